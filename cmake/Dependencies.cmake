@@ -1,0 +1,15 @@
+# Libraries the suite is built on (all Debian packages, see scripts/setup.sh).
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Test)
+find_package(Qt6 QUIET COMPONENTS Multimedia Svg)
+find_package(PkgConfig REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+find_package(benchmark QUIET)
+
+set(CMAKE_AUTOMOC ON)

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Mnemora need.
+# Runs apt-get update only when something is missing, and never asks.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
+  libjpeg62-turbo-dev libturbojpeg0-dev libtiff-dev zlib1g-dev libzip-dev libsqlite3-dev
+  libffmpegthumbnailer-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
+  # run
+  mjpegtools gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation
+  xdg-utils shared-mime-info
+  # tests and benchmarks
+  ccache zip unzip libjpeg-turbo-progs imagemagick xvfb xauth python3
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,50 @@
+#include "tests/common/TestEnvironment.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace testenv {
+namespace {
+
+std::string CreateSandbox() {
+    std::string base = fs::temp_directory_path().string() + "/mnemora-test-XXXXXX";
+    if (!mkdtemp(base.data())) throw std::runtime_error("cannot create the test sandbox");
+    return base;
+}
+
+}  // namespace
+
+const std::string& SandboxRoot() {
+    static const std::string root = CreateSandbox();
+    return root;
+}
+
+std::string MakeTempFolder(const std::string& hint) {
+    static std::atomic<int> counter{0};
+    fs::path folder = fs::path(SandboxRoot()) / "cases" / (hint + "-" + std::to_string(++counter));
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace testenv

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace testenv {
+
+// The fresh folder this test process uses as its home, temp folder and registry store.
+const std::string& SandboxRoot();
+
+// A new empty folder below the sandbox, for one test's files.
+std::string MakeTempFolder(const std::string& hint = "case");
+
+// Writes bytes to a file, creating its folder; answers false when it could not.
+bool WriteFile(const std::string& path, const std::string& bytes);
+
+// The whole file as bytes, or an empty string when it cannot be read.
+std::string ReadFile(const std::string& path);
+
+}  // namespace testenv
