@@ -1,0 +1,57 @@
+#pragma once
+// Reading side of the suite's ZIP archives (album archives, skin archive, installation data).
+// Archives may come from outside (an album received by mail), so every stored name is checked
+// before it becomes a path, and extraction never writes outside the folder it was given.
+// Failures are answered as false / -1; LastError() says why, for the log.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct zip;
+
+class CZipReader {
+public:
+    CZipReader() = default;
+    ~CZipReader();
+    CZipReader(const CZipReader&) = delete;
+    CZipReader& operator=(const CZipReader&) = delete;
+
+    bool Open(const std::string& archivePath);
+    void Close();
+    bool IsOpen() const { return m_archive != nullptr; }
+
+    int64_t EntryCount() const;
+    // The name as stored (UTF-8); empty for a bad index.
+    std::string EntryName(int64_t index) const;
+    // Uncompressed size; -1 for a bad index.
+    int64_t EntrySize(int64_t index) const;
+    bool IsFolderEntry(int64_t index) const;
+    bool IsSymlinkEntry(int64_t index) const;
+
+    // Index of the entry named so, compared without regard to case and to "/" versus "\";
+    // -1 when there is none.
+    int64_t FindEntry(const std::string& name) const;
+
+    // The entry's bytes; refuses entries larger than maxBytes before allocating anything.
+    bool ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes = 256u << 20) const;
+
+    // Writes the entry below folder under its stored relative name, creating the folders along
+    // it. Refuses unsafe names and symbolic links. A failed write leaves no partial file.
+    bool ExtractEntry(int64_t index, const std::string& folder) const;
+
+    // Extracts every entry in order. Nothing is written when any name is unsafe. onEntry, when
+    // given, is told each entry before it is written and may answer false to stop.
+    using EntryCallback = std::function<bool(int64_t index, const std::string& name)>;
+    bool ExtractAll(const std::string& folder, const EntryCallback& onEntry = {}) const;
+
+    const std::string& LastError() const { return m_lastError; }
+
+private:
+    bool Fail(const std::string& text) const;
+    bool CheckExtractable(int64_t index, std::string& target, const std::string& folder) const;
+    bool CopyEntryToFile(int64_t index, const std::string& target) const;
+
+    zip* m_archive = nullptr;
+    mutable std::string m_lastError;
+};

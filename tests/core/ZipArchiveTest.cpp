@@ -1,0 +1,313 @@
+#include "core/ZipEntryName.h"
+#include "core/ZipReader.h"
+#include "core/ZipWriter.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/ZipToolCheck.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <map>
+
+namespace fs = std::filesystem;
+using testenv::MakeTempFolder;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+namespace {
+
+// Pseudo-random bytes: compress like photo data, so both stored and deflated paths are seen.
+std::string NoiseBytes(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        c = static_cast<char>(seed >> 24);
+    }
+    return bytes;
+}
+
+// Writes an archive with libzip directly, so names our writer refuses can be planted.
+void WriteRawArchive(const std::string& path, const std::map<std::string, std::string>& entries,
+                     const std::string& symlinkName = {}) {
+    int code = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(archive, nullptr);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        ASSERT_GE(index, 0) << name;
+        if (name == symlinkName) {
+            zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX,
+                                             (S_IFLNK | 0777u) << 16);
+        }
+    }
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+std::map<std::string, std::string> ReadAllEntries(const std::string& archive) {
+    std::map<std::string, std::string> entries;
+    CZipReader reader;
+    EXPECT_TRUE(reader.Open(archive)) << reader.LastError();
+    for (int64_t i = 0; i < reader.EntryCount(); ++i) {
+        std::string bytes;
+        EXPECT_TRUE(reader.ReadEntry(i, bytes)) << reader.LastError();
+        entries[reader.EntryName(i)] = bytes;
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST(ZipEntryName, SplitsOnlyNamesThatStayInsideTheFolder) {
+    struct Case {
+        std::string name;
+        bool safe;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"a.jpg", true, {"a.jpg"}},
+        {"bkimage\\btn_set_on.bmp", true, {"bkimage", "btn_set_on.bmp"}},
+        {"a/./b//c", true, {"a", "b", "c"}},
+        {"dir/", true, {"dir"}},
+        {"a..b", true, {"a..b"}},
+        {"", false, {}},
+        {"../x", false, {}},
+        {"a/../../x", false, {}},
+        {"a\\..\\..\\x", false, {}},
+        {"..", false, {}},
+        {"/etc/passwd", false, {}},
+        {"\\x", false, {}},
+        {"C:x", false, {}},
+        {std::string("a\0b", 3), false, {}},
+        {"./", false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> parts;
+        EXPECT_EQ(zipname::SplitSafeEntryName(c.name, parts), c.safe) << c.name;
+        if (c.safe) {
+            EXPECT_EQ(parts, c.parts) << c.name;
+        }
+    }
+    EXPECT_TRUE(zipname::SameEntry("BKIMAGE\\Äpfel.BMP", "bkimage/äpfel.bmp"));
+    EXPECT_FALSE(zipname::SameEntry("a/b", "a/c"));
+}
+
+TEST(ZipWriter, RoundTripsFilesBuffersAndTrees) {
+    const std::string base = MakeTempFolder("zipbase");
+    const std::string photo = NoiseBytes(300000, 1);
+    ASSERT_TRUE(WriteFile(base + "/album/p1.jpg", photo));
+    ASSERT_TRUE(WriteFile(base + "/album/sub/z.txt", std::string(5000, 'z')));
+    ASSERT_TRUE(WriteFile(base + "/album/a.txt", ""));
+    ASSERT_TRUE(WriteFile(base + "/other.txt", "not in the tree"));
+    const std::string archive = MakeTempFolder("zipout") + "/out.zip";
+
+    CZipWriter writer;
+    ASSERT_TRUE(writer.Create(archive)) << writer.LastError();
+    std::vector<std::string> announced;
+    EXPECT_TRUE(writer.AddTree(base, "album", 9, [&](const std::string&, const std::string& entry) {
+        announced.push_back(entry);
+        return true;
+    }));
+    EXPECT_TRUE(writer.AddBuffer("hello", "notes\\readme.txt", 9));
+    EXPECT_TRUE(writer.AddFile(base + "/other.txt", "stored.txt", 0));
+    EXPECT_EQ(writer.EntryCount(), 5);
+    ASSERT_TRUE(writer.Close()) << writer.LastError();
+
+    // A folder's files come before its sub-folders.
+    EXPECT_EQ(announced, (std::vector<std::string>{"album/a.txt", "album/p1.jpg", "album/sub/z.txt"}));
+    const std::map<std::string, std::string> expected = {
+        {"album/a.txt", ""},
+        {"album/p1.jpg", photo},
+        {"album/sub/z.txt", std::string(5000, 'z')},
+        {"notes/readme.txt", "hello"},
+        {"stored.txt", "not in the tree"},
+    };
+    EXPECT_EQ(ReadAllEntries(archive), expected);
+
+    const ziptools::ToolResult tested = ziptools::UnzipTest(archive);
+    if (tested.toolFound) {
+        EXPECT_TRUE(tested.passed) << tested.output;
+    }
+    std::map<std::string, std::string> listing;
+    const ziptools::ToolResult python = ziptools::PythonListing(archive, listing);
+    if (!python.toolFound) GTEST_SKIP() << "python3 not installed";
+    ASSERT_TRUE(python.passed) << python.output;
+    std::map<std::string, std::string> hashes;
+    for (const auto& [name, bytes] : expected) hashes[name] = ziptools::Sha256Hex(bytes);
+    EXPECT_EQ(listing, hashes);
+}
+
+TEST(ZipWriter, ReplacesAndDeletesEntriesWithoutRegardToCaseOrSeparator) {
+    const std::string archive = MakeTempFolder("zipreplace") + "/r.zip";
+    {
+        CZipWriter writer;
+        ASSERT_TRUE(writer.Create(archive));
+        ASSERT_TRUE(writer.AddBuffer("old", "Bkimage/Btn.bmp"));
+        ASSERT_TRUE(writer.AddBuffer("gone", "drop.txt"));
+        ASSERT_TRUE(writer.AddBuffer("kept", "kept.txt"));
+        ASSERT_TRUE(writer.Close());
+    }
+    CZipWriter writer;
+    ASSERT_TRUE(writer.Open(archive));
+    EXPECT_TRUE(writer.HasEntry("BKIMAGE\\btn.BMP"));
+    EXPECT_TRUE(writer.AddBuffer("new", "bkimage\\btn.bmp"));
+    EXPECT_TRUE(writer.DeleteEntry("DROP.TXT"));
+    EXPECT_FALSE(writer.DeleteEntry("never.txt"));
+    EXPECT_FALSE(writer.AddBuffer("x", "../escape.txt"));
+    EXPECT_FALSE(writer.AddFile("/no/such/file", "missing.txt"));
+    EXPECT_EQ(writer.EntryCount(), 2);
+    ASSERT_TRUE(writer.Close()) << writer.LastError();
+
+    const std::map<std::string, std::string> expected = {{"bkimage/btn.bmp", "new"}, {"kept.txt", "kept"}};
+    EXPECT_EQ(ReadAllEntries(archive), expected);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    EXPECT_GE(reader.FindEntry("BKIMAGE\\BTN.BMP"), 0);
+    EXPECT_EQ(reader.FindEntry("drop.txt"), -1);
+}
+
+TEST(ZipWriter, DiscardedOrFailedWriteLeavesTheOldArchive) {
+    const std::string folder = MakeTempFolder("zipkeep");
+    const std::string archive = folder + "/k.zip";
+    {
+        CZipWriter writer;
+        ASSERT_TRUE(writer.Create(archive));
+        ASSERT_TRUE(writer.AddBuffer("one", "one.txt"));
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string before = ReadFile(archive);
+    {
+        CZipWriter writer;
+        ASSERT_TRUE(writer.Open(archive));
+        ASSERT_TRUE(writer.AddBuffer("two", "two.txt"));
+    }  // destroyed without Close
+    EXPECT_EQ(ReadFile(archive), before);
+
+    // A source that vanishes before the archive is written fails Close, not the old archive.
+    ASSERT_TRUE(WriteFile(folder + "/brief.txt", "soon gone"));
+    CZipWriter writer;
+    ASSERT_TRUE(writer.Open(archive));
+    ASSERT_TRUE(writer.AddFile(folder + "/brief.txt", "brief.txt"));
+    fs::remove(folder + "/brief.txt");
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(ReadFile(archive), before);
+
+    // A folder where the archive should be cannot become one.
+    fs::create_directories(folder + "/dir.zip");
+    CZipWriter blocked;
+    EXPECT_FALSE(blocked.Open(folder + "/dir.zip") && blocked.AddBuffer("x", "x") && blocked.Close());
+}
+
+TEST(ZipWriter, HoldsMoreThan65535Entries) {
+    const std::string archive = MakeTempFolder("zipmany") + "/many.zip";
+    const int count = 65540;
+    CZipWriter writer;
+    ASSERT_TRUE(writer.Create(archive));
+    for (int i = 0; i < count; ++i) ASSERT_TRUE(writer.AddBuffer(std::to_string(i), "e" + std::to_string(i), 0));
+    ASSERT_TRUE(writer.Close()) << writer.LastError();
+
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+    ASSERT_EQ(reader.EntryCount(), count);
+    std::string bytes;
+    ASSERT_TRUE(reader.ReadEntry(count - 1, bytes));
+    EXPECT_EQ(bytes, std::to_string(count - 1));
+    const ziptools::ToolResult tested = ziptools::UnzipTest(archive);
+    if (tested.toolFound) {
+        EXPECT_TRUE(tested.passed) << tested.output;
+    }
+}
+
+TEST(ZipReader, ExtractsIntoTheFolderAndRefusesNamesThatLeaveIt) {
+    const std::string folder = MakeTempFolder("zipextract");
+    const std::string good = folder + "/good.zip";
+    WriteRawArchive(good, {{"a.txt", "A"}, {"sub\\deep/b.txt", "B"}, {"empty/", ""}});
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(good));
+    std::vector<std::string> seen;
+    ASSERT_TRUE(reader.ExtractAll(out, [&](int64_t, const std::string& name) {
+        seen.push_back(name);
+        return true;
+    })) << reader.LastError();
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(ReadFile(out + "/a.txt"), "A");
+    EXPECT_EQ(ReadFile(out + "/sub/deep/b.txt"), "B");
+    EXPECT_TRUE(fs::is_directory(out + "/empty"));
+
+    const std::string bad[] = {"../x", "a/../../x", "..\\x", "/tmp/abs-x"};
+    for (const std::string& name : bad) {
+        const std::string archive = folder + "/bad.zip";
+        WriteRawArchive(archive, {{"fine.txt", "fine"}, {name, "escaped"}});
+        const std::string target = folder + "/t";
+        fs::remove_all(target);
+        fs::create_directories(target + "/inner");
+        CZipReader badReader;
+        ASSERT_TRUE(badReader.Open(archive));
+        EXPECT_FALSE(badReader.ExtractAll(target + "/inner")) << name;
+        EXPECT_FALSE(badReader.ExtractEntry(badReader.FindEntry(name), target + "/inner")) << name;
+        EXPECT_FALSE(fs::exists(target + "/x")) << name;
+        EXPECT_FALSE(fs::exists(folder + "/x")) << name;
+        EXPECT_FALSE(fs::exists(target + "/inner/fine.txt")) << "nothing is written: " << name;
+    }
+    EXPECT_FALSE(fs::exists("/tmp/abs-x"));
+
+    const std::string linkArchive = folder + "/link.zip";
+    WriteRawArchive(linkArchive, {{"link", "/etc/passwd"}}, "link");
+    CZipReader linkReader;
+    ASSERT_TRUE(linkReader.Open(linkArchive));
+    EXPECT_TRUE(linkReader.IsSymlinkEntry(0));
+    EXPECT_FALSE(linkReader.ExtractEntry(0, out));
+    EXPECT_FALSE(fs::exists(out + "/link"));
+}
+
+TEST(ZipReader, DoesNotWriteThroughALinkInTheExtractionFolder) {
+    const std::string folder = MakeTempFolder("ziplink");
+    const std::string archive = folder + "/a.zip";
+    WriteRawArchive(archive, {{"sub/f.txt", "F"}, {"g.txt", "G"}});
+    const std::string out = folder + "/out";
+    const std::string elsewhere = folder + "/elsewhere";
+    fs::create_directories(out);
+    fs::create_directories(elsewhere);
+    fs::create_directory_symlink(elsewhere, out + "/sub");
+    fs::create_symlink(elsewhere + "/g.txt", out + "/g.txt");
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    EXPECT_FALSE(reader.ExtractEntry(0, out));
+    EXPECT_FALSE(reader.ExtractEntry(1, out));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+TEST(ZipReader, DamagedInputFailsCleanly) {
+    const std::string folder = MakeTempFolder("zipdamaged");
+    const std::string archive = folder + "/d.zip";
+    const std::string payload = NoiseBytes(10000, 7);
+    WriteRawArchive(archive, {{"p.bin", payload}});
+    std::string bytes = ReadFile(archive);
+
+    CZipReader reader;
+    EXPECT_FALSE(reader.Open(folder + "/missing.zip"));
+    EXPECT_FALSE(reader.LastError().empty());
+    ASSERT_TRUE(WriteFile(folder + "/cut.zip", bytes.substr(0, bytes.size() / 2)));
+    EXPECT_FALSE(reader.Open(folder + "/cut.zip"));
+    ASSERT_TRUE(WriteFile(folder + "/junk.zip", "PK not really"));
+    EXPECT_FALSE(reader.Open(folder + "/junk.zip"));
+
+    // Flip a byte of the data: the CRC check must catch it.
+    bytes[30 + 5 + 100] ^= 0x55;
+    ASSERT_TRUE(WriteFile(folder + "/crc.zip", bytes));
+    ASSERT_TRUE(reader.Open(folder + "/crc.zip"));
+    std::string read;
+    EXPECT_FALSE(reader.ReadEntry(0, read));
+    EXPECT_FALSE(reader.ExtractEntry(0, folder + "/out"));
+    EXPECT_FALSE(fs::exists(folder + "/out/p.bin"));
+
+    ASSERT_TRUE(reader.Open(archive));
+    EXPECT_FALSE(reader.ReadEntry(0, read, 9999)) << "larger than allowed";
+    EXPECT_FALSE(reader.ReadEntry(5, read));
+    EXPECT_TRUE(reader.ReadEntry(0, read));
+    EXPECT_EQ(read, payload);
+}
