@@ -1,0 +1,236 @@
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/common/TestEnvironment.h"
+#include "tests/platform/ChildProcess.h"
+
+using platform::KeyDisposition;
+using platform::Registry;
+using platform::RegStatus;
+using platform::RegValue;
+using platform::RootKey;
+using platform::ValueType;
+
+namespace {
+
+constexpr const char* kKey = "Software\\Vendor\\product";
+
+class RegistryTest : public testing::Test {
+protected:
+    std::string store_ = testenv::MakeTempFolder("registry") + "/sub/registry.db";
+    Registry registry_{store_};
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    for (size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+        pieces.push_back(text.substr(start, end - start));
+    return pieces;
+}
+
+constexpr int kAppends = 300;
+
+}  // namespace
+
+TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
+    ASSERT_EQ(registry_.CreateKey(RootKey::LocalMachine, kKey), RegStatus::Ok);
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "text", RegValue::String("abc")),
+              RegStatus::Ok);
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "number",
+                                   RegValue::Dword(0x00004241)),
+              RegStatus::Ok);
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "bytes",
+                                   RegValue::Binary({1, 0, 2, 0, 3, 0, 4, 0})),
+              RegStatus::Ok);
+
+    auto text = registry_.ReadValue(RootKey::LocalMachine, kKey, "text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->type, ValueType::String);
+    EXPECT_EQ(text->data, (std::vector<uint8_t>{'a', 'b', 'c', 0})) << "REG_SZ keeps its NUL";
+    EXPECT_EQ(text->AsString(), "abc");
+
+    auto number = registry_.ReadValue(RootKey::LocalMachine, kKey, "number");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->type, ValueType::Dword);
+    EXPECT_EQ(number->AsDword(), 0x4241u);
+    EXPECT_EQ(number->AsString(), "AB") << "a DWORD read as text stops at its first zero byte";
+
+    auto bytes = registry_.ReadValue(RootKey::LocalMachine, kKey, "bytes");
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(bytes->type, ValueType::Binary);
+    EXPECT_EQ(bytes->data.size(), 8u);
+    EXPECT_FALSE(bytes->AsDword()) << "8 bytes are no DWORD";
+
+    // Overwriting changes type and data in place.
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "TEXT", RegValue::Dword(7)),
+              RegStatus::Ok);
+    EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, kKey, "text"), RegValue::Dword(7));
+    auto values = registry_.EnumValues(RootKey::LocalMachine, kKey);
+    ASSERT_TRUE(values);
+    ASSERT_EQ(values->size(), 3u);
+    EXPECT_EQ((*values)[0].name, "text");
+    EXPECT_EQ((*values)[2].name, "bytes");
+}
+
+TEST_F(RegistryTest, KeysAndValueNamesIgnoreCaseAndRootsAreSeparate) {
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, "Software\\Orvandel\\x9k_ctrl", "cpline",
+                                   RegValue::String("a|"), KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, "SOFTWARE\\orvandel\\X9K_CTRL", "CPLine"),
+              RegValue::String("a|"));
+    EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, "Software\\Orvandel\\x9k_ctrl\\", "cpline"),
+              RegValue::String("a|"));
+    EXPECT_FALSE(registry_.ReadValue(RootKey::CurrentUser, "Software\\Orvandel\\x9k_ctrl", "cpline"));
+    EXPECT_FALSE(registry_.ReadValue(RootKey::ClassesRoot, "Software\\Orvandel\\x9k_ctrl", "cpline"));
+
+    // Non-ASCII names fold too, and keep the spelling they were created with.
+    ASSERT_EQ(registry_.CreateKey(RootKey::ClassesRoot, "Ärger\\Straße"), RegStatus::Ok);
+    EXPECT_TRUE(registry_.KeyExists(RootKey::ClassesRoot, "ärger\\STRASSE") ||
+                registry_.KeyExists(RootKey::ClassesRoot, "ärger\\STRAßE"));
+    EXPECT_EQ(registry_.EnumSubkeys(RootKey::ClassesRoot, "ÄRGER"),
+              (std::vector<std::string>{"Straße"}));
+}
+
+TEST_F(RegistryTest, OpenExistingNeverCreatesAKey) {
+    EXPECT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "n", RegValue::Dword(1)),
+              RegStatus::NotFound);
+    EXPECT_FALSE(registry_.KeyExists(RootKey::LocalMachine, kKey));
+    EXPECT_FALSE(registry_.KeyExists(RootKey::LocalMachine, "Software"));
+    EXPECT_EQ(registry_.DeleteValue(RootKey::LocalMachine, kKey, "n"), RegStatus::NotFound);
+
+    EXPECT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "n", RegValue::Dword(1),
+                                   KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    EXPECT_TRUE(registry_.KeyExists(RootKey::LocalMachine, "Software\\Vendor"));
+    EXPECT_EQ(registry_.DeleteValue(RootKey::LocalMachine, kKey, "N"), RegStatus::Ok);
+    EXPECT_EQ(registry_.DeleteValue(RootKey::LocalMachine, kKey, "n"), RegStatus::NotFound);
+    EXPECT_TRUE(registry_.KeyExists(RootKey::LocalMachine, kKey)) << "the key outlives its values";
+}
+
+TEST_F(RegistryTest, DeleteTreeRemovesEveryLevelAndNothingElse) {
+    for (const char* path : {"Software\\Top\\A\\B\\C", "Software\\Top\\A\\B2", "Software\\Top\\Z",
+                             "Software\\Topper"}) {
+        ASSERT_EQ(registry_.WriteValue(RootKey::CurrentUser, path, "v", RegValue::String(path),
+                                       KeyDisposition::CreateWithParents),
+                  RegStatus::Ok);
+    }
+    EXPECT_EQ(registry_.EnumSubkeys(RootKey::CurrentUser, "Software\\top"),
+              (std::vector<std::string>{"A", "Z"}));
+
+    EXPECT_EQ(registry_.DeleteTree(RootKey::CurrentUser, "software\\TOP"), RegStatus::Ok);
+    EXPECT_FALSE(registry_.KeyExists(RootKey::CurrentUser, "Software\\Top"));
+    EXPECT_FALSE(registry_.KeyExists(RootKey::CurrentUser, "Software\\Top\\A\\B\\C"));
+    EXPECT_EQ(registry_.EnumSubkeys(RootKey::CurrentUser, "Software"),
+              (std::vector<std::string>{"Topper"}));
+    EXPECT_EQ(registry_.ReadValue(RootKey::CurrentUser, "Software\\Topper", "v"),
+              RegValue::String("Software\\Topper"));
+
+    // Recreating the deleted path starts empty: no orphaned value comes back.
+    ASSERT_EQ(registry_.CreateKey(RootKey::CurrentUser, "Software\\Top\\A\\B\\C"), RegStatus::Ok);
+    EXPECT_FALSE(registry_.ReadValue(RootKey::CurrentUser, "Software\\Top\\A\\B\\C", "v"));
+
+    EXPECT_EQ(registry_.DeleteTree(RootKey::CurrentUser, "Software\\Missing"), RegStatus::NotFound);
+    EXPECT_NE(registry_.DeleteTree(RootKey::CurrentUser, ""), RegStatus::Ok);
+    EXPECT_TRUE(registry_.KeyExists(RootKey::CurrentUser, "Software\\Topper"));
+    EXPECT_FALSE(registry_.EnumSubkeys(RootKey::CurrentUser, "Software\\Missing"));
+}
+
+TEST_F(RegistryTest, TakeReadsAndDeletesOnce) {
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "cmdline", RegValue::String("x"),
+                                   KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    EXPECT_EQ(registry_.TakeValue(RootKey::LocalMachine, kKey, "CMDLINE"), RegValue::String("x"));
+    EXPECT_FALSE(registry_.TakeValue(RootKey::LocalMachine, kKey, "cmdline"));
+    EXPECT_FALSE(registry_.ReadValue(RootKey::LocalMachine, kKey, "cmdline"));
+    EXPECT_FALSE(registry_.TakeValue(RootKey::LocalMachine, "Software\\Missing", "cmdline"));
+}
+
+TEST_F(RegistryTest, StoreIsPrivateAndSharedBetweenConnections) {
+    ASSERT_EQ(registry_.CreateKey(RootKey::LocalMachine, kKey), RegStatus::Ok);
+    struct stat st {};
+    ASSERT_EQ(stat(store_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    Registry other(store_);
+    ASSERT_EQ(other.WriteValue(RootKey::LocalMachine, kKey, "v", RegValue::Dword(9)), RegStatus::Ok);
+    EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, kKey, "v"), RegValue::Dword(9));
+}
+
+TEST(Registry, UserStoreFollowsTheEnvironment) {
+    EXPECT_EQ(Registry::DefaultStorePath(), std::getenv("MNEMORA_REGISTRY"));
+    EXPECT_EQ(Registry::User().StorePath(), std::getenv("MNEMORA_REGISTRY"));
+    const std::string saved = std::getenv("MNEMORA_REGISTRY");
+    unsetenv("MNEMORA_REGISTRY");
+    EXPECT_EQ(Registry::DefaultStorePath(),
+              std::string(std::getenv("XDG_CONFIG_HOME")) + "/mnemora/registry.db");
+    setenv("MNEMORA_REGISTRY", saved.c_str(), 1);
+}
+
+TEST(Registry, UnusableStoreFailsEveryCall) {
+    const std::string folder = testenv::MakeTempFolder("badstore");
+    const std::string garbage = folder + "/garbage.db";
+    ASSERT_TRUE(testenv::WriteFile(garbage, std::string(8192, 'x')));
+    for (const std::string& path : {folder, garbage, std::string("/proc/no/such/store.db")}) {
+        Registry broken(path);
+        EXPECT_EQ(broken.CreateKey(RootKey::LocalMachine, kKey), RegStatus::StoreError) << path;
+        EXPECT_EQ(broken.WriteValue(RootKey::LocalMachine, "", "v", RegValue::Dword(1)),
+                  RegStatus::StoreError)
+            << path;
+        EXPECT_FALSE(broken.ReadValue(RootKey::LocalMachine, "", "v")) << path;
+        EXPECT_FALSE(broken.TakeValue(RootKey::LocalMachine, "", "v")) << path;
+        EXPECT_FALSE(broken.EnumSubkeys(RootKey::LocalMachine, "")) << path;
+    }
+    EXPECT_EQ(testenv::ReadFile(garbage), std::string(8192, 'x')) << "a foreign file is untouched";
+}
+
+// One process appends numbered entries to a hand-over value while this one takes it every few
+// milliseconds: every entry arrives exactly once and in order, so no take ever loses an entry
+// written between its read and its delete, and no write fails under contention.
+TEST(RegistryHandOver, TwoProcessesLoseAndRepeatNothing) {
+    const std::string store = testenv::MakeTempFolder("handover") + "/registry.db";
+    Registry taker(store);
+    ASSERT_EQ(taker.CreateKey(RootKey::LocalMachine, kKey), RegStatus::Ok);
+
+    pid_t writer = childprocess::Spawn("registry-appender", store);
+    ASSERT_GT(writer, 0);
+    std::string received;
+    int exitCode = -2;
+    for (bool writerDone = false;;) {
+        if (auto taken = taker.TakeValue(RootKey::LocalMachine, kKey, "cpline"))
+            received += taken->AsString();
+        if (writerDone) break;
+        int status = 0;
+        if (waitpid(writer, &status, WNOHANG) == writer) {
+            writerDone = true;
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    ASSERT_EQ(exitCode, 0) << "a write of the other process failed";
+
+    std::vector<std::string> pieces = Split(received, '|');
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(kAppends));
+    for (int i = 0; i < kAppends; ++i) ASSERT_EQ(pieces[i], std::to_string(i)) << "at entry " << i;
+}
+
+int childprocess::RegistryAppender(const std::string& store) {
+    Registry writer(store);
+    for (int i = 0; i < kAppends; ++i) {
+        RegStatus status = writer.ModifyValue(
+            RootKey::LocalMachine, kKey, "cpline",
+            [i](const std::optional<RegValue>& current) {
+                std::string text = current ? current->AsString() : std::string();
+                return RegValue::String(text + std::to_string(i) + "|");
+            });
+        if (status != RegStatus::Ok) return 1;
+        if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return 0;
+}
