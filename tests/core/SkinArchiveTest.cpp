@@ -1,0 +1,144 @@
+#include "core/SkinArchive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <filesystem>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string PngBytes(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
+}
+
+// A program folder holding a skin archive with the given entries.
+std::string MakeProgramFolder(const std::map<std::string, std::string>& entries) {
+    const std::string folder = testenv::MakeTempFolder("prog");
+    const std::string path = folder + "/" + CSkinArchive::kArchiveName;
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    }
+    zip_close(archive);  // copies the buffers, which `entries` keeps alive until here
+    return folder;
+}
+
+}  // namespace
+
+TEST(SkinArchive, FindsEntriesWhateverTheCaseAndSeparator) {
+    const std::string folder =
+        MakeProgramFolder({{"bkimage/bkbody1.bmp", "body"}, {"backpg/Snowy Day.jpg", "back"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+
+    const std::string body = skins.ExtractSkinImage("bkimage\\bkbody1.bmp");
+    EXPECT_EQ(body, folder + "/qivbktmp/bkimage/bkbody1.bmp");
+    EXPECT_EQ(testenv::ReadFile(body), "body");
+    EXPECT_EQ(skins.ExtractSkinImage("bkimage/bkbody1.bmp"), body);
+
+    // The copy goes to the spelling the caller asked for.
+    const std::string back = skins.ExtractSkinImage("BackPg\\snowy day.JPG");
+    EXPECT_EQ(back, folder + "/qivbktmp/BackPg/snowy day.JPG");
+    EXPECT_EQ(testenv::ReadFile(back), "back");
+    EXPECT_EQ(skins.ExtractSkinImage("backpg\\Rainy Day.jpg"), "");
+}
+
+TEST(SkinArchive, MissingOrDamagedArchiveGivesEmptyAnswers) {
+    const std::string missing = testenv::MakeTempFolder("none");
+    const std::string damaged = testenv::MakeTempFolder("bad");
+    testenv::WriteFile(damaged + "/bkimage2.dat", "PK\x03\x04 not really a zip");
+    for (const std::string& folder : {missing, damaged}) {
+        CSkinArchive skins(folder);
+        EXPECT_FALSE(skins.OpenSkinArchive());
+        EXPECT_EQ(skins.ExtractSkinImage("bkimage\\bkbody1.bmp"), "");
+        EXPECT_TRUE(skins.LoadSkinImage("bkimage\\bkbody1.bmp").isNull());
+    }
+}
+
+TEST(SkinArchive, NamesThatWouldLeaveTheScratchFolderAreRefused) {
+    const std::string folder = MakeProgramFolder({{"../escape.txt", "x"}, {"a/../b.txt", "y"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    EXPECT_EQ(skins.ExtractSkinImage("../escape.txt"), "");
+    EXPECT_EQ(skins.ExtractSkinImage("a\\..\\b.txt"), "");
+    EXPECT_FALSE(fs::exists(folder + "/escape.txt"));
+}
+
+TEST(SkinArchive, FailedExtractionStillAnswersAnEarlierCopy) {
+    const std::string text = "[SETTING]\r\nTOTAL=10\r\n";
+    const std::string folder = MakeProgramFolder({{"flip/qiv001.ini", text}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    const std::string first = skins.ExtractSkinImage("flip\\qiv001.ini");
+    ASSERT_EQ(testenv::ReadFile(first), text);
+
+    // The same entry damaged in place: its bytes no longer match their checksum.
+    std::string archive = testenv::ReadFile(folder + "/bkimage2.dat");
+    const size_t at = archive.find("TOTAL=10");
+    ASSERT_NE(at, std::string::npos);
+    archive[at] = 'X';
+    ASSERT_TRUE(testenv::WriteFile(folder + "/bkimage2.dat", archive));
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    EXPECT_EQ(skins.ExtractSkinImage("FLIP\\qiv001.ini"), "") << "no earlier copy of this spelling";
+    EXPECT_EQ(skins.ExtractSkinImage("flip\\qiv001.ini"), first);
+    EXPECT_EQ(testenv::ReadFile(first), text);
+}
+
+TEST(SkinArchive, LoadSkinImageLoadsAndDeletesTheCopy) {
+    const std::string folder = MakeProgramFolder({{"bkimage/list_f5.bmp", PngBytes(16, 16)}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    const QImage image = skins.LoadSkinImage("bkimage\\LIST_F5.bmp");
+    EXPECT_EQ(image.size(), QSize(16, 16));
+    EXPECT_FALSE(fs::exists(folder + "/qivbktmp/bkimage/LIST_F5.bmp"));
+    EXPECT_EQ(skins.LoadSkinImage("bkimage\\list_f5.bmp", 32, 8).size(), QSize(32, 8));
+}
+
+TEST(SkinArchive, ThreadsExtractAndLoadAtOnce) {
+    const std::string png = PngBytes(8, 8);
+    const std::string folder = MakeProgramFolder({{"bkimage/a.bmp", png}, {"bksound/b.wav", "wave"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    std::vector<std::thread> workers;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        workers.emplace_back([&] {
+            for (int i = 0; i < 50; ++i) {
+                if (skins.LoadSkinImage("bkimage/a.bmp").isNull()) ++failures;
+                if (testenv::ReadFile(skins.ExtractSkinImage("bksound\\b.wav")) != "wave") ++failures;
+            }
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
+TEST(SkinArchive, DeleteSkinTempRemovesTheScratchFolderOnly) {
+    const std::string folder = MakeProgramFolder({{"bkimage/a.bmp", "a"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    ASSERT_FALSE(skins.ExtractSkinImage("bkimage/a.bmp").empty());
+    EXPECT_TRUE(skins.DeleteSkinTemp());
+    EXPECT_FALSE(fs::exists(folder + "/qivbktmp"));
+    EXPECT_TRUE(fs::exists(folder + "/bkimage2.dat"));
+    // Entries come back on the next request.
+    EXPECT_FALSE(skins.ExtractSkinImage("bkimage/a.bmp").empty());
+}
