@@ -1,0 +1,127 @@
+#include "core/DibHelpers.h"
+
+#include "platform/ByteOrder.h"
+
+#include <QPainter>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+QImage::Format WrappableFormat(const PackedDib& dib) {
+    if (!IsDibValid(dib) || IsCoreHeader(dib) || GetDibCompression(dib) != BI_RGB) {
+        return QImage::Format_Invalid;
+    }
+    switch (GetDibBitCount(dib)) {
+    case 1: return QImage::Format_Mono;
+    case 8: return QImage::Format_Indexed8;
+    case 16: return QImage::Format_RGB555;
+    case 24: return QImage::Format_BGR888;
+    case 32: return QImage::Format_RGB32;
+    default: return QImage::Format_Invalid;
+    }
+}
+
+// QImage wants a full table for indexed pixels; entries the DIB lacks show black.
+QList<QRgb> FullColorTable(const PackedDib& dib) {
+    QList<QRgb> table = MakeDibPalette(dib);
+    int needed = 1 << GetDibBitCount(dib);
+    if (table.size() > needed) table.resize(needed);
+    while (table.size() < needed) table.append(qRgb(0, 0, 0));
+    return table;
+}
+
+}  // namespace
+
+QImage DibRowsAsImage(const PackedDib& dib) {
+    QImage::Format format = WrappableFormat(dib);
+    if (format == QImage::Format_Invalid) return {};
+    QImage image(GetDibBits(dib), GetDibWidth(dib), GetDibHeight(dib), GetDibRowLength(dib), format);
+    if (format == QImage::Format_Mono || format == QImage::Format_Indexed8) {
+        image.setColorTable(FullColorTable(dib));
+    }
+    return image;
+}
+
+QImage DibToImage(const PackedDib& dib) {
+    if (!IsDibValid(dib)) return {};
+    QImage rows = DibRowsAsImage(dib);
+    if (!rows.isNull()) return rows.mirrored(false, true).convertToFormat(QImage::Format_RGB32);
+    LONG width = GetDibWidth(dib);
+    LONG height = GetDibHeight(dib);
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull()) return image;
+    for (LONG line = 0; line < height; ++line) {
+        if (!ExpandDibLineToRgb(dib, line, image.scanLine(line))) return {};
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int DrawDib(QPainter& painter, const QRect& destination, const PackedDib& dib, const QRect& source,
+            bool halftone) {
+    if (!IsDibValid(dib)) return 0;
+    LONG height = GetDibHeight(dib);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
+    QImage rows = DibRowsAsImage(dib);
+    if (!rows.isNull()) {
+        // The rows lie bottom-up: take the mirrored source rectangle and mirror the drawing.
+        QRect memorySource(source.x(), height - source.y() - source.height(), source.width(),
+                           source.height());
+        painter.translate(0, 2.0 * destination.y() + destination.height());
+        painter.scale(1, -1);
+        painter.drawImage(QRectF(destination), rows, QRectF(memorySource));
+    } else {
+        painter.drawImage(QRectF(destination), DibToImage(dib), QRectF(source));
+    }
+    painter.restore();
+    return source.height();
+}
+
+QList<QRgb> MakeDibPalette(const PackedDib& dib) {
+    QList<QRgb> table;
+    int count = GetDibColorCount(dib);
+    table.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        RGBQUAD c = GetDibColor(dib, i);
+        table.append(qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue));
+    }
+    return table;
+}
+
+PackedDib BitmapToDib(const QImage& bitmap, DWORD compression, WORD bitCount) {
+    if (bitmap.isNull() || compression != BI_RGB || (bitCount != 24 && bitCount != 32)) return {};
+    QImage source = bitmap.convertToFormat(QImage::Format_RGB32);
+    PackedDib dib = CreateDib(source.width(), source.height(), bitCount);
+    if (!dib || source.isNull()) return {};
+    uint8_t* bits = GetDibBits(dib);
+    DWORD rowLength = GetDibRowLength(dib);
+    const int height = source.height();
+    for (int y = 0; y < height; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        uint8_t* target = bits + static_cast<size_t>(height - 1 - y) * rowLength;
+        if (bitCount == 32) {
+            std::memcpy(target, line, static_cast<size_t>(source.width()) * 4);
+            continue;
+        }
+        for (int x = 0; x < source.width(); ++x) {
+            target[x * 3 + 0] = static_cast<uint8_t>(qBlue(line[x]));
+            target[x * 3 + 1] = static_cast<uint8_t>(qGreen(line[x]));
+            target[x * 3 + 2] = static_cast<uint8_t>(qRed(line[x]));
+        }
+    }
+    return dib;
+}
+
+PackedDib CaptureDcToDib(const QImage& surface, int left, int top, int right, int bottom) {
+    if (right <= left || bottom <= top) return {};
+    QImage captured(right - left, bottom - top, QImage::Format_RGB32);
+    if (captured.isNull()) return {};
+    captured.fill(Qt::black);
+    {
+        QPainter painter(&captured);
+        painter.drawImage(QPoint(0, 0), surface, QRect(left, top, right - left, bottom - top));
+    }
+    return BitmapToDib(captured, BI_RGB, 24);
+}

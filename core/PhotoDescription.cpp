@@ -1,0 +1,59 @@
+#include "core/PhotoDescription.h"
+
+#include "platform/ByteOrder.h"
+#include "platform/FixedText.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kMarkerSize = 8;
+
+bool EndsInMarker(QFile& file) {
+    char tail[kMarkerSize];
+    return file.seek(file.size() - kMarkerSize) && file.read(tail, kMarkerSize) == kMarkerSize &&
+           std::memcmp(tail, kDescriptionMarker, kMarkerSize) == 0;
+}
+
+}  // namespace
+
+BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kDescriptionTrailerSize) return FALSE;
+    if (!EndsInMarker(file)) return FALSE;
+    uint8_t field[kDescriptionTextSize + 4];
+    if (!file.seek(file.size() - kDescriptionTrailerSize) ||
+        file.read(reinterpret_cast<char*>(field), sizeof field) != qint64{sizeof field}) {
+        return FALSE;
+    }
+    int32_t length = le::ReadS32(field + kDescriptionTextSize);
+    if (length < 1 || length > kDescriptionTextSize) return FALSE;
+    text = fixedtext::Load(field, kDescriptionTextSize);
+    return TRUE;
+}
+
+BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    // The description belongs to the photo: a read-only photo is made writable for it.
+    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return FALSE;
+    if (file.size() < kMarkerSize) return FALSE;
+    // An old trailer is overwritten in place; a file whose end is not ours is never cut.
+    qint64 position = file.size();
+    if (EndsInMarker(file) && file.size() >= kDescriptionTrailerSize) {
+        position = file.size() - kDescriptionTrailerSize;
+    }
+    uint8_t trailer[kDescriptionTrailerSize] = {};
+    std::string_view fitted = fixedtext::FitUtf8(text, kDescriptionTextSize + 1);
+    fitted = fitted.substr(0, fitted.find('\0'));  // the length counts up to the first zero
+    std::memcpy(trailer, fitted.data(), fitted.size());
+    le::WriteS32(trailer + kDescriptionTextSize, static_cast<int32_t>(fitted.size()));
+    std::memcpy(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize);
+    if (!file.seek(position) ||
+        file.write(reinterpret_cast<const char*>(trailer), sizeof trailer) != qint64{sizeof trailer}) {
+        return FALSE;
+    }
+    return file.flush() ? TRUE : FALSE;
+}
