@@ -1,11 +1,12 @@
 #include "platform/Registry.h"
 
+#include "platform/CaseFold.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QString>
 #include <cstdlib>
 #include <filesystem>
 
@@ -110,12 +111,6 @@ int64_t RootId(RootKey root) {
     return 1;
 }
 
-std::string Fold(std::string_view name) {
-    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-        .toCaseFolded()
-        .toStdString();
-}
-
 std::vector<std::string_view> SplitKeyPath(std::string_view path) {
     std::vector<std::string_view> parts;
     size_t start = 0;
@@ -130,7 +125,7 @@ std::vector<std::string_view> SplitKeyPath(std::string_view path) {
 
 std::optional<int64_t> FindChild(sqlite3* db, int64_t parent, std::string_view name) {
     Statement find(db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
-    find.Bind(1, parent).Bind(2, Fold(name));
+    find.Bind(1, parent).Bind(2, FoldCase(name));
     if (!find.Step()) return std::nullopt;
     return find.Int(0);
 }
@@ -153,7 +148,7 @@ int64_t CreateKeyPath(sqlite3* db, RootKey root, std::string_view path) {
             continue;
         }
         Statement insert(db, "INSERT INTO keys(parent, name, folded) VALUES(?, ?, ?)");
-        insert.Bind(1, id).Bind(2, part).Bind(3, Fold(part)).Run();
+        insert.Bind(1, id).Bind(2, part).Bind(3, FoldCase(part)).Run();
         id = sqlite3_last_insert_rowid(db);
     }
     return id;
@@ -167,7 +162,7 @@ std::optional<int64_t> OpenOrCreate(sqlite3* db, RootKey root, std::string_view 
 
 std::optional<RegValue> SelectValue(sqlite3* db, int64_t key, std::string_view name) {
     Statement select(db, "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
-    select.Bind(1, key).Bind(2, Fold(name));
+    select.Bind(1, key).Bind(2, FoldCase(name));
     if (!select.Step()) return std::nullopt;
     return RegValue{static_cast<ValueType>(select.Int(0)), select.Blob(1)};
 }
@@ -178,13 +173,13 @@ void UpsertValue(sqlite3* db, int64_t key, std::string_view name, const RegValue
                      "INSERT INTO key_values(key, name, folded, type, data) VALUES(?, ?, ?, ?, ?) "
                      "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, "
                      "data = excluded.data");
-    upsert.Bind(1, key).Bind(2, name).Bind(3, Fold(name));
+    upsert.Bind(1, key).Bind(2, name).Bind(3, FoldCase(name));
     upsert.Bind(4, static_cast<int64_t>(value.type)).Bind(5, value.data).Run();
 }
 
 bool RemoveValue(sqlite3* db, int64_t key, std::string_view name) {
     Statement remove(db, "DELETE FROM key_values WHERE key = ? AND folded = ?");
-    remove.Bind(1, key).Bind(2, Fold(name)).Run();
+    remove.Bind(1, key).Bind(2, FoldCase(name)).Run();
     return sqlite3_changes(db) > 0;
 }
 

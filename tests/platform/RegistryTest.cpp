@@ -92,8 +92,7 @@ TEST_F(RegistryTest, KeysAndValueNamesIgnoreCaseAndRootsAreSeparate) {
 
     // Non-ASCII names fold too, and keep the spelling they were created with.
     ASSERT_EQ(registry_.CreateKey(RootKey::ClassesRoot, "Ärger\\Straße"), RegStatus::Ok);
-    EXPECT_TRUE(registry_.KeyExists(RootKey::ClassesRoot, "ärger\\STRASSE") ||
-                registry_.KeyExists(RootKey::ClassesRoot, "ärger\\STRAßE"));
+    EXPECT_TRUE(registry_.KeyExists(RootKey::ClassesRoot, "ärger\\STRAßE"));
     EXPECT_EQ(registry_.EnumSubkeys(RootKey::ClassesRoot, "ÄRGER"),
               (std::vector<std::string>{"Straße"}));
 }
