@@ -1,5 +1,6 @@
 #include "core/ZipReader.h"
 
+#include "core/DescriptorIo.h"
 #include "core/ZipEntryName.h"
 
 #include <fcntl.h>
@@ -36,19 +37,6 @@ bool MakeFolders(const std::string& root, const std::vector<std::string>& parts,
             continue;
         }
         if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
     }
     return true;
 }
@@ -176,7 +164,7 @@ bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const
             ok = Fail(target + ": " + zip_file_strerror(file));
             break;
         }
-        if (!WriteAll(fd, buffer.data(), static_cast<size_t>(got))) {
+        if (!WriteFully(fd, buffer.data(), static_cast<size_t>(got))) {
             ok = Fail(target + ": " + std::strerror(errno));
             break;
         }
