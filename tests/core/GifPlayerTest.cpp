@@ -1,0 +1,107 @@
+#include "core/GifPlayer.h"
+
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "core/GifAnimator.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/GifFixture.h"
+
+using namespace giffixture;
+
+namespace {
+
+const QRgb kBackground = qRgb(212, 208, 200);
+const std::vector<QRgb> kColors = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+                                   qRgb(255, 0, 0)};
+
+QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+}  // namespace
+
+TEST(GifAnimatorTest, TransparencyMatchesTheColourNotTheIndex) {
+    // Index 3 has the same colour as the transparent index 0: both leave the canvas alone.
+    Frame frame = Solid(0, 0, 3, 1, 1);
+    frame.pixels = {0, 1, 3};
+    frame.transparent = true;
+    CGifDecoder decoder;
+    ASSERT_TRUE(decoder.LoadBytes(MakeGif(3, 1, kColors, {frame})));
+    CGifAnimator animator(decoder, kBackground);
+    const auto tick = animator.Step(decoder, false);
+    EXPECT_TRUE(tick.changed);
+    EXPECT_EQ(tick.delayMs, CGifAnimator::kDefaultDelayMs);
+    EXPECT_EQ(At(animator.Shown(), 0, 0), kBackground);
+    EXPECT_EQ(At(animator.Shown(), 1, 0), kColors[1]);
+    EXPECT_EQ(At(animator.Shown(), 2, 0), kBackground);
+}
+
+TEST(GifAnimatorTest, RestoreDisposalsPutBackTheCoveredArea) {
+    for (int disposal = 0; disposal <= 3; ++disposal) {
+        Frame base = Solid(0, 0, 4, 1, 0);
+        base.delayCs = 3;
+        Frame patch = Solid(1, 0, 2, 1, 2);
+        patch.disposal = disposal;
+        Frame dot = Solid(3, 0, 1, 1, 1);
+        CGifDecoder decoder;
+        ASSERT_TRUE(decoder.LoadBytes(MakeGif(4, 1, kColors, {base, patch, dot})));
+        CGifAnimator animator(decoder, kBackground);
+        EXPECT_EQ(animator.Step(decoder, false).delayMs, 30);
+        animator.Step(decoder, false);
+        EXPECT_EQ(At(animator.Shown(), 1, 0), kColors[2]);
+        animator.Step(decoder, false);
+        const bool restored = disposal == 2 || disposal == 3;
+        EXPECT_EQ(At(animator.Shown(), 1, 0), restored ? kColors[0] : kColors[2]) << disposal;
+        EXPECT_EQ(At(animator.Shown(), 3, 0), kColors[1]);
+    }
+}
+
+TEST(GifAnimatorTest, PausedKeepsShowingTheLastPicture) {
+    CGifDecoder decoder;
+    ASSERT_TRUE(decoder.LoadBytes(
+        MakeGif(1, 1, kColors, {Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)})));
+    CGifAnimator animator(decoder, kBackground);
+    animator.Step(decoder, false);
+    EXPECT_TRUE(animator.Step(decoder, true).changed);
+    EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[1]);
+    animator.Step(decoder, false);
+    EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[2]);
+}
+
+TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {
+    const std::string path = testenv::MakeTempFolder() + "/time.gif";
+    ASSERT_TRUE(testenv::WriteFile(
+        path, MakeGif(4, 4, kColors, {Solid(0, 0, 4, 4, 1), Solid(0, 0, 4, 4, 2)})));
+    QWidget owner;
+    owner.resize(100, 60);
+    CGifPlayer player(&owner);
+    player.Stop();  // idle: returns at once
+    EXPECT_EQ(player.State(), CGifPlayer::kIdle);
+    player.Play();  // nothing loaded: does not start
+    EXPECT_EQ(player.State(), CGifPlayer::kIdle);
+
+    EXPECT_FALSE(player.Load(path + ".missing"));
+    ASSERT_TRUE(player.Load(path));
+    player.SetPosition(20, 20);
+    player.Play();
+    player.Play();  // a second call starts no second worker
+    EXPECT_EQ(player.State(), CGifPlayer::kPlaying);
+    QTRY_VERIFY(!player.ShownImage().isNull());
+    EXPECT_EQ(player.ShownImage().size(), QSize(4, 4));
+    QTRY_COMPARE(At(player.ShownImage(), 0, 0), kColors[2]);
+    player.Stop();
+    EXPECT_EQ(player.State(), CGifPlayer::kStopped);
+    player.Play();  // a stopped player plays again
+    EXPECT_EQ(player.State(), CGifPlayer::kPlaying);
+    player.Release();
+    EXPECT_EQ(player.State(), CGifPlayer::kStopped);
+}
+
+TEST(GifPlayerTest, WithoutOwnerNeverStarts) {
+    const std::string path = testenv::MakeTempFolder() + "/one.gif";
+    ASSERT_TRUE(testenv::WriteFile(path, MakeGif(2, 2, kColors, {Solid(0, 0, 2, 2, 1)})));
+    CGifPlayer player(nullptr);
+    ASSERT_TRUE(player.Load(path));
+    player.Play();
+    EXPECT_EQ(player.State(), CGifPlayer::kIdle);
+}
