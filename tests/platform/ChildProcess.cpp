@@ -25,6 +25,7 @@ bool ActRoleWhenAsked() {
     std::string arg = argument ? argument : "";
     int code = 2;
     if (std::strcmp(role, "registry-appender") == 0) code = RegistryAppender(arg);
+    if (std::strcmp(role, "lock-holder") == 0) code = LockHolder(arg);
     std::fflush(nullptr);
     _exit(code);
 }

@@ -1,0 +1,48 @@
+#pragma once
+// Starting other programs: always with an argument vector, never through a shell, so no text in
+// a file name or argument can turn into a command. A program name without '/' is searched on PATH.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A started program. Destroying it without waiting lets it run on; it is reaped in the
+// background when it ends, so it never lingers as a zombie.
+class ChildProcess {
+public:
+    explicit ChildProcess(pid_t pid) : pid_(pid) {}
+    ChildProcess(ChildProcess&& other) noexcept : pid_(other.pid_) { other.pid_ = -1; }
+    ChildProcess& operator=(ChildProcess&&) = delete;
+    ChildProcess(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    pid_t Pid() const { return pid_; }
+    // Waits for the end and answers the exit code; nothing when it was ended by a signal.
+    std::optional<int> Wait();
+    // True while it runs; once it ended, Wait() answers at once.
+    bool Running();
+
+private:
+    pid_t pid_;
+    bool ended_ = false;
+    int status_ = 0;
+};
+
+// Starts argv[0] with the arguments, in `workingFolder` when given; nothing when the program
+// cannot be started (missing, not executable, empty argv).
+std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
+                                         const std::string& workingFolder = "");
+
+// Starts the program and lets it run; answers whether it started.
+bool RunProcess(const std::vector<std::string>& argv, const std::string& workingFolder = "");
+
+// Starts the program and waits for its end; answers its exit code, or nothing when it could not
+// be started or was ended by a signal.
+std::optional<int> RunAndWait(const std::vector<std::string>& argv,
+                              const std::string& workingFolder = "");
+
+}  // namespace platform

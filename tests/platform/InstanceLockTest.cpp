@@ -1,0 +1,58 @@
+#include "platform/InstanceLock.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "platform/Paths.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/platform/ChildProcess.h"
+
+using platform::InstanceLock;
+
+TEST(InstanceLock, OneHolderAtATimeWithinAProcess) {
+    {
+        InstanceLock first("ZELapp");
+        ASSERT_TRUE(first.Held());
+        InstanceLock second("ZELapp");
+        EXPECT_FALSE(second.Held());
+        InstanceLock other("x9kimager");
+        EXPECT_TRUE(other.Held()) << "locks of other names are independent";
+    }
+    InstanceLock again("ZELapp");
+    EXPECT_TRUE(again.Held()) << "the lock is free once its holder is gone";
+}
+
+TEST(InstanceLock, LockFileStaysInThePrivateFolder) {
+    const std::string folder = *platform::RuntimeFolder();
+    for (const char* name : {"../../escape", "Global\\Mnemora", "a/b"}) {
+        std::string path = InstanceLock::LockFilePath(name);
+        EXPECT_EQ(std::filesystem::path(path).parent_path().string() + "/", folder) << name;
+    }
+    EXPECT_NE(InstanceLock::LockFilePath("a/b"), InstanceLock::LockFilePath("ab"));
+}
+
+TEST(InstanceLock, LockHeldByAnotherProcessIsRefusedUntilItEnds) {
+    const std::string ready = testenv::MakeTempFolder("lock") + "/ready";
+    pid_t holder = childprocess::Spawn("lock-holder", "Mnemora Shared|" + ready);
+    ASSERT_GT(holder, 0);
+    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(ready)) << "the other process never took the lock";
+
+    EXPECT_FALSE(InstanceLock("Mnemora Shared").Held());
+    kill(holder, SIGKILL);
+    EXPECT_EQ(childprocess::Wait(holder), -1);
+    EXPECT_TRUE(InstanceLock("Mnemora Shared").Held()) << "a crashed holder releases the lock";
+}
+
+int childprocess::LockHolder(const std::string& argument) {
+    size_t bar = argument.find('|');
+    InstanceLock lock(argument.substr(0, bar));
+    if (!lock.Held()) return 1;
+    if (!testenv::WriteFile(argument.substr(bar + 1), "held")) return 1;
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
