@@ -1,6 +1,6 @@
 #include "core/ZipEntryName.h"
 
-#include <QString>
+#include "platform/CaseFold.h"
 
 namespace zipname {
 
@@ -13,7 +13,7 @@ std::string Normalize(const std::string& name) {
 }
 
 std::string Fold(const std::string& name) {
-    return QString::fromUtf8(Normalize(name)).toCaseFolded().toUtf8().toStdString();
+    return platform::FoldCase(Normalize(name));
 }
 
 bool SameEntry(const std::string& a, const std::string& b) { return Fold(a) == Fold(b); }
