@@ -1,0 +1,25 @@
+#include "platform/ProgramNames.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Paths.h"
+
+using namespace platform;
+
+TEST(ProgramNames, WindowsNamesMapToOurFilesWithoutRegardToCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"zelapp.exe", "zelapp"},        {"ZELapp.exe", "zelapp"},
+        {"x9kimager.exe", "x9kimager"},  {"ZELCab.exe", "zelcab"},
+        {"zelcab.EXE", "zelcab"},        {"Pocketreel.exe", "pocketreel"},
+        {"Uninstall.exe", "uninstall"},  {"ZELCtrl.dll", "libzelctrl.so"},
+        {"Qividle.dll", "libqividle.so"}, {"QIVIdle.dll", "libqividle.so"},
+    };
+    for (const auto& [windows, ours] : cases) EXPECT_EQ(OwnFileName(windows), ours) << windows;
+    for (const char* other : {"ZELCdrom.exe", "Photo_Album.exe", "zelapp", "", "mplex.dll"})
+        EXPECT_EQ(OwnFileName(other), std::nullopt) << other;
+}
+
+TEST(ProgramNames, PathIsInTheProgramFolder) {
+    EXPECT_EQ(OwnFilePath("x9kimager.exe"), ProgramFolder() + "x9kimager");
+    EXPECT_EQ(OwnFilePath("notours.exe"), std::nullopt);
+}
