@@ -1,0 +1,23 @@
+#pragma once
+// Tests and single-file operations on paths.
+
+#include <cstdint>
+#include <string>
+
+// -1 when the path does not exist, 1 when it is a folder, 0 when it is a file. Links are
+// followed, so a link answers for what it points to.
+int FileAttrKind(const std::string& path);
+
+// The file's size in bytes (64-bit: a 3 GiB video has its real size), -1 when it cannot be read.
+int64_t FileSizeByStat(const std::string& path);
+
+// Deletes the file (or link) the path names; a folder is left alone. Read-only files go too.
+// Answers 0 on success, -1 on failure.
+int RemoveFileNormal(const std::string& path);
+
+// The file's modification time as "%I:%M%p %d %b %Y" in English ("09:05PM 03 Mar 2025"), or a
+// single blank when the file's status cannot be read.
+std::string FormatFileTime(const std::string& path);
+
+// Whether the path is an existing file (not a folder) with the album page extension ".x9k".
+bool IsPageFile(const std::string& path);

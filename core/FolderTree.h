@@ -1,0 +1,24 @@
+#pragma once
+// Walks over whole folder trees: copying and counting. Links to folders are never entered, so
+// a link cannot make a walk loop or reach outside the tree.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Told the name (without its folder) of each file before it is copied; the caller forwards it
+// to its progress window.
+using FileStepCallback = std::function<void(const std::string& fileName)>;
+
+// Copies everything inside `source`, with all sub-folders, into `target`. Every existing target
+// file is asked about (see CopyFileAsk); a failed file does not stop the walk. A target that is
+// the source itself or lies inside it (under any spelling) is refused and logged. The target
+// folder is made by the first file copied into it, so an empty tree leaves no target. Answers
+// true when every file is now in the target.
+bool CopyFolderTree(const std::string& source, const std::string& target,
+                    const FileStepCallback& onFileStep = {});
+
+// The number of files in `folder` and all its sub-folders (folders not counted); their sizes
+// are added to `byteTotal`, which the caller sets to 0 first. The files of a folder are counted
+// before its sub-folders are entered.
+int CountFilesInFolder(const std::string& folder, uint64_t& byteTotal);

@@ -1,0 +1,114 @@
+#include "core/FolderTree.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/FileUtils.h"
+#include "core/LogFile.h"
+#include "core/YesNoQuestion.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FolderTreeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        base = testenv::MakeTempFolder("tree");
+        source = base + "/Photos";
+        testenv::WriteFile(source + "/a.jpg", "a");
+        testenv::WriteFile(source + "/b.jpg", "bb");
+        testenv::WriteFile(source + "/Trip/c.jpg", "ccc");
+        testenv::WriteFile(source + "/Trip/Day 1/d.jpg", "dddd");
+        previous = SetYesNoAnswerer([this](const std::string&, const std::string&) {
+            ++questions;
+            return answer;
+        });
+        fs::remove(LogFilePath());
+    }
+    void TearDown() override { SetYesNoAnswerer(previous); }
+
+    std::string base, source;
+    bool answer = false;
+    int questions = 0;
+    YesNoAnswerer previous;
+};
+
+}  // namespace
+
+TEST_F(FolderTreeTest, CopiesEveryFileAndFolderAndReportsEachFile) {
+    std::vector<std::string> steps;
+    EXPECT_TRUE(CopyFolderTree(source + "/", base + "/Backup",
+                               [&](const std::string& name) { steps.push_back(name); }));
+    EXPECT_EQ(testenv::ReadFile(base + "/Backup/a.jpg"), "a");
+    EXPECT_EQ(testenv::ReadFile(base + "/Backup/Trip/c.jpg"), "ccc");
+    EXPECT_EQ(testenv::ReadFile(base + "/Backup/Trip/Day 1/d.jpg"), "dddd");
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+TEST_F(FolderTreeTest, ExistingTargetFilesAreAskedAboutAndANoMakesItIncomplete) {
+    testenv::WriteFile(base + "/Backup/b.jpg", "kept");
+    answer = false;
+    EXPECT_FALSE(CopyFolderTree(source, base + "/Backup"));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(testenv::ReadFile(base + "/Backup/b.jpg"), "kept");
+    EXPECT_EQ(testenv::ReadFile(base + "/Backup/Trip/Day 1/d.jpg"), "dddd");  // the walk went on
+}
+
+TEST_F(FolderTreeTest, ATargetInsideTheSourceIsRefusedUnderAnySpelling) {
+    fs::create_directory_symlink(source, base + "/Linked");
+    for (const std::string& target : {source + "/Backup", source + "/./Trip/Backup/",
+                                      base + "/Linked/Backup", base + "/Photos/Trip/../New"}) {
+        EXPECT_FALSE(CopyFolderTree(source, target)) << target;
+    }
+    EXPECT_FALSE(fs::exists(source + "/Backup"));
+    EXPECT_FALSE(fs::exists(source + "/Trip/Backup"));
+    EXPECT_FALSE(fs::exists(source + "/New"));
+    EXPECT_NE(testenv::ReadFile(LogFilePath())
+                  .find("Can't copy father[" + source + "] to the sub[" + source + "/Backup]"),
+              std::string::npos);
+
+    // Copying a folder onto itself has nothing to do; a name that merely starts like the
+    // source is a different folder.
+    EXPECT_TRUE(CopyFolderTree(source, base + "/Linked"));
+    EXPECT_TRUE(CopyFolderTree(source, source + "2"));
+    EXPECT_EQ(testenv::ReadFile(source + "2/Trip/c.jpg"), "ccc");
+}
+
+TEST_F(FolderTreeTest, AnEmptyTreeLeavesNoTargetAndLinkedFoldersAreNotEntered) {
+    fs::create_directories(base + "/Empty/Sub");
+    EXPECT_TRUE(CopyFolderTree(base + "/Empty", base + "/EmptyCopy"));
+    EXPECT_FALSE(fs::exists(base + "/EmptyCopy"));
+
+    // A link back to the tree's own top would make the copy endless if it were followed.
+    fs::create_directory_symlink(source, source + "/Trip/Loop");
+    EXPECT_FALSE(CopyFolderTree(source, base + "/Copy"));
+    EXPECT_EQ(testenv::ReadFile(base + "/Copy/Trip/c.jpg"), "ccc");
+    EXPECT_FALSE(fs::exists(base + "/Copy/Trip/Loop"));
+    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("Can't copy the linked folder["),
+              std::string::npos);
+    EXPECT_FALSE(CopyFolderTree(base + "/Missing", base + "/Copy2"));
+}
+
+TEST_F(FolderTreeTest, CountsFilesAtEveryDepthWithA64BitTotal) {
+    uint64_t total = 0;
+    EXPECT_EQ(CountFilesInFolder(source, total), 4);
+    EXPECT_EQ(total, 10u);
+
+    // Two sparse 3 GiB videos: the total passes 4 GiB without wrapping.
+    const std::string videos = base + "/Videos";
+    for (const char* name : {"/one.mpg", "/sub/two.mpg"}) {
+        testenv::WriteFile(videos + name, "");
+        ASSERT_EQ(truncate((videos + name).c_str(), off_t{3} << 30), 0);
+    }
+    fs::create_directory_symlink(source, videos + "/sub/linked");  // not entered
+    total = 0;
+    EXPECT_EQ(CountFilesInFolder(videos, total), 2);
+    EXPECT_EQ(total, uint64_t{6} << 30);
+    EXPECT_EQ(CountFilesInFolder(base + "/Missing", total), 0);
+}
