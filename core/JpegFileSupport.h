@@ -1,0 +1,33 @@
+#pragma once
+// What the JPEG readers, writer and rotation share: the per-call error trap (the library's error
+// exit reports and jumps back to the call's recovery point) and the test that tells a JPEG or an
+// album page file by its first bytes.
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+class IMessageSink;
+
+struct JpegErrorTrap {
+    jpeg_error_mgr manager;  // first: the library sees only this part
+    std::jmp_buf recovery;
+    IMessageSink* sink = nullptr;  // gets the library's message; none keeps it silent
+};
+
+// Fills `trap` with the library's standard handler, an error exit that reports the message and
+// jumps to trap.recovery, and silent warnings. Answers the manager to put into the object.
+jpeg_error_mgr* InstallErrorTrap(JpegErrorTrap& trap, IMessageSink* sink);
+
+// True when the bytes begin as a JPEG (0xFF 0xD8) or as an album page file ("X9").
+bool HasJpegStart(const uint8_t* bytes, size_t size);
+
+// Puts the JPEG start of image (0xFF 0xD8 0xFF) back in place of a page file's "X9K", so the
+// library reads the stream exactly as the editor encoded it; a JPEG is left alone.
+void RestoreStartOfImage(uint8_t* bytes, size_t size);
+
+// The library's memory ceiling for one call: enough for the largest picture we accept.
+constexpr long kJpegMemoryLimit = 1L << 30;

@@ -1,0 +1,247 @@
+#include "core/JpegFile.h"
+#include "core/MessageSink.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/JpegFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using jpegfixture::MakeJpeg;
+using jpegfixture::Options;
+
+std::string Save(const std::string& bytes, const std::string& name = "photo.jpg") {
+    std::string path = testenv::MakeTempFolder("jpeg") + "/" + name;
+    testenv::WriteFile(path, bytes);
+    return path;
+}
+
+// Largest difference of any channel between the decoded buffer and the fixture's pattern.
+int WorstPatternError(const uint8_t* rgb, UINT width, UINT height) {
+    int worst = 0;
+    for (UINT y = 0; y < height; ++y) {
+        for (UINT x = 0; x < width; ++x) {
+            uint8_t expected[3];
+            jpegfixture::PatternAt(static_cast<int>(x), static_cast<int>(y), expected);
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(rgb[(y * width + x) * 3 + c] - expected[c]));
+        }
+    }
+    return worst;
+}
+
+TEST(JpegFile, ReadsColourGreyAndCmykPhotos) {
+    CCollectingSink sink;
+    UINT w = 0, h = 0;
+    RgbBuffer rgb = ReadJpegToRgb(Save(MakeJpeg({})), w, h, sink);
+    ASSERT_TRUE(rgb);
+    EXPECT_EQ(w, 64u);
+    EXPECT_EQ(h, 48u);
+    EXPECT_LE(WorstPatternError(rgb.get(), w, h), 12);
+
+    Options grey;
+    grey.components = 1;
+    rgb = ReadJpegToRgb(Save(MakeJpeg(grey)), w, h, sink);
+    ASSERT_TRUE(rgb);
+    for (UINT i = 0; i < w * h; ++i) {
+        ASSERT_EQ(rgb[i * 3], rgb[i * 3 + 1]);
+        ASSERT_EQ(rgb[i * 3], rgb[i * 3 + 2]);
+    }
+
+    Options cmyk;
+    cmyk.components = 4;
+    cmyk.quality = 100;
+    rgb = ReadJpegToRgb(Save(MakeJpeg(cmyk)), w, h, sink);
+    ASSERT_TRUE(rgb);
+    // R = C × K / 255 and so on: 200·128/255 = 100, 100·128/255 = 50, 50·128/255 = 25.
+    EXPECT_NEAR(rgb[0], 100, 2);
+    EXPECT_NEAR(rgb[1], 50, 2);
+    EXPECT_NEAR(rgb[2], 25, 2);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST(JpegFile, ScaledReadsUseThePowerOfTwoBelowTheRatio) {
+    Options big;
+    big.width = 400;
+    big.height = 300;
+    std::string path = Save(MakeJpeg(big));
+    struct Case {
+        UINT boxWidth, boxHeight, width, height;
+    } cases[] = {
+        {40, 30, 50, 38},     // ratio 10: 1/8, sizes rounded up
+        {100, 100, 100, 75},  // ratio 4: 1/4
+        {130, 130, 200, 150}, // ratio 3: 1/2, never 3/8
+        {300, 300, 400, 300}, // ratio 1: whole picture
+        {0, 30, 400, 300},    // a box side of 0: no reduction
+    };
+    CSilentSink sink;
+    for (const Case& c : cases) {
+        UINT w = 0, h = 0;
+        RgbBuffer rgb = ReadJpegToRgbScaled(path, w, h, c.boxWidth, c.boxHeight, sink);
+        ASSERT_TRUE(rgb) << c.boxWidth;
+        EXPECT_EQ(w, c.width) << c.boxWidth;
+        EXPECT_EQ(h, c.height) << c.boxWidth;
+        UINT tw = 0, th = 0;
+        ASSERT_TRUE(ReadJpegThumbnailRgb(path, tw, th, c.boxWidth, c.boxHeight, sink));
+        EXPECT_EQ(tw, c.width);
+        EXPECT_EQ(th, c.height);
+    }
+}
+
+TEST(JpegFile, ThumbnailRowsAreBottomUpAlignedBgr) {
+    Options o;
+    o.width = 250;  // reduced by 1/2 to 125: rows of 375 bytes padded to 376
+    o.height = 100;
+    std::string path = Save(MakeJpeg(o));
+    CSilentSink sink;
+    UINT w = 0, h = 0, tw = 0, th = 0;
+    RgbBuffer rgb = ReadJpegToRgbScaled(path, w, h, 100, 50, sink);
+    RgbBuffer bgr = ReadJpegThumbnailRgb(path, tw, th, 100, 50, sink);
+    ASSERT_TRUE(rgb);
+    ASSERT_TRUE(bgr);
+    ASSERT_EQ(tw, 125u);
+    ASSERT_EQ(th, 50u);
+    ASSERT_EQ(AlignedRowLength(125), 376u);
+    int worst = 0;
+    for (UINT y = 0; y < th; ++y) {
+        const uint8_t* row = bgr.get() + (th - 1 - y) * 376;
+        for (UINT x = 0; x < tw; ++x) {
+            for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(row[x * 3 + 2 - c] - rgb[(y * w + x) * 3 + c]));
+        }
+    }
+    EXPECT_LE(worst, 6);  // only the fast DCT differs
+}
+
+TEST(JpegFile, PageFilesDecodeLikeTheirPhotoEvenWithAnExifThumbnailFirst) {
+    Options small;
+    small.width = 16;
+    small.height = 8;
+    Options photo;
+    photo.jfif = false;  // the EXIF segment is the stream's first
+    photo.segments.push_back({0xE1, jpegfixture::ExifWithThumbnail(MakeJpeg(small))});
+    for (const std::string& jpeg : {MakeJpeg({}), MakeJpeg(photo)}) {
+        CCollectingSink sink;
+        UINT w = 0, h = 0, pw = 0, ph = 0;
+        RgbBuffer fromPhoto = ReadJpegToRgb(Save(jpeg), w, h, sink);
+        std::string pagePath = Save(jpegfixture::AsPageFile(jpeg), "photo.x9k");
+        RgbBuffer fromPage = ReadJpegToRgb(pagePath, pw, ph, sink);
+        ASSERT_TRUE(fromPhoto);
+        ASSERT_TRUE(fromPage);
+        ASSERT_EQ(pw, w);
+        ASSERT_EQ(ph, h);
+        EXPECT_EQ(std::memcmp(fromPhoto.get(), fromPage.get(), w * h * 3), 0);
+        UINT sw = 0, sh = 0;
+        ASSERT_TRUE(ReadJpegSize(pagePath, sw, sh, sink));
+        EXPECT_EQ(sw, 64u);
+        EXPECT_TRUE(ReadJpegThumbnailRgb(pagePath, sw, sh, 32, 24, sink));
+        EXPECT_EQ(sw, 32u);
+        EXPECT_TRUE(sink.Messages().empty());
+    }
+}
+
+TEST(JpegFile, FilesThatAreNoJpegFailSilently) {
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    for (const std::string& bytes : {std::string("\xFF\xD9\xFF\xD8", 4), png, std::string("X"),
+                                     std::string()}) {
+        std::string path = Save(bytes);
+        CCollectingSink sink;
+        UINT w = 5, h = 6;
+        EXPECT_EQ(ReadJpegSize(path, w, h, sink), FALSE);
+        EXPECT_EQ(w, 5u);
+        EXPECT_EQ(h, 6u);
+        EXPECT_FALSE(ReadJpegToRgb(path, w, h, sink));
+        EXPECT_EQ(w, 0u);
+        EXPECT_FALSE(ReadJpegThumbnailRgb(path, w, h, 10, 10, sink));
+        EXPECT_EQ(RotateJpegLossless(path, 90, path + ".turned"), FALSE);
+        EXPECT_FALSE(std::filesystem::exists(path + ".turned"));
+        EXPECT_TRUE(sink.Messages().empty());
+    }
+    CCollectingSink sink;
+    UINT w = 0, h = 0;
+    EXPECT_FALSE(ReadJpegToRgb("/nonexistent/photo.jpg", w, h, sink));
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST(JpegFile, TruncatedAndCorruptFilesEndCleanly) {
+    Options o;
+    o.width = 48;
+    o.height = 40;
+    const std::string good = MakeJpeg(o);
+    std::string folder = testenv::MakeTempFolder("broken");
+    CCollectingSink sink;
+    for (size_t cut = 2; cut < good.size(); cut += 13) {
+        std::string path = folder + "/cut.jpg";
+        testenv::WriteFile(path, good.substr(0, cut));
+        UINT w = 0, h = 0;
+        RgbBuffer rgb = ReadJpegToRgb(path, w, h, sink);
+        if (cut < 200) {
+            EXPECT_FALSE(rgb) << cut;  // cut inside the headers: nothing to show
+        }
+        if (rgb) {
+            EXPECT_EQ(w, 48u);  // cut in the data: the rest decodes grey
+        }
+        ReadJpegThumbnailRgb(path, w, h, 12, 10, sink);
+        ReadJpegSize(path, w, h, sink);
+        RotateJpegLossless(path, 90, folder + "/turned.jpg");
+    }
+    srand(7);
+    for (int round = 0; round < 60; ++round) {
+        std::string bad = good;
+        for (int k = 0; k < 4; ++k) bad[2 + rand() % (bad.size() - 2)] = static_cast<char>(rand());
+        std::string path = folder + "/bad.jpg";
+        testenv::WriteFile(path, bad);
+        UINT w = 0, h = 0;
+        RgbBuffer rgb = ReadJpegToRgb(path, w, h, sink);
+        if (!rgb) {
+            EXPECT_EQ(w, 0u);
+        }
+        ReadJpegThumbnailRgb(path, w, h, 12, 10, sink);
+        RotateJpegLossless(path, 270, folder + "/turned.jpg");
+    }
+    // A frame header claiming 65500 × 65500 is refused before anything is allocated.
+    std::string huge = good;
+    size_t sof = huge.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    huge[sof + 5] = huge[sof + 7] = '\xFF';
+    huge[sof + 6] = huge[sof + 8] = '\xDC';
+    std::string path = folder + "/huge.jpg";
+    testenv::WriteFile(path, huge);
+    UINT w = 0, h = 0;
+    EXPECT_FALSE(ReadJpegToRgb(path, w, h, sink));
+    EXPECT_EQ(RotateJpegLossless(path, 90, folder + "/huge-turned.jpg"), FALSE);
+}
+
+TEST(JpegFile, WritesColourAndGreyAndLeavesNothingOnFailure) {
+    const UINT w = 40, h = 30;
+    std::vector<uint8_t> rgb(w * h * 3);
+    for (UINT y = 0; y < h; ++y)
+        for (UINT x = 0; x < w; ++x) jpegfixture::PatternAt(x, y, &rgb[(y * w + x) * 3]);
+    std::string folder = testenv::MakeTempFolder("write");
+    CCollectingSink sink;
+    ASSERT_EQ(WriteRgbToJpeg(folder + "/colour.jpg", rgb.data(), w, h, TRUE, 90, sink), TRUE);
+    UINT rw = 0, rh = 0;
+    RgbBuffer back = ReadJpegToRgb(folder + "/colour.jpg", rw, rh, sink);
+    ASSERT_TRUE(back);
+    EXPECT_LE(WorstPatternError(back.get(), rw, rh), 16);
+
+    ASSERT_EQ(WriteRgbToJpeg(folder + "/grey.jpg", rgb.data(), w, h, FALSE, 90, sink), TRUE);
+    std::string grey = testenv::ReadFile(folder + "/grey.jpg");
+    size_t sof = grey.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    EXPECT_EQ(grey[sof + 9], 1);  // one component
+    EXPECT_TRUE(sink.Messages().empty());
+
+    EXPECT_EQ(WriteRgbToJpeg(folder + "/none.jpg", nullptr, w, h, TRUE, 90, sink), FALSE);
+    EXPECT_EQ(WriteRgbToJpeg(folder + "/zero.jpg", rgb.data(), 0, h, TRUE, 90, sink), FALSE);
+    EXPECT_EQ(WriteRgbToJpeg(folder + "/no/such/folder/x.jpg", rgb.data(), w, h, TRUE, 90, sink), FALSE);
+    EXPECT_EQ(sink.Messages().size(), 1u);
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "colour.jpg" || name == "grey.jpg") << name;
+    }
+}
+
+}  // namespace

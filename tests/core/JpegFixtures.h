@@ -1,0 +1,34 @@
+#pragma once
+// Small JPEG files made with the library directly, so the tests do not lean on the code they test.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace jpegfixture {
+
+struct Options {
+    int width = 64;
+    int height = 48;
+    int components = 3;  // 1 grey, 3 colour, 4 CMYK (Adobe, inverted)
+    int quality = 95;
+    bool jfif = true;  // false: the caller's segments come first after the start of image
+    // Segments written right after the start of image: marker code and body.
+    std::vector<std::pair<int, std::string>> segments;
+    // Every pixel of a CMYK picture (C, M, Y, K as stored).
+    uint8_t cmyk[4] = {200, 100, 50, 128};
+};
+
+// The pattern every colour fixture shows at (x, y): red, green, blue.
+void PatternAt(int x, int y, uint8_t rgb[3]);
+
+std::string MakeJpeg(const Options& options);
+
+// An APP1 body "Exif" whose second directory carries `thumbnail` as the embedded JPEG.
+std::string ExifWithThumbnail(const std::string& thumbnail);
+
+// The JPEG as an album page file: its first three bytes replaced by "X9K".
+std::string AsPageFile(std::string jpeg);
+
+}  // namespace jpegfixture
