@@ -1,0 +1,179 @@
+#include "core/ExtMessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct SetCase {
+    uint32_t type;
+    std::vector<int> ids;
+    int escape;  // 0: Esc is ignored
+};
+
+const SetCase kSets[] = {
+    {MB_OK, {IDOK}, IDOK},
+    {MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, 0},
+    {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
+    {MB_YESNO, {IDYES, IDNO}, 0},
+    {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDCANCEL},
+    {6, {IDOK}, IDOK},
+    {7, {IDOK}, IDOK},
+    {kMsgBoxSetContinueAbort, {IDCONTINUE_EMB, IDABORT}, 0},
+    {9, {IDOK}, IDOK},
+    {15, {IDOK}, IDOK},
+    {MB_YESNOCANCEL | EMB_YESTOALL | EMB_NOTOALL,
+     {IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL},
+     IDCANCEL},
+    {MB_YESNO | EMB_NOTOALL, {IDYES, IDNO, IDNOTOALL}, 0},
+    {MB_OKCANCEL | EMB_YESTOALL, {IDOK, IDCANCEL}, IDCANCEL},  // "to All" only with Yes/No
+    {MB_OK | MB_HELP, {IDOK, kMsgBoxHelpId}, IDOK},
+};
+
+QPushButton* Button(QDialog* dialog, int id) {
+    return dialog->findChild<QPushButton*>(QString::number(id));
+}
+
+}  // namespace
+
+TEST(ExtMessageBoxTest, EveryButtonSetPlacesWhatItCountsWithItsDefaultAndEsc) {
+    for (const SetCase& c : kSets) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(MsgBoxButtonIds(c.type), c.ids);
+        EXPECT_EQ(MsgBoxEscapeResult(c.type, false), c.escape);
+        EXPECT_EQ(MsgBoxCanClose(c.type), c.escape != 0);
+        for (uint32_t n = 0; n <= 6; ++n) {
+            const int expected = n < c.ids.size() && n <= 5 ? c.ids[n] : c.ids[0];
+            EXPECT_EQ(MsgBoxDefaultId(c.type | (n << 8)), expected) << n;
+        }
+        const MsgBoxLayout layout = LayOutMsgBox(c.type, QSize(120, 16), QSize(), 0, 1024);
+        ASSERT_EQ(layout.buttons.size(), c.ids.size());
+        // The row is centred and every button lies inside the box.
+        const int rowWidth = int(c.ids.size()) * 88 - 6;
+        EXPECT_EQ(layout.buttons.front().rect.left(), (layout.client.width() - rowWidth) / 2);
+        EXPECT_EQ(layout.buttons.back().rect.right() - layout.buttons.front().rect.left() + 1,
+                  rowWidth);
+        for (const auto& button : layout.buttons)
+            EXPECT_TRUE(QRect(QPoint(0, 0), layout.client).contains(button.rect));
+    }
+}
+
+TEST(ExtMessageBoxTest, CheckBoxBitsComeBackWithTheAnswer) {
+    EXPECT_EQ(MsgBoxButtonResult(MB_OK | EMB_DONTASK, IDOK, true), 0x01000001);
+    EXPECT_EQ(MsgBoxButtonResult(MB_YESNO | EMB_DONTTELL, IDNO, true), 0x02000007);
+    EXPECT_EQ(MsgBoxButtonResult(MB_YESNO | EMB_DONTASK | EMB_DONTTELL, IDYES, true), 0x01000006);
+    EXPECT_EQ(MsgBoxButtonResult(MB_YESNO | EMB_DONTASK, IDYES, false), IDYES);
+    // Esc on an OK-only box is its OK: a ticked box is not lost.
+    EXPECT_EQ(MsgBoxEscapeResult(MB_OK | EMB_DONTTELL, true), 0x02000001);
+    EXPECT_EQ(MsgBoxEscapeResult(MB_OKCANCEL | EMB_DONTTELL, true), IDCANCEL);
+}
+
+TEST(ExtMessageBoxTest, LayoutFollowsTextIconAndCheckBox) {
+    // Without icon: text at (16, 16), the box 28 wider than the text.
+    MsgBoxLayout plain = LayOutMsgBox(MB_OK, QSize(300, 40), QSize(), 0, 1024);
+    EXPECT_EQ(plain.maxTextWidth, 612);
+    EXPECT_EQ(plain.text, QRect(QPoint(16, 16), QPoint(328, 61)));
+    EXPECT_EQ(plain.client, QSize(328, 61 + 8 + 23 + 10));
+    // With a 32-pixel icon the text moves right by 40 and the box widens by 48.
+    MsgBoxLayout icon = LayOutMsgBox(MB_OK | MB_ICONWARNING, QSize(300, 10), QSize(32, 32), 0, 1024);
+    EXPECT_EQ(icon.maxTextWidth, 564);
+    EXPECT_EQ(icon.text.left(), 56);
+    EXPECT_EQ(icon.icon, QRect(8, 8, 34, 34));
+    EXPECT_EQ(icon.client.width(), 328 + 48);
+    EXPECT_EQ(icon.buttons[0].rect.top(), icon.icon.bottom() + 8);  // the icon is the lower
+    // A narrow text widens to the button row; the check box goes below the row.
+    MsgBoxLayout check = LayOutMsgBox(MB_YESNOCANCEL | EMB_DONTASK, QSize(20, 10), QSize(), 120, 1024);
+    EXPECT_EQ(check.client.width(), 3 * 88 - 6 + 32);
+    ASSERT_TRUE(check.hasCheck);
+    EXPECT_EQ(check.check.left(), 17);
+    EXPECT_EQ(check.check.right(), 120 + 40 + 17);
+    EXPECT_EQ(check.check.top(), check.buttons[0].rect.top() + 35);
+    EXPECT_EQ(check.client.height(), check.check.bottom() + 8);
+}
+
+TEST(ExtMessageBoxTest, CaptionFallsBackToTheProgramTitleAndIsCut) {
+    EXPECT_EQ(MsgBoxCaption(""), "Mnemora");
+    EXPECT_EQ(MsgBoxCaption("Warning!"), "Warning!");
+    EXPECT_EQ(MsgBoxCaption(std::string(3000, 'x')).size(), 1023u);
+}
+
+TEST(ExtMessageBoxTest, DialogAnswersItsButtonsEscAndDefault) {
+    {
+        CMsgBoxTemplate box("Delete it?", MB_YESNOCANCEL | EMB_YESTOALL | EMB_NOTOALL |
+                                              MB_DEFBUTTON3 | MB_ICONQUESTION);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Question!"));
+        dialog->show();
+        ASSERT_TRUE(Button(dialog.get(), IDNO));
+        EXPECT_TRUE(Button(dialog.get(), IDNO)->isDefault());
+        EXPECT_EQ(dialog->windowTitle(), "Question!");
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(dialog->result(), IDCANCEL);
+    }
+    {
+        // Yes/No: Esc is ignored and there is no Close item.
+        CMsgBoxTemplate box("Go on?", MB_YESNO | EMB_DONTASK);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Question!"));
+        dialog->show();
+        EXPECT_FALSE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        Button(dialog.get(), IDYES)->click();
+        EXPECT_EQ(dialog->result(), 0x01000006);
+    }
+    {
+        // OK box: Esc is OK, with the ticked "Don't tell me again".
+        CMsgBoxTemplate box("Done.", MB_OK | MB_ICONEXCLAMATION | EMB_DONTTELL);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Warning!"));
+        dialog->show();
+        EXPECT_TRUE(dialog->windowFlags() & Qt::WindowCloseButtonHint);
+        dialog->findChild<QCheckBox*>()->setChecked(true);
+        QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        EXPECT_EQ(dialog->result(), 0x02000001);
+    }
+}
+
+TEST(ExtMessageBoxTest, HelpKeepsTheBoxOpen) {
+    unsigned asked = 0;
+    SetExtMessageBoxHelpHandler([&](unsigned id) { asked = id; });
+    CMsgBoxTemplate box("Text", MB_OK | MB_HELP, 77);
+    std::unique_ptr<QDialog> dialog(box.Build(nullptr, "x"));
+    dialog->show();
+    Button(dialog.get(), kMsgBoxHelpId)->click();
+    EXPECT_EQ(asked, 77u);
+    EXPECT_TRUE(dialog->isVisible());
+    SetExtMessageBoxHelpHandler(nullptr);
+}
+
+TEST(ExtMessageBoxTest, LongTextWrapsWithinHalfTheScreen) {
+    std::string words;
+    for (int i = 0; i < 400; ++i) words += "word ";
+    CMsgBoxTemplate box(words, MB_OK);
+    EXPECT_LE(box.Layout().text.width(), box.Layout().maxTextWidth + 12);
+    EXPECT_GT(box.Layout().text.height(), 3 * QFontMetrics(QApplication::font()).height());
+}
+
+TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            if (auto* yes = Button(dialog, IDYES)) yes->click();
+    });
+    answerer.start(10);
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = ExtMessageBox(nullptr, "From a worker", "Question!", MB_YESNO); });
+    QTRY_VERIFY_WITH_TIMEOUT(result != -1, 5000);
+    worker.join();
+    EXPECT_EQ(result, IDYES);
+}
