@@ -17,8 +17,9 @@ std::vector<std::string> ListFixedDrives();
 
 // The same from a mount table in the /proc/self/mounts format, for the given home folder;
 // `writable` tells whether the user may write to a folder.
-std::vector<std::string> FixedDrivesFromMounts(std::string_view mounts, const std::string& home,
-                                               const std::function<bool(const std::string&)>& writable);
+std::vector<std::string> FixedDrivesFromMounts(
+    std::string_view mounts, const std::string& home,
+    const std::function<bool(const std::string&)>& writable);
 
 // Bytes free for the user on the file system that holds the path; nothing when it cannot be asked.
 std::optional<uint64_t> FreeBytes(const std::string& path);

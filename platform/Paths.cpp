@@ -16,13 +16,9 @@ namespace {
 std::mutex g_overrideMutex;
 std::string g_programFolderOverride;
 
-std::string WithTrailingSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
 std::string JoinName(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
+    if (folder.empty())
+        return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
@@ -30,9 +26,12 @@ std::string JoinName(const std::string& folder, const std::string& name) {
 // open to others is closed to them first.
 bool IsPrivateFolder(const std::string& path, bool fixMode) {
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
-    if ((st.st_mode & 077) == 0) return true;
+    if (lstat(path.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+        return false;
+    if ((st.st_mode & 077) == 0)
+        return true;
     return fixMode && chmod(path.c_str(), 0700) == 0;
 }
 
@@ -43,6 +42,12 @@ std::string HomeFolder() {
 
 }  // namespace
 
+std::string WithTrailingSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
 std::string ProgramPath() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
@@ -52,10 +57,12 @@ std::string ProgramPath() {
 std::string ProgramFolder() {
     {
         std::lock_guard lock(g_overrideMutex);
-        if (!g_programFolderOverride.empty()) return g_programFolderOverride;
+        if (!g_programFolderOverride.empty())
+            return g_programFolderOverride;
     }
     std::string exe = ProgramPath();
-    if (exe.empty()) return {};
+    if (exe.empty())
+        return {};
     return WithTrailingSeparator(std::filesystem::path(exe).parent_path().string());
 }
 
@@ -68,8 +75,10 @@ std::optional<std::string> TempFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
     std::string folder = JoinName(base, "mnemora-" + std::to_string(geteuid()));
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-    if (!IsPrivateFolder(folder, true)) return std::nullopt;
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::nullopt;
+    if (!IsPrivateFolder(folder, true))
+        return std::nullopt;
     return WithTrailingSeparator(folder);
 }
 
@@ -82,13 +91,15 @@ std::optional<std::string> RuntimeFolder() {
 
 std::string DesktopFolder() {
     QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (desktop.isEmpty()) return JoinName(HomeFolder(), "Desktop");
+    if (desktop.isEmpty())
+        return JoinName(HomeFolder(), "Desktop");
     return desktop.toStdString();
 }
 
 std::string ApplicationsMenuFolder() {
     QString menu = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
-    if (menu.isEmpty()) return JoinName(HomeFolder(), ".local/share/applications");
+    if (menu.isEmpty())
+        return JoinName(HomeFolder(), ".local/share/applications");
     return menu.toStdString();
 }
 
@@ -96,7 +107,8 @@ std::optional<std::string> MakeUniqueTempFile(const std::string& folder, const s
                                               const std::string& suffix) {
     std::string pattern = JoinName(folder, prefix + "XXXXXX" + suffix);
     int fd = mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0)
+        return std::nullopt;
     close(fd);
     return pattern;
 }
@@ -104,7 +116,8 @@ std::optional<std::string> MakeUniqueTempFile(const std::string& folder, const s
 std::optional<std::string> MakeUniqueTempFolder(const std::string& folder,
                                                 const std::string& prefix) {
     std::string pattern = JoinName(folder, prefix + "XXXXXX");
-    if (!mkdtemp(pattern.data())) return std::nullopt;
+    if (!mkdtemp(pattern.data()))
+        return std::nullopt;
     return pattern;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Where the suite keeps its files: the program folder (the running executable's folder, which
 // holds the shipped data), a private per-user temp folder, and the desktop and applications-menu
-// folders of the freedesktop layout. Folders that the suite joins names onto directly ("%szl_para.ini")
-// end with a separator.
+// folders of the freedesktop layout. Folders that the suite joins names onto directly
+// ("%szl_para.ini") end with a separator.
 
 #include <optional>
 #include <string>
 
 namespace platform {
+
+// The folder path with a '/' added at its end when missing (an empty text stays empty).
+std::string WithTrailingSeparator(std::string folder);
 
 // Full path of the running executable; empty when the system cannot tell it.
 std::string ProgramPath();
@@ -43,6 +46,7 @@ std::optional<std::string> MakeUniqueTempFile(const std::string& folder, const s
 
 // Creates a new empty folder "<folder>/<prefix>XXXXXX", mode 0700, and answers its path (no
 // trailing '/').
-std::optional<std::string> MakeUniqueTempFolder(const std::string& folder, const std::string& prefix);
+std::optional<std::string> MakeUniqueTempFolder(const std::string& folder,
+                                                const std::string& prefix);
 
 }  // namespace platform

@@ -14,7 +14,8 @@ namespace {
 
 // The child starts with default signal handling and nothing blocked, whatever this process set.
 bool PrepareAttributes(posix_spawnattr_t& attributes) {
-    if (posix_spawnattr_init(&attributes) != 0) return false;
+    if (posix_spawnattr_init(&attributes) != 0)
+        return false;
     sigset_t all, none;
     sigfillset(&all);
     sigemptyset(&none);
@@ -35,7 +36,8 @@ pid_t WaitRetrying(pid_t pid, int* status, int options) {
 }  // namespace
 
 ChildProcess::~ChildProcess() {
-    if (pid_ <= 0 || ended_) return;
+    if (pid_ <= 0 || ended_)
+        return;
     std::thread([pid = pid_] {
         int status = 0;
         WaitRetrying(pid, &status, 0);
@@ -44,29 +46,35 @@ ChildProcess::~ChildProcess() {
 
 std::optional<int> ChildProcess::Wait() {
     if (!ended_) {
-        if (WaitRetrying(pid_, &status_, 0) != pid_) return std::nullopt;
+        if (WaitRetrying(pid_, &status_, 0) != pid_)
+            return std::nullopt;
         ended_ = true;
     }
-    if (!WIFEXITED(status_)) return std::nullopt;
+    if (!WIFEXITED(status_))
+        return std::nullopt;
     return WEXITSTATUS(status_);
 }
 
 bool ChildProcess::Running() {
-    if (ended_) return false;
+    if (ended_)
+        return false;
     pid_t result = WaitRetrying(pid_, &status_, WNOHANG);
-    if (result == pid_ || result < 0) ended_ = true;
+    if (result == pid_ || result < 0)
+        ended_ = true;
     return !ended_;
 }
 
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder) {
-    if (argv.empty() || argv[0].empty()) return std::nullopt;
+    if (argv.empty() || argv[0].empty())
+        return std::nullopt;
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return std::nullopt;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return std::nullopt;
     posix_spawnattr_t attributes;
     if (!PrepareAttributes(attributes)) {
         posix_spawn_file_actions_destroy(&actions);
@@ -82,7 +90,8 @@ std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
     }
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (rc != 0) return std::nullopt;
+    if (rc != 0)
+        return std::nullopt;
     return ChildProcess(pid);
 }
 
@@ -93,7 +102,8 @@ bool RunProcess(const std::vector<std::string>& argv, const std::string& working
 std::optional<int> RunAndWait(const std::vector<std::string>& argv,
                               const std::string& workingFolder) {
     std::optional<ChildProcess> child = StartProcess(argv, workingFolder);
-    if (!child) return std::nullopt;
+    if (!child)
+        return std::nullopt;
     return child->Wait();
 }
 

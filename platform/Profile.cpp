@@ -6,12 +6,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
-#include <sstream>
 
 #include "platform/CaseFold.h"
+#include "platform/TextFile.h"
 
 namespace platform {
 namespace {
@@ -23,7 +22,8 @@ constexpr std::string_view kBlanks = " \t";
 
 std::string_view Trim(std::string_view text) {
     size_t first = text.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     size_t last = text.find_last_not_of(kBlanks);
     return text.substr(first, last - first + 1);
 }
@@ -36,34 +36,33 @@ struct Line {
 
 Line ParseLine(std::string_view raw) {
     std::string_view text = Trim(raw);
-    if (text.empty() || text.front() == ';') return {};
+    if (text.empty() || text.front() == ';')
+        return {};
     if (text.front() == '[') {
         size_t close = text.find(']');
         std::string_view name = text.substr(1, close == std::string_view::npos ? close : close - 1);
         return {Line::Kind::Section, Trim(name), {}};
     }
     size_t equals = text.find('=');
-    if (equals == std::string_view::npos || equals == 0) return {};
+    if (equals == std::string_view::npos || equals == 0)
+        return {};
     return {Line::Kind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
 }
 
 // The file as lines without their line ends; nothing when it cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream content;
-    content << in.rdbuf();
-    std::string text = content.str();
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    std::optional<std::string> text = ReadTextFile(file);
+    if (!text)
+        return std::nullopt;
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        std::string line = text->substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -80,7 +79,8 @@ std::optional<SectionRange> FindSection(const std::vector<std::string>& lines,
                                         std::string_view section) {
     for (size_t i = 0; i < lines.size(); ++i) {
         Line line = ParseLine(lines[i]);
-        if (line.kind != Line::Kind::Section || !EqualsNoCase(line.name, section)) continue;
+        if (line.kind != Line::Kind::Section || !EqualsNoCase(line.name, section))
+            continue;
         size_t end = i + 1;
         while (end < lines.size() && ParseLine(lines[end]).kind != Line::Kind::Section) ++end;
         return SectionRange{i, i + 1, end};
@@ -92,7 +92,8 @@ std::optional<size_t> FindKey(const std::vector<std::string>& lines, const Secti
                               std::string_view key) {
     for (size_t i = range.begin; i < range.end; ++i) {
         Line line = ParseLine(lines[i]);
-        if (line.kind == Line::Kind::Entry && EqualsNoCase(line.name, key)) return i;
+        if (line.kind == Line::Kind::Entry && EqualsNoCase(line.name, key))
+            return i;
     }
     return std::nullopt;
 }
@@ -101,11 +102,14 @@ std::optional<size_t> FindKey(const std::vector<std::string>& lines, const Secti
 std::optional<std::string> FindValue(std::string_view section, std::string_view key,
                                      const std::string& file) {
     std::optional<std::vector<std::string>> lines = ReadLines(file);
-    if (!lines) return std::nullopt;
+    if (!lines)
+        return std::nullopt;
     std::optional<SectionRange> range = FindSection(*lines, section);
-    if (!range) return std::nullopt;
+    if (!range)
+        return std::nullopt;
     std::optional<size_t> index = FindKey(*lines, *range, key);
-    if (!index) return std::nullopt;
+    if (!index)
+        return std::nullopt;
     return std::string(ParseLine((*lines)[*index]).value);
 }
 
@@ -127,24 +131,29 @@ bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines)
     // Writing through a link changes the file it points to, not the link.
     if (std::filesystem::is_symlink(target, ec)) {
         target = std::filesystem::canonical(target, ec);
-        if (ec) return false;
+        if (ec)
+            return false;
     }
     std::string temp = target.string() + ".XXXXXX";
     int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     bool ok = fchmod(fd, mode) == 0;
     for (size_t done = 0; ok && done < content.size();) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EINTR)
+            continue;
         ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
+        if (ok)
+            done += static_cast<size_t>(n);
     }
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
+    if (!ok)
+        unlink(temp.c_str());
     return ok;
 }
 
@@ -156,25 +165,31 @@ enum class Change { Set, DeleteKey, DeleteSection };
 
 bool ChangeProfile(std::string_view section, std::string_view key, std::string_view value,
                    Change change, const std::string& file) {
-    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) return false;
-    if (change == Change::Set && Trim(key).empty()) return false;
+    if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value))
+        return false;
+    if (change == Change::Set && Trim(key).empty())
+        return false;
     std::lock_guard lock(g_writeMutex);
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
     std::optional<std::vector<std::string>> read = ReadLines(file);
-    if (exists && !read) return false;
+    if (exists && !read)
+        return false;
     std::vector<std::string> lines = read.value_or(std::vector<std::string>());
 
     std::optional<SectionRange> range = FindSection(lines, section);
     if (change == Change::DeleteSection) {
-        if (!range) return true;
+        if (!range)
+            return true;
         lines.erase(lines.begin() + range->header, lines.begin() + range->end);
         return ReplaceFile(file, lines);
     }
     std::optional<size_t> index;
-    if (range) index = FindKey(lines, *range, key);
+    if (range)
+        index = FindKey(lines, *range, key);
     if (change == Change::DeleteKey) {
-        if (!index) return true;
+        if (!index)
+            return true;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*index));
         return ReplaceFile(file, lines);
     }
@@ -198,7 +213,8 @@ int ParseWindowsInt(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
     uint32_t total = 0;  // wraps past 32 bits as the Windows call does
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
         total = total * 10 + static_cast<uint32_t>(text[i] - '0');
@@ -208,9 +224,12 @@ int ParseWindowsInt(std::string_view text) {
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -219,16 +238,19 @@ int HexValue(char c) {
 std::string GetPrivateProfileString(std::string_view section, std::string_view key,
                                     std::string_view defaultValue, const std::string& file) {
     std::optional<std::string> value = FindValue(section, key, file);
-    if (!value) return std::string(defaultValue);
+    if (!value)
+        return std::string(defaultValue);
     return std::string(Unquote(*value));
 }
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& file) {
     std::optional<std::string> value = FindValue(section, key, file);
-    if (!value) return defaultValue;
+    if (!value)
+        return defaultValue;
     std::string_view text = Unquote(*value);
-    if (text.empty()) return defaultValue;
+    if (text.empty())
+        return defaultValue;
     return ParseWindowsInt(text);
 }
 
@@ -250,17 +272,19 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) 
     std::vector<std::string> names;
     for (const std::string& raw : ReadLines(file).value_or(std::vector<std::string>())) {
         Line line = ParseLine(raw);
-        if (line.kind == Line::Kind::Section) names.emplace_back(line.name);
+        if (line.kind == Line::Kind::Section)
+            names.emplace_back(line.name);
     }
     return names;
 }
 
-std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
-    std::string_view section, const std::string& file) {
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
+                                                                          const std::string& file) {
     std::vector<std::pair<std::string, std::string>> entries;
     std::vector<std::string> lines = ReadLines(file).value_or(std::vector<std::string>());
     std::optional<SectionRange> range = FindSection(lines, section);
-    if (!range) return entries;
+    if (!range)
+        return entries;
     for (size_t i = range->begin; i < range->end; ++i) {
         Line line = ParseLine(lines[i]);
         if (line.kind == Line::Kind::Entry)
@@ -290,17 +314,20 @@ bool WritePrivateProfileStruct(std::string_view section, std::string_view key, c
 bool GetPrivateProfileStruct(std::string_view section, std::string_view key, void* data,
                              size_t size, const std::string& file) {
     std::optional<std::string> hex = FindValue(section, key, file);
-    if (!hex || hex->size() != (size + 1) * 2) return false;
+    if (!hex || hex->size() != (size + 1) * 2)
+        return false;
     std::vector<uint8_t> bytes(size + 1);
     for (size_t i = 0; i <= size; ++i) {
         int high = HexValue((*hex)[2 * i]);
         int low = HexValue((*hex)[2 * i + 1]);
-        if (high < 0 || low < 0) return false;
+        if (high < 0 || low < 0)
+            return false;
         bytes[i] = static_cast<uint8_t>(high << 4 | low);
     }
     uint8_t checksum = 0;
     for (size_t i = 0; i < size; ++i) checksum = static_cast<uint8_t>(checksum + bytes[i]);
-    if (checksum != bytes[size]) return false;
+    if (checksum != bytes[size])
+        return false;
     std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size),
               static_cast<uint8_t*>(data));
     return true;

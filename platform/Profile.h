@@ -34,8 +34,8 @@ bool DeletePrivateProfileSection(std::string_view section, const std::string& fi
 
 // Names of the sections, and the key/value pairs of one section, in file order.
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);
-std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(
-    std::string_view section, const std::string& file);
+std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
+                                                                          const std::string& file);
 
 // The structure call: each byte as two upper-case hex digits, then one checksum byte (the sum
 // of the bytes modulo 256) the same way. A read fails, leaving `data` untouched, when the key is

@@ -22,14 +22,16 @@ constexpr OwnFile kOwnFiles[] = {
 
 std::optional<std::string> OwnFileName(std::string_view windowsName) {
     for (const OwnFile& file : kOwnFiles) {
-        if (EqualsNoCase(file.windowsName, windowsName)) return std::string(file.fileName);
+        if (EqualsNoCase(file.windowsName, windowsName))
+            return std::string(file.fileName);
     }
     return std::nullopt;
 }
 
 std::optional<std::string> OwnFilePath(std::string_view windowsName) {
     std::optional<std::string> name = OwnFileName(windowsName);
-    if (!name) return std::nullopt;
+    if (!name)
+        return std::nullopt;
     return ProgramFolder() + *name;
 }
 

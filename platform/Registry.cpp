@@ -50,8 +50,10 @@ public:
     // True while a row is there; false when done.
     bool Step() {
         int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) return true;
-        if (rc == SQLITE_DONE) return false;
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
         throw StoreFailure{rc};
     }
     void Run() { Step(); }
@@ -69,7 +71,8 @@ public:
 
 private:
     Statement& Check(int rc) {
-        if (rc != SQLITE_OK) throw StoreFailure{rc};
+        if (rc != SQLITE_OK)
+            throw StoreFailure{rc};
         return *this;
     }
     sqlite3_stmt* stmt_ = nullptr;
@@ -104,9 +107,12 @@ INSERT OR IGNORE INTO keys(id, parent, name, folded) VALUES
 
 int64_t RootId(RootKey root) {
     switch (root) {
-        case RootKey::LocalMachine: return 1;
-        case RootKey::CurrentUser: return 2;
-        case RootKey::ClassesRoot: return 3;
+        case RootKey::LocalMachine:
+            return 1;
+        case RootKey::CurrentUser:
+            return 2;
+        case RootKey::ClassesRoot:
+            return 3;
     }
     return 1;
 }
@@ -116,8 +122,10 @@ std::vector<std::string_view> SplitKeyPath(std::string_view path) {
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('\\', start);
-        if (end == std::string_view::npos) end = path.size();
-        if (end > start) parts.push_back(path.substr(start, end - start));
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
         start = end + 1;
     }
     return parts;
@@ -126,7 +134,8 @@ std::vector<std::string_view> SplitKeyPath(std::string_view path) {
 std::optional<int64_t> FindChild(sqlite3* db, int64_t parent, std::string_view name) {
     Statement find(db, "SELECT id FROM keys WHERE parent = ? AND folded = ?");
     find.Bind(1, parent).Bind(2, FoldCase(name));
-    if (!find.Step()) return std::nullopt;
+    if (!find.Step())
+        return std::nullopt;
     return find.Int(0);
 }
 
@@ -134,7 +143,8 @@ std::optional<int64_t> FindKey(sqlite3* db, RootKey root, std::string_view path)
     int64_t id = RootId(root);
     for (std::string_view part : SplitKeyPath(path)) {
         std::optional<int64_t> child = FindChild(db, id, part);
-        if (!child) return std::nullopt;
+        if (!child)
+            return std::nullopt;
         id = *child;
     }
     return id;
@@ -156,14 +166,16 @@ int64_t CreateKeyPath(sqlite3* db, RootKey root, std::string_view path) {
 
 std::optional<int64_t> OpenOrCreate(sqlite3* db, RootKey root, std::string_view path,
                                     KeyDisposition disposition) {
-    if (disposition == KeyDisposition::CreateWithParents) return CreateKeyPath(db, root, path);
+    if (disposition == KeyDisposition::CreateWithParents)
+        return CreateKeyPath(db, root, path);
     return FindKey(db, root, path);
 }
 
 std::optional<RegValue> SelectValue(sqlite3* db, int64_t key, std::string_view name) {
     Statement select(db, "SELECT type, data FROM key_values WHERE key = ? AND folded = ?");
     select.Bind(1, key).Bind(2, FoldCase(name));
-    if (!select.Step()) return std::nullopt;
+    if (!select.Step())
+        return std::nullopt;
     return RegValue{static_cast<ValueType>(select.Int(0)), select.Blob(1)};
 }
 
@@ -188,12 +200,15 @@ bool RemoveValue(sqlite3* db, int64_t key, std::string_view name) {
 bool PrepareStoreFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
     int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st {};
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0) ok = fchmod(fd, 0600) == 0;
+    if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0)
+        ok = fchmod(fd, 0600) == 0;
     close(fd);
     return ok;
 }
@@ -222,12 +237,14 @@ RegValue RegValue::Binary(std::vector<uint8_t> bytes) {
 std::string RegValue::AsString() const {
     std::string text(data.begin(), data.end());
     size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
+    if (nul != std::string::npos)
+        text.resize(nul);
     return text;
 }
 
 std::optional<uint32_t> RegValue::AsDword() const {
-    if (data.size() != 4) return std::nullopt;
+    if (data.size() != 4)
+        return std::nullopt;
     return static_cast<uint32_t>(data[0]) | (static_cast<uint32_t>(data[1]) << 8) |
            (static_cast<uint32_t>(data[2]) << 16) | (static_cast<uint32_t>(data[3]) << 24);
 }
@@ -252,16 +269,21 @@ Registry& Registry::User() {
 
 Registry::Registry(std::string storePath) : storePath_(std::move(storePath)) {}
 
-Registry::~Registry() { Close(); }
+Registry::~Registry() {
+    Close();
+}
 
 void Registry::Close() {
-    if (db_) sqlite3_close_v2(db_);
+    if (db_)
+        sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
 bool Registry::EnsureOpen() {
-    if (db_) return true;
-    if (storePath_.empty() || !PrepareStoreFile(storePath_)) return false;
+    if (db_)
+        return true;
+    if (storePath_.empty() || !PrepareStoreFile(storePath_))
+        return false;
     if (sqlite3_open_v2(storePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         Close();
@@ -284,7 +306,8 @@ bool Registry::EnsureOpen() {
             }
             return true;
         } catch (const StoreFailure& failure) {
-            if (!IsBusy(failure.code)) break;
+            if (!IsBusy(failure.code))
+                break;
         }
     }
     Close();
@@ -297,7 +320,8 @@ template <typename Work>
 auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
     std::lock_guard lock(mutex_);
     for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-        if (!EnsureOpen()) return std::nullopt;
+        if (!EnsureOpen())
+            return std::nullopt;
         bool begun = false;
         try {
             Exec(db_, write ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -306,8 +330,10 @@ auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
             Exec(db_, "COMMIT");
             return result;
         } catch (const StoreFailure& failure) {
-            if (begun) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (IsBusy(failure.code)) continue;
+            if (begun)
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (IsBusy(failure.code))
+                continue;
             // A store that went bad (replaced, corrupted) is opened afresh on the next call.
             Close();
             return std::nullopt;
@@ -319,16 +345,16 @@ auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
 namespace {
 
 RegStatus StatusOf(const std::optional<bool>& found) {
-    if (!found) return RegStatus::StoreError;
+    if (!found)
+        return RegStatus::StoreError;
     return *found ? RegStatus::Ok : RegStatus::NotFound;
 }
 
 }  // namespace
 
 bool Registry::KeyExists(RootKey root, std::string_view path) {
-    auto found = InTransaction(false, [&]() -> std::optional<bool> {
-        return FindKey(db_, root, path).has_value();
-    });
+    auto found = InTransaction(
+        false, [&]() -> std::optional<bool> { return FindKey(db_, root, path).has_value(); });
     return found.value_or(false);
 }
 
@@ -343,7 +369,8 @@ std::optional<RegValue> Registry::ReadValue(RootKey root, std::string_view path,
                                             std::string_view name) {
     auto read = InTransaction(false, [&]() -> std::optional<std::optional<RegValue>> {
         std::optional<int64_t> key = FindKey(db_, root, path);
-        if (!key) return std::optional<RegValue>();
+        if (!key)
+            return std::optional<RegValue>();
         return SelectValue(db_, *key, name);
     });
     return read ? *read : std::nullopt;
@@ -353,7 +380,8 @@ RegStatus Registry::WriteValue(RootKey root, std::string_view path, std::string_
                                const RegValue& value, KeyDisposition disposition) {
     return StatusOf(InTransaction(true, [&]() -> std::optional<bool> {
         std::optional<int64_t> key = OpenOrCreate(db_, root, path, disposition);
-        if (!key) return false;
+        if (!key)
+            return false;
         UpsertValue(db_, *key, name, value);
         return true;
     }));
@@ -370,9 +398,11 @@ std::optional<RegValue> Registry::TakeValue(RootKey root, std::string_view path,
                                             std::string_view name) {
     auto taken = InTransaction(true, [&]() -> std::optional<std::optional<RegValue>> {
         std::optional<int64_t> key = FindKey(db_, root, path);
-        if (!key) return std::optional<RegValue>();
+        if (!key)
+            return std::optional<RegValue>();
         std::optional<RegValue> value = SelectValue(db_, *key, name);
-        if (value) RemoveValue(db_, *key, name);
+        if (value)
+            RemoveValue(db_, *key, name);
         return value;
     });
     return taken ? *taken : std::nullopt;
@@ -382,46 +412,54 @@ RegStatus Registry::ModifyValue(RootKey root, std::string_view path, std::string
                                 const ValueChange& change, KeyDisposition disposition) {
     return StatusOf(InTransaction(true, [&]() -> std::optional<bool> {
         std::optional<int64_t> key = OpenOrCreate(db_, root, path, disposition);
-        if (!key) return false;
+        if (!key)
+            return false;
         if (std::optional<RegValue> changed = change(SelectValue(db_, *key, name)))
             UpsertValue(db_, *key, name, *changed);
         return true;
     }));
 }
 
-std::optional<std::vector<std::string>> Registry::EnumSubkeys(RootKey root,
-                                                              std::string_view path) {
-    auto names = InTransaction(false, [&]() -> std::optional<std::optional<std::vector<std::string>>> {
-        std::optional<int64_t> key = FindKey(db_, root, path);
-        if (!key) return std::optional<std::vector<std::string>>();
-        Statement list(db_, "SELECT name FROM keys WHERE parent = ? ORDER BY folded");
-        list.Bind(1, *key);
-        std::vector<std::string> result;
-        while (list.Step()) result.push_back(list.Text(0));
-        return result;
-    });
+std::optional<std::vector<std::string>> Registry::EnumSubkeys(RootKey root, std::string_view path) {
+    auto names =
+        InTransaction(false, [&]() -> std::optional<std::optional<std::vector<std::string>>> {
+            std::optional<int64_t> key = FindKey(db_, root, path);
+            if (!key)
+                return std::optional<std::vector<std::string>>();
+            Statement list(db_, "SELECT name FROM keys WHERE parent = ? ORDER BY folded");
+            list.Bind(1, *key);
+            std::vector<std::string> result;
+            while (list.Step()) result.push_back(list.Text(0));
+            return result;
+        });
     return names ? *names : std::nullopt;
 }
 
 std::optional<std::vector<NamedValue>> Registry::EnumValues(RootKey root, std::string_view path) {
-    auto values = InTransaction(false, [&]() -> std::optional<std::optional<std::vector<NamedValue>>> {
-        std::optional<int64_t> key = FindKey(db_, root, path);
-        if (!key) return std::optional<std::vector<NamedValue>>();
-        Statement list(db_, "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY rowid");
-        list.Bind(1, *key);
-        std::vector<NamedValue> result;
-        while (list.Step())
-            result.push_back({list.Text(0), {static_cast<ValueType>(list.Int(1)), list.Blob(2)}});
-        return result;
-    });
+    auto values =
+        InTransaction(false, [&]() -> std::optional<std::optional<std::vector<NamedValue>>> {
+            std::optional<int64_t> key = FindKey(db_, root, path);
+            if (!key)
+                return std::optional<std::vector<NamedValue>>();
+            Statement list(db_,
+                           "SELECT name, type, data FROM key_values WHERE key = ? ORDER BY rowid");
+            list.Bind(1, *key);
+            std::vector<NamedValue> result;
+            while (list.Step())
+                result.push_back(
+                    {list.Text(0), {static_cast<ValueType>(list.Int(1)), list.Blob(2)}});
+            return result;
+        });
     return values ? *values : std::nullopt;
 }
 
 RegStatus Registry::DeleteTree(RootKey root, std::string_view path) {
-    if (SplitKeyPath(path).empty()) return RegStatus::StoreError;
+    if (SplitKeyPath(path).empty())
+        return RegStatus::StoreError;
     return StatusOf(InTransaction(true, [&]() -> std::optional<bool> {
         std::optional<int64_t> key = FindKey(db_, root, path);
-        if (!key) return false;
+        if (!key)
+            return false;
         // Subkeys and values go with it through the cascading references.
         Statement remove(db_, "DELETE FROM keys WHERE id = ?");
         remove.Bind(1, *key).Run();

@@ -23,8 +23,11 @@ namespace platform {
 enum class RootKey { LocalMachine, CurrentUser, ClassesRoot };
 
 // Windows' own type numbers, kept so stored data reads the same.
-enum class ValueType : uint32_t { String = 1 /* REG_SZ */, Binary = 3 /* REG_BINARY */,
-                                  Dword = 4 /* REG_DWORD */ };
+enum class ValueType : uint32_t {
+    String = 1 /* REG_SZ */,
+    Binary = 3 /* REG_BINARY */,
+    Dword = 4 /* REG_DWORD */
+};
 
 struct RegValue {
     ValueType type = ValueType::Binary;
@@ -93,7 +96,8 @@ public:
                           KeyDisposition disposition = KeyDisposition::OpenExisting);
 
     // Names of the direct subkeys (in alphabetical order, as Windows lists them) and the values
-    // of a key (in the order they were created); nothing when the key is missing or the store fails.
+    // of a key (in the order they were created); nothing when the key is missing or the store
+    // fails.
     std::optional<std::vector<std::string>> EnumSubkeys(RootKey root, std::string_view path);
     std::optional<std::vector<NamedValue>> EnumValues(RootKey root, std::string_view path);
 

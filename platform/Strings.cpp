@@ -1,14 +1,13 @@
 #include "platform/Strings.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <shared_mutex>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/Paths.h"
+#include "platform/TextFile.h"
 
 namespace platform {
 namespace {
@@ -35,10 +34,19 @@ std::string Unescape(std::string_view text) {
         }
         char next = text[++i];
         switch (next) {
-            case 'n': result += '\n'; break;
-            case 't': result += '\t'; break;
-            case '\\': result += '\\'; break;
-            default: result += '\\'; result += next; break;  // not an escape: kept as written
+            case 'n':
+                result += '\n';
+                break;
+            case 't':
+                result += '\t';
+                break;
+            case '\\':
+                result += '\\';
+                break;
+            default:  // not an escape: kept as written
+                result += '\\';
+                result += next;
+                break;
         }
     }
     return result;
@@ -46,13 +54,17 @@ std::string Unescape(std::string_view text) {
 
 // "number<TAB>text" -> entry; nothing for a comment, an empty line or a malformed one.
 std::optional<std::pair<uint32_t, std::string>> ParseEntry(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line.front() == '#') return std::nullopt;
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    if (line.empty() || line.front() == '#')
+        return std::nullopt;
     size_t tab = line.find('\t');
-    if (tab == std::string_view::npos || tab == 0) return std::nullopt;
+    if (tab == std::string_view::npos || tab == 0)
+        return std::nullopt;
     uint32_t id = 0;
     auto [end, error] = std::from_chars(line.data(), line.data() + tab, id);
-    if (error != std::errc() || end != line.data() + tab) return std::nullopt;
+    if (error != std::errc() || end != line.data() + tab)
+        return std::nullopt;
     return std::make_pair(id, Unescape(line.substr(tab + 1)));
 }
 
@@ -66,20 +78,15 @@ void StringTable::RegisterBuiltIn(
 }
 
 std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    std::string text = content.str();
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    std::optional<std::string> text = ReadTextFile(path);
+    if (!text)
+        return std::nullopt;
 
     std::unordered_map<uint32_t, std::string> entries;
-    std::istringstream lines(text);
+    std::istringstream lines(*text);
     for (std::string line; std::getline(lines, line);) {
-        if (auto entry = ParseEntry(line)) entries[entry->first] = std::move(entry->second);
+        if (auto entry = ParseEntry(line))
+            entries[entry->first] = std::move(entry->second);
     }
     Tables& tables = TheTables();
     std::unique_lock lock(tables.mutex);
@@ -108,8 +115,10 @@ void StringTable::Clear() {
 std::string StringTable::Lookup(uint32_t id) {
     Tables& tables = TheTables();
     std::shared_lock lock(tables.mutex);
-    if (auto found = tables.language.find(id); found != tables.language.end()) return found->second;
-    if (auto found = tables.builtIn.find(id); found != tables.builtIn.end()) return found->second;
+    if (auto found = tables.language.find(id); found != tables.language.end())
+        return found->second;
+    if (auto found = tables.builtIn.find(id); found != tables.builtIn.end())
+        return found->second;
     return {};
 }
 

@@ -20,12 +20,15 @@ constexpr const char* kArgumentVariable = "MNEMORA_TEST_CHILD_ARGUMENT";
 // Runs before main, so the child never starts the test runner.
 bool ActRoleWhenAsked() {
     const char* role = std::getenv(kRoleVariable);
-    if (!role) return false;
+    if (!role)
+        return false;
     const char* argument = std::getenv(kArgumentVariable);
     std::string arg = argument ? argument : "";
     int code = 2;
-    if (std::strcmp(role, "registry-appender") == 0) code = RegistryAppender(arg);
-    if (std::strcmp(role, "lock-holder") == 0) code = LockHolder(arg);
+    if (std::strcmp(role, "registry-appender") == 0)
+        code = RegistryAppender(arg);
+    if (std::strcmp(role, "lock-holder") == 0)
+        code = LockHolder(arg);
     std::fflush(nullptr);
     _exit(code);
 }
@@ -45,13 +48,15 @@ pid_t Spawn(const std::string& role, const std::string& argument) {
     std::string self = "/proc/self/exe";
     char* argv[] = {self.data(), nullptr};
     pid_t child = -1;
-    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    if (posix_spawn(&child, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return -1;
     return child;
 }
 
 int Wait(pid_t child) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
     return WEXITSTATUS(status);
 }
 

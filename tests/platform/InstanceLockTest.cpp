@@ -52,7 +52,9 @@ TEST(InstanceLock, LockHeldByAnotherProcessIsRefusedUntilItEnds) {
 int childprocess::LockHolder(const std::string& argument) {
     size_t bar = argument.find('|');
     InstanceLock lock(argument.substr(0, bar));
-    if (!lock.Held()) return 1;
-    if (!testenv::WriteFile(argument.substr(bar + 1), "held")) return 1;
+    if (!lock.Held())
+        return 1;
+    if (!testenv::WriteFile(argument.substr(bar + 1), "held"))
+        return 1;
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
 }

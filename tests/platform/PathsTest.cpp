@@ -27,8 +27,8 @@ TEST(Paths, ProgramFolderIsTheExecutablesFolderWithSeparator) {
 TEST(Paths, TempFolderIsPrivateToTheUser) {
     std::optional<std::string> temp = platform::TempFolder();
     ASSERT_TRUE(temp);
-    EXPECT_EQ(*temp, std::string(std::getenv("TMPDIR")) + "/mnemora-" +
-                         std::to_string(geteuid()) + "/");
+    EXPECT_EQ(*temp,
+              std::string(std::getenv("TMPDIR")) + "/mnemora-" + std::to_string(geteuid()) + "/");
     struct stat st {};
     ASSERT_EQ(lstat(temp->c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));

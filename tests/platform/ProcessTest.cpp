@@ -17,8 +17,8 @@ namespace {
 // A script that writes each of its arguments (after the first, the output file) in brackets.
 std::string MakeArgumentRecorder(const std::string& folder) {
     const std::string script = folder + "/record";
-    testenv::WriteFile(script,
-                       "#!/bin/sh\nout=$1; shift\nfor a; do printf '[%s]' \"$a\"; done > \"$out\"\n");
+    testenv::WriteFile(
+        script, "#!/bin/sh\nout=$1; shift\nfor a; do printf '[%s]' \"$a\"; done > \"$out\"\n");
     chmod(script.c_str(), 0755);
     return script;
 }
@@ -85,12 +85,11 @@ TEST(DesktopOpen, StartsTheOpenerWithTheTarget) {
     const std::string recorder = MakeArgumentRecorder(folder);
     // The recorder takes its output file first: give it through a wrapper script.
     const std::string opener = folder + "/opener";
-    testenv::WriteFile(opener, "#!/bin/sh\nexec \"" + recorder + "\" \"" + folder +
-                                   "/opened\" \"$@\"\n");
+    testenv::WriteFile(opener,
+                       "#!/bin/sh\nexec \"" + recorder + "\" \"" + folder + "/opened\" \"$@\"\n");
     chmod(opener.c_str(), 0755);
     ASSERT_TRUE(OpenWithDesktop(folder + "/album page.x9k", opener));
-    for (int i = 0; i < 400 && testenv::ReadFile(folder + "/opened").empty(); ++i)
-        usleep(5000);
+    for (int i = 0; i < 400 && testenv::ReadFile(folder + "/opened").empty(); ++i) usleep(5000);
     EXPECT_EQ(testenv::ReadFile(folder + "/opened"), "[" + folder + "/album page.x9k]");
     EXPECT_FALSE(OpenWithDesktop("", opener));
     EXPECT_FALSE(OpenWithDesktop("x", folder + "/no-opener"));

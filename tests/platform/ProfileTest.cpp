@@ -23,10 +23,10 @@ protected:
 TEST_F(ProfileTest, ReadsCrlfAndLfFilesWithoutRegardToCase) {
     for (const char* eol : {"\r\n", "\n"}) {
         std::string e = eol;
-        ASSERT_TRUE(testenv::WriteFile(
-            file_, "\xEF\xBB\xBF; layout" + e + "[BtnZel]" + e + "  BtnNums = 7  " + e +
-                       "tip=\"Next page\"" + e + "path='C:\\x'" + e + "empty=" + e + e +
-                       "[Other]" + e + "btnnums=1"));
+        ASSERT_TRUE(testenv::WriteFile(file_, "\xEF\xBB\xBF; layout" + e + "[BtnZel]" + e +
+                                                  "  BtnNums = 7  " + e + "tip=\"Next page\"" + e +
+                                                  "path='C:\\x'" + e + "empty=" + e + e +
+                                                  "[Other]" + e + "btnnums=1"));
         EXPECT_EQ(GetPrivateProfileInt("btnzel", "BTNNUMS", -1, file_), 7) << "eol " << e.size();
         EXPECT_EQ(GetPrivateProfileString("BTNZEL", "Tip", "", file_), "Next page");
         EXPECT_EQ(GetPrivateProfileString("btnzel", "path", "", file_), "C:\\x");
@@ -51,9 +51,11 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyAnswersTheDefault) {
 
 TEST_F(ProfileTest, IntegersParseAsWindowsDoes) {
     const std::pair<const char*, int> cases[] = {
-        {"12", 12},    {"-7", -7},       {"+3", 3},     {"12px", 12}, {"abc", 0},
-        {"0x10", 0},   {"", 99},         {"  -", 0},    {"1 2", 1},   {"007", 7},
-        {"4294967295", -1}, {"2147483648", static_cast<int>(0x80000000u)}, {"\"5\"", 5},
+        {"12", 12},   {"-7", -7},         {"+3", 3},
+        {"12px", 12}, {"abc", 0},         {"0x10", 0},
+        {"", 99},     {"  -", 0},         {"1 2", 1},
+        {"007", 7},   {"4294967295", -1}, {"2147483648", static_cast<int>(0x80000000u)},
+        {"\"5\"", 5},
     };
     std::string content = "[n]\r\n";
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -65,8 +67,8 @@ TEST_F(ProfileTest, IntegersParseAsWindowsDoes) {
 }
 
 TEST_F(ProfileTest, WritingKeepsEverythingElseAndWritesCrlf) {
-    ASSERT_TRUE(testenv::WriteFile(file_,
-                                   "; header comment\n[WIDTH]\n0=120\n1=80\n\n[Other]\nx=1\n"));
+    ASSERT_TRUE(
+        testenv::WriteFile(file_, "; header comment\n[WIDTH]\n0=120\n1=80\n\n[Other]\nx=1\n"));
     chmod(file_.c_str(), 0640);
     EXPECT_TRUE(WritePrivateProfileString("width", "1", "95", file_));
     EXPECT_TRUE(WritePrivateProfileString("Width", "2", "60", file_));
@@ -105,7 +107,8 @@ TEST_F(ProfileTest, WriteFailuresAreReportedAndChangeNothing) {
 
 TEST_F(ProfileTest, StructsRoundTripWithChecksum) {
     const std::array<uint8_t, 5> record = {0x00, 0xAB, 0x10, 0xFF, 0x7F};
-    ASSERT_TRUE(WritePrivateProfileStruct("FILESANDPOS", "Key", record.data(), record.size(), file_));
+    ASSERT_TRUE(
+        WritePrivateProfileStruct("FILESANDPOS", "Key", record.data(), record.size(), file_));
     // 0x00+0xAB+0x10+0xFF+0x7F = 0x239, so the checksum byte is 0x39.
     EXPECT_EQ(GetPrivateProfileString("FILESANDPOS", "Key", "", file_), "00AB10FF7F39");
 

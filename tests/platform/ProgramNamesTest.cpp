@@ -8,10 +8,10 @@ using namespace platform;
 
 TEST(ProgramNames, WindowsNamesMapToOurFilesWithoutRegardToCase) {
     const std::pair<const char*, const char*> cases[] = {
-        {"zelapp.exe", "zelapp"},        {"ZELapp.exe", "zelapp"},
-        {"x9kimager.exe", "x9kimager"},  {"ZELCab.exe", "zelcab"},
-        {"zelcab.EXE", "zelcab"},        {"Pocketreel.exe", "pocketreel"},
-        {"Uninstall.exe", "uninstall"},  {"ZELCtrl.dll", "libzelctrl.so"},
+        {"zelapp.exe", "zelapp"},         {"ZELapp.exe", "zelapp"},
+        {"x9kimager.exe", "x9kimager"},   {"ZELCab.exe", "zelcab"},
+        {"zelcab.EXE", "zelcab"},         {"Pocketreel.exe", "pocketreel"},
+        {"Uninstall.exe", "uninstall"},   {"ZELCtrl.dll", "libzelctrl.so"},
         {"Qividle.dll", "libqividle.so"}, {"QIVIdle.dll", "libqividle.so"},
     };
     for (const auto& [windows, ours] : cases) EXPECT_EQ(OwnFileName(windows), ours) << windows;

@@ -43,9 +43,9 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndBytes) {
     ASSERT_EQ(registry_.CreateKey(RootKey::LocalMachine, kKey), RegStatus::Ok);
     ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "text", RegValue::String("abc")),
               RegStatus::Ok);
-    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "number",
-                                   RegValue::Dword(0x00004241)),
-              RegStatus::Ok);
+    ASSERT_EQ(
+        registry_.WriteValue(RootKey::LocalMachine, kKey, "number", RegValue::Dword(0x00004241)),
+        RegStatus::Ok);
     ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "bytes",
                                    RegValue::Binary({1, 0, 2, 0, 3, 0, 4, 0})),
               RegStatus::Ok);
@@ -85,10 +85,13 @@ TEST_F(RegistryTest, KeysAndValueNamesIgnoreCaseAndRootsAreSeparate) {
               RegStatus::Ok);
     EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, "SOFTWARE\\orvandel\\X9K_CTRL", "CPLine"),
               RegValue::String("a|"));
-    EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, "Software\\Orvandel\\x9k_ctrl\\", "cpline"),
-              RegValue::String("a|"));
-    EXPECT_FALSE(registry_.ReadValue(RootKey::CurrentUser, "Software\\Orvandel\\x9k_ctrl", "cpline"));
-    EXPECT_FALSE(registry_.ReadValue(RootKey::ClassesRoot, "Software\\Orvandel\\x9k_ctrl", "cpline"));
+    EXPECT_EQ(
+        registry_.ReadValue(RootKey::LocalMachine, "Software\\Orvandel\\x9k_ctrl\\", "cpline"),
+        RegValue::String("a|"));
+    EXPECT_FALSE(
+        registry_.ReadValue(RootKey::CurrentUser, "Software\\Orvandel\\x9k_ctrl", "cpline"));
+    EXPECT_FALSE(
+        registry_.ReadValue(RootKey::ClassesRoot, "Software\\Orvandel\\x9k_ctrl", "cpline"));
 
     // Non-ASCII names fold too, and keep the spelling they were created with.
     ASSERT_EQ(registry_.CreateKey(RootKey::ClassesRoot, "Ärger\\Straße"), RegStatus::Ok);
@@ -158,7 +161,8 @@ TEST_F(RegistryTest, StoreIsPrivateAndSharedBetweenConnections) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     Registry other(store_);
-    ASSERT_EQ(other.WriteValue(RootKey::LocalMachine, kKey, "v", RegValue::Dword(9)), RegStatus::Ok);
+    ASSERT_EQ(other.WriteValue(RootKey::LocalMachine, kKey, "v", RegValue::Dword(9)),
+              RegStatus::Ok);
     EXPECT_EQ(registry_.ReadValue(RootKey::LocalMachine, kKey, "v"), RegValue::Dword(9));
 }
 
@@ -204,7 +208,8 @@ TEST(RegistryHandOver, TwoProcessesLoseAndRepeatNothing) {
     for (bool writerDone = false;;) {
         if (auto taken = taker.TakeValue(RootKey::LocalMachine, kKey, "cpline"))
             received += taken->AsString();
-        if (writerDone) break;
+        if (writerDone)
+            break;
         int status = 0;
         if (waitpid(writer, &status, WNOHANG) == writer) {
             writerDone = true;
@@ -223,13 +228,14 @@ int childprocess::RegistryAppender(const std::string& store) {
     Registry writer(store);
     for (int i = 0; i < kAppends; ++i) {
         RegStatus status = writer.ModifyValue(
-            RootKey::LocalMachine, kKey, "cpline",
-            [i](const std::optional<RegValue>& current) {
+            RootKey::LocalMachine, kKey, "cpline", [i](const std::optional<RegValue>& current) {
                 std::string text = current ? current->AsString() : std::string();
                 return RegValue::String(text + std::to_string(i) + "|");
             });
-        if (status != RegStatus::Ok) return 1;
-        if (i % 4 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (status != RegStatus::Ok)
+            return 1;
+        if (i % 4 == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return 0;
 }
