@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <QPointer>
+
 #include <vector>
 
 #include "core/FileCopy.h"
@@ -10,6 +12,7 @@
 #include "core/FolderListing.h"
 #include "core/LogFile.h"
 #include "core/PathUtils.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -51,6 +54,15 @@ bool CopyFolderContents(const std::string& source, const std::string& target,
 }
 
 }  // namespace
+
+FileStepCallback ProgressStepTo(QObject* window) {
+    return [target = QPointer<QObject>(window)](const std::string& fileName) {
+        if (!target)
+            return;
+        platform::SendUserMessage(target, UM_PROGRESS_STEP, 0,
+                                  reinterpret_cast<LPARAM>(fileName.c_str()));
+    };
+}
 
 bool CopyFolderTree(const std::string& source, const std::string& target,
                     const FileStepCallback& onFileStep) {

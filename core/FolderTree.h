@@ -10,6 +10,12 @@
 // to its progress window.
 using FileStepCallback = std::function<void(const std::string& fileName)>;
 
+class QObject;
+
+// A step callback that sends the window UM_PROGRESS_STEP, wParam 0 and lParam the name as a
+// `const char*` valid for the call, as long as the window still exists.
+FileStepCallback ProgressStepTo(QObject* window);
+
 // Copies everything inside `source`, with all sub-folders, into `target`. Every existing target
 // file is asked about (see CopyFileAsk); a failed file does not stop the walk. A target that is
 // the source itself or lies inside it (under any spelling) is refused and logged. The target

@@ -9,11 +9,26 @@
 #include "core/FileUtils.h"
 #include "core/LogFile.h"
 #include "core/YesNoQuestion.h"
+#include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+class ProgressWindow : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != platform::CUserMessageEvent::EventType())
+            return QObject::event(event);
+        auto* message = static_cast<platform::CUserMessageEvent*>(event);
+        if (message->Message() == UM_PROGRESS_STEP && message->WParam() == 0) {
+            steps.push_back(reinterpret_cast<const char*>(message->LParam()));
+        }
+        return true;
+    }
+    std::vector<std::string> steps;
+};
 
 class FolderTreeTest : public testing::Test {
 protected:
@@ -49,6 +64,18 @@ TEST_F(FolderTreeTest, CopiesEveryFileAndFolderAndReportsEachFile) {
     EXPECT_EQ(testenv::ReadFile(base + "/Backup/Trip/Day 1/d.jpg"), "dddd");
     std::sort(steps.begin(), steps.end());
     EXPECT_EQ(steps, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+}
+
+TEST_F(FolderTreeTest, TheProgressWindowGetsAStepPerFileWhileItExists) {
+    ProgressWindow window;
+    EXPECT_TRUE(CopyFolderTree(source, base + "/Backup", ProgressStepTo(&window)));
+    std::sort(window.steps.begin(), window.steps.end());
+    EXPECT_EQ(window.steps, (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+
+    auto gone = std::make_unique<ProgressWindow>();
+    const FileStepCallback step = ProgressStepTo(gone.get());
+    gone.reset();
+    EXPECT_TRUE(CopyFolderTree(source, base + "/Backup2", step));
 }
 
 TEST_F(FolderTreeTest, ExistingTargetFilesAreAskedAboutAndANoMakesItIncomplete) {
