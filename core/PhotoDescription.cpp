@@ -1,5 +1,6 @@
 #include "core/PhotoDescription.h"
 
+#include "core/LogFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/FixedText.h"
 
@@ -39,7 +40,10 @@ BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
     // The description belongs to the photo: a read-only photo is made writable for it.
     if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return FALSE;
-    if (file.size() < kMarkerSize) return FALSE;
+    if (file.size() < kMarkerSize) {
+        AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
+        return FALSE;
+    }
     // An old trailer is overwritten in place; a file whose end is not ours is never cut.
     qint64 position = file.size();
     if (EndsInMarker(file) && file.size() >= kDescriptionTrailerSize) {
@@ -52,8 +56,10 @@ BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
     le::WriteS32(trailer + kDescriptionTextSize, static_cast<int32_t>(fitted.size()));
     std::memcpy(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize);
     if (!file.seek(position) ||
-        file.write(reinterpret_cast<const char*>(trailer), sizeof trailer) != qint64{sizeof trailer}) {
+        file.write(reinterpret_cast<const char*>(trailer), sizeof trailer) != qint64{sizeof trailer} ||
+        !file.flush()) {
+        AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
         return FALSE;
     }
-    return file.flush() ? TRUE : FALSE;
+    return TRUE;
 }
