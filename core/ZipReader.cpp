@@ -2,6 +2,7 @@
 
 #include "core/DescriptorIo.h"
 #include "core/ZipEntryName.h"
+#include "core/ZipLibraryError.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +17,6 @@ namespace {
 
 constexpr size_t kCopyChunk = 65535;
 
-std::string LibzipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
 
 // Creates each folder along parts[0 .. count-1] below root. A part that exists as anything but
 // a real folder (a symbolic link planted in the extraction folder, a file) is refused.
@@ -54,7 +48,7 @@ bool CZipReader::Open(const std::string& archivePath) {
     Close();
     int code = 0;
     m_archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &code);
-    if (!m_archive) return Fail(archivePath + ": " + LibzipErrorText(code));
+    if (!m_archive) return Fail(archivePath + ": " + ZipLibraryErrorText(code));
     return true;
 }
 

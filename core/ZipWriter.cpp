@@ -1,6 +1,7 @@
 #include "core/ZipWriter.h"
 
 #include "core/ZipEntryName.h"
+#include "core/ZipLibraryError.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,13 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string LibzipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
 
 // libzip opens the file only when the archive is written; finding an unreadable file now keeps
 // one bad file from failing the whole archive at Close.
@@ -51,7 +45,7 @@ bool CZipWriter::OpenWithFlags(const std::string& archivePath, int flags) {
     Discard();
     int code = 0;
     m_archive = zip_open(archivePath.c_str(), flags, &code);
-    if (!m_archive) return Fail(archivePath + ": " + LibzipErrorText(code));
+    if (!m_archive) return Fail(archivePath + ": " + ZipLibraryErrorText(code));
     IndexEntries();
     return true;
 }

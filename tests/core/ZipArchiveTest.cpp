@@ -46,17 +46,6 @@ void WriteRawArchive(const std::string& path, const std::map<std::string, std::s
     ASSERT_EQ(zip_close(archive), 0);
 }
 
-std::map<std::string, std::string> ReadAllEntries(const std::string& archive) {
-    std::map<std::string, std::string> entries;
-    CZipReader reader;
-    EXPECT_TRUE(reader.Open(archive)) << reader.LastError();
-    for (int64_t i = 0; i < reader.EntryCount(); ++i) {
-        std::string bytes;
-        EXPECT_TRUE(reader.ReadEntry(i, bytes)) << reader.LastError();
-        entries[reader.EntryName(i)] = bytes;
-    }
-    return entries;
-}
 
 }  // namespace
 
@@ -124,19 +113,9 @@ TEST(ZipWriter, RoundTripsFilesBuffersAndTrees) {
         {"notes/readme.txt", "hello"},
         {"stored.txt", "not in the tree"},
     };
-    EXPECT_EQ(ReadAllEntries(archive), expected);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), expected);
 
-    const ziptools::ToolResult tested = ziptools::UnzipTest(archive);
-    if (tested.toolFound) {
-        EXPECT_TRUE(tested.passed) << tested.output;
-    }
-    std::map<std::string, std::string> listing;
-    const ziptools::ToolResult python = ziptools::PythonListing(archive, listing);
-    if (!python.toolFound) GTEST_SKIP() << "python3 not installed";
-    ASSERT_TRUE(python.passed) << python.output;
-    std::map<std::string, std::string> hashes;
-    for (const auto& [name, bytes] : expected) hashes[name] = ziptools::Sha256Hex(bytes);
-    EXPECT_EQ(listing, hashes);
+    ziptools::ExpectToolsAgree(archive, expected);
 }
 
 TEST(ZipWriter, ReplacesAndDeletesEntriesWithoutRegardToCaseOrSeparator) {
@@ -161,7 +140,7 @@ TEST(ZipWriter, ReplacesAndDeletesEntriesWithoutRegardToCaseOrSeparator) {
     ASSERT_TRUE(writer.Close()) << writer.LastError();
 
     const std::map<std::string, std::string> expected = {{"bkimage/btn.bmp", "new"}, {"kept.txt", "kept"}};
-    EXPECT_EQ(ReadAllEntries(archive), expected);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), expected);
     CZipReader reader;
     ASSERT_TRUE(reader.Open(archive));
     EXPECT_GE(reader.FindEntry("BKIMAGE\\BTN.BMP"), 0);

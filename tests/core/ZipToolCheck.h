@@ -3,6 +3,10 @@
 // "unzip -t" and Python's zipfile. Each check says whether its tool is installed, so a test can
 // skip rather than fail on a machine without it.
 
+#include "core/ZipReader.h"
+
+#include <gtest/gtest.h>
+
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QStandardPaths>
@@ -63,6 +67,35 @@ inline std::string Sha256Hex(const std::string& bytes) {
     return QCryptographicHash::hash(QByteArray::fromStdString(bytes), QCryptographicHash::Sha256)
         .toHex()
         .toStdString();
+}
+
+// Every entry's bytes by name, as our reader reads the archive.
+inline std::map<std::string, std::string> ReadArchiveEntries(const std::string& archive) {
+    std::map<std::string, std::string> entries;
+    CZipReader reader;
+    EXPECT_TRUE(reader.Open(archive)) << reader.LastError();
+    for (int64_t i = 0; i < reader.EntryCount(); ++i) {
+        std::string bytes;
+        EXPECT_TRUE(reader.ReadEntry(i, bytes)) << reader.LastError();
+        entries[reader.EntryName(i)] = bytes;
+    }
+    return entries;
+}
+
+// Expects "unzip -t" to pass and Python's zipfile to list exactly these names and bytes; a
+// tool that is not installed is left out.
+inline void ExpectToolsAgree(const std::string& archive, const std::map<std::string, std::string>& expected) {
+    const ToolResult tested = UnzipTest(archive);
+    if (tested.toolFound) {
+        EXPECT_TRUE(tested.passed) << tested.output;
+    }
+    std::map<std::string, std::string> listing;
+    const ToolResult python = PythonListing(archive, listing);
+    if (!python.toolFound) return;
+    ASSERT_TRUE(python.passed) << python.output;
+    std::map<std::string, std::string> hashes;
+    for (const auto& [name, bytes] : expected) hashes[name] = Sha256Hex(bytes);
+    EXPECT_EQ(listing, hashes);
 }
 
 }  // namespace ziptools

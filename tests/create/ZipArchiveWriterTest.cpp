@@ -15,17 +15,6 @@ using testenv::WriteFile;
 
 namespace {
 
-std::map<std::string, std::string> Entries(const std::string& archive) {
-    std::map<std::string, std::string> entries;
-    CZipReader reader;
-    if (!reader.Open(archive)) return entries;
-    for (int64_t i = 0; i < reader.EntryCount(); ++i) {
-        std::string bytes;
-        EXPECT_TRUE(reader.ReadEntry(i, bytes));
-        entries[reader.EntryName(i)] = bytes;
-    }
-    return entries;
-}
 
 class ZipArchiveWriterTest : public testing::Test {
 protected:
@@ -64,7 +53,7 @@ TEST_F(ZipArchiveWriterTest, StoresSourcesUnderTheirPathRelativeToTheBase) {
         {"bkimage/flip/qiv111.ini", "flip"},
         {"selfexe.ini", "settings"},
     };
-    EXPECT_EQ(Entries(archive), expected);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), expected);
     EXPECT_EQ(steps, (std::vector<std::string>{"bkimage/btn_set_on.bmp", "selfexe.ini",
                                                "bkimage/btn_set_on.bmp", "bkimage/flip/qiv111.ini"}));
     EXPECT_TRUE(questions.empty()) << "no question when asking is off";
@@ -92,20 +81,20 @@ TEST_F(ZipArchiveWriterTest, ReplacesEntriesDifferingInCaseAndAsksWhenTold) {
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "SELFEXE.INI", 9, true), -1) << "declined";
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "Warning!|SELFEXE.INI already exists. \n\nDo you want to replace it? ");
-    EXPECT_EQ(Entries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
 
     answer = true;
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "SELFEXE.INI", 9, true), 0);
-    EXPECT_EQ(Entries(archive), (std::map<std::string, std::string>{{"SELFEXE.INI", "upper"}}));
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"SELFEXE.INI", "upper"}}));
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "selfexe.ini", 9, false), 0);
     EXPECT_EQ(questions.size(), 2u) << "no question when asking is off";
-    EXPECT_EQ(Entries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
 
     // Inside a folder a declined file is skipped and the rest is still added.
     ASSERT_EQ(writer.WriteZipArchive(archive, base, "bkimage/btn_set_on.bmp", 9, false), 0);
     answer = false;
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "bkimage", 9, true), 0);
-    EXPECT_EQ(Entries(archive).size(), 3u);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive).size(), 3u);
 
     CZipWriter open;
     ASSERT_TRUE(open.Open(archive));
@@ -128,17 +117,7 @@ TEST_F(ZipArchiveWriterTest, ManySourcesInOneSessionPassCommonZipTools) {
         {"album/photos/p1.jpg", std::string(200000, 'p')},
         {"selfexe.ini", "settings"},
     };
-    EXPECT_EQ(Entries(archive), expected);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), expected);
     EXPECT_LT(fs::file_size(archive), 10000u) << "deflated";
-    const ziptools::ToolResult tested = ziptools::UnzipTest(archive);
-    if (tested.toolFound) {
-        EXPECT_TRUE(tested.passed) << tested.output;
-    }
-    std::map<std::string, std::string> listing;
-    const ziptools::ToolResult python = ziptools::PythonListing(archive, listing);
-    if (!python.toolFound) GTEST_SKIP() << "python3 not installed";
-    ASSERT_TRUE(python.passed) << python.output;
-    std::map<std::string, std::string> hashes;
-    for (const auto& [name, bytes] : expected) hashes[name] = ziptools::Sha256Hex(bytes);
-    EXPECT_EQ(listing, hashes);
+    ziptools::ExpectToolsAgree(archive, expected);
 }
