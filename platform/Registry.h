@@ -90,6 +90,7 @@ public:
 
     // Reads the value and writes what `change` answers for it in one transaction; an answer of
     // nothing leaves the value as it is. NotFound when the key is missing and may not be created.
+    // `change` runs inside the transaction: it must not call this registry.
     using ValueChange = std::function<std::optional<RegValue>(const std::optional<RegValue>&)>;
     RegStatus ModifyValue(RootKey root, std::string_view path, std::string_view name,
                           const ValueChange& change,
