@@ -1,0 +1,60 @@
+#pragma once
+// One file operation of the organizer over growing source and target lists, with the
+// file manager's questions shown as the program's own message boxes, and the copy or move
+// of a list of files into a folder.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ShellFileOperation.h"
+#include "platform/wintypes.h"
+
+class QWidget;
+
+class CShellFileOperation {
+public:
+    CShellFileOperation() = default;
+
+    // Owner of the questions and the progress window.
+    void SetOwner(QWidget* owner) { m_owner = owner; }
+    void SetFlags(platform::FILEOP_FLAGS flags) { m_flags = flags; }
+    // Appends the path to the targets (flag set) or the sources.
+    void AddFile(bool target, const std::string& path);
+
+    // Each runs the operation over the lists and answers its result (0 is success).
+    int Copy();
+    int Move();
+    int Delete();
+    int Rename();
+
+    // Whether the user cancelled or declined any item of the last operation.
+    bool AnyOperationsAborted() const { return m_anyAborted; }
+
+    // Old name, new name, old name, new name ... of the targets that got a new name in the
+    // last operation; the pairs are handed out once.
+    void GetNameMappings(std::vector<std::string>& names);
+
+    // Replaces the message boxes and the progress window, for every later operation
+    // (nullptr restores them). Tests answer the questions with it.
+    static void SetAskerOverride(platform::FileOpAsker asker);
+
+private:
+    int Run(unsigned function);
+
+    QWidget* m_owner = nullptr;
+    platform::FILEOP_FLAGS m_flags = 0;
+    std::vector<std::string> m_sources;
+    std::vector<std::string> m_targets;
+    bool m_anyAborted = false;
+    std::vector<std::pair<std::string, std::string>> m_mappings;
+};
+
+// Copies (copy set) or moves the paths that still exist into the folder, each under its own
+// name, in one operation. Answers 1 when every item was done, 0 when the list is empty, the
+// operation failed or the user cancelled or declined any of it.
+BOOL TransferFilesToFolder(QWidget* owner, const std::vector<std::string>& paths,
+                           const std::string& folder, bool copy);
+
+// The file name after the last separator ("/" or "\").
+std::string GetFileNamePart(const std::string& path);

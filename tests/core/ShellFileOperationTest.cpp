@@ -1,0 +1,74 @@
+#include "core/ShellFileOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers every question the same way while it lives.
+class CScriptedAnswers {
+public:
+    explicit CScriptedAnswers(platform::FileOpAnswer answer) {
+        CShellFileOperation::SetAskerOverride([answer, this](const platform::FileOpQuestion&) {
+            ++asked;
+            return answer;
+        });
+    }
+    ~CScriptedAnswers() { CShellFileOperation::SetAskerOverride(nullptr); }
+    int asked = 0;
+};
+
+}  // namespace
+
+TEST(TransferFilesToFolderTest, CopiesWhatStillExistsUnderItsOwnName) {
+    const std::string from = testenv::MakeTempFolder("from");
+    const std::string to = testenv::MakeTempFolder("to");
+    testenv::WriteFile(from + "/a.jpg", "a");
+    testenv::WriteFile(from + "/b.jpg", "b");
+    CScriptedAnswers answers(platform::FileOpAnswer::Cancel);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/a.jpg", from + "/deleted.jpg", from + "/b.jpg"},
+                                    to, true),
+              TRUE);
+    EXPECT_EQ(testenv::ReadFile(to + "/a.jpg"), "a");
+    EXPECT_EQ(testenv::ReadFile(to + "/b.jpg"), "b");
+    EXPECT_EQ(answers.asked, 0);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, {}, to, true), FALSE);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/deleted.jpg"}, to, true), FALSE);
+}
+
+TEST(TransferFilesToFolderTest, CancelledOrDeclinedTransferIsNotDone) {
+    for (auto answer : {platform::FileOpAnswer::Cancel, platform::FileOpAnswer::No}) {
+        const std::string from = testenv::MakeTempFolder("from");
+        const std::string to = testenv::MakeTempFolder("to");
+        testenv::WriteFile(from + "/a.jpg", "new");
+        testenv::WriteFile(to + "/a.jpg", "old");
+        CScriptedAnswers answers(answer);
+        EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/a.jpg"}, to + "/", false), FALSE);
+        EXPECT_EQ(answers.asked, 1);
+        EXPECT_EQ(testenv::ReadFile(to + "/a.jpg"), "old");
+        EXPECT_TRUE(fs::exists(from + "/a.jpg"));
+    }
+}
+
+TEST(ShellFileOperationCoreTest, NameMappingsComeInPairsOnce) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/p.jpg", "p");
+    CShellFileOperation operation;
+    operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
+                       platform::FOF_SILENT);
+    operation.AddFile(false, dir + "/p.jpg");
+    operation.AddFile(true, dir + "/p.jpg");
+    EXPECT_EQ(operation.Copy(), 0);
+    std::vector<std::string> names;
+    operation.GetNameMappings(names);
+    EXPECT_EQ(names, (std::vector<std::string>{dir + "/p.jpg", dir + "/Copy of p.jpg"}));
+    operation.GetNameMappings(names);
+    EXPECT_TRUE(names.empty());
+    EXPECT_EQ(GetFileNamePart("C:\\x\\y.jpg"), "y.jpg");
+    EXPECT_EQ(GetFileNamePart("/a/b.jpg"), "b.jpg");
+}

@@ -1,0 +1,210 @@
+#include "platform/ShellFileOperation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+
+#include "tests/common/TestEnvironment.h"
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Answers the questions from a script and records what was asked.
+struct CScript {
+    std::deque<FileOpAnswer> answers;
+    std::vector<FileOpQuestion> asked;
+    FileOpAsker Asker() {
+        return [this](const FileOpQuestion& q) {
+            asked.push_back(q);
+            if (answers.empty()) return FileOpAnswer::Cancel;
+            const FileOpAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+    }
+};
+
+FileOpRequest Request(unsigned function, std::vector<std::string> sources,
+                      std::vector<std::string> targets, FILEOP_FLAGS flags) {
+    FileOpRequest r;
+    r.function = function;
+    r.sources = std::move(sources);
+    r.targets = std::move(targets);
+    r.flags = flags;
+    return r;
+}
+
+}  // namespace
+
+TEST(ShellFileOperationTest, ReplaceQuestionsFollowTheAnswers) {
+    struct Case {
+        std::vector<FileOpAnswer> answers;
+        std::string replaced;  // which of a, b, c hold the new text afterwards
+        int code;
+        bool aborted;
+        size_t asked;
+    } cases[] = {
+        {{FileOpAnswer::Yes, FileOpAnswer::Yes, FileOpAnswer::Yes}, "abc", kFileOpOk, false, 3},
+        {{FileOpAnswer::No, FileOpAnswer::Yes, FileOpAnswer::No}, "b", kFileOpOk, true, 3},
+        {{FileOpAnswer::YesToAll}, "abc", kFileOpOk, false, 1},
+        {{FileOpAnswer::Yes, FileOpAnswer::Cancel}, "a", kFileOpCancelled, true, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string from = testenv::MakeTempFolder("from");
+        const std::string to = testenv::MakeTempFolder("to");
+        std::vector<std::string> sources;
+        for (const char* name : {"a", "b", "c"}) {
+            testenv::WriteFile(from + "/" + name, "new");
+            testenv::WriteFile(to + "/" + name, "old");
+            sources.push_back(from + "/" + name);
+        }
+        CScript script;
+        script.answers.assign(c.answers.begin(), c.answers.end());
+        FileOpRequest r = Request(FO_COPY, sources, {to}, 0);
+        r.asker = script.Asker();
+        const FileOpResult result = RunFileOperation(r);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_EQ(result.anyAborted, c.aborted);
+        EXPECT_EQ(script.asked.size(), c.asked);
+        std::string replaced;
+        for (const char* name : {"a", "b", "c"})
+            if (testenv::ReadFile(to + "/" + name) == "new") replaced += name;
+        EXPECT_EQ(replaced, c.replaced);
+        EXPECT_EQ(script.asked[0].target, to + "/a");
+        EXPECT_EQ(script.asked[0].source, from + "/a");
+    }
+}
+
+TEST(ShellFileOperationTest, NoConfirmationReplacesAndNoAskerReplacesNothing) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/src", "new");
+    testenv::WriteFile(dir + "/dst", "old");
+    FileOpResult result = RunFileOperation(Request(FO_COPY, {dir + "/src"}, {dir + "/dst"}, 0));
+    EXPECT_EQ(result.code, kFileOpCancelled);
+    EXPECT_EQ(testenv::ReadFile(dir + "/dst"), "old");
+    result = RunFileOperation(Request(FO_MOVE, {dir + "/src"}, {dir + "/dst"}, FOF_NOCONFIRMATION));
+    EXPECT_EQ(result.code, kFileOpOk);
+    EXPECT_EQ(testenv::ReadFile(dir + "/dst"), "new");
+    EXPECT_FALSE(fs::exists(dir + "/src"));
+}
+
+TEST(ShellFileOperationTest, CollisionsGetNewNamesWithMappings) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/photo.jpg", "p");
+    // A copy onto itself always gets a new name; the second one takes the next free name.
+    for (const char* expected : {"Copy of photo.jpg", "Copy (2) of photo.jpg"}) {
+        const FileOpResult result =
+            RunFileOperation(Request(FO_COPY, {dir + "/photo.jpg"}, {dir + "/photo.jpg"},
+                                     FOF_MULTIDESTFILES | FOF_WANTMAPPINGHANDLE));
+        ASSERT_EQ(result.code, kFileOpOk);
+        ASSERT_EQ(result.mappings.size(), 1u);
+        EXPECT_EQ(result.mappings[0].first, dir + "/photo.jpg");
+        EXPECT_EQ(result.mappings[0].second, dir + "/" + expected);
+        EXPECT_EQ(testenv::ReadFile(dir + "/" + expected), "p");
+    }
+    // A move with rename on collision keeps both; without the mapping flag no pairs.
+    const std::string other = testenv::MakeTempFolder();
+    testenv::WriteFile(other + "/photo.jpg", "q");
+    const FileOpResult moved = RunFileOperation(
+        Request(FO_MOVE, {other + "/photo.jpg"}, {dir}, FOF_RENAMEONCOLLISION));
+    EXPECT_EQ(moved.code, kFileOpOk);
+    EXPECT_TRUE(moved.mappings.empty());
+    EXPECT_EQ(testenv::ReadFile(dir + "/Copy (3) of photo.jpg"), "q");
+    EXPECT_EQ(testenv::ReadFile(dir + "/photo.jpg"), "p");
+}
+
+TEST(ShellFileOperationTest, FoldersCopyWholeAndMergeButNeverIntoThemselves) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/album/a.jpg", "a");
+    testenv::WriteFile(dir + "/album/sub/b.jpg", "b");
+    testenv::WriteFile(dir + "/target/album/c.jpg", "c");
+    FileOpResult result = RunFileOperation(Request(FO_COPY, {dir + "/album"}, {dir + "/target"}, 0));
+    EXPECT_EQ(result.code, kFileOpOk);
+    EXPECT_EQ(testenv::ReadFile(dir + "/target/album/sub/b.jpg"), "b");
+    EXPECT_EQ(testenv::ReadFile(dir + "/target/album/c.jpg"), "c");
+    result = RunFileOperation(Request(FO_MOVE, {dir + "/album"}, {dir + "/album/sub"}, 0));
+    EXPECT_EQ(result.code, kFileOpDestinationInsideSource);
+    EXPECT_TRUE(fs::exists(dir + "/album/a.jpg"));
+    result = RunFileOperation(Request(FO_COPY, {dir + "/missing"}, {dir + "/target"}, 0));
+    EXPECT_EQ(result.code, kFileOpSourceMissing);
+    result = RunFileOperation(Request(FO_COPY, {dir + "/album"}, {"a", "b"}, FOF_MULTIDESTFILES));
+    EXPECT_EQ(result.code, kFileOpInvalidParameter);
+}
+
+TEST(ShellFileOperationTest, RenameRefusesAnExistingName) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/a", "a");
+    testenv::WriteFile(dir + "/b", "b");
+    EXPECT_EQ(RunFileOperation(Request(FO_RENAME, {dir + "/a"}, {dir + "/b"}, FOF_SILENT)).code,
+              kFileOpTargetExists);
+    EXPECT_EQ(RunFileOperation(Request(FO_RENAME, {dir + "/a"}, {dir + "/c"}, FOF_SILENT)).code,
+              kFileOpOk);
+    EXPECT_EQ(testenv::ReadFile(dir + "/c"), "a");
+    EXPECT_EQ(testenv::ReadFile(dir + "/b"), "b");
+}
+
+TEST(ShellFileOperationTest, DeletesGoToTheTrashWhenTheyMayBeUndone) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/keep.jpg", "k");
+    testenv::WriteFile(dir + "/trash.jpg", "t");
+    testenv::WriteFile(dir + "/gone.jpg", "g");
+    CScript script;
+    script.answers = {FileOpAnswer::No, FileOpAnswer::Yes};
+    FileOpRequest r = Request(FO_DELETE, {dir + "/keep.jpg"}, {}, FOF_ALLOWUNDO);
+    r.asker = script.Asker();
+    FileOpResult result = RunFileOperation(r);
+    EXPECT_EQ(result.code, kFileOpCancelled);
+    EXPECT_TRUE(result.anyAborted);
+    EXPECT_TRUE(fs::exists(dir + "/keep.jpg"));
+
+    r.sources = {dir + "/trash.jpg"};
+    result = RunFileOperation(r);
+    EXPECT_EQ(result.code, kFileOpOk);
+    ASSERT_EQ(script.asked.size(), 2u);
+    EXPECT_TRUE(script.asked[1].toTrash);
+    EXPECT_FALSE(fs::exists(dir + "/trash.jpg"));
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash/files/trash.jpg";
+    EXPECT_EQ(testenv::ReadFile(trash), "t");
+
+    result = RunFileOperation(Request(FO_DELETE, {dir + "/gone.jpg"}, {}, FOF_NOCONFIRMATION));
+    EXPECT_EQ(result.code, kFileOpOk);
+    EXPECT_FALSE(fs::exists(dir + "/gone.jpg"));
+}
+
+TEST(ShellFileOperationTest, NeverDeletesTheHomeFolderOrTheRoot) {
+    for (const std::string& path : {std::string(std::getenv("HOME")), std::string("/")}) {
+        const FileOpResult result =
+            RunFileOperation(Request(FO_DELETE, {path}, {}, FOF_NOCONFIRMATION));
+        EXPECT_EQ(result.code, kFileOpAccessDenied) << path;
+        EXPECT_TRUE(fs::exists(path));
+    }
+}
+
+TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/a", "a");
+    testenv::WriteFile(dir + "/b", "b");
+    std::vector<std::string> seen;
+    FileOpRequest r = Request(FO_COPY, {dir + "/a", dir + "/b"}, {dir + "/out"}, 0);
+    fs::create_directory(dir + "/out");
+    r.progress = [&](const std::string& item, size_t done, size_t total) {
+        seen.push_back(item);
+        EXPECT_EQ(total, 2u);
+        return done == 0;
+    };
+    const FileOpResult result = RunFileOperation(r);
+    EXPECT_EQ(result.code, kFileOpCancelled);
+    EXPECT_TRUE(result.anyAborted);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_TRUE(fs::exists(dir + "/out/a"));
+    EXPECT_FALSE(fs::exists(dir + "/out/b"));
+    // Silent operations show no progress.
+    r.flags = FOF_SILENT | FOF_NOCONFIRMATION;
+    seen.clear();
+    EXPECT_EQ(RunFileOperation(r).code, kFileOpOk);
+    EXPECT_TRUE(seen.empty());
+}
