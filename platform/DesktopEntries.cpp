@@ -1,0 +1,160 @@
+#include "platform/DesktopEntries.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+#include <QUrl>
+#include <filesystem>
+
+#include "platform/Paths.h"
+
+namespace platform {
+namespace {
+
+// The escapes every string value of a desktop entry takes.
+std::string EscapeValue(const std::string& value) {
+    std::string escaped;
+    for (char c : value) {
+        switch (c) {
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            default:
+                escaped += c;
+        }
+    }
+    return escaped;
+}
+
+void AddLine(std::string& text, const char* key, const std::string& value) {
+    if (!value.empty())
+        text += std::string(key) + "=" + EscapeValue(value) + "\n";
+}
+
+bool WriteWhole(int fd, const std::string& bytes) {
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
+        if (count <= 0)
+            return false;
+        written += static_cast<size_t>(count);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string QuoteExecArgument(const std::string& argument) {
+    static const std::string kReserved = " \t\n\"'\\><~|&;$*?#()`";
+    std::string quoted;
+    const bool needsQuotes =
+        argument.empty() || argument.find_first_of(kReserved) != std::string::npos;
+    if (needsQuotes)
+        quoted += '"';
+    for (char c : argument) {
+        if (needsQuotes && (c == '"' || c == '`' || c == '$' || c == '\\'))
+            quoted += '\\';
+        quoted += c;
+        if (c == '%')
+            quoted += '%';  // a lone '%' would start a field code
+    }
+    if (needsQuotes)
+        quoted += '"';
+    return quoted;
+}
+
+std::string FormatDesktopEntry(const DesktopEntry& entry) {
+    std::string text = "[Desktop Entry]\nVersion=1.0\n";
+    if (entry.command.empty()) {
+        text += "Type=Link\n";
+        AddLine(text, "Name", entry.name);
+        AddLine(text, "Comment", entry.comment);
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(entry.linkTarget));
+        AddLine(text, "URL", url.toString(QUrl::FullyEncoded).toStdString());
+    } else {
+        text += "Type=Application\n";
+        AddLine(text, "Name", entry.name);
+        AddLine(text, "Comment", entry.comment);
+        std::string exec;
+        for (const std::string& argument : entry.command) {
+            if (!exec.empty())
+                exec += ' ';
+            exec += QuoteExecArgument(argument);
+        }
+        AddLine(text, "Exec", exec);
+        AddLine(text, "Path", entry.workingFolder);
+        text += "Terminal=false\n";
+    }
+    AddLine(text, "Icon", entry.icon);
+    return text;
+}
+
+bool WriteDesktopEntry(const std::string& path, const DesktopEntry& entry) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const auto temporary = MakeUniqueTempFile(folder.empty() ? "." : folder, ".desktop-entry-");
+    if (!temporary)
+        return false;
+    const int fd = open(temporary->c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    bool written = fd >= 0 && WriteWhole(fd, FormatDesktopEntry(entry)) && fchmod(fd, 0755) == 0;
+    if (fd >= 0 && close(fd) != 0)
+        written = false;
+    if (written && rename(temporary->c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temporary->c_str());
+    return false;
+}
+
+std::vector<std::string> SplitCommandLine(const std::string& text) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool inQuotes = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if ((c == ' ' || c == '\t') && !inQuotes) {
+            if (inArgument)
+                arguments.push_back(current);
+            current.clear();
+            inArgument = false;
+            continue;
+        }
+        inArgument = true;
+        if (c == '\\') {
+            size_t count = 0;
+            while (i < text.size() && text[i] == '\\') ++count, ++i;
+            if (i < text.size() && text[i] == '"') {
+                // 2n backslashes before a quote are n, and the quote groups; 2n+1 give a quote.
+                current.append(count / 2, '\\');
+                if (count % 2 == 1) {
+                    current += '"';
+                } else {
+                    inQuotes = !inQuotes;
+                }
+            } else {
+                current.append(count, '\\');
+                --i;
+            }
+        } else if (c == '"') {
+            inQuotes = !inQuotes;
+        } else {
+            current += c;
+        }
+    }
+    if (inArgument)
+        arguments.push_back(current);
+    return arguments;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Launchers as freedesktop desktop entries ("<name>.desktop"): what a shell link is on Windows.
+// A launcher starts a program with an argument vector; a link entry opens a folder or a file.
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct DesktopEntry {
+    std::string name;                  // shown under the icon and in the menu
+    std::vector<std::string> command;  // program and arguments; empty for a link entry
+    std::string linkTarget;            // the folder or file a link entry opens
+    std::string workingFolder;         // may be empty
+    std::string comment;               // may be empty
+    std::string icon;                  // an icon name or an image path; may be empty
+};
+
+// One argument of an Exec line, quoted where the format asks for it, '%' doubled.
+std::string QuoteExecArgument(const std::string& argument);
+
+// The file's text: "[Desktop Entry]" with Type=Application and Exec, or Type=Link and URL.
+std::string FormatDesktopEntry(const DesktopEntry& entry);
+
+// Writes the entry to `path`, replacing a file there only once the new one is complete; the file
+// is made executable, which desktops ask of launchers they trust. The folder must exist.
+bool WriteDesktopEntry(const std::string& path, const DesktopEntry& entry);
+
+// Splits a Windows-style argument text ("login", "\"C:\\a b\" -x") into its arguments: blanks
+// separate, double quotes group, backslashes are literal unless they precede a quote.
+std::vector<std::string> SplitCommandLine(const std::string& text);
+
+}  // namespace platform
