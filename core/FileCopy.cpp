@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/DescriptorIo.h"
 #include "core/FileIdentity.h"
 #include "core/FileUtils.h"
 #include "core/LogFile.h"
@@ -31,14 +32,7 @@ int CopyBytes(int from, int to) {
                 continue;
             return errno;
         }
-        for (ssize_t done = 0; done < count;) {
-            const ssize_t written = write(to, buffer.data() + done, count - done);
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return written < 0 ? errno : EIO;
-            done += written;
-        }
+        if (!WriteFully(to, buffer.data(), static_cast<size_t>(count))) return errno;
     }
 }
 
@@ -123,6 +117,11 @@ bool LogCopyFailure(const std::string& source, const std::string& target, int er
 bool CopyFileAsk(const std::string& source, const std::string& target, bool ask) {
     if (IsSameFile(source, target))
         return true;
+
+    // A source that cannot be copied is reported before any question about the target.
+    struct stat sourceStatus;
+    if (stat(source.c_str(), &sourceStatus) != 0) return LogCopyFailure(source, target, errno);
+    if (S_ISDIR(sourceStatus.st_mode)) return LogCopyFailure(source, target, EISDIR);
 
     struct stat targetStatus;
     const bool targetExists = lstat(target.c_str(), &targetStatus) == 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/DescriptorIo.h"
 #include "core/FileUtils.h"
 #include "core/PathUtils.h"
 #include "core/TempFolder.h"
@@ -30,19 +31,6 @@ std::string FormatLogText(const char* format, va_list arguments) {
         }
     }
     return std::string(buffer, kept);
-}
-
-bool WriteWhole(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
 }
 
 // Opens the log for appending and locks it. Another process may delete the file for its size
@@ -102,7 +90,8 @@ void AppendLogEntry(const std::string& logPath, const std::string& text) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    WriteWhole(fd, FormatLogHeader(local) + text);
+    const std::string entry = FormatLogHeader(local) + text;
+    WriteFully(fd, entry.data(), entry.size());
 
     struct stat status;
     if (fstat(fd, &status) == 0 && status.st_size > kLogSizeLimit)

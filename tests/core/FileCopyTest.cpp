@@ -154,6 +154,9 @@ TEST_F(FileCopyTest, AFailedCopyLeavesTheOldTargetAndNoTemporaryFile) {
 TEST_F(FileCopyTest, FailuresAreLoggedAndAnswerFalse) {
     fs::remove(LogFilePath());
     EXPECT_FALSE(CopyFileAsk(folder + "/missing.jpg", folder + "/t.jpg", true));
+    testenv::WriteFile(folder + "/existing.jpg", "kept");
+    EXPECT_FALSE(CopyFileAsk(folder + "/missing.jpg", folder + "/existing.jpg", true));
+    EXPECT_TRUE(questions.empty());  // nothing to copy: no question about the target
     fs::create_directory(folder + "/dir");
     EXPECT_FALSE(CopyFileAsk(folder + "/dir", folder + "/t.jpg", true));
     testenv::WriteFile(folder + "/s.jpg", "s");
