@@ -58,24 +58,31 @@ QImage DibToImage(const PackedDib& dib) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+void DrawBottomUpImage(QPainter& painter, const QRect& destination, const QImage& rows,
+                       const QRect& source, bool smooth) {
+    // Take the mirrored source rectangle and mirror the drawing back.
+    QRect memorySource(source.x(), rows.height() - source.y() - source.height(), source.width(),
+                       source.height());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.translate(0, 2.0 * destination.y() + destination.height());
+    painter.scale(1, -1);
+    painter.drawImage(QRectF(destination), rows, QRectF(memorySource));
+    painter.restore();
+}
+
 int DrawDib(QPainter& painter, const QRect& destination, const PackedDib& dib, const QRect& source,
             bool halftone) {
     if (!IsDibValid(dib)) return 0;
-    LONG height = GetDibHeight(dib);
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
     QImage rows = DibRowsAsImage(dib);
     if (!rows.isNull()) {
-        // The rows lie bottom-up: take the mirrored source rectangle and mirror the drawing.
-        QRect memorySource(source.x(), height - source.y() - source.height(), source.width(),
-                           source.height());
-        painter.translate(0, 2.0 * destination.y() + destination.height());
-        painter.scale(1, -1);
-        painter.drawImage(QRectF(destination), rows, QRectF(memorySource));
+        DrawBottomUpImage(painter, destination, rows, source, halftone);
     } else {
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, halftone);
         painter.drawImage(QRectF(destination), DibToImage(dib), QRectF(source));
+        painter.restore();
     }
-    painter.restore();
     return source.height();
 }
 

@@ -30,6 +30,11 @@ QImage DibToImage(const PackedDib& dib);
 int DrawDib(QPainter& painter, const QRect& destination, const PackedDib& dib, const QRect& source,
             bool halftone);
 
+// Draws rows held bottom-up in `rows` (a QImage over a DIB's or a thumbnail's pixel rows, so
+// upside down) the right way up: `source` is in picture coordinates (top-down).
+void DrawBottomUpImage(QPainter& painter, const QRect& destination, const QImage& rows,
+                       const QRect& source, bool smooth);
+
 // The DIB's colour table as QRgb values; empty for a DIB without one.
 QList<QRgb> MakeDibPalette(const PackedDib& dib);
 

@@ -245,3 +245,17 @@ bool ExpandDibLineToRgb(const PackedDib& dib, LONG line, uint8_t* rgb) {
     }
     return true;
 }
+
+RgbBuffer DibToRgb(const PackedDib& dib, UINT& width, UINT& height) {
+    if (!IsDibValid(dib)) return {};
+    const UINT w = static_cast<UINT>(GetDibWidth(dib));
+    const UINT h = static_cast<UINT>(GetDibHeight(dib));
+    RgbBuffer rgb = AllocateImageBuffer(uint64_t{w} * h * 3);
+    if (!rgb) return rgb;
+    for (UINT line = 0; line < h; ++line) {
+        if (!ExpandDibLineToRgb(dib, static_cast<LONG>(line), rgb.get() + uint64_t{line} * w * 3)) return {};
+    }
+    width = w;
+    height = h;
+    return rgb;
+}

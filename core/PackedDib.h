@@ -4,6 +4,7 @@
 // or saved travels in this form. The block knows its size, so every query checks that what the
 // header describes lies inside it.
 
+#include "core/RgbRows.h"
 #include "platform/wintypes.h"
 
 #include <cstddef>
@@ -73,3 +74,6 @@ BITMAPINFOHEADER ReadDibInfoHeader(const PackedDib& dib);
 // (1, 4, 8 bits through the colour table; 16 bits as 5-5-5; 24; 32). False for an invalid or
 // compressed DIB or a line outside it.
 bool ExpandDibLineToRgb(const PackedDib& dib, LONG line, uint8_t* rgb);
+
+// The whole DIB as an RGB buffer (top-down, unpadded); width and height are set on success.
+RgbBuffer DibToRgb(const PackedDib& dib, UINT& width, UINT& height);

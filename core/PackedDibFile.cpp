@@ -183,15 +183,5 @@ bool SaveDibToPath(const PackedDib& dib, const std::string& path) {
 RgbBuffer ReadBmpToRgb(const std::string& path, UINT& width, UINT& height) {
     width = height = 0;
     PackedDib dib = ReadDibPath(path);
-    if (!dib) return {};
-    UINT w = static_cast<UINT>(GetDibWidth(dib));
-    UINT h = static_cast<UINT>(GetDibHeight(dib));
-    RgbBuffer rgb = AllocateImageBuffer(uint64_t{w} * h * 3);
-    if (!rgb) return rgb;
-    for (UINT line = 0; line < h; ++line) {
-        if (!ExpandDibLineToRgb(dib, static_cast<LONG>(line), rgb.get() + uint64_t{line} * w * 3)) return {};
-    }
-    width = w;
-    height = h;
-    return rgb;
+    return dib ? DibToRgb(dib, width, height) : RgbBuffer();
 }

@@ -1,0 +1,173 @@
+#include "core/JpegFile.h"
+#include "core/MessageSink.h"
+#include "core/PackedDibFile.h"
+#include "core/PictureConversion.h"
+#include "core/Thumbnails.h"
+#include "core/TiffFile.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/BmpFixtures.h"
+#include "tests/core/JpegFixtures.h"
+#include "tests/core/TiffFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string JpegOf(const std::string& folder, int width, int height, const std::string& name = "p.jpg") {
+    jpegfixture::Options o;
+    o.width = width;
+    o.height = height;
+    std::string path = folder + "/" + name;
+    testenv::WriteFile(path, jpegfixture::MakeJpeg(o));
+    return path;
+}
+
+std::pair<UINT, UINT> JpegSize(const std::string& path) {
+    CSilentSink sink;
+    UINT w = 0, h = 0;
+    EXPECT_TRUE(ReadJpegSize(path, w, h, sink)) << path;
+    return {w, h};
+}
+
+bool IsWhite(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
+bool IsBlack(const QImage& image, int x, int y) { return (image.pixel(x, y) & 0xFFFFFF) == 0; }
+
+TEST(Thumbnails, JpegIsFittedCentredAndFramed) {
+    std::string folder = testenv::MakeTempFolder("thumb");
+    CCollectingSink sink;
+    QImage thumb;
+    ASSERT_EQ(MakeJpegThumbnail(JpegOf(folder, 640, 480), 96, 72, thumb, sink), TRUE);
+    ASSERT_EQ(thumb.size(), QSize(96, 72));
+    EXPECT_TRUE(IsWhite(thumb, 0, 0));
+    EXPECT_TRUE(IsWhite(thumb, 95, 71));
+    EXPECT_TRUE(IsWhite(thumb, 50, 71));
+    EXPECT_FALSE(IsBlack(thumb, 1, 1));  // the picture fills the box inside the frame
+
+    // A small picture is enlarged and centred: 100 × 50 in 300 × 300 is drawn 300 × 150 at y 75.
+    ASSERT_EQ(MakeJpegThumbnail(JpegOf(folder, 100, 50), 300, 300, thumb, sink), TRUE);
+    EXPECT_TRUE(IsBlack(thumb, 150, 74));
+    EXPECT_FALSE(IsBlack(thumb, 150, 75));
+    EXPECT_FALSE(IsBlack(thumb, 150, 224));
+    EXPECT_TRUE(IsBlack(thumb, 150, 225));
+
+    testenv::WriteFile(folder + "/broken.jpg", "not a picture");
+    EXPECT_EQ(MakeJpegThumbnail(folder + "/broken.jpg", 96, 72, thumb, sink), FALSE);
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST(Thumbnails, TiffThumbnailInfoTextAndConversion) {
+    std::string folder = testenv::MakeTempFolder("tiff");
+    std::string tiff = folder + "/photo.tif";
+    ASSERT_TRUE(tifffixture::WriteRgbTiff(tiff, 40, 30));
+    QImage thumb;
+    ASSERT_EQ(MakeTiffThumbnail(tiff, 80, 60, thumb), TRUE);
+    ASSERT_EQ(thumb.size(), QSize(80, 60));
+    // Pixel (10, 20) of the TIFF is drawn at (20, 40): (50, 140, 200), the right way up.
+    QColor drawn(thumb.pixel(21, 41));
+    EXPECT_EQ(drawn.red(), 50);
+    EXPECT_EQ(drawn.green(), 140);
+    EXPECT_EQ(drawn.blue(), 200);
+
+    std::string text = "kept";
+    GetTiffInfoText(tiff, text);
+    EXPECT_EQ(text, "40x30x16M tif");
+
+    CCollectingSink sink;
+    ASSERT_EQ(ConvertTiffToJpeg(tiff, folder + "/photo.jpg", sink), TRUE);
+    EXPECT_EQ(JpegSize(folder + "/photo.jpg"), std::make_pair(40u, 30u));
+}
+
+TEST(Thumbnails, BrokenTiffsFailCleanly) {
+    std::string folder = testenv::MakeTempFolder("tiff");
+    std::string good = folder + "/good.tif";
+    ASSERT_TRUE(tifffixture::WriteRgbTiff(good, 40, 30));
+    std::string bytes = testenv::ReadFile(good);
+    CCollectingSink sink;
+    for (size_t cut : {size_t{0}, size_t{4}, size_t{8}, size_t{100}, bytes.size() / 2, bytes.size() - 20}) {
+        std::string path = folder + "/cut.tif";
+        testenv::WriteFile(path, bytes.substr(0, cut));
+        QImage thumb;
+        MakeTiffThumbnail(path, 20, 20, thumb);
+        std::string text = "kept";
+        GetTiffInfoText(path, text);
+        fs::remove(folder + "/cut.jpg");
+        EXPECT_EQ(ConvertTiffToJpeg(path, folder + "/cut.jpg", sink), FALSE) << cut;
+        EXPECT_FALSE(fs::exists(folder + "/cut.jpg")) << cut;
+    }
+    std::string text = "kept";
+    GetTiffInfoText(folder + "/missing.tif", text);
+    EXPECT_EQ(text, "kept");
+    QImage thumb;
+    EXPECT_EQ(MakeTiffThumbnail(folder + "/missing.tif", 20, 20, thumb), FALSE);
+}
+
+TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {
+    std::string folder = testenv::MakeTempFolder("convert");
+    CCollectingSink sink;
+    std::string small = JpegOf(folder, 64, 48);
+    ASSERT_EQ(ConvertToJpeg(small, folder + "/copy.jpg", 80, 60, TRUE, 80, sink), TRUE);
+    EXPECT_EQ(testenv::ReadFile(folder + "/copy.jpg"), testenv::ReadFile(small));
+    EXPECT_EQ(ConvertToJpeg(small, folder + "/copy.jpg", 80, 60, TRUE, 80, sink), FALSE);  // exists
+
+    std::string wide = JpegOf(folder, 300, 200, "wide.jpg");
+    ASSERT_EQ(ConvertToJpeg(wide, folder + "/fit.jpg", 80, 60, TRUE, 80, sink), TRUE);
+    EXPECT_EQ(JpegSize(folder + "/fit.jpg"), std::make_pair(80u, 53u));
+    ASSERT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 30, 30, FALSE, 80, sink), TRUE);
+    EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(30u, 30u));
+
+    std::string page = folder + "/page.x9k";
+    testenv::WriteFile(page, jpegfixture::AsPageFile(testenv::ReadFile(wide)));
+    ASSERT_EQ(ConvertToJpeg(page, folder + "/page-copy.x9k", 400, 400, TRUE, 80, sink), TRUE);
+    EXPECT_EQ(testenv::ReadFile(folder + "/page-copy.x9k").substr(0, 3), "X9K");
+    ASSERT_EQ(ConvertToJpeg(page, folder + "/page-small.jpg", 30, 30, TRUE, 80, sink), TRUE);
+    EXPECT_EQ(testenv::ReadFile(folder + "/page-small.jpg").substr(0, 2), "\xFF\xD8");
+    EXPECT_TRUE(sink.Messages().empty());
+
+    // The JPEG cannot be written: FALSE, "Write Error", and no file under the name.
+    EXPECT_EQ(ConvertToJpeg(wide, folder + "/none/x.jpg", 30, 30, FALSE, 80, sink), FALSE);
+    EXPECT_FALSE(fs::exists(folder + "/none/x.jpg"));
+    ASSERT_FALSE(sink.Messages().empty());
+    EXPECT_EQ(sink.Messages().back(), "Write Error");
+    EXPECT_EQ(ConvertToJpeg(folder + "/missing.jpg", folder + "/y.jpg", 30, 30, TRUE, 80, sink), FALSE);
+}
+
+TEST(PictureConversion, DibsToAndFromFiles) {
+    std::string folder = testenv::MakeTempFolder("dib");
+    CCollectingSink sink;
+    PackedDib dib = ReadJpegToDib(JpegOf(folder, 37, 20), sink);
+    ASSERT_TRUE(dib);
+    EXPECT_EQ(GetDibWidth(dib), 37);
+    EXPECT_EQ(GetDibBitCount(dib), 24);
+    EXPECT_FALSE(ReadJpegToDib(folder, sink));  // a folder
+
+    ASSERT_EQ(SaveDibAsJpeg(folder + "/saved.jpg", dib.Copy(), sink), TRUE);
+    EXPECT_EQ(JpegSize(folder + "/saved.jpg"), std::make_pair(37u, 20u));
+    EXPECT_EQ(SaveDibAsJpeg(folder + "/none/saved.jpg", dib.Copy(), sink), FALSE);
+    EXPECT_FALSE(fs::exists(folder + "/none"));
+    EXPECT_EQ(SaveDibAsJpeg(folder + "/null.jpg", PackedDib(), sink), FALSE);
+
+    std::string bmp = folder + "/skin.bmp";
+    testenv::WriteFile(bmp, bmpfixture::MakeBmp({40, 8}, 13, 5));
+    ASSERT_EQ(ResizeBmpFile(bmp, folder + "/big.bmp", 26, 10, TRUE, sink), TRUE);
+    PackedDib big = LoadBmpFile(folder + "/big.bmp", sink);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(GetDibWidth(big), 26);
+    EXPECT_EQ(GetDibBitCount(big), 24);
+
+    size_t before = sink.Messages().size();
+    EXPECT_FALSE(LoadBmpFile(folder + "/missing.bmp", sink));
+    EXPECT_EQ(sink.Messages().size(), before);
+    testenv::WriteFile(folder + "/text.bmp", "BA not a bitmap");
+    EXPECT_FALSE(LoadBmpFile(folder + "/text.bmp", sink));
+    EXPECT_EQ(sink.Messages().back(), "Insufficient Memory! The bmp image cannot be loaded!");
+
+    std::vector<RgbBuffer> table = AllocRowTable(3, 12);
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[2][11], 0);
+}
+
+}  // namespace
