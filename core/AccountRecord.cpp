@@ -19,10 +19,6 @@ using platform::RegValue;
 
 constexpr size_t kPasswordHeadLength = 5;
 
-std::string_view PasswordTail(std::string_view password) {
-    return password.size() > kPasswordHeadLength ? password.substr(kPasswordHeadLength) : "";
-}
-
 // Separators of either kind, blanks and line breaks at the end of a root, never its first
 // character (a root of "/" stays).
 std::string StripRootEnd(std::string root) {
@@ -35,6 +31,10 @@ bool ContainsFolderAlbum(const std::string& root) {
 }
 
 }  // namespace
+
+std::string_view PasswordTail(std::string_view password) {
+    return password.size() > kPasswordHeadLength ? password.substr(kPasswordHeadLength) : "";
+}
 
 std::string AccountCheckDigest(std::string_view userName, std::string_view password) {
     // The buffer the digest is taken of: name, salt, password head, up to the NUL.

@@ -56,6 +56,9 @@ private:
     platform::Registry& m_registry;
 };
 
+// The password from its 6th byte on: the part stored enciphered, in the record and in .ejp headers.
+std::string_view PasswordTail(std::string_view password);
+
 // Md5Hex of the user name, the account salt and the first five bytes of the password.
 std::string AccountCheckDigest(std::string_view userName, std::string_view password);
 

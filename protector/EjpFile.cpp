@@ -1,0 +1,157 @@
+#include "protector/EjpFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "core/KeyMaterial.h"
+#include "platform/CaseFold.h"
+#include "protector/EjpTargetFile.h"
+
+namespace {
+
+// Big blocks keep the system calls few; the stream is the same for any block size.
+constexpr size_t kBlockSize = size_t{1} << 20;
+
+// Closes the descriptor when the routine leaves.
+class SourceFile {
+public:
+    explicit SourceFile(const std::string& path)
+        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~SourceFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Reads until `length` bytes or the end of the file; -1 on a read error.
+    ssize_t ReadFully(uint8_t* buffer, size_t length) {
+        size_t total = 0;
+        while (total < length) {
+            const ssize_t got = ::read(m_fd, buffer + total, length - total);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) return -1;
+            if (got == 0) break;
+            total += static_cast<size_t>(got);
+        }
+        return static_cast<ssize_t>(total);
+    }
+
+    // Size and permission bits at the time of the call; false for anything but a regular file.
+    bool Stat(off_t& size, unsigned& mode) const {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+        size = st.st_size;
+        mode = st.st_mode & 0777;
+        return true;
+    }
+
+private:
+    int m_fd;
+};
+
+// Enciphers the rest of the source into the target, starting with `pending` bytes already read.
+// Answers the result code and adds the bytes read to `total`.
+int CipherRest(SourceFile& source, EjpTargetFile& target, Rc4State& state,
+               std::vector<uint8_t>& block, size_t pending, uint64_t& total) {
+    for (;;) {
+        Rc4Crypt(block.data(), pending, state);
+        if (!target.Write(block.data(), pending)) return kEjpCannotWrite;
+        const ssize_t got = source.ReadFully(block.data(), block.size());
+        if (got < 0) return kEjpCannotRead;
+        if (got == 0) return kEjpDone;
+        pending = static_cast<size_t>(got);
+        total += pending;
+    }
+}
+
+}  // namespace
+
+Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
+    const FileKeyBuffer text = BuildFileKey(userName, password);
+    // The key is the text up to its NUL, zeros after it.
+    Rc4Key key{};
+    const auto end = std::find(text.begin(), text.begin() + key.size(), 0);
+    std::copy(text.begin(), end, key.begin());
+    return key;
+}
+
+int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& header) {
+    SourceFile in(source);
+    off_t size = 0;
+    unsigned mode = 0;
+    if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
+
+    std::vector<uint8_t> block(kBlockSize);
+    const ssize_t first = in.ReadFully(block.data(), EjpHeader::kSize);
+    if (first < 0) return kEjpCannotRead;
+    if (static_cast<size_t>(first) == EjpHeader::kSize &&
+        std::equal(header.magic.begin(), header.magic.end(), block.begin()))
+        return kEjpMagicMismatch;
+
+    EjpTargetFile out(target);
+    if (!out.Create(mode)) return kEjpCannotWrite;
+    // Even an empty source gets its header, so every .ejp written here can be checked and
+    // decrypted again.
+    const EjpHeader::Bytes headerBytes = header.ToBytes();
+    if (!out.Write(headerBytes.data(), headerBytes.size())) return kEjpCannotWrite;
+
+    Rc4State state;
+    Rc4Init(key.data(), key.size(), state);
+    uint64_t total = static_cast<uint64_t>(first);
+    const int result = CipherRest(in, out, state, block, static_cast<size_t>(first), total);
+    if (result != kEjpDone) return result;
+    // A source that changed its length while it was read would give a file that is not it.
+    if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
+    return out.Commit() ? kEjpDone : kEjpCannotWrite;
+}
+
+int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& expected, bool check) {
+    SourceFile in(source);
+    off_t size = 0;
+    unsigned mode = 0;
+    if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
+
+    EjpHeader::Bytes headerBytes{};
+    const ssize_t got = in.ReadFully(headerBytes.data(), headerBytes.size());
+    if (got < 0) return kEjpCannotRead;
+    // A file too short for its header is no .ejp file: it never decrypts to an empty success.
+    if (static_cast<size_t>(got) < EjpHeader::kSize) return kEjpMagicMismatch;
+    const EjpHeader header = EjpHeader::FromBytes(headerBytes);
+    if (header.magic != expected.magic) return kEjpMagicMismatch;
+    if (check && header.version != expected.version) return kEjpVersionMismatch;
+    if (check && header.check != expected.check) return kEjpCheckMismatch;
+
+    EjpTargetFile out(target);
+    if (!out.Create(mode)) return kEjpCannotWrite;
+    Rc4State state;
+    Rc4Init(key.data(), key.size(), state);
+    std::vector<uint8_t> block(kBlockSize);
+    uint64_t total = EjpHeader::kSize;
+    const int result = CipherRest(in, out, state, block, 0, total);
+    if (result != kEjpDone) return result;
+    if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
+    return out.Commit() ? kEjpDone : kEjpCannotWrite;
+}
+
+bool IsProtectedFile(const std::string& path) {
+    constexpr std::string_view kExtension = ".ejp";
+    if (path.size() < kExtension.size() ||
+        !platform::EqualsNoCase(std::string_view(path).substr(path.size() - kExtension.size()),
+                                kExtension))
+        return false;
+    SourceFile in(path);
+    if (!in.IsOpen()) return false;
+    char head[EjpHeader::kSize + 1] = {};
+    if (in.ReadFully(reinterpret_cast<uint8_t*>(head), EjpHeader::kSize) < 0) return false;
+    return platform::EqualsNoCase(std::string_view(head, strnlen(head, EjpHeader::kSize)), "EPG");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Enciphering one file into an .ejp file (header, then the file's bytes as one RC4 stream under
+// the file key) and back. Both write the target beside its name and rename it into place only
+// when complete, and leave the source as it was whatever happens.
+
+#include <string>
+#include <string_view>
+
+#include "core/Rc4.h"
+#include "protector/EjpHeader.h"
+
+// Result codes of the file routines.
+enum EjpResult : int {
+    kEjpDone = 0,
+    kEjpCannotRead = -1,      // the source cannot be opened or read to its end
+    kEjpCannotWrite = -2,     // the target cannot be created or written (full disk)
+    kEjpMagicMismatch = -3,   // encrypting: already an .ejp; decrypting: not an .ejp or too short
+    kEjpVersionMismatch = -4, // decrypting with checks: another format version
+    kEjpCheckMismatch = -5,   // decrypting with checks: another user name or password
+};
+
+// The .ejp body key for the pair: the text BuildFileKey makes, of which the cipher uses the
+// first 128 bytes.
+Rc4Key MakeFileKey(std::string_view userName, std::string_view password);
+
+// Writes the header and the enciphered source to the target. A source of at least 120 bytes that
+// begins with the header's magic is refused, so nothing is enciphered twice.
+int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& header);
+
+// Deciphers the source's body to the target. The header must be whole and carry the magic; with
+// `check` its version and check field must equal the expected header's. Nothing is written
+// unless these hold.
+int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& expected, bool check);
+
+// The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
+bool IsProtectedFile(const std::string& path);

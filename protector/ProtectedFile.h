@@ -1,0 +1,30 @@
+#pragma once
+// One file of the Photo Protector enciphered or deciphered for an account: the key and the
+// header come from the user name and password, pwn and the version text from the registry.
+
+#include <string>
+#include <string_view>
+
+#include "core/AccountRecord.h"
+#include "protector/EjpHeader.h"
+
+// The header for the pair as of now, with pwn and the version text read from the registry.
+EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,
+                         std::string_view password);
+
+// Enciphers source into target for the pair; answers an EjpResult code.
+int EncryptFileAs(const AccountRecord& account, const std::string& source,
+                  const std::string& target, std::string_view userName, std::string_view password);
+
+// The same for the logged-in account (the record's user name and the held password).
+int EncryptToFile(const AccountRecord& account, const std::string& source,
+                  const std::string& target);
+
+// Deciphers with the logged-in account, checking that the file is the account's; on success the
+// source is made writable again (the caller removes it) and the answer is true.
+bool DecryptToFile(const AccountRecord& account, const std::string& source,
+                   const std::string& target);
+
+// Deciphers with a user name and password typed for this one file.
+bool DecryptFileAs(const AccountRecord& account, const std::string& source,
+                   const std::string& target, std::string_view userName, std::string_view password);
