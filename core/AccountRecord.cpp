@@ -79,9 +79,12 @@ bool AccountRecord::SaveOptionBlock() {
         if (m_warningSink) m_warningSink->Report(text);
         return false;
     };
-    // A longer name or password would be stored cut short and could never log in again.
+    // A name or password cut short to fit its field could never log in again.
     if (m_OptionBlock.userName.size() > OptionBlock::kMaxUserName)
         return refuse("The user name is too long to be stored.");
+    // A root cut short would name another folder.
+    if (m_OptionBlock.root.size() > OptionBlock::kMaxRoot)
+        return refuse("The Folder-Album path is too long to be stored.");
     if (!m_szPassword.empty()) {
         if (m_szPassword.size() > kMaxPasswordLength)
             return refuse("The password is too long to be stored.");

@@ -28,7 +28,8 @@ public:
     bool LoadOptionBlock();
 
     // Refreshes the tail and digest from m_szPassword when one is held, then writes the record.
-    // A failure is reported to m_warningSink and answers false.
+    // A user name, password or root too long for its field is refused, not cut. A failure is
+    // reported to m_warningSink and answers false.
     bool SaveOptionBlock();
 
     // True when the pair matches the stored account; then m_szPassword holds the password,

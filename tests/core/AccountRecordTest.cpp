@@ -113,6 +113,21 @@ TEST_F(AccountRecordTest, LongestStorablePasswordLogsInAndALongerOneIsRefused) {
     EXPECT_TRUE(MakeRecord().CheckLogin("carol", longest)) << "the stored account is unchanged";
 }
 
+TEST_F(AccountRecordTest, FieldsTooLongAreRefusedNotCut) {
+    CreateAccount("gina", "password1");
+    AccountRecord record = MakeRecord();
+    ASSERT_TRUE(record.LoadOptionBlock());
+    const OptionBlock stored = record.m_OptionBlock;
+    record.m_OptionBlock.root = "/media/u/" + std::string(38, 'x') + "/Folder-Album";  // 60 bytes
+    EXPECT_FALSE(record.SaveOptionBlock());
+    record.m_OptionBlock = stored;
+    record.m_OptionBlock.userName = std::string(OptionBlock::kMaxUserName + 1, 'n');
+    EXPECT_FALSE(record.SaveOptionBlock());
+    EXPECT_EQ(warnings_.Messages().size(), 2u);
+    ASSERT_TRUE(record.LoadOptionBlock());
+    EXPECT_EQ(record.m_OptionBlock, stored);
+}
+
 TEST_F(AccountRecordTest, SavingWithoutPasswordKeepsTheAccount) {
     CreateAccount("dave", "password1");
     AccountRecord record = MakeRecord();

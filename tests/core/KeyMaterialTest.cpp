@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/KeyMaterial.h"
+#include "tests/common/TestEnvironment.h"
 
 namespace {
 
@@ -57,6 +59,23 @@ TEST(KeyMaterial, BadOverridesAreRefusedWithoutShowingTheValue) {
         EXPECT_EQ(material.accountSalt, KeyMaterial::Defaults().accountSalt);
         EXPECT_EQ(material.text64Alphabet, KeyMaterial::Defaults().text64Alphabet);
     }
+}
+
+// The file named in the environment is read at the first use; the child process starts fresh,
+// so its first use sees the variable set here.
+TEST(KeyMaterial, FileNamedInTheEnvironmentOverridesTheDefaults) {
+    const std::string path = testenv::MakeTempFolder("keys") + "/keys.txt";
+    const std::string salt(28, 'k');
+    testenv::WriteFile(path, "AccountSalt=" + Hex(salt) + "\n");
+    setenv("MNEMORA_KEY_MATERIAL", path.c_str(), 1);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(CurrentKeyMaterial().accountSalt == salt &&
+                                  CurrentKeyMaterial().fileKeyHead ==
+                                      KeyMaterial::Defaults().fileKeyHead
+                              ? 0
+                              : 1),
+                ::testing::ExitedWithCode(0), "");
+    unsetenv("MNEMORA_KEY_MATERIAL");
 }
 
 TEST(KeyMaterial, FileKeyPlacesThePiecesBetweenNameAndPassword) {
