@@ -1,0 +1,323 @@
+#include "data/Buttons.h"
+
+#include <QLinearGradient>
+#include <QRadialGradient>
+
+#include "data/DataSet.h"
+#include "data/Encoders.h"
+#include "data/FrameSkin.h"
+
+namespace datagen {
+
+namespace {
+
+using S = ButtonStyle;
+
+// Where the Options buttons stand on the panel: the panel paints Options.bmp at (45, 38).
+constexpr int kOptionsLeft = 45;
+constexpr int kOptionsTop = 38;
+constexpr int kOptionsButtonX = 262;
+constexpr int kOptionsButtonY = 16;
+constexpr int kOptionsButtonStep = 43;
+constexpr int kOptionsButtonWidth = 318;
+constexpr int kOptionsButtonHeight = 36;
+constexpr int kOptionsWidth = 600;
+constexpr int kOptionsHeight = 320;
+
+// Band row at which each header style's pictures stand.
+int BandTop(ButtonStyle style) {
+    switch (style) {
+        case S::HeaderDisc: return 16;
+        case S::HeaderLabeled:
+        case S::HeaderWide: return 9;
+        case S::Cap: return 7;
+        case S::Pocket: return 13;
+        default: return 0;
+    }
+}
+
+QSize PictureSize(const ButtonSpec& spec) {
+    switch (spec.style) {
+        case S::HeaderDisc: return spec.glyph == Glyph::CloseBook ? QSize(56, 36) : QSize(36, 36);
+        case S::HeaderLabeled: return {50, 50};
+        case S::HeaderWide: return {66, 50};
+        case S::Cap: return {20, 20};
+        case S::Panel: return {22, 20};
+        case S::Option: return {kOptionsButtonWidth, kOptionsButtonHeight};
+        case S::Pocket: return spec.glyph == Glyph::Maximize ? QSize(19, 19) : QSize(20, 20);
+    }
+    return {};
+}
+
+// A raised leather disc with a gold rim; hover lights it up.
+void DrawDisc(QPainter& p, const QRectF& box, bool hover) {
+    QRadialGradient fill(box.center() - QPointF(box.width() * 0.18, box.height() * 0.22),
+                         box.width() * 0.75);
+    fill.setColorAt(0, hover ? QColor(0xc8, 0x74, 0x4c) : QColor(0x9c, 0x4a, 0x31));
+    fill.setColorAt(1, hover ? QColor(0x7a, 0x30, 0x1e) : QColor(0x55, 0x1f, 0x14));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    p.drawEllipse(box.translated(0, 1.2));
+    p.setBrush(fill);
+    p.setPen(QPen(hover ? GoldLight() : Gold(), 1.6));
+    p.drawEllipse(box);
+}
+
+void DrawPlate(QPainter& p, const QRectF& box, double radius, bool hover) {
+    QLinearGradient fill(box.topLeft(), box.bottomLeft());
+    fill.setColorAt(0, hover ? QColor(0xb4, 0x62, 0x40) : QColor(0x8c, 0x3f, 0x2b));
+    fill.setColorAt(1, hover ? QColor(0x74, 0x2c, 0x1c) : QColor(0x52, 0x1e, 0x13));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 70));
+    p.drawRoundedRect(box.translated(0, 1.5), radius, radius);
+    p.setBrush(fill);
+    p.setPen(QPen(hover ? GoldLight() : Gold(), 1.4));
+    p.drawRoundedRect(box, radius, radius);
+}
+
+QColor GlyphColor(bool hover) { return hover ? QColor(0xff, 0xf6, 0xdc) : GoldLight(); }
+
+QImage BandBackground(const ButtonSpec& spec, const QSize& size) {
+    QImage image(size, QImage::Format_RGB32);
+    const int band = spec.style == S::Pocket ? kPocketHeaderHeight : kHeaderHeight;
+    FillBand(image, BandTop(spec.style), band);
+    return image;
+}
+
+
+// Cap buttons sit at W-72, W-49 and W-26: columns 936, 959 and 982 of the header picture.
+int CapColumn(const ButtonSpec& spec) {
+    switch (spec.glyph) {
+        case Glyph::Minimize: return kHeaderWidth - 72;
+        case Glyph::Maximize: return kHeaderWidth - 49;
+        default: return kHeaderWidth - 26;
+    }
+}
+
+QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
+    const QSize size = PictureSize(spec);
+    QImage image;
+    if (spec.style == S::Cap) {
+        // Cut from the header's right cap at the slot's own place, plate and all.
+        image = HeaderPicture(1).copy(CapColumn(spec), BandTop(S::Cap), size.width(), size.height());
+    } else if (spec.style == S::Option) {
+        image = OptionsPicture().copy(kOptionsButtonX, kOptionsButtonY + spec.slot * kOptionsButtonStep,
+                                      size.width(), size.height());
+    } else if (spec.style == S::Panel) {
+        return KeyedPicture(size.width(), size.height(), kKeyBlue, QColor(0xec, 0xe4, 0xd4),
+                            [&](QPainter& p) {
+                                const QRectF plate(0.5, 0.5, size.width() - 1, size.height() - 1);
+                                p.setPen(QPen(hover ? Gold() : QColor(0xb8, 0x9c, 0x78), 1));
+                                p.setBrush(hover ? QColor(0xff, 0xf4, 0xd8) : QColor(0xf6, 0xee, 0xdd));
+                                p.drawRoundedRect(plate, 4, 4);
+                                DrawGlyph(p, spec.glyph, QRectF(3, 2, 16, 16),
+                                          hover ? QColor(0x9c, 0x3a, 0x22) : Ink());
+                            });
+    } else {
+        image = BandBackground(spec, size);
+    }
+    QPainter p(&image);
+    Smooth(p);
+    const double w = size.width();
+    const double h = size.height();
+    switch (spec.style) {
+        case S::HeaderDisc:
+            if (spec.glyph == Glyph::CloseBook) {
+                DrawPlate(p, QRectF(2, 3, w - 4, h - 7), 14, hover);
+                DrawGlyph(p, spec.glyph, QRectF(6, 6, 22, 22), GlyphColor(hover));
+                p.setFont(LabelFont(11));
+                p.setPen(GlyphColor(hover));
+                p.drawText(QRectF(27, 3, w - 31, h - 7), Qt::AlignCenter, QStringLiteral("Close"));
+            } else {
+                DrawDisc(p, QRectF(2, 1.5, w - 4, h - 5), hover);
+                DrawGlyph(p, spec.glyph, QRectF(8, 7, w - 16, h - 16), GlyphColor(hover));
+            }
+            break;
+        case S::HeaderLabeled:
+        case S::HeaderWide: {
+            const double disc = 30;
+            DrawDisc(p, QRectF((w - disc) / 2, 1, disc, disc), hover);
+            DrawGlyph(p, spec.glyph, QRectF((w - 18) / 2, 7, 18, 18), GlyphColor(hover));
+            p.setFont(LabelFont(10.5));
+            p.setPen(QColor(0x1c, 0x08, 0x04));
+            p.drawText(QRectF(0, 34, w, 14).translated(0.8, 0.8), Qt::AlignCenter,
+                       QString::fromStdString(spec.label));
+            p.setPen(hover ? QColor(0xff, 0xf6, 0xdc) : Cream());
+            p.drawText(QRectF(0, 34, w, 14), Qt::AlignCenter, QString::fromStdString(spec.label));
+            break;
+        }
+        case S::Cap: {
+            const QRectF box(1, 1, w - 2, h - 2);
+            p.setPen(QPen(hover ? GoldLight() : QColor(0xa0, 0x74, 0x40), 1));
+            p.setBrush(hover ? QColor(0x9c, 0x46, 0x2e) : QColor(0x6a, 0x28, 0x1a));
+            p.drawRoundedRect(box, 4, 4);
+            DrawGlyph(p, spec.glyph, QRectF(3, 3, w - 6, h - 6), GlyphColor(hover));
+            break;
+        }
+        case S::Pocket:
+            DrawDisc(p, QRectF(1, 0.5, w - 2, h - 2), hover);
+            DrawGlyph(p, spec.glyph, QRectF(4, 3.5, w - 8, h - 8), GlyphColor(hover));
+            break;
+        case S::Option: {
+            DrawPlate(p, QRectF(1, 1, w - 2, h - 4), 9, hover);
+            DrawGlyph(p, spec.glyph, QRectF(12, 6, 22, 22), GlyphColor(hover));
+            p.setFont(LabelFont(14));
+            p.setPen(GlyphColor(hover));
+            p.drawText(QRectF(46, 1, w - 56, h - 4), Qt::AlignLeft | Qt::AlignVCenter,
+                       QString::fromStdString(spec.label));
+            break;
+        }
+        case S::Panel: break;
+    }
+    return image;
+}
+
+}  // namespace
+
+const std::vector<ButtonSpec>& AlbumViewButtons() {
+    static const std::vector<ButtonSpec> table = {
+        {0, 1800, "av_play", "Autoplay", "", Glyph::Play, S::HeaderDisc},
+        {1, 1801, "av_stop", "Stop", "", Glyph::Stop, S::HeaderDisc},
+        {2, 1802, "av_first", "First Page", "", Glyph::First, S::HeaderDisc},
+        {3, 1803, "av_prev", "Previous Page", "", Glyph::Previous, S::HeaderDisc},
+        {4, 1804, "av_next", "Next Page", "", Glyph::Next, S::HeaderDisc},
+        {5, 1805, "av_last", "Last Page", "", Glyph::Last, S::HeaderDisc},
+        {6, 1806, "av_setting", "Setting", "", Glyph::Gear, S::HeaderDisc},
+        {7, 1807, "av_close", "Exit Album", "", Glyph::CloseBook, S::HeaderDisc},
+        {8, 1808, "win_min", "Minimize", "", Glyph::Minimize, S::Cap},
+        {9, 1809, "win_exit", "Exit", "", Glyph::Close, S::Cap},
+        {10, 1810, "win_size", "", "", Glyph::Maximize, S::Cap},
+        {11, 1811, "av_edit", "Edit", "", Glyph::Pencil, S::HeaderDisc},
+    };
+    return table;
+}
+
+const std::vector<ButtonSpec>& OrganizerButtons() {
+    // Positions: the organizer places every slot itself except the y of slots 8 and 9; the
+    // others are written as they fall in an 800-pixel window.
+    static const std::vector<ButtonSpec> table = {
+        {0, 1830, "org_album", "Album View", "Album", Glyph::Album, S::HeaderLabeled, 180, 9},
+        {1, 1831, "org_rotate", "Rotate", "Rotate", Glyph::Rotate, S::HeaderLabeled, 272, 9},
+        {2, 1832, "org_edit", "Edit Photo", "Edit", Glyph::Pencil, S::HeaderLabeled, 364, 9},
+        {3, 1833, "org_search", "Search", "Search", Glyph::Search, S::HeaderLabeled, 456, 9},
+        {4, 1834, "org_create", "Create", "Create", Glyph::Create, S::HeaderLabeled, 548, 9},
+        {5, 1835, "org_options", "Options", "Options", Glyph::Options, S::HeaderWide, 640, 9},
+        {6, 1836, "win_min", "Minimize", "", Glyph::Minimize, S::Cap, 728, 7},
+        {7, 1837, "win_exit", "Exit", "", Glyph::Close, S::Cap, 774, 7},
+        {8, 1838, "org_newfolder", "New Folder", "", Glyph::NewFolder, S::Panel, 140, 82},
+        {9, 1839, "org_delfolder", "Delete Folder", "", Glyph::DeleteFolder, S::Panel, 165, 82},
+        {10, 1840, "org_up", "Move Up", "", Glyph::Up, S::Panel, 648, 84},
+        {11, 1841, "org_down", "Move Down", "", Glyph::Down, S::Panel, 679, 84},
+        {12, 1842, "org_view", "View", "", Glyph::ViewMenu, S::Panel, 743, 83},
+        {13, 1843, "org_refresh", "Refresh", "", Glyph::Refresh, S::Panel, 711, 84},
+        {14, 1844, "win_size", "", "", Glyph::Maximize, S::Cap, 751, 7},
+    };
+    return table;
+}
+
+const std::vector<ButtonSpec>& OptionsButtons() {
+    static const std::vector<ButtonSpec> table = [] {
+        std::vector<ButtonSpec> rows = {
+            {0, 1850, "opt_album", "Default Album Settings", "Default Album Settings", Glyph::Album, S::Option},
+            {1, 1851, "opt_organizer", "Mnemora Settings", "Mnemora Settings", Glyph::Gear, S::Option},
+            {2, 1852, "opt_move", "Move Folder-Album", "Move Folder-Album", Glyph::Move, S::Option},
+            {3, 1853, "opt_password", "Change Password", "Change Password", Glyph::Key, S::Option},
+            {4, 1854, "opt_tutorial", "Tutorial", "Tutorial", Glyph::Play, S::Option},
+            {5, 1855, "opt_help", "Help", "Help", Glyph::Question, S::Option},
+            {6, 1856, "opt_faq", "FAQ", "FAQ on the Web", Glyph::Globe, S::Option},
+        };
+        for (auto& row : rows) {
+            row.x = kOptionsLeft + kOptionsButtonX;
+            row.y = kOptionsTop + kOptionsButtonY + row.slot * kOptionsButtonStep;
+        }
+        return rows;
+    }();
+    return table;
+}
+
+const std::vector<ButtonSpec>& ZelcabButtons() {
+    // Slot 7 (Edit) has no place in the players.
+    static const std::vector<ButtonSpec> table = {
+        {0, 1800, "av_play", "", "", Glyph::Play, S::HeaderDisc},
+        {1, 1801, "av_stop", "", "", Glyph::Stop, S::HeaderDisc},
+        {2, 1802, "av_first", "", "", Glyph::First, S::HeaderDisc},
+        {3, 1803, "av_prev", "", "", Glyph::Previous, S::HeaderDisc},
+        {4, 1804, "av_next", "", "", Glyph::Next, S::HeaderDisc},
+        {5, 1805, "av_last", "", "", Glyph::Last, S::HeaderDisc},
+        {6, 1806, "av_setting", "", "", Glyph::Gear, S::HeaderDisc},
+        {7, 0, "", "", "", Glyph::Pencil, S::HeaderDisc},
+        {8, 1808, "win_min", "", "", Glyph::Minimize, S::Cap},
+        {9, 1809, "win_exit", "", "", Glyph::Close, S::Cap},
+        {10, 1810, "win_size", "", "", Glyph::Maximize, S::Cap},
+    };
+    return table;
+}
+
+const std::vector<ButtonSpec>& PocketreelButtons() {
+    // Pocketreel places no Edit and no Minimize button.
+    static const std::vector<ButtonSpec> table = {
+        {0, 1800, "pr_play", "", "", Glyph::Play, S::Pocket},
+        {1, 1801, "pr_stop", "", "", Glyph::Stop, S::Pocket},
+        {2, 1802, "pr_first", "", "", Glyph::First, S::Pocket},
+        {3, 1803, "pr_prev", "", "", Glyph::Previous, S::Pocket},
+        {4, 1804, "pr_next", "", "", Glyph::Next, S::Pocket},
+        {5, 1805, "pr_last", "", "", Glyph::Last, S::Pocket},
+        {6, 1806, "pr_setting", "", "", Glyph::Gear, S::Pocket},
+        {7, 0, "", "", "", Glyph::Pencil, S::Pocket},
+        {8, 0, "", "", "", Glyph::Minimize, S::Pocket},
+        {9, 1809, "pr_exit", "", "", Glyph::Close, S::Pocket},
+        {10, 1810, "pr_size", "", "", Glyph::Maximize, S::Pocket},
+    };
+    return table;
+}
+
+QImage OptionsPicture() {
+    QImage image(kOptionsWidth, kOptionsHeight, QImage::Format_RGB32);
+    image.fill(Cream());
+    QPainter p(&image);
+    Smooth(p);
+    // Left: the album's leather cover with the panel's title; right: the page the buttons sit on.
+    const QRectF cover(0, 0, 236, kOptionsHeight);
+    QLinearGradient leather(cover.topLeft(), cover.bottomRight());
+    leather.setColorAt(0, LeatherTop());
+    leather.setColorAt(1, LeatherDark());
+    p.fillRect(cover, leather);
+    p.setPen(QPen(Gold(), 1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(cover.adjusted(12, 12, -12, -12), 10, 10);
+    p.setPen(QPen(Gold(), 0.8));
+    p.drawRoundedRect(cover.adjusted(17, 17, -17, -17), 7, 7);
+    DrawGlyph(p, Glyph::Book, QRectF(78, 66, 80, 80), GoldLight());
+    p.setFont(TitleFont(34, true));
+    p.setPen(GoldLight());
+    p.drawText(QRectF(0, 160, 236, 50), Qt::AlignCenter, QStringLiteral("Options"));
+    p.setFont(LabelFont(12, false));
+    p.setPen(Cream());
+    p.drawText(QRectF(24, 210, 188, 60), Qt::AlignCenter | Qt::TextWordWrap,
+               QStringLiteral("Settings, your Folder-Album and help"));
+    // The page's shaded gutter beside the cover.
+    QLinearGradient gutter(236, 0, 256, 0);
+    gutter.setColorAt(0, QColor(0xc8, 0xb8, 0x98));
+    gutter.setColorAt(1, Cream());
+    p.fillRect(QRectF(236, 0, 20, kOptionsHeight), gutter);
+    return image;
+}
+
+void AddButtons(DataSet& set) {
+    const auto add = [&](const std::vector<ButtonSpec>& table, const char* folder) {
+        for (const ButtonSpec& spec : table) {
+            if (spec.id == 0 || spec.picture.empty()) continue;
+            const std::string base = std::string(folder) + "/";
+            set.skin[base + spec.picture + ".bmp"] = EncodeBmp24(ButtonPicture(spec, false));
+            set.skin[base + HoverName(spec.picture) + ".bmp"] = EncodeBmp24(ButtonPicture(spec, true));
+        }
+    };
+    add(AlbumViewButtons(), "bkimage");
+    add(OrganizerButtons(), "bkimage");
+    add(OptionsButtons(), "bkimage");
+    add(ZelcabButtons(), "bkimage");
+    add(PocketreelButtons(), "pocketreel");
+    set.skin["bkimage/Options.bmp"] = EncodeBmp24(OptionsPicture());
+}
+
+}  // namespace datagen
