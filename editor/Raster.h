@@ -4,6 +4,7 @@
 // region and an inner image placed at a rectangle with a border. Pixel coordinates are
 // top-down: (0, 0) is the top-left pixel, which lives in the last memory row.
 
+#include <QImage>
 #include <QRegion>
 #include <cstdint>
 #include <cstdio>
@@ -11,10 +12,12 @@
 #include <optional>
 #include <string>
 
+#include "core/PackedDib.h"
 #include "editor/RasterInfo.h"
 #include "platform/wintypes.h"
 
 class CImageFile;
+class QPainter;
 
 // Largest DIB block or work buffer an image may have; sizes read from files are checked
 // against it before anything is allocated.
@@ -171,6 +174,63 @@ public:
     // New regions with each rectangle mirrored within / flipped within the rectangle's size.
     static std::optional<QRegion> MirrorRegion(const QRegion* region, const RECT& rect);
     static std::optional<QRegion> FlipRegion(const QRegion* region, const RECT& rect);
+
+    // --- colour and tone (ColorOps.cpp); the conversions pack three bytes into red, green, blue
+    // (HSL: H, S, L; YUV: Y, U, V; YIQ: Y, I, Q; XYZ: X, Y, Z), fourth byte 0 ---
+    bool ToGrayScale();
+    bool Negate();
+    bool AdjustBrightnessContrast(int brightness, int contrast);
+    bool ShiftRgb(int redShift, int greenShift, int blueShift);
+    bool ApplyGamma(float gamma);
+    bool Solarize(int level);
+    bool ShiftHueSaturation(BYTE hueShift, int saturation);
+    static RGBQUAD RgbToHsl(RGBQUAD colour);
+    static RGBQUAD HslToRgb(RGBQUAD hsl);
+    static float HueToRgb(float m1, float m2, float hue);
+    static RGBQUAD RgbToYuv(RGBQUAD colour);
+    static RGBQUAD YuvToRgb(RGBQUAD yuv);
+    static RGBQUAD RgbToYiq(RGBQUAD colour);
+    static RGBQUAD YiqToRgb(RGBQUAD yiq);
+    static RGBQUAD RgbToXyz(RGBQUAD colour);
+    static RGBQUAD XyzToRgb(RGBQUAD xyz);
+
+    // --- filters (KernelFilter.cpp, NoiseFilter.cpp, RedEye.cpp, MixFilter.cpp, Repair.cpp) ---
+    bool ApplyKernel(const int32_t* kernel, int size, int divisor, int offset);
+    bool AddNoise(int level, int channelMask);
+    bool RemoveRedEye(int strength);
+    void MixWith(const CRaster* second, int amount);
+    // Colour spaces of Repair and CombineChannels.
+    enum ColourSpace : int { kSpaceHsl = 1, kSpaceYuv = 2, kSpaceYiq = 3, kSpaceXyz = 4 };
+    bool Repair(float radius, int iterations, int colourSpace);
+    bool SplitRgbChannels(CRaster* first, CRaster* second, CRaster* third) const;
+    bool SplitYuvChannels(CRaster* first, CRaster* second, CRaster* third) const;
+    bool SplitYiqChannels(CRaster* first, CRaster* second, CRaster* third) const;
+    bool SplitXyzChannels(CRaster* first, CRaster* second, CRaster* third) const;
+    bool SplitHslChannels(CRaster* first, CRaster* second, CRaster* third) const;
+    bool CombineChannels(const CRaster* first, const CRaster* second, const CRaster* third,
+                         const CRaster* alpha, int colourSpace);
+    static bool SmoothChannel(CRaster* channel, float radius);
+
+    // --- rotation and region scaling (Rotate.cpp, Resample.cpp) ---
+    bool Rotate(float angle);
+    bool RotateSelection(float angle);
+    // Scales the region's rectangles by the factors; false without a region.
+    static bool StretchRegion(QRegion* region, float fx, float fy);
+
+    // --- inner image, drawing and exchange (InnerImage.cpp, RasterDraw.cpp, GlobalDib.cpp) ---
+    bool PlacePhoto(std::unique_ptr<CRaster> photo);
+    bool MergeInnerImage();
+    std::optional<QRegion> InnerImageRegion(float sx, float sy, bool withBorder) const;
+    // Draws into the painter's device (a QImage, a CDibSection's image, a widget); a negative
+    // width or height stands for the image's own. 1 when done, 0 when nothing could be drawn.
+    int Draw(QPainter* dc, int x, int y, int width, int height) const;
+    // The packed DIB (header, colour table, rows) for the clipboard; null without pixels.
+    PackedDib CopyToGlobal() const;
+    // Rebuilds the image from another program's packed DIB, never reading past `size` bytes.
+    bool CreateFromGlobal(const uint8_t* block, size_t size);
+    // The picture as an upright 32-bit bitmap; null without pixels.
+    QImage MakeBitmap() const;
+    void CreateFromBitmap(const QImage* bitmap);
 
     // --- inner image, placement and border ---
     CRaster* InnerImage() { return m_inner.get(); }
