@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/ResString.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -51,6 +52,18 @@ QStyle::StandardPixmap IconOf(uint32_t type) {
 }
 
 constexpr int kIconSide = 32;
+constexpr uint32_t kApplicationTitleId = 57344;
+
+// A label from the string table when it has one (a language file may), else the built-in.
+std::string LabelFor(int id, uint32_t type) {
+    if (!(type & EMB_BUILTINLABELS)) {
+        if (const uint32_t stringId = MsgBoxLabelStringId(id)) {
+            std::string text = LoadResString(stringId);
+            if (!text.empty()) return std::string(fixedtext::FitUtf8(text, 100));
+        }
+    }
+    return MsgBoxLabel(id);
+}
 
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -108,7 +121,7 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
 
 int ShowOnGuiThread(QWidget* owner, const std::string& text, const std::string& caption,
                     uint32_t type, unsigned helpContextId) {
-    const std::string title = MsgBoxCaption(caption);
+    const std::string title = MsgBoxCaption(caption, LoadResString(kApplicationTitleId));
     if ((type & MB_ICONHAND) && (type & MB_SYSTEMMODAL))
         return SystemMessageBox(owner, QString::fromStdString(text), QString::fromStdString(title),
                                 type);
@@ -147,15 +160,15 @@ CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigne
         metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, qtext).size();
     const int checkBit = MsgBoxCheckBit(type);
     const int checkWidth =
-        checkBit ? metrics.horizontalAdvance(QString::fromStdString(MsgBoxLabel(checkBit))) : 0;
+        checkBit ? metrics.horizontalAdvance(QString::fromStdString(LabelFor(checkBit, type))) : 0;
     m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, ScreenWidth());
 
     if (m_layout.hasIcon) AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
     AddItem(Kind::Static, kMsgBoxTextId, m_layout.text, text);
     for (const MsgBoxControl& button : m_layout.buttons)
-        AddItem(Kind::PushButton, button.id, button.rect, MsgBoxLabel(button.id));
+        AddItem(Kind::PushButton, button.id, button.rect, LabelFor(button.id, type));
     if (m_layout.hasCheck)
-        AddItem(Kind::CheckBox, kMsgBoxCheckId, m_layout.check, MsgBoxLabel(checkBit));
+        AddItem(Kind::CheckBox, kMsgBoxCheckId, m_layout.check, LabelFor(checkBit, type));
 }
 
 bool CMsgBoxTemplate::AddItem(Kind kind, int id, const QRect& rect, const std::string& text) {

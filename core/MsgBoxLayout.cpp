@@ -91,8 +91,27 @@ std::string MsgBoxLabel(int id) {
     }
 }
 
-std::string MsgBoxCaption(const std::string& caption) {
-    if (caption.empty()) return "Mnemora";
+uint32_t MsgBoxLabelStringId(int id) {
+    switch (id) {
+        case IDOK: return 9001;
+        case IDCANCEL: return 9002;
+        case IDIGNORE: return 9003;
+        case IDRETRY: return 9004;
+        case IDABORT: return 9005;
+        case kMsgBoxHelpId: return 9006;
+        case IDYES: return 9007;
+        case IDNO: return 9008;
+        case IDCONTINUE_EMB: return 9009;
+        case EMB_RESULT_DONTASK: return 9010;
+        case EMB_RESULT_DONTTELL: return 9011;
+        case IDYESTOALL: return 9012;
+        case IDNOTOALL: return 9013;
+        default: return 0;
+    }
+}
+
+std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle) {
+    if (caption.empty()) return applicationTitle.empty() ? "Error" : applicationTitle;
     return std::string(fixedtext::FitUtf8(caption, kMaxCaptionBytes + 1));
 }
 

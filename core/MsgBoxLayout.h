@@ -60,9 +60,12 @@ int MsgBoxEscapeResult(uint32_t type, bool checked);
 
 // Built-in label of a button or check box id ("&" marks the mnemonic).
 std::string MsgBoxLabel(int id);
+// The string-table number of that label (9001 to 9013), 0 for none.
+uint32_t MsgBoxLabelStringId(int id);
 
-// The caption shown: the given one (cut to 1,023 characters), else the application title.
-std::string MsgBoxCaption(const std::string& caption);
+// The caption shown: the given one (cut to 1,023 characters), else the application title,
+// else "Error".
+std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle);
 
 struct MsgBoxControl {
     int id = 0;

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+
+#include "platform/Strings.h"
+#include "tests/common/TestEnvironment.h"
 #include <memory>
 #include <thread>
 
@@ -102,9 +105,10 @@ TEST(ExtMessageBoxTest, LayoutFollowsTextIconAndCheckBox) {
 }
 
 TEST(ExtMessageBoxTest, CaptionFallsBackToTheProgramTitleAndIsCut) {
-    EXPECT_EQ(MsgBoxCaption(""), "Mnemora");
-    EXPECT_EQ(MsgBoxCaption("Warning!"), "Warning!");
-    EXPECT_EQ(MsgBoxCaption(std::string(3000, 'x')).size(), 1023u);
+    EXPECT_EQ(MsgBoxCaption("", "Mnemora"), "Mnemora");
+    EXPECT_EQ(MsgBoxCaption("", ""), "Error");
+    EXPECT_EQ(MsgBoxCaption("Warning!", "Mnemora"), "Warning!");
+    EXPECT_EQ(MsgBoxCaption(std::string(3000, 'x'), "Mnemora").size(), 1023u);
 }
 
 TEST(ExtMessageBoxTest, DialogAnswersItsButtonsEscAndDefault) {
@@ -176,4 +180,17 @@ TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {
     QTRY_VERIFY_WITH_TIMEOUT(result != -1, 5000);
     worker.join();
     EXPECT_EQ(result, IDYES);
+}
+
+TEST(ExtMessageBoxTest, LabelsComeFromTheLanguageUnlessBuiltInIsAsked) {
+    const std::string lang = testenv::MakeTempFolder() + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(lang, "9007\t&Oui\n9010\tNe plus demander\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(lang));
+    for (const auto& [flags, yes] : {std::pair{0u, "&Oui"}, std::pair{EMB_BUILTINLABELS, "&Yes"}}) {
+        CMsgBoxTemplate box("?", MB_YESNO | EMB_DONTASK | flags);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Question!"));
+        EXPECT_EQ(Button(dialog.get(), IDYES)->text().toStdString(), yes);
+        EXPECT_EQ(Button(dialog.get(), IDNO)->text(), "&No");
+    }
+    platform::StringTable::DropLanguage();
 }
