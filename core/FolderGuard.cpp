@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/LogFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,7 +56,11 @@ CFolderGuard::CFolderGuard(LogFunction log) : m_log(std::move(log)) {}
 CFolderGuard::~CFolderGuard() { SetFolderGuard(false); }
 
 void CFolderGuard::Log(const std::string& text) const {
-    if (m_log) m_log(text);
+    if (m_log) {
+        m_log(text);
+    } else {
+        AppendLogLine("%s", text.c_str());
+    }
 }
 
 void CFolderGuard::SetFolderGuard(bool on, const std::vector<std::string>& folders) {

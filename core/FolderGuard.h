@@ -18,7 +18,7 @@ public:
     static constexpr const char* kGuardFileName = ".desktop.ini";
     using LogFunction = std::function<void(const std::string&)>;
 
-    // Guard failures are only written to the log.
+    // Guard failures are only written to the log (the suite's log file unless `log` is given).
     explicit CFolderGuard(LogFunction log = {});
     ~CFolderGuard();
     CFolderGuard(const CFolderGuard&) = delete;

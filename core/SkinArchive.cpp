@@ -1,157 +1,90 @@
 #include "core/SkinArchive.h"
 
-#include <zip.h>
-
 #include <QImageReader>
 #include <QString>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "core/DescriptorIo.h"
+#include "core/PictureConversion.h"
+#include "core/ZipEntryName.h"
+#include "platform/Paths.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string WithSlashes(std::string_view name) {
-    std::string out(name);
-    for (char& c : out) {
-        if (c == '\\') c = '/';
-    }
-    return out;
-}
-
-// A name that stays inside the scratch folder: relative, no empty, "." or ".." parts.
-bool IsPlainRelativePath(const std::string& slashed) {
-    if (slashed.empty() || slashed.front() == '/') return false;
-    size_t start = 0;
-    while (start <= slashed.size()) {
-        size_t end = slashed.find('/', start);
-        if (end == std::string::npos) end = slashed.size();
-        const std::string_view part(slashed.data() + start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
-}
+// Skin entries are small pictures and sounds; anything far larger is not ours.
+constexpr uint64_t kLargestEntry = 64u << 20;
 
 // Writes beside the target and renames over it, so a reader that still has the previous copy
 // open keeps reading whole bytes and a failed write leaves no cut-short file.
-bool WriteFileReplacing(const fs::path& target, const std::string& bytes) {
-    std::string pattern = target.string() + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-        if (n <= 0) break;
-        written += static_cast<size_t>(n);
-    }
-    const bool complete = written == bytes.size() && fchmod(fd, 0644) == 0;
-    if (close(fd) != 0 || !complete || std::rename(pattern.c_str(), target.c_str()) != 0) {
-        std::remove(pattern.c_str());
-        return false;
-    }
-    return true;
+bool WriteFileReplacing(const std::string& target, const std::string& bytes) {
+    std::string temp = target + ".XXXXXX";
+    CUniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
+    if (!fd.IsValid()) return false;
+    const bool ok = WriteFully(fd.Get(), bytes.data(), bytes.size()) && fchmod(fd.Get(), 0644) == 0 &&
+                    fd.Close() && std::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) unlink(temp.c_str());
+    return ok;
 }
 
 }  // namespace
 
-CSkinArchive::CSkinArchive(fs::path programFolder) : m_programFolder(std::move(programFolder)) {}
-
-CSkinArchive::~CSkinArchive() { CloseSkinArchive(); }
-
-std::string CSkinArchive::LookupKey(std::string_view name) {
-    const std::string slashed = WithSlashes(name);
-    return QString::fromUtf8(slashed.data(), static_cast<qsizetype>(slashed.size()))
-        .toLower()
-        .toStdString();
-}
+CSkinArchive::CSkinArchive(std::string programFolder)
+    : m_programFolder(platform::WithTrailingSeparator(std::move(programFolder))) {}
 
 bool CSkinArchive::OpenSkinArchive() {
     std::lock_guard lock(m_lock);
-    CloseLocked();
-    const fs::path path = m_programFolder / kArchiveName;
+    m_archive.Close();
+    m_index.clear();
+    if (m_programFolder.empty()) return false;  // no program folder: no skin
+    const std::string path = m_programFolder + kArchiveName;
     std::error_code ec;
     // An installation may leave the file read-only; reading it must not depend on that.
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
-                    ec);
-    int error = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (!archive) return false;
-    const zip_int64_t count = zip_get_num_entries(archive, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* stored = zip_get_name(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (!stored) continue;
-        m_names.emplace_back(stored);
-        m_index.emplace(LookupKey(stored), i);  // the first of two equal spellings wins
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    if (!m_archive.Open(path)) return false;
+    for (int64_t i = 0; i < m_archive.EntryCount(); ++i) {
+        m_index.emplace(zipname::Fold(m_archive.EntryName(i)), i);  // the first spelling wins
     }
-    m_archive = archive;
     return true;
 }
 
 void CSkinArchive::CloseSkinArchive() {
     std::lock_guard lock(m_lock);
-    CloseLocked();
-}
-
-void CSkinArchive::CloseLocked() {
-    if (m_archive) zip_discard(m_archive);
-    m_archive = nullptr;
+    m_archive.Close();
     m_index.clear();
-    m_names.clear();
 }
 
 bool CSkinArchive::IsOpen() const {
     std::lock_guard lock(m_lock);
-    return m_archive != nullptr;
+    return m_archive.IsOpen();
 }
 
 std::vector<std::string> CSkinArchive::EntryNames() const {
     std::lock_guard lock(m_lock);
-    return m_names;
+    std::vector<std::string> names;
+    for (int64_t i = 0; i < m_archive.EntryCount(); ++i) names.push_back(m_archive.EntryName(i));
+    return names;
 }
 
-fs::path CSkinArchive::ScratchFolder() const { return m_programFolder / kScratchFolderName; }
+std::string CSkinArchive::ScratchFolder() const { return m_programFolder + kScratchFolderName; }
+
+int64_t CSkinArchive::FindLocked(std::string_view name) const {
+    const auto found = m_index.find(zipname::Fold(std::string(name)));
+    return found == m_index.end() ? -1 : found->second;
+}
 
 bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
     std::lock_guard lock(m_lock);
-    return ReadEntryLocked(name, bytes);
-}
-
-bool CSkinArchive::ReadEntryLocked(std::string_view name, std::string& bytes) {
     bytes.clear();
-    if (!m_archive) return false;
-    const auto found = m_index.find(LookupKey(name));
-    if (found == m_index.end()) return false;
-    const auto index = static_cast<zip_uint64_t>(found->second);
-    zip_stat_t info;
-    zip_stat_init(&info);
-    if (zip_stat_index(m_archive, index, 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE)) {
-        return false;
-    }
-    zip_file_t* file = zip_fopen_index(m_archive, index, 0);
-    if (!file) return false;
-    // Grown as data arrives: the size in the directory is not trusted for the allocation.
-    char buffer[65535];
-    bool ok = true;
-    for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        bytes.append(buffer, static_cast<size_t>(n));
-        if (bytes.size() > info.size) {
-            ok = false;
-            break;
-        }
-    }
-    zip_fclose(file);
-    if (!ok || bytes.size() != info.size) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    const int64_t index = FindLocked(name);
+    return index >= 0 && m_archive.ReadEntry(index, bytes, kLargestEntry);
 }
 
 std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
@@ -160,16 +93,20 @@ std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
 }
 
 std::string CSkinArchive::ExtractLocked(std::string_view name) {
-    const std::string relative = WithSlashes(name);
-    if (!IsPlainRelativePath(relative)) return {};
+    const int64_t index = FindLocked(name);
+    std::vector<std::string> parts;
+    // The copy takes the caller's spelling, which must stay inside the scratch folder.
+    if (index < 0 || m_programFolder.empty() || !zipname::SplitSafeEntryName(std::string(name), parts)) {
+        return {};
+    }
+    std::string target = ScratchFolder();
+    for (const std::string& part : parts) target += "/" + part;
     std::string bytes;
-    if (!m_archive || m_index.find(LookupKey(name)) == m_index.end()) return {};
-    const fs::path target = ScratchFolder() / relative;
     std::error_code ec;
-    const bool written = ReadEntryLocked(name, bytes) &&
-                         (fs::create_directories(target.parent_path(), ec), !ec) &&
+    const bool written = m_archive.ReadEntry(index, bytes, kLargestEntry) &&
+                         (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
                          WriteFileReplacing(target, bytes);
-    if (written || fs::is_regular_file(target, ec)) return target.string();
+    if (written || fs::is_regular_file(target, ec)) return target;
     return {};
 }
 
@@ -181,19 +118,33 @@ QImage CSkinArchive::LoadSkinImage(std::string_view name, int cx, int cy) {
     if (path.empty()) return {};
     QImageReader reader(QString::fromStdString(path));
     QImage image = reader.read();
-    std::error_code ec;
-    fs::remove(path, ec);
+    unlink(path.c_str());
     if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy)) {
         image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }
     return image;
 }
 
+PackedDib CSkinArchive::LoadSkinDib(std::string_view name, bool deleteAfter, IMessageSink& sink) {
+    std::lock_guard lock(m_lock);
+    const std::string path = ExtractLocked(name);
+    if (path.empty()) return {};
+    PackedDib dib = LoadBmpFile(path, sink);
+    if (deleteAfter) unlink(path.c_str());
+    return dib;
+}
+
 bool CSkinArchive::DeleteSkinTemp() {
+    if (m_programFolder.empty()) return false;
     const fs::path scratch = ScratchFolder();
     // Built from the program folder, but checked anyway: this deletes a whole tree.
     if (scratch.filename() != kScratchFolderName) return false;
     std::error_code ec;
     fs::remove_all(scratch, ec);  // removes a link itself, never what it points to
     return !ec;
+}
+
+CSkinArchive& AppSkinArchive() {
+    static CSkinArchive archive(platform::ProgramFolder());
+    return archive;
 }

@@ -7,7 +7,6 @@
 // ("BackPg\Snowy Day.jpg" finds "backpg/Snowy Day.jpg"). The UI thread and the output workers
 // extract at the same time, so every extraction runs under one lock.
 
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -16,15 +15,18 @@
 
 #include <QImage>
 
-struct zip;
+#include "core/PackedDib.h"
+#include "core/ZipReader.h"
+
+class IMessageSink;
 
 class CSkinArchive {
 public:
     static constexpr const char* kArchiveName = "bkimage2.dat";
     static constexpr const char* kScratchFolderName = "qivbktmp";
 
-    explicit CSkinArchive(std::filesystem::path programFolder);
-    ~CSkinArchive();
+    // The archive of the given program folder (a trailing '/' is optional).
+    explicit CSkinArchive(std::string programFolder);
     CSkinArchive(const CSkinArchive&) = delete;
     CSkinArchive& operator=(const CSkinArchive&) = delete;
 
@@ -42,27 +44,29 @@ public:
     // the extracted copy is deleted again. A null image when the entry is missing or unreadable.
     QImage LoadSkinImage(std::string_view name, int cx = 0, int cy = 0);
 
+    // The entry, a BMP, as a packed DIB; the extracted copy is deleted only with deleteAfter.
+    // Null when the entry is missing; a picture that is no BMP is reported to the sink.
+    PackedDib LoadSkinDib(std::string_view name, bool deleteAfter, IMessageSink& sink);
+
     // The entry's bytes without touching the scratch folder; false when the entry is missing.
     bool ReadSkinEntry(std::string_view name, std::string& bytes);
 
     // Deletes the scratch folder with everything in it.
     bool DeleteSkinTemp();
 
-    std::filesystem::path ScratchFolder() const;
+    std::string ScratchFolder() const;
     // Stored names of every entry, in archive order.
     std::vector<std::string> EntryNames() const;
 
-    // The form two spellings of one entry share: "/" as separator, lower case.
-    static std::string LookupKey(std::string_view name);
-
 private:
+    int64_t FindLocked(std::string_view name) const;
     std::string ExtractLocked(std::string_view name);
-    bool ReadEntryLocked(std::string_view name, std::string& bytes);
-    void CloseLocked();
 
-    std::filesystem::path m_programFolder;
+    std::string m_programFolder;  // with its trailing '/'
     mutable std::mutex m_lock;
-    zip* m_archive = nullptr;
-    std::unordered_map<std::string, long long> m_index;  // lookup key -> entry index
-    std::vector<std::string> m_names;
+    CZipReader m_archive;
+    std::unordered_map<std::string, int64_t> m_index;  // folded name -> entry
 };
+
+// The skin archive of this process, in the program folder; the application opens it at start.
+CSkinArchive& AppSkinArchive();

@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <vector>
 
 namespace datagen {
 
@@ -23,8 +22,5 @@ void AddSounds(DataSet& set);
 void AddFlipFiles(DataSet& set);
 void AddSettingsFiles(DataSet& set);
 void AddSampleAlbums(DataSet& set);
-
-// The page-turn sound names, as the album settings store them.
-const std::vector<std::string>& SoundNames();
 
 }  // namespace datagen

@@ -2,10 +2,13 @@
 // each recognisably its name.
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <vector>
 
+#include "core/ThemeTables.h"
 #include "data/DataSet.h"
 #include "data/Encoders.h"
 
@@ -207,22 +210,17 @@ Wave Make(const std::string& name) {
             const double f = 300 + 500 * pick(rng);
             Sweep(w, i * 0.07 + 0.02 * pick(rng), f, f * 2.2, 0.06, 0.4);
         }
+    } else {
+        std::fprintf(stderr, "mnemora-datagen: no sound made for \"%s\"\n", name.c_str());
+        std::abort();
     }
     return Finish(std::move(w));
 }
 
 }  // namespace
 
-const std::vector<std::string>& SoundNames() {
-    static const std::vector<std::string> names = {
-        "Flipping - Normal", "Flipping - Gentle", "Flipping - Fast", "Angel", "Bells", "Digital",
-        "Dog", "DoReMe", "Game", "Ghost", "Gong", "Guitar", "Idea", "Jump", "Kiss", "Pig",
-        "Shining", "Shooting", "Slipping", "Trumpet", "Underwater"};
-    return names;
-}
-
 void AddSounds(DataSet& set) {
-    for (const std::string& name : SoundNames()) {
+    for (const std::string& name : themes::FlipSounds()) {
         set.skin["bksound/" + name + ".wav"] = EncodeWav(Make(name), kRate);
     }
 }

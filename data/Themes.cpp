@@ -4,8 +4,11 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
+#include "core/ThemeTables.h"
 #include "data/DataSet.h"
 #include "data/Encoders.h"
 #include "data/Look.h"
@@ -475,27 +478,57 @@ QImage Strip(const Theme& t, int height) {
 }  // namespace
 
 const std::vector<Theme>& AllThemes() {
-    static const std::vector<Theme> themes = {
-        {"Autumn Brown", C(0x5a3018), C(0xb07038), C(0xe0b060), Motif::Leaves, true, QColor(247, 223, 206)},
-        {"Snowy Day", C(0x6a9ac8), C(0xdcecf8), C(0x2a5a8a), Motif::Snow, true, QColor(231, 247, 255)},
-        {"Snowfall Purple", C(0x4a2a7a), C(0xa890d0), C(0xe8d8ff), Motif::SnowPurple, true, QColor(247, 247, 255)},
-        {"Bear Footprints", C(0xb08850), C(0xecd8a8), C(0x6a4020), Motif::Paws, true, QColor(231, 247, 255)},
-        {"Classic Linen", C(0xc8b898), C(0xf0e8d4), C(0x7a6040), Motif::Linen, true, QColor(247, 247, 239)},
-        {"Cyber Earth", C(0x061428), C(0x1a4a7a), C(0x70e0ff), Motif::Cyber, true, QColor(231, 247, 255)},
-        {"Dandelion Pink", C(0xd87aa0), C(0xf8d0e0), C(0x9a3a6a), Motif::Dandelion, true, QColor(255, 247, 255)},
-        {"Dedicated Hearts", C(0xf0a8b8), C(0xfff0f4), C(0xb01c34), Motif::Hearts, true, QColor(239, 247, 255)},
-        {"Dream Sky", C(0x1a2a6a), C(0x6a8ad8), C(0xfff0b0), Motif::DreamSky, true, QColor(222, 239, 255)},
-        {"Falling Leaves", C(0xc88a30), C(0xf8e0a0), C(0x8a4a10), Motif::FallingLeaves, true, QColor(255, 247, 231)},
-        {"Japanese Elegance", C(0xe8dcc0), C(0xfffaf0), C(0x9a1c2a), Motif::Japanese, true, QColor(255, 255, 239)},
-        {"Mexican Checks", C(0xf0d8a8), C(0xfff4dc), C(0x9a2a1a), Motif::MexicanChecks, true, QColor(255, 242, 227)},
-        {"Nature Green", C(0x2a5a2a), C(0x9ac878), C(0xf0f8d0), Motif::Nature, true, QColor(247, 255, 239)},
-        {"Pink Romance", C(0xe890b0), C(0xffe4ee), C(0xa01c4a), Motif::Roses, true, QColor(255, 239, 255)},
-        {"Purple Checks", C(0xb8a0e0), C(0xeee6ff), C(0x4a2a7a), Motif::PurpleChecks, true, QColor(239, 239, 255)},
-        {"Sailing Sky", C(0x5a9ad8), C(0xd8ecff), C(0x1a3a6a), Motif::Sailing, true, QColor(231, 239, 255)},
-        {"Simple Blue", C(0x2a5a9a), C(0x7aa8d8), C(0xe8f0ff), Motif::Plain, true, QColor(198, 223, 239)},
-        {"Yellow Blossom", C(0xe8b820), C(0xfff0a0), C(0x8a5a10), Motif::Blossoms, true, QColor(255, 247, 222)},
-        {"Special Plain", C(0xb8b8e0), C(0xf0f0ff), C(0x5a5a9a), Motif::Plain, false, QColor(231, 231, 255)},
+    struct Look {
+        const char* name;
+        QColor dark, light, accent;
+        Motif motif;
     };
+    // The design of each theme; names and page colours come from the programs' own tables.
+    static const Look looks[] = {
+        {"Autumn Brown", C(0x5a3018), C(0xb07038), C(0xe0b060), Motif::Leaves},
+        {"Snowy Day", C(0x6a9ac8), C(0xdcecf8), C(0x2a5a8a), Motif::Snow},
+        {"Snowfall Purple", C(0x4a2a7a), C(0xa890d0), C(0xe8d8ff), Motif::SnowPurple},
+        {"Bear Footprints", C(0xb08850), C(0xecd8a8), C(0x6a4020), Motif::Paws},
+        {"Classic Linen", C(0xc8b898), C(0xf0e8d4), C(0x7a6040), Motif::Linen},
+        {"Cyber Earth", C(0x061428), C(0x1a4a7a), C(0x70e0ff), Motif::Cyber},
+        {"Dandelion Pink", C(0xd87aa0), C(0xf8d0e0), C(0x9a3a6a), Motif::Dandelion},
+        {"Dedicated Hearts", C(0xf0a8b8), C(0xfff0f4), C(0xb01c34), Motif::Hearts},
+        {"Dream Sky", C(0x1a2a6a), C(0x6a8ad8), C(0xfff0b0), Motif::DreamSky},
+        {"Falling Leaves", C(0xc88a30), C(0xf8e0a0), C(0x8a4a10), Motif::FallingLeaves},
+        {"Japanese Elegance", C(0xe8dcc0), C(0xfffaf0), C(0x9a1c2a), Motif::Japanese},
+        {"Mexican Checks", C(0xf0d8a8), C(0xfff4dc), C(0x9a2a1a), Motif::MexicanChecks},
+        {"Nature Green", C(0x2a5a2a), C(0x9ac878), C(0xf0f8d0), Motif::Nature},
+        {"Pink Romance", C(0xe890b0), C(0xffe4ee), C(0xa01c4a), Motif::Roses},
+        {"Purple Checks", C(0xb8a0e0), C(0xeee6ff), C(0x4a2a7a), Motif::PurpleChecks},
+        {"Sailing Sky", C(0x5a9ad8), C(0xd8ecff), C(0x1a3a6a), Motif::Sailing},
+        {"Simple Blue", C(0x2a5a9a), C(0x7aa8d8), C(0xe8f0ff), Motif::Plain},
+        {"Yellow Blossom", C(0xe8b820), C(0xfff0a0), C(0x8a5a10), Motif::Blossoms},
+        {"Special Plain", C(0xb8b8e0), C(0xf0f0ff), C(0x5a5a9a), Motif::Plain},
+    };
+    static const std::vector<Theme> themes = [] {
+        std::vector<Theme> all;
+        for (const std::string& name : themes::InsideThemes()) {
+            const Look* look = nullptr;
+            for (const Look& candidate : looks) {
+                if (name == candidate.name) look = &candidate;
+            }
+            if (!look) {
+                std::fprintf(stderr, "mnemora-datagen: no design for theme \"%s\"\n", name.c_str());
+                std::abort();
+            }
+            const COLORREF page = GetThemeColor(name);
+            all.push_back({name, look->dark, look->light, look->accent, look->motif,
+                           themes::FindCoverTheme(name) != nullptr,
+                           QColor(GetRValue(page), GetGValue(page), GetBValue(page))});
+        }
+        for (const std::string& name : themes::CoverThemes()) {
+            if (!themes::FindInsideTheme(name)) {
+                std::fprintf(stderr, "mnemora-datagen: cover theme \"%s\" has no page design\n", name.c_str());
+                std::abort();
+            }
+        }
+        return all;
+    }();
     return themes;
 }
 

@@ -30,7 +30,7 @@ struct Theme {
     QColor page;    // inside-page colour
 };
 
-// Cover themes in the order of the settings dialog, then "Special Plain".
+// Every inside-page theme; the cover themes among them are marked.
 const std::vector<Theme>& AllThemes();
 
 QImage CoverPage(const Theme& theme);

@@ -1,5 +1,9 @@
 #include "core/SkinArchive.h"
 
+#include "core/MessageSink.h"
+#include "core/PackedDib.h"
+#include "core/ZipWriter.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -29,15 +33,22 @@ std::string PngBytes(int width, int height) {
 // A program folder holding a skin archive with the given entries.
 std::string MakeProgramFolder(const std::map<std::string, std::string>& entries) {
     const std::string folder = testenv::MakeTempFolder("prog");
-    const std::string path = folder + "/" + CSkinArchive::kArchiveName;
+    CZipWriter writer;
+    EXPECT_TRUE(writer.Create(folder + "/" + CSkinArchive::kArchiveName));
+    for (const auto& [name, bytes] : entries) EXPECT_TRUE(writer.AddBuffer(bytes, name, 0));
+    EXPECT_TRUE(writer.Close());
+    return folder;
+}
+
+// An archive from elsewhere may hold names our writer refuses to store.
+std::string MakeHostileProgramFolder(const std::vector<std::string>& names) {
+    const std::string folder = testenv::MakeTempFolder("hostile");
     int error = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
-        const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_t* archive = zip_open((folder + "/" + CSkinArchive::kArchiveName).c_str(), ZIP_CREATE, &error);
+    for (const std::string& name : names) {
+        zip_file_add(archive, name.c_str(), zip_source_buffer(archive, "x", 1, 0), ZIP_FL_ENC_UTF_8);
     }
-    zip_close(archive);  // copies the buffers, which `entries` keeps alive until here
+    zip_close(archive);
     return folder;
 }
 
@@ -74,7 +85,7 @@ TEST(SkinArchive, MissingOrDamagedArchiveGivesEmptyAnswers) {
 }
 
 TEST(SkinArchive, NamesThatWouldLeaveTheScratchFolderAreRefused) {
-    const std::string folder = MakeProgramFolder({{"../escape.txt", "x"}, {"a/../b.txt", "y"}});
+    const std::string folder = MakeHostileProgramFolder({"../escape.txt", "a/../b.txt"});
     CSkinArchive skins(folder);
     ASSERT_TRUE(skins.OpenSkinArchive());
     EXPECT_EQ(skins.ExtractSkinImage("../escape.txt"), "");
@@ -110,6 +121,32 @@ TEST(SkinArchive, LoadSkinImageLoadsAndDeletesTheCopy) {
     EXPECT_EQ(image.size(), QSize(16, 16));
     EXPECT_FALSE(fs::exists(folder + "/qivbktmp/bkimage/LIST_F5.bmp"));
     EXPECT_EQ(skins.LoadSkinImage("bkimage\\list_f5.bmp", 32, 8).size(), QSize(32, 8));
+}
+
+TEST(SkinArchive, LoadSkinDibKeepsTheCopyOnlyWhenAsked) {
+    QImage picture(6, 4, QImage::Format_RGB888);
+    picture.fill(Qt::red);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    const std::string folder = MakeProgramFolder({{"bkimage/Options.bmp", bmp.toStdString()},
+                                                  {"bkimage/broken.bmp", "BA not a bitmap"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    CCollectingSink sink;
+    const PackedDib kept = skins.LoadSkinDib("bkimage\\Options.bmp", false, sink);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(GetDibWidth(kept), 6);
+    EXPECT_EQ(GetDibHeight(kept), 4);
+    EXPECT_TRUE(fs::exists(folder + "/qivbktmp/bkimage/Options.bmp"));
+    EXPECT_TRUE(skins.LoadSkinDib("bkimage/options.bmp", true, sink));
+    EXPECT_FALSE(fs::exists(folder + "/qivbktmp/bkimage/options.bmp"));
+    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_FALSE(skins.LoadSkinDib("bkimage/missing.bmp", true, sink));
+    EXPECT_TRUE(sink.Messages().empty()) << "a missing entry is no error to show";
+    EXPECT_FALSE(skins.LoadSkinDib("bkimage/broken.bmp", true, sink));
+    EXPECT_EQ(sink.Messages().size(), 1u);
 }
 
 TEST(SkinArchive, ThreadsExtractAndLoadAtOnce) {

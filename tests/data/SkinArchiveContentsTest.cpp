@@ -9,29 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/ThemeTables.h"
 #include "tests/data/InstalledData.h"
 #include "tests/data/PictureFormats.h"
 
 using namespace installed;
 
 namespace {
-
-const std::vector<std::string> kCoverThemes = {
-    "Autumn Brown", "Snowy Day", "Snowfall Purple", "Bear Footprints", "Classic Linen",
-    "Cyber Earth", "Dandelion Pink", "Dedicated Hearts", "Dream Sky", "Falling Leaves",
-    "Japanese Elegance", "Mexican Checks", "Nature Green", "Pink Romance", "Purple Checks",
-    "Sailing Sky", "Simple Blue", "Yellow Blossom"};
-
-std::vector<std::string> InsideThemes() {
-    std::vector<std::string> themes = kCoverThemes;
-    themes.push_back("Special Plain");
-    return themes;
-}
-
-const std::vector<std::string> kSounds = {
-    "Flipping - Normal", "Flipping - Gentle", "Flipping - Fast", "Angel", "Bells", "Digital",
-    "Dog", "DoReMe", "Game", "Ghost", "Gong", "Guitar", "Idea", "Jump", "Kiss", "Pig", "Shining",
-    "Shooting", "Slipping", "Trumpet", "Underwater"};
 
 QImage Decode(const std::string& bytes) {
     return QImage::fromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()))
@@ -86,7 +70,10 @@ TEST(SkinArchiveContents, FixedPicturesHaveTheirSizesAndFormat) {
 }
 
 TEST(SkinArchiveContents, EveryThemeHasItsPages) {
-    for (const std::string& theme : kCoverThemes) {
+    ASSERT_EQ(themes::CoverThemes().size(), 18u);
+    ASSERT_EQ(themes::InsideThemes().size(), 19u);
+    // The names the programs look up, in the spellings they use.
+    for (const std::string& theme : themes::CoverThemes()) {
         SCOPED_TRACE(theme);
         for (const std::string folder : {"coverpg\\", "BackPg\\"}) {
             const PictureInfo page = ReadBaselineJpeg(SkinEntry(folder + theme + ".jpg"));
@@ -96,7 +83,7 @@ TEST(SkinArchiveContents, EveryThemeHasItsPages) {
         }
         ExpectBmp({"bkimage\\cover\\" + theme + ".bmp", 172, 110});
     }
-    for (const std::string& theme : InsideThemes()) {
+    for (const std::string& theme : themes::InsideThemes()) {
         ExpectBmp({"Insidepg\\" + theme + ".bmp", 90, 622});
         ExpectBmp({"bkimage\\inside\\" + theme + ".bmp", 172, 110});
     }
@@ -104,7 +91,8 @@ TEST(SkinArchiveContents, EveryThemeHasItsPages) {
 
 TEST(SkinArchiveContents, SoundsArePcmWavesShortAndDistinct) {
     std::set<std::string> seen;
-    for (const std::string& sound : kSounds) {
+    ASSERT_EQ(themes::FlipSounds().size(), 21u);
+    for (const std::string& sound : themes::FlipSounds()) {
         SCOPED_TRACE(sound);
         const std::string wav = SkinEntry("bksound\\" + sound + ".wav");
         ASSERT_GT(wav.size(), 44u);
