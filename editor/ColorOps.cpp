@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "editor/ColourMath.h"
 #include "editor/PixelLoops.h"
 #include "editor/Raster.h"
 
@@ -50,20 +51,6 @@ void ApplyTables(CRaster& image, const ChannelTable& blue, const ChannelTable& g
 
 void ApplyTable(CRaster& image, const ChannelTable& table, bool skipTransparent) {
     ApplyTables(image, table, table, table, skipTransparent);
-}
-
-// Changes every selected pixel's colour (true colour) or every colour table entry.
-template <typename Change>
-void ApplyToColours(CRaster& image, Change change) {
-    if (image.BitCount() < 24) {
-        ChangePalette(image, change);
-        return;
-    }
-    ChangeSpanPixels(image, SelectedSpans(image), [&](uint8_t* p) {
-        RGBQUAD c = ColourAt(p);
-        change(c);
-        StoreColour(p, c);
-    });
 }
 
 BYTE GrayOf(BYTE blue, BYTE green, BYTE red) {
@@ -195,13 +182,7 @@ bool CRaster::ShiftHueSaturation(BYTE hueShift, int saturation) {
     if (!m_dib)
         return false;
     const double factor = float(1 + saturation * 0.01);
-    ApplyToColours(*this, [&](RGBQUAD& c) {
-        RGBQUAD hsl = RgbToHsl(c);
-        hsl.rgbRed = BYTE(hsl.rgbRed + hueShift);
-        hsl.rgbGreen = BYTE(std::trunc(std::clamp(hsl.rgbGreen * factor, 0.0, 255.0)));
-        const BYTE reserved = c.rgbReserved;
-        c = HslToRgb(hsl);
-        c.rgbReserved = reserved;
-    });
+    ChangeColours(*this, SelectedSpans(*this),
+                  [&](RGBQUAD& c) { c = ShiftHueScaleSaturation(c, hueShift, factor); });
     return true;
 }

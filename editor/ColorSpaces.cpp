@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/ColourMath.h"
 #include "editor/PixelLoops.h"
 #include "editor/Raster.h"
 
@@ -129,4 +130,13 @@ RGBQUAD CRaster::XyzToRgb(RGBQUAD xyz) {
     return Packed(Clamped(F(3.240479f) * x - F(1.537150f) * y - F(0.498535f) * z * k),
                   Clamped(-F(0.969256f) * x + F(1.875992f) * y + F(0.041556f) * z * k),
                   Clamped(F(0.055648f) * x - F(0.204043f) * y + F(1.057311f) * z * k));
+}
+
+RGBQUAD ShiftHueScaleSaturation(RGBQUAD colour, BYTE hueShift, double saturationFactor) {
+    RGBQUAD hsl = CRaster::RgbToHsl(colour);
+    hsl.rgbRed = BYTE(hsl.rgbRed + hueShift);
+    hsl.rgbGreen = BYTE(std::trunc(std::clamp(hsl.rgbGreen * saturationFactor, 0.0, 255.0)));
+    RGBQUAD result = CRaster::HslToRgb(hsl);
+    result.rgbReserved = colour.rgbReserved;
+    return result;
 }

@@ -71,3 +71,18 @@ void ChangePalette(CRaster& image, Change change) {
         image.SetPaletteEntry(i, entry);
     }
 }
+
+// Changes the colour of every pixel of the spans (true colour, on several threads) or every
+// colour table entry (palette pictures).
+template <typename Change>
+void ChangeColours(CRaster& image, const std::vector<PixelSpan>& spans, Change change) {
+    if (image.BitCount() < 24) {
+        ChangePalette(image, change);
+        return;
+    }
+    ChangeSpanPixels(image, spans, [&](uint8_t* p) {
+        RGBQUAD c = ColourAt(p);
+        change(c);
+        StoreColour(p, c);
+    });
+}

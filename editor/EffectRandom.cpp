@@ -1,0 +1,16 @@
+#include "editor/EffectRandom.h"
+
+namespace {
+
+thread_local uint32_t t_state = 1;
+
+}  // namespace
+
+void SeedEffectRandom(uint32_t seed) {
+    t_state = seed;
+}
+
+int EffectRandom() {
+    t_state = t_state * 214013u + 2531011u;
+    return static_cast<int>((t_state >> 16) & 0x7FFF);
+}

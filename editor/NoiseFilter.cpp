@@ -1,0 +1,42 @@
+// Add Noise: every chosen channel of every selected pixel moves by its own random amount. The
+// pixels are visited in reading order on one thread, so the noise is the same on every run
+// that starts from the same random state.
+#include <cmath>
+#include <vector>
+
+#include "editor/EffectRandom.h"
+#include "editor/PixelLoops.h"
+#include "editor/Raster.h"
+
+bool CRaster::AddNoise(int level, int channelMask) {
+    if (!m_dib)
+        return false;
+    // The amount each of the 32768 random values gives at this level, worked out once.
+    std::vector<int> amount(32768);
+    for (int r = 0; r < 32768; ++r) {
+        amount[size_t(r)] = int(std::trunc((r * double(3.0518509e-5f) - 0.5) * level));
+    }
+    const bool red = channelMask & 1, green = channelMask & 2, blue = channelMask & 4;
+    const auto noisy = [&](BYTE& channel) {
+        channel = BYTE(ClampChannel(int64_t{channel} + amount[size_t(EffectRandom())]));
+    };
+    const std::vector<PixelSpan> spans = SelectedSpans(*this);
+    const int32_t end = spans.empty() ? 1 : spans.back().y + 1;
+    int32_t lastRow = -1;
+    for (const PixelSpan& span : spans) {
+        if (span.y != lastRow)
+            SetProgress(100 * span.y / end);
+        lastRow = span.y;
+        for (int32_t x = span.left; x < span.right; ++x) {
+            RGBQUAD c = ReadPixel(x, span.y);
+            if (red)
+                noisy(c.rgbRed);
+            if (green)
+                noisy(c.rgbGreen);
+            if (blue)
+                noisy(c.rgbBlue);
+            WritePixel(x, span.y, c, false);
+        }
+    }
+    return true;
+}
