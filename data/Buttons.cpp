@@ -38,7 +38,7 @@ int BandTop(ButtonStyle style) {
 
 QSize PictureSize(const ButtonSpec& spec) {
     switch (spec.style) {
-        case S::HeaderDisc: return spec.glyph == Glyph::CloseBook ? QSize(56, 36) : QSize(36, 36);
+        case S::HeaderDisc: return spec.glyph == Glyph::CloseBook ? QSize(52, 36) : QSize(36, 36);
         case S::HeaderLabeled: return {50, 50};
         case S::HeaderWide: return {66, 50};
         case S::Cap: return {20, 20};
@@ -123,11 +123,11 @@ QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
     switch (spec.style) {
         case S::HeaderDisc:
             if (spec.glyph == Glyph::CloseBook) {
-                DrawPlate(p, QRectF(2, 3, w - 4, h - 7), 14, hover);
-                DrawGlyph(p, spec.glyph, QRectF(6, 6, 22, 22), GlyphColor(hover));
-                p.setFont(LabelFont(11));
+                // Closing the album is a word, not a symbol: it must not be mistaken for Exit.
+                DrawPlate(p, QRectF(1.5, 4.5, w - 3, h - 10), 12, hover);
+                p.setFont(LabelFont(12));
                 p.setPen(GlyphColor(hover));
-                p.drawText(QRectF(27, 3, w - 31, h - 7), Qt::AlignCenter, QStringLiteral("Close"));
+                p.drawText(QRectF(1.5, 4.5, w - 3, h - 11), Qt::AlignCenter, QStringLiteral("Close"));
             } else {
                 DrawDisc(p, QRectF(2, 1.5, w - 4, h - 5), hover);
                 DrawGlyph(p, spec.glyph, QRectF(8, 7, w - 16, h - 16), GlyphColor(hover));

@@ -1,8 +1,10 @@
 #include "data/ContactSheet.h"
 
 #include <QPainter>
+#include <cmath>
 #include <vector>
 
+#include "data/Buttons.h"
 #include "data/Look.h"
 #include "data/SkinPreview.h"
 
@@ -44,19 +46,96 @@ struct Tile {
     QImage image;
 };
 
+QImage Picture(const std::map<std::string, std::string>& archive, const std::string& name) {
+    const auto found = archive.find(name);
+    return found == archive.end() ? QImage() : Decode(found->second);
+}
+
+// Where the album view and the organizer put each skin button in a window `w` wide.
+QPoint AlbumViewPlace(int slot, int w) {
+    const int s = (w - 304) / 8;
+    switch (slot) {
+        case 7: return {w - 133, 16};
+        case 8: return {w - 72, 7};
+        case 9: return {w - 26, 7};
+        case 10: return {w - 49, 7};
+        case 11: return {171 + 7 * s, 16};
+        default: return {171 + slot * s, 16};
+    }
+}
+
+QPoint OrganizerPlace(int slot, int w, int y) {
+    const int s = (w - 340) / 5;
+    const int splitter = w * 30 / 100;
+    switch (slot) {
+        case 5: return {w - 160, 9};
+        case 6: return {w - 72, 7};
+        case 7: return {w - 26, 7};
+        case 8: return {splitter - 60, y};
+        case 9: return {splitter - 35, y};
+        case 10: return {w - w * 152 / 800, 84};
+        case 11: return {w - w * 121 / 800, 84};
+        case 12: return {w - w * 57 / 800, 83};
+        case 13: return {w - w * 89 / 800, 84};
+        case 14: return {w - 49, 7};
+        default: return {180 + slot * s, 9};
+    }
+}
+
+// Blue-keyed pictures are drawn without their key, as an image list draws them.
+void DrawButton(QPainter& p, const QPoint& at, QImage picture, bool keyed) {
+    if (keyed) {
+        picture = picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == kKeyBlue) picture.setPixel(x, y, 0);
+    }
+    p.drawImage(at, picture);
+}
+
+// The main window as the user sees it: skin, page and the skin buttons in their places.
+QImage WindowPreview(const std::map<std::string, std::string>& archive, bool albumView, int width,
+                     const QImage& photo) {
+    const QImage skin = ComposeMainSkin(Picture(archive, "bkimage/bkbody1.bmp"),
+                                        Picture(archive, albumView ? "bkimage/bkhead2_l.bmp" : "bkimage/bkhead1_l.bmp"),
+                                        width);
+    QImage window = ShowKey(skin);
+    QPainter p(&window);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int h = skin.height();
+    const QRect page(static_cast<int>(std::lround(15.0 * (width - 14) / 994)) + 1, 65,
+                     width - 14 - (static_cast<int>(std::lround(15.0 * (width - 14) / 994)) + 1), h - 14 - 65);
+    const double k = page.width() / 978.0;
+    if (albumView) {
+        const std::string theme = "Sailing Sky";
+        p.fillRect(page, QColor(231, 239, 255));
+        p.drawImage(QRectF(page.left(), page.top(), 90 * k, page.height()),
+                    Picture(archive, "insidepg/" + theme + ".bmp"));
+        const QRectF slot(page.left() + 170 * k, page.top() + 39 * k, 728 * k, 546 * k);
+        p.fillRect(slot.adjusted(-6, -6, 6, 6), Qt::white);
+        if (!photo.isNull()) p.drawImage(slot, photo);
+    } else {
+        p.fillRect(page, QColor(0xec, 0xe4, 0xd4));
+        p.fillRect(QRect(page.left() + 6, 110, width * 30 / 100 - page.left() - 12, h - 14 - 118), Qt::white);
+        p.fillRect(QRect(width * 30 / 100 + 6, 110, page.right() - width * 30 / 100 - 12, h - 14 - 118), Qt::white);
+    }
+    const auto& table = albumView ? AlbumViewButtons() : OrganizerButtons();
+    for (const ButtonSpec& spec : table) {
+        const QPoint at = albumView ? AlbumViewPlace(spec.slot, width) : OrganizerPlace(spec.slot, width, spec.y);
+        const bool hover = spec.slot == 4;  // one lit button shows the hover picture
+        const QImage picture = Picture(archive, "bkimage/" + (hover ? HoverName(spec.picture) : spec.picture) + ".bmp");
+        DrawButton(p, at, picture, spec.style == ButtonStyle::Panel);
+    }
+    return window;
+}
+
 }  // namespace
 
-QImage ContactSheet(const std::map<std::string, std::string>& archive) {
+QImage ContactSheet(const std::map<std::string, std::string>& archive, const QImage& photo) {
     std::vector<Tile> tiles;
-    const auto body = archive.find("bkimage/bkbody1.bmp");
-    const auto head = archive.find("bkimage/bkhead1_l.bmp");
-    const auto head2 = archive.find("bkimage/bkhead2_l.bmp");
-    if (body != archive.end() && head != archive.end()) {
-        tiles.push_back({"main window 800 (organizer)", ShowKey(ComposeMainSkin(Decode(body->second), Decode(head->second), 800))});
-        if (head2 != archive.end()) {
-            tiles.push_back({"main window 640 (album view)", ShowKey(ComposeMainSkin(Decode(body->second), Decode(head2->second), 640))});
-        }
-    }
+    tiles.push_back({"organizer, 800 wide", WindowPreview(archive, false, 800, photo)});
+    tiles.push_back({"album view, 800 wide", WindowPreview(archive, true, 800, photo)});
+    tiles.push_back({"album view, 600 wide", WindowPreview(archive, true, 600, photo)});
     for (const auto& [name, bytes] : archive) {
         if (name.find("bksound/") == 0 || name.find("flip/") == 0) continue;
         QImage image = Decode(bytes);

@@ -9,6 +9,7 @@
 
 namespace datagen {
 
-QImage ContactSheet(const std::map<std::string, std::string>& archive);
+// `photo`, when given, stands in the album view's page.
+QImage ContactSheet(const std::map<std::string, std::string>& archive, const QImage& photo);
 
 }  // namespace datagen

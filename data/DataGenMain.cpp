@@ -92,7 +92,15 @@ int main(int argc, char** argv) {
     }
     if (!sheet.empty()) {
         const auto entries = ReadZip(archive);
-        if (entries.empty() || !ContactSheet(entries).save(QString::fromStdString(sheet))) return 1;
+        // A sample photo for the album page, from the sample albums beside the archive.
+        QImage photo;
+        const std::string folder = archive.substr(0, archive.find_last_of('/') + 1);
+        for (const auto& [name, bytes] : ReadZip(folder + "samfolder.dat")) {
+            if (name.find("Harbour.jpg") != std::string::npos) {
+                photo.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+            }
+        }
+        if (entries.empty() || !ContactSheet(entries, photo).save(QString::fromStdString(sheet))) return 1;
         return 0;
     }
     if (outDir.empty()) {

@@ -90,7 +90,7 @@ QImage HeaderPicture(int variant) {
     {
         QPainter painter(&image);
         Smooth(painter);
-        DrawWordmark(painter, QRectF(22, 6, 146, 46), 27, variant == 2);
+        DrawWordmark(painter, QRectF(22, 6, 140, 46), 24, variant == 2);
         DrawCapPlate(painter);
     }
     CutOutline(image, BandOutline(kHeaderWidth, kHeaderHeight, 12, true));

@@ -408,8 +408,29 @@ void DrawSpine(QPainter& p, const Theme& t, double height, double scale) {
     p.drawLine(QPointF(84 * scale, 0), QPointF(84 * scale, height));
 }
 
+// Text on the cream title plate: the accent when it is dark enough to read, else the cover's
+// dark colour.
+QColor Ink(const Theme& t) {
+    const QColor ink = t.accent.lightness() < 110 ? t.accent : t.dark;
+    return ink.lightness() < 110 ? ink : ink.darker(220);
+}
+
+// The book's depth: darker toward the edges, and a tooled double frame.
+void DrawCoverFrame(QPainter& p, const Theme& t, const QRectF& area) {
+    QRadialGradient vignette(area.center(), area.width() * 0.62);
+    vignette.setColorAt(0.55, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 70));
+    p.fillRect(area, vignette);
+    const QRectF frame = area.adjusted(kStripWidth + 22, 22, -22, -22);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Alpha(t.accent, 200), 2.5));
+    p.drawRoundedRect(frame, 10, 10);
+    p.setPen(QPen(Alpha(t.accent, 150), 1));
+    p.drawRoundedRect(frame.adjusted(7, 7, -7, -7), 6, 6);
+}
+
 void DrawTitlePlate(QPainter& p, const Theme& t, double scale) {
-    const QRectF plate(QPointF(534 - 190, 311 - 78) * scale, QSizeF(380, 156) * scale);
+    const QRectF plate(QPointF(534 - 215, 311 - 85) * scale, QSizeF(430, 170) * scale);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(plate.translated(4 * scale, 5 * scale), 14 * scale, 14 * scale);
@@ -418,13 +439,13 @@ void DrawTitlePlate(QPainter& p, const Theme& t, double scale) {
     p.drawRoundedRect(plate, 14 * scale, 14 * scale);
     p.setPen(QPen(t.accent, 1.2 * scale));
     p.drawRoundedRect(plate.adjusted(9 * scale, 9 * scale, -9 * scale, -9 * scale), 9 * scale, 9 * scale);
-    p.setFont(TitleFont(54 * scale, true));
-    p.setPen(t.accent.darker(130));
+    p.setFont(TitleFont(60 * scale, true));
+    p.setPen(Ink(t));
     p.drawText(plate.adjusted(0, -14 * scale, 0, -14 * scale), Qt::AlignCenter, QStringLiteral("Photo Album"));
     QFont small = LabelFont(13 * scale);
     small.setLetterSpacing(QFont::AbsoluteSpacing, 4 * scale);
     p.setFont(small);
-    p.setPen(t.accent);
+    p.setPen(Ink(t).lighter(130));
     p.drawText(plate.adjusted(0, 84 * scale, 0, 0).adjusted(0, 0, 0, -22 * scale), Qt::AlignCenter,
                QString::fromStdString(t.name).toUpper());
 }
@@ -436,6 +457,7 @@ QImage Page(const Theme& t, bool front) {
     const QRectF area(0, 0, kPageWidth, kPageHeight);
     FillCover(p, t, area);
     DrawMotif(p, t, area, 1.0, front ? 1.0 : 0.45, front ? 1 : 2);
+    DrawCoverFrame(p, t, area);
     DrawSpine(p, t, kPageHeight, 1.0);
     if (front) {
         DrawTitlePlate(p, t, 1.0);
@@ -445,33 +467,33 @@ QImage Page(const Theme& t, bool front) {
     return image;
 }
 
+// The binding strip of an inside page: the cover's spine side, as if the page were bound into
+// it, fading into the page colour so that its right edge meets the page seamlessly.
 QImage Strip(const Theme& t, int height) {
     QImage image(kStripWidth, height, QImage::Format_RGB32);
     image.fill(t.page);
     QPainter p(&image);
     Smooth(p);
-    const double scale = height / static_cast<double>(kPageHeight);
-    // A band of the cover's pattern at the binding, fading into the page colour.
-    QImage band(56, height, QImage::Format_RGB32);
+    const QImage cover = Page(t, false);
+    QImage band(kStripWidth, height, QImage::Format_ARGB32);
+    band.fill(Qt::transparent);
     {
         QPainter b(&band);
-        Smooth(b);
-        FillCover(b, t, QRectF(0, 0, 56, height));
-        DrawMotif(b, t, QRectF(0, 0, 56, height), 0.45 * scale, 1.6, 3);
+        b.drawImage(QRectF(0, 0, 62, height), cover, QRectF(0, 0, 62, kPageHeight));
+        // Fade out toward the page.
+        b.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        QLinearGradient fade(0, 0, 62, 0);
+        fade.setColorAt(0, QColor(0, 0, 0, 255));
+        fade.setColorAt(0.55, QColor(0, 0, 0, 230));
+        fade.setColorAt(1, QColor(0, 0, 0, 0));
+        b.fillRect(QRectF(0, 0, 62, height), fade);
     }
-    p.setOpacity(0.55);
-    p.drawImage(QPointF(0, 0), band);
-    p.setOpacity(1);
-    QLinearGradient fade(30, 0, 70, 0);
-    fade.setColorAt(0, Alpha(t.page, 0));
-    fade.setColorAt(1, t.page);
-    p.fillRect(QRectF(30, 0, 60, height), fade);
-    QLinearGradient gutter(0, 0, 18, 0);
-    gutter.setColorAt(0, QColor(0, 0, 0, 90));
-    gutter.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillRect(QRectF(0, 0, 18, height), gutter);
-    p.setPen(QPen(Alpha(t.accent, 150), 1));
-    p.drawLine(QPointF(58.5, 0), QPointF(58.5, height));
+    p.drawImage(0, 0, band);
+    // The fold of the page where it leaves the binding.
+    QLinearGradient fold(60, 0, 76, 0);
+    fold.setColorAt(0, QColor(0, 0, 0, 28));
+    fold.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(60, 0, 16, height), fold);
     return image;
 }
 
