@@ -1,0 +1,72 @@
+#include "core/FileProperties.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+TEST(FilePropertiesTest, SizesReadLikeTheFileManagers) {
+    EXPECT_EQ(FormatSizeText(512), "512 bytes");
+    EXPECT_EQ(FormatSizeText(1500), "1.46 KB (1,500 bytes)");
+    EXPECT_EQ(FormatSizeText(1234567), "1.18 MB (1,234,567 bytes)");
+    EXPECT_EQ(FormatDateText(QDateTime()), "Unknown");
+    EXPECT_EQ(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9))),
+              "Monday, December 14, 2026, 5:05:09 PM");
+}
+
+TEST(FilePropertiesTest, ReadsFilesFoldersAndSummaries) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/album/photo.jpg", std::string(1500, 'x'));
+    testenv::WriteFile(dir + "/album/sub/page.x9k", std::string(500, 'y'));
+    testenv::WriteFile(dir + "/album/.hidden", "sub\n");
+    fs::permissions(dir + "/album/photo.jpg", fs::perms::owner_write, fs::perm_options::remove);
+
+    const FileProperties photo = ReadFileProperties(dir + "/album/photo.jpg");
+    EXPECT_TRUE(photo.exists);
+    EXPECT_EQ(photo.name, "photo.jpg");
+    EXPECT_EQ(photo.folder, dir + "/album");
+    EXPECT_EQ(photo.size, 1500);
+    EXPECT_NE(photo.type.find("(.jpg)"), std::string::npos);
+    EXPECT_TRUE(photo.readOnly);
+    EXPECT_FALSE(photo.hidden);
+    EXPECT_TRUE(photo.modified.isValid());
+
+    EXPECT_TRUE(ReadFileProperties(dir + "/album/sub").hidden);  // listed in .hidden
+    EXPECT_TRUE(ReadFileProperties(dir + "/album/.hidden").hidden);
+    const FileProperties album = ReadFileProperties(dir + "/album");
+    EXPECT_EQ(album.type, "Folder");
+    EXPECT_EQ(album.files, 3);
+    EXPECT_EQ(album.folders, 1);
+    EXPECT_EQ(album.size, 1500 + 500 + 4);
+
+    const FileProperties two =
+        ReadFilesProperties({dir + "/album/photo.jpg", dir + "/album/sub", dir + "/gone"});
+    EXPECT_EQ(two.itemCount, 2);
+    EXPECT_EQ(two.name, "2 items");
+    EXPECT_EQ(two.type, "Multiple types");
+    EXPECT_EQ(two.size, 2000);
+    EXPECT_FALSE(ReadFilesProperties({dir + "/gone"}).exists);
+    fs::permissions(dir + "/album/photo.jpg", fs::perms::owner_write, fs::perm_options::add);
+}
+
+TEST(FilePropertiesTest, DialogShowsTheFields) {
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/.photo.jpg", "abc");
+    CShellItemMenu menu;
+    menu.SetObject(dir + "/missing.jpg");
+    EXPECT_EQ(menu.ShowProperties(), nullptr);
+    menu.SetObject(dir + "/.photo.jpg");
+    QDialog* dialog = menu.ShowProperties();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), ".photo.jpg Properties");
+    EXPECT_EQ(dialog->findChild<QLabel*>("size")->text(), "3 bytes");
+    EXPECT_EQ(dialog->findChild<QLabel*>("folder")->text().toStdString(), dir);
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>("hidden")->isChecked());
+    EXPECT_FALSE(dialog->findChild<QCheckBox*>("readOnly")->isChecked());
+    dialog->close();
+}
