@@ -1,0 +1,19 @@
+// ZELapp, the main program: the application object runs the start-up, the event loop runs the
+// main window, and the application object's exit runs the shut-down.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "core/ZELApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    // Qt has taken its own options out; what is left is the program's command line.
+    std::vector<std::string> arguments;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
+
+    zel::CZELApp app;
+    const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
+    return app.ExitInstance(exitCode);
+}
