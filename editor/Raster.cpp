@@ -4,10 +4,12 @@
 #include <cstring>
 #include <new>
 
+#include "core/ImageLimits.h"
 #include "platform/FixedText.h"
 
 RasterInfo& RasterInfo::operator=(const RasterInfo& other) {
-    if (this == &other) return *this;
+    if (this == &other)
+        return *this;
     type = other.type;
     std::memcpy(lastError, other.lastError, sizeof lastError);
     progress.store(other.progress.load(std::memory_order_relaxed), std::memory_order_relaxed);
@@ -57,7 +59,9 @@ int CompareGray(RGBQUAD a, RGBQUAD b) {
     return gray(a) - gray(b);
 }
 
-CRaster::CRaster() { ResetFields(kImageUnknown); }
+CRaster::CRaster() {
+    ResetFields(kImageUnknown);
+}
 
 CRaster::CRaster(int32_t width, int32_t height, int bits, int32_t type) {
     ResetFields(type);
@@ -69,7 +73,9 @@ CRaster::CRaster(const CRaster& source, bool copyPixels, bool copySelection) {
     CopyFrom(source, copyPixels, copySelection);
 }
 
-CRaster::~CRaster() { FreeContents(); }
+CRaster::~CRaster() {
+    FreeContents();
+}
 
 void CRaster::ResetFields(int32_t type) {
     m_dib = nullptr;
@@ -94,12 +100,14 @@ void CRaster::ResetFields(int32_t type) {
 }
 
 size_t CRaster::DibSize() const {
-    if (!m_dib) return 0;
+    if (!m_dib)
+        return 0;
     return m_pixelOffset + ImageSize();
 }
 
 void CRaster::SyncHeaderToDib() {
-    if (m_dib) std::memcpy(m_dib, &m_header, sizeof m_header);
+    if (m_dib)
+        std::memcpy(m_dib, &m_header, sizeof m_header);
 }
 
 uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t type) {
@@ -113,17 +121,19 @@ uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t 
     } else {
         bits = 24;
     }
-    if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) {
+    if (width <= 0 || height <= 0 || !imagelimits::SizeAllowed(uint64_t(width), uint64_t(height))) {
         return nullptr;
     }
     const uint32_t colours = bits == 24 ? 0 : (1u << bits);
     const uint64_t rowLength = ((uint64_t(width) * bits + 31) / 32) * 4;
     const uint64_t imageSize = rowLength * uint64_t(height);
     const uint64_t blockSize = 40 + uint64_t{colours} * 4 + imageSize;
-    if (blockSize > kMaxRasterBytes) return nullptr;
+    if (blockSize > kMaxRasterBytes)
+        return nullptr;
 
     uint8_t* block = new (std::nothrow) uint8_t[blockSize];
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     m_header.biSize = 40;
     m_header.biWidth = width;
     m_header.biHeight = height;
@@ -147,19 +157,22 @@ uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t 
 
 bool CRaster::AdoptDib(std::unique_ptr<uint8_t[]> block, size_t size) {
     FreeContents();
-    if (!block || size < 40) return false;
+    if (!block || size < 40)
+        return false;
     BITMAPINFOHEADER h;
     std::memcpy(&h, block.get(), sizeof h);
     const int bits = h.biBitCount;
-    if (h.biSize != 40 || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return false;
-    if (h.biWidth <= 0 || h.biHeight <= 0 || h.biWidth > kMaxRasterSide ||
-        h.biHeight > kMaxRasterSide) {
+    if (h.biSize != 40 || (bits != 1 && bits != 4 && bits != 8 && bits != 24))
+        return false;
+    if (h.biWidth <= 0 || h.biHeight <= 0 ||
+        !imagelimits::SizeAllowed(uint64_t(h.biWidth), uint64_t(h.biHeight))) {
         return false;
     }
     const uint64_t colours = bits == 24 ? 0 : (uint64_t{1} << bits);
     const uint64_t rowLength = ((uint64_t(h.biWidth) * bits + 31) / 32) * 4;
     const uint64_t needed = 40 + colours * 4 + rowLength * uint64_t(h.biHeight);
-    if (needed > size) return false;
+    if (needed > size)
+        return false;
     h.biClrUsed = static_cast<DWORD>(colours);
     h.biSizeImage = static_cast<DWORD>(rowLength * uint64_t(h.biHeight));
     h.biCompression = BI_RGB;
@@ -188,7 +201,8 @@ void CRaster::FreeContents() {
 }
 
 void CRaster::CopyFrom(const CRaster& source, bool copyPixels, bool copySelection) {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     m_info = source.m_info;
     m_header.biXPelsPerMeter = source.m_header.biXPelsPerMeter;
     m_header.biYPelsPerMeter = source.m_header.biYPelsPerMeter;
@@ -212,16 +226,20 @@ void CRaster::CopyFrom(const CRaster& source, bool copyPixels, bool copySelectio
         m_header.biYPelsPerMeter = source.m_header.biYPelsPerMeter;
         SyncHeaderToDib();
     }
-    if (copySelection && source.m_selection) m_selection = source.m_selection;
-    if (source.m_shape) m_shape = source.m_shape;
-    if (source.m_inner) m_inner = std::make_unique<CRaster>(*source.m_inner, true, true);
+    if (copySelection && source.m_selection)
+        m_selection = source.m_selection;
+    if (source.m_shape)
+        m_shape = source.m_shape;
+    if (source.m_inner)
+        m_inner = std::make_unique<CRaster>(*source.m_inner, true, true);
     m_placement = source.m_placement;
     m_borderWidth = source.m_borderWidth;
     m_borderColor = source.m_borderColor;
 }
 
 void CRaster::TakeOver(CRaster& source) {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     FreeContents();
     m_header = source.m_header;
     m_info = source.m_info;
@@ -256,7 +274,8 @@ void CRaster::ShareBuffers(const CRaster& source) {
 }
 
 void CRaster::CopyInfoBlock(const CRaster& source) {
-    if (m_dib) return;
+    if (m_dib)
+        return;
     m_info = source.m_info;
     // The header's resolution travels with the dpi it stands for.
     m_header.biXPelsPerMeter = source.m_header.biXPelsPerMeter;

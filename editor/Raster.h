@@ -17,6 +17,7 @@
 #include "platform/wintypes.h"
 
 class CImageFile;
+class IMessageSink;
 class QPainter;
 
 // Largest DIB block or work buffer an image may have; sizes read from files are checked
@@ -116,8 +117,7 @@ public:
     RGBQUAD PaletteEntry(uint32_t index) const;
     void SetPaletteEntry(uint32_t index, RGBQUAD colour);
     void LoadPalette(const RGBQUAD* entries, uint32_t count);
-    void LoadPaletteChannels(uint32_t count, const BYTE* red, const BYTE* green,
-                             const BYTE* blue);
+    void LoadPaletteChannels(uint32_t count, const BYTE* red, const BYTE* green, const BYTE* blue);
     void MakeGrayPalette();
     bool HasGrayPalette() const;
     RGBQUAD TransparentColor() const;
@@ -252,6 +252,10 @@ public:
     bool Decode(CImageFile& file, int32_t type);
     bool Encode(CImageFile& file, int32_t type);
     bool EncodeToStdio(FILE* stream, int32_t type);
+    // Saves under `path` without ever destroying the file there: the picture is written beside
+    // it and renamed over it once complete, keeping the old file's description trailer. When
+    // the target cannot be written, "Access to <path> was denied." goes to `notices`.
+    bool SaveImageFile(const std::string& path, int32_t type, IMessageSink* notices = nullptr);
 
 private:
     bool CombineRegion(std::optional<QRegion>& target, const QRegion& region, int mode);

@@ -29,15 +29,18 @@ void CRaster::ReplaceBy(CRaster& result) {
 }
 
 bool CRaster::FlipVertical() {
-    if (!m_dib) return false;
+    if (!m_dib)
+        return false;
     std::unique_ptr<uint8_t[]> spare(new (std::nothrow) uint8_t[m_rowLength]);
-    if (!spare) return false;
+    if (!spare)
+        return false;
     for (int32_t top = 0, bottom = Height() - 1; top < bottom; ++top, --bottom) {
         std::memcpy(spare.get(), Row(top), m_rowLength);
         std::memcpy(Row(top), Row(bottom), m_rowLength);
         std::memcpy(Row(bottom), spare.get(), m_rowLength);
     }
-    if (m_alpha && !FlipAlpha()) return false;
+    if (m_alpha && !FlipAlpha())
+        return false;
     const RECT whole{0, 0, Width(), Height()};
     std::optional<QRegion> selection = FlipRegion(Selection(), whole);
     std::optional<QRegion> shape = FlipRegion(Shape(), whole);
@@ -45,14 +48,17 @@ bool CRaster::FlipVertical() {
         SetSelection(*selection, RGN_COPY);
     }
     m_shape.reset();
-    if (shape) CombineShape(*shape, RGN_COPY);
+    if (shape)
+        CombineShape(*shape, RGN_COPY);
     return true;
 }
 
 bool CRaster::MirrorHorizontal() {
-    if (!m_dib) return false;
+    if (!m_dib)
+        return false;
     std::unique_ptr<uint8_t[]> spare(new (std::nothrow) uint8_t[m_rowLength]);
-    if (!spare) return false;
+    if (!spare)
+        return false;
     const int32_t width = Width();
     const int bits = BitCount();
     for (int32_t y = 0; y < Height(); ++y) {
@@ -68,13 +74,16 @@ bool CRaster::MirrorHorizontal() {
             }
         }
     }
-    if (m_alpha && !MirrorAlpha()) return false;
+    if (m_alpha && !MirrorAlpha())
+        return false;
     const RECT whole{0, 0, Width(), Height()};
     std::optional<QRegion> selection = MirrorRegion(Selection(), whole);
     std::optional<QRegion> shape = MirrorRegion(Shape(), whole);
-    if (selection) SetSelection(*selection, RGN_COPY);
+    if (selection)
+        SetSelection(*selection, RGN_COPY);
     m_shape.reset();
-    if (shape) CombineShape(*shape, RGN_COPY);
+    if (shape)
+        CombineShape(*shape, RGN_COPY);
     return true;
 }
 
@@ -83,12 +92,15 @@ bool CRaster::MirrorHorizontal() {
 template <typename MapToSource>
 bool CRaster::BuildTurned(int32_t newWidth, int32_t newHeight, MapToSource map,
                           CRaster* destination) {
-    if (!m_dib) return false;
+    if (!m_dib)
+        return false;
     CRaster result;
     result.CopyInfoBlock(*this);
-    if (!result.CreateBuffer(newWidth, newHeight, BitCount(), Type())) return false;
+    if (!result.CreateBuffer(newWidth, newHeight, BitCount(), Type()))
+        return false;
     result.LoadPalette(Palette(), ColorsUsed());
-    if (m_alpha && !result.CreateAlpha()) return false;
+    if (m_alpha && !result.CreateAlpha())
+        return false;
     const int bits = BitCount();
     for (int32_t y = 0; y < newHeight; ++y) {
         SetProgress(100 * y / newHeight);
@@ -100,7 +112,8 @@ bool CRaster::BuildTurned(int32_t newWidth, int32_t newHeight, MapToSource map,
             } else {
                 result.WritePixelIndex(x, y, IndexInRow(Row(sy), bits, sx));
             }
-            if (m_alpha) result.SetAlphaAt(x, y, AlphaAt(sx, sy));
+            if (m_alpha)
+                result.SetAlphaAt(x, y, AlphaAt(sx, sy));
         }
     }
     if (destination) {
@@ -115,7 +128,9 @@ bool CRaster::TurnClockwise(CRaster* destination) {
     const int32_t height = Height();
     return BuildTurned(
         Height(), Width(),
-        [height](int32_t x, int32_t y) { return std::pair<int32_t, int32_t>{y, height - 1 - x}; },
+        [height](int32_t x, int32_t y) {
+            return std::pair<int32_t, int32_t>{y, height - 1 - x};
+        },
         destination);
 }
 
@@ -123,6 +138,8 @@ bool CRaster::TurnCounterClockwise(CRaster* destination) {
     const int32_t width = Width();
     return BuildTurned(
         Height(), Width(),
-        [width](int32_t x, int32_t y) { return std::pair<int32_t, int32_t>{width - 1 - y, x}; },
+        [width](int32_t x, int32_t y) {
+            return std::pair<int32_t, int32_t>{width - 1 - y, x};
+        },
         destination);
 }

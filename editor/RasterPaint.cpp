@@ -5,9 +5,11 @@
 #include "editor/Raster.h"
 
 bool CRaster::PasteFloating(const CRaster* floating) {
-    if (!floating) return false;
+    if (!floating)
+        return false;
     QRect area(0, 0, Width(), Height());
-    if (m_selection) area = m_selection->boundingRect();
+    if (m_selection)
+        area = m_selection->boundingRect();
     const int32_t left = area.x();
     const int32_t top = area.y();
     const int32_t width = std::min(area.width(), floating->Width());
@@ -20,20 +22,25 @@ bool CRaster::PasteFloating(const CRaster* floating) {
         for (int32_t x = left; x < left + width; ++x) {
             const int32_t fx = x - left;
             const int32_t fy = y - top;
-            if (floating->Selection() && !floating->InSelection(fx, fy)) continue;
+            if (floating->Selection() && !floating->InSelection(fx, fy))
+                continue;
             const RGBQUAD c = floating->ReadPixel(fx, fy);
-            if (!(hasSkipColour && ColorsEqual(c, skip))) WritePixel(x, y, c, true);
-            if (copyAlpha) SetAlphaAt(x, y, floating->AlphaAt(fx, fy));
+            if (!(hasSkipColour && ColorsEqual(c, skip)))
+                WritePixel(x, y, c, true);
+            if (copyAlpha)
+                SetAlphaAt(x, y, floating->AlphaAt(fx, fy));
         }
     }
     return true;
 }
 
 void CRaster::CopySelectionFrom(const CRaster& source) {
-    if (!source.m_selection) return;
+    if (!source.m_selection)
+        return;
     m_info = source.m_info;
     const QRect box = source.m_selection->boundingRect();
-    if (!CreateBuffer(box.width(), box.height(), 24, source.Type())) return;
+    if (!CreateBuffer(box.width(), box.height(), 24, source.Type()))
+        return;
     for (int32_t y = box.top(); y <= box.bottom(); ++y) {
         for (int32_t x = box.left(); x <= box.right(); ++x) {
             WritePixel(x - box.left(), y - box.top(), source.ReadPixel(x, y), true);
@@ -43,26 +50,31 @@ void CRaster::CopySelectionFrom(const CRaster& source) {
 }
 
 void CRaster::FillSelection(RGBQUAD colour) {
-    if (!m_selection) return;
+    if (!m_selection)
+        return;
     const QRect box = m_selection->boundingRect();
     for (int32_t y = box.top(); y <= box.bottom(); ++y) {
         for (int32_t x = box.left(); x <= box.right(); ++x) {
-            if (InSelection(x, y)) WritePixel(x, y, colour, true);
+            if (InSelection(x, y))
+                WritePixel(x, y, colour, true);
         }
     }
 }
 
 void CRaster::FillOutsideSelection(RGBQUAD colour) {
-    if (!m_selection) return;
+    if (!m_selection)
+        return;
     for (int32_t y = 0; y < Height(); ++y) {
         for (int32_t x = 0; x < Width(); ++x) {
-            if (!InSelection(x, y)) WritePixel(x, y, colour, true);
+            if (!InSelection(x, y))
+                WritePixel(x, y, colour, true);
         }
     }
 }
 
 bool CRaster::RecolorForeground(COLORREF colour) {
-    if (!m_dib || m_info.transparentIndex < 0) return false;
+    if (!m_dib || m_info.transparentIndex < 0)
+        return false;
     const RGBQUAD paint{GetBValue(colour), GetGValue(colour), GetRValue(colour), 0};
     const RGBQUAD background = m_info.background;
     for (int32_t y = 0; y < Height(); ++y) {
@@ -77,12 +89,15 @@ bool CRaster::RecolorForeground(COLORREF colour) {
 }
 
 void CRaster::FloodFill(RGBQUAD colour, int32_t x, int32_t y) {
-    if (!m_dib || !IsInside(x, y)) return;
+    if (!m_dib || !IsInside(x, y))
+        return;
     const RGBQUAD old = ReadPixel(x, y);
-    if (ColorsEqual(old, colour)) return;
+    if (ColorsEqual(old, colour))
+        return;
     // A palette image stores the nearest entry: when that looks like the old colour, painting
     // would change nothing and the fill would never end.
-    if (BitCount() < 24 && ColorsEqual(PaletteEntry(NearestPaletteIndex(colour)), old)) return;
+    if (BitCount() < 24 && ColorsEqual(PaletteEntry(NearestPaletteIndex(colour)), old))
+        return;
 
     struct Point {
         int32_t x, y;
@@ -90,14 +105,16 @@ void CRaster::FloodFill(RGBQUAD colour, int32_t x, int32_t y) {
     std::vector<Point> current{{x, y}};
     std::vector<Point> next;
     WritePixel(x, y, colour, false);
-    static constexpr int kSteps[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};  // left, up, right, down
+    static constexpr int kSteps[4][2] = {
+        {-1, 0}, {0, -1}, {1, 0}, {0, 1}};  // left, up, right, down
     while (!current.empty()) {
         next.clear();
         for (const Point p : current) {
             for (const auto& step : kSteps) {
                 const int32_t nx = p.x + step[0];
                 const int32_t ny = p.y + step[1];
-                if (!IsInside(nx, ny) || !ColorsEqual(ReadPixel(nx, ny), old)) continue;
+                if (!IsInside(nx, ny) || !ColorsEqual(ReadPixel(nx, ny), old))
+                    continue;
                 WritePixel(nx, ny, colour, false);
                 next.push_back({nx, ny});
             }

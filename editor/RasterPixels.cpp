@@ -14,7 +14,8 @@ DWORD PackColour(RGBQUAD c) {
 
 // The channel a mask selects, scaled to 8 bits by its own width.
 BYTE MaskedChannel(DWORD word, DWORD mask) {
-    if (mask == 0) return 0;
+    if (mask == 0)
+        return 0;
     const int low = std::countr_zero(mask);
     const int width = std::popcount(mask);
     DWORD value = (word & mask) >> low;
@@ -42,7 +43,8 @@ BYTE CRaster::ReadPixelIndex(int32_t x, int32_t y) const {
 }
 
 void CRaster::WritePixelIndex(int32_t x, int32_t y, BYTE index) {
-    if (!IsInside(x, y) || !m_dib) return;
+    if (!IsInside(x, y) || !m_dib)
+        return;
     uint8_t* row = Row(y);
     switch (BitCount()) {
         case 8:
@@ -76,16 +78,20 @@ RGBQUAD CRaster::ReadPixel(int32_t x, int32_t y) const {
             const uint8_t* p = Row(y) + size_t(x) * 3;
             c = RGBQUAD{p[0], p[1], p[2], m_info.background.rgbReserved};
         }
-        if (m_alpha) c.rgbReserved = AlphaAt(x, y);
+        if (m_alpha)
+            c.rgbReserved = AlphaAt(x, y);
         return c;
     }
-    if (m_info.transparentIndex >= 0) return TransparentColor();
-    if (!m_dib) return m_info.background;
+    if (m_info.transparentIndex >= 0)
+        return TransparentColor();
+    if (!m_dib)
+        return m_info.background;
     return ReadPixel(0, 0);
 }
 
 void CRaster::WritePixel(int32_t x, int32_t y, RGBQUAD colour, bool withAlpha) {
-    if (!m_dib || !IsInside(x, y)) return;
+    if (!m_dib || !IsInside(x, y))
+        return;
     if (BitCount() < 24) {
         WritePixelIndex(x, y, NearestPaletteIndex(colour));
         return;
@@ -94,13 +100,16 @@ void CRaster::WritePixel(int32_t x, int32_t y, RGBQUAD colour, bool withAlpha) {
     p[0] = colour.rgbBlue;
     p[1] = colour.rgbGreen;
     p[2] = colour.rgbRed;
-    if (withAlpha && m_alpha) SetAlphaAt(x, y, colour.rgbReserved);
+    if (withAlpha && m_alpha)
+        SetAlphaAt(x, y, colour.rgbReserved);
 }
 
 BYTE CRaster::NearestPaletteIndex(RGBQUAD colour) {
-    if (!m_dib || ColorsUsed() == 0) return 0;
+    if (!m_dib || ColorsUsed() == 0)
+        return 0;
     const DWORD packed = PackColour(colour);
-    if (m_info.cacheValid && m_info.cacheColor == packed) return m_info.cacheIndex;
+    if (m_info.cacheValid && m_info.cacheColor == packed)
+        return m_info.cacheIndex;
     const RGBQUAD* palette = Palette();
     long best = 200000;
     BYTE bestIndex = 0;
@@ -112,7 +121,8 @@ BYTE CRaster::NearestPaletteIndex(RGBQUAD colour) {
         if (distance < best) {
             best = distance;
             bestIndex = static_cast<BYTE>(i);
-            if (distance == 0) break;
+            if (distance == 0)
+                break;
         }
     }
     m_info.cacheColor = packed;
@@ -122,12 +132,14 @@ BYTE CRaster::NearestPaletteIndex(RGBQUAD colour) {
 }
 
 RGBQUAD CRaster::PaletteEntry(uint32_t index) const {
-    if (!m_dib || index >= ColorsUsed()) return RGBQUAD{};
+    if (!m_dib || index >= ColorsUsed())
+        return RGBQUAD{};
     return Palette()[index];
 }
 
 void CRaster::SetPaletteEntry(uint32_t index, RGBQUAD colour) {
-    if (!m_dib || index >= ColorsUsed()) return;
+    if (!m_dib || index >= ColorsUsed())
+        return;
     Palette()[index] = colour;
     m_info.cacheValid = 0;
 }
@@ -141,8 +153,10 @@ void CRaster::LoadPalette(const RGBQUAD* entries, uint32_t count) {
 
 void CRaster::LoadPaletteChannels(uint32_t count, const BYTE* red, const BYTE* green,
                                   const BYTE* blue) {
-    if (!green) green = red;
-    if (!blue) blue = green;
+    if (!green)
+        green = red;
+    if (!blue)
+        blue = green;
     if (m_dib && red) {
         RGBQUAD* palette = Palette();
         const uint32_t n = std::min(count, ColorsUsed());
@@ -156,7 +170,8 @@ void CRaster::LoadPaletteChannels(uint32_t count, const BYTE* red, const BYTE* g
 }
 
 void CRaster::MakeGrayPalette() {
-    if (!m_dib || ColorsUsed() < 2) return;
+    if (!m_dib || ColorsUsed() < 2)
+        return;
     const uint32_t step = 255 / (ColorsUsed() - 1);
     RGBQUAD* palette = Palette();
     for (uint32_t i = 0; i < ColorsUsed(); ++i) {
@@ -167,7 +182,8 @@ void CRaster::MakeGrayPalette() {
 }
 
 bool CRaster::HasGrayPalette() const {
-    if (!m_dib || ColorsUsed() == 0) return false;
+    if (!m_dib || ColorsUsed() == 0)
+        return false;
     const RGBQUAD* palette = Palette();
     for (uint32_t i = 0; i < ColorsUsed(); ++i) {
         if (palette[i].rgbBlue != i || palette[i].rgbGreen != i || palette[i].rgbRed != i) {
@@ -185,14 +201,16 @@ RGBQUAD CRaster::TransparentColor() const {
 }
 
 void CRaster::SwapRedBlue(uint8_t* row, size_t length) const {
-    if (BitCount() != 24 || !row) return;
+    if (BitCount() != 24 || !row)
+        return;
     length = std::min<size_t>(length, m_rowLength);
     for (size_t i = 0; i + 2 < length; i += 3) std::swap(row[i], row[i + 2]);
 }
 
-void CRaster::ExpandBitfields(const uint8_t* source, DWORD redMask, DWORD greenMask,
-                              DWORD blueMask, int bits) {
-    if (!m_dib || BitCount() != 24 || !source || (bits != 16 && bits != 32)) return;
+void CRaster::ExpandBitfields(const uint8_t* source, DWORD redMask, DWORD greenMask, DWORD blueMask,
+                              int bits) {
+    if (!m_dib || BitCount() != 24 || !source || (bits != 16 && bits != 32))
+        return;
     const size_t width = static_cast<size_t>(Width());
     const size_t sourceRow = bits == 16 ? ((width + 1) / 2) * 4 : width * 4;
     uint8_t* bits24 = Bits();
@@ -219,5 +237,6 @@ void CRaster::ExpandBitfields(const uint8_t* source, DWORD redMask, DWORD greenM
 }
 
 void CRaster::FillBytes(BYTE value) {
-    if (m_dib) std::memset(Bits(), value, ImageSize());
+    if (m_dib)
+        std::memset(Bits(), value, ImageSize());
 }

@@ -3,13 +3,16 @@
 
 namespace {
 
-RECT ToRect(const QRect& r) { return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+RECT ToRect(const QRect& r) {
+    return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
 
 }  // namespace
 
 bool CRaster::CombineRegion(std::optional<QRegion>& target, const QRegion& region, int mode) {
     if (!target) {
-        if (mode == RGN_DIFF) return false;
+        if (mode == RGN_DIFF)
+            return false;
         target.emplace();
     }
     switch (mode) {
@@ -29,14 +32,16 @@ bool CRaster::CombineRegion(std::optional<QRegion>& target, const QRegion& regio
             *target = region;
             break;
     }
-    if (target->isEmpty()) target.reset();
+    if (target->isEmpty())
+        target.reset();
     return true;
 }
 
 bool CRaster::SetSelection(const QRegion& region, int mode) {
-    if (!CombineRegion(m_selection, region, mode)) return false;
-    m_info.selectionBox = m_selection ? ToRect(m_selection->boundingRect())
-                                      : RECT{0, 0, Width(), Height()};
+    if (!CombineRegion(m_selection, region, mode))
+        return false;
+    m_info.selectionBox =
+        m_selection ? ToRect(m_selection->boundingRect()) : RECT{0, 0, Width(), Height()};
     return true;
 }
 
@@ -49,33 +54,42 @@ void CRaster::DeleteSelection() {
     m_info.selectionBox = RECT{Width(), 0, 0, Height()};
 }
 
-void CRaster::SelectAll() { m_selection = QRegion(0, 0, Width(), Height()); }
+void CRaster::SelectAll() {
+    m_selection = QRegion(0, 0, Width(), Height());
+}
 
-void CRaster::ResetShape() { m_shape = QRegion(0, 0, Width(), Height()); }
+void CRaster::ResetShape() {
+    m_shape = QRegion(0, 0, Width(), Height());
+}
 
 bool CRaster::InSelection(int32_t x, int32_t y) const {
-    if (!IsInside(x, y)) return false;
+    if (!IsInside(x, y))
+        return false;
     return !m_selection || m_selection->contains(QPoint(x, y));
 }
 
 bool CRaster::InShape(int32_t x, int32_t y) const {
-    if (!IsInside(x, y)) return false;
+    if (!IsInside(x, y))
+        return false;
     return !m_shape || m_shape->contains(QPoint(x, y));
 }
 
 void CRaster::SelectionBox(RECT& box) const {
-    if (m_selection) box = ToRect(m_selection->boundingRect());
+    if (m_selection)
+        box = ToRect(m_selection->boundingRect());
 }
 
 void CRaster::MoveSelectionTo(int32_t x, int32_t y) {
-    if (!m_selection) return;
+    if (!m_selection)
+        return;
     const QRect box = m_selection->boundingRect();
     m_selection->translate(x - box.x(), y - box.y());
     m_info.selectionBox = ToRect(m_selection->boundingRect());
 }
 
 std::optional<QRegion> CRaster::MirrorRegion(const QRegion* region, const RECT& rect) {
-    if (!region) return std::nullopt;
+    if (!region)
+        return std::nullopt;
     const int width = rect.right - rect.left;
     QRegion mirrored;
     for (const QRect& r : *region) {
@@ -86,7 +100,8 @@ std::optional<QRegion> CRaster::MirrorRegion(const QRegion* region, const RECT& 
 }
 
 std::optional<QRegion> CRaster::FlipRegion(const QRegion* region, const RECT& rect) {
-    if (!region) return std::nullopt;
+    if (!region)
+        return std::nullopt;
     const int height = rect.bottom - rect.top;
     QRegion flipped;
     for (const QRect& r : *region) {

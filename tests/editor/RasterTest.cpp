@@ -6,9 +6,13 @@
 
 namespace {
 
-RGBQUAD Bgr(BYTE b, BYTE g, BYTE r, BYTE a = 0) { return RGBQUAD{b, g, r, a}; }
+RGBQUAD Bgr(BYTE b, BYTE g, BYTE r, BYTE a = 0) {
+    return RGBQUAD{b, g, r, a};
+}
 
-bool SameColour(RGBQUAD a, RGBQUAD b) { return CRaster::ColorsEqual(a, b); }
+bool SameColour(RGBQUAD a, RGBQUAD b) {
+    return CRaster::ColorsEqual(a, b);
+}
 
 // A w x h true-colour picture whose pixel (x, y) is (x, y, x + y).
 void FillGradient(CRaster& image) {
@@ -27,7 +31,7 @@ TEST(Raster, CreateBufferNormalisesDepthAndLayout) {
         uint32_t wantColours, wantRow;
     };
     const Case cases[] = {
-        {1, 9, 1, 2, 4},    {2, 9, 4, 16, 8},    {4, 9, 4, 16, 8},     {8, 5, 8, 256, 8},
+        {1, 9, 1, 2, 4},    {2, 9, 4, 16, 8},   {4, 9, 4, 16, 8},   {8, 5, 8, 256, 8},
         {16, 5, 24, 0, 16}, {24, 5, 24, 0, 16}, {32, 3, 24, 0, 12},
     };
     for (const Case& c : cases) {
@@ -137,9 +141,9 @@ TEST(Raster, ExpandBitfieldsScalesEachChannelByItsOwnWidth) {
         BYTE wantR, wantG, wantB;
     };
     const Case cases[] = {
-        {0x7C00, 0x03E0, 0x001F, 0x7FFF, 248, 248, 248},  // 5-5-5
-        {0xF800, 0x07E0, 0x001F, 0x07FF, 0, 252, 248},    // 5-6-5
-        {0x001F, 0x07E0, 0xF800, 0xF800, 0, 0, 248},      // blue on top, red at the bottom
+        {0x7C00, 0x03E0, 0x001F, 0x7FFF, 248, 248, 248},     // 5-5-5
+        {0xF800, 0x07E0, 0x001F, 0x07FF, 0, 252, 248},       // 5-6-5
+        {0x001F, 0x07E0, 0xF800, 0xF800, 0, 0, 248},         // blue on top, red at the bottom
         {0x000F, 0x00F0, 0xFF00, 0x12FF, 0xF0, 0xF0, 0x12},  // 4-4-8
     };
     for (const Case& c : cases) {

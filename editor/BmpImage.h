@@ -1,0 +1,24 @@
+#pragma once
+// CBmpImage: Windows BMP reading and writing for the editor's images (type code 1).
+
+#include "editor/Raster.h"
+
+class CBmpImage : public CRaster {
+public:
+    CBmpImage() { ResetFields(kImageBmp); }
+
+    // Reads a BMP file, or a bare DIB when the stream does not start with "BM", from the
+    // file's current position.
+    bool Decode(CImageFile& file);
+    // Writes the file header and the DIB block.
+    bool Encode(CImageFile& file);
+
+private:
+    bool Fail(const char* text);
+    bool ReadInfoHeader(CImageFile& file, bool& coreHeader);
+    bool ReadColourTable(CImageFile& file, bool coreHeader, uint32_t fileColours);
+    bool ReadPixels(CImageFile& file, int fileBits, DWORD redMask, DWORD greenMask, DWORD blueMask);
+    void DecodeRle(CImageFile& file, bool fourBits);
+
+    DWORD m_compression = BI_RGB;  // of the file being read; the image itself is BI_RGB
+};

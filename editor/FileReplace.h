@@ -1,0 +1,20 @@
+#pragma once
+// Writes a file so that the file already under its name survives any failure: the new content
+// goes to a hidden file beside it, which is renamed over the old one only once it is complete
+// and on disk.
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+enum class ReplaceResult {
+    kDone,
+    kAccessDenied,  // the folder or the name cannot be written
+    kWriteFailed,   // the content could not be written; nothing changed
+};
+
+// `write` fills the open stream ("r+b", at offset 0); `finish`, when given, works on the
+// complete temporary file (by path) before it takes the name. The saved file keeps the old
+// file's permissions, made writable, or gets the usual ones for a new file.
+ReplaceResult ReplaceFile(const std::string& path, const std::function<bool(FILE*)>& write,
+                          const std::function<bool(const std::string&)>& finish = {});

@@ -1,0 +1,166 @@
+#include "editor/JpegImage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "editor/ImageFile.h"
+#include "editor/JpegStream.h"
+
+namespace {
+
+// The EXIF block of the first APP1 segment that carries one.
+ExifResolution ExifOf(j_decompress_ptr cinfo) {
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1)
+            continue;
+        if (m->data_length >= 4 && std::memcmp(m->data, "Exif", 4) == 0) {
+            return ReadExifResolution(m->data, m->data_length);
+        }
+    }
+    return {};
+}
+
+void ConvertCmykRow(const JSAMPLE* in, uint8_t* out, JDIMENSION width) {
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        const unsigned k = in[3];
+        out[0] = static_cast<uint8_t>(in[2] * k / 255);
+        out[1] = static_cast<uint8_t>(in[1] * k / 255);
+        out[2] = static_cast<uint8_t>(in[0] * k / 255);
+    }
+}
+
+}  // namespace
+
+void CJpegImage::ApplyResolution(bool sawJfif, int densityUnit, int xDensity, int yDensity) {
+    if (m_exif.isExif) {
+        if (m_exif.xResolution != 0 && m_exif.resolutionUnit != 0) {
+            SetHorizontalDpi(static_cast<int32_t>(m_exif.xResolution / m_exif.resolutionUnit));
+        }
+        if (m_exif.yResolution != 0 && m_exif.resolutionUnit != 0) {
+            SetVerticalDpi(static_cast<int32_t>(m_exif.yResolution / m_exif.resolutionUnit));
+        }
+        return;
+    }
+    // Without a JFIF header, or with densities that only give an aspect ratio (unit 0), the
+    // densities are no resolution: the picture keeps the default one.
+    if (!sawJfif || xDensity == 0 || yDensity == 0)
+        return;
+    if (densityUnit == 2) {
+        SetHorizontalDpi(static_cast<int32_t>(std::floor(xDensity * 2.54 + 0.5)));
+        SetVerticalDpi(static_cast<int32_t>(std::floor(yDensity * 2.54 + 0.5)));
+    } else if (densityUnit == 1) {
+        SetHorizontalDpi(xDensity);
+        SetVerticalDpi(yDensity);
+    }
+}
+
+bool CJpegImage::Decode(CImageFile& file) {
+    jpeg_decompress_struct cinfo;
+    JpegErrorManager errors;
+    JpegStream stream;
+    cinfo.err = InstallJpegErrors(errors, Info());
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    AttachJpegSource(&cinfo, stream, file);
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+    // An album page file has no EXIF data for the editor.
+    m_exif = stream.albumPageStart ? ExifResolution{} : ExifOf(&cinfo);
+    jpeg_start_decompress(&cinfo);
+
+    const int components = cinfo.output_components;
+    if (!CreateBuffer(static_cast<int32_t>(cinfo.output_width),
+                      static_cast<int32_t>(cinfo.output_height), 8 * components, kImageJpeg)) {
+        SetLastError("Can't allocate memory");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    ApplyResolution(cinfo.saw_JFIF_marker, cinfo.density_unit, cinfo.X_density, cinfo.Y_density);
+    if (components == 1)
+        MakeGrayPalette();
+
+    const JDIMENSION lineLength = cinfo.output_width * static_cast<JDIMENSION>(components);
+    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                 JPOOL_IMAGE, lineLength, 1);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        if (IsCancelled()) {
+            SetLastError("Cancelled");
+            jpeg_destroy_decompress(&cinfo);
+            return false;
+        }
+        uint8_t* row = Row(static_cast<int32_t>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, line, 1);
+        if (components == 4) {
+            ConvertCmykRow(line[0], row, cinfo.output_width);
+        } else {
+            std::memcpy(row, line[0], std::min<size_t>(lineLength, RowLength()));
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (components == 3) {
+        for (int32_t y = 0; y < Height(); ++y) {
+            if (IsCancelled()) {
+                SetLastError("Cancelled");
+                return false;
+            }
+            SwapRedBlue(Row(y), RowLength());
+        }
+    }
+    return true;
+}
+
+bool CJpegImage::Encode(CImageFile& file) {
+    if (IsEmpty()) {
+        SetLastError("null image!!!");
+        return false;
+    }
+    const bool gray = BitCount() < 24;
+    if (gray && !HasGrayPalette()) {
+        SetLastError("JPEG can save only RGB or GreyScale images");
+        return false;
+    }
+    jpeg_compress_struct cinfo;
+    JpegErrorManager errors;
+    JpegStream stream;
+    cinfo.err = InstallJpegErrors(errors, Info());
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    AttachJpegDestination(&cinfo, stream, file);
+    cinfo.image_width = static_cast<JDIMENSION>(Width());
+    cinfo.image_height = static_cast<JDIMENSION>(Height());
+    cinfo.input_components = gray ? 1 : 3;
+    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, Info().jpegQuality, TRUE);
+    cinfo.density_unit = 1;
+    cinfo.X_density = static_cast<UINT16>(std::clamp(HorizontalDpi(), 1, 65535));
+    cinfo.Y_density = static_cast<UINT16>(std::clamp(VerticalDpi(), 1, 65535));
+    jpeg_start_compress(&cinfo, TRUE);
+
+    JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
+                                                 JPOOL_IMAGE, RowLength() + 8 + Width(), 1);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int32_t y = static_cast<int32_t>(cinfo.next_scanline);
+        if (BitCount() == 24) {
+            std::memcpy(line[0], Row(y), RowLength());
+            SwapRedBlue(line[0], RowLength());
+        } else if (BitCount() == 8) {
+            std::memcpy(line[0], Row(y), RowLength());
+        } else {
+            // A 1- or 4-bit gray ramp: its index is its gray level, one sample a pixel.
+            for (int32_t x = 0; x < Width(); ++x) line[0][x] = ReadPixelIndex(x, y);
+        }
+        jpeg_write_scanlines(&cinfo, line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}

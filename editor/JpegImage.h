@@ -1,0 +1,24 @@
+#pragma once
+// CJpegImage: JPEG reading and writing for the editor's images (type code 2; album page
+// files, type 3, are the same JPEG data).
+
+#include "editor/ExifResolution.h"
+#include "editor/Raster.h"
+
+class CJpegImage : public CRaster {
+public:
+    CJpegImage() { ResetFields(kImageJpeg); }
+
+    // Decodes from the file's current position; an album page stamp is accepted in place of
+    // the start-of-image marker.
+    bool Decode(CImageFile& file);
+    // Writes a baseline JFIF at the image's quality and resolution.
+    bool Encode(CImageFile& file);
+
+    const ExifResolution& Exif() const { return m_exif; }
+
+private:
+    void ApplyResolution(bool sawJfif, int densityUnit, int xDensity, int yDensity);
+
+    ExifResolution m_exif;
+};

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/MessageSink.h"
+#include "core/PhotoDescription.h"
+#include "editor/ImageStdioFile.h"
+#include "tests/editor/EditorTestImages.h"
+
+using namespace edtest;
+
+TEST(ImageFiles, AlbumPageFilesCarryTheStampAndLoadAgain) {
+    auto page = MakeGradient(32, 20);
+    page->SetHorizontalDpi(150);
+    page->SetVerticalDpi(150);
+    const std::string path = CasePath("page.x9k");
+    ASSERT_TRUE(page->SaveImageFile(path, kImageAlbumPage)) << page->LastError();
+    const std::string bytes = testenv::ReadFile(path);
+    ASSERT_GT(bytes.size(), 4u);
+    EXPECT_EQ(bytes.substr(0, 3), "X9K");
+    EXPECT_EQ(static_cast<uint8_t>(bytes[3]), 0xE0);
+
+    for (int32_t type : {kImageAlbumPage, kImageUnknown}) {
+        CRaster loaded(path, type);
+        ASSERT_FALSE(loaded.IsEmpty()) << type << ": " << loaded.LastError();
+        EXPECT_LE(MaxDifference(*page, loaded), 4);
+        EXPECT_EQ(loaded.HorizontalDpi(), 150);  // the JFIF header survives the stamp
+    }
+}
+
+TEST(ImageFiles, DetectionByContentWhenTheTypeIsWrong) {
+    auto picture = MakeGradient(12, 10);
+    const std::string bmp = CasePath("real.bmp");
+    const std::string jpeg = CasePath("real.jpg");
+    ASSERT_TRUE(picture->SaveImageFile(bmp, kImageBmp));
+    ASSERT_TRUE(picture->SaveImageFile(jpeg, kImageJpeg));
+
+    const std::string bmpNamedJpg = CasePath("lies.jpg");
+    const std::string jpegNamedTif = CasePath("lies.tif");
+    const std::string prefixed = CasePath("prefixed.jpg");
+    ASSERT_TRUE(testenv::WriteFile(bmpNamedJpg, testenv::ReadFile(bmp)));
+    ASSERT_TRUE(testenv::WriteFile(jpegNamedTif, testenv::ReadFile(jpeg)));
+    ASSERT_TRUE(testenv::WriteFile(prefixed, "12345678" + testenv::ReadFile(jpeg)));
+
+    struct Case {
+        std::string path;
+        int32_t type;
+        int32_t loadedAs;
+    };
+    const Case cases[] = {
+        {bmpNamedJpg, kImageJpeg, kImageBmp},
+        {jpegNamedTif, kImageTiff, kImageJpeg},
+        {jpeg, kImageBmp, kImageJpeg},
+        {prefixed, kImageUnknown, kImageJpeg},
+    };
+    for (const Case& c : cases) {
+        CRaster loaded(c.path, c.type);
+        ASSERT_FALSE(loaded.IsEmpty()) << c.path << ": " << loaded.LastError();
+        EXPECT_EQ(loaded.Type(), c.loadedAs) << c.path;
+        EXPECT_LE(MaxDifference(*picture, loaded), 4) << c.path;
+    }
+
+    const std::string nothing = CasePath("nothing.jpg");
+    ASSERT_TRUE(testenv::WriteFile(nothing, std::string(64, 'z')));
+    CRaster typed(nothing, kImageJpeg);
+    EXPECT_TRUE(typed.IsEmpty());
+    EXPECT_NE(typed.LastError(), "Decode: Unknown or wrong format");  // the JPEG decoder's text
+    EXPECT_FALSE(typed.LastError().empty());
+    CRaster detected(nothing, kImageUnknown);
+    EXPECT_EQ(detected.LastError(), "Decode: Unknown or wrong format");
+    CRaster missing;
+    missing.SetLastError("before");
+    EXPECT_FALSE(missing.LoadFile(CasePath("absent.jpg"), kImageJpeg));
+    EXPECT_EQ(missing.LastError(), "before");
+    EXPECT_FALSE(missing.LoadFile("", kImageJpeg));
+}
+
+TEST(ImageFiles, SavingKeepsTheTargetsOwnDescription) {
+    auto photo = MakeGradient(16, 16);
+    const std::string path = CasePath("described.jpg");
+    ASSERT_TRUE(photo->SaveImageFile(path, kImageJpeg));
+    ASSERT_TRUE(WritePhotoDescription(path, "Grandmother's garden"));
+
+    auto edited = MakeGradient(16, 16);
+    edited->WritePixel(0, 0, Bgr(0, 0, 0), false);
+    ASSERT_TRUE(edited->SaveImageFile(path, kImageJpeg));
+    std::string text;
+    ASSERT_TRUE(ReadPhotoDescription(path, text));
+    EXPECT_EQ(text, "Grandmother's garden");
+    CRaster reloaded(path, kImageUnknown);
+    EXPECT_FALSE(reloaded.IsEmpty());
+
+    const std::string other = CasePath("renamed.jpg");
+    ASSERT_TRUE(edited->SaveImageFile(other, kImageJpeg));
+    EXPECT_FALSE(ReadPhotoDescription(other, text));
+}
+
+TEST(ImageFiles, AFailedSaveLeavesTheOldFileAndDescriptionWhole) {
+    auto photo = MakeGradient(16, 16);
+    const std::string path = CasePath("kept.jpg");
+    ASSERT_TRUE(photo->SaveImageFile(path, kImageJpeg));
+    ASSERT_TRUE(WritePhotoDescription(path, "kept"));
+    const std::string before = testenv::ReadFile(path);
+
+    auto indexed = MakeIndexed(8, 8, 4);
+    CCollectingSink notices;
+    EXPECT_FALSE(indexed->SaveImageFile(path, kImageJpeg, &notices));
+    EXPECT_FALSE(indexed->SaveImageFile(path, kImageAlbumPage, &notices));
+    EXPECT_TRUE(notices.Messages().empty());  // an encoding failure is no access problem
+    EXPECT_EQ(testenv::ReadFile(path), before);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".kept.jpg."), std::string::npos)
+            << "temporary file left behind: " << entry.path();
+    }
+}
+
+TEST(ImageFiles, ReadOnlyTargetsAreReplacedAndUnwritablePlacesReported) {
+    auto photo = MakeGradient(8, 8);
+    const std::string path = CasePath("readonly.bmp");
+    ASSERT_TRUE(photo->SaveImageFile(path, kImageBmp));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    photo->WritePixel(1, 1, Bgr(1, 2, 3), false);
+    ASSERT_TRUE(photo->SaveImageFile(path, kImageBmp));
+    CRaster loaded(path, kImageBmp);
+    EXPECT_TRUE(CRaster::ColorsEqual(loaded.ReadPixel(1, 1), Bgr(1, 2, 3)));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_TRUE(st.st_mode & S_IWUSR);
+
+    // A folder that is not there cannot take the file.
+    CCollectingSink notices;
+    const std::string target = testenv::MakeTempFolder("gone") + "/missing/photo.bmp";
+    EXPECT_FALSE(photo->SaveImageFile(target, kImageBmp, &notices));
+    ASSERT_EQ(notices.Messages().size(), 1u);
+    EXPECT_EQ(notices.Messages()[0], "Access to " + target + " was denied.");
+}
+
+TEST(ImageFiles, StdioFileWithoutStreamAndOverCallersStream) {
+    CImageStdioFile none(nullptr);
+    char buffer[4];
+    EXPECT_EQ(none.Read(buffer, 1, 4), 0u);
+    EXPECT_EQ(none.Write(buffer, 1, 4), 0u);
+    EXPECT_FALSE(none.Seek(0, CImageFile::kStart));
+    EXPECT_EQ(none.Tell(), 0);
+    EXPECT_EQ(none.Size(), -1);
+    EXPECT_FALSE(none.Flush());
+    EXPECT_TRUE(none.Eof());
+    EXPECT_EQ(none.Error(), -1);
+    EXPECT_FALSE(none.PutC('a'));
+    EXPECT_EQ(none.GetC(), -1);
+    EXPECT_TRUE(none.Close());
+
+    const std::string path = CasePath("stream.bin");
+    ASSERT_TRUE(testenv::WriteFile(path, "abc"));
+    FILE* stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    {
+        CImageStdioFile file(stream);
+        EXPECT_EQ(file.GetC(), 'a');
+        EXPECT_EQ(file.Size(), 3);
+        EXPECT_EQ(file.Tell(), 1);  // Size puts the position back
+        EXPECT_TRUE(file.Close());
+    }
+    EXPECT_EQ(std::fgetc(stream), 'b');  // still open: the caller's stream
+    std::fclose(stream);
+}

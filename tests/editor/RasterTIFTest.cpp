@@ -1,0 +1,408 @@
+#include "editor/RasterTIF.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <functional>
+#include <vector>
+
+#include "editor/ImageStdioFile.h"
+#include "tests/editor/EditorTestImages.h"
+
+using namespace edtest;
+
+namespace {
+
+// A TIFF written by the library itself, to read with the editor.
+struct TiffSpec {
+    uint32_t width = 5;
+    uint32_t height = 3;
+    uint16_t samples = 1;
+    uint16_t bits = 8;
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    bool tiled = false;
+    uint16_t extraSamples = 0;       // EXTRASAMPLE_* for one extra sample, 0 for none
+    std::vector<uint16_t> colormap;  // red, green, blue, 2^bits entries each
+    float resolution = 0;
+    uint16_t resolutionUnit = RESUNIT_INCH;
+    int pages = 1;
+    // Sample s of pixel (x, y), as stored.
+    std::function<uint32_t(uint32_t x, uint32_t y, uint16_t s)> sample =
+        [](uint32_t x, uint32_t y, uint16_t s) { return x * 40 + y * 7 + s * 3; };
+};
+
+void PackSample(std::vector<uint8_t>& line, uint16_t bits, size_t index, uint32_t value) {
+    if (bits == 8) {
+        line[index] = static_cast<uint8_t>(value);
+    } else if (bits == 16) {
+        const uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(&line[2 * index], &v, 2);
+    } else {
+        const size_t bit = index * bits;
+        line[bit / 8] |= static_cast<uint8_t>((value & ((1u << bits) - 1)) << (8 - bits - bit % 8));
+    }
+}
+
+void WriteTiff(const std::string& path, const TiffSpec& s) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    for (int page = 0; page < s.pages; ++page) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, s.width);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, s.height);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, s.samples);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, s.bits);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, s.photometric);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, s.compression);
+        TIFFSetField(t, TIFFTAG_ORIENTATION, s.orientation);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        if (s.extraSamples)
+            TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &s.extraSamples);
+        if (!s.colormap.empty()) {
+            const size_t n = s.colormap.size() / 3;
+            TIFFSetField(t, TIFFTAG_COLORMAP, s.colormap.data(), s.colormap.data() + n,
+                         s.colormap.data() + 2 * n);
+        }
+        if (s.resolution > 0) {
+            TIFFSetField(t, TIFFTAG_XRESOLUTION, s.resolution);
+            TIFFSetField(t, TIFFTAG_YRESOLUTION, s.resolution);
+            TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, s.resolutionUnit);
+        }
+        const size_t lineBytes = (size_t{s.width} * s.samples * s.bits + 7) / 8;
+        std::vector<std::vector<uint8_t>> lines(s.height, std::vector<uint8_t>(lineBytes, 0));
+        for (uint32_t y = 0; y < s.height; ++y) {
+            for (uint32_t x = 0; x < s.width; ++x) {
+                for (uint16_t c = 0; c < s.samples; ++c) {
+                    PackSample(lines[y], s.bits, size_t{x} * s.samples + c, s.sample(x, y, c));
+                }
+            }
+        }
+        if (s.tiled) {
+            const uint32_t tile = 16;
+            TIFFSetField(t, TIFFTAG_TILEWIDTH, tile);
+            TIFFSetField(t, TIFFTAG_TILELENGTH, tile);
+            const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(t));
+            std::vector<uint8_t> buffer(static_cast<size_t>(TIFFTileSize(t)));
+            for (uint32_t top = 0; top < s.height; top += tile) {
+                for (uint32_t left = 0; left < s.width; left += tile) {
+                    std::fill(buffer.begin(), buffer.end(), 0);
+                    const size_t offset = size_t{left} * s.samples * s.bits / 8;
+                    for (uint32_t r = 0; r < tile && top + r < s.height; ++r) {
+                        const size_t n = std::min(tileRow, lineBytes - offset);
+                        std::memcpy(&buffer[r * tileRow], &lines[top + r][offset], n);
+                    }
+                    ASSERT_GE(TIFFWriteTile(t, buffer.data(), left, top, 0, 0), 0);
+                }
+            }
+        } else {
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 2u);
+            for (uint32_t y = 0; y < s.height; ++y) {
+                ASSERT_GE(TIFFWriteScanline(t, lines[y].data(), y, 0), 0);
+            }
+        }
+        TIFFWriteDirectory(t);
+    }
+    TIFFClose(t);
+}
+
+struct WrittenTags {
+    uint16_t compression = 0, photometric = 0, samples = 0, bits = 0, predictor = 1;
+    uint32_t rowsPerStrip = 0;
+};
+
+WrittenTags ReadTags(const std::string& path) {
+    WrittenTags tags;
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(t, nullptr);
+    if (!t)
+        return tags;
+    TIFFGetField(t, TIFFTAG_COMPRESSION, &tags.compression);
+    TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &tags.photometric);
+    TIFFGetField(t, TIFFTAG_SAMPLESPERPIXEL, &tags.samples);
+    TIFFGetField(t, TIFFTAG_BITSPERSAMPLE, &tags.bits);
+    TIFFGetField(t, TIFFTAG_PREDICTOR, &tags.predictor);
+    TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &tags.rowsPerStrip);
+    TIFFClose(t);
+    return tags;
+}
+
+std::unique_ptr<CRaster> Load(const std::string& path) {
+    auto image = std::make_unique<CRaster>();
+    image->LoadFile(path, kImageTiff);
+    return image;
+}
+
+}  // namespace
+
+TEST(RasterTIF, EditorRoundTripsByCompressionAndDepth) {
+    struct Case {
+        const char* name;
+        int bits;
+        bool alpha;
+        int32_t keptCompression;  // as if the picture came from such a TIFF; 0 for none
+        uint16_t wantCompression;
+        uint16_t wantPhotometric;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {"24-bit default", 24, false, 0, COMPRESSION_JPEG, PHOTOMETRIC_RGB, 6},
+        {"24-bit LZW kept", 24, false, COMPRESSION_LZW, COMPRESSION_LZW, PHOTOMETRIC_RGB, 0},
+        {"24-bit deflate kept", 24, false, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_ADOBE_DEFLATE,
+         PHOTOMETRIC_RGB, 0},
+        {"24-bit with fax kept", 24, false, COMPRESSION_CCITTFAX4, COMPRESSION_JPEG,
+         PHOTOMETRIC_RGB, 6},
+        {"RGBA", 24, true, COMPRESSION_LZW, COMPRESSION_LZW, PHOTOMETRIC_RGB, 0},
+        {"8-bit palette default", 8, false, 0, COMPRESSION_PACKBITS, PHOTOMETRIC_PALETTE, 0},
+        {"8-bit palette and alpha", 8, true, 0, COMPRESSION_PACKBITS, PHOTOMETRIC_PALETTE, 0},
+        {"4-bit default", 4, false, 0, COMPRESSION_NONE, PHOTOMETRIC_PALETTE, 0},
+        {"1-bit default", 1, false, 0, COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 0},
+        {"1-bit LZW kept", 1, false, COMPRESSION_LZW, COMPRESSION_LZW, PHOTOMETRIC_MINISWHITE, 0},
+    };
+    for (const Case& c : cases) {
+        auto source = c.bits == 24 ? MakeGradient(37, 21) : MakeIndexed(37, 21, c.bits);
+        if (c.bits == 1) {
+            source->SetPaletteEntry(0, Bgr(0, 0, 0));  // entry 0 darker: bits go out inverted
+            source->SetPaletteEntry(1, Bgr(255, 255, 255));
+        }
+        if (c.alpha) {
+            source->CreateAlpha();
+            for (int x = 0; x < 37; ++x) source->SetAlphaAt(x, 3, BYTE(x * 6));
+        }
+        source->Info().tiffCompression = c.keptCompression;
+        source->SetHorizontalDpi(240);
+        const std::string path = CasePath("round.tif");
+        ASSERT_TRUE(source->SaveImageFile(path, kImageTiff))
+            << c.name << ": " << source->LastError();
+        const WrittenTags tags = ReadTags(path);
+        EXPECT_EQ(tags.compression, c.wantCompression) << c.name;
+        EXPECT_EQ(tags.photometric, c.wantPhotometric) << c.name;
+        if (tags.compression == COMPRESSION_LZW && tags.bits >= 8) {
+            EXPECT_EQ(tags.predictor, PREDICTOR_HORIZONTAL) << c.name;
+        }
+        if (tags.compression == COMPRESSION_JPEG) {
+            EXPECT_EQ(tags.rowsPerStrip % 8, 0u) << c.name;
+        }
+
+        auto loaded = Load(path);
+        ASSERT_FALSE(loaded->IsEmpty()) << c.name << ": " << loaded->LastError();
+        EXPECT_LE(MaxDifference(*source, *loaded), c.tolerance) << c.name;
+        EXPECT_EQ(loaded->HorizontalDpi(), 240) << c.name;
+        EXPECT_EQ(loaded->Info().tiffCompression, c.wantCompression) << c.name;
+        EXPECT_EQ(loaded->HasAlpha(), c.alpha) << c.name;
+        if (c.alpha) {
+            EXPECT_EQ(loaded->AlphaAt(20, 3), 120) << c.name;
+        }
+        // The saved picture itself is untouched by the min-is-white inversion.
+        if (c.bits == 1) {
+            EXPECT_EQ(source->PaletteEntry(0).rgbRed, 0) << c.name;
+        }
+    }
+}
+
+TEST(RasterTIF, ReadsLibraryWrittenKinds) {
+    struct Case {
+        const char* name;
+        TiffSpec spec;
+        int bits;
+        // Expected colour of pixel (x, y) as blue, green, red.
+        std::function<RGBQUAD(uint32_t x, uint32_t y)> want;
+    };
+    const auto gray = [](BYTE v) { return Bgr(v, v, v); };
+    TiffSpec tiled;
+    tiled.width = 37;
+    tiled.height = 20;
+    tiled.tiled = true;
+    tiled.compression = COMPRESSION_LZW;
+    TiffSpec tiledBits = tiled;
+    tiledBits.bits = 1;
+    tiledBits.compression = COMPRESSION_CCITTFAX4;
+    tiledBits.sample = [](uint32_t x, uint32_t y, uint16_t) { return (x + y) % 3 == 0; };
+    TiffSpec sixteen;
+    sixteen.bits = 16;
+    sixteen.compression = COMPRESSION_ADOBE_DEFLATE;
+    sixteen.sample = [](uint32_t x, uint32_t y, uint16_t) { return x * 10000 + y * 300 + 0x55; };
+    TiffSpec whiteIsZero;
+    whiteIsZero.bits = 1;
+    whiteIsZero.photometric = PHOTOMETRIC_MINISWHITE;
+    whiteIsZero.compression = COMPRESSION_PACKBITS;
+    whiteIsZero.sample = [](uint32_t x, uint32_t, uint16_t) { return x & 1; };
+    TiffSpec map16;
+    map16.photometric = PHOTOMETRIC_PALETTE;
+    map16.colormap.assign(3 * 256, 0);
+    for (int i = 0; i < 256; ++i) {
+        map16.colormap[i] = static_cast<uint16_t>(i * 257);
+        map16.colormap[256 + i] = static_cast<uint16_t>(65535 - i * 257);
+    }
+    TiffSpec map8 = map16;  // 8-bit values in the 16-bit fields
+    for (int i = 0; i < 256; ++i) map8.colormap[i] = static_cast<uint16_t>(i);
+    for (int i = 0; i < 256; ++i) map8.colormap[256 + i] = static_cast<uint16_t>(255 - i);
+    TiffSpec rgb16;
+    rgb16.samples = 3;
+    rgb16.bits = 16;
+    rgb16.photometric = PHOTOMETRIC_RGB;
+    rgb16.sample = [](uint32_t x, uint32_t, uint16_t s) { return (x * 30 + s * 50) * 257; };
+    TiffSpec grayAlpha;
+    grayAlpha.samples = 2;
+    grayAlpha.extraSamples = EXTRASAMPLE_UNASSALPHA;
+    const Case cases[] = {
+        {"tiled gray LZW", tiled, 8,
+         [&](uint32_t x, uint32_t y) { return gray(BYTE(x * 40 + y * 7)); }},
+        {"tiled 1-bit G4", tiledBits, 1,
+         [&](uint32_t x, uint32_t y) { return gray((x + y) % 3 == 0 ? 255 : 0); }},
+        {"16-bit gray, high bytes", sixteen, 8,
+         [&](uint32_t x, uint32_t y) { return gray(BYTE((x * 10000 + y * 300 + 0x55) >> 8)); }},
+        {"min-is-white 1-bit", whiteIsZero, 1,
+         [&](uint32_t x, uint32_t) { return gray(x & 1 ? 0 : 255); }},
+        {"palette, 16-bit map", map16, 8,
+         [](uint32_t x, uint32_t y) {
+             const BYTE i = BYTE(x * 40 + y * 7);
+             return Bgr(0, BYTE(255 - i), i);
+         }},
+        {"palette, 8-bit values in the map", map8, 8,
+         [](uint32_t x, uint32_t y) {
+             const BYTE i = BYTE(x * 40 + y * 7);
+             return Bgr(0, BYTE(255 - i), i);
+         }},
+        {"16-bit RGB", rgb16, 24,
+         [](uint32_t x, uint32_t) {
+             return Bgr(BYTE(x * 30 + 100), BYTE(x * 30 + 50), BYTE(x * 30));
+         }},
+        {"gray and alpha", grayAlpha, 8,
+         [&](uint32_t x, uint32_t y) { return gray(BYTE(x * 40 + y * 7)); }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = CasePath("library.tif");
+        WriteTiff(path, c.spec);
+        auto image = Load(path);
+        ASSERT_FALSE(image->IsEmpty()) << c.name << ": " << image->LastError();
+        EXPECT_EQ(image->BitCount(), c.bits) << c.name;
+        ASSERT_EQ(image->Width(), int(c.spec.width)) << c.name;
+        for (uint32_t y = 0; y < c.spec.height; ++y) {
+            for (uint32_t x = 0; x < c.spec.width; ++x) {
+                const RGBQUAD want = c.want(x, y);
+                ASSERT_TRUE(CRaster::ColorsEqual(image->ReadPixel(x, y), want))
+                    << c.name << " at " << x << "," << y << ": got "
+                    << int(image->ReadPixel(x, y).rgbRed) << " want " << int(want.rgbRed);
+            }
+        }
+        if (c.spec.samples == 2) {
+            EXPECT_EQ(image->AlphaAt(2, 1), 80 + 7 + 3) << c.name;
+        }
+    }
+}
+
+TEST(RasterTIF, OrientationTable) {
+    // A 3 x 2 picture stored in file order 0 1 2 / 3 4 5; each orientation shows it so.
+    const std::vector<std::vector<int>> want[9] = {
+        {},
+        {{0, 1, 2}, {3, 4, 5}},    // 1: as stored
+        {{2, 1, 0}, {5, 4, 3}},    // 2: mirrored
+        {{5, 4, 3}, {2, 1, 0}},    // 3: turned half way
+        {{3, 4, 5}, {0, 1, 2}},    // 4: flipped
+        {{0, 3}, {1, 4}, {2, 5}},  // 5: transposed
+        {{3, 0}, {4, 1}, {5, 2}},  // 6: turned clockwise
+        {{5, 2}, {4, 1}, {3, 0}},  // 7: transverse
+        {{2, 5}, {1, 4}, {0, 3}},  // 8: turned counter-clockwise
+    };
+    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+        TiffSpec spec;
+        spec.width = 3;
+        spec.height = 2;
+        spec.orientation = orientation;
+        spec.sample = [](uint32_t x, uint32_t y, uint16_t) { return (y * 3 + x) * 10; };
+        const std::string path = CasePath("orientation.tif");
+        WriteTiff(path, spec);
+        auto image = Load(path);
+        ASSERT_FALSE(image->IsEmpty()) << image->LastError();
+        const auto& rows = want[orientation];
+        ASSERT_EQ(image->Height(), int(rows.size())) << orientation;
+        ASSERT_EQ(image->Width(), int(rows[0].size())) << orientation;
+        for (size_t y = 0; y < rows.size(); ++y) {
+            for (size_t x = 0; x < rows[y].size(); ++x) {
+                EXPECT_EQ(image->ReadPixelIndex(int(x), int(y)), rows[y][x] * 10)
+                    << "orientation " << orientation << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(RasterTIF, ResolutionPagesAndPositions) {
+    TiffSpec perCentimetre;
+    perCentimetre.resolution = 72;
+    perCentimetre.resolutionUnit = RESUNIT_CENTIMETER;
+    perCentimetre.pages = 3;
+    const std::string path = CasePath("pages.tif");
+    WriteTiff(path, perCentimetre);
+    auto image = Load(path);
+    ASSERT_FALSE(image->IsEmpty()) << image->LastError();
+    EXPECT_EQ(image->HorizontalDpi(), 72);  // taken as dots per inch whatever the unit
+    EXPECT_EQ(image->Info().tiffPageCount, 3);
+
+    CRaster missingPage;
+    missingPage.Info().tiffPage = 5;
+    CImageStdioFile file(path, "rb");
+    EXPECT_FALSE(missingPage.Decode(file, kImageTiff));
+    EXPECT_EQ(missingPage.LastError().rfind("Error: page not present in TIFF file", 0), 0u);
+    EXPECT_EQ(missingPage.Info().tiffPageCount, 3);
+}
+
+TEST(RasterTIF, DamagedFilesFailWithText) {
+    auto picture = MakeGradient(64, 40);
+    picture->Info().tiffCompression = COMPRESSION_LZW;
+    const std::string good = CasePath("good.tif");
+    ASSERT_TRUE(picture->SaveImageFile(good, kImageTiff));
+    const std::string bytes = testenv::ReadFile(good);
+
+    const std::string hugePath = CasePath("huge.tif");
+    {
+        // Declared size far beyond the data: written by hand, header and one directory.
+        std::string t = "II";
+        Put16(t, 42);
+        Put32(t, 8);
+        const struct {
+            uint16_t tag, type;
+            uint32_t count, value;
+        } entries[] = {{256, 4, 1, 60000}, {257, 4, 1, 60000}, {258, 3, 1, 8},
+                       {259, 3, 1, 1},     {262, 3, 1, 1},     {273, 4, 1, 8},
+                       {277, 3, 1, 1},     {278, 4, 1, 60000}, {279, 4, 1, 16}};
+        Put16(t, static_cast<uint16_t>(std::size(entries)));
+        for (const auto& e : entries) {
+            Put16(t, e.tag), Put16(t, e.type), Put32(t, e.count), Put32(t, e.value);
+        }
+        Put32(t, 0);
+        ASSERT_TRUE(testenv::WriteFile(hugePath, t));
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* error;
+    };
+    std::string badStrip = bytes;
+    // Point every strip of the good file past its end by damaging the data after the header.
+    for (size_t i = 16; i < std::min<size_t>(bytes.size(), 600); ++i) badStrip[i] = '\x5A';
+    const Case cases[] = {
+        {"empty", "", "Error encountered while opening TIFF file"},
+        {"header only", bytes.substr(0, 8), "Error encountered while opening TIFF file"},
+        {"cut in the picture data", bytes.substr(0, bytes.size() / 2), nullptr},
+        {"damaged picture data", badStrip, nullptr},
+        {"huge declared size", testenv::ReadFile(hugePath), nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string path = CasePath("damaged.tif");
+        ASSERT_TRUE(testenv::WriteFile(path, c.bytes));
+        CImageStdioFile file(path, "rb");
+        CRasterTIF codec;
+        const bool ok = codec.Decode(file);
+        if (c.error) {
+            EXPECT_FALSE(ok) << c.name;
+            EXPECT_EQ(codec.LastError().rfind(c.error, 0), 0u)
+                << c.name << ": " << codec.LastError();
+        } else if (!ok) {
+            EXPECT_FALSE(codec.LastError().empty()) << c.name;
+        }
+    }
+    CRaster huged(hugePath, kImageTiff);
+    EXPECT_TRUE(huged.IsEmpty());
+    EXPECT_FALSE(huged.LastError().empty());
+}
