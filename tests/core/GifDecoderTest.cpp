@@ -164,3 +164,29 @@ TEST(GifDecoderTest, TruncatedFileYieldsNoFrameAndStartsOver) {
         EXPECT_FALSE(decoder.NextFrame()) << cut;
     }
 }
+
+TEST(GifDecoderTest, DamagedFilesNeverLeaveTheirBuffers) {
+    // Run under the address sanitizer in CI: every byte of a real animation flipped in turn,
+    // then decoded for a few loops, must neither crash nor hang.
+    Frame first = Solid(0, 0, 16, 16, 0);
+    first.pixels = Noise(256, 4, 3);
+    first.interlaced = true;
+    Frame second = Solid(4, 4, 8, 8, 2);
+    second.transparent = true;
+    second.disposal = 2;
+    const std::string whole = MakeGif(16, 16, kColors, {first, second});
+    std::mt19937 random(11);
+    for (size_t at = 6; at < whole.size(); ++at) {
+        std::string damaged = whole;
+        damaged[at] = char(random());
+        CGifDecoder decoder;
+        if (!decoder.LoadBytes(damaged)) continue;
+        for (int i = 0; i < 6; ++i) {
+            auto frame = decoder.NextFrame();
+            if (frame) {
+                ASSERT_EQ(frame->pixels.size(), size_t(frame->width) * frame->height);
+                ASSERT_LE(frame->width, decoder.ScreenWidth());
+            }
+        }
+    }
+}
