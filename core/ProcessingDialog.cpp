@@ -149,3 +149,15 @@ void CProcessingDlg::keyPressEvent(QKeyEvent* e) {
     }
     QDialog::keyPressEvent(e);
 }
+
+std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::string& caption,
+                                                const std::string& text, int maximum,
+                                                int position) {
+    auto dialog = std::make_unique<CProcessingDlg>(parent);
+    dialog->SetCaption(caption);
+    dialog->SetText(text);
+    dialog->SetMaximum(maximum);
+    dialog->Create(parent);
+    if (position > 0) dialog->SetProgress(position);
+    return dialog;
+}

@@ -11,6 +11,7 @@
 #include "platform/wintypes.h"
 
 class QLabel;
+class QObject;
 class QProgressBar;
 class CGifPlayer;
 
@@ -65,3 +66,9 @@ private:
     QProgressBar* m_bar = nullptr;
     std::unique_ptr<CGifPlayer> m_player;
 };
+
+// A modeless "Processing!" window over the parent for a job run on the UI thread, with the
+// bar's maximum and starting position; destroying the object closes the window.
+std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::string& caption,
+                                                const std::string& text, int maximum,
+                                                int position);

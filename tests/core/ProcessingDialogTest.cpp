@@ -95,6 +95,19 @@ TEST(ProcessingDialogTest, SetProgressKeepsThePositionInRange) {
     EXPECT_EQ(Bar(dialog)->value(), 0);
 }
 
+TEST(ProcessingDialogTest, ModelessWindowForAJobOnTheGuiThread) {
+    // Root move: 50 files plus 6 steps, starting at 3.
+    std::unique_ptr<QObject> window = CreateProcessingWindow(nullptr, "Processing!", "Moving", 56, 3);
+    auto* dialog = static_cast<CProcessingDlg*>(window.get());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(Bar(*dialog)->maximum(), 56);
+    EXPECT_EQ(Bar(*dialog)->value(), 3);
+    EXPECT_EQ(Line(*dialog), "Moving");
+    Step(*dialog, "photo.jpg");
+    EXPECT_EQ(Bar(*dialog)->value(), 4);
+    window.reset();  // closes it
+}
+
 TEST(ProcessingDialogTest, StepWhileHiddenGoesTopMostButStaysHidden) {
     CProcessingDlg dialog;
     dialog.Create(nullptr);
