@@ -236,20 +236,18 @@ const std::vector<ButtonSpec>& OptionsButtons() {
 }
 
 const std::vector<ButtonSpec>& ZelcabButtons() {
-    // Slot 7 (Edit) has no place in the players.
-    static const std::vector<ButtonSpec> table = {
-        {0, 1800, "av_play", "", "", Glyph::Play, S::HeaderDisc},
-        {1, 1801, "av_stop", "", "", Glyph::Stop, S::HeaderDisc},
-        {2, 1802, "av_first", "", "", Glyph::First, S::HeaderDisc},
-        {3, 1803, "av_prev", "", "", Glyph::Previous, S::HeaderDisc},
-        {4, 1804, "av_next", "", "", Glyph::Next, S::HeaderDisc},
-        {5, 1805, "av_last", "", "", Glyph::Last, S::HeaderDisc},
-        {6, 1806, "av_setting", "", "", Glyph::Gear, S::HeaderDisc},
-        {7, 0, "", "", "", Glyph::Pencil, S::HeaderDisc},
-        {8, 1808, "win_min", "", "", Glyph::Minimize, S::Cap},
-        {9, 1809, "win_exit", "", "", Glyph::Close, S::Cap},
-        {10, 1810, "win_size", "", "", Glyph::Maximize, S::Cap},
-    };
+    // The album view's pictures; Edit has no place in the players, and their tooltips come
+    // from their own string table.
+    static const std::vector<ButtonSpec> table = [] {
+        std::vector<ButtonSpec> rows;
+        for (ButtonSpec spec : AlbumViewButtons()) {
+            if (spec.slot > 10) continue;
+            if (spec.slot == 7) spec.id = 0;
+            spec.tip.clear();
+            rows.push_back(spec);
+        }
+        return rows;
+    }();
     return table;
 }
 

@@ -129,6 +129,48 @@ QImage WindowPreview(const std::map<std::string, std::string>& archive, bool alb
     return window;
 }
 
+// The Options panel: its background at (45, 38) and the buttons where zl_para.ini puts them.
+QImage OptionsPreview(const std::map<std::string, std::string>& archive) {
+    QImage panel(706, 420, QImage::Format_RGB32);
+    panel.fill(QColor(0xf0, 0xf0, 0xf0));
+    QPainter p(&panel);
+    p.drawImage(45, 38, Picture(archive, "bkimage/Options.bmp"));
+    for (const ButtonSpec& spec : OptionsButtons()) {
+        DrawButton(p, QPoint(spec.x, spec.y), Picture(archive, "bkimage/" + spec.picture + ".bmp"), false);
+    }
+    p.setPen(QColor(0xa0, 0xa0, 0xa0));
+    p.drawLine(8, 369, 698, 369);
+    return panel;
+}
+
+// Pocketreel at its default size: the body fills the window below its 36-row header.
+QImage PocketreelPreview(const std::map<std::string, std::string>& archive, const QImage& photo) {
+    constexpr int kWidth = 550, kHeight = 380;
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    window.fill(Qt::white);
+    QPainter p(&window);
+    const QImage body = Picture(archive, "bkimage/bkbody1.bmp");
+    p.drawImage(QRect(0, 36, kWidth - 10, kHeight - 46), body);
+    int border = 0;
+    while (border < 16 && window.pixel(border, 37) == kKeyRed) ++border;
+    p.drawImage(QRect(0, 0, kWidth, 36), Picture(archive, "pocketreel/bkhead1_l.bmp"),
+                QRect(10 - border, 0, kWidth, 36));
+    const QRect page(border + 8, 37, kWidth - 10 - border - 8, kHeight - 47);
+    p.fillRect(page, QColor(231, 247, 255));
+    if (!photo.isNull()) p.drawImage(QRectF(page.left() + 110, page.top() + 20, 330, 248), photo);
+    const std::pair<int, int> places[] = {{0, 114}, {1, 137}, {2, 160}, {3, 183}, {4, 206},
+                                          {5, 229}, {6, 255}, {10, 300}, {9, 319}};
+    for (const auto& [slot, x] : places) {
+        for (const ButtonSpec& spec : PocketreelButtons()) {
+            if (spec.slot == slot && spec.id) {
+                DrawButton(p, QPoint(x, 13), Picture(archive, "pocketreel/" + spec.picture + ".bmp"), false);
+            }
+        }
+    }
+    p.end();
+    return ShowKey(window);
+}
+
 }  // namespace
 
 QImage ContactSheet(const std::map<std::string, std::string>& archive, const QImage& photo) {
@@ -136,6 +178,8 @@ QImage ContactSheet(const std::map<std::string, std::string>& archive, const QIm
     tiles.push_back({"organizer, 800 wide", WindowPreview(archive, false, 800, photo)});
     tiles.push_back({"album view, 800 wide", WindowPreview(archive, true, 800, photo)});
     tiles.push_back({"album view, 600 wide", WindowPreview(archive, true, 600, photo)});
+    tiles.push_back({"Options panel", OptionsPreview(archive)});
+    tiles.push_back({"Pocketreel, 550 x 380", PocketreelPreview(archive, photo)});
     for (const auto& [name, bytes] : archive) {
         if (name.find("bksound/") == 0 || name.find("flip/") == 0) continue;
         QImage image = Decode(bytes);

@@ -81,15 +81,25 @@ void Pine(QPainter& p, QPointF base, double h, QColor color) {
     }
 }
 
+// A photo-sized canvas with antialiased painting.
+struct Canvas {
+    QImage image{kPhotoWidth, kPhotoHeight, QImage::Format_RGB32};
+    QPainter p{&image};
+    Canvas() { Smooth(p); }
+    QImage Take() {
+        p.end();
+        return image;
+    }
+};
+
 QImage MountainLake(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x3a5aa0), C(0xf8c890), 760);
     Sun(p, QPointF(1120, 560), 60, C(0xfff0c0));
     Ridge(p, rng, 620, 260, 30, C(0x6a6a98));
     Ridge(p, rng, 700, 150, 20, C(0x3a4a6a));
-    QImage top = image.copy(0, 0, kPhotoWidth, 760);
+    QImage top = canvas.image.copy(0, 0, kPhotoWidth, 760);
     // The lake mirrors the scene, darker and a little rippled.
     QLinearGradient water(0, 760, 0, kPhotoHeight);
     water.setColorAt(0, C(0x4a5a80));
@@ -105,13 +115,12 @@ QImage MountainLake(std::mt19937& rng) {
         p.drawLine(a, a + QPointF(40, 0));
     }
     for (int i = 0; i < 9; ++i) Pine(p, QPointF(40 + i * 55, 800 + (i % 3) * 8), 180 + (i % 4) * 30, C(0x1a2a1a));
-    return image;
+    return canvas.Take();
 }
 
 QImage Beach(std::mt19937&) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x2a7ad0), C(0xbfe4ff), 620);
     Sun(p, QPointF(300, 220), 55, C(0xfffbe0));
     QLinearGradient sea(0, 620, 0, 860);
@@ -157,13 +166,12 @@ QImage Beach(std::mt19937&) {
         p.drawLine(c, c + QPointF(-26, -12));
         p.drawLine(c, c + QPointF(26, -12));
     }
-    return image;
+    return canvas.Take();
 }
 
 QImage Meadow(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x4a90e0), C(0xe0f0ff), 640);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
@@ -183,13 +191,12 @@ QImage Meadow(std::mt19937& rng) {
         p.drawEllipse(c, s, s * 0.8);
     }
     for (int i = 0; i < 5; ++i) Tree(p, QPointF(1100 + i * 90, 700 + (i % 2) * 10), 260, C(0x2a6a2a));
-    return image;
+    return canvas.Take();
 }
 
 QImage CityDusk(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x1a1a4a), C(0xf09a5a), 900);
     std::uniform_int_distribution<int> w(60, 150), h(200, 620), lit(0, 3);
     double x = 0;
@@ -212,13 +219,12 @@ QImage CityDusk(std::mt19937& rng) {
         const double lx = i * 40.0;
         p.drawLine(QPointF(lx, 1040 + (i % 3) * 30), QPointF(lx + 24, 1040 + (i % 3) * 30));
     }
-    return image;
+    return canvas.Take();
 }
 
 QImage AutumnForest(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x7ab0e0), C(0xf0e8d0), 700);
     Ridge(p, rng, 720, 120, 20, C(0x8a7a5a));
     p.fillRect(QRectF(0, 900, kPhotoWidth, 300), C(0xa8703a));
@@ -229,13 +235,12 @@ QImage AutumnForest(std::mt19937& rng) {
             Tree(p, QPointF(i * 190 + row * 60 + jitter(rng), 860 + row * 110), 360 + row * 80, crowns[(i + row) % 4]);
         }
     }
-    return image;
+    return canvas.Take();
 }
 
 QImage SnowCabin(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x8aa8c8), C(0xe8f0f8), 700);
     Ridge(p, rng, 700, 160, 25, C(0xdce8f4));
     p.fillRect(QRectF(0, 820, kPhotoWidth, 380), C(0xf4f8fc));
@@ -255,13 +260,12 @@ QImage SnowCabin(std::mt19937& rng) {
         const double s = r(rng);
         p.drawEllipse(QPointF(x(rng), y(rng)), s, s);
     }
-    return image;
+    return canvas.Take();
 }
 
 QImage Harbour(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x5a9ad8), C(0xd8ecff), 700);
     p.fillRect(QRectF(0, 700, kPhotoWidth, 500), C(0x2a5a8a));
     Ridge(p, rng, 700, 60, 8, C(0x7a8a6a));
@@ -285,19 +289,18 @@ QImage Harbour(std::mt19937& rng) {
         const QPointF a(x(rng), y(rng));
         p.drawLine(a, a + QPointF(30, 0));
     }
-    return image;
+    return canvas.Take();
 }
 
 QImage Dunes(std::mt19937& rng) {
-    QImage image(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    QPainter p(&image);
-    Smooth(p);
+    Canvas canvas;
+    QPainter& p = canvas.p;
     Sky(p, C(0x3a7ac8), C(0xf8e0b0), 620);
     Sun(p, QPointF(1250, 250), 50, C(0xfff8e0));
     Ridge(p, rng, 700, 120, 5, C(0xd89a5a));
     Ridge(p, rng, 860, 140, 5, C(0xe8b070));
     Ridge(p, rng, 1040, 100, 5, C(0xc8803a));
-    return image;
+    return canvas.Take();
 }
 
 struct Sample {
