@@ -58,19 +58,22 @@ void Sweep(Wave& w, double start, double f0, double f1, double length, double am
     });
 }
 
-// Filtered noise: the rustle of paper. `bright` 0..1 sets the filter.
+// Filtered noise: the rustle of paper. `bright` 0..1 opens the filter; `shape` is the loudness
+// over time. One-pole filters stay stable at any cutoff; a slow random flutter gives the
+// crackle of a sheet.
 void Rustle(Wave& w, double start, double length, double amp, double bright, uint32_t seed,
             const std::function<double(double)>& shape) {
     std::mt19937 rng(seed);
     std::normal_distribution<double> noise(0, 1);
-    double low = 0, band = 0;
+    double low = 0, slow = 0, flutter = 1;
     Mix(w, start, length, [&](double t) {
-        const double f = 2 * std::sin(M_PI * (600 + 5000 * bright * shape(t)) / kRate);
         const double x = noise(rng);
-        low += f * band;
-        const double high = x - low - 0.7 * band;
-        band += f * high;
-        return amp * band * 0.35 * shape(t) * Envelope(t, 0.005, length, 0.04);
+        const double cutoff = 900 + 5200 * bright * (0.4 + 0.6 * shape(t));
+        const double a = std::exp(-kTau * cutoff / kRate);
+        low = a * low + (1 - a) * x;
+        slow = 0.995 * slow + 0.005 * low;  // what the high-pass takes away
+        if ((rng() & 0xFF) == 0) flutter = 0.55 + 0.45 * std::uniform_real_distribution<double>(0, 1)(rng);
+        return amp * (low - slow) * flutter * shape(t) * Envelope(t, 0.005, length, 0.04);
     });
 }
 
@@ -167,7 +170,8 @@ Wave Make(const std::string& name) {
         Tone(w, 0, NoteHz(10), 0.25, 0.4, {{1, 1}, {3, 0.2}}, 5);
         Tone(w, 0.1, NoteHz(22), 0.45, 0.4, {{1, 1}, {2, 0.25}}, 4);
     } else if (name == "Jump") {
-        Sweep(w, 0, 180, 900, 0.28, 0.6);
+        Sweep(w, 0, 180, 900, 0.22, 0.6, 0.02);
+        Sweep(w, 0.2, 900, 700, 0.12, 0.3);
     } else if (name == "Kiss") {
         Rustle(w, 0, 0.05, 0.8, 1.0, 20, [](double) { return 1.0; });
         Sweep(w, 0.02, 1400, 2400, 0.09, 0.4);

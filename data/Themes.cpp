@@ -235,12 +235,17 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             }
             break;
         case Motif::Paws: {
-            const double step = 70 * scale;
-            for (double k = -1; k * step < area.width() + area.height(); ++k) {
-                const QPointF c(area.left() + k * step * 0.85, area.bottom() - k * step * 0.55);
-                const QPointF side(std::pow(-1.0, k) * 16 * scale, std::pow(-1.0, k) * 20 * scale);
-                Paw(p, c + side, 15 * scale, 58, Alpha(C(0x5a3418), 150));
-                Paw(p, c + side + QPointF(-260, -380) * scale, 15 * scale, 58, Alpha(C(0x5a3418), 90));
+            // A bear's trail across the cover, left and right feet in turn.
+            const double step = 64 * scale;
+            const QPointF from(area.left() + area.width() * 0.05, area.bottom() - area.height() * 0.08);
+            const QPointF to(area.right() - area.width() * 0.04, area.top() + area.height() * 0.1);
+            const QPointF along = (to - from) / std::hypot(to.x() - from.x(), to.y() - from.y());
+            const QPointF side(-along.y(), along.x());
+            const double angle = std::atan2(along.y(), along.x()) * 180 / M_PI + 90;
+            const int steps = static_cast<int>(std::hypot(to.x() - from.x(), to.y() - from.y()) / step);
+            for (int k = 0; k <= steps; ++k) {
+                const QPointF c = from + along * (k * step) + side * ((k % 2 ? 1 : -1) * 18 * scale);
+                Paw(p, c, 19 * scale, angle, Alpha(C(0x5a3418), 170));
             }
             break;
         }
@@ -368,7 +373,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
                 p.drawLine(w, w + QPointF(18 * scale, 0));
             }
             for (int i = 0; i < std::max(1, count / 10); ++i) Cloud(p, QPointF(Uniform(rng, area.left(), area.right()), Uniform(rng, area.top(), horizon - 120 * scale)), Uniform(rng, 30, 60) * scale, Alpha(Qt::white, 200));
-            Sailboat(p, QPointF(area.left() + area.width() * 0.62, horizon + 12 * scale), 60 * scale);
+            Sailboat(p, QPointF(area.left() + area.width() * 0.8, horizon + 14 * scale), 78 * scale);
             for (int i = 0; i < 3; ++i) Gull(p, QPointF(area.left() + area.width() * (0.3 + 0.1 * i), area.top() + area.height() * (0.25 + 0.06 * i)), 12 * scale, Alpha(C(0x2a3a4a), 200));
             break;
         }
@@ -435,9 +440,9 @@ void DrawTitlePlate(QPainter& p, const Theme& t, double scale) {
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(plate.translated(4 * scale, 5 * scale), 14 * scale, 14 * scale);
     p.setBrush(C(0xfcf6e8));
-    p.setPen(QPen(t.accent, 3 * scale));
+    p.setPen(QPen(Ink(t), 3 * scale));
     p.drawRoundedRect(plate, 14 * scale, 14 * scale);
-    p.setPen(QPen(t.accent, 1.2 * scale));
+    p.setPen(QPen(Ink(t), 1.2 * scale));
     p.drawRoundedRect(plate.adjusted(9 * scale, 9 * scale, -9 * scale, -9 * scale), 9 * scale, 9 * scale);
     p.setFont(TitleFont(60 * scale, true));
     p.setPen(Ink(t));
