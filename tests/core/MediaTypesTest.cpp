@@ -1,0 +1,93 @@
+#include "core/MediaTypes.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MediaTypes : public ::testing::Test {
+protected:
+    void SetUp() override { root = testenv::MakeTempFolder("media"); }
+    std::string Make(const std::string& name) {
+        testenv::WriteFile(root + "/" + name, "x");
+        return root + "/" + name;
+    }
+    std::string Folder(const std::string& name) {
+        fs::create_directories(root + "/" + name);
+        return root + "/" + name;
+    }
+    std::string root;
+};
+
+TEST_F(MediaTypes, DropTestByCategory) {
+    struct Case {
+        const char* name;
+        bool photos, music;
+    } cases[] = {
+        {"a.JPG", true, false},     {"b.jpeg", true, false},   {"c.x9k", true, false},
+        {"d.Tiff", true, false},    {"e.avi", true, false},    {"f.mp3", false, true},
+        {"g.WAV", false, true},     {"qiv_set.dat", true, false}, {"ZELDESK.ini", true, true},
+        {"Thumb.db", true, true},   {"other.ini", false, false}, {"notes.txt", false, false},
+        {"zeldesk.INI", false, false},  // the extension is compared as written
+    };
+    for (const Case& c : cases) {
+        std::string path = Make(c.name);
+        EXPECT_EQ(CheckDropCategory({path}, kCategoryOrganizerPhotos), c.photos ? TRUE : FALSE) << c.name;
+        EXPECT_EQ(CheckDropCategory({path}, kCategoryProtectorPhotos), c.photos ? TRUE : FALSE) << c.name;
+        EXPECT_EQ(CheckDropCategory({path}, kCategoryMusic), c.music ? TRUE : FALSE) << c.name;
+        EXPECT_EQ(CheckDropCategory({path}, 7), FALSE);
+    }
+    EXPECT_EQ(CheckDropCategory({}, kCategoryMusic), TRUE);
+    // Hidden and missing paths are passed over, whatever they are.
+    EXPECT_EQ(CheckDropCategory({Make(".secret.txt"), root + "/missing.txt"}, kCategoryOrganizerPhotos), TRUE);
+    testenv::WriteFile(root + "/.hidden", "listed.txt\n");
+    EXPECT_EQ(CheckDropCategory({Make("listed.txt")}, kCategoryOrganizerPhotos), TRUE);
+}
+
+TEST_F(MediaTypes, FoldersAreTestedRecursively) {
+    std::string album = Folder("album");
+    testenv::WriteFile(album + "/Zeldesk.ini", "");
+    testenv::WriteFile(album + "/thumb.db", "");
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), TRUE);
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryMusic), TRUE);
+    testenv::WriteFile(album + "/deep/deeper/photo.jpg", "");
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), TRUE);
+    testenv::WriteFile(album + "/deep/song.mp3", "");
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), FALSE);
+}
+
+TEST_F(MediaTypes, VideosAndFolderContents) {
+    EXPECT_EQ(IsVideoFile(".WMV", TRUE), TRUE);
+    EXPECT_EQ(IsVideoFile(".mp3", TRUE), FALSE);
+    EXPECT_EQ(IsVideoFile(Make("clip.avi"), FALSE), TRUE);
+    EXPECT_EQ(IsVideoFile(Folder("folder.avi"), FALSE), FALSE);
+    EXPECT_EQ(IsVideoFile(root + "/missing.avi", FALSE), FALSE);
+
+    std::string pages = Folder("pages");
+    testenv::WriteFile(pages + "/page.x9k", "");
+    testenv::WriteFile(pages + "/clip.mov", "");
+    fs::create_directories(pages + "/sub.jpg");
+    EXPECT_EQ(FolderHasType(pages + "/", kCategoryOrganizerPhotos), FALSE);
+    testenv::WriteFile(pages + "/photo.TIF", "");
+    EXPECT_EQ(FolderHasType(pages + "/", kCategoryProtectorPhotos), TRUE);
+    EXPECT_EQ(FolderHasType(pages, kCategoryMusic), FALSE);
+}
+
+TEST_F(MediaTypes, FolderPictureNames) {
+    std::string organizer = Folder("Photo Organizer");
+    std::string photos = Folder("photos");
+    testenv::WriteFile(photos + "/a.jpg", "");
+    std::string empty = Folder("empty");
+    EXPECT_EQ(FolderIconName(organizer + "/", 0, 2, organizer, root + "/Photo Protector"), "list_f1.bmp");
+    EXPECT_EQ(FolderIconName(root + "/photo protector", 2, 0, organizer, root + "/Photo Protector"), "list_f2u.bmp");
+    EXPECT_EQ(FolderIconName(photos, 0, 0, organizer, ""), "list_a1.bmp");
+    EXPECT_EQ(FolderIconName(photos, 1, 3, organizer, ""), "list_av4.bmp");
+    EXPECT_EQ(FolderIconName(photos, 2, 1, organizer, ""), "list_fv2.bmp");
+    EXPECT_EQ(FolderIconName(empty, 0, 2, organizer, ""), "list_fv3.bmp");
+}
+
+}  // namespace
