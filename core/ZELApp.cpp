@@ -8,6 +8,7 @@
 #include "core/MessageFormat.h"
 #include "core/PackedDibFile.h"
 #include "core/PathUtils.h"
+#include "core/ProcessingDialog.h"
 #include "core/RegistryHelpers.h"
 #include "core/ResString.h"
 #include "core/SharedRegistryKey.h"
@@ -49,12 +50,15 @@ CZELApp::CZELApp(ZelAppParts parts)
       m_parts(std::move(parts)) {
     RegisterZelStrings();
     g_theApp = this;
+    CProcessingDlg::SetHourglassSource([this] { return ExtractSkinImage("bkimage\\time.gif"); });
 }
 
 CZELApp::~CZELApp() {
     m_pMainFrame.reset();
-    if (g_theApp == this)
+    if (g_theApp == this) {
         g_theApp = nullptr;
+        CProcessingDlg::SetHourglassSource({});
+    }
 }
 
 bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {

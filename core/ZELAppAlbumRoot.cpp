@@ -14,6 +14,7 @@
 #include "core/MainFrame.h"
 #include "core/MessageFormat.h"
 #include "core/PathUtils.h"
+#include "core/ProcessingDialog.h"
 #include "core/ResString.h"
 #include "core/ZELApp.h"
 #include "core/ZelMessageBox.h"
