@@ -9,16 +9,20 @@
 
 namespace {
 
-// The EXIF block of the first APP1 segment that carries one.
-ExifResolution ExifOf(j_decompress_ptr cinfo) {
+// The EXIF block of the first APP1 segment that carries one, read by the suite's EXIF reader.
+// Runs between library calls, so the reader never lives across an error exit.
+void ScanExif(j_decompress_ptr cinfo, ExifSummary& summary) {
+    std::memset(&summary, 0, sizeof summary);
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1)
             continue;
         if (m->data_length >= 4 && std::memcmp(m->data, "Exif", 4) == 0) {
-            return ReadExifResolution(m->data, m->data_length);
+            CExifReader reader(&summary);
+            summary.isExif = reader.DecodeExifSegment(m->data, m->data_length + 2) != FALSE;
+            summary.thumbnail = nullptr;  // it pointed into the library's copy of the segment
+            return;
         }
     }
-    return {};
 }
 
 void ConvertCmykRow(const JSAMPLE* in, uint8_t* out, JDIMENSION width) {
@@ -69,7 +73,15 @@ bool CJpegImage::Decode(CImageFile& file) {
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
     // An album page file has no EXIF data for the editor.
-    m_exif = stream.albumPageStart ? ExifResolution{} : ExifOf(&cinfo);
+    if (stream.albumPageStart) {
+        std::memset(&m_exif, 0, sizeof m_exif);
+    } else {
+        ScanExif(&cinfo, m_exif);
+    }
+    // Colour comes out in the pixel rows' own blue, green, red order: no swap pass after.
+    const bool bgrOutput = cinfo.out_color_space == JCS_RGB;
+    if (bgrOutput)
+        cinfo.out_color_space = JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
 
     const int components = cinfo.output_components;
@@ -93,6 +105,12 @@ bool CJpegImage::Decode(CImageFile& file) {
             return false;
         }
         uint8_t* row = Row(static_cast<int32_t>(cinfo.output_scanline));
+        if (components == 1 || bgrOutput) {
+            // The row holds at least a whole line: decode straight into it.
+            JSAMPROW target = row;
+            jpeg_read_scanlines(&cinfo, &target, 1);
+            continue;
+        }
         jpeg_read_scanlines(&cinfo, line, 1);
         if (components == 4) {
             ConvertCmykRow(line[0], row, cinfo.output_width);
@@ -102,15 +120,6 @@ bool CJpegImage::Decode(CImageFile& file) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
-    if (components == 3) {
-        for (int32_t y = 0; y < Height(); ++y) {
-            if (IsCancelled()) {
-                SetLastError("Cancelled");
-                return false;
-            }
-            SwapRedBlue(Row(y), RowLength());
-        }
-    }
     return true;
 }
 
@@ -137,7 +146,8 @@ bool CJpegImage::Encode(CImageFile& file) {
     cinfo.image_width = static_cast<JDIMENSION>(Width());
     cinfo.image_height = static_cast<JDIMENSION>(Height());
     cinfo.input_components = gray ? 1 : 3;
-    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    // The rows go in as they lie in memory, blue first; the file is an ordinary colour JPEG.
+    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, Info().jpegQuality, TRUE);
     cinfo.density_unit = 1;
@@ -146,18 +156,16 @@ bool CJpegImage::Encode(CImageFile& file) {
     jpeg_start_compress(&cinfo, TRUE);
 
     JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
-                                                 JPOOL_IMAGE, RowLength() + 8 + Width(), 1);
+                                                 JPOOL_IMAGE, static_cast<JDIMENSION>(Width()), 1);
     while (cinfo.next_scanline < cinfo.image_height) {
         const int32_t y = static_cast<int32_t>(cinfo.next_scanline);
-        if (BitCount() == 24) {
-            std::memcpy(line[0], Row(y), RowLength());
-            SwapRedBlue(line[0], RowLength());
-        } else if (BitCount() == 8) {
-            std::memcpy(line[0], Row(y), RowLength());
-        } else {
-            // A 1- or 4-bit gray ramp: its index is its gray level, one sample a pixel.
-            for (int32_t x = 0; x < Width(); ++x) line[0][x] = ReadPixelIndex(x, y);
+        if (BitCount() >= 8) {
+            JSAMPROW row = Row(y);
+            jpeg_write_scanlines(&cinfo, &row, 1);
+            continue;
         }
+        // A 1- or 4-bit gray ramp: its index is its gray level, one sample a pixel.
+        for (int32_t x = 0; x < Width(); ++x) line[0][x] = ReadPixelIndex(x, y);
         jpeg_write_scanlines(&cinfo, line, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -2,7 +2,7 @@
 // CJpegImage: JPEG reading and writing for the editor's images (type code 2; album page
 // files, type 3, are the same JPEG data).
 
-#include "editor/ExifResolution.h"
+#include "core/ExifReader.h"
 #include "editor/Raster.h"
 
 class CJpegImage : public CRaster {
@@ -15,10 +15,11 @@ public:
     // Writes a baseline JFIF at the image's quality and resolution.
     bool Encode(CImageFile& file);
 
-    const ExifResolution& Exif() const { return m_exif; }
+    // The camera data found by the last decode; isExif is false for an album page file.
+    const ExifSummary& Exif() const { return m_exif; }
 
 private:
     void ApplyResolution(bool sawJfif, int densityUnit, int xDensity, int yDensity);
 
-    ExifResolution m_exif;
+    ExifSummary m_exif{};
 };

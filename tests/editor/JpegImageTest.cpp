@@ -155,3 +155,24 @@ TEST(JpegImage, CancelEndsDecodingWithFailure) {
     EXPECT_FALSE(codec.Decode(file));
     EXPECT_EQ(codec.LastError(), "Cancelled");
 }
+
+TEST(JpegImage, AlbumPageStampHidesTheCameraData) {
+    auto image = MakeGradient(8, 8);
+    const std::string jpeg = SaveJpeg(*image, "camera.jpg");
+    const std::string withExif = jpeg.substr(0, 20) + ExifSegment(240, 240, 2) + jpeg.substr(20);
+    CJpegImage photo;
+    {
+        ASSERT_TRUE(testenv::WriteFile(CasePath("camera.jpg"), withExif));
+        CImageStdioFile file(CasePath("camera.jpg"), "rb");
+        ASSERT_TRUE(photo.Decode(file));
+    }
+    EXPECT_TRUE(photo.Exif().isExif);
+    EXPECT_EQ(photo.HorizontalDpi(), 240);
+
+    CJpegImage page;
+    ASSERT_TRUE(testenv::WriteFile(CasePath("camera.x9k"), "X9K" + withExif.substr(3)));
+    CImageStdioFile file(CasePath("camera.x9k"), "rb");
+    ASSERT_TRUE(page.Decode(file)) << page.LastError();
+    EXPECT_FALSE(page.Exif().isExif);
+    EXPECT_EQ(page.HorizontalDpi(), 96);  // the JFIF header's own density
+}

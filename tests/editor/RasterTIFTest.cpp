@@ -406,3 +406,40 @@ TEST(RasterTIF, DamagedFilesFailWithText) {
     EXPECT_TRUE(huged.IsEmpty());
     EXPECT_FALSE(huged.LastError().empty());
 }
+
+TEST(RasterTIF, AppendedPagesMakeAMultiPageFile) {
+    auto first = MakeIndexed(6, 4, 8);
+    auto second = MakeGradient(5, 3);
+    const std::string path = CasePath("multi.tif");
+    {
+        CImageStdioFile file(path, "w+b");
+        CRasterTIF writer;
+        writer.ShareBuffers(*first);
+        ASSERT_TRUE(writer.Encode(&file, true)) << writer.LastError();
+        CRasterTIF last;
+        writer.FreeContents();
+        writer.ShareBuffers(*second);
+        ASSERT_TRUE(writer.Encode(&file, false)) << writer.LastError();
+        EXPECT_FALSE(last.Encode(nullptr, false));
+        EXPECT_EQ(last.LastError(), "null file handler");
+        EXPECT_FALSE(last.Encode(&file, false));
+        EXPECT_EQ(last.LastError(), "null image!!!");
+    }
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(TIFFNumberOfDirectories(t), 2u);
+    char* name = nullptr;
+    uint32_t subfile = 0;
+    ASSERT_TRUE(TIFFGetField(t, TIFFTAG_PAGENAME, &name));
+    EXPECT_STREQ(name, "Page 1");
+    TIFFGetField(t, TIFFTAG_SUBFILETYPE, &subfile);
+    EXPECT_EQ(subfile, uint32_t{FILETYPE_PAGE});
+    TIFFClose(t);
+
+    auto loaded = Load(path);  // the first page
+    EXPECT_EQ(MaxDifference(*first, *loaded), 0);
+    CRaster secondPage;
+    secondPage.Info().tiffPage = 1;
+    ASSERT_TRUE(secondPage.LoadFile(path, kImageTiff)) << secondPage.LastError();
+    EXPECT_LE(MaxDifference(*second, secondPage), 6);
+}
