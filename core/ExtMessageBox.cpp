@@ -103,7 +103,12 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
     QMessageBox box(owner);
     box.setText(text);
     box.setWindowTitle(caption);
-    box.setIcon(QMessageBox::Critical);
+    switch (type & MB_ICONMASK) {
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::Critical); break;
+    }
     box.setWindowModality(Qt::ApplicationModal);
     const uint32_t plain = type & 0xFFFF;
     std::vector<std::pair<QAbstractButton*, int>> buttons;

@@ -194,3 +194,19 @@ TEST(ExtMessageBoxTest, LabelsComeFromTheLanguageUnlessBuiltInIsAsked) {
     }
     platform::StringTable::DropLanguage();
 }
+
+TEST(ExtMessageBoxTest, SystemModalStopBoxIsTheSystemsOwn) {
+    QString seenClass;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        seenClass = modal->metaObject()->className();
+        for (auto* button : modal->findChildren<QPushButton*>())
+            if (button->text() == "&No") button->click();
+    });
+    answerer.start(10);
+    const int result = ExtMessageBox(nullptr, "Stop?", "Warning!", MB_YESNO | MB_ICONSTOP | MB_SYSTEMMODAL);
+    EXPECT_EQ(seenClass, "QMessageBox");
+    EXPECT_EQ(result, IDNO);
+}

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/DibHelpers.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {
@@ -65,6 +66,18 @@ TEST(ImageButtonTest, LoadsPicturesAndFailsWhole) {
     button.resize(20, 10);
     QImage shot = button.grab().toImage();
     EXPECT_NE(shot.pixel(10, 5) | 0xFF000000, qRgb(1, 1, 1));
+}
+
+TEST(ImageButtonTest, TakesPicturesAsPackedDibs) {
+    QImage green(12, 6, QImage::Format_RGB32);
+    green.fill(qRgb(0, 128, 0));
+    const PackedDib dib = BitmapToDib(green, 0, 24);
+    ASSERT_FALSE(dib.IsNull());
+    CImageButton button;
+    EXPECT_EQ(button.LoadImages(&dib, nullptr, nullptr, nullptr), TRUE);
+    EXPECT_EQ(button.PictureSize(), QSize(12, 6));
+    button.resize(button.PictureSize());
+    EXPECT_EQ(button.grab().toImage().pixel(5, 3) | 0xFF000000, qRgb(0, 128, 0));
 }
 
 TEST(ImageButtonTest, DrawsTheStatesPictureAndLeavesPureBlueOut) {
