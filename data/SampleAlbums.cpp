@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -84,8 +85,12 @@ void Pine(QPainter& p, QPointF base, double h, QColor color) {
 // A photo-sized canvas with antialiased painting.
 struct Canvas {
     QImage image{kPhotoWidth, kPhotoHeight, QImage::Format_RGB32};
-    QPainter p{&image};
-    Canvas() { Smooth(p); }
+    QPainter p;
+    Canvas() {
+        image.fill(Qt::black);  // every pixel defined, whatever a scene leaves out
+        p.begin(&image);
+        Smooth(p);
+    }
     QImage Take() {
         p.end();
         return image;
@@ -292,15 +297,63 @@ QImage Harbour(std::mt19937& rng) {
     return canvas.Take();
 }
 
-QImage Dunes(std::mt19937& rng) {
+// A dune: a smooth crest, lit on one side and in shadow on the other.
+void Dune(QPainter& p, double base, double height, double phase, QColor lit) {
+    QPainterPath path;
+    path.moveTo(0, kPhotoHeight);
+    for (int x = 0; x <= kPhotoWidth; x += 20) {
+        const double t = x / static_cast<double>(kPhotoWidth);
+        path.lineTo(x, base - height * (0.55 + 0.45 * std::sin(t * 5.2 + phase)) * (0.7 + 0.3 * std::sin(t * 2.1 + phase * 2)));
+    }
+    path.lineTo(kPhotoWidth, kPhotoHeight);
+    path.closeSubpath();
+    QLinearGradient shade(0, base - height, kPhotoWidth * 0.35, base + height * 0.6);
+    shade.setColorAt(0, lit.lighter(115));
+    shade.setColorAt(1, lit.darker(135));
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade);
+    p.drawPath(path);
+}
+
+QImage Dunes(std::mt19937&) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x3a7ac8), C(0xf8e0b0), 620);
+    Sky(p, C(0x3a7ac8), C(0xf8e0b0), 760);
     Sun(p, QPointF(1250, 250), 50, C(0xfff8e0));
-    Ridge(p, rng, 700, 120, 5, C(0xd89a5a));
-    Ridge(p, rng, 860, 140, 5, C(0xe8b070));
-    Ridge(p, rng, 1040, 100, 5, C(0xc8803a));
+    Dune(p, 740, 90, 0.3, C(0xd89a5a));
+    Dune(p, 880, 130, 1.7, C(0xe8b070));
+    Dune(p, 1060, 110, 3.1, C(0xd08840));
+    // A caravan on the middle crest.
+    p.setBrush(C(0x3a2414));
+    for (int i = 0; i < 4; ++i) {
+        const QPointF c(820 + i * 46, 800 + i * 6);
+        p.drawEllipse(c, 16, 9);
+        p.drawRect(QRectF(c.x() - 12, c.y(), 3, 16));
+        p.drawRect(QRectF(c.x() + 9, c.y(), 3, 16));
+        p.drawEllipse(c + QPointF(18, -10), 5, 4);
+    }
     return canvas.Take();
+}
+
+// What a camera adds: light falling off toward the corners and a little sensor grain.
+QImage Develop(QImage photo, std::mt19937& rng) {
+    {
+        QPainter p(&photo);
+        QRadialGradient falloff(QPointF(kPhotoWidth / 2.0, kPhotoHeight / 2.0), kPhotoWidth * 0.75);
+        falloff.setColorAt(0.5, QColor(0, 0, 0, 0));
+        falloff.setColorAt(1, QColor(0, 0, 0, 80));
+        p.fillRect(photo.rect(), falloff);
+    }
+    std::uniform_int_distribution<int> grain(-6, 6);
+    for (int y = 0; y < photo.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
+        for (int x = 0; x < photo.width(); ++x) {
+            const int n = grain(rng);
+            const auto add = [n](int c) { return std::clamp(c + n, 0, 255); };
+            line[x] = qRgb(add(qRed(line[x])), add(qGreen(line[x])), add(qBlue(line[x])));
+        }
+    }
+    return photo;
 }
 
 struct Sample {
@@ -393,7 +446,7 @@ void AddSampleAlbums(DataSet& set) {
     int index = 0;
     for (const Sample& sample : Samples()) {
         std::mt19937 rng(static_cast<uint32_t>(1000 + index++));
-        const QImage photo = sample.scene(rng);
+        const QImage photo = Develop(sample.scene(rng), rng);
         std::string jpeg = AddExif(EncodeJpeg(photo, 85), sample.shot);
         if (sample.path.find("Mountain Lake") != std::string::npos) {
             jpeg += DescriptionTrailer("Sunrise over the lake on the first morning of the trip.");
