@@ -15,6 +15,7 @@ enum class ReplaceResult {
 
 // `write` fills the open stream ("r+b", at offset 0); `finish`, when given, works on the
 // complete temporary file (by path) before it takes the name. The saved file keeps the old
-// file's permissions, made writable, or gets the usual ones for a new file.
+// file's permissions, made writable, or gets the usual ones for a new file. A path that is a
+// link names the file the link points to.
 ReplaceResult ReplaceFile(const std::string& path, const std::function<bool(FILE*)>& write,
                           const std::function<bool(const std::string&)>& finish = {});

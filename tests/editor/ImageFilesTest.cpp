@@ -28,6 +28,32 @@ TEST(ImageFiles, AlbumPageFilesCarryTheStampAndLoadAgain) {
         EXPECT_LE(MaxDifference(*page, loaded), 4);
         EXPECT_EQ(loaded.HorizontalDpi(), 150);  // the JFIF header survives the stamp
     }
+
+    // Saved again over itself, a described page keeps stamp and description.
+    ASSERT_TRUE(WritePhotoDescription(path, "Summer 1998"));
+    page->WritePixel(3, 3, Bgr(0, 0, 0), false);
+    ASSERT_TRUE(page->SaveImageFile(path, kImageAlbumPage));
+    const std::string again = testenv::ReadFile(path);
+    EXPECT_EQ(again.substr(0, 3), "X9K");
+    EXPECT_EQ(again.substr(again.size() - 8), "!ZEL_DES");
+    std::string text;
+    ASSERT_TRUE(ReadPhotoDescription(path, text));
+    EXPECT_EQ(text, "Summer 1998");
+    CRaster loaded(path, kImageAlbumPage);
+    EXPECT_FALSE(loaded.IsEmpty());
+}
+
+TEST(ImageFiles, SavingThroughALinkKeepsTheLink) {
+    auto photo = MakeGradient(8, 8);
+    const std::string real = CasePath("real-photo.bmp");
+    const std::string link = CasePath("link-photo.bmp");
+    ASSERT_TRUE(photo->SaveImageFile(real, kImageBmp));
+    std::filesystem::create_symlink(real, link);
+    photo->WritePixel(0, 0, Bgr(9, 9, 9), false);
+    ASSERT_TRUE(photo->SaveImageFile(link, kImageBmp));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    CRaster loaded(real, kImageBmp);
+    EXPECT_TRUE(CRaster::ColorsEqual(loaded.ReadPixel(0, 0), Bgr(9, 9, 9)));
 }
 
 TEST(ImageFiles, DetectionByContentWhenTheTypeIsWrong) {
