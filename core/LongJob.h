@@ -10,6 +10,7 @@
 #include <QObject>
 #include <functional>
 #include <string>
+#include <thread>
 
 class CProcessingDlg;
 class QWidget;
@@ -28,7 +29,25 @@ private:
 
 using LongJobWork = std::function<void(const CProgressReporter&)>;
 
-// Answers the dialog's result (IDCANCEL) after the worker has ended.
+// The worker of a modal job, for frames that handle their own start message: the handler
+// calls Start inside the dialog's modal loop; the work runs on a thread of its own and, when
+// it returns, posts WM_COMMAND IDCANCEL to the dialog. Joined at the latest when destroyed.
+class CJobWorker {
+public:
+    CJobWorker() = default;
+    ~CJobWorker() { Join(); }
+    CJobWorker(const CJobWorker&) = delete;
+    CJobWorker& operator=(const CJobWorker&) = delete;
+
+    void Start(CProcessingDlg& dialog, LongJobWork work);
+    void Join();
+
+private:
+    std::thread m_thread;
+};
+
+// The whole modal pattern with a start message of its own. Answers the dialog's result
+// (IDCANCEL) after the worker has ended.
 int RunModalJob(CProcessingDlg& dialog, const LongJobWork& work);
 
 // Creates the dialog modeless over the parent, runs the work and closes the dialog.

@@ -134,6 +134,32 @@ TEST(LongJobTest, ModalJobStartsInsideTheLoopStepsAndCloses) {
     EXPECT_EQ(dialog.Position(), 3);
 }
 
+TEST(LongJobTest, FrameStartsTheWorkerFromItsOwnStartMessage) {
+    // The frame's handler of its build message runs inside the dialog's modal loop.
+    class CFrame : public QObject {
+    public:
+        CProcessingDlg* dialog = nullptr;
+        CJobWorker worker;
+        bool startedWhileShown = false;
+
+    protected:
+        bool event(QEvent* e) override {
+            if (e->type() != platform::CUserMessageEvent::EventType()) return QObject::event(e);
+            if (static_cast<platform::CUserMessageEvent*>(e)->Message() != UM_BUILD_PACKAGE) return false;
+            startedWhileShown = dialog->isVisible();
+            worker.Start(*dialog, [](const CProgressReporter& reporter) { reporter.Step("$$$tmp"); });
+            return true;
+        }
+    } frame;
+    CProcessingDlg dialog;
+    frame.dialog = &dialog;
+    platform::PostUserMessage(&frame, UM_BUILD_PACKAGE);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    frame.worker.Join();
+    EXPECT_TRUE(frame.startedWhileShown);
+    EXPECT_EQ(dialog.Text(), "$$$tmp");
+}
+
 TEST(LongJobTest, ModelessJobKeepsTheHourglassMoving) {
     const std::string gif = testenv::MakeTempFolder() + "/time.gif";
     using namespace giffixture;
