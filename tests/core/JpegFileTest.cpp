@@ -7,7 +7,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -242,6 +244,39 @@ TEST(JpegFile, WritesColourAndGreyAndLeavesNothingOnFailure) {
         std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "colour.jpg" || name == "grey.jpg") << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Readers, writer and rotation keep their state per call: threads decoding good and damaged
+// files at once each get their own answers and messages.
+TEST(JpegFile, CallsOnManyThreadsKeepTheirOwnState) {
+    std::string folder = testenv::MakeTempFolder("threads");
+    const std::string good = MakeJpeg({});
+    std::string bad = good;
+    bad[bad.find("\xFF\xC0") + 4] = 12;  // a sample precision this library rejects
+    testenv::WriteFile(folder + "/good.jpg", good);
+    testenv::WriteFile(folder + "/bad.jpg", bad);
+    std::vector<std::thread> workers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 6; ++t) {
+        workers.emplace_back([&, t] {
+            CCollectingSink sink;
+            for (int i = 0; i < 20; ++i) {
+                UINT w = 0, h = 0;
+                const bool damaged = (t + i) % 2 == 1;
+                RgbBuffer rgb = ReadJpegToRgb(folder + (damaged ? "/bad.jpg" : "/good.jpg"), w, h, sink);
+                if (damaged == static_cast<bool>(rgb)) ++wrong;
+                std::string out = folder + "/turned" + std::to_string(t) + ".jpg";
+                if (!damaged && !RotateJpegLossless(folder + "/good.jpg", 90, out)) ++wrong;
+            }
+            if (sink.Messages().size() != 10) ++wrong;  // one library message per damaged read
+        });
+    }
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace
