@@ -4,6 +4,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <cmath>
+#include <functional>
 
 #include "data/DataSet.h"
 #include "data/Encoders.h"
@@ -13,7 +14,7 @@ namespace datagen {
 
 namespace {
 
-enum class Emblem { None, Star, Lock, Unlock, Note, Photo, UpArrow };
+enum class Emblem { None, Star, Lock, Unlock, Note, MusicRoot, Photo, UpArrow };
 
 const QColor kListMatte(0xff, 0xff, 0xff);
 const QColor kDialogMatte(0xf0, 0xf0, 0xf0);
@@ -24,13 +25,16 @@ QColor FolderColor(Emblem emblem) {
         case Emblem::Lock:
         case Emblem::Unlock: return QColor(0x9a, 0x5a, 0x3c);
         case Emblem::Note: return QColor(0x6c, 0x8c, 0xc8);
+        case Emblem::MusicRoot: return QColor(0x8a, 0x6c, 0xc8);
         case Emblem::Photo: return QColor(0xc8, 0x5a, 0x3a);
         default: return QColor(0xe8, 0xc0, 0x5c);
     }
 }
 
-// A folder in the 16-unit design box; `open` tilts the front flap.
-void DrawFolder(QPainter& p, double s, Emblem emblem, bool open) {
+// A folder in the 16-unit design box; `open` tilts the front flap. `contents`, when given, is
+// drawn between the back and the front, in the caller's units.
+void DrawFolder(QPainter& p, double s, Emblem emblem, bool open,
+                const std::function<void()>& contents = {}) {
     p.save();
     p.scale(s / 16.0, s / 16.0);
     const QColor base = FolderColor(emblem);
@@ -45,6 +49,12 @@ void DrawFolder(QPainter& p, double s, Emblem emblem, bool open) {
     back.lineTo(1, 14);
     back.closeSubpath();
     p.drawPath(back);
+    if (contents) {
+        p.save();
+        p.scale(16.0 / s, 16.0 / s);
+        contents();
+        p.restore();
+    }
     if (open) {
         p.setBrush(QColor(0xff, 0xff, 0xf4));
         p.setPen(QPen(QColor(0xb0, 0xa8, 0x90), 0.6));
@@ -98,6 +108,7 @@ void DrawFolder(QPainter& p, double s, Emblem emblem, bool open) {
             p.drawRect(QRectF(5.8, 9.6, 4.8, 3.6));
             break;
         case Emblem::Note:
+        case Emblem::MusicRoot:
             p.setPen(QPen(mark, 1));
             p.drawLine(QPointF(9.8, 8.3), QPointF(9.8, 12));
             p.drawLine(QPointF(9.8, 8.3), QPointF(11.6, 9.2));
@@ -136,20 +147,20 @@ QImage LargeFolder(int width, int height, Emblem emblem) {
     return KeyedPicture(width, height, kKeyBlue, kListMatte, [&](QPainter& p) {
         const double s = std::min(width, static_cast<int>(height * 1.25));
         p.translate((width - s) / 2.0, (height - s) / 2.0 + s * 0.02);
-        if (emblem == Emblem::Photo) {
-            // Two photos standing in the folder.
+        // Two photos standing in the folder, their tops out of it.
+        const auto photos = [&] {
             for (int i = 0; i < 2; ++i) {
                 p.save();
-                p.translate(s * (0.36 + 0.16 * i), s * 0.34);
-                p.rotate(i == 0 ? -12 : 9);
-                const QRectF photo(-s * 0.18, -s * 0.16, s * 0.36, s * 0.28);
+                p.translate(s * (0.4 + 0.2 * i), s * 0.4);
+                p.rotate(i == 0 ? -10 : 8);
+                const QRectF photo(-s * 0.2, -s * 0.2, s * 0.4, s * 0.3);
                 p.setPen(QPen(QColor(0x80, 0x70, 0x60), std::max(0.6, s / 90)));
                 p.setBrush(Qt::white);
                 p.drawRect(photo);
                 QLinearGradient sky(photo.topLeft(), photo.bottomLeft());
                 sky.setColorAt(0, i ? QColor(0xf0, 0xa0, 0x60) : QColor(0x6a, 0xa8, 0xe0));
                 sky.setColorAt(1, i ? QColor(0xf8, 0xe0, 0xa0) : QColor(0xc8, 0xe4, 0xf8));
-                const QRectF inner = photo.adjusted(s * 0.02, s * 0.02, -s * 0.02, -s * 0.02);
+                const QRectF inner = photo.adjusted(s * 0.025, s * 0.025, -s * 0.025, -s * 0.025);
                 p.fillRect(inner, sky);
                 p.setPen(Qt::NoPen);
                 p.setBrush(QColor(0x3c, 0x7c, 0x40));
@@ -158,8 +169,12 @@ QImage LargeFolder(int width, int height, Emblem emblem) {
                                          QPointF(inner.right(), inner.bottom())}));
                 p.restore();
             }
+        };
+        if (emblem == Emblem::Photo) {
+            DrawFolder(p, s, Emblem::None, false, photos);
+        } else {
+            DrawFolder(p, s, emblem, false);
         }
-        DrawFolder(p, s, emblem == Emblem::Photo ? Emblem::None : emblem, false);
     });
 }
 
