@@ -46,6 +46,14 @@ int ScreenWidth() {
 
 }  // namespace
 
+std::string GetFlipIniPath(int effect, int speed, int direction) {
+    CZELApp* app = TheApp();
+    if (!app)
+        return {};
+    return app->ExtractSkinImage("flip\\qiv" + std::to_string(effect) + std::to_string(speed) +
+                                 std::to_string(direction) + ".ini");
+}
+
 bool DisplayChangeNeedsRestart(bool largeScreenAtStart, int newScreenWidth) {
     return largeScreenAtStart != (newScreenWidth >= kLargeScreenWidth);
 }

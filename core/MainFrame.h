@@ -45,6 +45,10 @@ public:
     virtual void StopMusic() = 0;
 };
 
+// The flip parameter file of one page turn, "flip\qiv<effect><speed><direction>.ini", extracted
+// from the skin archive; its path in the scratch folder, or empty when the skin has none.
+std::string GetFlipIniPath(int effect, int speed, int direction);
+
 // The width class of a screen changed across 1024 pixels since start-up.
 bool DisplayChangeNeedsRestart(bool largeScreenAtStart, int newScreenWidth);
 

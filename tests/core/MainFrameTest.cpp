@@ -172,6 +172,13 @@ TEST(MainFrame, FlipSoundComesFromTheChosenRecordAndTheSkin) {
     EXPECT_EQ(frame.GetFlipSoundPath(path, 0), 0) << "the skin holds no such sound";
 }
 
+TEST(MainFrame, FlipParameterFileComesFromTheSkin) {
+    FrameFixture f(true, {{"flip/qiv120.ini", "[SETTING]"}});
+    EXPECT_EQ(GetFlipIniPath(1, 2, 0), f.program + "qivbktmp/flip/qiv120.ini");
+    EXPECT_EQ(testenv::ReadFile(GetFlipIniPath(1, 2, 0)), "[SETTING]");
+    EXPECT_EQ(GetFlipIniPath(1, 2, 1), "");
+}
+
 TEST(MainFrame, ThemeColourAndMusicPath) {
     FrameFixture f;
     f.frame->m_WorkingSettings.insideTheme = "simple BLUE";

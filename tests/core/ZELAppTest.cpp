@@ -175,6 +175,34 @@ TEST(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     again.ExitInstance();
 }
 
+TEST(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    const std::string samples = testenv::MakeTempFolder("samples");
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
+    ASSERT_EQ(system(("cd '" + samples + "' && zip -qr '" + program + "samfolder.dat' .").c_str()),
+              0);
+    const std::string gone = ShortFolder("g") + "/Folder-Album";
+
+    ScriptedParts script;
+    script.root = gone;  // the dialog proposes the stored root and the user keeps it
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = gone;
+    zeltest::ScriptedMessageBoxes boxes(IDYES);
+    EXPECT_TRUE(app.CheckAlbumRoot());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(testenv::ReadFile(gone + "/Photo Organizer/Sample Album/readme.txt"), "hi");
+
+    // Another drive for a root that is gone: asked, then nothing to move.
+    fs::remove_all(gone);
+    script.root = ShortFolder("h") + "/Folder-Album";
+    CZELApp other(script.Make());
+    other.m_Account.m_OptionBlock.root = gone;
+    EXPECT_TRUE(other.CheckAlbumRoot());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(other.AlbumRoot(), script.root);
+    EXPECT_TRUE(fs::is_directory(other.m_szOrganizerDir));
+}
+
 TEST(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     zeltest::MakeProgramFolder({}, {});
     const std::string base = ShortFolder("m");
