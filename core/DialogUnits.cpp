@@ -9,8 +9,10 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
     DialogBaseUnits base;
     base.x = (metrics.horizontalAdvance(kAlphabet) / 26 + 1) / 2;
     base.y = metrics.height();
-    if (base.x <= 0) base.x = 6;
-    if (base.y <= 0) base.y = 13;
+    if (base.x <= 0)
+        base.x = 6;
+    if (base.y <= 0)
+        base.y = 13;
     return base;
 }
 

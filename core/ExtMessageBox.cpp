@@ -29,7 +29,8 @@ void OpenProgramHelp(unsigned) {
     const QString path = QCoreApplication::applicationDirPath() + "/" +
                          QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
                          ".hlp";
-    if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void RunHelp(unsigned helpContextId) {
@@ -43,11 +44,16 @@ void RunHelp(unsigned helpContextId) {
 
 QStyle::StandardPixmap IconOf(uint32_t type) {
     switch (type & MB_ICONMASK) {
-        case MB_ICONHAND: return QStyle::SP_MessageBoxCritical;
-        case MB_ICONQUESTION: return QStyle::SP_MessageBoxQuestion;
-        case MB_ICONEXCLAMATION: return QStyle::SP_MessageBoxWarning;
-        case MB_ICONINFORMATION: return QStyle::SP_MessageBoxInformation;
-        default: return QStyle::SP_CustomBase;
+        case MB_ICONHAND:
+            return QStyle::SP_MessageBoxCritical;
+        case MB_ICONQUESTION:
+            return QStyle::SP_MessageBoxQuestion;
+        case MB_ICONEXCLAMATION:
+            return QStyle::SP_MessageBoxWarning;
+        case MB_ICONINFORMATION:
+            return QStyle::SP_MessageBoxInformation;
+        default:
+            return QStyle::SP_CustomBase;
     }
 }
 
@@ -59,7 +65,8 @@ std::string LabelFor(int id, uint32_t type) {
     if (!(type & EMB_BUILTINLABELS)) {
         if (const uint32_t stringId = MsgBoxLabelStringId(id)) {
             std::string text = LoadResString(stringId);
-            if (!text.empty()) return std::string(fixedtext::FitUtf8(text, 100));
+            if (!text.empty())
+                return std::string(fixedtext::FitUtf8(text, 100));
         }
     }
     return MsgBoxLabel(id);
@@ -86,7 +93,8 @@ public:
     }
     void reject() override {
         const int result = MsgBoxEscapeResult(m_type, Checked());
-        if (result != 0) done(result);
+        if (result != 0)
+            done(result);
     }
 
 private:
@@ -98,16 +106,23 @@ private:
 };
 
 // The system's own box, for stop-icon boxes that must be system-modal.
-int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption,
-                     uint32_t type) {
+int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption, uint32_t type) {
     QMessageBox box(owner);
     box.setText(text);
     box.setWindowTitle(caption);
     switch (type & MB_ICONMASK) {
-        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-        case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::Critical);
+            break;
     }
     box.setWindowModality(Qt::ApplicationModal);
     const uint32_t plain = type & 0xFFFF;
@@ -115,12 +130,14 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
     for (int id : MsgBoxButtonIds(plain & ~MB_HELP)) {
         const auto role = id == IDCANCEL ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         QPushButton* button = box.addButton(QString::fromStdString(MsgBoxLabel(id)), role);
-        if (id == MsgBoxDefaultId(plain)) box.setDefaultButton(button);
+        if (id == MsgBoxDefaultId(plain))
+            box.setDefaultButton(button);
         buttons.emplace_back(button, id);
     }
     box.exec();
     for (const auto& [button, id] : buttons)
-        if (box.clickedButton() == button) return id;
+        if (box.clickedButton() == button)
+            return id;
     return MsgBoxHasCancel(plain) ? IDCANCEL : IDOK;
 }
 
@@ -168,7 +185,8 @@ CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigne
         checkBit ? metrics.horizontalAdvance(QString::fromStdString(LabelFor(checkBit, type))) : 0;
     m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, ScreenWidth());
 
-    if (m_layout.hasIcon) AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
+    if (m_layout.hasIcon)
+        AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
     AddItem(Kind::Static, kMsgBoxTextId, m_layout.text, text);
     for (const MsgBoxControl& button : m_layout.buttons)
         AddItem(Kind::PushButton, button.id, button.rect, LabelFor(button.id, type));
@@ -177,16 +195,19 @@ CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigne
 }
 
 bool CMsgBoxTemplate::AddItem(Kind kind, int id, const QRect& rect, const std::string& text) {
-    if (m_items.size() >= kMaxItems) return false;
+    if (m_items.size() >= kMaxItems)
+        return false;
     m_items.push_back(
-        {kind, id, rect, QString::fromStdString(std::string(fixedtext::FitUtf8(text, kMaxTextBytes + 1)))});
+        {kind, id, rect,
+         QString::fromStdString(std::string(fixedtext::FitUtf8(text, kMaxTextBytes + 1)))});
     return true;
 }
 
 QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) const {
     auto* dialog = new CMsgBoxDialog(owner, m_type, m_helpContextId);
     dialog->setWindowTitle(QString::fromStdString(caption));
-    if (m_type & MB_SYSTEMMODAL) dialog->setWindowModality(Qt::ApplicationModal);
+    if (m_type & MB_SYSTEMMODAL)
+        dialog->setWindowModality(Qt::ApplicationModal);
     // A box that must be answered with a button offers no Close item.
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint |
@@ -215,10 +236,10 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
             case Kind::PushButton: {
                 auto* button = new QPushButton(item.text, dialog);
                 const int id = item.id;
-                QObject::connect(button, &QPushButton::clicked, dialog, [dialog, id] {
-                    static_cast<CMsgBoxDialog*>(dialog)->Press(id);
-                });
-                if (id == MsgBoxDefaultId(m_type)) defaultButton = button;
+                QObject::connect(button, &QPushButton::clicked, dialog,
+                                 [dialog, id] { static_cast<CMsgBoxDialog*>(dialog)->Press(id); });
+                if (id == MsgBoxDefaultId(m_type))
+                    defaultButton = button;
                 control = button;
                 break;
             }

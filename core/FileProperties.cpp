@@ -1,5 +1,6 @@
 #include "core/FileProperties.h"
 
+#include <sys/stat.h>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -23,30 +23,36 @@ bool ListedInHiddenFile(const fs::path& path) {
     std::string line;
     const std::string name = path.filename().string();
     while (std::getline(list, line))
-        if (line == name) return true;
+        if (line == name)
+            return true;
     return false;
 }
 
 std::string TypeText(const QFileInfo& info) {
-    if (info.isDir()) return "Folder";
+    if (info.isDir())
+        return "Folder";
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     const std::string comment = type.comment().toStdString();
     const std::string suffix = info.suffix().toStdString();
-    if (suffix.empty()) return comment;
+    if (suffix.empty())
+        return comment;
     return comment + " (." + suffix + ")";
 }
 
 void CountFolder(const fs::path& folder, FileProperties& properties) {
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec);
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, ec);
          it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        if (ec) break;
+        if (ec)
+            break;
         const auto status = it->symlink_status(ec);
         if (fs::is_directory(status)) {
             ++properties.folders;
         } else {
             ++properties.files;
-            if (fs::is_regular_file(status)) properties.size += int64_t(it->file_size(ec));
+            if (fs::is_regular_file(status))
+                properties.size += int64_t(it->file_size(ec));
         }
     }
 }
@@ -66,7 +72,8 @@ FileProperties ReadFileProperties(const std::string& path) {
     properties.name = item.filename().string();
     properties.folder = item.parent_path().string();
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0) return properties;
+    if (lstat(path.c_str(), &st) != 0)
+        return properties;
     properties.exists = true;
     properties.isFolder = S_ISDIR(st.st_mode);
     properties.type = TypeText(info);
@@ -78,7 +85,8 @@ FileProperties ReadFileProperties(const std::string& path) {
     properties.modified = info.lastModified();
     properties.accessed = info.lastRead();
     properties.readOnly = (st.st_mode & S_IWUSR) == 0;
-    properties.hidden = (!properties.name.empty() && properties.name[0] == '.') || ListedInHiddenFile(item);
+    properties.hidden =
+        (!properties.name.empty() && properties.name[0] == '.') || ListedInHiddenFile(item);
     return properties;
 }
 
@@ -86,9 +94,11 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
     std::vector<FileProperties> items;
     for (const auto& path : paths) {
         FileProperties one = ReadFileProperties(path);
-        if (one.exists) items.push_back(one);
+        if (one.exists)
+            items.push_back(one);
     }
-    if (items.size() <= 1) return items.empty() ? FileProperties{} : items.front();
+    if (items.size() <= 1)
+        return items.empty() ? FileProperties{} : items.front();
     FileProperties summary;
     summary.exists = true;
     summary.itemCount = int(items.size());
@@ -97,7 +107,8 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
     summary.type = items.front().type;
     summary.readOnly = summary.hidden = true;
     for (const auto& item : items) {
-        if (item.type != summary.type) summary.type = "Multiple types";
+        if (item.type != summary.type)
+            summary.type = "Multiple types";
         summary.size += item.size;
         summary.files += item.isFolder ? item.files : 1;
         summary.folders += item.isFolder ? item.folders + 1 : 0;
@@ -109,7 +120,8 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
 
 std::string FormatSizeText(int64_t bytes) {
     const std::string exact = WithThousands(bytes) + " bytes";
-    if (bytes < 1024) return exact;
+    if (bytes < 1024)
+        return exact;
     static const char* kUnits[] = {"KB", "MB", "GB", "TB"};
     double value = double(bytes) / 1024.0;
     int unit = 0;
@@ -118,11 +130,13 @@ std::string FormatSizeText(int64_t bytes) {
         ++unit;
     }
     const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
-    return QString::number(value, 'f', decimals).toStdString() + " " + kUnits[unit] + " (" + exact + ")";
+    return QString::number(value, 'f', decimals).toStdString() + " " + kUnits[unit] + " (" + exact +
+           ")";
 }
 
 std::string FormatDateText(const QDateTime& time) {
-    if (!time.isValid()) return "Unknown";
+    if (!time.isValid())
+        return "Unknown";
     return QLocale::c().toString(time, "dddd, MMMM d, yyyy, h:mm:ss AP").toStdString();
 }
 
@@ -148,7 +162,9 @@ CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent)
     row("Location:", p.folder, "folder");
     row("Size:", FormatSizeText(p.size), "size");
     if (p.isFolder || p.itemCount > 1)
-        row("Contains:", std::to_string(p.files) + " Files, " + std::to_string(p.folders) + " Folders", "contains");
+        row("Contains:",
+            std::to_string(p.files) + " Files, " + std::to_string(p.folders) + " Folders",
+            "contains");
     if (p.itemCount == 1) {
         line();
         row("Created:", FormatDateText(p.created), "created");
@@ -175,7 +191,8 @@ CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent)
 
 QDialog* CShellItemMenu::ShowProperties(QWidget* owner) {
     const FileProperties properties = ReadFilesProperties(m_paths);
-    if (!properties.exists) return nullptr;
+    if (!properties.exists)
+        return nullptr;
     auto* dialog = new CFilePropertiesDlg(properties, owner);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();

@@ -46,7 +46,8 @@ void DrawGifFrame(QImage& canvas, const GifFrame& frame) {
         auto* row = reinterpret_cast<QRgb*>(canvas.scanLine(y));
         for (int x = place.left(); x <= place.right(); ++x) {
             const QRgb color = frame.ColorAt(x - frame.left, y - frame.top);
-            if (frame.transparent && (color & 0xFFFFFF) == frame.transparentColor) continue;
+            if (frame.transparent && (color & 0xFFFFFF) == frame.transparentColor)
+                continue;
             row[x] = color | 0xFF000000;
         }
     }

@@ -9,23 +9,30 @@ namespace {
 
 constexpr size_t kHeaderSize = 13;
 
-int TableEntries(int sizeBits) { return 1 << ((sizeBits & 7) + 1); }
+int TableEntries(int sizeBits) {
+    return 1 << ((sizeBits & 7) + 1);
+}
 
 }  // namespace
 
 bool CGifDecoder::Load(const std::string& path) {
     Clear();
     std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return false;
+    if (!file)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (file.bad())
+        return false;
     return LoadBytes(bytes);
 }
 
 bool CGifDecoder::LoadBytes(std::string_view bytes) {
     Clear();
-    if (bytes.size() < kHeaderSize) return false;
-    if (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a") return false;
+    if (bytes.size() < kHeaderSize)
+        return false;
+    if (bytes.substr(0, 6) != "GIF87a" && bytes.substr(0, 6) != "GIF89a")
+        return false;
     const auto byteAt = [&](size_t i) { return uint8_t(bytes[i]); };
     const int width = byteAt(6) | (byteAt(7) << 8);
     const int height = byteAt(8) | (byteAt(9) << 8);
@@ -37,7 +44,8 @@ bool CGifDecoder::LoadBytes(std::string_view bytes) {
     std::array<QRgb, 256> table{};
     if (flags & 0x80) {
         const int entries = TableEntries(flags);
-        if (bytes.size() < kHeaderSize + size_t(entries) * 3) return false;
+        if (bytes.size() < kHeaderSize + size_t(entries) * 3)
+            return false;
         for (int i = 0; i < entries; ++i) {
             const size_t at = kHeaderSize + size_t(i) * 3;
             table[i] = qRgb(byteAt(at), byteAt(at + 1), byteAt(at + 2));
@@ -54,7 +62,9 @@ bool CGifDecoder::LoadBytes(std::string_view bytes) {
     return true;
 }
 
-void CGifDecoder::Clear() { *this = CGifDecoder(); }
+void CGifDecoder::Clear() {
+    *this = CGifDecoder();
+}
 
 void CGifDecoder::Rewind() {
     m_pos = 0;
@@ -81,7 +91,8 @@ bool CGifDecoder::ReadColorTable(int entries, std::array<QRgb, 256>& table) {
         const int r = ReadByte();
         const int g = ReadByte();
         const int b = ReadByte();
-        if (m_overrun) return false;
+        if (m_overrun)
+            return false;
         table[i] = qRgb(r, g, b);
     }
     return true;
@@ -90,7 +101,8 @@ bool CGifDecoder::ReadColorTable(int entries, std::array<QRgb, 256>& table) {
 bool CGifDecoder::SkipSubBlocks() {
     for (;;) {
         const int length = ReadByte();
-        if (length <= 0) return length == 0;
+        if (length <= 0)
+            return length == 0;
         m_pos += size_t(length);
         if (m_pos > m_data.size()) {
             m_overrun = true;
@@ -103,7 +115,8 @@ bool CGifDecoder::ReadSubBlocks(std::vector<uint8_t>& out) {
     out.clear();
     for (;;) {
         const int length = ReadByte();
-        if (length <= 0) return length == 0;
+        if (length <= 0)
+            return length == 0;
         if (m_pos + size_t(length) > m_data.size()) {
             m_overrun = true;
             return false;
@@ -117,14 +130,16 @@ void CGifDecoder::ParseGraphicControl() {
     // The block is normally 4 bytes; a longer one is read for its first 4 and skipped.
     const int size = ReadByte();
     if (size < 4) {
-        if (size > 0) m_pos += size_t(size);
+        if (size > 0)
+            m_pos += size_t(size);
         SkipSubBlocks();
         return;
     }
     const int flags = ReadByte();
     const int delay = ReadWord();
     const int index = ReadByte();
-    if (m_overrun) return;
+    if (m_overrun)
+        return;
     m_pos += size_t(size - 4);
     m_disposal = (flags >> 2) & 7;
     m_transparent = (flags & 1) != 0;
@@ -134,12 +149,14 @@ void CGifDecoder::ParseGraphicControl() {
 }
 
 std::optional<GifFrame> CGifDecoder::NextFrame() {
-    if (!m_loaded) return std::nullopt;
+    if (!m_loaded)
+        return std::nullopt;
     m_disposal = 0;
     bool trailerSeen = false;
     for (;;) {
         const int block = ReadByte();
-        if (m_overrun) break;
+        if (m_overrun)
+            break;
         if (block == 0x21) {
             const int label = ReadByte();
             if (label == 0xF9)
@@ -150,17 +167,20 @@ std::optional<GifFrame> CGifDecoder::NextFrame() {
                 return std::nullopt;
         } else if (block == 0x2C) {
             auto frame = ParseImage();
-            if (m_overrun) break;
+            if (m_overrun)
+                break;
             return frame;
         } else if (block == 0x3B) {
             // The animation always loops; a file of nothing but a trailer has no frame.
-            if (trailerSeen) return std::nullopt;
+            if (trailerSeen)
+                return std::nullopt;
             trailerSeen = true;
             Rewind();
         } else if (block != 0x00) {
             return std::nullopt;
         }
-        if (m_overrun) break;
+        if (m_overrun)
+            break;
     }
     Rewind();
     return std::nullopt;
@@ -173,15 +193,18 @@ std::optional<GifFrame> CGifDecoder::ParseImage() {
     frame.width = ReadWord();
     frame.height = ReadWord();
     const int flags = ReadByte();
-    if (m_overrun) return std::nullopt;
+    if (m_overrun)
+        return std::nullopt;
     if (flags & 0x80) {
-        if (!ReadColorTable(TableEntries(flags), frame.palette)) return std::nullopt;
+        if (!ReadColorTable(TableEntries(flags), frame.palette))
+            return std::nullopt;
     } else if (m_hasGlobalTable) {
         frame.palette = m_globalTable;
     }
     const int minCodeSize = ReadByte();
     std::vector<uint8_t> codes;
-    if (!ReadSubBlocks(codes)) return std::nullopt;
+    if (!ReadSubBlocks(codes))
+        return std::nullopt;
 
     // A frame must lie on the screen: the canvas is the screen's size.
     if (frame.width == 0 || frame.height == 0 || frame.width > m_screenWidth ||

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-
 // One decoded image of the animation, with the graphic-control values in force for it.
 struct GifFrame {
     int left = 0;
@@ -20,8 +19,8 @@ struct GifFrame {
     int height = 0;
     int disposal = 0;  // 2 and 3 restore the covered area before the next frame
     bool transparent = false;
-    QRgb transparentColor = 0;  // colour of the transparent entry; alpha cleared
-    int delayCs = 0;            // hundredths of a second; 0 means the player's default
+    QRgb transparentColor = 0;        // colour of the transparent entry; alpha cleared
+    int delayCs = 0;                  // hundredths of a second; 0 means the player's default
     std::array<QRgb, 256> palette{};  // entries beyond the file's table are black
     std::vector<uint8_t> pixels;      // width * height colour indices, rows top-down
 

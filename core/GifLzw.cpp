@@ -17,7 +17,8 @@ public:
     // -1 when the data ran out before the code was complete.
     int Read(int width) {
         while (m_bits < width) {
-            if (m_pos >= m_data.size()) return -1;
+            if (m_pos >= m_data.size())
+                return -1;
             m_acc |= uint32_t(m_data[m_pos++]) << m_bits;
             m_bits += 8;
         }
@@ -42,9 +43,11 @@ public:
         : m_pixels(pixels), m_width(width), m_height(height), m_interlaced(interlaced) {}
 
     void Put(uint8_t index) {
-        if (m_row >= m_height) return;
+        if (m_row >= m_height)
+            return;
         m_pixels[size_t(m_row) * m_width + m_x] = index;
-        if (++m_x < m_width) return;
+        if (++m_x < m_width)
+            return;
         m_x = 0;
         NextRow();
     }
@@ -59,7 +62,8 @@ private:
         static constexpr int kStep[] = {8, 8, 4, 2};
         m_row += kStep[m_pass];
         while (m_row >= m_height && ++m_pass < 4) m_row = kStart[m_pass];
-        if (m_pass >= 4) m_row = m_height;
+        if (m_pass >= 4)
+            m_row = m_height;
     }
 
     std::vector<uint8_t>& m_pixels;
@@ -76,7 +80,8 @@ private:
 bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, int height,
                   bool interlaced, std::vector<uint8_t>& pixels) {
     pixels.assign(std::size_t(width) * std::size_t(height), 0);
-    if (minCodeSize < 1 || minCodeSize >= kMaxCodeBits) return false;
+    if (minCodeSize < 1 || minCodeSize >= kMaxCodeBits)
+        return false;
 
     std::array<uint16_t, kTableSize> prefix{};
     std::array<uint8_t, kTableSize> suffix{};
@@ -100,11 +105,14 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
         sink.Put(uint8_t(code));
         while (depth > 0) sink.Put(stack[--depth]);
     };
-    const auto firstPixel = [&](int code) { return code < clearCode ? uint8_t(code) : first[code]; };
+    const auto firstPixel = [&](int code) {
+        return code < clearCode ? uint8_t(code) : first[code];
+    };
 
     for (;;) {
         const int code = reader.Read(width_bits);
-        if (code < 0 || code == endCode) return true;
+        if (code < 0 || code == endCode)
+            return true;
         if (code == clearCode) {
             width_bits = minCodeSize + 1;
             nextFree = clearCode + 2;
@@ -113,12 +121,14 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
         }
         if (previous < 0) {
             // After a clear only a literal can follow: there is no string to extend yet.
-            if (code > clearCode) return false;
+            if (code > clearCode)
+                return false;
             emit(code);
             previous = code;
             continue;
         }
-        if (code > nextFree || (code == nextFree && nextFree >= kTableSize)) return false;
+        if (code > nextFree || (code == nextFree && nextFree >= kTableSize))
+            return false;
         const uint8_t head = code == nextFree ? firstPixel(previous) : firstPixel(code);
         if (code == nextFree) {
             emit(previous);
@@ -132,7 +142,8 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
             suffix[nextFree] = head;
             first[nextFree] = firstPixel(previous);
             ++nextFree;
-            if (nextFree == (1 << width_bits) && width_bits < kMaxCodeBits) ++width_bits;
+            if (nextFree == (1 << width_bits) && width_bits < kMaxCodeBits)
+                ++width_bits;
         }
         previous = code;
     }

@@ -20,7 +20,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (m_picture.isNull()) return;
+        if (m_picture.isNull())
+            return;
         QPainter painter(this);
         painter.drawImage(0, 0, m_picture);
     }
@@ -43,13 +44,17 @@ BOOL CGifPlayer::Load(const std::string& path) {
 
 void CGifPlayer::SetPosition(int x, int y) {
     m_position = QPoint(x, y);
-    if (m_view) m_view->move(m_position);
+    if (m_view)
+        m_view->move(m_position);
 }
 
 void CGifPlayer::Play() {
-    if (!m_owner || !m_decoder.IsLoaded() || m_state == kPlaying) return;
-    if (m_worker.joinable()) m_worker.join();
-    if (!m_view) m_view = new CGifView(m_owner);
+    if (!m_owner || !m_decoder.IsLoaded() || m_state == kPlaying)
+        return;
+    if (m_worker.joinable())
+        m_worker.join();
+    if (!m_view)
+        m_view = new CGifView(m_owner);
     m_view->setGeometry(m_position.x(), m_position.y(), m_decoder.ScreenWidth(),
                         m_decoder.ScreenHeight());
     m_view->show();
@@ -62,23 +67,28 @@ void CGifPlayer::Play() {
 
 void CGifPlayer::Stop() {
     int playing = kPlaying;
-    if (!m_state.compare_exchange_strong(playing, kStopRequested)) return;
+    if (!m_state.compare_exchange_strong(playing, kStopRequested))
+        return;
     m_worker.join();  // the worker sets kStopped as its last act
 }
 
 void CGifPlayer::Release() {
     Stop();
-    if (m_worker.joinable()) m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
     m_decoder.Clear();
 }
 
-QImage CGifPlayer::ShownImage() const { return m_view ? m_view->Picture() : QImage(); }
+QImage CGifPlayer::ShownImage() const {
+    return m_view ? m_view->Picture() : QImage();
+}
 
 void CGifPlayer::Hand(const QPointer<CGifView>& view, const QImage& picture) {
     QMetaObject::invokeMethod(
         m_relay.get(),
         [view, picture] {
-            if (view) view->SetPicture(picture);
+            if (view)
+                view->SetPicture(picture);
         },
         Qt::QueuedConnection);
 }
@@ -90,7 +100,8 @@ void CGifPlayer::RunFrames(QRgb background, QPointer<CGifView> view) {
     while (m_state != kStopRequested) {
         const auto tickStart = Clock::now();
         const CGifAnimator::Tick tick = animator.Step(m_decoder, paused);
-        if (tick.changed) Hand(view, animator.Shown());
+        if (tick.changed)
+            Hand(view, animator.Shown());
         // Decoding and drawing count towards the frame's delay.
         const auto due = tickStart + std::chrono::milliseconds(tick.delayMs);
         while (m_state != kStopRequested && Clock::now() < due)

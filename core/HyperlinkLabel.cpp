@@ -21,12 +21,14 @@ bool IsLocalPath(const std::string& target) {
 }
 
 int OpenWithDesktopDefault(const std::string& target) {
-    if (target.empty()) return kOpenFileNotFound;
+    if (target.empty())
+        return kOpenFileNotFound;
     if (IsLocalPath(target)) {
         const QUrl url(QString::fromStdString(target));
         const std::string path = url.isLocalFile() ? url.toLocalFile().toStdString() : target;
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return kOpenFileNotFound;
+        if (!std::filesystem::exists(path, ec))
+            return kOpenFileNotFound;
     }
     return platform::OpenWithDesktop(target) ? kOpenOk : kOpenNoAssociation;
 }
@@ -38,26 +40,37 @@ const QColor CLinkLabel::kVisitedColor(85, 26, 139);
 
 std::string LinkErrorText(int code) {
     switch (code) {
-        case 0: return "The operating system is out\nof memory or resources.";
-        case 2: return "The specified file cannot be found.";
-        case 3: return "The specified path cannot be found.";
-        case 5: return "The operating system denied\nyour access to the specified file.";
+        case 0:
+            return "The operating system is out\nof memory or resources.";
+        case 2:
+            return "The specified file cannot be found.";
+        case 3:
+            return "The specified path cannot be found.";
+        case 5:
+            return "The operating system denied\nyour access to the specified file.";
         case 8:
             return "The memory is insufficient to complete the here was not enough memory to "
                    "complete the operation.";
         case 11:
             return "The <*.exe> file is invalid\n(because of non-Win32 <*.exe> file format \nor "
                    "error in <*.exe> image).";
-        case 26: return "A sharing violation occurred. ";
-        case 27: return "The filename association is\nincomplete or invalid.";
-        case 28: return "The DDE transaction cannot be\ncompleted because the request timed out.";
-        case 29: return "The DDE transaction failed.";
+        case 26:
+            return "A sharing violation occurred. ";
+        case 27:
+            return "The filename association is\nincomplete or invalid.";
+        case 28:
+            return "The DDE transaction cannot be\ncompleted because the request timed out.";
+        case 29:
+            return "The DDE transaction failed.";
         case 30:
             return "The DDE transaction cannot be \ncompleted because other DDE transactions\nare "
                    "being processed.";
-        case 31: return "There is no application associated\nwith the given filename extension.";
-        case 32: return "The specified dynamic-link library cannot be found.";
-        default: return "Unknown Error (" + std::to_string(code) + ") occurred.";
+        case 31:
+            return "There is no application associated\nwith the given filename extension.";
+        case 32:
+            return "The specified dynamic-link library cannot be found.";
+        default:
+            return "Unknown Error (" + std::to_string(code) + ") occurred.";
     }
 }
 
@@ -86,20 +99,24 @@ CLinkLabel::CLinkLabel(QWidget* parent)
 
 void CLinkLabel::Attach() {
     m_attached = true;
-    if (m_target.empty()) m_target = text().toStdString();
-    if (text().isEmpty()) setText(QString::fromStdString(m_target));
+    if (m_target.empty())
+        m_target = text().toStdString();
+    if (text().isEmpty())
+        setText(QString::fromStdString(m_target));
     SetUnderline(m_underline);
     setToolTip(QString::fromStdString(m_target));
 }
 
 void CLinkLabel::showEvent(QShowEvent* e) {
-    if (!m_attached) Attach();
+    if (!m_attached)
+        Attach();
     QLabel::showEvent(e);
 }
 
 void CLinkLabel::SetUrl(const std::string& target) {
     m_target = target;
-    if (m_attached) setToolTip(QString::fromStdString(m_target));
+    if (m_attached)
+        setToolTip(QString::fromStdString(m_target));
 }
 
 void CLinkLabel::SetUnderline(bool underline) {
@@ -116,7 +133,8 @@ void CLinkLabel::SetVisited(bool visited) {
 }
 
 QColor CLinkLabel::TextColor() const {
-    if (m_hover) return m_hoverColor;
+    if (m_hover)
+        return m_hoverColor;
     return m_visited ? kVisitedColor : kLinkColor;
 }
 
@@ -128,7 +146,8 @@ void CLinkLabel::ApplyColor() {
 }
 
 void CLinkLabel::SetHover(bool hover) {
-    if (hover == m_hover) return;
+    if (hover == m_hover)
+        return;
     m_hover = hover;
     ApplyColor();
     repaint();
@@ -146,7 +165,8 @@ void CLinkLabel::leaveEvent(QEvent* e) {
 
 void CLinkLabel::mouseReleaseEvent(QMouseEvent* e) {
     QLabel::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) OnClicked();
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        OnClicked();
 }
 
 void CLinkLabel::OnClicked() {

@@ -15,18 +15,22 @@ ImageButtonTracking TrackImageButtonMove(ImageButtonTracking now, bool lostMouse
     if (!now.hover && now.state == ImageButtonTracking::kNormal) {
         // Entering needs the inner area too: entering in the border that ends the hover look
         // would make the picture flicker with every move there.
-        if (inner.contains(pos)) return {ImageButtonTracking::kHover, true};
+        if (inner.contains(pos))
+            return {ImageButtonTracking::kHover, true};
         return now;
     }
-    if (lostMouse && now.state != ImageButtonTracking::kHover) return leave();
-    const bool hoverOrPressed = now.state == ImageButtonTracking::kHover ||
-                                now.state == ImageButtonTracking::kPressed;
-    if (hoverOrPressed && !inner.contains(pos)) return leave();
+    if (lostMouse && now.state != ImageButtonTracking::kHover)
+        return leave();
+    const bool hoverOrPressed =
+        now.state == ImageButtonTracking::kHover || now.state == ImageButtonTracking::kPressed;
+    if (hoverOrPressed && !inner.contains(pos))
+        return leave();
     return now;
 }
 
 int ImageButtonPictureFor(int state, bool latched) {
-    if (state == ImageButtonTracking::kNormal && latched) return ImageButtonTracking::kHover;
+    if (state == ImageButtonTracking::kNormal && latched)
+        return ImageButtonTracking::kHover;
     return state;
 }
 
@@ -35,7 +39,8 @@ QImage MaskSkinTransparent(const QImage& picture) {
     for (int y = 0; y < masked.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(masked.scanLine(y));
         for (int x = 0; x < masked.width(); ++x)
-            if ((row[x] | 0xFF000000) == kSkinTransparent) row[x] = 0;
+            if ((row[x] | 0xFF000000) == kSkinTransparent)
+                row[x] = 0;
     }
     return masked;
 }
@@ -55,11 +60,14 @@ BOOL CImageButton::LoadImages(const std::string& normal, const std::string& pres
     m_pictures = {};
     const std::string* paths[] = {&normal, &pressed, &hover, &disabled};
     for (int state = 0; state < 4; ++state) {
-        if (paths[state]->empty()) continue;
+        if (paths[state]->empty())
+            continue;
         // Skin pictures are BMP files; other formats Qt reads serve as well.
         QImage picture = DibToImage(ReadDibPath(*paths[state]));
-        if (picture.isNull()) picture.load(QString::fromStdString(*paths[state]));
-        if (picture.isNull()) return FALSE;
+        if (picture.isNull())
+            picture.load(QString::fromStdString(*paths[state]));
+        if (picture.isNull())
+            return FALSE;
         StorePicture(state, picture);
     }
     update();
@@ -71,9 +79,11 @@ BOOL CImageButton::LoadImages(const PackedDib* normal, const PackedDib* pressed,
     m_pictures = {};
     const PackedDib* dibs[] = {normal, pressed, hover, disabled};
     for (int state = 0; state < 4; ++state) {
-        if (dibs[state] == nullptr || dibs[state]->IsNull()) continue;
+        if (dibs[state] == nullptr || dibs[state]->IsNull())
+            continue;
         const QImage picture = DibToImage(*dibs[state]);
-        if (picture.isNull()) return FALSE;
+        if (picture.isNull())
+            return FALSE;
         StorePicture(state, picture);
     }
     update();
@@ -91,7 +101,8 @@ void CImageButton::ResetState() {
 }
 
 void CImageButton::SetTooltipText(const std::string& text, bool activate) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     m_tooltip = QString::fromStdString(text);
     setToolTip(activate ? m_tooltip : QString());
 }
@@ -100,7 +111,8 @@ void CImageButton::paintEvent(QPaintEvent*) {
     const int state = isEnabled() ? m_tracking.state : int(ImageButtonTracking::kDisabled);
     const QImage& picture = m_pictures[ImageButtonPictureFor(state, m_latched)];
     // A missing picture draws nothing: what lies under the button stays.
-    if (picture.isNull()) return;
+    if (picture.isNull())
+        return;
     QPainter painter(this);
     DrawBitmap(painter, picture);
 }
@@ -122,7 +134,8 @@ void CImageButton::mouseMoveEvent(QMouseEvent* e) {
 
 void CImageButton::leaveEvent(QEvent* e) {
     QAbstractButton::leaveEvent(e);
-    if (m_tracking.state != ImageButtonTracking::kNormal || m_tracking.hover) Leave();
+    if (m_tracking.state != ImageButtonTracking::kNormal || m_tracking.hover)
+        Leave();
 }
 
 void CImageButton::mousePressEvent(QMouseEvent* e) {

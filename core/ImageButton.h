@@ -42,8 +42,8 @@ public:
     // Deletes all four pictures, then loads the given ones in the order normal, pressed,
     // hover, disabled (an empty path skips that state). Answers 0 at the first that fails;
     // the pictures after it are not loaded.
-    BOOL LoadImages(const std::string& normal, const std::string& pressed,
-                    const std::string& hover, const std::string& disabled);
+    BOOL LoadImages(const std::string& normal, const std::string& pressed, const std::string& hover,
+                    const std::string& disabled);
     // The same from packed DIBs already in memory (a null DIB skips that state).
     BOOL LoadImages(const PackedDib* normal, const PackedDib* pressed, const PackedDib* hover,
                     const PackedDib* disabled);

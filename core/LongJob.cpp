@@ -14,8 +14,10 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != platform::CUserMessageEvent::EventType()) return QObject::event(e);
-        if (static_cast<platform::CUserMessageEvent*>(e)->Message() != kStartJob) return false;
+        if (e->type() != platform::CUserMessageEvent::EventType())
+            return QObject::event(e);
+        if (static_cast<platform::CUserMessageEvent*>(e)->Message() != kStartJob)
+            return false;
         m_worker.Start(m_dialog, m_work);
         return true;
     }
@@ -29,7 +31,8 @@ private:
 }  // namespace
 
 void CProgressReporter::Step(const std::string& text) const {
-    if (m_window) platform::SendUserMessage(m_window, UM_PROGRESS_STEP, 0, LPARAM(text.c_str()));
+    if (m_window)
+        platform::SendUserMessage(m_window, UM_PROGRESS_STEP, 0, LPARAM(text.c_str()));
 }
 
 void CJobWorker::Start(CProcessingDlg& dialog, LongJobWork work) {
@@ -43,7 +46,8 @@ void CJobWorker::Start(CProcessingDlg& dialog, LongJobWork work) {
 }
 
 void CJobWorker::Join() {
-    if (m_thread.joinable()) m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 int RunModalJob(CProcessingDlg& dialog, const LongJobWork& work) {

@@ -11,7 +11,9 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonPitch = 88;
 constexpr size_t kMaxCaptionBytes = 1023;
 
-uint32_t ButtonSet(uint32_t type) { return type & MB_TYPEMASK; }
+uint32_t ButtonSet(uint32_t type) {
+    return type & MB_TYPEMASK;
+}
 
 }  // namespace
 
@@ -20,21 +22,35 @@ std::vector<int> MsgBoxButtonIds(uint32_t type) {
     const bool noToAll = (type & EMB_NOTOALL) != 0;
     std::vector<int> ids;
     switch (ButtonSet(type)) {
-        case MB_OKCANCEL: ids = {IDOK, IDCANCEL}; break;
-        case MB_ABORTRETRYIGNORE: ids = {IDABORT, IDRETRY, IDIGNORE}; break;
+        case MB_OKCANCEL:
+            ids = {IDOK, IDCANCEL};
+            break;
+        case MB_ABORTRETRYIGNORE:
+            ids = {IDABORT, IDRETRY, IDIGNORE};
+            break;
         case MB_YESNOCANCEL:
         case MB_YESNO:
             ids.push_back(IDYES);
-            if (yesToAll) ids.push_back(IDYESTOALL);
+            if (yesToAll)
+                ids.push_back(IDYESTOALL);
             ids.push_back(IDNO);
-            if (noToAll) ids.push_back(IDNOTOALL);
-            if (ButtonSet(type) == MB_YESNOCANCEL) ids.push_back(IDCANCEL);
+            if (noToAll)
+                ids.push_back(IDNOTOALL);
+            if (ButtonSet(type) == MB_YESNOCANCEL)
+                ids.push_back(IDCANCEL);
             break;
-        case MB_RETRYCANCEL: ids = {IDRETRY, IDCANCEL}; break;
-        case kMsgBoxSetContinueAbort: ids = {IDCONTINUE_EMB, IDABORT}; break;
-        default: ids = {IDOK}; break;  // set 0 and every set without buttons of its own
+        case MB_RETRYCANCEL:
+            ids = {IDRETRY, IDCANCEL};
+            break;
+        case kMsgBoxSetContinueAbort:
+            ids = {IDCONTINUE_EMB, IDABORT};
+            break;
+        default:
+            ids = {IDOK};
+            break;  // set 0 and every set without buttons of its own
     }
-    if (type & MB_HELP) ids.push_back(kMsgBoxHelpId);
+    if (type & MB_HELP)
+        ids.push_back(kMsgBoxHelpId);
     return ids;
 }
 
@@ -54,11 +70,15 @@ bool MsgBoxIsOkOnly(uint32_t type) {
     return ids.size() == 1 && ids.front() == IDOK;
 }
 
-bool MsgBoxCanClose(uint32_t type) { return MsgBoxHasCancel(type) || MsgBoxIsOkOnly(type); }
+bool MsgBoxCanClose(uint32_t type) {
+    return MsgBoxHasCancel(type) || MsgBoxIsOkOnly(type);
+}
 
 int MsgBoxCheckBit(uint32_t type) {
-    if (type & EMB_DONTASK) return EMB_RESULT_DONTASK;
-    if (type & EMB_DONTTELL) return EMB_RESULT_DONTTELL;
+    if (type & EMB_DONTASK)
+        return EMB_RESULT_DONTASK;
+    if (type & EMB_DONTTELL)
+        return EMB_RESULT_DONTTELL;
     return 0;
 }
 
@@ -67,51 +87,82 @@ int MsgBoxButtonResult(uint32_t type, int buttonId, bool checked) {
 }
 
 int MsgBoxEscapeResult(uint32_t type, bool checked) {
-    if (MsgBoxHasCancel(type)) return IDCANCEL;
-    if (MsgBoxIsOkOnly(type)) return MsgBoxButtonResult(type, IDOK, checked);
+    if (MsgBoxHasCancel(type))
+        return IDCANCEL;
+    if (MsgBoxIsOkOnly(type))
+        return MsgBoxButtonResult(type, IDOK, checked);
     return 0;
 }
 
 std::string MsgBoxLabel(int id) {
     switch (id) {
-        case IDOK: return "OK";
-        case IDCANCEL: return "Cancel";
-        case IDIGNORE: return "&Ignore";
-        case IDRETRY: return "&Retry";
-        case IDABORT: return "&Abort";
-        case kMsgBoxHelpId: return "&Help";
-        case IDYES: return "&Yes";
-        case IDNO: return "&No";
-        case IDCONTINUE_EMB: return "&Continue";
-        case EMB_RESULT_DONTASK: return "Don't ask me again";
-        case EMB_RESULT_DONTTELL: return "Don't tell me again";
-        case IDYESTOALL: return "Yes to &All";
-        case IDNOTOALL: return "No to A&ll";
-        default: return "";
+        case IDOK:
+            return "OK";
+        case IDCANCEL:
+            return "Cancel";
+        case IDIGNORE:
+            return "&Ignore";
+        case IDRETRY:
+            return "&Retry";
+        case IDABORT:
+            return "&Abort";
+        case kMsgBoxHelpId:
+            return "&Help";
+        case IDYES:
+            return "&Yes";
+        case IDNO:
+            return "&No";
+        case IDCONTINUE_EMB:
+            return "&Continue";
+        case EMB_RESULT_DONTASK:
+            return "Don't ask me again";
+        case EMB_RESULT_DONTTELL:
+            return "Don't tell me again";
+        case IDYESTOALL:
+            return "Yes to &All";
+        case IDNOTOALL:
+            return "No to A&ll";
+        default:
+            return "";
     }
 }
 
 uint32_t MsgBoxLabelStringId(int id) {
     switch (id) {
-        case IDOK: return 9001;
-        case IDCANCEL: return 9002;
-        case IDIGNORE: return 9003;
-        case IDRETRY: return 9004;
-        case IDABORT: return 9005;
-        case kMsgBoxHelpId: return 9006;
-        case IDYES: return 9007;
-        case IDNO: return 9008;
-        case IDCONTINUE_EMB: return 9009;
-        case EMB_RESULT_DONTASK: return 9010;
-        case EMB_RESULT_DONTTELL: return 9011;
-        case IDYESTOALL: return 9012;
-        case IDNOTOALL: return 9013;
-        default: return 0;
+        case IDOK:
+            return 9001;
+        case IDCANCEL:
+            return 9002;
+        case IDIGNORE:
+            return 9003;
+        case IDRETRY:
+            return 9004;
+        case IDABORT:
+            return 9005;
+        case kMsgBoxHelpId:
+            return 9006;
+        case IDYES:
+            return 9007;
+        case IDNO:
+            return 9008;
+        case IDCONTINUE_EMB:
+            return 9009;
+        case EMB_RESULT_DONTASK:
+            return 9010;
+        case EMB_RESULT_DONTTELL:
+            return 9011;
+        case IDYESTOALL:
+            return 9012;
+        case IDNOTOALL:
+            return 9013;
+        default:
+            return 0;
     }
 }
 
 std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle) {
-    if (caption.empty()) return applicationTitle.empty() ? "Error" : applicationTitle;
+    if (caption.empty())
+        return applicationTitle.empty() ? "Error" : applicationTitle;
     return std::string(fixedtext::FitUtf8(caption, kMaxCaptionBytes + 1));
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Messages.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 
 // Extra type flags of the extended box.
 constexpr uint32_t EMB_DONTASK = 0x01000000;        // "Don't ask me again" check box

@@ -18,12 +18,15 @@ BOOL CShellContextMenu::SetObject(const std::string& path) {
 BOOL CShellContextMenu::QueryMenu(QMenu& menu, int position, int firstId, int lastId) {
     m_firstId = firstId;
     m_lastId = firstId - 1;
-    if (m_apps.empty() || lastId < firstId) return FALSE;
+    if (m_apps.empty() || lastId < firstId)
+        return FALSE;
     auto* submenu = new QMenu(QString::fromUtf8(kOpenWithCaption), &menu);
     int id = firstId;
     for (const auto& app : m_apps) {
-        if (id > lastId) break;
-        QAction* action = submenu->addAction(QString::fromStdString(app.name.empty() ? app.id : app.name));
+        if (id > lastId)
+            break;
+        QAction* action =
+            submenu->addAction(QString::fromStdString(app.name.empty() ? app.id : app.name));
         action->setProperty(kCommandProperty, id);
         // The owner's status line shows it while the user walks the items.
         action->setStatusTip(QString::fromStdString(
@@ -38,14 +41,17 @@ BOOL CShellContextMenu::QueryMenu(QMenu& menu, int position, int firstId, int la
 }
 
 BOOL CShellContextMenu::InvokeCommand(int id) {
-    if (id < m_firstId || id > m_lastId) return FALSE;
+    if (id < m_firstId || id > m_lastId)
+        return FALSE;
     const size_t index = size_t(id - m_firstId);
-    if (index >= m_apps.size()) return FALSE;
+    if (index >= m_apps.size())
+        return FALSE;
     return platform::OpenFileWithApp(m_apps[index], m_path) ? TRUE : FALSE;
 }
 
 int CShellContextMenu::CommandIdOf(const QAction* action) {
-    if (action == nullptr) return -1;
+    if (action == nullptr)
+        return -1;
     const QVariant id = action->property(kCommandProperty);
     return id.isValid() ? id.toInt() : -1;
 }

@@ -43,7 +43,8 @@ CProcessingDlg::CProcessingDlg(QWidget* parent)
 }
 
 CProcessingDlg::~CProcessingDlg() {
-    if (m_player) m_player->Release();
+    if (m_player)
+        m_player->Release();
 }
 
 void CProcessingDlg::SetHourglassSource(std::function<std::string()> extract) {
@@ -53,13 +54,17 @@ void CProcessingDlg::SetHourglassSource(std::function<std::string()> extract) {
 
 void CProcessingDlg::SetText(const std::string& text) {
     m_text = text;
-    if (m_initialised) ShowText();
+    if (m_initialised)
+        ShowText();
 }
 
-void CProcessingDlg::ShowText() { m_line->setText(QString::fromStdString(m_text)); }
+void CProcessingDlg::ShowText() {
+    m_line->setText(QString::fromStdString(m_text));
+}
 
 void CProcessingDlg::InitDialog() {
-    if (m_initialised) return;
+    if (m_initialised)
+        return;
     m_initialised = true;
     ShowText();
     m_bar->setRange(0, m_maximum);
@@ -77,17 +82,20 @@ void CProcessingDlg::StartHourglass() {
     m_player = std::make_unique<CGifPlayer>(this);
     // Without the animation the dialog still works; it only shows no hourglass.
     const std::string path = extract ? extract() : std::string();
-    if (path.empty()) return;
+    if (path.empty())
+        return;
     const BOOL loaded = m_player->Load(path);
     QFile::remove(QString::fromStdString(path));
-    if (!loaded) return;
+    if (!loaded)
+        return;
     m_player->SetPosition(kHourglassAt.x(), kHourglassAt.y());
     m_player->Play();
     m_player->SetPaused(false);
 }
 
 BOOL CProcessingDlg::Create(QWidget* parent) {
-    if (parent != parentWidget()) setParent(parent, windowFlags());
+    if (parent != parentWidget())
+        setParent(parent, windowFlags());
     InitDialog();
     show();
     return TRUE;
@@ -124,13 +132,15 @@ void CProcessingDlg::OnProgressStep(const char* text) {
 }
 
 void CProcessingDlg::OnCancel() {
-    if (m_player) m_player->Release();
+    if (m_player)
+        m_player->Release();
     m_player.reset();
     done(IDCANCEL);
 }
 
 bool CProcessingDlg::event(QEvent* e) {
-    if (e->type() != platform::CUserMessageEvent::EventType()) return QDialog::event(e);
+    if (e->type() != platform::CUserMessageEvent::EventType())
+        return QDialog::event(e);
     auto* message = static_cast<platform::CUserMessageEvent*>(e);
     if (message->Message() == UM_PROGRESS_STEP) {
         OnProgressStep(reinterpret_cast<const char*>(message->LParam()));
@@ -158,6 +168,7 @@ std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::stri
     dialog->SetText(text);
     dialog->SetMaximum(maximum);
     dialog->Create(parent);
-    if (position > 0) dialog->SetProgress(position);
+    if (position > 0)
+        dialog->SetProgress(position);
     return dialog;
 }

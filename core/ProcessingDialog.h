@@ -70,5 +70,4 @@ private:
 // A modeless "Processing!" window over the parent for a job run on the UI thread, with the
 // bar's maximum and starting position; destroying the object closes the window.
 std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::string& caption,
-                                                const std::string& text, int maximum,
-                                                int position);
+                                                const std::string& text, int maximum, int position);

@@ -14,28 +14,36 @@ namespace {
 std::mutex g_askerLock;
 platform::FileOpAsker g_askerOverride;
 
-std::string NameOf(const std::string& path) { return GetFileNamePart(path); }
+std::string NameOf(const std::string& path) {
+    return GetFileNamePart(path);
+}
 
 platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQuestion& q) {
     using platform::FileOpAnswer;
     if (q.kind == platform::FileOpQuestion::Kind::Delete) {
-        const std::string what =
-            q.count == 1 ? "'" + NameOf(q.target) + "'" : "these " + std::to_string(q.count) + " items";
-        const std::string text = q.toTrash ? "Are you sure you want to move " + what + " to the Trash?"
-                                           : "Are you sure you want to delete " + what + " permanently?";
-        const int answer =
-            ExtMessageBox(owner, text, "Confirm Delete", MB_YESNO | MB_ICONQUESTION | EMB_BUILTINLABELS);
+        const std::string what = q.count == 1 ? "'" + NameOf(q.target) + "'"
+                                              : "these " + std::to_string(q.count) + " items";
+        const std::string text = q.toTrash
+                                     ? "Are you sure you want to move " + what + " to the Trash?"
+                                     : "Are you sure you want to delete " + what + " permanently?";
+        const int answer = ExtMessageBox(owner, text, "Confirm Delete",
+                                         MB_YESNO | MB_ICONQUESTION | EMB_BUILTINLABELS);
         return answer == IDYES ? FileOpAnswer::Yes : FileOpAnswer::No;
     }
     const std::string text = "This folder already contains a file named '" + NameOf(q.target) +
                              "'.\n\nWould you like to replace the existing file with this one?";
-    const int answer = ExtMessageBox(owner, text, "Confirm File Replace",
-                                     MB_YESNOCANCEL | EMB_YESTOALL | MB_ICONQUESTION | EMB_BUILTINLABELS);
+    const int answer =
+        ExtMessageBox(owner, text, "Confirm File Replace",
+                      MB_YESNOCANCEL | EMB_YESTOALL | MB_ICONQUESTION | EMB_BUILTINLABELS);
     switch (answer) {
-        case IDYES: return FileOpAnswer::Yes;
-        case IDYESTOALL: return FileOpAnswer::YesToAll;
-        case IDNO: return FileOpAnswer::No;
-        default: return FileOpAnswer::Cancel;
+        case IDYES:
+            return FileOpAnswer::Yes;
+        case IDYESTOALL:
+            return FileOpAnswer::YesToAll;
+        case IDNO:
+            return FileOpAnswer::No;
+        default:
+            return FileOpAnswer::Cancel;
     }
 }
 
@@ -55,10 +63,18 @@ void CShellFileOperation::AddFile(bool target, const std::string& path) {
     (target ? m_targets : m_sources).push_back(path);
 }
 
-int CShellFileOperation::Copy() { return Run(platform::FO_COPY); }
-int CShellFileOperation::Move() { return Run(platform::FO_MOVE); }
-int CShellFileOperation::Delete() { return Run(platform::FO_DELETE); }
-int CShellFileOperation::Rename() { return Run(platform::FO_RENAME); }
+int CShellFileOperation::Copy() {
+    return Run(platform::FO_COPY);
+}
+int CShellFileOperation::Move() {
+    return Run(platform::FO_MOVE);
+}
+int CShellFileOperation::Delete() {
+    return Run(platform::FO_DELETE);
+}
+int CShellFileOperation::Rename() {
+    return Run(platform::FO_RENAME);
+}
 
 int CShellFileOperation::Run(unsigned function) {
     m_anyAborted = false;
@@ -79,8 +95,11 @@ int CShellFileOperation::Run(unsigned function) {
         };
         if (!(m_flags & platform::FOF_SILENT)) {
             // Shown only when the operation takes a while, as the file manager does.
-            progress = std::make_unique<QProgressDialog>("", "Cancel", 0, int(m_sources.size()), m_owner);
-            progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..." : function == platform::FO_MOVE ? "Moving..." : "Copying...");
+            progress =
+                std::make_unique<QProgressDialog>("", "Cancel", 0, int(m_sources.size()), m_owner);
+            progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..."
+                                     : function == platform::FO_MOVE ? "Moving..."
+                                                                     : "Copying...");
             progress->setMinimumDuration(500);
             request.progress = [&progress](const std::string& item, size_t done, size_t) {
                 progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
@@ -107,9 +126,11 @@ void CShellFileOperation::GetNameMappings(std::vector<std::string>& names) {
 
 BOOL TransferFilesToFolder(QWidget* owner, const std::vector<std::string>& paths,
                            const std::string& folder, bool copy) {
-    if (paths.empty()) return FALSE;
+    if (paths.empty())
+        return FALSE;
     std::string destination = folder;
-    if (destination.empty() || destination.back() != '/') destination += '/';
+    if (destination.empty() || destination.back() != '/')
+        destination += '/';
     CShellFileOperation operation;
     operation.SetOwner(owner);
     operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
@@ -118,12 +139,14 @@ BOOL TransferFilesToFolder(QWidget* owner, const std::vector<std::string>& paths
     for (std::string path : paths) {
         while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
         std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) continue;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            continue;
         operation.AddFile(false, path);
         operation.AddFile(true, destination + GetFileNamePart(path));
         any = true;
     }
-    if (!any) return FALSE;
+    if (!any)
+        return FALSE;
     const int result = copy ? operation.Copy() : operation.Move();
     // A cancelled or partly declined transfer is not done, whatever the engine's code says.
     return result == 0 && !operation.AnyOperationsAborted() ? TRUE : FALSE;

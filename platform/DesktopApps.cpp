@@ -27,13 +27,15 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
     std::string part;
     std::istringstream in(text);
     while (std::getline(in, part, separator))
-        if (!part.empty()) parts.push_back(part);
+        if (!part.empty())
+            parts.push_back(part);
     return parts;
 }
 
 std::string Trim(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
+    if (first == std::string::npos)
+        return "";
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
@@ -47,15 +49,18 @@ KeyFile ReadKeyFile(const std::string& path) {
     std::string group;
     while (std::getline(in, line)) {
         line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
+        if (line.empty() || line[0] == '#')
+            continue;
         if (line.front() == '[' && line.back() == ']') {
             group = line.substr(1, line.size() - 2);
             continue;
         }
         const size_t equals = line.find('=');
-        if (equals == std::string::npos) continue;
+        if (equals == std::string::npos)
+            continue;
         const std::string key = Trim(line.substr(0, equals));
-        if (key.find('[') != std::string::npos) continue;
+        if (key.find('[') != std::string::npos)
+            continue;
         groups[group][key] = Trim(line.substr(equals + 1));
     }
     return groups;
@@ -70,7 +75,11 @@ std::string Unescape(const std::string& value) {
             continue;
         }
         const char next = value[++i];
-        out += next == 's' ? ' ' : next == 'n' ? '\n' : next == 't' ? '\t' : next == 'r' ? '\r' : next;
+        out += next == 's'   ? ' '
+               : next == 'n' ? '\n'
+               : next == 't' ? '\t'
+               : next == 'r' ? '\r'
+                             : next;
     }
     return out;
 }
@@ -94,7 +103,8 @@ bool SplitExec(const std::string& exec, std::vector<std::string>& args) {
                 current += c;
             }
         } else if (c == ' ' || c == '\t') {
-            if (inArgument) args.push_back(current);
+            if (inArgument)
+                args.push_back(current);
             current.clear();
             inArgument = false;
         } else if (c == '"') {
@@ -105,8 +115,10 @@ bool SplitExec(const std::string& exec, std::vector<std::string>& args) {
             inArgument = true;
         }
     }
-    if (quoted) return false;
-    if (inArgument) args.push_back(current);
+    if (quoted)
+        return false;
+    if (inArgument)
+        args.push_back(current);
     return !args.empty();
 }
 
@@ -140,7 +152,8 @@ void CollectEntries(const fs::path& folder, const std::string& prefix,
 
 std::vector<std::string> ApplicationFolders() {
     std::vector<std::string> folders;
-    folders.push_back(EnvOr("XDG_DATA_HOME", EnvOr("HOME", "") + "/.local/share") + "/applications");
+    folders.push_back(EnvOr("XDG_DATA_HOME", EnvOr("HOME", "") + "/.local/share") +
+                      "/applications");
     for (const auto& dir : SplitList(EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':'))
         folders.push_back(dir + "/applications");
     return folders;
@@ -149,7 +162,8 @@ std::vector<std::string> ApplicationFolders() {
 std::optional<DesktopApp> ReadDesktopApp(const std::string& path, const std::string& id) {
     KeyFile file = ReadKeyFile(path);
     auto group = file.find("Desktop Entry");
-    if (group == file.end()) return std::nullopt;
+    if (group == file.end())
+        return std::nullopt;
     auto& keys = group->second;
     if (keys["Type"] != "Application" || keys["Hidden"] == "true" || keys["Exec"].empty())
         return std::nullopt;
@@ -185,26 +199,33 @@ std::vector<DesktopApp> AppsForMimeTypes(const std::vector<std::string>& mimeTyp
             for (auto& list : lists)
                 for (const auto& id : SplitList(list[group][type], ';')) preferred.push_back(id);
         for (auto& list : lists)
-            for (const auto& id : SplitList(list["Removed Associations"][type], ';')) removed.insert(id);
+            for (const auto& id : SplitList(list["Removed Associations"][type], ';'))
+                removed.insert(id);
     }
 
     std::vector<DesktopApp> apps;
     std::set<std::string> taken;
     const auto take = [&](const std::string& id, const DesktopApp& app) {
-        if (taken.insert(id).second) apps.push_back(app);
+        if (taken.insert(id).second)
+            apps.push_back(app);
     };
     for (const auto& id : preferred) {
         auto found = byId.find(id);
-        if (found == byId.end() || taken.count(id)) continue;
-        if (auto app = ReadDesktopApp(found->second, id)) take(id, *app);
+        if (found == byId.end() || taken.count(id))
+            continue;
+        if (auto app = ReadDesktopApp(found->second, id))
+            take(id, *app);
     }
     for (const auto& type : mimeTypes) {
         for (const auto& [id, path] : byId) {
-            if (taken.count(id) || removed.count(id)) continue;
+            if (taken.count(id) || removed.count(id))
+                continue;
             auto app = ReadDesktopApp(path, id);
-            if (!app) continue;
+            if (!app)
+                continue;
             for (const auto& declared : app->mimeTypes)
-                if (declared == type) take(id, *app);
+                if (declared == type)
+                    take(id, *app);
         }
     }
     return apps;
@@ -219,7 +240,8 @@ std::vector<std::string> AppCommandLine(const DesktopApp& app, const std::string
     std::error_code ec;
     const std::string file = path.empty() ? path : fs::absolute(path, ec).string();
     std::vector<std::string> args;
-    if (!SplitExec(app.exec, args)) return {};
+    if (!SplitExec(app.exec, args))
+        return {};
     std::vector<std::string> command;
     bool namesFile = false;
     for (const auto& arg : args) {
@@ -243,20 +265,33 @@ std::vector<std::string> AppCommandLine(const DesktopApp& app, const std::string
                 continue;
             }
             switch (arg[++i]) {
-                case '%': expanded += '%'; break;
-                case 'f': case 'F': case 'u': case 'U':
+                case '%':
+                    expanded += '%';
+                    break;
+                case 'f':
+                case 'F':
+                case 'u':
+                case 'U':
                     expanded += file;
                     namesFile = true;
                     break;
-                case 'c': expanded += app.name; break;
-                case 'k': expanded += app.path; break;
-                default: break;  // deprecated and unknown codes are dropped
+                case 'c':
+                    expanded += app.name;
+                    break;
+                case 'k':
+                    expanded += app.path;
+                    break;
+                default:
+                    break;  // deprecated and unknown codes are dropped
             }
         }
-        if (!expanded.empty() || arg.find('%') == std::string::npos) command.push_back(expanded);
+        if (!expanded.empty() || arg.find('%') == std::string::npos)
+            command.push_back(expanded);
     }
-    if (command.empty()) return {};
-    if (!namesFile) command.push_back(file);
+    if (command.empty())
+        return {};
+    if (!namesFile)
+        command.push_back(file);
     return command;
 }
 

@@ -26,7 +26,8 @@ LRESULT Deliver(QObject* receiver, unsigned message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 LRESULT SendUserMessage(QObject* receiver, unsigned message, WPARAM wParam, LPARAM lParam) {
-    if (receiver == nullptr) return 0;
+    if (receiver == nullptr)
+        return 0;
     if (receiver->thread() == QThread::currentThread())
         return Deliver(receiver, message, wParam, lParam);
     // The receiver may go while the call waits in its queue: the pointer guard turns that
@@ -36,14 +37,16 @@ LRESULT SendUserMessage(QObject* receiver, unsigned message, WPARAM wParam, LPAR
     QMetaObject::invokeMethod(
         receiver,
         [guard, message, wParam, lParam, &result] {
-            if (guard) result = Deliver(guard.data(), message, wParam, lParam);
+            if (guard)
+                result = Deliver(guard.data(), message, wParam, lParam);
         },
         Qt::BlockingQueuedConnection);
     return result;
 }
 
 bool PostUserMessage(QObject* receiver, unsigned message, WPARAM wParam, LPARAM lParam) {
-    if (receiver == nullptr) return false;
+    if (receiver == nullptr)
+        return false;
     QCoreApplication::postEvent(receiver, new CUserMessageEvent(message, wParam, lParam));
     return true;
 }

@@ -93,8 +93,7 @@ private:
 
 // Delivers the message and answers the handler's result: a direct call on the receiver's
 // thread, a blocking queued call from any other. Answers 0 when there is no receiver.
-LRESULT SendUserMessage(QObject* receiver, unsigned message, WPARAM wParam = 0,
-                        LPARAM lParam = 0);
+LRESULT SendUserMessage(QObject* receiver, unsigned message, WPARAM wParam = 0, LPARAM lParam = 0);
 
 // Queues the message for the receiver's thread and returns at once; answers false when
 // there is no receiver.

@@ -1,12 +1,12 @@
 #include "platform/ShellFileOperation.h"
 
-#include <QFile>
-#include <algorithm>
-#include <QString>
-#include <cstdlib>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 
 namespace platform {
 
@@ -26,7 +26,8 @@ bool IsRealFolder(const fs::path& path) {
 
 bool SameItem(const fs::path& a, const fs::path& b) {
     std::error_code ec;
-    if (a.lexically_normal() == b.lexically_normal()) return true;
+    if (a.lexically_normal() == b.lexically_normal())
+        return true;
     return Exists(b) && fs::equivalent(a, b, ec);
 }
 
@@ -42,11 +43,14 @@ bool IsWithin(const fs::path& inner, const fs::path& outer) {
 bool IsProtectedFromDelete(const fs::path& path) {
     std::error_code ec;
     const fs::path real = fs::weakly_canonical(path, ec);
-    if (ec || real == real.root_path()) return true;
+    if (ec || real == real.root_path())
+        return true;
     if (const char* home = std::getenv("HOME"); home && *home) {
-        if (real == fs::weakly_canonical(home, ec)) return true;
+        if (real == fs::weakly_canonical(home, ec))
+            return true;
     }
-    struct stat self {}, parent {};
+    struct stat self {
+    }, parent{};
     if (lstat(real.c_str(), &self) != 0 || lstat(real.parent_path().c_str(), &parent) != 0)
         return true;
     return S_ISDIR(self.st_mode) && self.st_dev != parent.st_dev;
@@ -63,7 +67,8 @@ bool CopyOneFile(const fs::path& source, const fs::path& target) {
     }
     std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     close(fd);
     const fs::path temp(pattern);
     bool ok = fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
@@ -72,7 +77,8 @@ bool CopyOneFile(const fs::path& source, const fs::path& target) {
         fs::rename(temp, target, ec);
         ok = !ec;
     }
-    if (!ok) fs::remove(temp, ec);
+    if (!ok)
+        fs::remove(temp, ec);
     return ok;
 }
 
@@ -82,16 +88,21 @@ public:
         : m_request(request), m_yesToAll((request.flags & FOF_NOCONFIRMATION) != 0) {}
 
     FileOpResult Run() {
-        if (m_request.sources.empty()) return Finish(kFileOpInvalidParameter);
-        if (m_request.function == FO_DELETE) return Finish(DeleteAll());
+        if (m_request.sources.empty())
+            return Finish(kFileOpInvalidParameter);
+        if (m_request.function == FO_DELETE)
+            return Finish(DeleteAll());
         std::vector<fs::path> targets;
-        if (!ResolveTargets(targets)) return Finish(kFileOpInvalidParameter);
+        if (!ResolveTargets(targets))
+            return Finish(kFileOpInvalidParameter);
         for (size_t i = 0; i < m_request.sources.size(); ++i) {
-            if (!Progress(m_request.sources[i], i)) return Finish(kFileOpCancelled);
+            if (!Progress(m_request.sources[i], i))
+                return Finish(kFileOpCancelled);
             const fs::path source = fs::path(m_request.sources[i]);
             const int code = m_request.function == FO_RENAME ? RenameItem(source, targets[i])
-                                                              : TransferItem(source, targets[i]);
-            if (code != kFileOpOk) return Finish(code);
+                                                             : TransferItem(source, targets[i]);
+            if (code != kFileOpOk)
+                return Finish(code);
         }
         return Finish(kFileOpOk);
     }
@@ -99,14 +110,18 @@ public:
 private:
     FileOpResult Finish(int code) {
         m_result.code = code;
-        if (code == kFileOpCancelled) m_result.anyAborted = true;
-        if (!(m_request.flags & FOF_WANTMAPPINGHANDLE)) m_result.mappings.clear();
+        if (code == kFileOpCancelled)
+            m_result.anyAborted = true;
+        if (!(m_request.flags & FOF_WANTMAPPINGHANDLE))
+            m_result.mappings.clear();
         return m_result;
     }
 
     bool Progress(const std::string& item, size_t done) {
-        if ((m_request.flags & FOF_SILENT) || !m_request.progress) return true;
-        if (m_request.progress(item, done, m_request.sources.size())) return true;
+        if ((m_request.flags & FOF_SILENT) || !m_request.progress)
+            return true;
+        if (m_request.progress(item, done, m_request.sources.size()))
+            return true;
         return false;
     }
 
@@ -118,11 +133,13 @@ private:
         const auto& sources = m_request.sources;
         const auto& given = m_request.targets;
         if (m_request.flags & FOF_MULTIDESTFILES) {
-            if (given.size() != sources.size()) return false;
+            if (given.size() != sources.size())
+                return false;
             targets.assign(given.begin(), given.end());
             return true;
         }
-        if (given.size() != 1 || given[0].empty()) return false;
+        if (given.size() != 1 || given[0].empty())
+            return false;
         const fs::path target(given[0]);
         if (sources.size() == 1 && (m_request.function == FO_RENAME || !IsRealFolder(target))) {
             targets = {target};
@@ -133,9 +150,12 @@ private:
     }
 
     int RenameItem(const fs::path& source, const fs::path& target) {
-        if (!Exists(source)) return kFileOpSourceMissing;
-        if (SameItem(source, target)) return kFileOpOk;
-        if (Exists(target)) return kFileOpTargetExists;
+        if (!Exists(source))
+            return kFileOpSourceMissing;
+        if (SameItem(source, target))
+            return kFileOpOk;
+        if (Exists(target))
+            return kFileOpTargetExists;
         std::error_code ec;
         fs::rename(source, target, ec);
         return ec ? kFileOpFailed : kFileOpOk;
@@ -144,16 +164,20 @@ private:
     // Copies or moves one item to its target, settling a collision first.
     int TransferItem(const fs::path& source, fs::path target) {
         const bool move = m_request.function == FO_MOVE;
-        if (!Exists(source)) return kFileOpSourceMissing;
+        if (!Exists(source))
+            return kFileOpSourceMissing;
         if (IsRealFolder(source) && !SameItem(source, target) && IsWithin(target, source))
             return kFileOpDestinationInsideSource;
         if (SameItem(source, target)) {
-            if (move) return kFileOpSameFile;
+            if (move)
+                return kFileOpSameFile;
             // A copy onto itself always gets a new name.
             target = Renamed(target);
         } else if (Exists(target)) {
-            if (IsRealFolder(source) && IsRealFolder(target)) return MergeFolder(source, target);
-            if (IsRealFolder(source) != IsRealFolder(target)) return kFileOpTargetExists;
+            if (IsRealFolder(source) && IsRealFolder(target))
+                return MergeFolder(source, target);
+            if (IsRealFolder(source) != IsRealFolder(target))
+                return kFileOpTargetExists;
             if (m_request.flags & FOF_RENAMEONCOLLISION) {
                 target = Renamed(target);
             } else {
@@ -161,37 +185,44 @@ private:
                     case FileOpAnswer::No:
                         m_result.anyAborted = true;
                         return kFileOpOk;
-                    case FileOpAnswer::Cancel: return kFileOpCancelled;
-                    default: break;
+                    case FileOpAnswer::Cancel:
+                        return kFileOpCancelled;
+                    default:
+                        break;
                 }
             }
         }
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
-        if (move && MoveInPlace(source, target)) return kFileOpOk;
-        if (!CopyItem(source, target)) return kFileOpFailed;
+        if (move && MoveInPlace(source, target))
+            return kFileOpOk;
+        if (!CopyItem(source, target))
+            return kFileOpFailed;
         if (move) {
             fs::remove_all(source, ec);
-            if (ec) return kFileOpFailed;
+            if (ec)
+                return kFileOpFailed;
         }
         return kFileOpOk;
     }
 
     FileOpAnswer ConfirmReplace(const fs::path& source, const fs::path& target) {
-        if (m_yesToAll) return FileOpAnswer::Yes;
+        if (m_yesToAll)
+            return FileOpAnswer::Yes;
         FileOpQuestion question;
         question.kind = FileOpQuestion::Kind::Replace;
         question.target = target.string();
         question.source = source.string();
         const FileOpAnswer answer = Ask(question);
-        if (answer == FileOpAnswer::YesToAll) m_yesToAll = true;
+        if (answer == FileOpAnswer::YesToAll)
+            m_yesToAll = true;
         return answer;
     }
 
     fs::path Renamed(const fs::path& target) {
         const fs::path renamed =
-            target.parent_path() / CollisionFreeName(target.parent_path().string(),
-                                                     target.filename().string());
+            target.parent_path() /
+            CollisionFreeName(target.parent_path().string(), target.filename().string());
         m_result.mappings.emplace_back(target.string(), renamed.string());
         return renamed;
     }
@@ -200,13 +231,17 @@ private:
     int MergeFolder(const fs::path& source, const fs::path& target) {
         std::error_code ec;
         std::vector<fs::path> entries;
-        for (const auto& entry : fs::directory_iterator(source, ec)) entries.push_back(entry.path());
-        if (ec) return kFileOpFailed;
+        for (const auto& entry : fs::directory_iterator(source, ec))
+            entries.push_back(entry.path());
+        if (ec)
+            return kFileOpFailed;
         for (const auto& entry : entries) {
             const int code = TransferItem(entry, target / entry.filename());
-            if (code != kFileOpOk) return code;
+            if (code != kFileOpOk)
+                return code;
         }
-        if (m_request.function == FO_MOVE) fs::remove(source, ec);  // stays when items were kept
+        if (m_request.function == FO_MOVE)
+            fs::remove(source, ec);  // stays when items were kept
         return kFileOpOk;
     }
 
@@ -218,11 +253,14 @@ private:
 
     bool CopyItem(const fs::path& source, const fs::path& target) {
         std::error_code ec;
-        if (!IsRealFolder(source)) return CopyOneFile(source, target);
+        if (!IsRealFolder(source))
+            return CopyOneFile(source, target);
         fs::create_directory(target, ec);
-        if (ec) return false;
+        if (ec)
+            return false;
         for (const auto& entry : fs::directory_iterator(source, ec))
-            if (!CopyItem(entry.path(), target / entry.path().filename())) return false;
+            if (!CopyItem(entry.path(), target / entry.path().filename()))
+                return false;
         return !ec;
     }
 
@@ -240,16 +278,21 @@ private:
         }
         for (size_t i = 0; i < m_request.sources.size(); ++i) {
             const fs::path item(m_request.sources[i]);
-            if (!Progress(item.string(), i)) return kFileOpCancelled;
-            if (!Exists(item)) return kFileOpSourceMissing;
-            if (IsProtectedFromDelete(item)) return kFileOpAccessDenied;
+            if (!Progress(item.string(), i))
+                return kFileOpCancelled;
+            if (!Exists(item))
+                return kFileOpSourceMissing;
+            if (IsProtectedFromDelete(item))
+                return kFileOpAccessDenied;
             if (toTrash) {
-                if (!QFile::moveToTrash(QString::fromStdString(item.string()))) return kFileOpFailed;
+                if (!QFile::moveToTrash(QString::fromStdString(item.string())))
+                    return kFileOpFailed;
                 continue;
             }
             std::error_code ec;
             fs::remove_all(item, ec);  // removes links, never what they point to
-            if (ec) return kFileOpFailed;
+            if (ec)
+                return kFileOpFailed;
         }
         return kFileOpOk;
     }
@@ -261,13 +304,16 @@ private:
 
 }  // namespace
 
-FileOpResult RunFileOperation(const FileOpRequest& request) { return COperation(request).Run(); }
+FileOpResult RunFileOperation(const FileOpRequest& request) {
+    return COperation(request).Run();
+}
 
 std::string CollisionFreeName(const std::string& folder, const std::string& name) {
     for (int n = 1;; ++n) {
         const std::string candidate =
             n == 1 ? "Copy of " + name : "Copy (" + std::to_string(n) + ") of " + name;
-        if (!Exists(fs::path(folder) / candidate)) return candidate;
+        if (!Exists(fs::path(folder) / candidate))
+            return candidate;
     }
 }
 

@@ -1,19 +1,19 @@
 #include "core/ExtMessageBox.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "platform/Strings.h"
-#include "tests/common/TestEnvironment.h"
 #include <memory>
 #include <thread>
+#include "platform/Strings.h"
+#include "tests/common/TestEnvironment.h"
 
 namespace {
 
@@ -88,14 +88,16 @@ TEST(ExtMessageBoxTest, LayoutFollowsTextIconAndCheckBox) {
     EXPECT_EQ(plain.text, QRect(QPoint(16, 16), QPoint(328, 61)));
     EXPECT_EQ(plain.client, QSize(328, 61 + 8 + 23 + 10));
     // With a 32-pixel icon the text moves right by 40 and the box widens by 48.
-    MsgBoxLayout icon = LayOutMsgBox(MB_OK | MB_ICONWARNING, QSize(300, 10), QSize(32, 32), 0, 1024);
+    MsgBoxLayout icon =
+        LayOutMsgBox(MB_OK | MB_ICONWARNING, QSize(300, 10), QSize(32, 32), 0, 1024);
     EXPECT_EQ(icon.maxTextWidth, 564);
     EXPECT_EQ(icon.text.left(), 56);
     EXPECT_EQ(icon.icon, QRect(8, 8, 34, 34));
     EXPECT_EQ(icon.client.width(), 328 + 48);
     EXPECT_EQ(icon.buttons[0].rect.top(), icon.icon.bottom() + 8);  // the icon is the lower
     // A narrow text widens to the button row; the check box goes below the row.
-    MsgBoxLayout check = LayOutMsgBox(MB_YESNOCANCEL | EMB_DONTASK, QSize(20, 10), QSize(), 120, 1024);
+    MsgBoxLayout check =
+        LayOutMsgBox(MB_YESNOCANCEL | EMB_DONTASK, QSize(20, 10), QSize(), 120, 1024);
     EXPECT_EQ(check.client.width(), 3 * 88 - 6 + 32);
     ASSERT_TRUE(check.hasCheck);
     EXPECT_EQ(check.check.left(), 17);
@@ -172,11 +174,13 @@ TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            if (auto* yes = Button(dialog, IDYES)) yes->click();
+            if (auto* yes = Button(dialog, IDYES))
+                yes->click();
     });
     answerer.start(10);
     std::atomic<int> result{-1};
-    std::thread worker([&] { result = ExtMessageBox(nullptr, "From a worker", "Question!", MB_YESNO); });
+    std::thread worker(
+        [&] { result = ExtMessageBox(nullptr, "From a worker", "Question!", MB_YESNO); });
     QTRY_VERIFY_WITH_TIMEOUT(result != -1, 5000);
     worker.join();
     EXPECT_EQ(result, IDYES);
@@ -200,13 +204,16 @@ TEST(ExtMessageBoxTest, SystemModalStopBoxIsTheSystemsOwn) {
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
+        if (!modal)
+            return;
         seenClass = modal->metaObject()->className();
         for (auto* button : modal->findChildren<QPushButton*>())
-            if (button->text() == "&No") button->click();
+            if (button->text() == "&No")
+                button->click();
     });
     answerer.start(10);
-    const int result = ExtMessageBox(nullptr, "Stop?", "Warning!", MB_YESNO | MB_ICONSTOP | MB_SYSTEMMODAL);
+    const int result =
+        ExtMessageBox(nullptr, "Stop?", "Warning!", MB_YESNO | MB_ICONSTOP | MB_SYSTEMMODAL);
     EXPECT_EQ(seenClass, "QMessageBox");
     EXPECT_EQ(result, IDNO);
 }

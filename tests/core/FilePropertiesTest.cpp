@@ -1,8 +1,8 @@
 #include "core/FileProperties.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QLabel>
-#include <gtest/gtest.h>
 
 #include <filesystem>
 

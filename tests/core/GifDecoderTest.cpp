@@ -48,8 +48,8 @@ TEST(GifDecoderTest, LzwRoundTripsThroughWidthGrowthAndAFullTable) {
         const auto pixels = Noise(size, colors, 7);
         const int codeSize = colors == 2 ? 2 : 8;
         std::vector<uint8_t> decoded;
-        ASSERT_TRUE(DecodeGifLzw(LzwEncode(pixels, codeSize), codeSize, 64, size / 64 + 1,
-                                 false, decoded));
+        ASSERT_TRUE(
+            DecodeGifLzw(LzwEncode(pixels, codeSize), codeSize, 64, size / 64 + 1, false, decoded));
         decoded.resize(pixels.size());
         EXPECT_EQ(decoded, pixels);
     }
@@ -126,7 +126,10 @@ TEST(GifDecoderTest, KeepsControlValuesButClearsDisposalBetweenFrames) {
 
 TEST(GifDecoderTest, SkipsKnownExtensionsAndStopsAtUnknownBlocks) {
     const std::string loopOnce = std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x01\x00\x00", 19);
-    const std::string comment = std::string("\x21\xFE\x03" "abc\x00", 7);
+    const std::string comment = std::string(
+        "\x21\xFE\x03"
+        "abc\x00",
+        7);
     CGifDecoder decoder;
     ASSERT_TRUE(decoder.LoadBytes(Header(2, 2, kColors) + loopOnce + comment +
                                   FrameBlocks(Solid(0, 0, 2, 2, 1)) + "\x3B"));
@@ -180,7 +183,8 @@ TEST(GifDecoderTest, DamagedFilesNeverLeaveTheirBuffers) {
         std::string damaged = whole;
         damaged[at] = char(random());
         CGifDecoder decoder;
-        if (!decoder.LoadBytes(damaged)) continue;
+        if (!decoder.LoadBytes(damaged))
+            continue;
         for (int i = 0; i < 6; ++i) {
             auto frame = decoder.NextFrame();
             if (frame) {

@@ -19,7 +19,8 @@ public:
         }
     }
     std::vector<uint8_t> Finish() {
-        if (m_bits > 0) m_out.push_back(uint8_t(m_acc & 0xFF));
+        if (m_bits > 0)
+            m_out.push_back(uint8_t(m_acc & 0xFF));
         return m_out;
     }
 
@@ -83,11 +84,13 @@ std::vector<uint8_t> LzwEncode(const std::vector<uint8_t>& indices, int minCodeS
         writer.Put(current, width);
         if (next < 4096) {
             table[{current, pixel}] = next++;
-            if (next > (1 << width) && width < 12) ++width;
+            if (next > (1 << width) && width < 12)
+                ++width;
         }
         current = pixel;
     }
-    if (current >= 0) writer.Put(current, width);
+    if (current >= 0)
+        writer.Put(current, width);
     writer.Put(clear + 1, width);
     return writer.Finish();
 }
@@ -111,7 +114,8 @@ std::string Header(int width, int height, const std::vector<QRgb>& globalTable,
     out += char(globalTable.empty() ? 0 : 0x80 | TableBits(globalTable.size()));
     out += char(0);
     out += char(0);
-    if (!globalTable.empty()) PutTable(out, globalTable);
+    if (!globalTable.empty())
+        PutTable(out, globalTable);
     return out;
 }
 
@@ -130,14 +134,15 @@ std::string FrameBlocks(const Frame& frame) {
     PutWord(out, frame.width);
     PutWord(out, frame.height);
     int flags = frame.interlaced ? 0x40 : 0;
-    if (!frame.localTable.empty()) flags |= 0x80 | TableBits(frame.localTable.size());
+    if (!frame.localTable.empty())
+        flags |= 0x80 | TableBits(frame.localTable.size());
     out += char(flags);
-    if (!frame.localTable.empty()) PutTable(out, frame.localTable);
+    if (!frame.localTable.empty())
+        PutTable(out, frame.localTable);
     const int codeSize = frame.minCodeSize > 0 ? frame.minCodeSize : 8;
     out += char(codeSize);
-    const auto ordered = frame.interlaced
-                             ? InterlaceOrder(frame.pixels, frame.width, frame.height)
-                             : frame.pixels;
+    const auto ordered =
+        frame.interlaced ? InterlaceOrder(frame.pixels, frame.width, frame.height) : frame.pixels;
     out += SubBlocks(LzwEncode(ordered, codeSize));
     return out;
 }

@@ -1,8 +1,8 @@
 #include "core/GifPlayer.h"
 
+#include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "core/GifAnimator.h"
 #include "tests/common/TestEnvironment.h"
@@ -16,7 +16,9 @@ const QRgb kBackground = qRgb(212, 208, 200);
 const std::vector<QRgb> kColors = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                                    qRgb(255, 0, 0)};
 
-QRgb At(const QImage& image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+QRgb At(const QImage& image, int x, int y) {
+    return image.pixel(x, y) | 0xFF000000;
+}
 
 }  // namespace
 
@@ -58,8 +60,8 @@ TEST(GifAnimatorTest, RestoreDisposalsPutBackTheCoveredArea) {
 
 TEST(GifAnimatorTest, PausedKeepsShowingTheLastPicture) {
     CGifDecoder decoder;
-    ASSERT_TRUE(decoder.LoadBytes(
-        MakeGif(1, 1, kColors, {Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)})));
+    ASSERT_TRUE(
+        decoder.LoadBytes(MakeGif(1, 1, kColors, {Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)})));
     CGifAnimator animator(decoder, kBackground);
     animator.Step(decoder, false);
     EXPECT_TRUE(animator.Step(decoder, true).changed);

@@ -1,10 +1,10 @@
 #include "core/HyperlinkLabel.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "tests/common/TestEnvironment.h"
 
@@ -25,7 +25,8 @@ struct COpenerScript {
 }  // namespace
 
 TEST(HyperlinkLabelTest, ErrorTextsByCode) {
-    EXPECT_EQ(LinkErrorText(31), "There is no application associated\nwith the given filename extension.");
+    EXPECT_EQ(LinkErrorText(31),
+              "There is no application associated\nwith the given filename extension.");
     EXPECT_EQ(LinkErrorText(26), "A sharing violation occurred. ");
     EXPECT_EQ(LinkErrorText(4), "Unknown Error (4) occurred.");
     EXPECT_EQ(LinkErrorText(2), "The specified file cannot be found.");

@@ -1,8 +1,8 @@
 #include "core/ImageButton.h"
 
+#include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "core/DibHelpers.h"
 #include "tests/common/TestEnvironment.h"
@@ -95,7 +95,9 @@ TEST(ImageButtonTest, DrawsTheStatesPictureAndLeavesPureBlueOut) {
               TRUE);
     button->setGeometry(QRect(QPoint(10, 10), button->PictureSize()));
     owner.show();
-    const auto at = [&](int x, int y) { return owner.grab().toImage().pixel(10 + x, 10 + y) | 0xFF000000; };
+    const auto at = [&](int x, int y) {
+        return owner.grab().toImage().pixel(10 + x, 10 + y) | 0xFF000000;
+    };
     EXPECT_EQ(at(10, 5), qRgb(0, 128, 0));
     EXPECT_EQ(at(1, 1), qRgb(255, 0, 0));  // the skin shows through
     button->SetLatched(true);

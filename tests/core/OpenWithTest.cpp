@@ -1,8 +1,8 @@
 #include "core/OpenWith.h"
 
+#include <gtest/gtest.h>
 #include <QMenu>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,8 +20,9 @@ TEST(OpenWithTest, MergesTheAppsAndStartsTheChosenOne) {
     testenv::WriteFile(apps + "/copier.desktop",
                        "[Desktop Entry]\nType=Application\nName=Copier\nExec=cp %f " + dir +
                            "/copied.txt\nMimeType=text/plain;\n");
-    testenv::WriteFile(apps + "/other.desktop",
-                       "[Desktop Entry]\nType=Application\nName=Other\nExec=true\nMimeType=text/plain;\n");
+    testenv::WriteFile(
+        apps + "/other.desktop",
+        "[Desktop Entry]\nType=Application\nName=Other\nExec=true\nMimeType=text/plain;\n");
     testenv::WriteFile(dir + "/notes.txt", "hello");
 
     CShellContextMenu host;

@@ -1,9 +1,9 @@
 #include "core/ProcessingDialog.h"
 
+#include <gtest/gtest.h>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,8 +17,12 @@
 
 namespace {
 
-QProgressBar* Bar(CProcessingDlg& dialog) { return dialog.findChild<QProgressBar*>("901"); }
-QString Line(CProcessingDlg& dialog) { return dialog.findChild<QLabel*>("1002")->text(); }
+QProgressBar* Bar(CProcessingDlg& dialog) {
+    return dialog.findChild<QProgressBar*>("901");
+}
+QString Line(CProcessingDlg& dialog) {
+    return dialog.findChild<QLabel*>("1002")->text();
+}
 
 void Step(CProcessingDlg& dialog, const std::string& text) {
     platform::SendUserMessage(&dialog, UM_PROGRESS_STEP, 0, LPARAM(text.c_str()));
@@ -35,7 +39,8 @@ protected:
             auto* m = static_cast<platform::CUserMessageEvent*>(e);
             auto* dialog = static_cast<QWidget*>(watched);
             if (m->Message() == UM_PROGRESS_STEP)
-                entries.push_back(std::string("step ") + reinterpret_cast<const char*>(m->LParam()) +
+                entries.push_back(std::string("step ") +
+                                  reinterpret_cast<const char*>(m->LParam()) +
                                   (dialog->isVisible() ? "" : " (hidden)"));
             else if (m->Message() == WM_COMMAND)
                 entries.push_back("close");
@@ -97,7 +102,8 @@ TEST(ProcessingDialogTest, SetProgressKeepsThePositionInRange) {
 
 TEST(ProcessingDialogTest, ModelessWindowForAJobOnTheGuiThread) {
     // Root move: 50 files plus 6 steps, starting at 3.
-    std::unique_ptr<QObject> window = CreateProcessingWindow(nullptr, "Processing!", "Moving", 56, 3);
+    std::unique_ptr<QObject> window =
+        CreateProcessingWindow(nullptr, "Processing!", "Moving", 56, 3);
     auto* dialog = static_cast<CProcessingDlg*>(window.get());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(Bar(*dialog)->maximum(), 56);
@@ -144,10 +150,13 @@ TEST(LongJobTest, FrameStartsTheWorkerFromItsOwnStartMessage) {
 
     protected:
         bool event(QEvent* e) override {
-            if (e->type() != platform::CUserMessageEvent::EventType()) return QObject::event(e);
-            if (static_cast<platform::CUserMessageEvent*>(e)->Message() != UM_BUILD_PACKAGE) return false;
+            if (e->type() != platform::CUserMessageEvent::EventType())
+                return QObject::event(e);
+            if (static_cast<platform::CUserMessageEvent*>(e)->Message() != UM_BUILD_PACKAGE)
+                return false;
             startedWhileShown = dialog->isVisible();
-            worker.Start(*dialog, [](const CProgressReporter& reporter) { reporter.Step("$$$tmp"); });
+            worker.Start(*dialog,
+                         [](const CProgressReporter& reporter) { reporter.Step("$$$tmp"); });
             return true;
         }
     } frame;
@@ -167,7 +176,8 @@ TEST(LongJobTest, ModelessJobKeepsTheHourglassMoving) {
     a.delayCs = 1;
     Frame b = Solid(0, 0, 8, 8, 2);
     b.delayCs = 1;
-    testenv::WriteFile(gif, MakeGif(8, 8, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)}, {a, b}));
+    testenv::WriteFile(gif,
+                       MakeGif(8, 8, {qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(0, 0, 255)}, {a, b}));
     CProcessingDlg::SetHourglassSource([gif] { return gif; });
     CProcessingDlg dialog;
     QImage seen;
@@ -176,7 +186,8 @@ TEST(LongJobTest, ModelessJobKeepsTheHourglassMoving) {
         for (int i = 0; i < 20 && seen.isNull(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             reporter.Step("step");
-            if (dialog.Player()) seen = dialog.Player()->ShownImage();
+            if (dialog.Player())
+                seen = dialog.Player()->ShownImage();
         }
     });
     CProcessingDlg::SetHourglassSource(nullptr);

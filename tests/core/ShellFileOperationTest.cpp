@@ -31,8 +31,8 @@ TEST(TransferFilesToFolderTest, CopiesWhatStillExistsUnderItsOwnName) {
     testenv::WriteFile(from + "/a.jpg", "a");
     testenv::WriteFile(from + "/b.jpg", "b");
     CScriptedAnswers answers(platform::FileOpAnswer::Cancel);
-    EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/a.jpg", from + "/deleted.jpg", from + "/b.jpg"},
-                                    to, true),
+    EXPECT_EQ(TransferFilesToFolder(
+                  nullptr, {from + "/a.jpg", from + "/deleted.jpg", from + "/b.jpg"}, to, true),
               TRUE);
     EXPECT_EQ(testenv::ReadFile(to + "/a.jpg"), "a");
     EXPECT_EQ(testenv::ReadFile(to + "/b.jpg"), "b");

@@ -35,7 +35,9 @@ private:
     bool m_had = false;
 };
 
-std::string AppsFolder() { return std::string(std::getenv("XDG_DATA_HOME")) + "/applications"; }
+std::string AppsFolder() {
+    return std::string(std::getenv("XDG_DATA_HOME")) + "/applications";
+}
 
 void WriteApp(const std::string& id, const std::string& body) {
     testenv::WriteFile(AppsFolder() + "/" + id, "[Desktop Entry]\n" + body);
@@ -60,8 +62,10 @@ TEST(DesktopAppsTest, ExecLinesBecomeArgumentVectors) {
     } cases[] = {
         {"viewer %f", {"viewer", file}},
         {"viewer", {"viewer", file}},
-        {"\"/opt/My Viewer/bin\" --title \"a \\\"b\\\"\" %U", {"/opt/My Viewer/bin", "--title", "a \"b\"", file}},
-        {"viewer --name=%c 100%% %k", {"viewer", "--name=Viewer", "100%", "/apps/viewer.desktop", file}},
+        {"\"/opt/My Viewer/bin\" --title \"a \\\"b\\\"\" %U",
+         {"/opt/My Viewer/bin", "--title", "a \"b\"", file}},
+        {"viewer --name=%c 100%% %k",
+         {"viewer", "--name=Viewer", "100%", "/apps/viewer.desktop", file}},
         {"viewer %i %d %f", {"viewer", "--icon", "viewer", file}},
         {"viewer --open=%f", {"viewer", "--open=" + file}},
         {"\"unterminated %f", {}},
@@ -85,9 +89,13 @@ TEST(DesktopAppsTest, PreferencesOrderTheAppsOfAType) {
     WriteApp("link.desktop", "Type=Link\nURL=https://example.com/\nMimeType=" + type + ";\n");
     WriteApp("vendor/d.desktop", "Name=Delta\nExec=delta\nType=Application\n");
     testenv::WriteFile(std::string(std::getenv("XDG_CONFIG_HOME")) + "/mimeapps.list",
-                       "[Default Applications]\n" + type + "=missing.desktop;b.desktop;\n"
-                       "[Added Associations]\n" + type + "=vendor-d.desktop;\n"
-                       "[Removed Associations]\n" + type + "=c.desktop;\n");
+                       "[Default Applications]\n" + type +
+                           "=missing.desktop;b.desktop;\n"
+                           "[Added Associations]\n" +
+                           type +
+                           "=vendor-d.desktop;\n"
+                           "[Removed Associations]\n" +
+                           type + "=c.desktop;\n");
     std::vector<std::string> ids;
     for (const auto& app : AppsForMimeTypes({type})) ids.push_back(app.id);
     EXPECT_EQ(ids, (std::vector<std::string>{"b.desktop", "vendor-d.desktop", "a.desktop"}));

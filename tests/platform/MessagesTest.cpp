@@ -1,8 +1,8 @@
 #include "platform/Messages.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
@@ -23,7 +23,8 @@ public:
 
 protected:
     bool event(QEvent* e) override {
-        if (e->type() != platform::CUserMessageEvent::EventType()) return QObject::event(e);
+        if (e->type() != platform::CUserMessageEvent::EventType())
+            return QObject::event(e);
         auto* msg = static_cast<platform::CUserMessageEvent*>(e);
         const auto* text = reinterpret_cast<const char*>(msg->LParam());
         seen.push_back({msg->Message(), text ? text : "", QThread::currentThread() == thread()});

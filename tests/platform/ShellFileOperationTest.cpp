@@ -20,7 +20,8 @@ struct CScript {
     FileOpAsker Asker() {
         return [this](const FileOpQuestion& q) {
             asked.push_back(q);
-            if (answers.empty()) return FileOpAnswer::Cancel;
+            if (answers.empty())
+                return FileOpAnswer::Cancel;
             const FileOpAnswer a = answers.front();
             answers.pop_front();
             return a;
@@ -72,7 +73,8 @@ TEST(ShellFileOperationTest, ReplaceQuestionsFollowTheAnswers) {
         EXPECT_EQ(script.asked.size(), c.asked);
         std::string replaced;
         for (const char* name : {"a", "b", "c"})
-            if (testenv::ReadFile(to + "/" + name) == "new") replaced += name;
+            if (testenv::ReadFile(to + "/" + name) == "new")
+                replaced += name;
         EXPECT_EQ(replaced, c.replaced);
         EXPECT_EQ(script.asked[0].target, to + "/a");
         EXPECT_EQ(script.asked[0].source, from + "/a");
@@ -109,8 +111,8 @@ TEST(ShellFileOperationTest, CollisionsGetNewNamesWithMappings) {
     // A move with rename on collision keeps both; without the mapping flag no pairs.
     const std::string other = testenv::MakeTempFolder();
     testenv::WriteFile(other + "/photo.jpg", "q");
-    const FileOpResult moved = RunFileOperation(
-        Request(FO_MOVE, {other + "/photo.jpg"}, {dir}, FOF_RENAMEONCOLLISION));
+    const FileOpResult moved =
+        RunFileOperation(Request(FO_MOVE, {other + "/photo.jpg"}, {dir}, FOF_RENAMEONCOLLISION));
     EXPECT_EQ(moved.code, kFileOpOk);
     EXPECT_TRUE(moved.mappings.empty());
     EXPECT_EQ(testenv::ReadFile(dir + "/Copy (3) of photo.jpg"), "q");
@@ -122,7 +124,8 @@ TEST(ShellFileOperationTest, FoldersCopyWholeAndMergeButNeverIntoThemselves) {
     testenv::WriteFile(dir + "/album/a.jpg", "a");
     testenv::WriteFile(dir + "/album/sub/b.jpg", "b");
     testenv::WriteFile(dir + "/target/album/c.jpg", "c");
-    FileOpResult result = RunFileOperation(Request(FO_COPY, {dir + "/album"}, {dir + "/target"}, 0));
+    FileOpResult result =
+        RunFileOperation(Request(FO_COPY, {dir + "/album"}, {dir + "/target"}, 0));
     EXPECT_EQ(result.code, kFileOpOk);
     EXPECT_EQ(testenv::ReadFile(dir + "/target/album/sub/b.jpg"), "b");
     EXPECT_EQ(testenv::ReadFile(dir + "/target/album/c.jpg"), "c");
