@@ -44,7 +44,7 @@ QSize PictureSize(const ButtonSpec& spec) {
         case S::Cap: return {20, 20};
         case S::Panel: return {22, 20};
         case S::Option: return {kOptionsButtonWidth, kOptionsButtonHeight};
-        case S::Pocket: return spec.glyph == Glyph::Maximize ? QSize(19, 19) : QSize(20, 20);
+        case S::Pocket: return {18, 18};
     }
     return {};
 }
@@ -156,7 +156,7 @@ QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
         }
         case S::Pocket:
             DrawDisc(p, QRectF(1, 0.5, w - 2, h - 2), hover);
-            DrawGlyph(p, spec.glyph, QRectF(4, 3.5, w - 8, h - 8), GlyphColor(hover));
+            DrawGlyph(p, spec.glyph, QRectF(3.5, 3, w - 7, h - 7), GlyphColor(hover));
             break;
         case S::Option: {
             DrawPlate(p, QRectF(1, 1, w - 2, h - 4), 9, hover);

@@ -28,8 +28,10 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 QColor BandRowColor(int y, int height) {
     if (y == 0) return QColor(0xb0, 0x6a, 0x4e);            // top highlight
     if (y == height - 1) return QColor(0x24, 0x0c, 0x07);   // shadow line under the band
-    if (y == height - 6 || y == height - 5) return Gold();  // gold tooling line
-    if (y == height - 7 || y == height - 4) return QColor(0x4a, 0x1c, 0x12);
+    // The gold tooling line, lower on the short Pocketreel band so its buttons stay above it.
+    const int gold = height < 48 ? height - 4 : height - 6;
+    if (y == gold || y == gold + 1) return Gold();
+    if (y == gold - 1 || y == gold + 2) return QColor(0x4a, 0x1c, 0x12);
     const double t = static_cast<double>(y) / (height - 1);
     return t < 0.45 ? Mix(LeatherTop(), LeatherMid(), t / 0.45)
                     : Mix(LeatherMid(), LeatherDark(), (t - 0.45) / 0.55);
