@@ -6,7 +6,9 @@
 
 #include "data/Buttons.h"
 #include "data/Look.h"
-#include "data/SkinPreview.h"
+#include "core/DibHelpers.h"
+#include "core/MainFrameSkin.h"
+#include "core/PackedDibFile.h"
 
 namespace datagen {
 
@@ -49,6 +51,12 @@ struct Tile {
 QImage Picture(const std::map<std::string, std::string>& archive, const std::string& name) {
     const auto found = archive.find(name);
     return found == archive.end() ? QImage() : Decode(found->second);
+}
+
+PackedDib Dib(const std::map<std::string, std::string>& archive, const std::string& name) {
+    const auto found = archive.find(name);
+    if (found == archive.end()) return {};
+    return ReadDibBytes(reinterpret_cast<const uint8_t*>(found->second.data()), found->second.size());
 }
 
 // Where the album view and the organizer put each skin button in a window `w` wide.
@@ -96,9 +104,11 @@ void DrawButton(QPainter& p, const QPoint& at, QImage picture, bool keyed) {
 // The main window as the user sees it: skin, page and the skin buttons in their places.
 QImage WindowPreview(const std::map<std::string, std::string>& archive, bool albumView, int width,
                      const QImage& photo) {
-    const QImage skin = ComposeMainSkin(Picture(archive, "bkimage/bkbody1.bmp"),
-                                        Picture(archive, albumView ? "bkimage/bkhead2_l.bmp" : "bkimage/bkhead1_l.bmp"),
-                                        width);
+    // Composed by the main frame's own code, as the program shows it.
+    const QImage skin = DibToImage(zel::ComposeFrameSkin(width, Dib(archive, "bkimage/bkbody1.bmp"),
+                                                         Dib(archive, albumView ? "bkimage/bkhead2_l.bmp"
+                                                                                : "bkimage/bkhead1_l.bmp"))
+                                       .dib);
     QImage window = ShowKey(skin);
     QPainter p(&window);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
