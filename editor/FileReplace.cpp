@@ -20,15 +20,15 @@ mode_t ModeFor(const std::string& path) {
 
 }  // namespace
 
-ReplaceResult ReplaceFile(const std::string& requested,
-                          const std::function<bool(FILE*)>& write,
+ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool(FILE*)>& write,
                           const std::function<bool(const std::string&)>& finish) {
     // Saving through a link replaces the file it points to and keeps the link.
     std::error_code error;
     std::string path = requested;
     if (std::filesystem::is_symlink(requested, error)) {
         const auto resolved = std::filesystem::canonical(requested, error);
-        if (!error) path = resolved.string();
+        if (!error)
+            path = resolved.string();
     }
     const std::filesystem::path target(path);
     std::string folder = target.parent_path().string();

@@ -123,7 +123,8 @@ public:
     RGBQUAD TransparentColor() const;
     void SwapRedBlue(uint8_t* row, size_t length) const;
     // Widens 16- or 32-bit rows (bottom-up, like the pixel rows) into the 24-bit pixel rows;
-    // runs backwards, so the source may be the image's own pixel area.
+    // runs backwards, so the source may be the image's own pixel area. Each channel is scaled
+    // by its own mask's width; 32-bit rows with all masks 0 are taken as blue, green, red bytes.
     void ExpandBitfields(const uint8_t* source, DWORD redMask, DWORD greenMask, DWORD blueMask,
                          int bits);
     void FillBytes(BYTE value);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "editor/Raster.h"
+#include "platform/ByteOrder.h"
 
 namespace {
 
@@ -213,21 +214,23 @@ void CRaster::ExpandBitfields(const uint8_t* source, DWORD redMask, DWORD greenM
         return;
     const size_t width = static_cast<size_t>(Width());
     const size_t sourceRow = bits == 16 ? ((width + 1) / 2) * 4 : width * 4;
+    // 32-bit rows without masks hold blue, green, red and a spare byte.
+    const bool plainBytes = bits == 32 && (redMask | greenMask | blueMask) == 0;
     uint8_t* bits24 = Bits();
     for (size_t r = static_cast<size_t>(Height()); r-- > 0;) {
         const uint8_t* in = source + r * sourceRow;
         uint8_t* out = bits24 + r * m_rowLength;
         for (size_t x = width; x-- > 0;) {
             BYTE b, g, red;
-            if (bits == 16) {
-                const DWORD w = DWORD{in[2 * x]} | (DWORD{in[2 * x + 1]} << 8);
-                b = MaskedChannel(w, blueMask);
-                g = MaskedChannel(w, greenMask);
-                red = MaskedChannel(w, redMask);
-            } else {
+            if (plainBytes) {
                 b = in[4 * x];
                 g = in[4 * x + 1];
                 red = in[4 * x + 2];
+            } else {
+                const DWORD w = bits == 16 ? DWORD{le::Read16(in + 2 * x)} : le::Read32(in + 4 * x);
+                b = MaskedChannel(w, blueMask);
+                g = MaskedChannel(w, greenMask);
+                red = MaskedChannel(w, redMask);
             }
             out[3 * x] = b;
             out[3 * x + 1] = g;

@@ -111,6 +111,15 @@ TEST(BmpImage, WidensBitFieldsByEachMask) {
     ASSERT_TRUE(LoadBmpBytes(BuildBmp(wide), image)) << image.LastError();
     EXPECT_EQ(image.BitCount(), 24);
     EXPECT_TRUE(CRaster::ColorsEqual(image.ReadPixel(1, 0), Bgr(40, 50, 60)));
+    // 32 bits with masks of its own: red, green, blue in the three high bytes.
+    BmpSpec shifted = wide;
+    shifted.compression = BI_BITFIELDS;
+    Put32(shifted.masks, 0xFF000000);
+    Put32(shifted.masks, 0x00FF0000);
+    Put32(shifted.masks, 0x0000FF00);
+    CRaster masked32;
+    ASSERT_TRUE(LoadBmpBytes(BuildBmp(shifted), masked32)) << masked32.LastError();
+    EXPECT_TRUE(CRaster::ColorsEqual(masked32.ReadPixel(1, 0), Bgr(50, 60, 255)));
     // Saved again it is a 24-bit BMP that loads the same.
     const std::string path = CasePath("from32.bmp");
     ASSERT_TRUE(image.SaveImageFile(path, kImageBmp));

@@ -132,6 +132,18 @@ TEST(Raster, GrayPalettes) {
     CRaster image(1, 1, 4, 0);
     image.MakeGrayPalette();
     EXPECT_EQ(image.PaletteEntry(1).rgbGreen, 17);
+
+    // Missing channel arrays repeat the one before; entries past the table are not touched.
+    const BYTE red[20] = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26};
+    const BYTE green[20] = {30, 31, 32};
+    image.SetPaletteEntry(2, Bgr(0, 0, 0, 77));
+    image.LoadPaletteChannels(20, red, green, nullptr);
+    EXPECT_EQ(image.PaletteEntry(2).rgbRed, 12);
+    EXPECT_EQ(image.PaletteEntry(2).rgbGreen, 32);
+    EXPECT_EQ(image.PaletteEntry(2).rgbBlue, 32);
+    EXPECT_EQ(image.PaletteEntry(2).rgbReserved, 77);
+    image.LoadPaletteChannels(2, red, nullptr, nullptr);
+    EXPECT_EQ(image.PaletteEntry(1).rgbBlue, 11);
 }
 
 TEST(Raster, ExpandBitfieldsScalesEachChannelByItsOwnWidth) {
