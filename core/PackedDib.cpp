@@ -115,49 +115,47 @@ bool IsDibValid(const PackedDib& dib) {
     return ValidLayout(dib, l);
 }
 
-bool IsCoreHeader(const PackedDib& dib) {
+// One header field of a valid DIB; the field type's zero for an invalid one.
+template <typename Field>
+auto QueryLayout(const PackedDib& dib, Field field) {
     DibLayout l;
-    return ValidLayout(dib, l) && l.core;
+    return ValidLayout(dib, l) ? field(l) : decltype(field(l)){};
+}
+
+bool IsCoreHeader(const PackedDib& dib) {
+    return QueryLayout(dib, [](const DibLayout& l) { return l.core; });
 }
 
 DWORD GetDibHeaderSize(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? l.headerSize : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return l.headerSize; });
 }
 
 LONG GetDibWidth(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? static_cast<LONG>(l.width) : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return static_cast<LONG>(l.width); });
 }
 
 LONG GetDibHeight(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? static_cast<LONG>(l.height) : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return static_cast<LONG>(l.height); });
 }
 
 WORD GetDibBitCount(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? l.bitCount : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return l.bitCount; });
 }
 
 DWORD GetDibCompression(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? l.compression : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return l.compression; });
 }
 
 WORD GetDibColorCount(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? static_cast<WORD>(l.colorCount) : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return static_cast<WORD>(l.colorCount); });
 }
 
 DWORD GetDibPaletteSize(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? static_cast<DWORD>(l.paletteSize) : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return static_cast<DWORD>(l.paletteSize); });
 }
 
 DWORD GetDibRowLength(const PackedDib& dib) {
-    DibLayout l;
-    return ValidLayout(dib, l) ? static_cast<DWORD>(l.rowLength) : 0;
+    return QueryLayout(dib, [](const DibLayout& l) { return static_cast<DWORD>(l.rowLength); });
 }
 
 RGBQUAD GetDibColor(const PackedDib& dib, int index) {

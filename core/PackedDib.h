@@ -39,6 +39,9 @@ private:
     size_t m_size = 0;
 };
 
+// The duplicate of a block under its Windows name.
+inline PackedDib CopyGlobalBlock(const PackedDib& block) { return block.Copy(); }
+
 // A new DIB with a 40-byte header: width × height (bottom-up) at 1, 4, 8, 16, 24 or 32 bits a
 // pixel, BI_RGB, with a zeroed colour table of `colorCount` entries (0: the full table for 1, 4
 // and 8 bits) and zeroed rows. Null for a size outside the caps or when memory is short.
