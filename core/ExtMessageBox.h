@@ -2,7 +2,8 @@
 // The program's own message box: the system box's button sets plus "Yes to All", "No to All",
 // "Continue", a help button and a "Don't ask/tell me again" check box whose state comes back
 // in the high bits of the result. Callable from any thread: a worker's call is carried out on
-// the GUI thread while the worker waits for the answer.
+// the GUI thread while the worker waits for the answer, so the GUI thread must not be waiting
+// for that worker meanwhile (a modal loop, such as the "Processing!" dialog's, serves).
 
 #include <QRect>
 #include <QString>

@@ -4,8 +4,9 @@
 // A window that takes these messages is a QObject that handles CUserMessageEvent in its
 // event() (or customEvent()) and stores its answer in the event. SendUserMessage delivers
 // at once on the receiver's thread and waits for the answer when called from another
-// thread, so a text passed in lParam stays valid for the whole call; PostUserMessage only
-// queues the message.
+// thread, so a text passed in lParam stays valid for the whole call (the receiver's thread
+// must be running its event loop, not waiting for the sender); PostUserMessage only queues
+// the message.
 
 #include <QEvent>
 #include <QObject>
