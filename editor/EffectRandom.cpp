@@ -11,6 +11,12 @@ void SeedEffectRandom(uint32_t seed) {
 }
 
 int EffectRandom() {
-    t_state = t_state * 214013u + 2531011u;
-    return static_cast<int>((t_state >> 16) & 0x7FFF);
+    EffectRandomRun run;
+    return run.Next();
+}
+
+EffectRandomRun::EffectRandomRun() : m_state(t_state) {}
+
+EffectRandomRun::~EffectRandomRun() {
+    t_state = m_state;
 }

@@ -8,3 +8,21 @@
 void SeedEffectRandom(uint32_t seed);
 // The next value, 0 to 32767.
 int EffectRandom();
+
+// The calling thread's generator for a long run of draws: the state is taken once and given
+// back when the run ends, so the draws cost no thread-local access each.
+class EffectRandomRun {
+public:
+    EffectRandomRun();
+    ~EffectRandomRun();
+    EffectRandomRun(const EffectRandomRun&) = delete;
+    EffectRandomRun& operator=(const EffectRandomRun&) = delete;
+
+    int Next() {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int>((m_state >> 16) & 0x7FFF);
+    }
+
+private:
+    uint32_t m_state;
+};

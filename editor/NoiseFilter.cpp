@@ -17,8 +17,9 @@ bool CRaster::AddNoise(int level, int channelMask) {
         amount[size_t(r)] = int(std::trunc((r * double(3.0518509e-5f) - 0.5) * level));
     }
     const bool red = channelMask & 1, green = channelMask & 2, blue = channelMask & 4;
+    EffectRandomRun random;
     const auto noisy = [&](BYTE& channel) {
-        channel = BYTE(ClampChannel(int64_t{channel} + amount[size_t(EffectRandom())]));
+        channel = BYTE(ClampChannel(int64_t{channel} + amount[size_t(random.Next())]));
     };
     const std::vector<PixelSpan> spans = SelectedSpans(*this);
     const int32_t end = spans.empty() ? 1 : spans.back().y + 1;
@@ -27,6 +28,18 @@ bool CRaster::AddNoise(int level, int channelMask) {
         if (span.y != lastRow)
             SetProgress(100 * span.y / end);
         lastRow = span.y;
+        if (BitCount() == 24) {
+            uint8_t* p = Row(span.y) + size_t(span.left) * 3;
+            for (int32_t x = span.left; x < span.right; ++x, p += 3) {
+                if (red)
+                    noisy(p[2]);
+                if (green)
+                    noisy(p[1]);
+                if (blue)
+                    noisy(p[0]);
+            }
+            continue;
+        }
         for (int32_t x = span.left; x < span.right; ++x) {
             RGBQUAD c = ReadPixel(x, span.y);
             if (red)
