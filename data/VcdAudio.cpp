@@ -15,7 +15,10 @@ std::string VcdTrackWav() {
     const int chords[4][3] = {{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}};
     const size_t frames = static_cast<size_t>(kSeconds * kRate);
     std::vector<float> out(frames * 2);
-    const auto hz = [](int semis) { return 440.0 * std::pow(2.0, semis / 12.0); };
+    // Every note the piece uses, from three octaves below A4 upward.
+    double noteHz[48];
+    for (int i = 0; i < 48; ++i) noteHz[i] = 440.0 * std::pow(2.0, (i - 36) / 12.0);
+    const auto hz = [&](int semis) { return noteHz[semis + 36]; };
     for (size_t i = 0; i < frames; ++i) {
         const double t = static_cast<double>(i) / kRate;
         const int bar = static_cast<int>(t / (8 * kBeat));
