@@ -5,6 +5,7 @@
 #include "platform/FixedText.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 #include <cstring>
 
@@ -16,6 +17,18 @@ bool EndsInMarker(QFile& file) {
     char tail[kMarkerSize];
     return file.seek(file.size() - kMarkerSize) && file.read(tail, kMarkerSize) == kMarkerSize &&
            std::memcmp(tail, kDescriptionMarker, kMarkerSize) == 0;
+}
+
+// Descriptions written on Windows hold the ANSI code page's bytes; ours hold UTF-8. Text that is
+// no valid UTF-8 is taken as Windows-1252 so accented letters survive the move.
+std::string ToUtf8(const std::string& stored) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())));
+    if (!utf8.hasError()) return stored;
+    QStringDecoder ansi("windows-1252");
+    text = ansi.isValid() ? ansi(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())))
+                          : QString::fromLatin1(stored.data(), static_cast<qsizetype>(stored.size()));
+    return text.toStdString();
 }
 
 }  // namespace
@@ -31,7 +44,7 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
     }
     int32_t length = le::ReadS32(field + kDescriptionTextSize);
     if (length < 1 || length > kDescriptionTextSize) return FALSE;
-    text = fixedtext::Load(field, kDescriptionTextSize);
+    text = ToUtf8(fixedtext::Load(field, kDescriptionTextSize));
     return TRUE;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A photo's description, kept in a fixed trailer at the very end of the photo file so that it
 // travels with the file through every copy, move and backup:
-//   1024 bytes of text (UTF-8 here), zero-padded; a 32-bit little-endian length (1..1024);
+//   1024 bytes of text (UTF-8 here; Windows wrote its ANSI code page, read as Windows-1252),
+//   zero-padded; a 32-bit little-endian length (1..1024);
 //   the 8 bytes "!ZEL_DES".
 // Image decoders stop at the picture's end and never see it. A length of 0 is what an emptied
 // description leaves and counts as none.

@@ -81,6 +81,17 @@ TEST(PhotoDescription, FilesThatMerelyEndInTheMarkerHaveNone) {
     EXPECT_EQ(text, "new");
 }
 
+TEST(PhotoDescription, WindowsTextIsReadAsUtf8) {
+    std::string trailer(1036, '\0');
+    trailer.replace(0, 9, "Caf\xE9 \x80 5");  // Windows-1252: e acute, euro sign
+    trailer[1024] = 9;
+    trailer.replace(1028, 8, "!ZEL_DES");
+    std::string path = PhotoWith(kPhoto + trailer);
+    std::string text;
+    ASSERT_EQ(ReadPhotoDescription(path, text), TRUE);
+    EXPECT_EQ(text, "Caf\xC3\xA9 \xE2\x82\xAC 5");
+}
+
 TEST(PhotoDescription, ShortMissingAndReadOnlyFiles) {
     std::string text;
     std::string tiny = PhotoWith("12345");
