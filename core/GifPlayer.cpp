@@ -83,7 +83,22 @@ QImage CGifPlayer::ShownImage() const {
     return m_view ? m_view->Picture() : QImage();
 }
 
+void CGifPlayer::ShowLatest() {
+    QImage latest;
+    {
+        std::lock_guard lock(m_latestLock);
+        latest = m_latest;
+    }
+    if (!m_view || latest.isNull()) return;
+    m_view->SetPicture(latest);
+    m_view->repaint();
+}
+
 void CGifPlayer::Hand(const QPointer<CGifView>& view, const QImage& picture) {
+    {
+        std::lock_guard lock(m_latestLock);
+        m_latest = picture;
+    }
     QMetaObject::invokeMethod(
         m_relay.get(),
         [view, picture] {

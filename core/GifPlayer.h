@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,10 @@ public:
     void Stop();
     void Release();
 
+    // Shows the newest frame at once, painting synchronously: for a window whose thread is
+    // busy with a job and does not run its event loop.
+    void ShowLatest();
+
     int State() const { return m_state; }
     // What the owner window shows at the drawing position (null before the first frame).
     QImage ShownImage() const;
@@ -55,4 +60,6 @@ private:
     std::thread m_worker;
     std::unique_ptr<QObject> m_relay;  // lives on the GUI thread; receives the pictures
     QPointer<CGifView> m_view;
+    std::mutex m_latestLock;
+    QImage m_latest;  // the newest picture the worker composed
 };

@@ -1,6 +1,5 @@
 #include "core/ProcessingDialog.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -125,9 +124,11 @@ void CProcessingDlg::OnProgressStep(const char* text) {
     m_bar->setValue(m_position);
     ShowText();
     if (!isModal() && isVisible()) {
-        // A modeless job runs on this thread: let the window and its hourglass paint between
-        // steps, without taking user input.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // A modeless job runs on this thread and its event loop waits: paint the window and
+        // the newest hourglass frame now. Running the event loop here instead would let
+        // timers and posted messages of other windows run in the middle of the job.
+        if (m_player) m_player->ShowLatest();
+        repaint();
     }
 }
 
