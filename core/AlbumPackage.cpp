@@ -2,7 +2,7 @@
 
 #include "core/DescriptorIo.h"
 #include "platform/ByteOrder.h"
-#include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,12 +19,6 @@ constexpr size_t kCopyChunk = 64 * 1024;
 std::string BaseName(const std::string& path) {
     const size_t cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-    const size_t cut = path.rfind('/');
-    if (cut == std::string::npos) return ".";
-    return cut == 0 ? "/" : path.substr(0, cut);
 }
 
 bool CopyStream(int from, int to) {
@@ -69,23 +63,15 @@ int CAlbumPackage::Build(const std::string& playerPath, const std::string& outpu
     struct stat playerInfo {};
     if (!player.IsValid() || fstat(player.Get(), &playerInfo) != 0) return kAlbumPackageCopyFailed;
 
-    // The program is built under a temporary name beside the output and renamed into place only
+    // The program is built under a hidden name beside the output and renamed into place only
     // when complete, so an old album program of that name survives a failed build intact.
-    const std::string baseName = BaseName(outputPath);
-    const std::optional<std::string> temp =
-        platform::MakeUniqueTempFile(FolderOf(outputPath), "." + baseName + ".");
-    if (!temp) return kAlbumPackageCopyFailed;
-    CUniqueFd output(open(temp->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
-    int result = kAlbumPackageDone;
-    if (!output.IsValid() || !CopyStream(player.Get(), output.Get()))
-        result = kAlbumPackageCopyFailed;
-    if (result == kAlbumPackageDone) result = AppendFiles(output.Get(), progress, value);
-    if (result == kAlbumPackageDone && fchmod(output.Get(), playerInfo.st_mode & 07777) != 0)
-        result = kAlbumPackageWriteFailed;
-    if (!output.Close() && result == kAlbumPackageDone) result = kAlbumPackageWriteFailed;
-    if (result == kAlbumPackageDone && std::rename(temp->c_str(), outputPath.c_str()) != 0)
-        result = kAlbumPackageWriteFailed;
-    if (result != kAlbumPackageDone) unlink(temp->c_str());
+    platform::ReplacementFile output(outputPath,
+                                     {.mode = static_cast<int>(playerInfo.st_mode & 07777)});
+    if (!output.Create()) return kAlbumPackageCopyFailed;
+    int result = CopyStream(player.Get(), output.Descriptor()) ? kAlbumPackageDone
+                                                               : kAlbumPackageCopyFailed;
+    if (result == kAlbumPackageDone) result = AppendFiles(output.Descriptor(), progress, value);
+    if (result == kAlbumPackageDone && !output.Commit()) result = kAlbumPackageWriteFailed;
     return result;
 }
 

@@ -1,8 +1,6 @@
 #include "core/AlbumSettings.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -10,6 +8,7 @@
 #include "core/ThemeTables.h"
 #include "platform/ByteOrder.h"
 #include "platform/FixedText.h"
+#include "platform/ReplacementFile.h"
 
 namespace {
 
@@ -105,32 +104,9 @@ std::optional<AlbumSettings> ReadAlbumSettingsFile(const std::string& path) {
 }
 
 bool WriteAlbumSettingsFile(const std::string& path, const AlbumSettings& settings) {
-    namespace fs = std::filesystem;
     const auto bytes = settings.ToBytes();
-    const std::string temp = path + ".tmp~";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    // The record may have been left read-only by another program: saving makes it normal again.
-    if (fs::exists(path, ec)) {
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-    }
-    fs::rename(temp, path, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return platform::ReplaceFileContents(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void AcceptOnlyKnownNames(AlbumSettings& s, const AlbumSettings& fallback) {

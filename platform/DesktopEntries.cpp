@@ -1,15 +1,12 @@
 #include "platform/DesktopEntries.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QString>
 #include <QUrl>
 #include <filesystem>
 
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
 
 namespace platform {
 namespace {
@@ -41,17 +38,6 @@ std::string EscapeValue(const std::string& value) {
 void AddLine(std::string& text, const char* key, const std::string& value) {
     if (!value.empty())
         text += std::string(key) + "=" + EscapeValue(value) + "\n";
-}
-
-bool WriteWhole(int fd, const std::string& bytes) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = write(fd, bytes.data() + written, bytes.size() - written);
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
 }
 
 }  // namespace
@@ -102,18 +88,8 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
 }
 
 bool WriteDesktopEntry(const std::string& path, const DesktopEntry& entry) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const auto temporary = MakeUniqueTempFile(folder.empty() ? "." : folder, ".desktop-entry-");
-    if (!temporary)
-        return false;
-    const int fd = open(temporary->c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    bool written = fd >= 0 && WriteWhole(fd, FormatDesktopEntry(entry)) && fchmod(fd, 0755) == 0;
-    if (fd >= 0 && close(fd) != 0)
-        written = false;
-    if (written && rename(temporary->c_str(), path.c_str()) == 0)
-        return true;
-    unlink(temporary->c_str());
-    return false;
+    // Launchers must be executable for desktops to trust them.
+    return ReplaceFileContents(path, FormatDesktopEntry(entry), {.mode = 0755});
 }
 
 std::vector<std::string> SplitCommandLine(const std::string& text) {

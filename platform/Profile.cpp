@@ -1,8 +1,7 @@
 #include "platform/Profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/ReplacementFile.h"
+
 
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <optional>
 
 #include "platform/CaseFold.h"
+#include "platform/ReplacementFile.h"
 #include "platform/TextFile.h"
 
 namespace platform {
@@ -120,41 +120,12 @@ std::string_view Unquote(std::string_view value) {
     return value;
 }
 
-// Writes the lines with CRLF to a temporary file beside `file`, then renames it over `file`;
-// the file keeps its permission bits (a new one gets 0644).
+// Writes the lines with CRLF over `file` without ever cutting it short; the file keeps its
+// permission bits, and writing through a link changes the file it points to.
 bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines) {
     std::string content;
     for (const std::string& line : lines) content += line + "\r\n";
-
-    std::error_code ec;
-    std::filesystem::path target = file;
-    // Writing through a link changes the file it points to, not the link.
-    if (std::filesystem::is_symlink(target, ec)) {
-        target = std::filesystem::canonical(target, ec);
-        if (ec)
-            return false;
-    }
-    std::string temp = target.string() + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    mode_t mode = stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    bool ok = fchmod(fd, mode) == 0;
-    for (size_t done = 0; ok && done < content.size();) {
-        ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temp.c_str());
-    return ok;
+    return ReplaceFileContents(file, content, {.followLink = true});
 }
 
 bool HasLineBreak(std::string_view text) {

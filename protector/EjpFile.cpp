@@ -11,7 +11,7 @@
 
 #include "core/KeyMaterial.h"
 #include "platform/CaseFold.h"
-#include "protector/EjpTargetFile.h"
+#include "platform/ReplacementFile.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ private:
 
 // Enciphers the rest of the source into the target, starting with `pending` bytes already read.
 // Answers the result code and adds the bytes read to `total`.
-int CipherRest(SourceFile& source, EjpTargetFile& target, Rc4State& state,
+int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& state,
                std::vector<uint8_t>& block, size_t pending, uint64_t& total) {
     for (;;) {
         Rc4Crypt(block.data(), pending, state);
@@ -97,8 +97,8 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
         std::equal(header.magic.begin(), header.magic.end(), block.begin()))
         return kEjpMagicMismatch;
 
-    EjpTargetFile out(target);
-    if (!out.Create(mode)) return kEjpCannotWrite;
+    platform::ReplacementFile out(target, {.mode = static_cast<int>(mode & 07777)});
+    if (!out.Create()) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
     const EjpHeader::Bytes headerBytes = header.ToBytes();
@@ -131,8 +131,8 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     if (check && header.version != expected.version) return kEjpVersionMismatch;
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
-    EjpTargetFile out(target);
-    if (!out.Create(mode)) return kEjpCannotWrite;
+    platform::ReplacementFile out(target, {.mode = static_cast<int>(mode & 07777)});
+    if (!out.Create()) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
     std::vector<uint8_t> block(kBlockSize);

@@ -1,0 +1,51 @@
+#pragma once
+// Saving over a file without ever cutting it short: the new content goes to a hidden file
+// beside the target, which takes the target's name only once it is complete and on disk. Any
+// failure removes the hidden file, so the old file under that name survives intact.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct ReplacementOptions {
+    // Permission bits of the new file; a negative value keeps the old file's bits (0644 for a
+    // new file).
+    int mode = -1;
+    // Whether a target that is a symbolic link is written through (the file it names changes)
+    // or replaced itself (the link becomes a plain file).
+    bool followLink = false;
+};
+
+class ReplacementFile {
+public:
+    explicit ReplacementFile(std::string target, ReplacementOptions options = {});
+    ~ReplacementFile();  // discards the hidden file unless committed
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Creates the hidden file; false when the folder cannot be written.
+    bool Create();
+    // Writes every byte; false on any failure (a full disk, say).
+    bool Write(const void* data, size_t length);
+    // The open hidden file, for writers that stream into it themselves.
+    int Descriptor() const { return m_fd; }
+    // Flushes to the disk and renames over the target; false on any failure.
+    bool Commit();
+    // Gives up: the hidden file goes, the target stays as it was.
+    void Discard();
+
+private:
+    std::string m_target;
+    ReplacementOptions m_options;
+    std::string m_temp;
+    int m_fd = -1;
+};
+
+// The whole new content of `target` in one call.
+bool ReplaceFileContents(const std::string& target, std::string_view content,
+                         ReplacementOptions options = {});
+
+}  // namespace platform
