@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/DescriptorIo.h"
+#include "core/FolderDelete.h"
 #include "core/PictureConversion.h"
 #include "core/ZipEntryName.h"
 #include "platform/Paths.h"
@@ -136,12 +137,9 @@ PackedDib CSkinArchive::LoadSkinDib(std::string_view name, bool deleteAfter, IMe
 
 bool CSkinArchive::DeleteSkinTemp() {
     if (m_programFolder.empty()) return false;
-    const fs::path scratch = ScratchFolder();
-    // Built from the program folder, but checked anyway: this deletes a whole tree.
-    if (scratch.filename() != kScratchFolderName) return false;
     std::error_code ec;
-    fs::remove_all(scratch, ec);  // removes a link itself, never what it points to
-    return !ec;
+    if (!fs::exists(fs::symlink_status(ScratchFolder(), ec))) return true;
+    return DeleteFolderTree(ScratchFolder());
 }
 
 CSkinArchive& AppSkinArchive() {
