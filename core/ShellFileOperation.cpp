@@ -47,6 +47,19 @@ platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQ
     }
 }
 
+// Shown only when the operation takes a while, as the file manager does; only its Cancel
+// takes input meanwhile.
+std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, unsigned function,
+                                                    size_t count) {
+    auto progress = std::make_unique<QProgressDialog>("", "Cancel", 0, int(count), owner);
+    progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..."
+                             : function == platform::FO_MOVE ? "Moving..."
+                                                             : "Copying...");
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    return progress;
+}
+
 }  // namespace
 
 std::string GetFileNamePart(const std::string& path) {
@@ -94,13 +107,7 @@ int CShellFileOperation::Run(unsigned function) {
             return AskWithMessageBox(owner.data(), q);
         };
         if (!(m_flags & platform::FOF_SILENT)) {
-            // Shown only when the operation takes a while, as the file manager does.
-            progress =
-                std::make_unique<QProgressDialog>("", "Cancel", 0, int(m_sources.size()), m_owner);
-            progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..."
-                                     : function == platform::FO_MOVE ? "Moving..."
-                                                                     : "Copying...");
-            progress->setMinimumDuration(500);
+            progress = MakeProgressWindow(m_owner, function, m_sources.size());
             request.progress = [&progress](const std::string& item, size_t done, size_t) {
                 progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
                 progress->setValue(int(done));
