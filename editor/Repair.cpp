@@ -49,6 +49,26 @@ bool SplitChannels(const CRaster& image, CRaster* first, CRaster* second, CRaste
     return true;
 }
 
+// The conversions to and from a colour space; RGB for any other number.
+struct SpaceConversions {
+    Conversion to, back;
+};
+
+SpaceConversions ConversionsFor(int colourSpace) {
+    switch (colourSpace) {
+        case CRaster::kSpaceHsl:
+            return {CRaster::RgbToHsl, CRaster::HslToRgb};
+        case CRaster::kSpaceYuv:
+            return {CRaster::RgbToYuv, CRaster::YuvToRgb};
+        case CRaster::kSpaceYiq:
+            return {CRaster::RgbToYiq, CRaster::YiqToRgb};
+        case CRaster::kSpaceXyz:
+            return {CRaster::RgbToXyz, CRaster::XyzToRgb};
+        default:
+            return {Unchanged, Unchanged};
+    }
+}
+
 // The channel image at the size of the first one: itself, or a resampled copy kept in `spare`.
 const CRaster* AtSize(const CRaster* channel, const CRaster& first, CRaster& spare) {
     if (!channel || (channel->Width() == first.Width() && channel->Height() == first.Height())) {
@@ -93,23 +113,7 @@ bool CRaster::CombineChannels(const CRaster* first, const CRaster* second, const
         return false;
     if (alpha && !CreateAlpha())
         return false;
-    Conversion back = Unchanged;
-    switch (colourSpace) {
-        case kSpaceHsl:
-            back = HslToRgb;
-            break;
-        case kSpaceYuv:
-            back = YuvToRgb;
-            break;
-        case kSpaceYiq:
-            back = YiqToRgb;
-            break;
-        case kSpaceXyz:
-            back = XyzToRgb;
-            break;
-        default:
-            break;
-    }
+    const Conversion back = ConversionsFor(colourSpace).back;
     ParallelBands(height, width, [&](int32_t begin, int32_t end) {
         for (int32_t y = begin; y < end; ++y) {
             if (begin == 0)
@@ -167,24 +171,8 @@ bool CRaster::Repair(float radius, int iterations, int colourSpace) {
     const std::optional<QRegion> selection = m_selection;
     const std::optional<QRegion> shape = m_shape;
     CRaster channels[3];
-    bool split = false;
-    switch (colourSpace) {
-        case kSpaceHsl:
-            split = SplitHslChannels(&channels[0], &channels[1], &channels[2]);
-            break;
-        case kSpaceYuv:
-            split = SplitYuvChannels(&channels[0], &channels[1], &channels[2]);
-            break;
-        case kSpaceYiq:
-            split = SplitYiqChannels(&channels[0], &channels[1], &channels[2]);
-            break;
-        case kSpaceXyz:
-            split = SplitXyzChannels(&channels[0], &channels[1], &channels[2]);
-            break;
-        default:
-            split = SplitRgbChannels(&channels[0], &channels[1], &channels[2]);
-            break;
-    }
+    const bool split = SplitChannels(*this, &channels[0], &channels[1], &channels[2],
+                                     ConversionsFor(colourSpace).to);
     if (!split)
         return false;
     for (int pass = 0; pass < iterations; ++pass) {

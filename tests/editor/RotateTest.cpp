@@ -145,3 +145,14 @@ TEST(Rotate, PalettePicturesKeepTheirIndices) {
     EXPECT_FALSE(empty.Rotate(10));
     EXPECT_FALSE(empty.RotateSelection(10));
 }
+
+TEST(Rotate, CancelledRotationKeepsTheInitialFillOutsideTheRowsDone) {
+    CRaster image;
+    MakeGradient(image, 6, 4);
+    image.SetCancel(true);
+    ASSERT_TRUE(image.Rotate(30));
+    EXPECT_GT(image.Height(), 4);
+    EXPECT_EQ(Pixels(image),
+              std::vector<int>(size_t(image.Width()) * size_t(image.Height()) * 3, 255));
+    EXPECT_EQ(image.Shape(), nullptr);  // no row was done, so no point is covered
+}
