@@ -1,5 +1,9 @@
 #include "core/ShellFileOperation.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,4 +75,38 @@ TEST(ShellFileOperationCoreTest, NameMappingsComeInPairsOnce) {
     EXPECT_TRUE(names.empty());
     EXPECT_EQ(GetFileNamePart("C:\\x\\y.jpg"), "y.jpg");
     EXPECT_EQ(GetFileNamePart("/a/b.jpg"), "b.jpg");
+}
+
+TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
+    const std::string from = testenv::MakeTempFolder("from");
+    const std::string to = testenv::MakeTempFolder("to");
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        testenv::WriteFile(from + "/" + name, "new");
+        testenv::WriteFile(to + "/" + name, "old");
+    }
+    QStringList texts;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        texts << box->windowTitle();
+        const auto buttons = box->findChildren<QPushButton*>();
+        for (const char* answer : {"Yes to &All", "&Yes"})
+            for (auto* button : buttons)
+                if (button->text() == answer) {
+                    button->click();
+                    return;
+                }
+    });
+    answerer.start(10);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/a.jpg", from + "/b.jpg"}, to, true), TRUE);
+    EXPECT_EQ(texts, QStringList{"Confirm File Replace"});  // "Yes to All" answered both
+    EXPECT_EQ(testenv::ReadFile(to + "/b.jpg"), "new");
+
+    CShellFileOperation remove;
+    remove.SetFlags(platform::FOF_SILENT);
+    remove.AddFile(false, to + "/a.jpg");
+    EXPECT_EQ(remove.Delete(), 0);
+    EXPECT_EQ(texts.last(), "Confirm Delete");
+    EXPECT_FALSE(fs::exists(to + "/a.jpg"));
 }
