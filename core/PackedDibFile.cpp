@@ -59,8 +59,10 @@ bool ParseHeader(const uint8_t* data, size_t size, BmpHeader& h) {
             h.tableOffset += 12;
         }
         for (int i = 0; i < 3; ++i) h.masks[i] = le::Read32(masks + 4 * i);
+    } else if (h.compression == BI_RLE8 || h.compression == BI_RLE4) {
+        if (h.bitCount != (h.compression == BI_RLE8 ? 8u : 4u) || h.height < 0) return false;
     } else if (h.compression != BI_RGB) {
-        return false;  // RLE and embedded JPEG/PNG are not used by the album
+        return false;  // embedded JPEG or PNG pictures are not used by the album
     }
     if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 16 &&
         h.bitCount != 24 && h.bitCount != 32) {
@@ -76,6 +78,8 @@ bool ParseHeader(const uint8_t* data, size_t size, BmpHeader& h) {
     if (h.pixelOffset < h.tableOffset) return false;
     uint64_t absHeight = h.height < 0 ? -h.height : h.height;
     if (h.width < 1 || absHeight < 1 || !imagelimits::SizeAllowed(h.width, absHeight)) return false;
+    // Run-length rows carry their own length: they only have to start inside the file.
+    if (h.compression == BI_RLE8 || h.compression == BI_RLE4) return h.pixelOffset < size;
     uint64_t rows = imagelimits::DibRowLength(h.width, h.bitCount) * absHeight;
     return h.pixelOffset + rows <= size;
 }
@@ -100,12 +104,61 @@ void ConvertBitfieldRow(const uint8_t* source, uint8_t* target, const BmpHeader&
     }
 }
 
+// Expands BI_RLE8 or BI_RLE4 runs into the DIB's rows (bottom-up, like the runs). Pixels that
+// would land outside the picture are dropped; the data ends at the end-of-bitmap code or at the
+// end of the bytes, whichever comes first.
+void DecodeRunLengths(const uint8_t* data, size_t size, bool fourBits, PackedDib& dib) {
+    const int64_t width = GetDibWidth(dib), height = GetDibHeight(dib);
+    const uint64_t rowLength = GetDibRowLength(dib);
+    uint8_t* bits = GetDibBits(dib);
+    int64_t x = 0, y = 0;
+    auto put = [&](unsigned index) {
+        if (x < width && y < height) {
+            uint8_t* row = bits + y * rowLength;
+            if (fourBits) {
+                row[x / 2] = static_cast<uint8_t>(x % 2 ? (row[x / 2] & 0xF0) | (index & 0x0F)
+                                                        : (row[x / 2] & 0x0F) | (index << 4));
+            } else {
+                row[x] = static_cast<uint8_t>(index);
+            }
+        }
+        ++x;
+    };
+    size_t at = 0;
+    while (at + 2 <= size && y < height) {
+        const unsigned count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) {
+            for (unsigned i = 0; i < count; ++i) put(fourBits ? (i % 2 ? value & 0x0F : value >> 4) : value);
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return;
+        } else if (value == 2) {
+            if (at + 2 > size) return;
+            x += data[at];
+            y += data[at + 1];
+            at += 2;
+        } else {
+            // Literal pixels, padded to a 16-bit boundary.
+            const size_t bytes = fourBits ? (value + 1) / 2 : value;
+            if (at + bytes > size) return;
+            for (unsigned i = 0; i < value; ++i) {
+                put(fourBits ? (i % 2 ? data[at + i / 2] & 0x0F : data[at + i / 2] >> 4) : data[at + i]);
+            }
+            at += bytes + (bytes % 2);
+        }
+    }
+}
+
 }  // namespace
 
 PackedDib ReadDibBytes(const uint8_t* data, size_t size) {
     BmpHeader h;
     if (!data || !ParseHeader(data, size, h)) return {};
-    bool bitfields = h.compression == BI_BITFIELDS;
+    const bool bitfields = h.compression == BI_BITFIELDS;
+    const bool runLengths = h.compression == BI_RLE8 || h.compression == BI_RLE4;
     WORD outBits = bitfields ? 32 : static_cast<WORD>(h.bitCount);
     uint32_t colors = h.bitCount <= 8 ? static_cast<uint32_t>(std::min<uint64_t>(h.colorsInFile, 1u << h.bitCount)) : 0;
     LONG height = static_cast<LONG>(h.height < 0 ? -h.height : h.height);
@@ -117,6 +170,10 @@ PackedDib ReadDibBytes(const uint8_t* data, size_t size) {
         const uint8_t* source = data + h.tableOffset;
         size_t entrySize = h.core ? 3 : 4;
         for (uint32_t i = 0; i < colors; ++i) std::memcpy(table + i * 4, source + i * entrySize, 3);
+    }
+    if (runLengths) {
+        DecodeRunLengths(data + h.pixelOffset, size - h.pixelOffset, h.compression == BI_RLE4, dib);
+        return dib;
     }
     uint64_t sourceRow = imagelimits::DibRowLength(h.width, h.bitCount);
     uint64_t targetRow = GetDibRowLength(dib);

@@ -2,7 +2,8 @@
 // BMP files to and from packed DIBs.
 //
 // Reading accepts the 12-, 40-, 52-, 56-, 108- and 124-byte headers, 1, 4, 8, 16, 24 and 32 bits
-// a pixel, bit-field masks and top-down rows, and honours the file's pixel-data offset. The DIB
+// a pixel, bit-field masks, run-length (RLE8, RLE4) rows and top-down rows, and honours the
+// file's pixel-data offset. The DIB
 // it answers is always in our one form: a 40-byte header, 4-byte colour entries, BI_RGB,
 // bottom-up rows (bit-field pictures become 32-bit). Every size is checked against the data
 // before use; anything that does not fit answers null.

@@ -117,15 +117,56 @@ TEST(PackedDib, RejectsMalformedFilesWithoutReadingPastThem) {
     std::string zeroHeight = good;
     zeroHeight[22] = 0;
     cases.push_back({"zero height", zeroHeight});
-    std::string rle = good;
+    std::string rle = bmpfixture::MakeBmp({40, 24}, 9, 4);
     rle[30] = 1;
-    cases.push_back({"RLE8", rle});
+    cases.push_back({"RLE8 at 24 bits", rle});
     for (const auto& [name, bytes] : cases) {
         EXPECT_FALSE(FromString(bytes)) << name;
         for (size_t cut = 0; cut < bytes.size(); cut += 7) {
             EXPECT_FALSE(FromString(bytes.substr(0, cut))) << name << " cut at " << cut;
         }
     }
+}
+
+// A BMP of 16 grey levels whose rows are run-length coded.
+std::string RunLengthBmp(int bits, int width, int height, const std::string& runs) {
+    std::string s = bmpfixture::MakeBmp({40, static_cast<unsigned>(bits)}, width, height);
+    const size_t pixels = 14 + 40 + 16 * 4;
+    s.resize(pixels);
+    s += runs;
+    s[30] = static_cast<char>(bits == 8 ? 1 : 2);
+    return s;
+}
+
+TEST(PackedDib, RunLengthRowsAreExpanded) {
+    // 8 bits, 4 × 3, bottom line first: a run; literals then a run; a skip then a run.
+    const std::string rle8("\x04\x02\x00\x00"
+                           "\x00\x03\x01\x03\x05\x00\x01\x07\x00\x00"
+                           "\x00\x02\x01\x00\x02\x04\x00\x01",
+                           22);
+    PackedDib dib = FromString(RunLengthBmp(8, 4, 3, rle8));
+    ASSERT_TRUE(dib);
+    ASSERT_EQ(GetDibBitCount(dib), 8);
+    const uint8_t* bits = GetDibBits(dib);
+    const uint8_t expected8[3][4] = {{2, 2, 2, 2}, {1, 3, 5, 7}, {0, 4, 4, 0}};
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(bits[y * 4 + x], expected8[y][x]) << x << "," << y;
+
+    // 4 bits, 5 × 2: a run of alternating nibbles, then three literal nibbles.
+    const std::string rle4("\x05\x12\x00\x00\x00\x03\x34\x50\x00\x01", 10);
+    PackedDib four = FromString(RunLengthBmp(4, 5, 2, rle4));
+    ASSERT_TRUE(four);
+    const uint8_t* nibbles = GetDibBits(four);
+    EXPECT_EQ(nibbles[0], 0x12);
+    EXPECT_EQ(nibbles[1], 0x12);
+    EXPECT_EQ(nibbles[2], 0x10);
+    EXPECT_EQ(nibbles[4], 0x34);
+    EXPECT_EQ(nibbles[5], 0x50);
+
+    // Runs past the picture's edges or cut short never write or read outside.
+    const std::string wild("\xFF\x01\x00\x02\xFF\xFF\x00\xFF\x01", 9);
+    std::string file = RunLengthBmp(8, 4, 3, wild);
+    for (size_t cut = 14 + 40 + 64 + 1; cut <= file.size(); ++cut) FromString(file.substr(0, cut));
 }
 
 TEST(PackedDib, ReadBmpToRgbGivesTopDownRgbAndSkipsPadding) {
