@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GifDecoder.h"
 #include "core/ThemeTables.h"
 #include "tests/data/InstalledData.h"
 #include "tests/data/PictureFormats.h"
@@ -109,24 +110,28 @@ TEST(SkinArchiveContents, SoundsArePcmWavesShortAndDistinct) {
     }
 }
 
-TEST(SkinArchiveContents, ClockIsAnAnimatedGif) {
+TEST(SkinArchiveContents, ClockIsAnAnimatedGifThePlayerReads) {
     const std::string gif = SkinEntry("bkimage\\time.gif");
     ASSERT_EQ(gif.substr(0, 6), "GIF89a");
-    QByteArray bytes(gif.data(), static_cast<qsizetype>(gif.size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "gif");
-    ASSERT_TRUE(reader.canRead());
+    CGifDecoder decoder;  // the animation player's own reader
+    ASSERT_TRUE(decoder.LoadBytes(gif));
+    EXPECT_EQ(decoder.ScreenWidth(), 32);
+    EXPECT_EQ(decoder.ScreenHeight(), 32);
+    std::set<std::vector<uint8_t>> distinct;
     int frames = 0;
-    std::set<QByteArray> distinct;
-    QImage frame;
-    while (reader.read(&frame)) {
-        ++frames;
-        EXPECT_EQ(frame.size(), QSize(32, 32));
-        distinct.insert(QByteArray(reinterpret_cast<const char*>(frame.constBits()),
-                                   static_cast<qsizetype>(frame.sizeInBytes())));
+    while (auto frame = decoder.NextFrame()) {
+        SCOPED_TRACE(frames);
+        ASSERT_EQ(frame->pixels.size(), 32u * 32u);
+        EXPECT_TRUE(frame->transparent);
+        EXPECT_GT(frame->delayCs, 0);
+        // Outside the round face the dialog shows through.
+        EXPECT_EQ(frame->pixels[0], frame->pixels[31]);
+        EXPECT_EQ(frame->ColorAt(0, 0) & 0xFFFFFF, frame->transparentColor);
+        // The player loops; the first repeated picture closes the round.
+        if (!distinct.insert(frame->pixels).second) break;
+        if (++frames > 100) break;
     }
-    EXPECT_GE(frames, 8);
-    EXPECT_EQ(distinct.size(), static_cast<size_t>(frames)) << "every frame moves the hand";
+    EXPECT_GE(frames, 8) << "a hand that moves in every frame of the round";
 }
 
 TEST(SkinArchiveContents, KeyColoursHaveHardEdges) {
