@@ -121,6 +121,7 @@ TEST(ExtMessageBoxTest, DialogAnswersItsButtonsEscAndDefault) {
         dialog->show();
         ASSERT_TRUE(Button(dialog.get(), IDNO));
         EXPECT_TRUE(Button(dialog.get(), IDNO)->isDefault());
+        EXPECT_EQ(dialog->focusWidget(), Button(dialog.get(), IDNO));
         EXPECT_EQ(dialog->windowTitle(), "Question!");
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         EXPECT_FALSE(dialog->isVisible());
@@ -137,6 +138,14 @@ TEST(ExtMessageBoxTest, DialogAnswersItsButtonsEscAndDefault) {
         dialog->findChild<QCheckBox*>()->setChecked(true);
         Button(dialog.get(), IDYES)->click();
         EXPECT_EQ(dialog->result(), 0x01000006);
+    }
+    {
+        // Enter answers the default button.
+        CMsgBoxTemplate box("Replace?", MB_YESNO | MB_DEFBUTTON2);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Question!"));
+        dialog->show();
+        QTest::keyClick(dialog.get(), Qt::Key_Return);
+        EXPECT_EQ(dialog->result(), IDNO);
     }
     {
         // OK box: Esc is OK, with the ticked "Don't tell me again".
