@@ -31,7 +31,7 @@ bool ReplacementFile::Create() {
         MakeUniqueTempFile(parent.empty() ? std::string(".") : parent.string(), "." + name + ".");
     if (!temp) return false;
     m_temp = *temp;
-    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     mode_t mode = 0644;
     struct stat old {};
     if (m_options.mode >= 0) {

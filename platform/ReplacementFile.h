@@ -30,8 +30,10 @@ public:
     bool Create();
     // Writes every byte; false on any failure (a full disk, say).
     bool Write(const void* data, size_t length);
-    // The open hidden file, for writers that stream into it themselves.
+    // The open hidden file (read and write), for writers that stream into it themselves.
     int Descriptor() const { return m_fd; }
+    // Where the hidden file is, for steps that work on the complete file by name.
+    const std::string& TemporaryPath() const { return m_temp; }
     // Flushes to the disk and renames over the target; false on any failure.
     bool Commit();
     // Gives up: the hidden file goes, the target stays as it was.
