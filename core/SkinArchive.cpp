@@ -141,8 +141,3 @@ bool CSkinArchive::DeleteSkinTemp() {
     if (!fs::exists(fs::symlink_status(ScratchFolder(), ec))) return true;
     return DeleteFolderTree(ScratchFolder());
 }
-
-CSkinArchive& AppSkinArchive() {
-    static CSkinArchive archive(platform::ProgramFolder());
-    return archive;
-}

@@ -67,6 +67,3 @@ private:
     CZipReader m_archive;
     std::unordered_map<std::string, int64_t> m_index;  // folded name -> entry
 };
-
-// The skin archive of this process, in the program folder; the application opens it at start.
-CSkinArchive& AppSkinArchive();
