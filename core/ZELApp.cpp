@@ -49,6 +49,7 @@ CZELApp::CZELApp(ZelAppParts parts)
       m_GuardFiles(LogGuardFailure),
       m_parts(std::move(parts)) {
     RegisterZelStrings();
+    if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
     g_theApp = this;
     CProcessingDlg::SetHourglassSource([this] { return ExtractSkinImage("bkimage\\time.gif"); });
 }

@@ -48,7 +48,7 @@ struct ZelAppParts {
     std::function<void(bool unregister)> registerShellExtension;
     std::function<void()> uninstallSequence;
     DriveDialogRunner driveDialog;         // default: the program's drive dialogs
-    ProgressWindowFactory progressWindow;  // default: none (the job runs without one)
+    ProgressWindowFactory progressWindow;  // default: the "Processing!" dialog
 };
 
 class CZELApp {
