@@ -472,33 +472,43 @@ QImage Page(const Theme& t, bool front) {
     return image;
 }
 
-// The binding strip of an inside page: the cover's spine side, as if the page were bound into
-// it, fading into the page colour so that its right edge meets the page seamlessly.
+// The binding strip of an inside page: a band of the cover's cloth where the page is bound in,
+// with its tooled edge, fading into the page colour so that its right edge meets the page
+// seamlessly.
 QImage Strip(const Theme& t, int height) {
+    constexpr int kBand = 62;
     QImage image(kStripWidth, height, QImage::Format_RGB32);
     image.fill(t.page);
     QPainter p(&image);
     Smooth(p);
-    const QImage cover = Page(t, false);
-    QImage band(kStripWidth, height, QImage::Format_ARGB32);
+    QImage band(kBand, height, QImage::Format_ARGB32);
     band.fill(Qt::transparent);
     {
         QPainter b(&band);
-        b.drawImage(QRectF(0, 0, 62, height), cover, QRectF(0, 0, 62, kPageHeight));
+        Smooth(b);
+        const QRectF area(0, 0, kBand, height);
+        FillCover(b, t, area);
+        if (t.motif != Motif::Plain) DrawMotif(b, t, area, 0.55, 1.4, 3);
+        b.setPen(QPen(Alpha(t.accent, 210), 1.5));
+        b.drawLine(QPointF(kBand - 16.5, 0), QPointF(kBand - 16.5, height));
         // Fade out toward the page.
         b.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QLinearGradient fade(0, 0, 62, 0);
+        QLinearGradient fade(0, 0, kBand, 0);
         fade.setColorAt(0, QColor(0, 0, 0, 255));
-        fade.setColorAt(0.55, QColor(0, 0, 0, 230));
+        fade.setColorAt(0.7, QColor(0, 0, 0, 235));
         fade.setColorAt(1, QColor(0, 0, 0, 0));
-        b.fillRect(QRectF(0, 0, 62, height), fade);
+        b.fillRect(area, fade);
     }
     p.drawImage(0, 0, band);
-    // The fold of the page where it leaves the binding.
-    QLinearGradient fold(60, 0, 76, 0);
-    fold.setColorAt(0, QColor(0, 0, 0, 28));
+    // The binding's shadow at the spine, and the fold where the page leaves it.
+    QLinearGradient spine(0, 0, 12, 0);
+    spine.setColorAt(0, QColor(0, 0, 0, 80));
+    spine.setColorAt(1, QColor(0, 0, 0, 0));
+    p.fillRect(QRectF(0, 0, 12, height), spine);
+    QLinearGradient fold(kBand - 2, 0, kBand + 14, 0);
+    fold.setColorAt(0, QColor(0, 0, 0, 22));
     fold.setColorAt(1, QColor(0, 0, 0, 0));
-    p.fillRect(QRectF(60, 0, 16, height), fold);
+    p.fillRect(QRectF(kBand - 2, 0, 16, height), fold);
     return image;
 }
 
