@@ -7,7 +7,10 @@
 
 #include "core/JpegFile.h"
 #include "core/MessageSink.h"
+#include "core/DibHelpers.h"
 #include "core/Thumbnails.h"
+
+#include <QPainter>
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -149,8 +152,30 @@ void BM_RotateLossless90(benchmark::State& state) {
     fs::remove(out);
 }
 
+// A page-sized DIB drawn 1:1 onto a surface, straight from its bottom-up rows, against drawing
+// an upright copy of the same picture (what a copy-first design would pay on top of the copy).
+void BM_DrawDibPage(benchmark::State& state) {
+    QImage picture(1456, 1092, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 160));
+    PackedDib dib = BitmapToDib(picture, BI_RGB, static_cast<WORD>(state.range(0)));
+    QImage surface(1456, 1092, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    const QRect whole(0, 0, 1456, 1092);
+    for (auto _ : state) DrawDib(painter, whole, dib, whole, false);
+}
+
+void BM_DrawUprightImage(benchmark::State& state) {
+    QImage picture(1456, 1092, QImage::Format_RGB32);
+    picture.fill(QColor(40, 90, 160));
+    QImage surface(1456, 1092, QImage::Format_RGB32);
+    QPainter painter(&surface);
+    for (auto _ : state) painter.drawImage(0, 0, picture);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrawDibPage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawUprightImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Thumbnail)->Args({96, 72})->Args({160, 120})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibraryScale8)->Unit(benchmark::kMillisecond);

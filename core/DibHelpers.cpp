@@ -32,6 +32,63 @@ QList<QRgb> FullColorTable(const PackedDib& dib) {
     return table;
 }
 
+// The surface a painter writes straight into, when copying rows there is the same as painting:
+// a 32-bit image, no clipping, at most a shift, plain source-over of opaque pixels.
+QImage* DirectSurface(QPainter& painter) {
+    QPaintDevice* device = painter.device();
+    if (!device || device->devType() != QInternal::Image || painter.hasClipping() ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0 ||
+        painter.worldTransform().type() > QTransform::TxTranslate) {
+        return nullptr;
+    }
+    auto* image = static_cast<QImage*>(device);
+    QImage::Format format = image->format();
+    bool opaqueStore = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+                       format == QImage::Format_ARGB32_Premultiplied;
+    return opaqueStore ? image : nullptr;
+}
+
+// The 1:1 copy of 24- and 32-bit rows, turned upright on the way (the device's SetDIBitsToDevice).
+bool CopyRowsDirectly(QPainter& painter, const QRect& destination, const PackedDib& dib, const QRect& source) {
+    const WORD bits = GetDibBitCount(dib);
+    if ((bits != 24 && bits != 32) || GetDibCompression(dib) != BI_RGB || IsCoreHeader(dib)) return false;
+    QImage* surface = DirectSurface(painter);
+    if (!surface) return false;
+    const QPoint shift(qRound(painter.worldTransform().dx()), qRound(painter.worldTransform().dy()));
+    if (QPointF(painter.worldTransform().dx(), painter.worldTransform().dy()) != QPointF(shift)) return false;
+    // Clip the source to the DIB and the target to the surface, keeping them paired.
+    QRect src = source.intersected(QRect(0, 0, GetDibWidth(dib), GetDibHeight(dib)));
+    QRect dst = src.translated(destination.topLeft() - source.topLeft() + shift);
+    const QRect visible = dst.intersected(surface->rect());
+    if (visible.isEmpty()) return true;
+    src.translate(visible.topLeft() - dst.topLeft());
+    src.setSize(visible.size());
+    const int height = GetDibHeight(dib);
+    const DWORD rowLength = GetDibRowLength(dib);
+    const uint8_t* dibBits = GetDibBits(dib);
+    const int bytesPerPixel = bits / 8;
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "32-bit surfaces hold blue, green, red, alpha in memory");
+    uint8_t* surfaceBits = surface->bits();
+    const qsizetype surfaceRow = surface->bytesPerLine();
+    for (int line = 0; line < visible.height(); ++line) {
+        const uint8_t* from = dibBits + static_cast<size_t>(height - 1 - (src.y() + line)) * rowLength +
+                              static_cast<size_t>(src.x()) * bytesPerPixel;
+        auto* to = reinterpret_cast<uint32_t*>(surfaceBits + (visible.y() + line) * surfaceRow) + visible.x();
+        const int count = visible.width();
+        if (bytesPerPixel == 4) {
+            // Blue, green, red, reserved is the surface's own byte order; only alpha is set.
+            std::memcpy(to, from, static_cast<size_t>(count) * 4);
+            for (int x = 0; x < count; ++x) to[x] |= 0xFF000000u;
+        } else {
+            for (int x = 0; x < count; ++x) {
+                const uint8_t* p = from + x * 3;
+                to[x] = 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 QImage DibRowsAsImage(const PackedDib& dib) {
@@ -74,6 +131,9 @@ void DrawBottomUpImage(QPainter& painter, const QRect& destination, const QImage
 int DrawDib(QPainter& painter, const QRect& destination, const PackedDib& dib, const QRect& source,
             bool halftone) {
     if (!IsDibValid(dib)) return 0;
+    if (destination.size() == source.size() && CopyRowsDirectly(painter, destination, dib, source)) {
+        return source.height();
+    }
     QImage rows = DibRowsAsImage(dib);
     if (!rows.isNull()) {
         DrawBottomUpImage(painter, destination, rows, source, halftone);

@@ -216,6 +216,34 @@ TEST(PackedDib, DrawsStraightFromItsRowsUprightAndScaled) {
     EXPECT_EQ(PixelOf(doubled, 7, 5), bmpfixture::ExpectedColor(layout, 3, 2));
 }
 
+TEST(PackedDib, OneToOneDrawsMatchWhateverPathTheyTake) {
+    // Straight row copies (plain surface, a shift, an edge cut off) and painted draws (clipped,
+    // half transparent surface format) must put the same pixels in the same places.
+    Layout layout{40, 32};
+    PackedDib dib = FromString(bmpfixture::MakeBmp(layout, 20, 8));
+    auto expectedAt = [&](const QImage& surface, QPoint origin) {
+        for (int y = 0; y < surface.height(); ++y) {
+            for (int x = 0; x < surface.width(); ++x) {
+                QPoint p(x - origin.x(), y - origin.y());
+                uint32_t want = QRect(0, 0, 20, 8).contains(p) ? bmpfixture::ExpectedColor(layout, p.x(), p.y()) : 0;
+                if ((surface.pixel(x, y) & 0xFFFFFF) != want) return testing::AssertionFailure() << x << "," << y;
+            }
+        }
+        return testing::AssertionSuccess();
+    };
+    for (int variant = 0; variant < 4; ++variant) {
+        QImage surface(24, 10, variant == 3 ? QImage::Format_RGB888 : QImage::Format_RGB32);
+        surface.fill(Qt::black);
+        QPainter painter(&surface);
+        QPoint origin(variant == 2 ? 9 : 2, 1);
+        if (variant == 1) painter.translate(1, 0), origin = QPoint(3, 1);
+        if (variant == 3) painter.setClipRect(0, 0, 24, 10);
+        DrawDib(painter, QRect(variant == 1 ? 2 : origin.x(), 1, 20, 8), dib, QRect(0, 0, 20, 8), false);
+        painter.end();
+        EXPECT_TRUE(expectedAt(surface, origin)) << "variant " << variant;
+    }
+}
+
 TEST(PackedDib, BitmapAndCaptureMakeBottomUpDibs) {
     QImage bitmap(10, 10, QImage::Format_RGB32);
     bitmap.fill(QColor(0x20, 0x40, 0x60));
