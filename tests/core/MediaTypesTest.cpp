@@ -1,9 +1,13 @@
 #include "core/MediaTypes.h"
+#include "core/SkinArchive.h"
+#include "tests/core/BmpFixtures.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <zip.h>
 
 namespace {
 
@@ -88,6 +92,27 @@ TEST_F(MediaTypes, FolderPictureNames) {
     EXPECT_EQ(FolderIconName(photos, 1, 3, organizer, ""), "list_av4.bmp");
     EXPECT_EQ(FolderIconName(photos, 2, 1, organizer, ""), "list_fv2.bmp");
     EXPECT_EQ(FolderIconName(empty, 0, 2, organizer, ""), "list_fv3.bmp");
+}
+
+TEST_F(MediaTypes, FolderPictureComesFromTheSkinWithBlueTransparent) {
+    std::string program = Folder("program");
+    const uint32_t pixels[2] = {0x0000FF, 0xFF0000};  // pure blue, then red
+    const std::string bmp = bmpfixture::MakeBmp24(2, 1, pixels);
+    int error = 0;
+    zip_t* archive = zip_open((program + "/" + CSkinArchive::kArchiveName).c_str(), ZIP_CREATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_file_add(archive, "bkimage/list_f3.bmp", zip_source_buffer(archive, bmp.data(), bmp.size(), 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    CSkinArchive skin(program);
+    ASSERT_TRUE(skin.OpenSkinArchive());
+
+    QList<QImage> images;
+    EXPECT_EQ(AddFolderIcon(images, Folder("empty"), 0, 0, "", "", skin), 0);
+    ASSERT_EQ(images.size(), 1);
+    EXPECT_EQ(qAlpha(images[0].pixel(0, 0)), 0);
+    EXPECT_EQ(images[0].pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(AddFolderIcon(images, Make("file.jpg"), 0, 0, "", "", skin), -1);
+    EXPECT_EQ(AddFolderIcon(images, Folder("other"), 0, 1, "", "", skin), -1);  // no such picture
 }
 
 }  // namespace
