@@ -581,21 +581,15 @@ QImage InsidePreview(const Theme& theme) {
     Smooth(p);
     const double scale = kPreviewWidth / static_cast<double>(kPageWidth);
     p.drawImage(QRectF(0, 0, kStripWidth * scale, kPreviewHeight), Strip(theme, kPageHeight));
-    const QRectF photo(kPreviewWidth / 2.0 + 8 - 52, 13, 104, 80);
-    p.setPen(QPen(QColor(0, 0, 0, 40), 1));
-    p.setBrush(QColor(0, 0, 0, 25));
-    p.drawRect(photo.translated(2, 2));
-    p.setPen(QPen(QColor(0xb8, 0xb0, 0xa0), 1));
-    p.setBrush(Qt::white);
-    p.drawRect(photo);
-    const QRectF inner = photo.adjusted(5, 5, -5, -5);
-    p.fillRect(inner, QColor(0xe8, 0xe8, 0xe4));
+    // The organizer centres each photo in a 124 x 93 box 8 pixels right of the middle; an
+    // empty white mat there frames photos of any shape.
+    const QRectF mat(kPreviewWidth / 2.0 + 8 - 64, kPreviewHeight / 2.0 - 48.5, 128, 97);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xc8, 0xc8, 0xc0));
-    p.drawPolygon(QPolygonF({inner.bottomLeft(), QPointF(inner.left() + 32, inner.top() + 30),
-                             QPointF(inner.left() + 52, inner.top() + 48),
-                             QPointF(inner.left() + 70, inner.top() + 36), inner.bottomRight()}));
-    p.drawEllipse(QPointF(inner.right() - 16, inner.top() + 14), 6, 6);
+    p.setBrush(QColor(0, 0, 0, 28));
+    p.drawRect(mat.translated(2, 2));
+    p.setPen(QPen(QColor(0xc8, 0xc0, 0xb0), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(mat);
     p.setPen(QPen(QColor(0, 0, 0, 60), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, kPreviewWidth - 1, kPreviewHeight - 1));
