@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/ImageLimits.h"
+#include "editor/InfoHeaderBytes.h"
 #include "editor/Raster.h"
 #include "platform/ByteOrder.h"
 
@@ -54,15 +55,15 @@ bool ParseHeader(const uint8_t* block, size_t size, IncomingDib& dib) {
     } else {
         if (headerSize < kInfoHeaderSize || headerSize > size)
             return false;
-        dib.width = int32_t(le::Read32(block + 4));
-        const int64_t height = int32_t(le::Read32(block + 8));
-        dib.topDown = height < 0;
-        dib.height = height < 0 ? -height : height;
-        dib.bits = le::Read16(block + 14);
-        dib.compression = le::Read32(block + 16);
-        dib.xPelsPerMeter = LONG(le::Read32(block + 24));
-        dib.yPelsPerMeter = LONG(le::Read32(block + 28));
-        dib.paletteCount = le::Read32(block + 32);
+        const BITMAPINFOHEADER info = LoadInfoHeader(block);
+        dib.width = info.biWidth;
+        dib.topDown = info.biHeight < 0;
+        dib.height = dib.topDown ? -int64_t{info.biHeight} : info.biHeight;
+        dib.bits = info.biBitCount;
+        dib.compression = info.biCompression;
+        dib.xPelsPerMeter = info.biXPelsPerMeter;
+        dib.yPelsPerMeter = info.biYPelsPerMeter;
+        dib.paletteCount = info.biClrUsed;
         if (dib.compression == BI_BITFIELDS) {
             // Version 2 and later headers hold the masks; after a 40-byte one they follow it.
             const uint64_t at = headerSize >= 52 ? 40 : headerSize;
@@ -110,7 +111,7 @@ PackedDib CRaster::CopyToGlobal() const {
     if (!block)
         return {};
     std::memcpy(block.Data(), m_dib, DibSize());
-    std::memcpy(block.Data(), &m_header, sizeof m_header);
+    StoreInfoHeader(m_header, block.Data());
     return block;
 }
 
