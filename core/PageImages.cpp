@@ -4,6 +4,7 @@
 #include "core/DibPainters.h"
 #include "core/PackedDibFile.h"
 #include "core/PictureConversion.h"
+#include "core/ReadOnlyTargets.h"
 #include "core/TiffFile.h"
 
 #include <QPainter>
@@ -99,6 +100,7 @@ BOOL MakeWallpaperBmp(const std::string& source, const std::string& destination,
     PackedDib dib = ReadPictureToDib(source, sink);
     if (!dib) return FALSE;
     if (grey) ConvertDibToGrey(dib);
+    ClearReadOnly(destination);
     return SaveDibToPath(dib, destination) ? TRUE : FALSE;
 }
 

@@ -1,6 +1,7 @@
 #include "core/PhotoDescription.h"
 
 #include "core/LogFile.h"
+#include "core/ReadOnlyTargets.h"
 #include "platform/ByteOrder.h"
 #include "platform/FixedText.h"
 
@@ -51,7 +52,7 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
 BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
     QFile file(QString::fromStdString(path));
     // The description belongs to the photo: a read-only photo is made writable for it.
-    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    ClearReadOnly(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return FALSE;
     if (file.size() < kMarkerSize) {
         AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);

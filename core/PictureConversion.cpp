@@ -5,6 +5,7 @@
 #include "core/JpegFile.h"
 #include "core/MessageSink.h"
 #include "core/PackedDibFile.h"
+#include "core/ReadOnlyTargets.h"
 
 #include <QFile>
 #include <QImage>
@@ -84,6 +85,7 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
     QImage scaled = WrapRgb(rgb, w, h).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
                                               Qt::SmoothTransformation);
     rgb.reset();
+    ClearReadOnly(destination);
     if (WriteImageAsJpeg(destination, scaled, quality, sink)) return TRUE;
     sink.Report("Write Error");
     return FALSE;
@@ -98,6 +100,7 @@ BOOL ResizeBmpFile(const std::string& source, const std::string& destination, in
                                            halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
     dib.Reset();
     PackedDib resized = BitmapToDib(scaled, BI_RGB, 24);
+    ClearReadOnly(destination);
     return resized && SaveDibToPath(resized, destination) ? TRUE : FALSE;
 }
 
@@ -106,6 +109,7 @@ BOOL SaveDibAsJpeg(const std::string& path, PackedDib dib, IMessageSink& sink) {
     RgbBuffer rgb = DibToRgb(dib, width, height);
     dib.Reset();
     if (!rgb) return FALSE;
+    ClearReadOnly(path);
     if (WriteRgbToJpeg(path, rgb.get(), width, height, TRUE, 100, sink)) return TRUE;
     sink.Report("Write Error");
     return FALSE;

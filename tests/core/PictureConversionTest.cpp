@@ -118,6 +118,11 @@ TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {
     EXPECT_EQ(JpegSize(folder + "/fit.jpg"), std::make_pair(80u, 53u));
     ASSERT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 30, 30, FALSE, 80, sink), TRUE);
     EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(30u, 30u));
+    // A read-only destination is made writable and replaced.
+    fs::permissions(folder + "/exact.jpg", fs::perms::owner_write, fs::perm_options::remove);
+    ASSERT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 20, 10, FALSE, 80, sink), TRUE);
+    EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(20u, 10u));
+    EXPECT_NE(fs::status(folder + "/exact.jpg").permissions() & fs::perms::owner_write, fs::perms::none);
 
     std::string page = folder + "/page.x9k";
     testenv::WriteFile(page, jpegfixture::AsPageFile(testenv::ReadFile(wide)));
