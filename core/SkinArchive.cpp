@@ -2,19 +2,16 @@
 
 #include <QImageReader>
 #include <QString>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/DescriptorIo.h"
 #include "core/FolderDelete.h"
 #include "core/PictureConversion.h"
 #include "core/ZipEntryName.h"
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
 
 namespace fs = std::filesystem;
 
@@ -22,18 +19,6 @@ namespace {
 
 // Skin entries are small pictures and sounds; anything far larger is not ours.
 constexpr uint64_t kLargestEntry = 64u << 20;
-
-// Writes beside the target and renames over it, so a reader that still has the previous copy
-// open keeps reading whole bytes and a failed write leaves no cut-short file.
-bool WriteFileReplacing(const std::string& target, const std::string& bytes) {
-    std::string temp = target + ".XXXXXX";
-    CUniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
-    if (!fd.IsValid()) return false;
-    const bool ok = WriteFully(fd.Get(), bytes.data(), bytes.size()) && fchmod(fd.Get(), 0644) == 0 &&
-                    fd.Close() && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) unlink(temp.c_str());
-    return ok;
-}
 
 }  // namespace
 
@@ -106,7 +91,7 @@ std::string CSkinArchive::ExtractLocked(std::string_view name) {
     std::error_code ec;
     const bool written = m_archive.ReadEntry(index, bytes, kLargestEntry) &&
                          (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
-                         WriteFileReplacing(target, bytes);
+                         platform::ReplaceFileContents(target, bytes, {.mode = 0644, .durable = false});
     if (written || fs::is_regular_file(target, ec)) return target;
     return {};
 }

@@ -63,7 +63,7 @@ bool ReplacementFile::Commit() {
     if (m_fd < 0) return false;
     // On disk before the rename: callers often delete the source next, and a crash in between
     // must not leave a target whose bytes never arrived.
-    const bool flushed = ::fdatasync(m_fd) == 0;
+    const bool flushed = !m_options.durable || ::fdatasync(m_fd) == 0;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
     if (!flushed || !closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {

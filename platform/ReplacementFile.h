@@ -17,6 +17,9 @@ struct ReplacementOptions {
     // Whether a target that is a symbolic link is written through (the file it names changes)
     // or replaced itself (the link becomes a plain file).
     bool followLink = false;
+    // Whether the content must be on the disk before it takes the name; scratch copies that
+    // can be made again skip the wait.
+    bool durable = true;
 };
 
 class ReplacementFile {
