@@ -179,23 +179,8 @@ uint8_t* GetDibBits(PackedDib& dib) {
     return const_cast<uint8_t*>(GetDibBits(static_cast<const PackedDib&>(dib)));
 }
 
-BITMAPINFOHEADER ReadDibInfoHeader(const PackedDib& dib) {
-    BITMAPINFOHEADER h{};
-    DibLayout l;
-    if (!ValidLayout(dib, l) || l.core) return h;
-    const uint8_t* p = dib.Data();
-    h.biSize = le::Read32(p);
-    h.biWidth = le::ReadS32(p + 4);
-    h.biHeight = le::ReadS32(p + 8);
-    h.biPlanes = le::Read16(p + 12);
-    h.biBitCount = le::Read16(p + 14);
-    h.biCompression = le::Read32(p + 16);
-    h.biSizeImage = le::Read32(p + 20);
-    h.biXPelsPerMeter = le::ReadS32(p + 24);
-    h.biYPelsPerMeter = le::ReadS32(p + 28);
-    h.biClrUsed = le::Read32(p + 32);
-    h.biClrImportant = le::Read32(p + 36);
-    return h;
+DWORD GetDibImageSizeField(const PackedDib& dib) {
+    return IsDibValid(dib) && !IsCoreHeader(dib) ? le::Read32(dib.Data() + 20) : 0;
 }
 
 bool ExpandDibLineToRgb(const PackedDib& dib, LONG line, uint8_t* rgb) {

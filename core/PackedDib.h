@@ -70,8 +70,8 @@ RGBQUAD GetDibColor(const PackedDib& dib, int index);
 // The first (bottom) pixel row, or null for an invalid block.
 uint8_t* GetDibBits(PackedDib& dib);
 const uint8_t* GetDibBits(const PackedDib& dib);
-// The 40-byte header for writing (null for the core header or an invalid block).
-BITMAPINFOHEADER ReadDibInfoHeader(const PackedDib& dib);
+// biSizeImage of the 40-byte header (the run-length rows' size); 0 for any other block.
+DWORD GetDibImageSizeField(const PackedDib& dib);
 
 // Picture line `line` (0 = top) as width × 3 bytes red, green, blue, whatever the DIB's depth
 // (1, 4, 8 bits through the colour table; 16 bits as 5-5-5; 24; 32). False for an invalid or

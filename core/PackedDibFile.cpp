@@ -207,11 +207,11 @@ PackedDib ReadDibPath(const std::string& path) {
 
 bool SaveDibFile(const PackedDib& dib, QIODevice& file) {
     if (!IsDibValid(dib) || IsCoreHeader(dib)) return false;
-    BITMAPINFOHEADER info = ReadDibInfoHeader(dib);
+    const DWORD compression = GetDibCompression(dib);
     uint64_t table = GetDibPaletteSize(dib);
-    uint64_t image = info.biCompression == BI_RLE8 || info.biCompression == BI_RLE4
-                         ? info.biSizeImage
-                         : uint64_t{GetDibRowLength(dib)} * info.biHeight;
+    uint64_t image = compression == BI_RLE8 || compression == BI_RLE4
+                         ? GetDibImageSizeField(dib)
+                         : uint64_t{GetDibRowLength(dib)} * GetDibHeight(dib);
     uint64_t dibSize = 40 + table + image;
     if (dibSize > dib.Size() || dibSize + kFileHeaderSize > UINT32_MAX) return false;
     uint8_t fileHeader[kFileHeaderSize] = {'B', 'M'};
