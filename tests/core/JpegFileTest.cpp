@@ -62,6 +62,16 @@ TEST(JpegFile, ReadsColourGreyAndCmykPhotos) {
     EXPECT_NEAR(rgb[0], 100, 2);
     EXPECT_NEAR(rgb[1], 50, 2);
     EXPECT_NEAR(rgb[2], 25, 2);
+    // The thumbnail reader stores the same colour as blue, green, red.
+    RgbBuffer bgr = ReadJpegThumbnailRgb(Save(MakeJpeg(cmyk)), w, h, 16, 12, sink);
+    ASSERT_TRUE(bgr);
+    EXPECT_EQ(w, 16u);
+    EXPECT_NEAR(bgr[0], 25, 2);
+    EXPECT_NEAR(bgr[2], 100, 2);
+    bgr = ReadJpegThumbnailRgb(Save(MakeJpeg(grey)), w, h, 16, 12, sink);
+    ASSERT_TRUE(bgr);
+    EXPECT_EQ(bgr[0], bgr[1]);
+    EXPECT_EQ(bgr[1], bgr[2]);
     EXPECT_TRUE(sink.Messages().empty());
 }
 
