@@ -98,6 +98,22 @@ TEST(Thumbnails, BrokenTiffsFailCleanly) {
         EXPECT_EQ(ConvertTiffToJpeg(path, folder + "/cut.jpg", sink), FALSE) << cut;
         EXPECT_FALSE(fs::exists(folder + "/cut.jpg")) << cut;
     }
+    // Width and length tags of 65535 over 40 × 30 pixels of data: refused before allocating.
+    std::string huge = bytes;
+    for (const char* tag : {"\x00\x01\x03\x00\x01\x00\x00\x00", "\x01\x01\x03\x00\x01\x00\x00\x00"}) {
+        size_t at = huge.find(std::string(tag, 8));
+        ASSERT_NE(at, std::string::npos);
+        huge[at + 8] = huge[at + 9] = '\xFF';
+    }
+    testenv::WriteFile(folder + "/huge.tif", huge);
+    QImage hugeThumb;
+    EXPECT_EQ(MakeTiffThumbnail(folder + "/huge.tif", 20, 20, hugeThumb), TRUE);
+    EXPECT_TRUE(hugeThumb.isNull());
+    EXPECT_EQ(ConvertTiffToJpeg(folder + "/huge.tif", folder + "/huge.jpg", sink), FALSE);
+    std::string hugeText;
+    GetTiffInfoText(folder + "/huge.tif", hugeText);
+    EXPECT_EQ(hugeText, "65535x65535x16M tif");
+
     std::string text = "kept";
     GetTiffInfoText(folder + "/missing.tif", text);
     EXPECT_EQ(text, "kept");
@@ -173,6 +189,7 @@ TEST(PictureConversion, DibsToAndFromFiles) {
     std::vector<RgbBuffer> table = AllocRowTable(3, 12);
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2][11], 0);
+    EXPECT_TRUE(AllocRowTable(2, 0xFFFFFFFFu).empty());  // refused, never the end of the process
 }
 
 }  // namespace
