@@ -48,9 +48,16 @@ std::string ShortFolder(const char* hint) {
     return folder;
 }
 
+// Every case starts as a fresh installation would: no shared registry values of an earlier
+// start (a stored root, a language choice) carry over between the cases of one process.
+class ZELApp : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl"); }
+};
+
 }  // namespace
 
-TEST(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
+TEST_F(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
     zeltest::MakeProgramFolder({}, {});
     platform::InstanceLock running(CZELApp::kInstanceLockName);
     ASSERT_TRUE(running.Held());
@@ -73,7 +80,7 @@ TEST(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
     }
 }
 
-TEST(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
+TEST_F(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
     zeltest::MakeProgramFolder({}, {});
     for (const char* line : {"uninstall", "UnInstall"}) {
         ScriptedParts script;
@@ -94,7 +101,7 @@ TEST(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
     EXPECT_EQ(script.uninstallRuns, 0);
 }
 
-TEST(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
+TEST_F(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
     const std::string program =
         zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
     const std::string scratch = program + "qivbktmp";
@@ -117,7 +124,7 @@ TEST(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
     EXPECT_FALSE(fs::exists(scratch));
 }
 
-TEST(ZELApp, LanguageFileIsLoadedOnlyWhenChosenAndPresent) {
+TEST_F(ZELApp, LanguageFileIsLoadedOnlyWhenChosenAndPresent) {
     const std::string program = zeltest::MakeProgramFolder({}, {});
     RegisterZelStrings();
     const std::string english = LoadResString(57833);
@@ -140,7 +147,7 @@ TEST(ZELApp, LanguageFileIsLoadedOnlyWhenChosenAndPresent) {
     EXPECT_EQ(LoadResString(57833), english);
 }
 
-TEST(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
+TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     const std::string program =
         zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
     const std::string samples = testenv::MakeTempFolder("samples");
@@ -175,7 +182,7 @@ TEST(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     again.ExitInstance();
 }
 
-TEST(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
+TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
     const std::string program = zeltest::MakeProgramFolder({}, {});
     const std::string samples = testenv::MakeTempFolder("samples");
     ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
@@ -203,7 +210,7 @@ TEST(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
     EXPECT_TRUE(fs::is_directory(other.m_szOrganizerDir));
 }
 
-TEST(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
+TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     zeltest::MakeProgramFolder({}, {});
     const std::string base = ShortFolder("m");
     const std::string oldRoot = base + "/Folder-Album";
@@ -253,7 +260,7 @@ TEST(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     app.SetFolderGuard(false);
 }
 
-TEST(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
+TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     zeltest::MakeProgramFolder({}, {});
     const std::string root = ShortFolder("s") + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(root + "/Photo Organizer/a.jpg", "photo"));
@@ -268,7 +275,7 @@ TEST(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     EXPECT_EQ(testenv::ReadFile(root + "/Photo Organizer/a.jpg"), "photo");
 }
 
-TEST(ZELApp, FreeSpaceMustExceedTheTree) {
+TEST_F(ZELApp, FreeSpaceMustExceedTheTree) {
     const uint64_t fourGiB = uint64_t{4} << 30;
     EXPECT_FALSE(DriveHasRoomFor(fourGiB, fourGiB));
     EXPECT_TRUE(DriveHasRoomFor(fourGiB + 1, fourGiB));
