@@ -78,14 +78,7 @@ CRaster::~CRaster() {
 }
 
 void CRaster::ResetFields(int32_t type) {
-    m_dib = nullptr;
-    m_alpha = nullptr;
-    m_sharingOwner = nullptr;
-    m_rowLength = 0;
-    m_pixelOffset = 0;
-    m_shape.reset();
-    m_selection.reset();
-    m_inner.reset();
+    ForgetContents();
     m_header = BITMAPINFOHEADER{};
     m_header.biSize = 40;
     m_info = RasterInfo{};
@@ -190,6 +183,10 @@ void CRaster::FreeContents() {
         delete[] m_dib;
         delete[] m_alpha;
     }
+    ForgetContents();
+}
+
+void CRaster::ForgetContents() {
     m_dib = nullptr;
     m_alpha = nullptr;
     m_sharingOwner = nullptr;

@@ -259,6 +259,8 @@ public:
     bool SaveImageFile(const std::string& path, int32_t type, IMessageSink* notices = nullptr);
 
 private:
+    // Drops every pointer and region without freeing: the owner has freed or handed them on.
+    void ForgetContents();
     bool CombineRegion(std::optional<QRegion>& target, const QRegion& region, int mode);
     void ReplaceBy(CRaster& result);
     template <typename MapToSource>
