@@ -8,7 +8,7 @@
 #include "core/PathUtils.h"
 #include "core/TextHelpers.h"
 #include "platform/DesktopEntries.h"
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 
 namespace {
 

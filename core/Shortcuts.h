@@ -1,7 +1,7 @@
 #pragma once
 // Shortcuts in the special folders, written as desktop entries: a link name "Mnemora.lnk" or
 // "Mnemora\Start Mnemora.lnk" becomes "Mnemora.desktop" or "Mnemora/Start Mnemora.desktop" in
-// the folder the special-folder id (CSIDL_*, platform/SpecialFolders.h) stands for.
+// the folder the special-folder id (CSIDL_*, platform/ShellFolders.h) stands for.
 
 #include <optional>
 #include <string>

@@ -36,9 +36,9 @@ int BandTop(ButtonStyle style) {
     }
 }
 
-QSize PictureSize(const ButtonSpec& spec) {
-    switch (spec.style) {
-        case S::HeaderDisc: return spec.glyph == Glyph::CloseBook ? QSize(52, 36) : QSize(36, 36);
+QSize PictureSize(const ButtonSpec& button) {
+    switch (button.style) {
+        case S::HeaderDisc: return button.glyph == Glyph::CloseBook ? QSize(52, 36) : QSize(36, 36);
         case S::HeaderLabeled: return {50, 50};
         case S::HeaderWide: return {66, 50};
         case S::Cap: return {20, 20};
@@ -77,52 +77,52 @@ void DrawPlate(QPainter& p, const QRectF& box, double radius, bool hover) {
 
 QColor GlyphColor(bool hover) { return hover ? QColor(0xff, 0xf6, 0xdc) : GoldLight(); }
 
-QImage BandBackground(const ButtonSpec& spec, const QSize& size) {
+QImage BandBackground(const ButtonSpec& button, const QSize& size) {
     QImage image(size, QImage::Format_RGB32);
-    const int band = spec.style == S::Pocket ? kPocketHeaderHeight : kHeaderHeight;
-    FillBand(image, BandTop(spec.style), band);
+    const int band = button.style == S::Pocket ? kPocketHeaderHeight : kHeaderHeight;
+    FillBand(image, BandTop(button.style), band);
     return image;
 }
 
 
 // Cap buttons sit at W-72, W-49 and W-26: columns 936, 959 and 982 of the header picture.
-int CapColumn(const ButtonSpec& spec) {
-    switch (spec.glyph) {
+int CapColumn(const ButtonSpec& button) {
+    switch (button.glyph) {
         case Glyph::Minimize: return kHeaderWidth - 72;
         case Glyph::Maximize: return kHeaderWidth - 49;
         default: return kHeaderWidth - 26;
     }
 }
 
-QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
-    const QSize size = PictureSize(spec);
+QImage ButtonPicture(const ButtonSpec& button, bool hover) {
+    const QSize size = PictureSize(button);
     QImage image;
-    if (spec.style == S::Cap) {
+    if (button.style == S::Cap) {
         // Cut from the header's right cap at the slot's own place, plate and all.
-        image = HeaderPicture(1).copy(CapColumn(spec), BandTop(S::Cap), size.width(), size.height());
-    } else if (spec.style == S::Option) {
-        image = OptionsPicture().copy(kOptionsButtonX, kOptionsButtonY + spec.slot * kOptionsButtonStep,
+        image = HeaderPicture(1).copy(CapColumn(button), BandTop(S::Cap), size.width(), size.height());
+    } else if (button.style == S::Option) {
+        image = OptionsPicture().copy(kOptionsButtonX, kOptionsButtonY + button.slot * kOptionsButtonStep,
                                       size.width(), size.height());
-    } else if (spec.style == S::Panel) {
+    } else if (button.style == S::Panel) {
         return KeyedPicture(size.width(), size.height(), kKeyBlue, QColor(0xec, 0xe4, 0xd4),
                             [&](QPainter& p) {
                                 const QRectF plate(0.5, 0.5, size.width() - 1, size.height() - 1);
                                 p.setPen(QPen(hover ? Gold() : QColor(0xb8, 0x9c, 0x78), 1));
                                 p.setBrush(hover ? QColor(0xff, 0xf4, 0xd8) : QColor(0xf6, 0xee, 0xdd));
                                 p.drawRoundedRect(plate, 4, 4);
-                                DrawGlyph(p, spec.glyph, QRectF(3, 2, 16, 16),
+                                DrawGlyph(p, button.glyph, QRectF(3, 2, 16, 16),
                                           hover ? QColor(0x9c, 0x3a, 0x22) : Ink());
                             });
     } else {
-        image = BandBackground(spec, size);
+        image = BandBackground(button, size);
     }
     QPainter p(&image);
     Smooth(p);
     const double w = size.width();
     const double h = size.height();
-    switch (spec.style) {
+    switch (button.style) {
         case S::HeaderDisc:
-            if (spec.glyph == Glyph::CloseBook) {
+            if (button.glyph == Glyph::CloseBook) {
                 // Closing the album is a word, not a symbol: it must not be mistaken for Exit.
                 DrawPlate(p, QRectF(1.5, 4.5, w - 3, h - 10), 12, hover);
                 p.setFont(LabelFont(12));
@@ -130,20 +130,20 @@ QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
                 p.drawText(QRectF(1.5, 4.5, w - 3, h - 11), Qt::AlignCenter, QStringLiteral("Close"));
             } else {
                 DrawDisc(p, QRectF(2, 1.5, w - 4, h - 5), hover);
-                DrawGlyph(p, spec.glyph, QRectF(8, 7, w - 16, h - 16), GlyphColor(hover));
+                DrawGlyph(p, button.glyph, QRectF(8, 7, w - 16, h - 16), GlyphColor(hover));
             }
             break;
         case S::HeaderLabeled:
         case S::HeaderWide: {
             const double disc = 30;
             DrawDisc(p, QRectF((w - disc) / 2, 1, disc, disc), hover);
-            DrawGlyph(p, spec.glyph, QRectF((w - 18) / 2, 7, 18, 18), GlyphColor(hover));
+            DrawGlyph(p, button.glyph, QRectF((w - 18) / 2, 7, 18, 18), GlyphColor(hover));
             p.setFont(LabelFont(10.5));
             p.setPen(QColor(0x1c, 0x08, 0x04));
             p.drawText(QRectF(0, 34, w, 14).translated(0.8, 0.8), Qt::AlignCenter,
-                       QString::fromStdString(spec.label));
+                       QString::fromStdString(button.label));
             p.setPen(hover ? QColor(0xff, 0xf6, 0xdc) : Cream());
-            p.drawText(QRectF(0, 34, w, 14), Qt::AlignCenter, QString::fromStdString(spec.label));
+            p.drawText(QRectF(0, 34, w, 14), Qt::AlignCenter, QString::fromStdString(button.label));
             break;
         }
         case S::Cap: {
@@ -151,20 +151,20 @@ QImage ButtonPicture(const ButtonSpec& spec, bool hover) {
             p.setPen(QPen(hover ? GoldLight() : QColor(0xa0, 0x74, 0x40), 1));
             p.setBrush(hover ? QColor(0x9c, 0x46, 0x2e) : QColor(0x6a, 0x28, 0x1a));
             p.drawRoundedRect(box, 4, 4);
-            DrawGlyph(p, spec.glyph, QRectF(3, 3, w - 6, h - 6), GlyphColor(hover));
+            DrawGlyph(p, button.glyph, QRectF(3, 3, w - 6, h - 6), GlyphColor(hover));
             break;
         }
         case S::Pocket:
             DrawDisc(p, QRectF(1, 0.5, w - 2, h - 2), hover);
-            DrawGlyph(p, spec.glyph, QRectF(3.5, 3, w - 7, h - 7), GlyphColor(hover));
+            DrawGlyph(p, button.glyph, QRectF(3.5, 3, w - 7, h - 7), GlyphColor(hover));
             break;
         case S::Option: {
             DrawPlate(p, QRectF(1, 1, w - 2, h - 4), 9, hover);
-            DrawGlyph(p, spec.glyph, QRectF(12, 6, 22, 22), GlyphColor(hover));
+            DrawGlyph(p, button.glyph, QRectF(12, 6, 22, 22), GlyphColor(hover));
             p.setFont(LabelFont(14));
             p.setPen(GlyphColor(hover));
             p.drawText(QRectF(46, 1, w - 56, h - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::fromStdString(spec.label));
+                       QString::fromStdString(button.label));
             break;
         }
         case S::Panel: break;
@@ -240,11 +240,11 @@ const std::vector<ButtonSpec>& ZelcabButtons() {
     // from their own string table.
     static const std::vector<ButtonSpec> table = [] {
         std::vector<ButtonSpec> rows;
-        for (ButtonSpec spec : AlbumViewButtons()) {
-            if (spec.slot > 10) continue;
-            if (spec.slot == 7) spec.id = 0;
-            spec.tip.clear();
-            rows.push_back(spec);
+        for (ButtonSpec button : AlbumViewButtons()) {
+            if (button.slot > 10) continue;
+            if (button.slot == 7) button.id = 0;
+            button.tip.clear();
+            rows.push_back(button);
         }
         return rows;
     }();
@@ -303,11 +303,11 @@ QImage OptionsPicture() {
 
 void AddButtons(DataSet& set) {
     const auto add = [&](const std::vector<ButtonSpec>& table, const char* folder) {
-        for (const ButtonSpec& spec : table) {
-            if (spec.id == 0 || spec.picture.empty()) continue;
+        for (const ButtonSpec& button : table) {
+            if (button.id == 0 || button.picture.empty()) continue;
             const std::string base = std::string(folder) + "/";
-            set.skin[base + spec.picture + ".bmp"] = EncodeBmp24(ButtonPicture(spec, false));
-            set.skin[base + HoverName(spec.picture) + ".bmp"] = EncodeBmp24(ButtonPicture(spec, true));
+            set.skin[base + button.picture + ".bmp"] = EncodeBmp24(ButtonPicture(button, false));
+            set.skin[base + HoverName(button.picture) + ".bmp"] = EncodeBmp24(ButtonPicture(button, true));
         }
     };
     add(AlbumViewButtons(), "bkimage");

@@ -130,11 +130,11 @@ QImage WindowPreview(const std::map<std::string, std::string>& archive, bool alb
         p.fillRect(QRect(width * 30 / 100 + 6, 110, page.right() - width * 30 / 100 - 12, h - 14 - 118), Qt::white);
     }
     const auto& table = albumView ? AlbumViewButtons() : OrganizerButtons();
-    for (const ButtonSpec& spec : table) {
-        const QPoint at = albumView ? AlbumViewPlace(spec.slot, width) : OrganizerPlace(spec.slot, width, spec.y);
-        const bool hover = spec.slot == 4;  // one lit button shows the hover picture
-        const QImage picture = Picture(archive, "bkimage/" + (hover ? HoverName(spec.picture) : spec.picture) + ".bmp");
-        DrawButton(p, at, picture, spec.style == ButtonStyle::Panel);
+    for (const ButtonSpec& button : table) {
+        const QPoint at = albumView ? AlbumViewPlace(button.slot, width) : OrganizerPlace(button.slot, width, button.y);
+        const bool hover = button.slot == 4;  // one lit button shows the hover picture
+        const QImage picture = Picture(archive, "bkimage/" + (hover ? HoverName(button.picture) : button.picture) + ".bmp");
+        DrawButton(p, at, picture, button.style == ButtonStyle::Panel);
     }
     return window;
 }
@@ -145,8 +145,8 @@ QImage OptionsPreview(const std::map<std::string, std::string>& archive) {
     panel.fill(QColor(0xf0, 0xf0, 0xf0));
     QPainter p(&panel);
     p.drawImage(45, 38, Picture(archive, "bkimage/Options.bmp"));
-    for (const ButtonSpec& spec : OptionsButtons()) {
-        DrawButton(p, QPoint(spec.x, spec.y), Picture(archive, "bkimage/" + spec.picture + ".bmp"), false);
+    for (const ButtonSpec& button : OptionsButtons()) {
+        DrawButton(p, QPoint(button.x, button.y), Picture(archive, "bkimage/" + button.picture + ".bmp"), false);
     }
     p.setPen(QColor(0xa0, 0xa0, 0xa0));
     p.drawLine(8, 369, 698, 369);
@@ -171,9 +171,9 @@ QImage PocketreelPreview(const std::map<std::string, std::string>& archive, cons
     const std::pair<int, int> places[] = {{0, 114}, {1, 137}, {2, 160}, {3, 183}, {4, 206},
                                           {5, 229}, {6, 255}, {10, 300}, {9, 319}};
     for (const auto& [slot, x] : places) {
-        for (const ButtonSpec& spec : PocketreelButtons()) {
-            if (spec.slot == slot && spec.id) {
-                DrawButton(p, QPoint(x, 13), Picture(archive, "pocketreel/" + spec.picture + ".bmp"), false);
+        for (const ButtonSpec& button : PocketreelButtons()) {
+            if (button.slot == slot && button.id) {
+                DrawButton(p, QPoint(x, 13), Picture(archive, "pocketreel/" + button.picture + ".bmp"), false);
             }
         }
     }

@@ -28,18 +28,18 @@ int HighestSlot(const std::vector<ButtonSpec>& table) { return table.back().slot
 
 void Slots(IniText& ini, const std::string& prefix, const std::vector<ButtonSpec>& table,
            bool positions, bool transparency, bool tips) {
-    for (const ButtonSpec& spec : table) {
-        ini.Section(prefix + std::to_string(spec.slot));
+    for (const ButtonSpec& button : table) {
+        ini.Section(prefix + std::to_string(button.slot));
         if (positions) {
-            ini.Key("xx", spec.x);
-            ini.Key("yy", spec.y);
+            ini.Key("xx", button.x);
+            ini.Key("yy", button.y);
         }
-        ini.Key("id", spec.id);
-        if (spec.id == 0) continue;
-        ini.Key("on", HoverName(spec.picture));
-        ini.Key("off", spec.picture);
-        if (transparency) ini.Key("transparent", spec.style == ButtonStyle::Panel ? 1 : 0);
-        if (tips && !spec.tip.empty()) ini.Key("tip", spec.tip);
+        ini.Key("id", button.id);
+        if (button.id == 0) continue;
+        ini.Key("on", HoverName(button.picture));
+        ini.Key("off", button.picture);
+        if (transparency) ini.Key("transparent", button.style == ButtonStyle::Panel ? 1 : 0);
+        if (tips && !button.tip.empty()) ini.Key("tip", button.tip);
     }
 }
 
@@ -100,10 +100,10 @@ std::string PackageList(const std::string& settingsFile, const std::string& fold
     std::string out = settingsFile + "\r\n";
     if (folder == "bkimage") out += "bkimage/bkbody1.bmp\r\n";
     out += folder + "/bkhead1_l.bmp\r\n";
-    for (const ButtonSpec& spec : toolbar) {
-        if (spec.id == 0) continue;
-        out += folder + "/" + spec.picture + ".bmp\r\n";
-        out += folder + "/" + HoverName(spec.picture) + ".bmp\r\n";
+    for (const ButtonSpec& button : toolbar) {
+        if (button.id == 0) continue;
+        out += folder + "/" + button.picture + ".bmp\r\n";
+        out += folder + "/" + HoverName(button.picture) + ".bmp\r\n";
     }
     if (withFlipFiles) {
         for (int e = 0; e < 3; ++e)

@@ -8,7 +8,7 @@
 #include "core/FileUtils.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
-#include "platform/SpecialFolders.h"
+#include "platform/ShellFolders.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -162,15 +162,15 @@ TEST(BmpImage, DecodesRunLengthRowsWithinTheImage) {
          {{-1, -1, -1, -1, -1}, {1, 2, -1, -1, -1}}},
     };
     for (const Case& c : cases) {
-        BmpSpec spec;
-        spec.width = 5;
-        spec.height = 2;
-        spec.bits = c.bits;
-        spec.compression = c.compression;
-        spec.palette = std::string((1u << c.bits) * 4, '\0');
-        spec.pixels = c.data;
+        BmpSpec recipe;
+        recipe.width = 5;
+        recipe.height = 2;
+        recipe.bits = c.bits;
+        recipe.compression = c.compression;
+        recipe.palette = std::string((1u << c.bits) * 4, '\0');
+        recipe.pixels = c.data;
         CRaster image;
-        ASSERT_TRUE(LoadBmpBytes(BuildBmp(spec), image)) << c.name << ": " << image.LastError();
+        ASSERT_TRUE(LoadBmpBytes(BuildBmp(recipe), image)) << c.name << ": " << image.LastError();
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 5; ++x) {
                 const int want = c.rows[y][x];

@@ -203,7 +203,7 @@ TEST(RasterTIF, EditorRoundTripsByCompressionAndDepth) {
 TEST(RasterTIF, ReadsLibraryWrittenKinds) {
     struct Case {
         const char* name;
-        TiffSpec spec;
+        TiffSpec recipe;
         int bits;
         // Expected colour of pixel (x, y) as blue, green, red.
         std::function<RGBQUAD(uint32_t x, uint32_t y)> want;
@@ -273,20 +273,20 @@ TEST(RasterTIF, ReadsLibraryWrittenKinds) {
     };
     for (const Case& c : cases) {
         const std::string path = CasePath("library.tif");
-        WriteTiff(path, c.spec);
+        WriteTiff(path, c.recipe);
         auto image = Load(path);
         ASSERT_FALSE(image->IsEmpty()) << c.name << ": " << image->LastError();
         EXPECT_EQ(image->BitCount(), c.bits) << c.name;
-        ASSERT_EQ(image->Width(), int(c.spec.width)) << c.name;
-        for (uint32_t y = 0; y < c.spec.height; ++y) {
-            for (uint32_t x = 0; x < c.spec.width; ++x) {
+        ASSERT_EQ(image->Width(), int(c.recipe.width)) << c.name;
+        for (uint32_t y = 0; y < c.recipe.height; ++y) {
+            for (uint32_t x = 0; x < c.recipe.width; ++x) {
                 const RGBQUAD want = c.want(x, y);
                 ASSERT_TRUE(CRaster::ColorsEqual(image->ReadPixel(x, y), want))
                     << c.name << " at " << x << "," << y << ": got "
                     << int(image->ReadPixel(x, y).rgbRed) << " want " << int(want.rgbRed);
             }
         }
-        if (c.spec.samples == 2) {
+        if (c.recipe.samples == 2) {
             EXPECT_EQ(image->AlphaAt(2, 1), 80 + 7 + 3) << c.name;
         }
     }
@@ -306,13 +306,13 @@ TEST(RasterTIF, OrientationTable) {
         {{2, 5}, {1, 4}, {0, 3}},  // 8: turned counter-clockwise
     };
     for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
-        TiffSpec spec;
-        spec.width = 3;
-        spec.height = 2;
-        spec.orientation = orientation;
-        spec.sample = [](uint32_t x, uint32_t y, uint16_t) { return (y * 3 + x) * 10; };
+        TiffSpec recipe;
+        recipe.width = 3;
+        recipe.height = 2;
+        recipe.orientation = orientation;
+        recipe.sample = [](uint32_t x, uint32_t y, uint16_t) { return (y * 3 + x) * 10; };
         const std::string path = CasePath("orientation.tif");
-        WriteTiff(path, spec);
+        WriteTiff(path, recipe);
         auto image = Load(path);
         ASSERT_FALSE(image->IsEmpty()) << image->LastError();
         const auto& rows = want[orientation];
