@@ -1,0 +1,12 @@
+#include "keyguard/IdleUI.h"
+
+#include "keyguard/KeyboardGuard.h"
+
+extern "C" int IdleUIInit() {
+    TakeKeyboardGuard();
+    return 1;
+}
+
+extern "C" void IdleUITerm() {
+    ReleaseKeyboardGuard();
+}
