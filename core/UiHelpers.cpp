@@ -58,9 +58,11 @@ void ClampWindowToScreen(QWidget* window) {
         window->move(position.x, position.y);
 }
 
-void DrawThickFocusRect(QPainter& painter, const RECT& rect) {
+namespace {
+
+void DrawFocusRings(QPainter& painter, const RECT& rect, int thickness) {
     QPolygon points;
-    for (int inset = 0; inset < kFocusThickness; ++inset) {
+    for (int inset = 0; inset < thickness; ++inset) {
         const RECT ring{rect.left + inset, rect.top + inset, rect.right - inset,
                         rect.bottom - inset};
         if (ring.IsEmpty())
@@ -74,3 +76,11 @@ void DrawThickFocusRect(QPainter& painter, const RECT& rect) {
     painter.drawPoints(points);
     painter.restore();
 }
+
+}  // namespace
+
+void DrawThickFocusRect(QPainter& painter, const RECT& rect) {
+    DrawFocusRings(painter, rect, kFocusThickness);
+}
+
+void DrawFocusRect(QPainter& painter, const RECT& rect) { DrawFocusRings(painter, rect, 1); }

@@ -18,3 +18,5 @@ POINT ClampedWindowPosition(const RECT& frame, int screenWidth, int screenHeight
 // inset by one pixel. It is drawn by inverting a dotted pattern, so a second call with the same
 // rectangle erases it. Needs a raster paint device (widgets, QImage, QPixmap).
 void DrawThickFocusRect(QPainter& painter, const RECT& rect);
+// The one-pixel focus rectangle of `rect`, drawn the same inverting way.
+void DrawFocusRect(QPainter& painter, const RECT& rect);

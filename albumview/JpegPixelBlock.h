@@ -1,0 +1,38 @@
+#pragma once
+// A decoded JPEG photo or album page file held as ready DIB rows (blue, green, red; rows
+// padded to a multiple of 4 bytes; bottom row first), so that drawing a page is one stretch
+// per picture.
+
+#include "core/RgbRows.h"
+#include "platform/wintypes.h"
+
+#include <string>
+
+class IMessageSink;
+class QPainter;
+
+class CJpegPixelBlock {
+public:
+    // Decodes the file at full size. False (and an empty block) when it cannot be decoded.
+    bool Load(const std::string& path, IMessageSink& sink);
+    // Decodes the file, at a reduced scale when it is at least twice the box.
+    bool LoadForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
+
+    bool IsNull() const { return m_bits == nullptr; }
+    UINT Width() const { return m_width; }
+    UINT Height() const { return m_height; }
+    UINT RowLength() const { return m_rowLength; }
+    const uint8_t* Bits() const { return m_bits.get(); }
+
+    // Stretches the whole picture into the target (right and bottom exclusive); smoothly with
+    // `halftone`. Nothing for an empty block or target.
+    void Draw(QPainter& dc, const RECT& target, bool halftone) const;
+
+private:
+    bool TakeRgb(RgbBuffer rgb, UINT width, UINT height);
+
+    RgbBuffer m_bits;
+    UINT m_width = 0;
+    UINT m_height = 0;
+    UINT m_rowLength = 0;
+};

@@ -1,0 +1,8 @@
+#pragma once
+// Where a picture of width × height goes in a rectangle: shrunk to fit (never enlarged) with
+// its proportions kept. Page photos are centred; previews keep the rectangle's top-left corner.
+
+#include "platform/wintypes.h"
+
+RECT FitPictureCentred(const RECT& rect, UINT width, UINT height);
+RECT FitPictureAtCorner(const RECT& rect, UINT width, UINT height);

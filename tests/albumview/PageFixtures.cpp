@@ -1,0 +1,67 @@
+#include "tests/albumview/PageFixtures.h"
+
+#include "core/JpegFile.h"
+#include "core/MessageSink.h"
+
+#include <tiffio.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace pagefixture {
+
+namespace {
+
+std::vector<uint8_t> SolidRgb(int width, int height, QColor color) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (size_t i = 0; i < rgb.size(); i += 3) {
+        rgb[i] = static_cast<uint8_t>(color.red());
+        rgb[i + 1] = static_cast<uint8_t>(color.green());
+        rgb[i + 2] = static_cast<uint8_t>(color.blue());
+    }
+    return rgb;
+}
+
+}  // namespace
+
+bool WriteSolidJpeg(const std::string& path, int width, int height, QColor color) {
+    CSilentSink sink;
+    std::vector<uint8_t> rgb = SolidRgb(width, height, color);
+    return WriteRgbToJpeg(path, rgb.data(), width, height, TRUE, 95, sink);
+}
+
+bool WriteSolidTiff(const std::string& path, int width, int height, QColor color) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return false;
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
+    std::vector<uint8_t> rgb = SolidRgb(width, 1, color);
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) ok = TIFFWriteScanline(tif, rgb.data(), y, 0) >= 0;
+    TIFFClose(tif);
+    return ok;
+}
+
+bool WriteSolidBmp(const std::string& path, int width, int height, QColor color) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(color);
+    return image.save(QString::fromStdString(path), "BMP");
+}
+
+QImage WhiteSurface(int width, int height) {
+    QImage surface(width, height, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    return surface;
+}
+
+bool Near(QRgb pixel, QColor color, int tolerance) {
+    return std::abs(qRed(pixel) - color.red()) <= tolerance && std::abs(qGreen(pixel) - color.green()) <= tolerance &&
+           std::abs(qBlue(pixel) - color.blue()) <= tolerance;
+}
+
+}  // namespace pagefixture
