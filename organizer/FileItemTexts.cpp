@@ -1,0 +1,117 @@
+// The column texts of one item, read from the file each time they are asked for.
+
+#include "organizer/FileItem.h"
+
+#include "core/FileUtils.h"
+#include "core/JpegFile.h"
+#include "core/MediaTypes.h"
+#include "core/MessageSink.h"
+#include "core/PageFileCompanions.h"
+#include "core/PathUtils.h"
+#include "core/PhotoDescription.h"
+#include "core/ResString.h"
+#include "core/TextHelpers.h"
+#include "core/TiffFile.h"
+#include "organizer/OrganizerStrings.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <optional>
+#include <locale.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char kNoText[] = "--";
+// Longer descriptions are cut to this many characters in the list.
+constexpr size_t kDescriptionShown = 20;
+
+// The list's time format in English whatever the user's locale is.
+std::string FormatListTime(time_t time) {
+    struct tm local;
+    if (!localtime_r(&time, &local)) return {};
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char text[64];
+    const size_t length = strftime_l(text, sizeof text, "%I:%M%p %d %b %Y", &local, cLocale);
+    return std::string(text, length);
+}
+
+// The first `count` characters of UTF-8 text, never cutting one in two; nothing when the text
+// is not longer.
+std::optional<std::string> CutToCharacters(const std::string& text, size_t count) {
+    size_t characters = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (!startsCharacter) continue;
+        if (characters == count) return text.substr(0, i);
+        ++characters;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string CFileItem::GetIndexText() const {
+    return std::to_string(m_index);
+}
+
+std::string CFileItem::GetSizeText() const {
+    if (IsFolder() == 1) return kNoText;
+    const int64_t bytes = std::max<int64_t>(FileSizeByStat(m_path), 0);
+    return FormatThousands((bytes + 1023) / 1024) + " KB";
+}
+
+std::string CFileItem::GetModifiedText() const {
+    const std::string text = FormatFileTime(m_path);
+    return text.empty() ? std::string(kNoText) : text;
+}
+
+time_t CFileItem::GetCreatedTime() const {
+    struct statx status;
+    if (m_path.empty() || statx(AT_FDCWD, m_path.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0) return 0;
+    // Some file systems keep no creation time; the last change of the contents is the nearest.
+    if (status.stx_mask & STATX_BTIME) return static_cast<time_t>(status.stx_btime.tv_sec);
+    return static_cast<time_t>(status.stx_mtime.tv_sec);
+}
+
+std::string CFileItem::GetCreatedText() const {
+    struct stat status;
+    if (m_path.empty() || stat(m_path.c_str(), &status) != 0) return kNoText;
+    const std::string text = FormatListTime(GetCreatedTime());
+    return text.empty() ? std::string(kNoText) : text;
+}
+
+std::string CFileItem::GetPropertiesText() const {
+    if (!IsPhoto()) return kNoText;
+    std::string text = kNoText;
+    if (IsTiffPath(m_path)) {
+        GetTiffInfoText(m_path, text);
+        return text;
+    }
+    UINT width = 0, height = 0;
+    CSilentSink sink;
+    if (!ReadJpegSize(m_path, width, height, sink)) return text;
+    return std::to_string(width) + "x" + std::to_string(height) + "x16M jpeg";
+}
+
+std::string CFileItem::GetDescriptionText() {
+    if (m_category == kCategoryMusic || IsFolder() == 1 || IsVideoFile(GetFileExtension(m_path), TRUE)) {
+        return kNoText;
+    }
+    m_description.clear();
+    if (!ReadPhotoDescription(m_path, m_description) || m_description.empty()) {
+        zel::RegisterOrganizerStrings();
+        return LoadResString(zel::IDS_EDIT_DESCRIPTION_HINT);
+    }
+    const std::optional<std::string> head = CutToCharacters(m_description, kDescriptionShown);
+    return head ? *head + "..." : m_description;
+}
+
+std::string CFileItem::GetPageFileText() const {
+    if ((m_category != kCategoryOrganizerPhotos && m_category != kCategoryProtectorPhotos) || IsFolder() != 0) {
+        return kNoText;
+    }
+    std::string pagePath;
+    if (!CompanionPagePath(m_path, pagePath) || FileAttrKind(pagePath) != 0) return kNoText;
+    return GetFileName(pagePath);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The items of one album folder in the album's own order, the Index order, which the folder
+// keeps in its hidden "Zeldesk.ini". The file list owns one for the folder on show and drives
+// every change of order through it.
+
+#include "organizer/FileItem.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFolderContents {
+public:
+    CFolderContents() = default;
+    virtual ~CFolderContents() = default;
+    CFolderContents(const CFolderContents&) = delete;
+    CFolderContents& operator=(const CFolderContents&) = delete;
+
+    // Replaces the items by the folder's items of the category: first those the order file
+    // lists, in its order, then the other entries by name. Answers the number of items, or -1
+    // (and no items) when the folder cannot be listed.
+    int Load(const std::string& folder, int category);
+
+    // Rewrites the folder's order file from the items. 1 on success; 0 when it could not be
+    // written or an old one could not be deleted (the old order then stays on disk), and
+    // when nothing was ever loaded.
+    int SaveOrder();
+
+    // The first item whose name part of that mode (CFileItem::GetNamePart) equals `name`,
+    // preferring an exact match over one that differs only in case; null when there is none.
+    CFileItem* FindItem(const std::string& name, int mode) const;
+    // The item's position, -1 when it is not one of these.
+    int IndexOf(const CFileItem* item) const;
+    // Takes the item at the position out; the caller owns it. Null when out of range.
+    std::unique_ptr<CFileItem> RemoveAt(int position);
+
+    // Drops emptied slots, then gives every item its position + 1 as index. True when an
+    // index changed.
+    bool Renumber();
+    // True when every slot holds the item of index position + 1 (also when there are none);
+    // false when nothing is loaded.
+    bool IsOrderConsistent() const;
+    // Puts every item at position index - 1; the indexes must be 1..n, each once. True when
+    // the order settled.
+    bool SortByIndex();
+    // Moves the items (of these contents, in the order given) as one block before the item
+    // now at `position` (the count moves them to the end), then renumbers. Answers what
+    // Renumber answers, or false when nothing was moved.
+    bool MoveItems(const std::vector<CFileItem*>& items, int position);
+    // Adds the paths that are no item yet as one block at `position` (at the end when it is
+    // negative) and renumbers; `added` receives the new items in order.
+    void InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added, int position,
+                     int category);
+    // Appends the folder's entries that are no item yet (by name) after the items present;
+    // answers how many, 0 without `added`, -1 when the folder cannot be listed.
+    int AddNewEntries(std::vector<CFileItem*>* added, int category);
+
+    // After the folder or one above it was renamed or moved: the prefix of the folder path
+    // and of every item changes. Nothing happens when the folder does not start with it.
+    void ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix);
+
+    // Deletes every item; afterwards nothing counts as loaded.
+    void Clear();
+
+    std::string GetFolderPath() const { return m_folder; }
+    bool IsLoaded() const { return m_loaded; }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    // The item at the position, null when out of range.
+    CFileItem* GetAt(int position) const;
+
+private:
+    // Makes the item; appends it with the running index when it fits.
+    bool AppendNew(const std::string& path, int index, int category, std::vector<CFileItem*>* added);
+    CFileItem* FindByPath(const std::string& path) const;
+
+    bool m_loaded = false;
+    std::vector<std::unique_ptr<CFileItem>> m_items;
+    std::string m_folder;
+};

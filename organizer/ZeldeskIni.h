@@ -1,0 +1,36 @@
+#pragma once
+// "Zeldesk.ini", the hidden file in an album folder that keeps the folder's Index order:
+//   [FILES]   1=<name>, 2=<name>, ... every item in order, files and sub-folders alike
+//   [FOLDER]  <sub-folder name>=<its index>
+// Readers take FILES keys "1", "2", ... until the first one that is missing; sub-folders
+// without a FOLDER key sort after all listed ones.
+
+#include <string>
+#include <vector>
+
+constexpr char kOrderFileName[] = "Zeldesk.ini";
+// The FOLDER value of a sub-folder the file does not list.
+constexpr int kUnlistedFolderIndex = 10000;
+
+// One entry of the order: the item's name (no folder part) and whether it is a sub-folder.
+struct OrderEntry {
+    std::string name;
+    bool isFolder = false;
+};
+
+// The folder's order file: an existing one whose name differs only in case (a file that came
+// from Windows) counts as it; otherwise "<folder>/Zeldesk.ini".
+std::string OrderFilePath(const std::string& folder);
+
+// The FILES names from key "1" on, up to the first missing key or a value that starts with
+// "\". Values that cannot name an entry of the folder (empty, "." or "..", with a separator,
+// longer than a path allows) are passed over, so a hand-edited file never reaches outside it.
+std::vector<std::string> ReadOrderedNames(const std::string& folder);
+
+// The FOLDER index of a sub-folder, kUnlistedFolderIndex when the file does not list it.
+int ReadFolderIndex(const std::string& folder, const std::string& subFolderName);
+
+// Replaces the folder's order file by one holding the entries in order (keys 1..n), written
+// whole in one step so that a failure leaves the old order as it was, then hides it. With no
+// entries the file is deleted. False when the file could not be written or deleted.
+bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& entries);

@@ -1,0 +1,36 @@
+#include "tests/organizer/OrganizerFixture.h"
+
+#include "core/JpegFile.h"
+#include "core/MessageSink.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace orgfixture {
+
+std::string MakeFile(const std::string& folder, const std::string& name, size_t bytes) {
+    const std::string path = folder + "/" + name;
+    testenv::WriteFile(path, std::string(bytes, 'x'));
+    return path;
+}
+
+std::string MakeFolder(const std::string& folder, const std::string& name) {
+    const std::string path = folder + "/" + name;
+    std::filesystem::create_directories(path);
+    return path;
+}
+
+std::string MakePhoto(const std::string& folder, const std::string& name, int width, int height) {
+    const std::string path = folder + "/" + name;
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3, 128);
+    CSilentSink sink;
+    WriteRgbToJpeg(path, rgb.data(), width, height, TRUE, 90, sink);
+    return path;
+}
+
+void WriteOrder(const std::string& folder, const std::string& text) {
+    testenv::WriteFile(folder + "/Zeldesk.ini", text);
+}
+
+}  // namespace orgfixture

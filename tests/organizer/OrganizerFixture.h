@@ -1,0 +1,17 @@
+#pragma once
+// Album folders on disk for the organizer tests.
+
+#include <string>
+
+namespace orgfixture {
+
+// A file of `bytes` bytes (at least 1) in the folder; answers its path.
+std::string MakeFile(const std::string& folder, const std::string& name, size_t bytes = 10);
+// A sub-folder; answers its path.
+std::string MakeFolder(const std::string& folder, const std::string& name);
+// A real JPEG photo of width × height; answers its path.
+std::string MakePhoto(const std::string& folder, const std::string& name, int width = 8, int height = 6);
+// The text as the whole order file of the folder.
+void WriteOrder(const std::string& folder, const std::string& text);
+
+}  // namespace orgfixture
