@@ -2,6 +2,7 @@
 
 #include "core/AlbumPackage.h"
 #include "core/PathUtils.h"
+#include "core/PlayerAlbumFiles.h"
 #include "core/ReadOnlyTargets.h"
 #include "platform/TextFile.h"
 
@@ -85,10 +86,9 @@ std::optional<PageListContents> ReadPageList(const std::string& path) {
 }
 
 std::vector<std::string> PageListPaths(const std::string& folder, const PageListContents& list) {
-    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     std::vector<std::string> paths;
     paths.reserve(list.names.size());
     for (const std::string& name : list.names)
-        paths.push_back(prefix + name);
+        paths.push_back(PathInFolder(folder, name));
     return paths;
 }

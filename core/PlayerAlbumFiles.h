@@ -21,3 +21,9 @@ inline constexpr char kCoverPageFile[] = "exe_cvpg.x9k";
 inline constexpr char kBackPageFile[] = "exe_bkpg.x9k";
 inline constexpr char kFlipSoundFile[] = "shiftSnd.wav";
 inline constexpr char kMusicFile[] = "exe_bkpg.wma";  // whatever the music's real format
+
+#include <string>
+
+// The file `name` in `folder` (given with or without its trailing '/'), as both sides build the
+// paths of these files.
+std::string PathInFolder(const std::string& folder, const std::string& name);

@@ -8,12 +8,6 @@ namespace {
 
 constexpr char kSection[] = "attrib";
 
-std::string InFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
 // The page images sit beside the settings file in the album's folder, under plain names only.
 std::string PlainNameOr(const std::string& value, const char* fallback) {
     return IsSafePackageEntryName(value) ? value : std::string(fallback);
@@ -26,15 +20,15 @@ const char* PlayerSettingsFileName(PlayerKind kind) {
 }
 
 std::string PlayerSettings::InsidePagePath(const std::string& folder) const {
-    return InFolder(folder, insidePage + ".jpg");
+    return PathInFolder(folder, insidePage + ".jpg");
 }
 
 std::string PlayerSettings::CoverPagePath(const std::string& folder) const {
-    return InFolder(folder, coverPage + ".x9k");
+    return PathInFolder(folder, coverPage + ".x9k");
 }
 
 std::string PlayerSettings::BackPagePath(const std::string& folder) const {
-    return InFolder(folder, backPage + ".x9k");
+    return PathInFolder(folder, backPage + ".x9k");
 }
 
 bool WritePlayerSettingsFile(const std::string& path, PlayerKind kind, const PlayerSettings& s) {

@@ -1,0 +1,47 @@
+#pragma once
+// The five fixed files every album archive carries beside its pages (cover, back and inside-page
+// images, page-turn sound, background music), made in the program folder before the build packs
+// them. Each comes from the album's own files when it has them, else from the skin archive by the
+// theme names of the output's working settings.
+//
+// Every target is deleted before it is made again, so a file an earlier output left there never
+// travels with another album: what cannot be made is simply absent, and the player goes without.
+
+#include <optional>
+#include <string>
+
+#include "core/AlbumSettings.h"
+#include "create/EmailAlbumSizes.h"
+
+class CSkinArchive;
+class IMessageSink;
+
+struct FixedPageSources {
+    std::string albumFolder;  // the folder of the album's first page (its qiv_cvpg.x9k, qiv_bkpg.x9k)
+    AlbumSettings settings;   // the output's working settings, names already checked
+    std::string musicFolder;  // the Background Music folder the settings' music is relative to
+};
+
+struct FixedPageOptions {
+    // Unset for the album program and the autorun CD (the files are copied as they are); the
+    // e-mail album's sizes make converted, smaller pictures.
+    std::optional<EmailAlbumSizes> email;
+    int quality = 79;        // JPEG quality of the e-mail album's cover and back
+    bool withMusic = true;   // the e-mail album's "Background Music" box
+};
+
+// Which files were made.
+struct FixedPageFilesResult {
+    bool cover = false;
+    bool back = false;
+    bool inside = false;
+    bool flipSound = false;  // false also when the album has no page-turn sound
+    bool music = false;      // false also when the album has no music
+
+    // The album program cannot be built without its back and inside pages.
+    bool PagesMade() const { return back && inside; }
+};
+
+FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const FixedPageSources& sources,
+                                        CSkinArchive& skin, const FixedPageOptions& options,
+                                        IMessageSink& sink);
