@@ -1,0 +1,25 @@
+#include "protector/ChangePasswordDlg.h"
+
+#include <QLineEdit>
+
+#include "protector/AccountDialogRules.h"
+
+CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
+    : CAccountDlg(QSize(219, 111), EnterKey::NextControl, parent) {
+    m_oldPasswordEdit = AddEdit(IDC_OLD_PASSWORD, "Old Password:", 0, true);
+    m_newPasswordEdit = AddEdit(IDC_NEW_PASSWORD, "New Password:", 1, true);
+    m_confirmEdit = AddEdit(IDC_CONFIRM, "Confirm New Password:", 2, true, kAccountTextLimit);
+    AddButtons(IDC_OK, IDC_CANCEL);
+    m_oldPasswordEdit->setFocus();
+}
+
+void CChangePasswordDlg::OnOK() {
+    m_oldPassword = m_oldPasswordEdit->text();
+    m_newPassword = m_newPasswordEdit->text();
+    m_confirmation = m_confirmEdit->text();
+    if (const uint32_t refusal = CheckNewPasswordConfirmation(m_confirmation)) {
+        Warn(refusal, Owner::None);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,25 @@
+#include "protector/NewAccountDlg.h"
+
+#include <QLineEdit>
+
+#include "protector/AccountDialogRules.h"
+
+CNewAccountDlg::CNewAccountDlg(QWidget* parent)
+    : CAccountDlg(QSize(229, 108), EnterKey::NextControl, parent) {
+    m_userNameEdit = AddEdit(IDC_USER_NAME, "User Name:", 0, false, kAccountTextLimit);
+    m_passwordEdit = AddEdit(IDC_PASSWORD, "Password:", 1, true, kAccountTextLimit);
+    m_confirmEdit = AddEdit(IDC_CONFIRM, "Confirm Password:", 2, true, kAccountTextLimit);
+    AddButtons(IDC_OK, IDC_CANCEL);
+    m_userNameEdit->setFocus();
+}
+
+void CNewAccountDlg::OnOK() {
+    m_userName = m_userNameEdit->text();
+    m_password = m_passwordEdit->text();
+    m_confirmation = m_confirmEdit->text();
+    if (const uint32_t refusal = CheckNewAccount(m_userName, m_password, m_confirmation)) {
+        Warn(refusal);
+        return;
+    }
+    accept();
+}
