@@ -93,9 +93,15 @@ bool CRaster::MergeInnerImage() {
 }
 
 std::optional<QRegion> CRaster::InnerImageRegion(float sx, float sy, bool withBorder) const {
-    if (!m_inner || !m_inner->Shape())
+    if (!m_inner)
         return std::nullopt;
-    const CRaster& inner = *m_inner;
+    return PlacedShapeRegion(*m_inner, sx, sy, withBorder);
+}
+
+std::optional<QRegion> CRaster::PlacedShapeRegion(const CRaster& inner, float sx, float sy,
+                                                  bool withBorder) {
+    if (!inner.Shape())
+        return std::nullopt;
     const int border = withBorder ? inner.BorderWidth() : 0;
     QRegion region = ShapeAtPlacement(inner);
     if (border != 0)

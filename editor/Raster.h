@@ -222,6 +222,10 @@ public:
     bool PlacePhoto(std::unique_ptr<CRaster> photo);
     bool MergeInnerImage();
     std::optional<QRegion> InnerImageRegion(float sx, float sy, bool withBorder) const;
+    // The outline of an image placed on a page (its shape stretched to its placement, grown by
+    // its border when asked), scaled by the factors; nothing without a shape.
+    static std::optional<QRegion> PlacedShapeRegion(const CRaster& placed, float sx, float sy,
+                                                    bool withBorder);
     // Draws into the painter's device (a QImage, a CDibSection's image, a widget); a negative
     // width or height stands for the image's own. 1 when done, 0 when nothing could be drawn.
     int Draw(QPainter* dc, int x, int y, int width, int height) const;

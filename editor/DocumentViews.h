@@ -1,0 +1,42 @@
+#pragma once
+// What the editor's document asks of the windows that show it: repaints, the status bar, the
+// colour bar, the wait cursor, the Save As dialog. Every call does nothing by default, so the
+// document also runs without any window (tests, and before its view exists).
+
+#include <optional>
+#include <string>
+
+#include "platform/wintypes.h"
+
+class IMessageSink;
+
+// Hint of a view update that means "the layers changed: lay out and repaint".
+constexpr int kHintLayersChanged = 1025;
+
+// Status bar panes the document writes.
+constexpr int kPanePointer = 2;
+constexpr int kPaneImageSize = 3;
+
+class IDocumentViews {
+public:
+    virtual ~IDocumentViews() = default;
+    virtual void UpdateAllViews(int /*hint*/) {}
+    virtual void RepaintFirstView() {}
+    virtual void SetStatusText(int /*pane*/, const std::string& /*text*/) {}
+    virtual void SetColorBarColor(COLORREF /*colour*/) {}
+    // The view shows the Undo-All hint once, a second after an album page opened.
+    virtual void StartUndoAllHintTimer() {}
+    virtual void TitleChanged(const std::string& /*title*/) {}
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // The save-file dialog; nothing when the user cancels.
+    virtual std::optional<std::string> AskSaveAsPath(const std::string& /*defaultExtension*/,
+                                                     const std::string& /*filter*/,
+                                                     const std::string& /*currentPath*/) {
+        return std::nullopt;
+    }
+    // Where "Access to <path> was denied." goes when a save cannot write; null drops it.
+    virtual IMessageSink* Notices() { return nullptr; }
+    // The document is closing: views and frame go.
+    virtual void CloseViews() {}
+};

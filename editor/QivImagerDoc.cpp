@@ -1,0 +1,186 @@
+// Opening: what a path means (picture, album page file, hand-over ini) and the layers it gives.
+#include "editor/QivImagerDoc.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+
+#include "core/LogFile.h"
+#include "core/PathUtils.h"
+#include "editor/LayerGeometry.h"
+
+namespace {
+
+IDocumentViews g_noViews;
+IUndoSteps g_noUndo;
+
+std::string Lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info{};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+CQivImagerDoc::CQivImagerDoc()
+    : m_freeFormPoints(kFreeFormPoints),
+      m_freeFormViewPoints(kFreeFormPoints),
+      m_views(&g_noViews),
+      m_undo(&g_noUndo) {}
+
+CQivImagerDoc::~CQivImagerDoc() = default;
+
+void CQivImagerDoc::SetViews(IDocumentViews* views) { m_views = views ? views : &g_noViews; }
+
+void CQivImagerDoc::SetUndoSteps(IUndoSteps* undo) { m_undo = undo ? undo : &g_noUndo; }
+
+void CQivImagerDoc::PushUndoStep(int kinds) { m_undo->PushUndoStep(*this, kinds); }
+
+void CQivImagerDoc::ClearUndoStack() { m_undo->ClearUndoStack(*this); }
+
+void CQivImagerDoc::RefreshViews() { m_views->UpdateAllViews(kHintLayersChanged); }
+
+int32_t CQivImagerDoc::GetImageType(const std::string& extension) {
+    if (extension == "bmp") return kImageBmp;
+    if (extension == "jpg" || extension == "jpeg") return kImageJpeg;
+    if (extension == "x9k") return kImageAlbumPage;
+    if (extension == "tif" || extension == "tiff") return kImageTiff;
+    return kImageUnknown;
+}
+
+std::string CQivImagerDoc::GetExtension(const std::string& path) {
+    // Only the name counts: a dot in a folder name is no extension.
+    const std::string name = GetFileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
+void CQivImagerDoc::ShowImageSize() {
+    if (!m_workingImage) return;
+    m_views->SetStatusText(kPaneImageSize, "(" + std::to_string(m_workingImage->Width()) + "x" +
+                                               std::to_string(m_workingImage->Height()) + "x" +
+                                               std::to_string(m_workingImage->BitCount()) + ")");
+}
+
+std::unique_ptr<CRaster> CQivImagerDoc::CutWorkingImage(CRaster& page) {
+    page.SetSelection(QRegion(kPageStripWidth, 0, page.Width() - kPageStripWidth, page.Height()),
+                      CRaster::RGN_COPY);
+    auto working = std::make_unique<CRaster>();
+    working->CopySelectionFrom(page);
+    working->DeleteSelection();
+    if (working->IsEmpty()) return nullptr;  // a page no wider than its strip
+    return working;
+}
+
+bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
+    auto page = std::make_unique<CRaster>();
+    if (!page->LoadFile(path, type) || page->IsEmpty()) return false;
+    auto working = CutWorkingImage(*page);
+    if (!working) return false;
+    m_pageBackground = std::move(page);
+    m_workingImage = std::move(working);
+    return true;
+}
+
+BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
+    const std::string extension = Lowered(GetExtension(path));
+    if (extension.empty()) return FALSE;
+    m_views->SetColorBarColor(CurrentColor);
+    PageChanged = 0;
+    SaveRequested = 0;
+    PageMode = kPageModeImage;
+    BOOL opened = FALSE;
+    if (extension == "ini") {
+        PageMode = kPageModeComposed;
+        PhotoActive = 1;
+        opened = OpenAlbumPageSession(path);
+    } else {
+        Folder = GetParentFolder(path);
+        if (extension == "x9k") {
+            PageMode = kPageModeFinished;
+            opened = LoadPageBackground(path, kImageAlbumPage);
+        } else {
+            auto image = std::make_unique<CRaster>();
+            if (image->LoadFile(path, GetImageType(extension)) && !image->IsEmpty()) {
+                m_workingImage = std::move(image);
+                opened = TRUE;
+            }
+        }
+        if (opened) RefreshViews();
+    }
+    if (opened) SetPathName(path);
+    return opened;
+}
+
+BOOL CQivImagerDoc::OpenAlbumPageSession(const std::string& iniPath) {
+    PageHandOverBlock = FilesAndPos{};
+    const std::optional<FilesAndPos> block = ReadFilesAndPosIni(iniPath);
+    // Only a real hand-over ini is consumed; any other .ini given to the editor stays.
+    if (!block) return FALSE;
+    unlink(iniPath.c_str());
+    if (!HasSafeHandOverPaths(*block)) {
+        AppendLogLine("x9kimager: album page hand-over refused, unsafe paths in %s",
+                      iniPath.c_str());
+        return FALSE;
+    }
+    PageHandOverBlock = *block;
+    Folder = GetParentFolder(PageHandOverBlock.pagePath);
+    FromHandOver = 1;
+    PageHandOverBlock.photoRect.left -= kPageStripWidth;
+    PageHandOverBlock.photoRect.right -= kPageStripWidth;
+
+    if (IsRegularFile(PageHandOverBlock.pagePath)) {
+        if (LoadPageBackground(PageHandOverBlock.pagePath, kImageAlbumPage)) {
+            PageMode = kPageModeFinished;
+            RefreshViews();
+        } else {
+            // A page that cannot be read is made again from the background and the photo.
+            unlink(PageHandOverBlock.pagePath.c_str());
+        }
+    }
+    if (!m_workingImage && !StartComposedPage()) return FALSE;
+    m_views->StartUndoAllHintTimer();
+    return TRUE;
+}
+
+BOOL CQivImagerDoc::StartComposedPage() {
+    // ZELapp writes the background as a bitmap whatever its name says.
+    if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp)) return FALSE;
+    auto photo = std::make_unique<CRaster>();
+    if (!PageHandOverBlock.photoPath.empty()) photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    InstallPagePhoto(std::move(photo));
+    RefreshViews();
+    return TRUE;
+}
+
+void CQivImagerDoc::InstallPagePhoto(std::unique_ptr<CRaster> photo) {
+    m_pagePhoto.reset();
+    PhotoFrameRegion.reset();
+    if (!photo || photo->IsEmpty()) return;
+    photo->ResetShape();
+    photo->SetPlacement(
+        FitRectKeepAspect(&PageHandOverBlock.photoRect, photo->Width(), photo->Height()));
+    m_pagePhoto = std::move(photo);
+    RebuildPhotoFrameRegion();
+}
+
+void CQivImagerDoc::DeleteHandOverFile(const std::string& path) const {
+    // The paths were checked when the record was read; a folder is never removed.
+    if (IsRegularFile(path)) unlink(path.c_str());
+}
+
+void CQivImagerDoc::SetPathName(const std::string& path, bool /*addToRecentList*/) {
+    m_pathName = PageHandOverBlock.pagePath.empty() ? path : PageHandOverBlock.pagePath;
+    SetTitle();
+}
+
+void CQivImagerDoc::SetTitle(const std::string& /*ignored*/) {
+    m_title = PageMode == kPageModeComposed ? PageHandOverBlock.pagePath : m_pathName;
+    m_titlePath = m_title;
+    m_views->TitleChanged(m_title);
+}

@@ -1,0 +1,176 @@
+#pragma once
+// CQivImagerDoc: the image editor's document, one open photo or album page held as layers.
+// An image file is edited whole (page mode 1). An album page (978 x 622) keeps its left strip of
+// 90 pixels fixed: the working image is the rest of the page, and the page background supplies
+// the strip when the page is composed. A page comes finished from an .x9k file (mode 2), or is
+// handed over by ZELapp in a FILESANDPOS ini as a background and a photo to place (mode 3) until
+// it is flattened. ZELapp learns what happened from the files alone: the page file is written
+// when a changed page is saved and deleted when a reset page is saved; the handed-over
+// background is deleted when the document closes.
+
+#include <QRegion>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FilesAndPos.h"
+#include "editor/DocumentViews.h"
+#include "editor/Raster.h"
+#include "editor/UndoSteps.h"
+#include "platform/wintypes.h"
+
+class QPainter;
+
+// Width of the page's fixed left strip.
+constexpr int32_t kPageStripWidth = 90;
+
+enum PageModeValue : int32_t {
+    kPageModeImage = 1,     // a photo or any picture file
+    kPageModeFinished = 2,  // an album page as one flat picture
+    kPageModeComposed = 3,  // a handed-over background with the photo still a layer of its own
+};
+
+// The free-form selection tool keeps its path in these.
+constexpr size_t kFreeFormPoints = 10000;
+
+class CQivImagerDoc {
+public:
+    CQivImagerDoc();
+    ~CQivImagerDoc();
+    CQivImagerDoc(const CQivImagerDoc&) = delete;
+    CQivImagerDoc& operator=(const CQivImagerDoc&) = delete;
+
+    // Both may be null: the document then answers to nobody.
+    void SetViews(IDocumentViews* views);
+    void SetUndoSteps(IUndoSteps* undo);
+
+    // --- opening ---
+    // A document exists only for a file.
+    BOOL OnNewDocument() { return FALSE; }
+    BOOL OnOpenDocument(const std::string& path);
+    BOOL OpenAlbumPageSession(const std::string& iniPath);
+
+    // --- layers ---
+    // The whole page (strip, working image, page photo); nullptr without a page background.
+    std::unique_ptr<CRaster> ComposePageImage() const;
+    // Flattening: `image` becomes the page background and its right part the working image.
+    void SetPageBackground(std::unique_ptr<CRaster> image, bool refreshViews);
+    void ClearLayers();
+
+    // --- saving and closing ---
+    BOOL DoSave(const std::string* path, bool replacePathName = true);
+    BOOL OnSaveDocument(const std::string& path);
+    bool CanSaveAs() const;
+    void OnFileSaveAs();
+    void OnCloseDocument();
+
+    // --- title, path, modified flag ---
+    void SetPathName(const std::string& path, bool addToRecentList = false);
+    const std::string& GetPathName() const { return m_pathName; }
+    void SetTitle(const std::string& ignored = {});
+    const std::string& GetTitle() const { return m_title; }
+    bool IsModified() const { return m_modified; }
+    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // --- Undo All / Redo All ---
+    bool CanUndoAll() const;
+    void OnUndoAll();
+    bool CanRedoAll() const;
+    void OnRedoAll();
+
+    static int32_t GetImageType(const std::string& extension);
+    static std::string GetExtension(const std::string& path);
+    void ShowImageSize();
+
+    // --- coordinates (view = image x ZoomFactor) ---
+    void ViewToImage(POINT* point, bool round) const;
+    void ViewToImage(RECT* rect, bool round) const;
+    void ImageToView(POINT* point, bool round) const;
+    void ImageToView(RECT* rect, bool round) const;
+
+    // --- outlines ---
+    // The page photo's outline on the page; with `store` it replaces PhotoFrameRegion and the
+    // answer points at it, else the caller owns the answer.
+    std::optional<QRegion> GetPhotoFrameRegion(bool withBorder, float fx, float fy, bool store);
+    void RebuildPhotoFrameRegion();
+    const QRegion* UpdateSelectionOutline();
+    const QRegion* UpdateFloatingOutline();
+    BOOL GetOutlineBox(RECT& box) const;
+
+    // --- floating selection and layers ---
+    void MakeFloating();
+    void MergeFloatingSelection(bool paste);
+    void PasteFloatingKeepSelection();
+    bool SetSelectionRegion(const QRegion& region, int mode);
+    void MergeImageLayer(bool withUndo);
+    BOOL ResizeFloating(const RECT* viewRect);
+    const QRegion* MoveSelectionTo(const RECT* viewRect);
+    // The layer that pixel operations change, after lifting the selection; with the undo kind
+    // that saves it. Nullptr without any image.
+    CRaster* TargetLayer(int* undoKind = nullptr);
+
+    // --- undo seam ---
+    void PushUndoStep(int kinds);
+    void ClearUndoStack();
+
+    // --- layers (all owned, each may be absent) ---
+    std::unique_ptr<CRaster> m_workingImage;
+    std::unique_ptr<CRaster> m_floating;
+    std::unique_ptr<CRaster> m_pagePhoto;
+    std::unique_ptr<CRaster> m_pageBackground;
+    std::unique_ptr<CRaster> m_previewCopy;
+
+    int32_t PageMode = kPageModeImage;
+    std::string Folder;  // of the opened file, with its trailing '/'
+    std::string m_titlePath;
+    int32_t PhotoActive = 0;
+    RECT BackgroundFrameRect{};
+    FilesAndPos PageHandOverBlock;  // photo rectangle in working-image coordinates
+    int32_t FromHandOver = 0;
+    int32_t PageChanged = 0;
+    int32_t SaveRequested = 0;
+    int32_t AllSelected = 0;
+    RECT SelectionRect{};
+    std::optional<QRegion> PhotoFrameRegion;  // view coordinates
+    std::optional<QRegion> SelectionOutline;  // view coordinates
+    int32_t PendingEffect = 0;
+    std::vector<POINT> m_freeFormPoints;
+    std::vector<POINT> m_freeFormViewPoints;
+    int32_t m_freeFormCount = 0;
+    int32_t CurrentTool = 1;
+    std::vector<std::string> TextLines{"My Photo Album"};
+    COLORREF CurrentColor = 0;
+    float m_rotateScaleX = 1.0f;
+    float m_rotateScaleY = 1.0f;
+    int32_t m_rotateCentreX = 0;
+    int32_t m_rotateCentreY = 0;
+    int32_t m_zoomAnchor[4] = {-1, -1, -1, -1};
+    float ZoomFactor = 1.0f;
+
+private:
+    // The page's right part (from the strip's edge) as a new working image.
+    static std::unique_ptr<CRaster> CutWorkingImage(CRaster& page);
+    bool LoadPageBackground(const std::string& path, int32_t type);
+    // The handed-over photo on the composed page, fitted into the block's rectangle.
+    void InstallPagePhoto(std::unique_ptr<CRaster> photo);
+    BOOL StartComposedPage();
+    void RefreshViews();
+    void DeleteHandOverFile(const std::string& path) const;
+
+    IDocumentViews* m_views;
+    IUndoSteps* m_undo;
+    std::string m_pathName;
+    std::string m_title;
+    bool m_modified = false;
+};
+
+// The free-form path's dots: white for four points, black for four, never on the page photo.
+struct MarchingDots {
+    const CQivImagerDoc* doc = nullptr;
+    QPainter* painter = nullptr;  // the view's surface
+    POINT scroll{};               // the view's scroll position
+    int count = 0;
+};
+void MarchingDotProc(int x, int y, MarchingDots* dots);

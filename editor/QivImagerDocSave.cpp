@@ -1,0 +1,224 @@
+// Composing and flattening the page, saving by page mode, closing, and the two reset commands.
+#include <QImage>
+#include <QPainter>
+
+#include <sys/stat.h>
+
+#include <cctype>
+
+#include "editor/QivImagerDoc.h"
+
+namespace {
+
+class WaitCursor {
+public:
+    explicit WaitCursor(IDocumentViews& views) : m_views(views) { m_views.BeginWaitCursor(); }
+    ~WaitCursor() { m_views.EndWaitCursor(); }
+
+private:
+    IDocumentViews& m_views;
+};
+
+int32_t TypeOfPath(const std::string& path) {
+    std::string extension = CQivImagerDoc::GetExtension(path);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return CQivImagerDoc::GetImageType(extension);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat info{};
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
+    if (!m_pageBackground || m_pageBackground->IsEmpty()) return nullptr;
+    const int32_t width = m_pageBackground->Width(), height = m_pageBackground->Height();
+    QImage surface(width, height, QImage::Format_RGB32);
+    if (surface.isNull()) return nullptr;
+    surface.fill(Qt::black);
+    {
+        QPainter painter(&surface);
+        if (m_workingImage) m_workingImage->Draw(&painter, kPageStripWidth, 0, -1, -1);
+        if (m_pagePhoto && PageMode == kPageModeComposed) {
+            const RECT place = m_pagePhoto->Placement();
+            const auto framed = CRaster::PlacedShapeRegion(*m_pagePhoto, 1.0f, 1.0f, true);
+            if (framed && m_pagePhoto->BorderWidth() > 0) {
+                const COLORREF c = m_pagePhoto->BorderColor();
+                painter.setClipRegion(framed->translated(kPageStripWidth, 0));
+                painter.fillRect(surface.rect(), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+            const auto inner = CRaster::PlacedShapeRegion(*m_pagePhoto, 1.0f, 1.0f, false);
+            if (inner)
+                painter.setClipRegion(inner->translated(kPageStripWidth, 0));
+            else
+                painter.setClipping(false);
+            m_pagePhoto->Draw(&painter, place.left + kPageStripWidth, place.top,
+                              place.right - place.left, place.bottom - place.top);
+        }
+        painter.setClipRect(0, 0, kPageStripWidth, height);
+        m_pageBackground->Draw(&painter, 0, 0, -1, -1);
+    }
+    auto page = std::make_unique<CRaster>();
+    page->CreateFromBitmap(&surface);
+    if (page->IsEmpty()) return nullptr;
+    return page;
+}
+
+void CQivImagerDoc::SetPageBackground(std::unique_ptr<CRaster> image, bool refreshViews) {
+    WaitCursor wait(*m_views);
+    m_pageBackground.reset();
+    if (!image || image->IsEmpty()) return;
+    std::unique_ptr<CRaster> working = CutWorkingImage(*image);
+    ClearLayers();
+    m_pageBackground = std::move(image);
+    m_workingImage = std::move(working);
+    if (refreshViews) RefreshViews();
+    PageMode = kPageModeFinished;
+    SetModifiedFlag();
+    PageChanged = 1;
+}
+
+void CQivImagerDoc::ClearLayers() {
+    ClearUndoStack();
+    m_floating.reset();
+    AllSelected = 0;
+    m_workingImage.reset();
+    m_pagePhoto.reset();
+    PhotoFrameRegion.reset();
+}
+
+BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
+    if (!m_workingImage) return FALSE;
+    SaveRequested = 1;
+    if (!IsModified()) return FALSE;
+    MergeFloatingSelection(true);
+    MergeImageLayer(true);
+    m_views->RepaintFirstView();
+
+    if (PageMode == kPageModeComposed) {
+        // A reset page saved unchanged: nothing is written, and closing deletes the page file.
+        if (PageChanged == 0) {
+            SetModifiedFlag(false);
+            return TRUE;
+        }
+        std::unique_ptr<CRaster> page = ComposePageImage();
+        if (!page) return FALSE;
+        SetPageBackground(std::move(page), true);
+        WaitCursor wait(*m_views);
+        if (!m_pageBackground->SaveImageFile(PageHandOverBlock.pagePath, kImageAlbumPage,
+                                             m_views->Notices()))
+            return FALSE;  // still modified: the page is not on disk
+        SetModifiedFlag(false);
+        return TRUE;
+    }
+    if (PageMode == kPageModeFinished) {
+        std::unique_ptr<CRaster> page = ComposePageImage();
+        if (!page) return FALSE;
+        if (!page->SaveImageFile(m_pathName, kImageAlbumPage, m_views->Notices())) return FALSE;
+        SetModifiedFlag(false);
+        return TRUE;
+    }
+    WaitCursor wait(*m_views);
+    // A read-only or missing file comes without a path: it is simply not saved.
+    if (!path || !OnSaveDocument(*path)) return FALSE;
+    if (replacePathName) SetPathName(*path);
+    SetModifiedFlag(false);
+    return TRUE;
+}
+
+BOOL CQivImagerDoc::OnSaveDocument(const std::string& path) {
+    const int32_t type = TypeOfPath(path);
+    if (type == kImageUnknown || !m_workingImage) return FALSE;
+    const bool saved = m_workingImage->SaveImageFile(path, type, m_views->Notices());
+    ShowImageSize();
+    return saved ? TRUE : FALSE;
+}
+
+bool CQivImagerDoc::CanSaveAs() const {
+    return PageMode == kPageModeImage && m_workingImage != nullptr;
+}
+
+void CQivImagerDoc::OnFileSaveAs() {
+    if (!CanSaveAs()) return;
+    const int32_t type = TypeOfPath(m_pathName);
+    const char* filter = type == kImageBmp    ? "Bitmap Files(*.bmp)|*.bmp||"
+                         : type == kImageJpeg ? "Jpg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg||"
+                         : type == kImageTiff ? "Tif Files(*.tif;*.tiff)|*.tif;*.tiff||"
+                                              : nullptr;
+    if (!filter) return;
+    const std::optional<std::string> chosen =
+        m_views->AskSaveAsPath(GetExtension(m_pathName), filter, m_pathName);
+    if (!chosen) return;
+    WaitCursor wait(*m_views);
+    MergeImageLayer(true);
+    MergeFloatingSelection(true);
+    // The type stays that of the open file, whatever extension the user typed.
+    const bool saved = m_workingImage->SaveImageFile(*chosen, type, m_views->Notices());
+    ShowImageSize();
+    if (saved) SetPathName(*chosen);
+}
+
+void CQivImagerDoc::OnCloseDocument() {
+    if (PageMode == kPageModeComposed && PageChanged == 0 && SaveRequested == 1)
+        DeleteHandOverFile(PageHandOverBlock.pagePath);
+    if (PageMode == kPageModeFinished || PageMode == kPageModeComposed)
+        DeleteHandOverFile(PageHandOverBlock.backgroundPath);
+    m_views->SetStatusText(kPanePointer, "");
+    m_views->SetStatusText(kPaneImageSize, "");
+    m_views->CloseViews();
+}
+
+bool CQivImagerDoc::CanUndoAll() const {
+    return FromHandOver == 1 &&
+           (PageMode == kPageModeFinished || (PageMode == kPageModeComposed && PageChanged == 1));
+}
+
+void CQivImagerDoc::OnUndoAll() {
+    if (!CanUndoAll()) return;
+    if (IsModified()) SetModifiedFlag(false);
+    AllSelected = 0;
+    WaitCursor wait(*m_views);
+    auto background = std::make_unique<CRaster>();
+    std::unique_ptr<CRaster> working;
+    if (background->LoadFile(PageHandOverBlock.backgroundPath, kImageBmp))
+        working = CutWorkingImage(*background);
+    // A background that is gone or unreadable: the page as it is stays, so it can still be saved.
+    if (!working) return;
+    auto photo = std::make_unique<CRaster>();
+    if (!PageHandOverBlock.photoPath.empty()) photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    ClearLayers();
+    m_pageBackground = std::move(background);
+    m_workingImage = std::move(working);
+    PageMode = kPageModeComposed;
+    SetModifiedFlag();
+    if (!photo->IsEmpty()) PhotoActive = 1;
+    InstallPagePhoto(std::move(photo));
+    RefreshViews();
+    PageChanged = 0;
+    SaveRequested = 0;
+    SetTitle();
+}
+
+bool CQivImagerDoc::CanRedoAll() const {
+    return PageMode == kPageModeComposed && FileExists(PageHandOverBlock.pagePath);
+}
+
+void CQivImagerDoc::OnRedoAll() {
+    if (!CanRedoAll()) return;
+    if (IsModified()) SetModifiedFlag(false);
+    WaitCursor wait(*m_views);
+    // The JPEG decoder reads page files too.
+    auto page = std::make_unique<CRaster>();
+    if (!page->LoadFile(PageHandOverBlock.pagePath, kImageJpeg) || page->IsEmpty()) return;
+    std::unique_ptr<CRaster> working = CutWorkingImage(*page);
+    if (!working) return;
+    AllSelected = 0;
+    ClearLayers();
+    m_pageBackground = std::move(page);
+    m_workingImage = std::move(working);
+    PageMode = kPageModeFinished;
+    RefreshViews();
+    SetTitle();
+}

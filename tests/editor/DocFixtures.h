@@ -1,0 +1,107 @@
+#pragma once
+// Album pages and hand-over files for the editor document's tests: a 978 x 622 background whose
+// fixed strip is blue and whose right part is green, a red photo, and the FILESANDPOS ini.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/FilesAndPos.h"
+#include "editor/DocumentViews.h"
+#include "editor/Raster.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace doctest {
+
+constexpr int kPageWidth = 978;
+constexpr int kPageHeight = 622;
+
+inline bool SavePicture(const QImage& picture, const std::string& path, int32_t type) {
+    CRaster image;
+    image.CreateFromBitmap(&picture);
+    return image.SaveImageFile(path, type);
+}
+
+inline QImage Background(QColor strip = QColor(0, 0, 200), QColor rest = QColor(0, 160, 0)) {
+    QImage page(kPageWidth, kPageHeight, QImage::Format_RGB32);
+    page.fill(rest);
+    QPainter(&page).fillRect(0, 0, 90, kPageHeight, strip);
+    return page;
+}
+
+inline QImage Solid(int w, int h, QColor colour) {
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+// Whether the pixel is within a JPEG's tolerance of the colour.
+inline bool Near(const CRaster& image, int x, int y, QColor colour, int tolerance = 24) {
+    const RGBQUAD p = image.ReadPixel(x, y);
+    return std::abs(p.rgbRed - colour.red()) <= tolerance &&
+           std::abs(p.rgbGreen - colour.green()) <= tolerance &&
+           std::abs(p.rgbBlue - colour.blue()) <= tolerance;
+}
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+// A hand-over as ZELapp leaves it: photo, background (a BMP named .jpg) and the ini.
+struct HandOver {
+    std::string folder = testenv::MakeTempFolder("handover");
+    std::string photo = folder + "/album/beach.jpg";
+    std::string page = folder + "/album/beach.x9k";
+    std::string background = folder + "/scratch/Blue.bmp.jpg";
+    std::string ini = folder + "/prog/tmpAB12.ini";
+
+    explicit HandOver(int photoWidth = 200, int photoHeight = 100) {
+        std::filesystem::create_directories(folder + "/album");
+        std::filesystem::create_directories(folder + "/scratch");
+        std::filesystem::create_directories(folder + "/prog");
+        EXPECT_TRUE(SavePicture(Solid(photoWidth, photoHeight, Qt::red), photo, kImageJpeg));
+        EXPECT_TRUE(SavePicture(Background(), background, kImageBmp));
+        WriteIni();
+    }
+
+    void WriteIni(const std::string& photoPath) const {
+        FilesAndPos record;
+        record.pagePath = photoPath.empty() ? folder + "/prog/qiv_cvpg.x9k" : page;
+        record.photoPath = photoPath;
+        record.backgroundPath = background;
+        record.photoRect = FilesAndPos::kPagePhotoRect;
+        EXPECT_TRUE(WriteFilesAndPosIni(ini, record));
+    }
+    void WriteIni() const { WriteIni(photo); }
+};
+
+// Records what the document tells its windows.
+class RecordingViews : public IDocumentViews {
+public:
+    void UpdateAllViews(int hint) override { updates.push_back(hint); }
+    void SetStatusText(int pane, const std::string& text) override {
+        status[pane] = text;
+    }
+    void StartUndoAllHintTimer() override { ++hintTimers; }
+    void CloseViews() override { closed = true; }
+    std::optional<std::string> AskSaveAsPath(const std::string& extension,
+                                             const std::string& filter,
+                                             const std::string&) override {
+        askedExtension = extension;
+        askedFilter = filter;
+        return saveAsAnswer;
+    }
+
+    std::vector<int> updates;
+    std::string status[7];
+    int hintTimers = 0;
+    bool closed = false;
+    std::optional<std::string> saveAsAnswer;
+    std::string askedExtension, askedFilter;
+};
+
+}  // namespace doctest
