@@ -1,0 +1,41 @@
+#pragma once
+// The flip parameter file of a page turn ("flip\qiv<effect><speed><direction>.ini" of the skin
+// archive): the turn's frame count, fold positions, swing, pacing and shading. Lengths in the
+// file are pixels at the 994-pixel design width of a page and come back scaled to the view.
+
+#include <array>
+#include <string>
+
+// The table of fold positions holds this many frames; a file asking for more gets this many.
+constexpr int kMaxFlipFrames = 20;
+
+struct FlipParameters {
+    int swing = 60;         // how far the free edge rises above and sinks below the page
+    int sleep = 80;         // shortest frame period, milliseconds
+    int step = 25;          // read, without effect
+    int light = 1;          // non-zero: light band on a turning photo page
+    int shadow = 1;         // non-zero: shadow beside the turning page's edge
+    int shadowWidth = 6;
+    int shadowPower = 6;    // a shadow column n columns from its outer end loses power × n / 10
+    int shadowTop = 0;      // first row mirrored into the upper shadow half
+    int shadowBottom = 6;   // first shadowed row above the animated area's bottom
+    int lightArc = 0;       // slant of the light band: percent of a column per row
+    int lightLeft = 100;    // columns of the light band on the turning page
+    int lightRight = 200;
+    int lightPower = 30;    // largest brightening of the light band
+    int total = 1;          // number of frames, 0 to kMaxFlipFrames
+    int sound = 4;          // the frame before which the page-turn sound starts
+    // How far the turning page's right edge lies left of the page's right edge, per frame.
+    std::array<int, kMaxFlipFrames> folds{};
+};
+
+// Design pixels scaled to a view `clientWidth` wide: the page is clientWidth - 14 wide there,
+// 994 by design (so a 1008-wide view uses the values unchanged).
+int ScaleDesignPixels(int value, int clientWidth);
+
+// Reads every key of the file; a missing file or key takes its default (one frame at fold 75).
+// Swing, the shadow's width and rows and the folds are scaled to `clientWidth`. Frames 14 and
+// above have no default: a missing one keeps the fold of the frame before it. The frame count
+// is kept within 0 to kMaxFlipFrames, and swing and folds are at least 0 (a negative fold would
+// ask for a page wider than itself).
+FlipParameters ReadFlipParameters(const std::string& file, int clientWidth);

@@ -1,0 +1,215 @@
+#include "albumview/PageCurl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kEdgeGrey = 102;
+
+// The page's vertical placement inside the work image.
+struct CurlRows {
+    int bottom;  // D: the page's bottom row
+    int top;     // T: one row above the page's top row
+    int middle;  // S
+};
+
+CurlRows PlacePage(int areaHeight, int pageHeight) {
+    return {(areaHeight - pageHeight) / 2, (areaHeight + pageHeight) / 2, areaHeight / 2};
+}
+
+void CopyFlatPage(const CurlPixels& work, const CurlPixels& page, int turnWidth,
+                  const CurlRows& rows) {
+    const int first = std::max(rows.bottom, 0);
+    const int end = std::min(rows.top, work.Height());
+    for (int r = first; r < end; ++r)
+        std::memcpy(work.Row(r), page.Row(r - rows.bottom), 4 * static_cast<size_t>(turnWidth));
+}
+
+// Per-channel mean of `count` pixels in a row, starting at `first`.
+inline void MeanOfRun(uint8_t* out, const uint8_t* first, int count) {
+    int b = 0, g = 0, r = 0;
+    for (int i = 0; i < count; ++i, first += 4) {
+        b += first[0];
+        g += first[1];
+        r += first[2];
+    }
+    out[0] = static_cast<uint8_t>(b / count);
+    out[1] = static_cast<uint8_t>(g / count);
+    out[2] = static_cast<uint8_t>(r / count);
+}
+
+inline void MeanOfTwo(uint8_t* out, const uint8_t* a, const uint8_t* b) {
+    out[0] = static_cast<uint8_t>((a[0] + b[0]) / 2);
+    out[1] = static_cast<uint8_t>((a[1] + b[1]) / 2);
+    out[2] = static_cast<uint8_t>((a[2] + b[2]) / 2);
+}
+
+inline void SetGrey(uint8_t* out) { out[0] = out[1] = out[2] = kEdgeGrey; }
+
+// One swung column: source columns p to p + q - 1 stretched over rows D - M up to the middle,
+// and mirrored into the upper half (rows H - r take page rows u - s).
+struct SwungColumn {
+    int column;
+    int swing;        // M
+    double stretch;   // N
+    int sourceFirst;  // p
+    int sourceCount;  // q; 0 marks the free edge, drawn as a grey line
+};
+
+void DrawSwungColumn(const CurlPixels& work, const CurlPixels& page, const CurlRows& rows,
+                     const SwungColumn& col) {
+    const int height = work.Height();
+    const int u = page.Height();
+    const int middleSource = static_cast<int>((u + 1) * 0.5);
+    const int first = std::max(rows.bottom - col.swing, 0);
+    const int last = std::min(rows.middle, height - 1);
+    for (int r = first; r <= last; ++r) {
+        const int s = static_cast<int>((r - rows.middle) / col.stretch + middleSource + 0.5);
+        if (s < 0 || s >= u)
+            continue;
+        // Row 0 has no mirror inside the image.
+        const bool mirrored = s > 0 && r > 0;
+        if (col.sourceCount == 0) {
+            SetGrey(work.Pixel(r, col.column));
+            if (mirrored)
+                SetGrey(work.Pixel(height - r, col.column));
+        } else if (col.sourceCount == 1) {
+            MeanOfTwo(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst),
+                      page.Pixel(std::min(s + 1, u - 1), col.sourceFirst));
+            if (mirrored)
+                MeanOfTwo(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
+                          page.Pixel(u - s - 1, col.sourceFirst));
+        } else {
+            MeanOfRun(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst), col.sourceCount);
+            if (mirrored)
+                MeanOfRun(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
+                          col.sourceCount);
+        }
+    }
+}
+
+inline uint8_t AddClamped(uint8_t value, int delta) {
+    return static_cast<uint8_t>(std::clamp(value + delta, 0, 255));
+}
+
+inline void ShiftPixel(uint8_t* pixel, int delta) {
+    pixel[0] = AddClamped(pixel[0], delta);
+    pixel[1] = AddClamped(pixel[1], delta);
+    pixel[2] = AddClamped(pixel[2], delta);
+}
+
+}  // namespace
+
+CurlPixels::CurlPixels(QImage& image) {
+    if (image.isNull() || image.depth() != 32)
+        return;
+    m_top = image.bits();
+    m_stride = image.bytesPerLine();
+    m_width = image.width();
+    m_height = image.height();
+}
+
+CurlPixels CurlPixels::ReadOnly(const QImage& image) {
+    CurlPixels view;
+    if (image.isNull() || image.depth() != 32)
+        return view;
+    // constBits() keeps a shared image shared; the view is only read.
+    view.m_top = const_cast<uint8_t*>(image.constBits());
+    view.m_stride = image.bytesPerLine();
+    view.m_width = image.width();
+    view.m_height = image.height();
+    return view;
+}
+
+double CurlSineFactor(int turnWidth) {
+    // The constants are the turn's own (its pi is 3.14259265, and 5/13 of it spans the page),
+    // kept so that frames match the shipped parameter files' look.
+    return turnWidth > 0 ? 3.14259265 / turnWidth * 0.3846153846153846 : 0.0;
+}
+
+int DrawCurledPage(const CurlPixels& work, const CurlPixels& page, int turnWidth, int swing) {
+    if (work.IsNull() || page.IsNull())
+        return 0;
+    // A width beyond the page would read past its rows.
+    turnWidth = std::clamp(turnWidth, 0, std::min(page.Width(), work.Width()));
+    const CurlRows rows = PlacePage(work.Height(), page.Height());
+    CopyFlatPage(work, page, turnWidth, rows);
+
+    const double squeeze = static_cast<double>(turnWidth) / page.Width();
+    const double k = CurlSineFactor(turnWidth);
+    int lastSwing = 0;
+    for (int c = 2; c < turnWidth; ++c) {
+        const int m = static_cast<int>(std::sin(c * k) * swing);
+        lastSwing = m;
+        if (m < 1)
+            continue;  // near the spine the page lies flat
+        SwungColumn col{c, m, 1 + 2.0 * m / page.Height(), 0, 0};
+        if (c < turnWidth - 1) {
+            col.sourceFirst = static_cast<int>(c / squeeze + 0.5);
+            col.sourceCount = static_cast<int>((c + 1) / squeeze + 0.5) - col.sourceFirst;
+            col.sourceCount = std::min(col.sourceCount, page.Width() - col.sourceFirst);
+            if (col.sourceCount <= 0)
+                continue;
+        }
+        DrawSwungColumn(work, page, rows, col);
+    }
+    return lastSwing;
+}
+
+void DrawLightBand(const CurlPixels& work, const CurlLight& light, int pageHeight, int turnWidth,
+                   int swing, int lastSwing) {
+    if (work.IsNull())
+        return;
+    turnWidth = std::min(turnWidth, work.Width());
+    const CurlRows rows = PlacePage(work.Height(), pageHeight);
+    const double k = CurlSineFactor(turnWidth);
+    // The band follows the swing at its middle column, two rows inside the page.
+    const int bandSwing = static_cast<int>(std::sin(k * (light.left + light.right) * 0.5) * swing - 2);
+    const int topRow = rows.top + bandSwing;
+    const int bottomRow = rows.bottom - bandSwing + 1;
+    if (topRow <= bottomRow - 1)
+        return;
+    int counter = lastSwing - bandSwing;
+    for (int r = topRow; r >= bottomRow; --r, ++counter) {
+        const int shift = counter * light.arc / 100;
+        const int a = shift + light.left;
+        const int b = shift + light.right;
+        if (a >= turnWidth)
+            return;  // the slant only moves the band further right
+        if (r < 0 || r >= work.Height())
+            continue;
+        const int end = std::min(b, turnWidth);
+        const int half = (b - a) / 2;
+        const int centre = (a + b) / 2;
+        const int scale = (end - a) / 2;
+        uint8_t* row = work.Row(r);
+        for (int c = std::max(a, 0); c < end; ++c) {
+            int t = half - std::abs(c - centre);
+            if (t > 0)
+                t = scale > 0 ? light.power * t / scale : light.power;
+            t = std::min(t, light.power);
+            if (t != 0)
+                ShiftPixel(row + 4 * c, t);
+        }
+    }
+}
+
+void DrawPageShadow(const CurlPixels& work, const CurlShadow& shadow, int turnWidth) {
+    if (work.IsNull())
+        return;
+    const int height = work.Height();
+    const int middle = height / 2;
+    const int end = std::min(turnWidth + shadow.width, work.Width() - 1);
+    for (int c = std::max(turnWidth, 0); c < end; ++c) {
+        const int darken = shadow.power * (end - c) / 10;
+        for (int r = std::max(shadow.bottom, 0); r <= middle; ++r) {
+            ShiftPixel(work.Pixel(r, c), -darken);
+            const int mirror = height - r;
+            if (r >= shadow.top && mirror != r && mirror < height)
+                ShiftPixel(work.Pixel(mirror, c), -darken);
+        }
+    }
+}

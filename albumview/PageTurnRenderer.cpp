@@ -1,0 +1,111 @@
+#include "albumview/PageTurnRenderer.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool IsCurlFormat(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+}
+
+}  // namespace
+
+void CPageTurnRenderer::Init() {
+    shadow = 1;
+    shadowWidth = 6;
+    shadowPower = 200;
+    shadowBottom = 6;
+    shadowTop = 9;
+    lightArc = 0;
+    m_light = 0;
+    m_lightLeft = 100;
+    m_lightRight = 200;
+    m_lightPower = 30;
+    m_swing = 0;
+}
+
+bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QImage* page,
+                              int swing, const QImage* target, const QRect& source,
+                              const QPoint& destination) {
+    m_swing = swing;
+    shadowBottom = swing + 6;
+    shadowTop = swing + 9;
+    if (!page || page->isNull())
+        return false;
+    m_page = IsCurlFormat(*page) ? *page : page->convertToFormat(QImage::Format_RGB32);
+    FreeBuffers();
+
+    const QRect rect(area.left, area.top, area.Width(), area.Height());
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return false;
+    m_background = QImage(rect.size(), QImage::Format_RGB32);
+    if (m_background.isNull())
+        return false;
+    m_background.fill(Qt::black);
+    QPainter painter(&m_background);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), screen, rect);
+    if (target && !target->isNull())
+        painter.drawImage(destination, *target, source);
+    painter.end();
+    m_area = area;
+    return !m_page.isNull();
+}
+
+void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, int lightPower) {
+    m_light = light;
+    m_lightLeft = lightLeft;
+    m_lightRight = lightRight;
+    m_lightPower = lightPower;
+}
+
+const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
+    if (m_background.isNull() || m_page.isNull())
+        return nullptr;
+    // Made once per turn; later frames refill it with one block copy.
+    if (m_work.isNull() || !m_work.isDetached()) {
+        m_work = m_background.copy();
+        if (m_work.isNull())
+            return nullptr;
+    } else {
+        std::memcpy(m_work.bits(), m_background.constBits(),
+                    static_cast<size_t>(m_background.sizeInBytes()));
+    }
+    const CurlPixels work(m_work);
+    const CurlPixels page = CurlPixels::ReadOnly(m_page);
+    // A turning page wider than the page itself is not provided for: it would need columns
+    // the page does not have.
+    const int turnWidth = std::clamp(static_cast<int>(turningPage.Width()), 0,
+                                     std::min(page.Width(), work.Width()));
+    const int lastSwing = DrawCurledPage(work, page, turnWidth, m_swing);
+    if (m_light)
+        DrawLightBand(work, {m_lightLeft, m_lightRight, m_lightPower, lightArc}, page.Height(),
+                      turnWidth, m_swing, lastSwing);
+    if (shadow)
+        DrawPageShadow(work, {shadowWidth, shadowPower, shadowBottom, shadowTop}, turnWidth);
+    return &m_work;
+}
+
+const QImage* CPageTurnRenderer::Finish(TurnDirection direction) {
+    if (m_background.isNull())
+        return nullptr;
+    if (direction == TurnDirection::Backward && !m_page.isNull()) {
+        const CurlPixels background(m_background);
+        const CurlPixels page = CurlPixels::ReadOnly(m_page);
+        const int first = (background.Height() - page.Height()) / 2;
+        const size_t bytes = 4 * static_cast<size_t>(std::min(page.Width(), background.Width()));
+        for (int r = 0; r < page.Height(); ++r) {
+            if (first + r >= 0 && first + r < background.Height())
+                std::memcpy(background.Row(first + r), page.Row(r), bytes);
+        }
+    }
+    return &m_background;
+}
+
+void CPageTurnRenderer::FreeBuffers() {
+    m_background = QImage();
+    m_work = QImage();
+}

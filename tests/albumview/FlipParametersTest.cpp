@@ -1,0 +1,83 @@
+#include "albumview/FlipParameters.h"
+
+#include "tests/common/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kDesignClient = 1008;  // a page of the 994-pixel design width
+constexpr int kHalfClient = 511;     // a page half as wide
+
+std::string WriteFlipFile(const std::string& text) {
+    const std::string path = testenv::MakeTempFolder("flip") + "/qiv001.ini";
+    EXPECT_TRUE(testenv::WriteFile(path, text));
+    return path;
+}
+
+TEST(FlipParameters, MissingFileGivesOneFrameAtTheDefaultFold) {
+    const FlipParameters p = ReadFlipParameters(testenv::MakeTempFolder() + "/none.ini", kDesignClient);
+    EXPECT_EQ(p.total, 1);
+    EXPECT_EQ(p.folds[0], 75);
+    EXPECT_EQ(p.swing, 60);
+    EXPECT_EQ(p.sleep, 80);
+    EXPECT_EQ(p.step, 25);
+    EXPECT_EQ(p.light, 1);
+    EXPECT_EQ(p.shadow, 1);
+    EXPECT_EQ(p.shadowWidth, 6);
+    EXPECT_EQ(p.shadowPower, 6);
+    EXPECT_EQ(p.shadowTop, 0);
+    EXPECT_EQ(p.shadowBottom, 6);
+    EXPECT_EQ(p.lightArc, 0);
+    EXPECT_EQ(p.lightLeft, 100);
+    EXPECT_EQ(p.lightRight, 200);
+    EXPECT_EQ(p.lightPower, 30);
+    EXPECT_EQ(p.sound, 4);
+}
+
+// Design lengths follow the view's width (rounded half up); the others stay as written.
+TEST(FlipParameters, DesignLengthsAreScaled) {
+    const std::string file = WriteFlipFile(
+        "[SETTING]\r\nSWING=44\r\nSLEEP=55\r\nSHADOWWIDTH=12\r\nSHADOWPOWER=70\r\nSHADOWTOP=46\r\n"
+        "SHADOWBOTTOM=45\r\nLIGHTARC=6\r\nLEFT=100\r\nRIGHT=240\r\nPOWER=48\r\nTOTAL=3\r\n"
+        "[TOTAL]\r\nSOUND=1\r\n0=75\r\n1=483\r\n2=930\r\n");
+    const FlipParameters full = ReadFlipParameters(file, kDesignClient);
+    EXPECT_EQ(full.swing, 44);
+    EXPECT_EQ(full.shadowTop, 46);
+    EXPECT_EQ((std::array{full.folds[0], full.folds[1], full.folds[2]}), (std::array{75, 483, 930}));
+
+    const FlipParameters half = ReadFlipParameters(file, kHalfClient);
+    EXPECT_EQ(half.swing, 22);
+    EXPECT_EQ(half.shadowWidth, 6);
+    EXPECT_EQ(half.shadowTop, 23);
+    EXPECT_EQ(half.shadowBottom, 23);  // 22.5 rounds up
+    EXPECT_EQ((std::array{half.folds[0], half.folds[1], half.folds[2]}), (std::array{38, 242, 465}));
+    EXPECT_EQ(half.sleep, 55);
+    EXPECT_EQ(half.shadowPower, 70);
+    EXPECT_EQ(half.lightArc, 6);
+    EXPECT_EQ(half.lightLeft, 100);
+    EXPECT_EQ(half.lightRight, 240);
+    EXPECT_EQ(half.lightPower, 48);
+    EXPECT_EQ(half.total, 3);
+    EXPECT_EQ(half.sound, 1);
+}
+
+// Frames past the table hold at most 20; a missing fold takes its default, and past the
+// defaults the fold before it; a negative fold or swing is taken as 0.
+TEST(FlipParameters, FrameTableLimits) {
+    const FlipParameters many = ReadFlipParameters(
+        WriteFlipFile("[SETTING]\nTOTAL=25\nSWING=-4\n[TOTAL]\n0=-10\n15=700\n"), kDesignClient);
+    EXPECT_EQ(many.total, kMaxFlipFrames);
+    EXPECT_EQ(many.swing, 0);
+    EXPECT_EQ(many.folds[0], 0);
+    EXPECT_EQ(many.folds[3], 150);
+    EXPECT_EQ(many.folds[13], 625);
+    EXPECT_EQ(many.folds[14], 625);
+    EXPECT_EQ(many.folds[15], 700);
+    EXPECT_EQ(many.folds[19], 700);
+
+    const FlipParameters none = ReadFlipParameters(WriteFlipFile("[SETTING]\nTOTAL=-3\n"), kDesignClient);
+    EXPECT_EQ(none.total, 0);
+}
+
+}  // namespace
