@@ -2,6 +2,7 @@
 
 #include "core/FileCopy.h"
 #include "core/FileUtils.h"
+#include "core/PathUtils.h"
 #include "core/PictureConversion.h"
 #include "core/PlayerAlbumFiles.h"
 #include "core/SkinArchive.h"
@@ -80,6 +81,20 @@ bool CopySkinEntry(const std::string& target, const std::string& skinEntry, CSki
 }
 
 }  // namespace
+
+FixedPageSources FixedPageSourcesForAlbum(const std::vector<std::string>& pageList,
+                                          const AlbumSettings& defaults, const std::string& musicFolder) {
+    FixedPageSources sources;
+    sources.settings = defaults;
+    sources.musicFolder = musicFolder;
+    if (pageList.empty())
+        return sources;
+    sources.albumFolder = GetParentFolder(pageList.front());
+    TrimRightChars(sources.albumFolder, '/');
+    if (!sources.albumFolder.empty())
+        sources.settings = LoadAlbumFolderSettings(sources.albumFolder, defaults);
+    return sources;
+}
 
 FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const FixedPageSources& sources,
                                         CSkinArchive& skin, const FixedPageOptions& options,

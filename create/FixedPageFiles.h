@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/AlbumSettings.h"
 #include "create/EmailAlbumSizes.h"
@@ -21,6 +22,12 @@ struct FixedPageSources {
     AlbumSettings settings;   // the output's working settings, names already checked
     std::string musicFolder;  // the Background Music folder the settings' music is relative to
 };
+
+// The sources of an album given by its page list (full photo paths in album order): its folder is
+// the first page's, its settings its own qiv_set.dat when that is a valid record, else `defaults`.
+// Empty when the list is.
+FixedPageSources FixedPageSourcesForAlbum(const std::vector<std::string>& pageList,
+                                          const AlbumSettings& defaults, const std::string& musicFolder);
 
 struct FixedPageOptions {
     // Unset for the album program and the autorun CD (the files are copied as they are); the

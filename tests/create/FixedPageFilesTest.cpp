@@ -135,6 +135,28 @@ TEST_F(FixedPageFilesTest, EmailAlbumConvertsToItsSizes) {
     EXPECT_TRUE(sink.Messages().empty());
 }
 
+TEST_F(FixedPageFilesTest, AlbumSettingsComeFromTheFirstPagesFolder) {
+    const std::string album = sources.albumFolder;
+    AlbumSettings own = AlbumSettings::Defaults();
+    own.coverTheme = "Snowy Day";
+    own.flipSound = "../../../etc/passwd";  // an album from elsewhere: not a sound of ours
+    own.autoplaySeconds = 9;
+    ASSERT_TRUE(WriteAlbumSettingsFile(album + "/qiv_set.dat", own));
+    const AlbumSettings defaults = AlbumSettings::Defaults();
+    const FixedPageSources found =
+        FixedPageSourcesForAlbum({album + "/a.jpg", "/elsewhere/b.jpg"}, defaults, "/music");
+    EXPECT_EQ(found.albumFolder, album);
+    EXPECT_EQ(found.settings.coverTheme, "Snowy Day");
+    EXPECT_EQ(found.settings.autoplaySeconds, 9);
+    EXPECT_EQ(found.settings.flipSound, defaults.flipSound);
+    EXPECT_EQ(found.musicFolder, "/music");
+
+    // A damaged record is no record: the defaults hold.
+    ASSERT_TRUE(WriteFile(album + "/qiv_set.dat", "short"));
+    EXPECT_EQ(FixedPageSourcesForAlbum({album + "/a.jpg"}, defaults, "").settings, defaults);
+    EXPECT_TRUE(FixedPageSourcesForAlbum({}, defaults, "").albumFolder.empty());
+}
+
 TEST(EmailAlbumSizes, FollowTheAlbumWidth) {
     struct Row {
         int width;
