@@ -21,7 +21,9 @@ bool FieldIsTerminated(const uint8_t* field) {
     return std::memchr(field, 0, FilesAndPos::kPathSize) != nullptr;
 }
 
-bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
 
 }  // namespace
 
@@ -38,10 +40,12 @@ std::array<uint8_t, FilesAndPos::kRecordSize> FilesAndPos::ToBytes() const {
 }
 
 std::optional<FilesAndPos> FilesAndPos::FromBytes(std::span<const uint8_t> bytes) {
-    if (bytes.size() != kRecordSize) return std::nullopt;
+    if (bytes.size() != kRecordSize)
+        return std::nullopt;
     const uint8_t* p = bytes.data();
     for (size_t offset : {kPageOffset, kPhotoOffset, kBackgroundOffset}) {
-        if (!FieldIsTerminated(p + offset)) return std::nullopt;
+        if (!FieldIsTerminated(p + offset))
+            return std::nullopt;
     }
     FilesAndPos record;
     record.pagePath = fixedtext::Load(p + kPageOffset, kPathSize);
@@ -74,11 +78,13 @@ std::optional<FilesAndPos> ReadFilesAndPosIni(const std::string& iniPath) {
 }
 
 bool HasSafeHandOverPaths(const FilesAndPos& record) {
-    if (!IsAbsolute(record.pagePath) || !IsAbsolute(record.backgroundPath)) return false;
+    if (!IsAbsolute(record.pagePath) || !IsAbsolute(record.backgroundPath))
+        return false;
     if (record.photoPath.empty())
         return platform::EqualsNoCase(GetFileExtension(record.pagePath), ".x9k") &&
                GetFileName(record.pagePath).size() > 4;
-    if (!IsAbsolute(record.photoPath)) return false;
+    if (!IsAbsolute(record.photoPath))
+        return false;
     std::string expected;
     return CompanionPagePath(record.photoPath, expected) && expected == record.pagePath;
 }

@@ -1,11 +1,11 @@
 // Opening: what a path means (picture, album page file, hand-over ini) and the layers it gives.
 #include "editor/QivImagerDoc.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 
+#include "core/FileUtils.h"
 #include "core/LogFile.h"
 #include "core/PathUtils.h"
 #include "editor/LayerGeometry.h"
@@ -15,14 +15,8 @@ namespace {
 IDocumentViews g_noViews;
 IUndoSteps g_noUndo;
 
-std::string Lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool IsRegularFile(const std::string& path) {
-    struct stat info{};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return FileAttrKind(path) == 0;
 }
 
 }  // namespace
@@ -35,21 +29,35 @@ CQivImagerDoc::CQivImagerDoc()
 
 CQivImagerDoc::~CQivImagerDoc() = default;
 
-void CQivImagerDoc::SetViews(IDocumentViews* views) { m_views = views ? views : &g_noViews; }
+void CQivImagerDoc::SetViews(IDocumentViews* views) {
+    m_views = views ? views : &g_noViews;
+}
 
-void CQivImagerDoc::SetUndoSteps(IUndoSteps* undo) { m_undo = undo ? undo : &g_noUndo; }
+void CQivImagerDoc::SetUndoSteps(IUndoSteps* undo) {
+    m_undo = undo ? undo : &g_noUndo;
+}
 
-void CQivImagerDoc::PushUndoStep(int kinds) { m_undo->PushUndoStep(*this, kinds); }
+void CQivImagerDoc::PushUndoStep(int kinds) {
+    m_undo->PushUndoStep(*this, kinds);
+}
 
-void CQivImagerDoc::ClearUndoStack() { m_undo->ClearUndoStack(*this); }
+void CQivImagerDoc::ClearUndoStack() {
+    m_undo->ClearUndoStack(*this);
+}
 
-void CQivImagerDoc::RefreshViews() { m_views->UpdateAllViews(kHintLayersChanged); }
+void CQivImagerDoc::RefreshViews() {
+    m_views->UpdateAllViews(kHintLayersChanged);
+}
 
 int32_t CQivImagerDoc::GetImageType(const std::string& extension) {
-    if (extension == "bmp") return kImageBmp;
-    if (extension == "jpg" || extension == "jpeg") return kImageJpeg;
-    if (extension == "x9k") return kImageAlbumPage;
-    if (extension == "tif" || extension == "tiff") return kImageTiff;
+    if (extension == "bmp")
+        return kImageBmp;
+    if (extension == "jpg" || extension == "jpeg")
+        return kImageJpeg;
+    if (extension == "x9k")
+        return kImageAlbumPage;
+    if (extension == "tif" || extension == "tiff")
+        return kImageTiff;
     return kImageUnknown;
 }
 
@@ -60,8 +68,15 @@ std::string CQivImagerDoc::GetExtension(const std::string& path) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+std::string CQivImagerDoc::GetLowerExtension(const std::string& path) {
+    std::string extension = GetExtension(path);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
 void CQivImagerDoc::ShowImageSize() {
-    if (!m_workingImage) return;
+    if (!m_workingImage)
+        return;
     m_views->SetStatusText(kPaneImageSize, "(" + std::to_string(m_workingImage->Width()) + "x" +
                                                std::to_string(m_workingImage->Height()) + "x" +
                                                std::to_string(m_workingImage->BitCount()) + ")");
@@ -73,23 +88,27 @@ std::unique_ptr<CRaster> CQivImagerDoc::CutWorkingImage(CRaster& page) {
     auto working = std::make_unique<CRaster>();
     working->CopySelectionFrom(page);
     working->DeleteSelection();
-    if (working->IsEmpty()) return nullptr;  // a page no wider than its strip
+    if (working->IsEmpty())
+        return nullptr;  // a page no wider than its strip
     return working;
 }
 
 bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
     auto page = std::make_unique<CRaster>();
-    if (!page->LoadFile(path, type) || page->IsEmpty()) return false;
+    if (!page->LoadFile(path, type) || page->IsEmpty())
+        return false;
     auto working = CutWorkingImage(*page);
-    if (!working) return false;
+    if (!working)
+        return false;
     m_pageBackground = std::move(page);
     m_workingImage = std::move(working);
     return true;
 }
 
 BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
-    const std::string extension = Lowered(GetExtension(path));
-    if (extension.empty()) return FALSE;
+    const std::string extension = GetLowerExtension(path);
+    if (extension.empty())
+        return FALSE;
     m_views->SetColorBarColor(CurrentColor);
     PageChanged = 0;
     SaveRequested = 0;
@@ -111,9 +130,11 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
                 opened = TRUE;
             }
         }
-        if (opened) RefreshViews();
+        if (opened)
+            RefreshViews();
     }
-    if (opened) SetPathName(path);
+    if (opened)
+        SetPathName(path);
     return opened;
 }
 
@@ -121,7 +142,8 @@ BOOL CQivImagerDoc::OpenAlbumPageSession(const std::string& iniPath) {
     PageHandOverBlock = FilesAndPos{};
     const std::optional<FilesAndPos> block = ReadFilesAndPosIni(iniPath);
     // Only a real hand-over ini is consumed; any other .ini given to the editor stays.
-    if (!block) return FALSE;
+    if (!block)
+        return FALSE;
     unlink(iniPath.c_str());
     if (!HasSafeHandOverPaths(*block)) {
         AppendLogLine("x9kimager: album page hand-over refused, unsafe paths in %s",
@@ -143,16 +165,19 @@ BOOL CQivImagerDoc::OpenAlbumPageSession(const std::string& iniPath) {
             unlink(PageHandOverBlock.pagePath.c_str());
         }
     }
-    if (!m_workingImage && !StartComposedPage()) return FALSE;
+    if (!m_workingImage && !StartComposedPage())
+        return FALSE;
     m_views->StartUndoAllHintTimer();
     return TRUE;
 }
 
 BOOL CQivImagerDoc::StartComposedPage() {
     // ZELapp writes the background as a bitmap whatever its name says.
-    if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp)) return FALSE;
+    if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp))
+        return FALSE;
     auto photo = std::make_unique<CRaster>();
-    if (!PageHandOverBlock.photoPath.empty()) photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    if (!PageHandOverBlock.photoPath.empty())
+        photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
     InstallPagePhoto(std::move(photo));
     RefreshViews();
     return TRUE;
@@ -161,7 +186,8 @@ BOOL CQivImagerDoc::StartComposedPage() {
 void CQivImagerDoc::InstallPagePhoto(std::unique_ptr<CRaster> photo) {
     m_pagePhoto.reset();
     PhotoFrameRegion.reset();
-    if (!photo || photo->IsEmpty()) return;
+    if (!photo || photo->IsEmpty())
+        return;
     photo->ResetShape();
     photo->SetPlacement(
         FitRectKeepAspect(&PageHandOverBlock.photoRect, photo->Width(), photo->Height()));
@@ -171,7 +197,8 @@ void CQivImagerDoc::InstallPagePhoto(std::unique_ptr<CRaster> photo) {
 
 void CQivImagerDoc::DeleteHandOverFile(const std::string& path) const {
     // The paths were checked when the record was read; a folder is never removed.
-    if (IsRegularFile(path)) unlink(path.c_str());
+    if (IsRegularFile(path))
+        unlink(path.c_str());
 }
 
 void CQivImagerDoc::SetPathName(const std::string& path, bool /*addToRecentList*/) {

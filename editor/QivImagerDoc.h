@@ -82,6 +82,8 @@ public:
 
     static int32_t GetImageType(const std::string& extension);
     static std::string GetExtension(const std::string& path);
+    // The extension in lower case, as the type tests want it.
+    static std::string GetLowerExtension(const std::string& path);
     void ShowImageSize();
 
     // --- coordinates (view = image x ZoomFactor) ---

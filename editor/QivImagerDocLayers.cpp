@@ -14,7 +14,8 @@ int32_t Converted(int32_t c, float factor, bool divide, bool round) {
 }
 
 void ConvertRect(RECT* rect, float factor, bool divide, bool round) {
-    if (!rect) return;
+    if (!rect)
+        return;
     rect->left = Converted(rect->left, factor, divide, round);
     rect->top = Converted(rect->top, factor, divide, round);
     rect->right = Converted(rect->right, factor, divide, round);
@@ -41,7 +42,8 @@ constexpr RGBQUAD kWhite{255, 255, 255, 0};
 }  // namespace
 
 void CQivImagerDoc::ViewToImage(POINT* point, bool round) const {
-    if (!point) return;
+    if (!point)
+        return;
     point->x = Converted(point->x, ZoomFactor, true, round);
     point->y = Converted(point->y, ZoomFactor, true, round);
 }
@@ -51,7 +53,8 @@ void CQivImagerDoc::ViewToImage(RECT* rect, bool round) const {
 }
 
 void CQivImagerDoc::ImageToView(POINT* point, bool round) const {
-    if (!point) return;
+    if (!point)
+        return;
     point->x = Converted(point->x, ZoomFactor, false, round);
     point->y = Converted(point->y, ZoomFactor, false, round);
 }
@@ -62,9 +65,11 @@ void CQivImagerDoc::ImageToView(RECT* rect, bool round) const {
 
 std::optional<QRegion> CQivImagerDoc::GetPhotoFrameRegion(bool withBorder, float fx, float fy,
                                                           bool store) {
-    if (PageMode != kPageModeComposed || !m_pagePhoto) return std::nullopt;
+    if (PageMode != kPageModeComposed || !m_pagePhoto)
+        return std::nullopt;
     std::optional<QRegion> region = CRaster::PlacedShapeRegion(*m_pagePhoto, fx, fy, withBorder);
-    if (region && store) PhotoFrameRegion = region;
+    if (region && store)
+        PhotoFrameRegion = region;
     return region;
 }
 
@@ -78,7 +83,8 @@ const QRegion* CQivImagerDoc::UpdateSelectionOutline() {
         return nullptr;
     }
     SelectionOutline = *m_workingImage->Selection();
-    if (ZoomFactor != 1.0f) ScaleRegion(&*SelectionOutline, ZoomFactor, ZoomFactor);
+    if (ZoomFactor != 1.0f)
+        ScaleRegion(&*SelectionOutline, ZoomFactor, ZoomFactor);
     return &*SelectionOutline;
 }
 
@@ -98,19 +104,22 @@ const QRegion* CQivImagerDoc::UpdateFloatingOutline() {
 }
 
 BOOL CQivImagerDoc::GetOutlineBox(RECT& box) const {
-    if (!SelectionOutline) return FALSE;
+    if (!SelectionOutline)
+        return FALSE;
     box = BoxOf(*SelectionOutline);
     return TRUE;
 }
 
 void CQivImagerDoc::MakeFloating() {
-    if (m_floating || !m_workingImage || !m_workingImage->Selection()) return;
+    if (m_floating || !m_workingImage || !m_workingImage->Selection())
+        return;
     PageChanged = 1;
     SetModifiedFlag();
     PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
     auto floating = std::make_unique<CRaster>();
     floating->CopySelectionFrom(*m_workingImage);
-    if (floating->IsEmpty()) return;
+    if (floating->IsEmpty())
+        return;
     m_floating = std::move(floating);
     m_workingImage->FillSelection(kWhite);
 }
@@ -119,7 +128,8 @@ void CQivImagerDoc::MergeFloatingSelection(bool paste) {
     if (m_floating) {
         if (paste) {
             PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
-            if (m_workingImage) m_workingImage->PasteFloating(m_floating.get());
+            if (m_workingImage)
+                m_workingImage->PasteFloating(m_floating.get());
         } else {
             PushUndoStep(UNDO_FLOATING);
         }
@@ -130,14 +140,17 @@ void CQivImagerDoc::MergeFloatingSelection(bool paste) {
         AllSelected = 0;
         CurrentTool = 1;
     }
-    if (m_workingImage) m_workingImage->DeleteSelection();
+    if (m_workingImage)
+        m_workingImage->DeleteSelection();
     SelectionOutline.reset();
 }
 
 void CQivImagerDoc::PasteFloatingKeepSelection() {
-    if (!m_floating) return;
+    if (!m_floating)
+        return;
     PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
-    if (m_workingImage) m_workingImage->PasteFloating(m_floating.get());
+    if (m_workingImage)
+        m_workingImage->PasteFloating(m_floating.get());
     m_floating.reset();
 }
 
@@ -151,20 +164,26 @@ bool CQivImagerDoc::SetSelectionRegion(const QRegion& region, int mode) {
 }
 
 void CQivImagerDoc::MergeImageLayer(bool withUndo) {
-    if (!m_workingImage || !m_workingImage->InnerImage()) return;
-    if (withUndo) PushUndoStep(UNDO_WORKING_IMAGE);
+    if (!m_workingImage || !m_workingImage->InnerImage())
+        return;
+    if (withUndo)
+        PushUndoStep(UNDO_WORKING_IMAGE);
     m_workingImage->MergeInnerImage();
     SetModifiedFlag();
 }
 
 BOOL CQivImagerDoc::ResizeFloating(const RECT* viewRect) {
-    if (!m_workingImage || !m_workingImage->Selection() || !SelectionOutline) return FALSE;
+    if (!m_workingImage || !m_workingImage->Selection() || !SelectionOutline)
+        return FALSE;
     MakeFloating();
-    if (!m_floating || !viewRect) return FALSE;
+    if (!m_floating || !viewRect)
+        return FALSE;
     RECT target = *viewRect;
     ViewToImage(&target, true);
-    if (SameRect(target, BoxOf(*m_workingImage->Selection()))) return TRUE;
-    if (target.right - target.left <= 0 || target.bottom - target.top <= 0) return FALSE;
+    if (SameRect(target, BoxOf(*m_workingImage->Selection())))
+        return TRUE;
+    if (target.right - target.left <= 0 || target.bottom - target.top <= 0)
+        return FALSE;
     PushUndoStep(UNDO_FLOATING);
     if (!ResampleImage(*m_floating, target.right - target.left, target.bottom - target.top))
         return FALSE;
@@ -181,7 +200,8 @@ const QRegion* CQivImagerDoc::MoveSelectionTo(const RECT* viewRect) {
         return nullptr;
     RECT target = *viewRect;
     ViewToImage(&target, true);
-    if (SameRect(target, BoxOf(*m_workingImage->Selection()))) return &*SelectionOutline;
+    if (SameRect(target, BoxOf(*m_workingImage->Selection())))
+        return &*SelectionOutline;
     m_workingImage->MoveSelectionTo(target.left, target.top);
     return UpdateSelectionOutline();
 }
@@ -203,12 +223,14 @@ CRaster* CQivImagerDoc::TargetLayer(int* undoKind) {
         kind = UNDO_WORKING_IMAGE;
         target = m_workingImage.get();
     }
-    if (undoKind) *undoKind = kind;
+    if (undoKind)
+        *undoKind = kind;
     return target;
 }
 
 void MarchingDotProc(int x, int y, MarchingDots* dots) {
-    if (!dots || !dots->painter) return;
+    if (!dots || !dots->painter)
+        return;
     dots->count = dots->count % 8 + 1;
     const CQivImagerDoc* doc = dots->doc;
     // No dots on the page photo: the path is drawn over the page only.

@@ -2,10 +2,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include <sys/stat.h>
-
-#include <cctype>
-
+#include "core/FileUtils.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {
@@ -20,27 +17,23 @@ private:
 };
 
 int32_t TypeOfPath(const std::string& path) {
-    std::string extension = CQivImagerDoc::GetExtension(path);
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return CQivImagerDoc::GetImageType(extension);
-}
-
-bool FileExists(const std::string& path) {
-    struct stat info{};
-    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(path));
 }
 
 }  // namespace
 
 std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
-    if (!m_pageBackground || m_pageBackground->IsEmpty()) return nullptr;
+    if (!m_pageBackground || m_pageBackground->IsEmpty())
+        return nullptr;
     const int32_t width = m_pageBackground->Width(), height = m_pageBackground->Height();
     QImage surface(width, height, QImage::Format_RGB32);
-    if (surface.isNull()) return nullptr;
+    if (surface.isNull())
+        return nullptr;
     surface.fill(Qt::black);
     {
         QPainter painter(&surface);
-        if (m_workingImage) m_workingImage->Draw(&painter, kPageStripWidth, 0, -1, -1);
+        if (m_workingImage)
+            m_workingImage->Draw(&painter, kPageStripWidth, 0, -1, -1);
         if (m_pagePhoto && PageMode == kPageModeComposed) {
             const RECT place = m_pagePhoto->Placement();
             const auto framed = CRaster::PlacedShapeRegion(*m_pagePhoto, 1.0f, 1.0f, true);
@@ -62,19 +55,22 @@ std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
     }
     auto page = std::make_unique<CRaster>();
     page->CreateFromBitmap(&surface);
-    if (page->IsEmpty()) return nullptr;
+    if (page->IsEmpty())
+        return nullptr;
     return page;
 }
 
 void CQivImagerDoc::SetPageBackground(std::unique_ptr<CRaster> image, bool refreshViews) {
     WaitCursor wait(*m_views);
     m_pageBackground.reset();
-    if (!image || image->IsEmpty()) return;
+    if (!image || image->IsEmpty())
+        return;
     std::unique_ptr<CRaster> working = CutWorkingImage(*image);
     ClearLayers();
     m_pageBackground = std::move(image);
     m_workingImage = std::move(working);
-    if (refreshViews) RefreshViews();
+    if (refreshViews)
+        RefreshViews();
     PageMode = kPageModeFinished;
     SetModifiedFlag();
     PageChanged = 1;
@@ -90,9 +86,11 @@ void CQivImagerDoc::ClearLayers() {
 }
 
 BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
-    if (!m_workingImage) return FALSE;
+    if (!m_workingImage)
+        return FALSE;
     SaveRequested = 1;
-    if (!IsModified()) return FALSE;
+    if (!IsModified())
+        return FALSE;
     MergeFloatingSelection(true);
     MergeImageLayer(true);
     m_views->RepaintFirstView();
@@ -104,7 +102,8 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
             return TRUE;
         }
         std::unique_ptr<CRaster> page = ComposePageImage();
-        if (!page) return FALSE;
+        if (!page)
+            return FALSE;
         SetPageBackground(std::move(page), true);
         WaitCursor wait(*m_views);
         if (!m_pageBackground->SaveImageFile(PageHandOverBlock.pagePath, kImageAlbumPage,
@@ -115,22 +114,27 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
     }
     if (PageMode == kPageModeFinished) {
         std::unique_ptr<CRaster> page = ComposePageImage();
-        if (!page) return FALSE;
-        if (!page->SaveImageFile(m_pathName, kImageAlbumPage, m_views->Notices())) return FALSE;
+        if (!page)
+            return FALSE;
+        if (!page->SaveImageFile(m_pathName, kImageAlbumPage, m_views->Notices()))
+            return FALSE;
         SetModifiedFlag(false);
         return TRUE;
     }
     WaitCursor wait(*m_views);
     // A read-only or missing file comes without a path: it is simply not saved.
-    if (!path || !OnSaveDocument(*path)) return FALSE;
-    if (replacePathName) SetPathName(*path);
+    if (!path || !OnSaveDocument(*path))
+        return FALSE;
+    if (replacePathName)
+        SetPathName(*path);
     SetModifiedFlag(false);
     return TRUE;
 }
 
 BOOL CQivImagerDoc::OnSaveDocument(const std::string& path) {
     const int32_t type = TypeOfPath(path);
-    if (type == kImageUnknown || !m_workingImage) return FALSE;
+    if (type == kImageUnknown || !m_workingImage)
+        return FALSE;
     const bool saved = m_workingImage->SaveImageFile(path, type, m_views->Notices());
     ShowImageSize();
     return saved ? TRUE : FALSE;
@@ -141,23 +145,27 @@ bool CQivImagerDoc::CanSaveAs() const {
 }
 
 void CQivImagerDoc::OnFileSaveAs() {
-    if (!CanSaveAs()) return;
+    if (!CanSaveAs())
+        return;
     const int32_t type = TypeOfPath(m_pathName);
     const char* filter = type == kImageBmp    ? "Bitmap Files(*.bmp)|*.bmp||"
                          : type == kImageJpeg ? "Jpg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg||"
                          : type == kImageTiff ? "Tif Files(*.tif;*.tiff)|*.tif;*.tiff||"
                                               : nullptr;
-    if (!filter) return;
+    if (!filter)
+        return;
     const std::optional<std::string> chosen =
         m_views->AskSaveAsPath(GetExtension(m_pathName), filter, m_pathName);
-    if (!chosen) return;
+    if (!chosen)
+        return;
     WaitCursor wait(*m_views);
     MergeImageLayer(true);
     MergeFloatingSelection(true);
     // The type stays that of the open file, whatever extension the user typed.
     const bool saved = m_workingImage->SaveImageFile(*chosen, type, m_views->Notices());
     ShowImageSize();
-    if (saved) SetPathName(*chosen);
+    if (saved)
+        SetPathName(*chosen);
 }
 
 void CQivImagerDoc::OnCloseDocument() {
@@ -176,8 +184,10 @@ bool CQivImagerDoc::CanUndoAll() const {
 }
 
 void CQivImagerDoc::OnUndoAll() {
-    if (!CanUndoAll()) return;
-    if (IsModified()) SetModifiedFlag(false);
+    if (!CanUndoAll())
+        return;
+    if (IsModified())
+        SetModifiedFlag(false);
     AllSelected = 0;
     WaitCursor wait(*m_views);
     auto background = std::make_unique<CRaster>();
@@ -185,15 +195,18 @@ void CQivImagerDoc::OnUndoAll() {
     if (background->LoadFile(PageHandOverBlock.backgroundPath, kImageBmp))
         working = CutWorkingImage(*background);
     // A background that is gone or unreadable: the page as it is stays, so it can still be saved.
-    if (!working) return;
+    if (!working)
+        return;
     auto photo = std::make_unique<CRaster>();
-    if (!PageHandOverBlock.photoPath.empty()) photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    if (!PageHandOverBlock.photoPath.empty())
+        photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
     ClearLayers();
     m_pageBackground = std::move(background);
     m_workingImage = std::move(working);
     PageMode = kPageModeComposed;
     SetModifiedFlag();
-    if (!photo->IsEmpty()) PhotoActive = 1;
+    if (!photo->IsEmpty())
+        PhotoActive = 1;
     InstallPagePhoto(std::move(photo));
     RefreshViews();
     PageChanged = 0;
@@ -202,18 +215,22 @@ void CQivImagerDoc::OnUndoAll() {
 }
 
 bool CQivImagerDoc::CanRedoAll() const {
-    return PageMode == kPageModeComposed && FileExists(PageHandOverBlock.pagePath);
+    return PageMode == kPageModeComposed && FileAttrKind(PageHandOverBlock.pagePath) == 0;
 }
 
 void CQivImagerDoc::OnRedoAll() {
-    if (!CanRedoAll()) return;
-    if (IsModified()) SetModifiedFlag(false);
+    if (!CanRedoAll())
+        return;
+    if (IsModified())
+        SetModifiedFlag(false);
     WaitCursor wait(*m_views);
     // The JPEG decoder reads page files too.
     auto page = std::make_unique<CRaster>();
-    if (!page->LoadFile(PageHandOverBlock.pagePath, kImageJpeg) || page->IsEmpty()) return;
+    if (!page->LoadFile(PageHandOverBlock.pagePath, kImageJpeg) || page->IsEmpty())
+        return;
     std::unique_ptr<CRaster> working = CutWorkingImage(*page);
-    if (!working) return;
+    if (!working)
+        return;
     AllSelected = 0;
     ClearLayers();
     m_pageBackground = std::move(page);

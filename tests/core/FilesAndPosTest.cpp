@@ -32,7 +32,8 @@ TEST(FilesAndPos, FieldsLieAtTheirOffsetsAndSurviveTheIni) {
     ASSERT_TRUE(WriteFilesAndPosIni(ini, record));
     // The other side reads it with the plain structure call of exactly 796 bytes.
     std::array<uint8_t, 796> raw{};
-    ASSERT_TRUE(platform::GetPrivateProfileStruct("filesandpos", "key", raw.data(), raw.size(), ini));
+    ASSERT_TRUE(
+        platform::GetPrivateProfileStruct("filesandpos", "key", raw.data(), raw.size(), ini));
     EXPECT_EQ(raw, bytes);
     const auto back = ReadFilesAndPosIni(ini);
     ASSERT_TRUE(back.has_value());

@@ -49,7 +49,9 @@ inline bool Near(const CRaster& image, int x, int y, QColor colour, int toleranc
            std::abs(p.rgbBlue - colour.blue()) <= tolerance;
 }
 
-inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 // A hand-over as ZELapp leaves it: photo, background (a BMP named .jpg) and the ini.
 struct HandOver {
@@ -83,9 +85,7 @@ struct HandOver {
 class RecordingViews : public IDocumentViews {
 public:
     void UpdateAllViews(int hint) override { updates.push_back(hint); }
-    void SetStatusText(int pane, const std::string& text) override {
-        status[pane] = text;
-    }
+    void SetStatusText(int pane, const std::string& text) override { status[pane] = text; }
     void StartUndoAllHintTimer() override { ++hintTimers; }
     void CloseViews() override { closed = true; }
     std::optional<std::string> AskSaveAsPath(const std::string& extension,

@@ -13,8 +13,9 @@ void PaintWorkingImage(CQivImagerDoc& doc, QColor colour) {
     CRaster& working = *doc.m_workingImage;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
-            working.WritePixel(x, y, RGBQUAD{BYTE(colour.blue()), BYTE(colour.green()),
-                                             BYTE(colour.red()), 0}, false);
+            working.WritePixel(
+                x, y, RGBQUAD{BYTE(colour.blue()), BYTE(colour.green()), BYTE(colour.red()), 0},
+                false);
     doc.PageChanged = 1;
     doc.SetModifiedFlag();
 }
