@@ -59,36 +59,67 @@ struct SwungColumn {
     int sourceCount;  // q; 0 marks the free edge, drawn as a grey line
 };
 
-void DrawSwungColumn(const CurlPixels& work, const CurlPixels& page, const CurlRows& rows,
-                     const SwungColumn& col) {
+void DrawSwungPixel(const CurlPixels& work, const CurlPixels& page, int r, int s,
+                    const SwungColumn& col) {
     const int height = work.Height();
     const int u = page.Height();
+    // Row 0 has no mirror inside the image.
+    const bool mirrored = s > 0 && r > 0;
+    if (col.sourceCount == 0) {
+        SetGrey(work.Pixel(r, col.column));
+        if (mirrored)
+            SetGrey(work.Pixel(height - r, col.column));
+    } else if (col.sourceCount == 1) {
+        MeanOfTwo(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst),
+                  page.Pixel(std::min(s + 1, u - 1), col.sourceFirst));
+        if (mirrored)
+            MeanOfTwo(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
+                      page.Pixel(u - s - 1, col.sourceFirst));
+    } else {
+        MeanOfRun(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst), col.sourceCount);
+        if (mirrored)
+            MeanOfRun(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
+                      col.sourceCount);
+    }
+}
+
+// A few neighbouring swung columns drawn row by row, so that each row's pixels are touched
+// together rather than one column at a time down the whole picture.
+constexpr size_t kColumnBatch = 16;
+
+struct ColumnBatch {
+    SwungColumn columns[kColumnBatch];
+    size_t count = 0;
+};
+
+void DrawSwungColumns(const CurlPixels& work, const CurlPixels& page, const CurlRows& rows,
+                      ColumnBatch& batch) {
+    if (batch.count == 0)
+        return;
+    const int u = page.Height();
     const int middleSource = static_cast<int>((u + 1) * 0.5);
-    const int first = std::max(rows.bottom - col.swing, 0);
-    const int last = std::min(rows.middle, height - 1);
+    int first = rows.bottom;
+    for (size_t i = 0; i < batch.count; ++i)
+        first = std::min(first, rows.bottom - batch.columns[i].swing);
+    first = std::max(first, 0);
+    const int last = std::min(rows.middle, work.Height() - 1);
     for (int r = first; r <= last; ++r) {
-        const int s = static_cast<int>((r - rows.middle) / col.stretch + middleSource + 0.5);
-        if (s < 0 || s >= u)
-            continue;
-        // Row 0 has no mirror inside the image.
-        const bool mirrored = s > 0 && r > 0;
-        if (col.sourceCount == 0) {
-            SetGrey(work.Pixel(r, col.column));
-            if (mirrored)
-                SetGrey(work.Pixel(height - r, col.column));
-        } else if (col.sourceCount == 1) {
-            MeanOfTwo(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst),
-                      page.Pixel(std::min(s + 1, u - 1), col.sourceFirst));
-            if (mirrored)
-                MeanOfTwo(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
-                          page.Pixel(u - s - 1, col.sourceFirst));
-        } else {
-            MeanOfRun(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst), col.sourceCount);
-            if (mirrored)
-                MeanOfRun(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
-                          col.sourceCount);
+        // Neighbouring columns mostly share one swing, and with it the source row.
+        int swingOfRow = -1;
+        int s = 0;
+        for (size_t i = 0; i < batch.count; ++i) {
+            const SwungColumn& col = batch.columns[i];
+            if (r < rows.bottom - col.swing)
+                continue;
+            if (col.swing != swingOfRow) {
+                swingOfRow = col.swing;
+                s = static_cast<int>((r - rows.middle) / col.stretch + middleSource + 0.5);
+            }
+            if (s >= 0 && s < u)
+                DrawSwungPixel(work, page, r, s, col);
         }
     }
+    batch.count = 0;
 }
 
 inline uint8_t AddClamped(uint8_t value, int delta) {
@@ -141,6 +172,7 @@ int DrawCurledPage(const CurlPixels& work, const CurlPixels& page, int turnWidth
     const double squeeze = static_cast<double>(turnWidth) / page.Width();
     const double k = CurlSineFactor(turnWidth);
     int lastSwing = 0;
+    ColumnBatch batch;
     for (int c = 2; c < turnWidth; ++c) {
         const int m = static_cast<int>(std::sin(c * k) * swing);
         lastSwing = m;
@@ -154,8 +186,11 @@ int DrawCurledPage(const CurlPixels& work, const CurlPixels& page, int turnWidth
             if (col.sourceCount <= 0)
                 continue;
         }
-        DrawSwungColumn(work, page, rows, col);
+        batch.columns[batch.count++] = col;
+        if (batch.count == kColumnBatch)
+            DrawSwungColumns(work, page, rows, batch);
     }
+    DrawSwungColumns(work, page, rows, batch);
     return lastSwing;
 }
 
