@@ -13,7 +13,7 @@ packages=(
   mjpegtools gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation
   xdg-utils shared-mime-info
   # tests and benchmarks
-  ccache zip unzip libjpeg-turbo-progs imagemagick xvfb xauth python3 openssl
+  ccache zip unzip libjpeg-turbo-progs imagemagick xvfb xauth libxtst-dev python3 openssl
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // Runs under Xvfb: loads QIVIdle the way ZELapp does, takes the guard with a window of its own
 // on screen, and checks from a second X connection that the keyboard is held and given back.
-// Exit code 0 when every step held; each failed step prints one line.
+// With XTest it also types a key: the guarded window gets it, another client's hot-key grab
+// does not. Exit code 0 when every step held; each failed step prints one line.
 
 #include <dlfcn.h>
 
@@ -10,6 +11,10 @@
 #include <cstdio>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+#ifdef HAVE_XTEST
+#include <X11/extensions/XTest.h>
+#endif
 
 namespace {
 
@@ -21,6 +26,35 @@ bool OtherClientCanGrab(Display* other) {
     XSync(other, False);
     return result == GrabSuccess;
 }
+
+class KeyCountingWindow : public QRasterWindow {
+public:
+    int presses = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent*) override { ++presses; }
+};
+
+#ifdef HAVE_XTEST
+// Types "a" as the user would and answers whether the other client's hot-key grab on the root
+// caught it; `window` counts what reached the application.
+bool TypeKeyCaughtByOther(Display* other, KeyCountingWindow& window, int& windowPresses) {
+    const KeyCode key = XKeysymToKeycode(other, XK_a);
+    const int before = window.presses;
+    XTestFakeKeyEvent(other, key, True, 0);
+    XTestFakeKeyEvent(other, key, False, 0);
+    XSync(other, False);
+    QTest::qWait(200);
+    windowPresses = window.presses - before;
+    bool caught = false;
+    XEvent event;
+    while (XPending(other) > 0) {
+        XNextEvent(other, &event);
+        if (event.type == KeyPress) caught = true;
+    }
+    return caught;
+}
+#endif
 
 int failures = 0;
 void Expect(bool condition, const char* step) {
@@ -36,12 +70,12 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
-    QRasterWindow window;
+    KeyCountingWindow window;
     window.resize(200, 100);
     window.show();
     window.requestActivate();
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        std::printf("FAILED: window never exposed\n");
+    if (!QTest::qWaitForWindowActive(&window)) {
+        std::printf("FAILED: window never active\n");
         return 1;
     }
 
@@ -63,6 +97,22 @@ int main(int argc, char** argv) {
     }
 
     Expect(OtherClientCanGrab(other), "keyboard free before the guard");
+#ifdef HAVE_XTEST
+    // The other client listens for "a" anywhere on the screen, as a hot-key program does.
+    XGrabKey(other, XKeysymToKeycode(other, XK_a), AnyModifier, DefaultRootWindow(other), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+    int windowPresses = 0;
+    Expect(TypeKeyCaughtByOther(other, window, windowPresses) && windowPresses == 0,
+           "unguarded, the other client catches the key");
+    init();
+    Expect(!TypeKeyCaughtByOther(other, window, windowPresses), "guarded, the other client sees no key");
+    Expect(windowPresses == 1, "guarded, the key still reaches the window");
+    term();
+    Expect(TypeKeyCaughtByOther(other, window, windowPresses), "released, the other client sees keys again");
+    XUngrabKey(other, XKeysymToKeycode(other, XK_a), AnyModifier, DefaultRootWindow(other));
+    XSync(other, False);
+#endif
     Expect(init() == 1, "first IdleUIInit answers 1");
     Expect(!OtherClientCanGrab(other), "guard holds the keyboard");
     Expect(init() == 1, "second IdleUIInit answers 1");
