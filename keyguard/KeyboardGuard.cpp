@@ -74,7 +74,8 @@ KeyboardGuardStatus TakeKeyboardGuard() {
 void ReleaseKeyboardGuard() {
     if (g_grab.display != nullptr) {
         XUngrabKeyboard(g_grab.display, CurrentTime);
-        XFlush(g_grab.display);
+        // Done when this returns: the next program to want the keyboard must find it free.
+        XSync(g_grab.display, False);
     }
     g_grab = {};
     g_status = {};

@@ -43,15 +43,20 @@ bool TypeKeyCaughtByOther(Display* other, KeyCountingWindow& window, int& window
     const int before = window.presses;
     XTestFakeKeyEvent(other, key, True, 0);
     XTestFakeKeyEvent(other, key, False, 0);
+    // The reply to the sync comes after every event the fake keys gave this client.
     XSync(other, False);
-    QTest::qWait(200);
-    windowPresses = window.presses - before;
     bool caught = false;
     XEvent event;
     while (XPending(other) > 0) {
         XNextEvent(other, &event);
         if (event.type == KeyPress) caught = true;
     }
+    // The application reads its events on its own; give it time when the key went to it.
+    if (!caught) {
+        const bool arrived = QTest::qWaitFor([&] { return window.presses != before; }, 5000);
+        static_cast<void>(arrived);  // the count tells
+    }
+    windowPresses = window.presses - before;
     return caught;
 }
 #endif
