@@ -12,8 +12,8 @@
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
 
-#include <initializer_list>
 #include <sys/stat.h>
+#include <initializer_list>
 
 namespace {
 
@@ -21,47 +21,59 @@ using platform::EqualsNoCase;
 
 bool ExtensionIn(const std::string& extension, std::initializer_list<const char*> list) {
     for (const char* candidate : list) {
-        if (EqualsNoCase(extension, candidate)) return true;
+        if (EqualsNoCase(extension, candidate))
+            return true;
     }
     return false;
 }
 
 bool ExtensionFitsCategory(const std::string& extension, int category) {
     switch (category) {
-    case kCategoryOrganizerPhotos:
-    case kCategoryProtectorPhotos:
-        return ExtensionIn(extension, {".jpg", ".jpeg", ".tif", ".tiff"}) || IsVideoFile(extension, TRUE);
-    case kCategoryMusic: return ExtensionIn(extension, {".wma", ".mp3", ".mid", ".wav"});
-    default: return false;
+        case kCategoryOrganizerPhotos:
+        case kCategoryProtectorPhotos:
+            return ExtensionIn(extension, {".jpg", ".jpeg", ".tif", ".tiff"}) ||
+                   IsVideoFile(extension, TRUE);
+        case kCategoryMusic:
+            return ExtensionIn(extension, {".wma", ".mp3", ".mid", ".wav"});
+        default:
+            return false;
     }
 }
 
 bool IsPlainNewName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/") == std::string::npos;
 }
 
 }  // namespace
 
 bool FileFitsCategory(const std::string& path, int category) {
     const int kind = FileAttrKind(path);
-    if (kind == 1) return true;
-    if (kind != 0 || path.size() < 5) return false;
+    if (kind == 1)
+        return true;
+    if (kind != 0 || path.size() < 5)
+        return false;
     return ExtensionFitsCategory(GetFileExtension(path), category);
 }
 
 bool CFileItem::Init(const std::string& path, int index, int category) {
-    if (path.size() > kMaxItemPath || !FileFitsCategory(path, category)) return false;
+    if (path.size() > kMaxItemPath || !FileFitsCategory(path, category))
+        return false;
     struct stat status;
-    if (stat(path.c_str(), &status) != 0) return false;
+    if (stat(path.c_str(), &status) != 0)
+        return false;
     // Pipes and devices would hang every later read of the "photo"; only files and folders count.
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return false;
-    if (S_ISREG(status.st_mode) && status.st_size == 0) return false;
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return false;
+    if (S_ISREG(status.st_mode) && status.st_size == 0)
+        return false;
     m_path = path;
     m_index = index;
     m_category = category;
     m_modified = status.st_mtime;
     // Descriptions and rotations write into the photo, so the album keeps its files writable.
-    if (S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0) ClearReadOnly(path);
+    if (S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
+        ClearReadOnly(path);
     return true;
 }
 
@@ -83,7 +95,8 @@ bool CFileItem::IsWave() const {
 
 std::string CFileItem::GetNamePart(int mode, int* freeChars) const {
     const size_t separator = m_path.rfind('/');
-    const std::string folder = separator == std::string::npos ? std::string() : m_path.substr(0, separator);
+    const std::string folder =
+        separator == std::string::npos ? std::string() : m_path.substr(0, separator);
     const std::string name = separator == std::string::npos ? m_path : m_path.substr(separator + 1);
     const std::string extension = GetFileExtension(name);
     if (freeChars) {
@@ -91,11 +104,14 @@ std::string CFileItem::GetNamePart(int mode, int* freeChars) const {
                      static_cast<int>(extension.size());
     }
     switch (mode) {
-    case kNameFullPath: return m_path;
-    case kNameWithoutExtension:
-        return IsFolder() == 1 ? name : name.substr(0, name.size() - extension.size());
-    case kNameFolder: return folder;
-    default: return name;
+        case kNameFullPath:
+            return m_path;
+        case kNameWithoutExtension:
+            return IsFolder() == 1 ? name : name.substr(0, name.size() - extension.size());
+        case kNameFolder:
+            return folder;
+        default:
+            return name;
     }
 }
 
@@ -108,23 +124,29 @@ bool CFileItem::Rename(const std::string& newName, QWidget* owner) {
         return false;
     }
     const bool isFile = IsFolder() == 0;
-    const std::string newPath = GetNamePart(kNameFolder) + "/" + newName +
-                                (isFile ? GetFileExtension(GetNamePart(kNameWithExtension)) : std::string());
-    if (newPath.size() > kMaxItemPath) return false;
+    const std::string newPath =
+        GetNamePart(kNameFolder) + "/" + newName +
+        (isFile ? GetFileExtension(GetNamePart(kNameWithExtension)) : std::string());
+    if (newPath.size() > kMaxItemPath)
+        return false;
     CShellFileOperation operation;
     operation.SetOwner(owner);
     operation.SetFlags(platform::FOF_NOCONFIRMMKDIR | platform::FOF_SILENT);
     operation.AddFile(false, m_path);
     operation.AddFile(true, newPath);
-    if (operation.Rename() != platform::kFileOpOk) return false;
+    if (operation.Rename() != platform::kFileOpOk)
+        return false;
     const std::string oldPath = m_path;
     m_path = newPath;
-    if (isFile) RenameCompanionPage(newPath, oldPath);
+    if (isFile)
+        RenameCompanionPage(newPath, oldPath);
     return true;
 }
 
 void CFileItem::ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix) {
-    if (m_path.size() < oldPrefix.size() || !EqualsNoCase(m_path.substr(0, oldPrefix.size()), oldPrefix)) return;
+    if (m_path.size() < oldPrefix.size() ||
+        !EqualsNoCase(m_path.substr(0, oldPrefix.size()), oldPrefix))
+        return;
     m_path = newPrefix + m_path.substr(oldPrefix.size());
 }
 

@@ -14,11 +14,11 @@
 #include "core/TiffFile.h"
 #include "organizer/OrganizerStrings.h"
 
-#include <algorithm>
 #include <fcntl.h>
-#include <optional>
 #include <locale.h>
 #include <sys/stat.h>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -29,7 +29,8 @@ constexpr size_t kDescriptionShown = 20;
 // The list's time format in English whatever the user's locale is.
 std::string FormatListTime(time_t time) {
     struct tm local;
-    if (!localtime_r(&time, &local)) return {};
+    if (!localtime_r(&time, &local))
+        return {};
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char text[64];
     const size_t length = strftime_l(text, sizeof text, "%I:%M%p %d %b %Y", &local, cLocale);
@@ -42,8 +43,10 @@ std::optional<std::string> CutToCharacters(const std::string& text, size_t count
     size_t characters = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const bool startsCharacter = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-        if (!startsCharacter) continue;
-        if (characters == count) return text.substr(0, i);
+        if (!startsCharacter)
+            continue;
+        if (characters == count)
+            return text.substr(0, i);
         ++characters;
     }
     return std::nullopt;
@@ -56,7 +59,8 @@ std::string CFileItem::GetIndexText() const {
 }
 
 std::string CFileItem::GetSizeText() const {
-    if (IsFolder() == 1) return kNoText;
+    if (IsFolder() == 1)
+        return kNoText;
     const int64_t bytes = std::max<int64_t>(FileSizeByStat(m_path), 0);
     return FormatThousands((bytes + 1023) / 1024) + " KB";
 }
@@ -68,21 +72,26 @@ std::string CFileItem::GetModifiedText() const {
 
 time_t CFileItem::GetCreatedTime() const {
     struct statx status;
-    if (m_path.empty() || statx(AT_FDCWD, m_path.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0) return 0;
+    if (m_path.empty() ||
+        statx(AT_FDCWD, m_path.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0)
+        return 0;
     // Some file systems keep no creation time; the last change of the contents is the nearest.
-    if (status.stx_mask & STATX_BTIME) return static_cast<time_t>(status.stx_btime.tv_sec);
+    if (status.stx_mask & STATX_BTIME)
+        return static_cast<time_t>(status.stx_btime.tv_sec);
     return static_cast<time_t>(status.stx_mtime.tv_sec);
 }
 
 std::string CFileItem::GetCreatedText() const {
     struct stat status;
-    if (m_path.empty() || stat(m_path.c_str(), &status) != 0) return kNoText;
+    if (m_path.empty() || stat(m_path.c_str(), &status) != 0)
+        return kNoText;
     const std::string text = FormatListTime(GetCreatedTime());
     return text.empty() ? std::string(kNoText) : text;
 }
 
 std::string CFileItem::GetPropertiesText() const {
-    if (!IsPhoto()) return kNoText;
+    if (!IsPhoto())
+        return kNoText;
     std::string text = kNoText;
     if (IsTiffPath(m_path)) {
         GetTiffInfoText(m_path, text);
@@ -90,12 +99,14 @@ std::string CFileItem::GetPropertiesText() const {
     }
     UINT width = 0, height = 0;
     CSilentSink sink;
-    if (!ReadJpegSize(m_path, width, height, sink)) return text;
+    if (!ReadJpegSize(m_path, width, height, sink))
+        return text;
     return std::to_string(width) + "x" + std::to_string(height) + "x16M jpeg";
 }
 
 std::string CFileItem::GetDescriptionText() {
-    if (m_category == kCategoryMusic || IsFolder() == 1 || IsVideoFile(GetFileExtension(m_path), TRUE)) {
+    if (m_category == kCategoryMusic || IsFolder() == 1 ||
+        IsVideoFile(GetFileExtension(m_path), TRUE)) {
         return kNoText;
     }
     m_description.clear();
@@ -108,10 +119,12 @@ std::string CFileItem::GetDescriptionText() {
 }
 
 std::string CFileItem::GetPageFileText() const {
-    if ((m_category != kCategoryOrganizerPhotos && m_category != kCategoryProtectorPhotos) || IsFolder() != 0) {
+    if ((m_category != kCategoryOrganizerPhotos && m_category != kCategoryProtectorPhotos) ||
+        IsFolder() != 0) {
         return kNoText;
     }
     std::string pagePath;
-    if (!CompanionPagePath(m_path, pagePath) || FileAttrKind(pagePath) != 0) return kNoText;
+    if (!CompanionPagePath(m_path, pagePath) || FileAttrKind(pagePath) != 0)
+        return kNoText;
     return GetFileName(pagePath);
 }

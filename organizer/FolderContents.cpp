@@ -17,10 +17,12 @@ using platform::FoldCase;
 // order Windows lists them in), not in the file system's own order, which follows no rule.
 bool ListEntryNames(const std::string& folder, std::vector<std::string>& names) {
     std::vector<FolderEntry> entries;
-    if (folder.empty() || !ListFolder(folder, entries)) return false;
+    if (folder.empty() || !ListFolder(folder, entries))
+        return false;
     std::vector<std::pair<std::string, std::string>> keyed;
     keyed.reserve(entries.size());
-    for (FolderEntry& entry : entries) keyed.emplace_back(FoldCase(entry.name), std::move(entry.name));
+    for (FolderEntry& entry : entries)
+        keyed.emplace_back(FoldCase(entry.name), std::move(entry.name));
     std::sort(keyed.begin(), keyed.end());
     names.clear();
     for (auto& [key, name] : keyed) names.push_back(std::move(name));
@@ -30,9 +32,11 @@ bool ListEntryNames(const std::string& folder, std::vector<std::string>& names) 
 // The entry a listed name stands for: the entry of that very name, else one that differs only
 // in case (an order written on Windows, where names keep no case), else the name as listed.
 std::string ResolveListedName(const std::string& listed, const std::vector<std::string>& names) {
-    if (std::find(names.begin(), names.end(), listed) != names.end()) return listed;
+    if (std::find(names.begin(), names.end(), listed) != names.end())
+        return listed;
     for (const std::string& name : names) {
-        if (EqualsNoCase(name, listed)) return name;
+        if (EqualsNoCase(name, listed))
+            return name;
     }
     return listed;
 }
@@ -57,44 +61,52 @@ int CFolderContents::Load(const std::string& folder, int category) {
     std::unordered_set<std::string> taken;
     int index = 1;
     auto take = [&](const std::string& name) {
-        if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, nullptr)) return;
+        if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, nullptr))
+            return;
         taken.insert(name);
         ++index;
     };
-    for (const std::string& listed : ReadOrderedNames(m_folder)) take(ResolveListedName(listed, names));
+    for (const std::string& listed : ReadOrderedNames(m_folder))
+        take(ResolveListedName(listed, names));
     for (const std::string& name : names) take(name);
     return index - 1;
 }
 
 int CFolderContents::SaveOrder() {
     // Contents that were never loaded know no order: writing would wipe the one on disk.
-    if (!m_loaded || m_folder.empty()) return 0;
+    if (!m_loaded || m_folder.empty())
+        return 0;
     std::vector<OrderEntry> entries;
     for (const auto& item : m_items) {
-        if (item) entries.push_back({item->GetNamePart(kNameWithExtension), item->IsFolder() == 1});
+        if (item)
+            entries.push_back({item->GetNamePart(kNameWithExtension), item->IsFolder() == 1});
     }
     return WriteOrderFile(m_folder, entries) ? 1 : 0;
 }
 
 CFileItem* CFolderContents::FindItem(const std::string& name, int mode) const {
     for (const auto& item : m_items) {
-        if (item && item->GetNamePart(mode) == name) return item.get();
+        if (item && item->GetNamePart(mode) == name)
+            return item.get();
     }
     for (const auto& item : m_items) {
-        if (item && EqualsNoCase(item->GetNamePart(mode), name)) return item.get();
+        if (item && EqualsNoCase(item->GetNamePart(mode), name))
+            return item.get();
     }
     return nullptr;
 }
 
 int CFolderContents::IndexOf(const CFileItem* item) const {
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (item && m_items[i].get() == item) return static_cast<int>(i);
+        if (item && m_items[i].get() == item)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 std::unique_ptr<CFileItem> CFolderContents::RemoveAt(int position) {
-    if (position < 0 || position >= GetCount()) return nullptr;
+    if (position < 0 || position >= GetCount())
+        return nullptr;
     std::unique_ptr<CFileItem> item = std::move(m_items[position]);
     m_items.erase(m_items.begin() + position);
     return item;
@@ -105,7 +117,8 @@ bool CFolderContents::Renumber() {
     bool changed = false;
     for (size_t i = 0; i < m_items.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
-        if (m_items[i]->GetIndex() == index) continue;
+        if (m_items[i]->GetIndex() == index)
+            continue;
         m_items[i]->SetIndex(index);
         changed = true;
     }
@@ -113,61 +126,76 @@ bool CFolderContents::Renumber() {
 }
 
 bool CFolderContents::IsOrderConsistent() const {
-    if (!m_loaded) return false;
+    if (!m_loaded)
+        return false;
     for (size_t i = 0; i < m_items.size(); ++i) {
-        if (!m_items[i] || m_items[i]->GetIndex() != static_cast<int>(i) + 1) return false;
+        if (!m_items[i] || m_items[i]->GetIndex() != static_cast<int>(i) + 1)
+            return false;
     }
     return true;
 }
 
 bool CFolderContents::SortByIndex() {
-    if (!m_loaded) return false;
+    if (!m_loaded)
+        return false;
     const int count = GetCount();
     // An index outside 1..n would send an item past the end of the array.
     for (const auto& item : m_items) {
-        if (!item || item->GetIndex() < 1 || item->GetIndex() > count) return false;
+        if (!item || item->GetIndex() < 1 || item->GetIndex() > count)
+            return false;
     }
-    if (count == 0) return true;
+    if (count == 0)
+        return true;
     for (int pass = 0; pass < count; ++pass) {
         bool swapped = false;
         for (int j = 0; j < count; ++j) {
             const int target = m_items[j]->GetIndex() - 1;
-            if (target == j) continue;
+            if (target == j)
+                continue;
             std::swap(m_items[j], m_items[target]);
             swapped = true;
         }
-        if (!swapped) return true;
+        if (!swapped)
+            return true;
     }
     return false;
 }
 
 bool CFolderContents::MoveItems(const std::vector<CFileItem*>& items, int position) {
-    if (position < 0 || position > GetCount() || items.empty() || !IsOrderConsistent()) return false;
+    if (position < 0 || position > GetCount() || items.empty() || !IsOrderConsistent())
+        return false;
     // Emptied slots keep their places until the renumbering, so `position` stays valid. Only
     // items of these contents move: the slot of a foreign item's index holds another item.
     std::vector<std::unique_ptr<CFileItem>> block;
     for (CFileItem* item : items) {
-        if (!item || item->GetIndex() < 1 || item->GetIndex() > GetCount()) continue;
+        if (!item || item->GetIndex() < 1 || item->GetIndex() > GetCount())
+            continue;
         std::unique_ptr<CFileItem>& slot = m_items[item->GetIndex() - 1];
-        if (slot.get() == item) block.push_back(std::move(slot));
+        if (slot.get() == item)
+            block.push_back(std::move(slot));
     }
-    if (block.empty()) return false;
+    if (block.empty())
+        return false;
     m_items.insert(m_items.begin() + position, std::make_move_iterator(block.begin()),
                    std::make_move_iterator(block.end()));
     return Renumber();
 }
 
-void CFolderContents::InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added,
-                                  int position, int category) {
-    if (paths.empty()) return;
+void CFolderContents::InsertFiles(const std::vector<std::string>& paths,
+                                  std::vector<CFileItem*>& added, int position, int category) {
+    if (paths.empty())
+        return;
     m_loaded = true;
     added.clear();
     std::vector<std::unique_ptr<CFileItem>> block;
     for (const std::string& path : paths) {
-        const bool inBlock = std::any_of(block.begin(), block.end(), [&](const auto& item) { return item->GetPath() == path; });
-        if (inBlock || FindByPath(path)) continue;
+        const bool inBlock = std::any_of(block.begin(), block.end(),
+                                         [&](const auto& item) { return item->GetPath() == path; });
+        if (inBlock || FindByPath(path))
+            continue;
         auto item = std::make_unique<CFileItem>();
-        if (!item->Init(path, 0, category)) continue;
+        if (!item->Init(path, 0, category))
+            continue;
         added.push_back(item.get());
         block.push_back(std::move(item));
     }
@@ -178,31 +206,39 @@ void CFolderContents::InsertFiles(const std::vector<std::string>& paths, std::ve
 }
 
 int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category) {
-    if (!added) return 0;
+    if (!added)
+        return 0;
     added->clear();
     std::vector<std::string> names;
-    if (!ListEntryNames(m_folder, names)) return -1;
+    if (!ListEntryNames(m_folder, names))
+        return -1;
     m_loaded = true;
     std::unordered_set<std::string> taken;
     for (const auto& item : m_items) {
-        if (item) taken.insert(item->GetNamePart(kNameWithExtension));
+        if (item)
+            taken.insert(item->GetNamePart(kNameWithExtension));
     }
     int index = GetCount() + 1;
     for (const std::string& name : names) {
-        if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, added)) continue;
+        if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, added))
+            continue;
         ++index;
     }
     return static_cast<int>(added->size());
 }
 
-void CFolderContents::ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix) {
+void CFolderContents::ReplacePathPrefix(const std::string& oldPrefix,
+                                        const std::string& newPrefix) {
     // The folder is compared with its separator, so a prefix given either way matches.
     const std::string folder = m_folder + "/";
-    if (!StartsWithNoCase(folder, oldPrefix)) return;
+    if (!StartsWithNoCase(folder, oldPrefix))
+        return;
     m_folder = newPrefix + folder.substr(oldPrefix.size());
-    if (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
+    if (m_folder.size() > 1 && m_folder.back() == '/')
+        m_folder.pop_back();
     for (const auto& item : m_items) {
-        if (item) item->ReplacePathPrefix(oldPrefix, newPrefix);
+        if (item)
+            item->ReplacePathPrefix(oldPrefix, newPrefix);
     }
 }
 
@@ -215,17 +251,21 @@ CFileItem* CFolderContents::GetAt(int position) const {
     return position < 0 || position >= GetCount() ? nullptr : m_items[position].get();
 }
 
-bool CFolderContents::AppendNew(const std::string& path, int index, int category, std::vector<CFileItem*>* added) {
+bool CFolderContents::AppendNew(const std::string& path, int index, int category,
+                                std::vector<CFileItem*>* added) {
     auto item = std::make_unique<CFileItem>();
-    if (!item->Init(path, index, category)) return false;
-    if (added) added->push_back(item.get());
+    if (!item->Init(path, index, category))
+        return false;
+    if (added)
+        added->push_back(item.get());
     m_items.push_back(std::move(item));
     return true;
 }
 
 CFileItem* CFolderContents::FindByPath(const std::string& path) const {
     for (const auto& item : m_items) {
-        if (item && item->GetPath() == path) return item.get();
+        if (item && item->GetPath() == path)
+            return item.get();
     }
     return nullptr;
 }

@@ -49,8 +49,8 @@ public:
     bool MoveItems(const std::vector<CFileItem*>& items, int position);
     // Adds the paths that are no item yet as one block at `position` (at the end when it is
     // negative) and renumbers; `added` receives the new items in order.
-    void InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added, int position,
-                     int category);
+    void InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added,
+                     int position, int category);
     // Appends the folder's entries that are no item yet (by name) after the items present;
     // answers how many, 0 without `added`, -1 when the folder cannot be listed.
     int AddNewEntries(std::vector<CFileItem*>* added, int category);
@@ -70,7 +70,8 @@ public:
 
 private:
     // Makes the item; appends it with the running index when it fits.
-    bool AppendNew(const std::string& path, int index, int category, std::vector<CFileItem*>* added);
+    bool AppendNew(const std::string& path, int index, int category,
+                   std::vector<CFileItem*>* added);
     CFileItem* FindByPath(const std::string& path) const;
 
     bool m_loaded = false;

@@ -27,10 +27,10 @@ bool HasLineBreak(const std::string& text) {
 // A value the profile reader would give back changed (blanks cut at its ends, one pair of
 // enclosing quotes removed) is written inside quotes, which the reader takes off again.
 std::string ProfileValue(const std::string& name) {
-    const bool blankEnd = name.front() == ' ' || name.front() == '\t' || name.back() == ' ' ||
-                          name.back() == '\t';
-    const bool quoted =
-        name.size() >= 2 && (name.front() == '"' || name.front() == '\'') && name.back() == name.front();
+    const bool blankEnd =
+        name.front() == ' ' || name.front() == '\t' || name.back() == ' ' || name.back() == '\t';
+    const bool quoted = name.size() >= 2 && (name.front() == '"' || name.front() == '\'') &&
+                        name.back() == name.front();
     return blankEnd || quoted ? "\"" + name + "\"" : name;
 }
 
@@ -49,13 +49,17 @@ void ListAsHidden(const std::string& folder, const std::string& name) {
     size_t start = 0;
     while (start < list.size()) {
         size_t end = list.find('\n', start);
-        if (end == std::string::npos) end = list.size();
+        if (end == std::string::npos)
+            end = list.size();
         std::string line = list.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line == name) return;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line == name)
+            return;
         start = end + 1;
     }
-    if (!list.empty() && list.back() != '\n') list += '\n';
+    if (!list.empty() && list.back() != '\n')
+        list += '\n';
     platform::ReplaceFileContents(listPath, list + name + "\n");
 }
 
@@ -64,11 +68,13 @@ void ListAsHidden(const std::string& folder, const std::string& name) {
 std::string OrderFilePath(const std::string& folder) {
     const std::string exact = folder + "/" + kOrderFileName;
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(exact, ec))) return exact;
+    if (fs::exists(fs::symlink_status(exact, ec)))
+        return exact;
     std::vector<FolderEntry> entries;
     if (ListFolder(folder, entries)) {
         for (const FolderEntry& entry : entries) {
-            if (platform::EqualsNoCase(entry.name, kOrderFileName)) return folder + "/" + entry.name;
+            if (platform::EqualsNoCase(entry.name, kOrderFileName))
+                return folder + "/" + entry.name;
         }
     }
     return exact;
@@ -78,17 +84,20 @@ std::vector<std::string> ReadOrderedNames(const std::string& folder) {
     // One read of the section: the keys are looked up as the profile call would (the first
     // key of that name wins), without reading the file again for every item.
     std::map<std::string, std::string> byKey;
-    for (auto& [key, value] : platform::GetPrivateProfileSection(kFilesSection, OrderFilePath(folder))) {
+    for (auto& [key, value] :
+         platform::GetPrivateProfileSection(kFilesSection, OrderFilePath(folder))) {
         byKey.emplace(platform::FoldCase(key), std::move(value));
     }
     std::vector<std::string> names;
     for (size_t key = 1;; ++key) {
         const auto found = byKey.find(std::to_string(key));
-        if (found == byKey.end()) break;
+        if (found == byKey.end())
+            break;
         const std::string& value = found->second;
-        if (!value.empty() && value.front() == '\\') break;
-        if (value.empty() || value == "." || value == ".." || value.find('/') != std::string::npos ||
-            value.size() > kMaxValueLength) {
+        if (!value.empty() && value.front() == '\\')
+            break;
+        if (value.empty() || value == "." || value == ".." ||
+            value.find('/') != std::string::npos || value.size() > kMaxValueLength) {
             continue;
         }
         names.push_back(value);
@@ -107,10 +116,12 @@ bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& en
     int key = 0;
     for (const OrderEntry& entry : entries) {
         // A name the file cannot carry is left out; it comes back as an entry not listed.
-        if (entry.name.empty() || entry.name.front() == '\\' || HasLineBreak(entry.name)) continue;
+        if (entry.name.empty() || entry.name.front() == '\\' || HasLineBreak(entry.name))
+            continue;
         const std::string index = std::to_string(++key);
         files += index + "=" + ProfileValue(entry.name) + "\r\n";
-        if (entry.isFolder && UsableAsKey(entry.name)) folders += entry.name + "=" + index + "\r\n";
+        if (entry.isFolder && UsableAsKey(entry.name))
+            folders += entry.name + "=" + index + "\r\n";
     }
     const std::string path = OrderFilePath(folder);
     if (key == 0) {
@@ -118,9 +129,11 @@ bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& en
         fs::remove(path, ec);
         return !ec;
     }
-    if (!folders.empty()) files += std::string("[") + kFolderSection + "]\r\n" + folders;
+    if (!folders.empty())
+        files += std::string("[") + kFolderSection + "]\r\n" + folders;
     // The link itself is replaced, never a file it points to; the new file is writable.
-    if (!platform::ReplaceFileContents(path, files, {.mode = 0644, .followLink = false})) return false;
+    if (!platform::ReplaceFileContents(path, files, {.mode = 0644, .followLink = false}))
+        return false;
     ListAsHidden(folder, fs::path(path).filename().string());
     return true;
 }

@@ -10,10 +10,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -26,7 +26,8 @@ class FileItem : public ::testing::Test {
 protected:
     void SetUp() override { folder = testenv::MakeTempFolder("items"); }
     // An item made for the path; fails the test when it cannot be.
-    std::unique_ptr<CFileItem> Item(const std::string& path, int category = kCategoryOrganizerPhotos) {
+    std::unique_ptr<CFileItem> Item(const std::string& path,
+                                    int category = kCategoryOrganizerPhotos) {
         auto item = std::make_unique<CFileItem>();
         EXPECT_TRUE(item->Init(path, 1, category)) << path;
         return item;
@@ -40,10 +41,12 @@ TEST_F(FileItem, WhatFitsEachCategory) {
         std::string name;
         bool photos, protector, music;
     } cases[] = {
-        {"a.JPG", true, true, false},  {"b.jpeg", true, true, false}, {"c.Tif", true, true, false},
-        {"d.tiff", true, true, false}, {"e.AVI", true, true, false},  {"f.mov", true, true, false},
-        {"g.mp3", false, false, true}, {"h.WMA", false, false, true}, {"i.mid", false, false, true},
-        {"j.wav", false, false, true}, {"k.x9k", false, false, false}, {"Zeldesk.ini", false, false, false},
+        {"a.JPG", true, true, false},   {"b.jpeg", true, true, false},
+        {"c.Tif", true, true, false},   {"d.tiff", true, true, false},
+        {"e.AVI", true, true, false},   {"f.mov", true, true, false},
+        {"g.mp3", false, false, true},  {"h.WMA", false, false, true},
+        {"i.mid", false, false, true},  {"j.wav", false, false, true},
+        {"k.x9k", false, false, false}, {"Zeldesk.ini", false, false, false},
         {"l.txt", false, false, false}, {"jpg", false, false, false},
     };
     for (const Case& c : cases) {
@@ -63,8 +66,9 @@ TEST_F(FileItem, InitRefusesWhatCannotBeAnItem) {
     ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
     // Longer than the album's records can hold.
     const std::string deep = MakeFolder(folder, std::string(200, 'd'));
-    for (const std::string& path : {MakeFile(folder, "empty.jpg", 0), MakeFile(folder, "page.x9k"), pipe,
-                                    MakeFile(deep, std::string(80, 'p') + ".jpg"), folder + "/missing.jpg"}) {
+    for (const std::string& path :
+         {MakeFile(folder, "empty.jpg", 0), MakeFile(folder, "page.x9k"), pipe,
+          MakeFile(deep, std::string(80, 'p') + ".jpg"), folder + "/missing.jpg"}) {
         CFileItem item;
         EXPECT_FALSE(item.Init(path, 1, kCategoryOrganizerPhotos)) << path;
         EXPECT_EQ(item.GetIndex(), -1);
@@ -109,7 +113,10 @@ TEST_F(FileItem, SizeTextInKilobytesRoundedUp) {
         int64_t bytes;
         const char* text;
     } cases[] = {
-        {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {1048576, "1,024 KB"},
+        {1, "1 KB"},
+        {1024, "1 KB"},
+        {1025, "2 KB"},
+        {1048576, "1,024 KB"},
         {3LL * 1024 * 1024 * 1024 + 1, "3,145,729 KB"},  // past 32 bits
     };
     for (const Case& c : cases) {
@@ -125,7 +132,8 @@ TEST_F(FileItem, SizeTextInKilobytesRoundedUp) {
 
 TEST_F(FileItem, TimeTexts) {
     auto photo = Item(MakeFile(folder, "p.jpg"));
-    const auto listTime = testing::MatchesRegex("[01][0-9]:[0-5][0-9][AP]M [0-3][0-9] [A-Z][a-z][a-z] 20[0-9][0-9]");
+    const auto listTime =
+        testing::MatchesRegex("[01][0-9]:[0-5][0-9][AP]M [0-3][0-9] [A-Z][a-z][a-z] 20[0-9][0-9]");
     EXPECT_THAT(photo->GetModifiedText(), listTime);
     EXPECT_THAT(photo->GetCreatedText(), listTime);
     EXPECT_GT(photo->GetCreatedTime(), 0);
@@ -184,10 +192,11 @@ class FileItemRename : public FileItem {
 protected:
     void SetUp() override {
         FileItem::SetUp();
-        previous = zel::SetZelMessageBoxAnswerer([this](const std::string& text, const std::string& caption, uint32_t type) {
-            shown.push_back(caption + "|" + text + "|" + std::to_string(type));
-            return 1;
-        });
+        previous = zel::SetZelMessageBoxAnswerer(
+            [this](const std::string& text, const std::string& caption, uint32_t type) {
+                shown.push_back(caption + "|" + text + "|" + std::to_string(type));
+                return 1;
+            });
     }
     void TearDown() override { zel::SetZelMessageBoxAnswerer(previous); }
     zel::MessageBoxAnswerer previous;

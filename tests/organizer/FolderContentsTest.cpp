@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sys/stat.h>
+#include <filesystem>
 
 namespace {
 
@@ -57,13 +57,15 @@ TEST_F(FolderContents, WithoutOrderFileLoadsFittingEntriesByName) {
 }
 
 TEST_F(FolderContents, OrderFileComesFirstThenUnlistedEntries) {
-    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) MakeFile(folder, name);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"})
+        MakeFile(folder, name);
     MakeFile(folder, "gone-empty.jpg", 0);
     // Key 7 is missing: "c.jpg" of key 8 only comes back as an unlisted entry, after "a" and
     // "b". "e.jpg" is listed twice; "vanished.jpg" and the empty file are skipped without
     // leaving a gap; of two keys "1" the first counts.
-    WriteOrder(folder, "[FILES]\r\n1=f.jpg\r\n2=vanished.jpg\r\n3=gone-empty.jpg\r\n4=E.JPG\r\n"
-                       "5=e.jpg\r\n6=d.jpg\r\n8=c.jpg\r\n1=b.jpg\r\n");
+    WriteOrder(folder,
+               "[FILES]\r\n1=f.jpg\r\n2=vanished.jpg\r\n3=gone-empty.jpg\r\n4=E.JPG\r\n"
+               "5=e.jpg\r\n6=d.jpg\r\n8=c.jpg\r\n1=b.jpg\r\n");
     CFolderContents contents;
     EXPECT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 6);
     // "E.JPG" was written where names keep no case: it stands for "e.jpg".
@@ -76,7 +78,8 @@ TEST_F(FolderContents, HandEditedOrderFileNeverReachesOutsideTheFolder) {
     chmod(secret.c_str(), 0444);
     MakeFile(folder, "p.jpg");
     const std::string relative = "../" + fs::path(outside).filename().string() + "/secret.jpg";
-    WriteOrder(folder, "[files]\n1=" + relative + "\n2=" + secret + "\n3=..\n4=\n5=\"p.jpg\"\n6=\\x\n7=q.jpg\n");
+    WriteOrder(folder, "[files]\n1=" + relative + "\n2=" + secret +
+                           "\n3=..\n4=\n5=\"p.jpg\"\n6=\\x\n7=q.jpg\n");
     MakeFile(folder, "q.jpg");
     CFolderContents contents;
     EXPECT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 2);
@@ -162,7 +165,8 @@ TEST_F(FolderContents, SaveOrderKeepsOddNamesApart) {
     CFolderContents reloaded;
     ASSERT_EQ(reloaded.Load(folder, kCategoryOrganizerPhotos), 10);
     EXPECT_EQ(Names(reloaded), saved);
-    EXPECT_EQ(ReadFolderIndex(folder, "Plain"), 1 + (std::find(saved.begin(), saved.end(), "Plain") - saved.begin()));
+    EXPECT_EQ(ReadFolderIndex(folder, "Plain"),
+              1 + (std::find(saved.begin(), saved.end(), "Plain") - saved.begin()));
     // A folder name that cannot be a key is left out of FOLDER without spoiling the section.
     EXPECT_EQ(ReadFolderIndex(folder, "[Folder]"), kUnlistedFolderIndex);
     EXPECT_EQ(platform::GetPrivateProfileSectionNames(Ini()), (Order{"FILES", "FOLDER"}));
@@ -211,7 +215,8 @@ TEST_F(FolderContents, OrderFileFromWindowsWithOtherCaseIsUsed) {
     EXPECT_EQ(Names(contents), (Order{"b.jpg", "a.jpg"}));
     ASSERT_EQ(contents.SaveOrder(), 1);
     EXPECT_FALSE(fs::exists(Ini()));
-    EXPECT_EQ(platform::GetPrivateProfileString("FILES", "1", "", folder + "/ZELDESK.INI"), "b.jpg");
+    EXPECT_EQ(platform::GetPrivateProfileString("FILES", "1", "", folder + "/ZELDESK.INI"),
+              "b.jpg");
 }
 
 TEST_F(FolderContents, MoveItemsPlacesBlockBeforeTarget) {
@@ -221,13 +226,12 @@ TEST_F(FolderContents, MoveItemsPlacesBlockBeforeTarget) {
         bool result;
         Order expected;
     } cases[] = {
-        {{0}, 4, true, {"b", "c", "d", "a"}},            // the count moves to the end
-        {{3, 1}, 0, true, {"d", "b", "a", "c"}},         // in the order given
-        {{1, 2}, 1, false, {"a", "b", "c", "d"}},        // onto itself: no index changes
-        {{0}, 5, false, {"a", "b", "c", "d"}},           // beyond the end
-        {{0}, -1, false, {"a", "b", "c", "d"}},
-        {{}, 0, false, {"a", "b", "c", "d"}},
-        {{2, 2}, 0, true, {"c", "a", "b", "d"}},         // one item given twice moves once
+        {{0}, 4, true, {"b", "c", "d", "a"}},      // the count moves to the end
+        {{3, 1}, 0, true, {"d", "b", "a", "c"}},   // in the order given
+        {{1, 2}, 1, false, {"a", "b", "c", "d"}},  // onto itself: no index changes
+        {{0}, 5, false, {"a", "b", "c", "d"}},     // beyond the end
+        {{0}, -1, false, {"a", "b", "c", "d"}},   {{}, 0, false, {"a", "b", "c", "d"}},
+        {{2, 2}, 0, true, {"c", "a", "b", "d"}},  // one item given twice moves once
     };
     for (const char* name : {"a", "b", "c", "d"}) MakeFolder(folder, name);
     for (const Case& c : cases) {
@@ -323,8 +327,10 @@ TEST_F(FolderContents, FindItemPrefersTheExactName) {
     MakeFile(folder, "A.jpg");  // two entries on Linux
     CFolderContents contents;
     ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 2);
-    EXPECT_EQ(contents.FindItem("A.jpg", kNameWithExtension)->GetNamePart(kNameWithExtension), "A.jpg");
-    EXPECT_EQ(contents.FindItem("a.jpg", kNameWithExtension)->GetNamePart(kNameWithExtension), "a.jpg");
+    EXPECT_EQ(contents.FindItem("A.jpg", kNameWithExtension)->GetNamePart(kNameWithExtension),
+              "A.jpg");
+    EXPECT_EQ(contents.FindItem("a.jpg", kNameWithExtension)->GetNamePart(kNameWithExtension),
+              "a.jpg");
 }
 
 TEST_F(FolderContents, SortByIndexFollowsTheIndexes) {

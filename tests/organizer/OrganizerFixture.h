@@ -10,7 +10,8 @@ std::string MakeFile(const std::string& folder, const std::string& name, size_t 
 // A sub-folder; answers its path.
 std::string MakeFolder(const std::string& folder, const std::string& name);
 // A real JPEG photo of width × height; answers its path.
-std::string MakePhoto(const std::string& folder, const std::string& name, int width = 8, int height = 6);
+std::string MakePhoto(const std::string& folder, const std::string& name, int width = 8,
+                      int height = 6);
 // The text as the whole order file of the folder.
 void WriteOrder(const std::string& folder, const std::string& text);
 
