@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <algorithm>
 
@@ -154,6 +156,65 @@ TEST_F(ZELDocTest, DrawPaintsInOrderAndShowsHandlesOnlyWhenTheViewShowsItsSelect
         EXPECT_EQ(drawn, (std::vector<int>{1, 2}));
         EXPECT_EQ(CountBlack(surface) > 0, c.handles) << c.shown << c.selected;
     }
+}
+
+// A printer stand-in that only counts what is painted on it.
+class CountingEngine : public QPaintEngine {
+public:
+    int paints = 0;
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override { ++paints; }
+    void drawRects(const QRect*, int) override { ++paints; }
+    void drawRects(const QRectF*, int) override { ++paints; }
+    void drawPoints(const QPointF*, int) override { ++paints; }
+    void drawPoints(const QPoint*, int) override { ++paints; }
+    void drawPath(const QPainterPath&) override { ++paints; }
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override { ++paints; }
+    Type type() const override { return QPaintEngine::User; }
+};
+
+class PrinterDevice : public QPaintDevice {
+public:
+    CountingEngine engine;
+    int devType() const override { return QInternal::Printer; }
+    QPaintEngine* paintEngine() const override { return const_cast<CountingEngine*>(&engine); }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+        case PdmWidth: return 600;
+        case PdmHeight: return 400;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+};
+
+TEST_F(ZELDocTest, PrintingNeverShowsHandles) {
+    TracedObj* a = Make(1);
+    doc.Add(a);
+    first.selection.insert(a);
+    PrinterDevice printer;
+    {
+        QPainter painter(&printer);
+        doc.Draw(painter, first);
+    }
+    EXPECT_EQ(drawn, std::vector<int>{1});
+    EXPECT_EQ(printer.engine.paints, 0);
+    // The same device painted on directly does count: the check above can fail.
+    {
+        QPainter painter(&printer);
+        a->DrawSelection(painter, CDrawObj::selected);
+    }
+    EXPECT_GT(printer.engine.paints, 0);
 }
 
 }  // namespace
