@@ -5,6 +5,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -31,6 +32,10 @@ bool WriteSolidJpeg(const std::string& path, int width, int height, QColor color
 }
 
 bool WriteSolidTiff(const std::string& path, int width, int height, QColor color) {
+    return WriteSplitTiff(path, width, height, color, color);
+}
+
+bool WriteSplitTiff(const std::string& path, int width, int height, QColor left, QColor right) {
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif) return false;
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
@@ -40,7 +45,9 @@ bool WriteSolidTiff(const std::string& path, int width, int height, QColor color
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
-    std::vector<uint8_t> rgb = SolidRgb(width, 1, color);
+    std::vector<uint8_t> rgb = SolidRgb(width, 1, left);
+    const std::vector<uint8_t> rightHalf = SolidRgb(width - width / 2, 1, right);
+    std::copy(rightHalf.begin(), rightHalf.end(), rgb.begin() + static_cast<long>(width / 2) * 3);
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) ok = TIFFWriteScanline(tif, rgb.data(), y, 0) >= 0;
     TIFFClose(tif);

@@ -16,6 +16,8 @@ namespace pagefixture {
 // One-colour pictures of the given size; false when the file could not be written.
 bool WriteSolidJpeg(const std::string& path, int width, int height, QColor color);
 bool WriteSolidTiff(const std::string& path, int width, int height, QColor color);
+// Left half one colour, right half (the larger one for odd widths) another.
+bool WriteSplitTiff(const std::string& path, int width, int height, QColor left, QColor right);
 bool WriteSolidBmp(const std::string& path, int width, int height, QColor color);
 
 // A white surface of the given size.

@@ -190,6 +190,34 @@ std::string WithUnknownCompression(std::string tiff) {
     return tiff;
 }
 
+// Grey between black and white shows the smooth stretch; the fast one only repeats pixels.
+bool DrawsSmoothly(CDrawPhoto& photo, bool drawAt) {
+    QImage surface = Render(20, 2, [&](QPainter& p) {
+        if (drawAt) photo.DrawAt(p, 0, 0, 20, 2);
+        else photo.Draw(p);
+    });
+    for (int x = 0; x < 20; ++x) {
+        const int red = qRed(surface.pixel(x, 0));
+        if (red > 20 && red < 235) return true;
+    }
+    return false;
+}
+
+TEST_F(PictureObjectsTest, PreviewsFramedPhotosAndDrawAtStretchSmoothly) {
+    ASSERT_TRUE(pagefixture::WriteSplitTiff(Path("split.tif"), 2, 2, Qt::black, Qt::white));
+    const RECT stretched{0, 0, 20, 2};
+    CDrawTiff page(Path("split.tif"), RECT{0, 0, 2, 2});
+    page.m_position = stretched;
+    EXPECT_FALSE(DrawsSmoothly(page, false));
+    EXPECT_TRUE(DrawsSmoothly(page, true));
+    page.SetFrame(true);
+    EXPECT_TRUE(DrawsSmoothly(page, false));
+
+    CDrawTiff preview(Path("split.tif"), RECT{0, 0, 2, 2}, 0);
+    preview.m_position = stretched;
+    EXPECT_TRUE(DrawsSmoothly(preview, false));
+}
+
 TEST_F(PictureObjectsTest, TiffWithUnreadablePixelsIsABlackPictureOfItsSize) {
     ASSERT_TRUE(pagefixture::WriteSolidTiff(Path("photo.tif"), 16, 16, kPhoto));
     ASSERT_TRUE(testenv::WriteFile(Path("damaged.tif"), WithUnknownCompression(testenv::ReadFile(Path("photo.tif")))));
