@@ -273,3 +273,40 @@ TEST(PageTurnRenderer, PageImageChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Parameters no shipped file uses still give a frame and stay inside the pictures.
+struct OddCase {
+    const char* name;
+    RECT area;
+    int swing;
+    CurlShadow shadow;
+    CurlLight light;
+};
+
+TEST(PageTurnRenderer, OddParametersStayInsideThePictures) {
+    const QImage screen = Screen();
+    const QImage page = GradientPage();
+    const OddCase cases[] = {
+        {"SwingAboveHalfThePage", RECT{0, 0, 200, 100 + 2 * 80}, 80, {6, 200, 86, 89}, {20, 180, 90, 30}},
+        {"AreaLowerThanThePage", RECT{0, 0, 200, 60}, kSwing, {10, 50, -30, -30}, {-40, 60, 30, -50}},
+        {"AreaNarrowerThanThePage", RECT{0, 0, 120, 140}, kSwing, {300, 1000, 0, 0}, {0, 400, 400, 0}},
+        {"NegativeSwing", Area(), -15, {-5, -50, 0, 500}, {100, 20, -30, 10}},
+    };
+    for (const OddCase& tc : cases) {
+        CPageTurnRenderer renderer;
+        ASSERT_TRUE(renderer.Begin(screen, tc.area, &page, tc.swing)) << tc.name;
+        renderer.SetLighting(1, tc.light.left, tc.light.right, tc.light.power);
+        renderer.lightArc = tc.light.arc;
+        renderer.shadowWidth = tc.shadow.width;
+        renderer.shadowPower = tc.shadow.power;
+        renderer.shadowBottom = tc.shadow.bottom;
+        renderer.shadowTop = tc.shadow.top;
+        for (const int fold : {0, 1, 60, 150, 197, 250})
+            ASSERT_NE(renderer.DrawFrame(Turning(fold)), nullptr) << tc.name << " fold " << fold;
+        ASSERT_NE(renderer.Finish(TurnDirection::Backward), nullptr) << tc.name;
+    }
+}
+
+}  // namespace
