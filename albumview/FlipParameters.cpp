@@ -51,3 +51,14 @@ FlipParameters ReadFlipParameters(const std::string& file, int clientWidth) {
     }
     return p;
 }
+
+void ApplyFlipParameters(CPageTurnRenderer& renderer, const FlipParameters& p, bool photoPage) {
+    if (photoPage)
+        renderer.SetLighting(p.light, p.lightLeft, p.lightRight, p.lightPower);
+    renderer.shadow = p.shadow;
+    renderer.shadowWidth = p.shadowWidth;
+    renderer.shadowPower = p.shadowPower;
+    renderer.shadowTop = p.shadowTop;
+    renderer.shadowBottom = p.shadowBottom;
+    renderer.lightArc = p.lightArc;
+}

@@ -3,6 +3,8 @@
 // archive): the turn's frame count, fold positions, swing, pacing and shading. Lengths in the
 // file are pixels at the 994-pixel design width of a page and come back scaled to the view.
 
+#include "albumview/PageTurnRenderer.h"
+
 #include <array>
 #include <string>
 
@@ -39,3 +41,7 @@ int ScaleDesignPixels(int value, int clientWidth);
 // is kept within 0 to kMaxFlipFrames, and swing and folds are at least 0 (a negative fold would
 // ask for a page wider than itself).
 FlipParameters ReadFlipParameters(const std::string& file, int clientWidth);
+
+// Hands the file's shading to a renderer after Begin, and its light band when the turning page
+// is a photo page (covers turn without one).
+void ApplyFlipParameters(CPageTurnRenderer& renderer, const FlipParameters& p, bool photoPage);

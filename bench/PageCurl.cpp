@@ -71,16 +71,6 @@ RECT TurningPage(int fold) {
     return RECT{kPageLeft, kPageTop, kPageLeft + kPageWidth - fold, kPageTop + kPageHeight};
 }
 
-void ApplyShading(CPageTurnRenderer& renderer, const FlipParameters& p) {
-    renderer.SetLighting(p.light, p.lightLeft, p.lightRight, p.lightPower);
-    renderer.shadow = p.shadow;
-    renderer.shadowWidth = p.shadowWidth;
-    renderer.shadowPower = p.shadowPower;
-    renderer.shadowTop = p.shadowTop;
-    renderer.shadowBottom = p.shadowBottom;
-    renderer.lightArc = p.lightArc;
-}
-
 void BM_PageCurlFrame(benchmark::State& state) {
     const QImage page = SyntheticPage(0);
     const QImage under = SyntheticPage(90);
@@ -99,7 +89,7 @@ void BM_PageCurlFrame(benchmark::State& state) {
     strong.lightLeft = 90;
     strong.lightRight = 290;
     strong.lightPower = 72;
-    ApplyShading(renderer, strong);
+    ApplyFlipParameters(renderer, strong, true);
     const int fold = static_cast<int>(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(renderer.DrawFrame(TurningPage(fold)));
@@ -121,7 +111,7 @@ bool WriteTurn(const std::string& folder) {
                                                  QPoint(0, p.swing));
     if (!begun)
         return false;
-    ApplyShading(renderer, p);
+    ApplyFlipParameters(renderer, p, true);
     for (int i = 0; i < p.total; ++i) {
         const QImage* frame = renderer.DrawFrame(TurningPage(p.folds[static_cast<size_t>(i)]));
         char name[32];

@@ -80,4 +80,34 @@ TEST(FlipParameters, FrameTableLimits) {
     EXPECT_EQ(none.total, 0);
 }
 
+// The light band is the photo pages' only: a cover turns without it.
+TEST(FlipParameters, AppliedToARenderer) {
+    FlipParameters p;
+    p.shadow = 0;
+    p.shadowWidth = 18;
+    p.shadowPower = 95;
+    p.shadowTop = 62;
+    p.shadowBottom = 61;
+    p.lightArc = 14;
+    p.lightLeft = 60;
+    p.lightRight = 150;
+    p.lightPower = 200;
+    QImage black(200, 100, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    for (const bool photoPage : {false, true}) {
+        CPageTurnRenderer renderer;
+        ASSERT_TRUE(renderer.Begin(black, RECT{0, 0, 200, 100}, &black, 0));
+        ApplyFlipParameters(renderer, p, photoPage);
+        EXPECT_EQ(renderer.shadow, 0);
+        EXPECT_EQ(renderer.shadowWidth, 18);
+        EXPECT_EQ(renderer.shadowPower, 95);
+        EXPECT_EQ(renderer.shadowTop, 62);
+        EXPECT_EQ(renderer.shadowBottom, 61);
+        EXPECT_EQ(renderer.lightArc, 14);
+        const QImage* frame = renderer.DrawFrame(RECT{0, 0, 190, 100});
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->pixel(105, 50) == qRgb(0, 0, 0), !photoPage);
+    }
+}
+
 }  // namespace

@@ -66,4 +66,15 @@ inline bool BeginScene(CPageTurnRenderer& renderer, const QImage& screen, const 
     return renderer.Begin(screen, Area(), &page, kSwing);
 }
 
+// The pictures of a turn: the screen, the turning page and the page under it.
+struct ScenePictures {
+    QImage screen = Screen();
+    QImage page = Filled(kPageWidth, kPageHeight, kTurning);
+    QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+
+    bool Begin(CPageTurnRenderer& renderer, TurnDirection direction) const {
+        return BeginScene(renderer, screen, page, under, direction);
+    }
+};
+
 }  // namespace curltest

@@ -50,11 +50,9 @@ class PageTurnFrames : public ::testing::TestWithParam<TurnCase> {};
 // column grey; what lies beside and beyond it is untouched.
 TEST_P(PageTurnFrames, TurningPageCoversItsSwungColumns) {
     const TurnCase& tc = GetParam();
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     CPageTurnRenderer renderer;
-    ASSERT_TRUE(BeginScene(renderer, screen, page, under, tc.direction));
+    ASSERT_TRUE(scene.Begin(renderer, tc.direction));
     const QImage* frame = renderer.DrawFrame(Turning(tc.fold));
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->size(), QSize(kPageWidth, kAreaHeight));
@@ -90,11 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
 // its top row near the page's top, the rows in order, and the page column that its place
 // across the narrowed page stands for. The spine columns keep the page's own pixels.
 TEST(PageTurnRenderer, SwungColumnShowsPageUprightAndSqueezed) {
-    const QImage screen = Screen();
-    const QImage page = GradientPage();
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    ScenePictures scene;
+    scene.page = GradientPage();
     CPageTurnRenderer renderer;
-    ASSERT_TRUE(BeginScene(renderer, screen, page, under, TurnDirection::Forward));
+    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Forward));
     const QImage* frame = renderer.DrawFrame(Turning(100));
     ASSERT_NE(frame, nullptr);
 
@@ -118,11 +115,9 @@ TEST(PageTurnRenderer, SwungColumnShowsPageUprightAndSqueezed) {
 // The shadow darkens the columns right of the edge, deepest next to it, from its bottom row to
 // the middle and mirrored down from the top from its top row; the darkening stops at 0.
 TEST(PageTurnRenderer, ShadowDarkensBesideTheEdge) {
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     CPageTurnRenderer renderer;
-    ASSERT_TRUE(BeginScene(renderer, screen, page, under, TurnDirection::Forward));
+    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Forward));
     EXPECT_EQ(renderer.shadowBottom, kSwing + 6);
     EXPECT_EQ(renderer.shadowTop, kSwing + 9);
     renderer.shadow = 1;
@@ -147,11 +142,9 @@ TEST(PageTurnRenderer, ShadowDarkensBesideTheEdge) {
 }
 
 TEST(PageTurnRenderer, ShadowNeverReachesTheLastColumn) {
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     CPageTurnRenderer renderer;
-    ASSERT_TRUE(BeginScene(renderer, screen, page, under, TurnDirection::Backward));
+    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Backward));
     renderer.shadow = 1;
     renderer.shadowWidth = 8;
     renderer.shadowPower = 50;
@@ -198,12 +191,10 @@ TEST(PageTurnRenderer, LightBandWithoutSwing) {
 
 // A band whose left column lies at or beyond the turning page's edge draws nothing.
 TEST(PageTurnRenderer, LightBandBeyondTheEdgeDrawsNothing) {
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     CPageTurnRenderer plain, lit;
-    ASSERT_TRUE(BeginScene(plain, screen, page, under, TurnDirection::Forward));
-    ASSERT_TRUE(BeginScene(lit, screen, page, under, TurnDirection::Forward));
+    ASSERT_TRUE(scene.Begin(plain, TurnDirection::Forward));
+    ASSERT_TRUE(scene.Begin(lit, TurnDirection::Forward));
     lit.SetLighting(1, 100, 180, 60);
     EXPECT_EQ(*lit.DrawFrame(Turning(100)), *plain.DrawFrame(Turning(100)));
     // Moved back onto the page it shows.
@@ -214,12 +205,10 @@ TEST(PageTurnRenderer, LightBandBeyondTheEdgeDrawsNothing) {
 // The last image: forward the capture with the new page in it; backward the capture with the
 // turning page pasted whole e rows below its top. The screen beyond the area never shows.
 TEST(PageTurnRenderer, FinishShowsTheTurnedPage) {
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     for (const TurnDirection direction : {TurnDirection::Forward, TurnDirection::Backward}) {
         CPageTurnRenderer renderer;
-        ASSERT_TRUE(BeginScene(renderer, screen, page, under, direction));
+        ASSERT_TRUE(scene.Begin(renderer, direction));
         ASSERT_NE(renderer.DrawFrame(Turning(100)), nullptr);
         const QImage* last = renderer.Finish(direction);
         ASSERT_NE(last, nullptr);
@@ -236,11 +225,9 @@ TEST(PageTurnRenderer, FinishShowsTheTurnedPage) {
 
 // Each frame starts from the capture again, in the same buffer.
 TEST(PageTurnRenderer, FramesAreRefilledInPlace) {
-    const QImage screen = Screen();
-    const QImage page = Filled(kPageWidth, kPageHeight, kTurning);
-    const QImage under = Filled(kPageWidth, kPageHeight, kUnder);
+    const ScenePictures scene;
     CPageTurnRenderer renderer;
-    ASSERT_TRUE(BeginScene(renderer, screen, page, under, TurnDirection::Forward));
+    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Forward));
     const QImage* first = renderer.DrawFrame(Turning(5));
     ASSERT_NE(first, nullptr);
     const uchar* bits = first->constBits();
