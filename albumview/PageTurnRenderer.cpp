@@ -33,9 +33,12 @@ bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QIma
     m_swing = swing;
     shadowBottom = swing + 6;
     shadowTop = swing + 9;
-    if (!page || page->isNull())
+    // Without a page no frame can be drawn, not even of an earlier turn.
+    m_page = !page || page->isNull() ? QImage()
+             : IsCurlFormat(*page)   ? *page
+                                     : page->convertToFormat(QImage::Format_RGB32);
+    if (m_page.isNull())
         return false;
-    m_page = IsCurlFormat(*page) ? *page : page->convertToFormat(QImage::Format_RGB32);
     FreeBuffers();
 
     const QRect rect(area.left, area.top, area.Width(), area.Height());
@@ -52,7 +55,7 @@ bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QIma
         painter.drawImage(destination, *target, source);
     painter.end();
     m_area = area;
-    return !m_page.isNull();
+    return true;
 }
 
 void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, int lightPower) {

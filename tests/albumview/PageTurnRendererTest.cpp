@@ -253,6 +253,11 @@ TEST(PageTurnRenderer, PageImageChecks) {
     const QImage* frame = renderer.DrawFrame(Turning(100));
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(At(*frame, kAreaHeight / 2, 50), kTurning);
+    // A later turn without a page draws nothing of this one.
+    CPageTurnRenderer reused;
+    ASSERT_TRUE(reused.Begin(screen, Area(), &packed, kSwing));
+    EXPECT_FALSE(reused.Begin(screen, Area(), nullptr, kSwing));
+    EXPECT_EQ(reused.DrawFrame(Turning(100)), nullptr);
     // Over-wide turning pages (negative folds) stay within the page.
     frame = renderer.DrawFrame(RECT{10, 0, 10 + 3 * kPageWidth, 0});
     ASSERT_NE(frame, nullptr);
