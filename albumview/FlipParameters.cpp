@@ -8,8 +8,8 @@ namespace {
 
 constexpr int kDesignPageWidth = 994;
 constexpr int kViewFrame = 14;  // the view's client width beyond the page
-constexpr int kDefaultFolds[] = {75, 100, 125, 150, 175, 225, 275, 325,
-                                 375, 425, 475, 525, 575, 625};
+constexpr int kDefaultFolds[] = {75,  100, 125, 150, 175, 225, 275,
+                                 325, 375, 425, 475, 525, 575, 625};
 
 }  // namespace
 

@@ -12,21 +12,21 @@
 constexpr int kMaxFlipFrames = 20;
 
 struct FlipParameters {
-    int swing = 60;         // how far the free edge rises above and sinks below the page
-    int sleep = 80;         // shortest frame period, milliseconds
-    int step = 25;          // read, without effect
-    int light = 1;          // non-zero: light band on a turning photo page
-    int shadow = 1;         // non-zero: shadow beside the turning page's edge
+    int swing = 60;  // how far the free edge rises above and sinks below the page
+    int sleep = 80;  // shortest frame period, milliseconds
+    int step = 25;   // read, without effect
+    int light = 1;   // non-zero: light band on a turning photo page
+    int shadow = 1;  // non-zero: shadow beside the turning page's edge
     int shadowWidth = 6;
-    int shadowPower = 6;    // a shadow column n columns from its outer end loses power × n / 10
-    int shadowTop = 0;      // first row mirrored into the upper shadow half
-    int shadowBottom = 6;   // first shadowed row above the animated area's bottom
-    int lightArc = 0;       // slant of the light band: percent of a column per row
-    int lightLeft = 100;    // columns of the light band on the turning page
+    int shadowPower = 6;   // a shadow column n columns from its outer end loses power × n / 10
+    int shadowTop = 0;     // first row mirrored into the upper shadow half
+    int shadowBottom = 6;  // first shadowed row above the animated area's bottom
+    int lightArc = 0;      // slant of the light band: percent of a column per row
+    int lightLeft = 100;   // columns of the light band on the turning page
     int lightRight = 200;
-    int lightPower = 30;    // largest brightening of the light band
-    int total = 1;          // number of frames, 0 to kMaxFlipFrames
-    int sound = 4;          // the frame before which the page-turn sound starts
+    int lightPower = 30;  // largest brightening of the light band
+    int total = 1;        // number of frames, 0 to kMaxFlipFrames
+    int sound = 4;        // the frame before which the page-turn sound starts
     // How far the turning page's right edge lies left of the page's right edge, per frame.
     std::array<int, kMaxFlipFrames> folds{};
 };

@@ -47,7 +47,9 @@ inline void MeanOfTwo(uint8_t* out, const uint8_t* a, const uint8_t* b) {
     out[2] = static_cast<uint8_t>((a[2] + b[2]) / 2);
 }
 
-inline void SetGrey(uint8_t* out) { out[0] = out[1] = out[2] = kEdgeGrey; }
+inline void SetGrey(uint8_t* out) {
+    out[0] = out[1] = out[2] = kEdgeGrey;
+}
 
 // One swung column: source columns p to p + q - 1 stretched over rows D - M up to the middle,
 // and mirrored into the upper half (rows H - r take page rows u - s).
@@ -202,7 +204,8 @@ void DrawLightBand(const CurlPixels& work, const CurlLight& light, int pageHeigh
     const CurlRows rows = PlacePage(work.Height(), pageHeight);
     const double k = CurlSineFactor(turnWidth);
     // The band follows the swing at its middle column, two rows inside the page.
-    const int bandSwing = static_cast<int>(std::sin(k * (light.left + light.right) * 0.5) * swing - 2);
+    const int bandSwing =
+        static_cast<int>(std::sin(k * (light.left + light.right) * 0.5) * swing - 2);
     const int topRow = rows.top + bandSwing;
     const int bottomRow = rows.bottom - bandSwing + 1;
     if (topRow <= bottomRow - 1)

@@ -20,7 +20,9 @@ public:
     bool IsNull() const { return m_top == nullptr; }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
-    uint8_t* Row(int r) const { return m_top + static_cast<ptrdiff_t>(m_height - 1 - r) * m_stride; }
+    uint8_t* Row(int r) const {
+        return m_top + static_cast<ptrdiff_t>(m_height - 1 - r) * m_stride;
+    }
     uint8_t* Pixel(int r, int c) const { return Row(r) + 4 * static_cast<ptrdiff_t>(c); }
 
 private:
@@ -32,10 +34,10 @@ private:
 
 // The light band on the turning page.
 struct CurlLight {
-    int left = 100;   // columns of the band on the turning page
+    int left = 100;  // columns of the band on the turning page
     int right = 200;
-    int power = 30;   // largest brightening
-    int arc = 0;      // slant: percent of a column per row
+    int power = 30;  // largest brightening
+    int arc = 0;     // slant: percent of a column per row
 };
 
 // The shadow on the page underneath, beside the turning page's edge.

@@ -27,8 +27,8 @@ void CPageTurnRenderer::Init() {
     m_swing = 0;
 }
 
-bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QImage* page,
-                              int swing, const QImage* target, const QRect& source,
+bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QImage* page, int swing,
+                              const QImage* target, const QRect& source,
                               const QPoint& destination) {
     m_swing = swing;
     shadowBottom = swing + 6;
@@ -81,8 +81,8 @@ const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
     const CurlPixels page = CurlPixels::ReadOnly(m_page);
     // A turning page wider than the page itself is not provided for: it would need columns
     // the page does not have.
-    const int turnWidth = std::clamp(static_cast<int>(turningPage.Width()), 0,
-                                     std::min(page.Width(), work.Width()));
+    const int turnWidth =
+        std::clamp(static_cast<int>(turningPage.Width()), 0, std::min(page.Width(), work.Width()));
     const int lastSwing = DrawCurledPage(work, page, turnWidth, m_swing);
     if (m_light)
         DrawLightBand(work, {m_lightLeft, m_lightRight, m_lightPower, lightArc}, page.Height(),

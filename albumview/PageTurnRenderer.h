@@ -54,7 +54,7 @@ public:
     const RECT& Area() const { return m_area; }
 
     // Set by the caller between Begin and the first frame.
-    int shadow;        // non-zero: draw the shadow
+    int shadow;  // non-zero: draw the shadow
     int shadowWidth;
     int shadowPower;   // a shadow column n columns from its outer end loses power × n / 10
     int shadowBottom;  // first shadowed row above the area's bottom

@@ -38,8 +38,9 @@ QImage SyntheticPage(int hue) {
         for (int x = 0; x < kPageWidth; ++x) {
             noise = noise * 1664525u + 1013904223u;
             const int grain = static_cast<int>(noise >> 28) - 8;
-            row[x] = qRgb((x * 255 / kPageWidth + hue + grain) & 255, (y * 255 / kPageHeight) & 255,
-                          (128 + static_cast<int>(100 * std::sin(x * 0.01 + y * 0.02)) + grain) & 255);
+            row[x] =
+                qRgb((x * 255 / kPageWidth + hue + grain) & 255, (y * 255 / kPageHeight) & 255,
+                     (128 + static_cast<int>(100 * std::sin(x * 0.01 + y * 0.02)) + grain) & 255);
         }
     }
     return page;
@@ -64,7 +65,8 @@ QImage ScreenShowing(const QImage& page) {
 }
 
 RECT AreaOfTurn(int swing) {
-    return RECT{kPageLeft, kPageTop - swing, kPageLeft + kPageWidth, kPageTop + kPageHeight + swing};
+    return RECT{kPageLeft, kPageTop - swing, kPageLeft + kPageWidth,
+                kPageTop + kPageHeight + swing};
 }
 
 RECT TurningPage(int fold) {
@@ -91,10 +93,14 @@ void BM_PageCurlFrame(benchmark::State& state) {
     strong.lightPower = 72;
     ApplyFlipParameters(renderer, strong, true);
     const int fold = static_cast<int>(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(renderer.DrawFrame(TurningPage(fold)));
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.DrawFrame(TurningPage(fold)));
 }
-BENCHMARK(BM_PageCurlFrame)->Arg(36)->Arg(483)->Arg(930)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PageCurlFrame)
+    ->Arg(36)
+    ->Arg(483)
+    ->Arg(930)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 bool WriteTurn(const std::string& folder) {
     const char* flip = std::getenv("MNEMORA_BENCH_FLIP");
@@ -105,10 +111,10 @@ bool WriteTurn(const std::string& folder) {
     // Forward the old page turns away over the new one; backward the new one turns in over it.
     const QImage screen = ScreenShowing(oldPage);
     CPageTurnRenderer renderer;
-    const bool begun = backward ? renderer.Begin(screen, AreaOfTurn(p.swing), &newPage, p.swing)
-                                : renderer.Begin(screen, AreaOfTurn(p.swing), &oldPage, p.swing,
-                                                 &newPage, QRect(0, 0, kPageWidth, kPageHeight),
-                                                 QPoint(0, p.swing));
+    const bool begun =
+        backward ? renderer.Begin(screen, AreaOfTurn(p.swing), &newPage, p.swing)
+                 : renderer.Begin(screen, AreaOfTurn(p.swing), &oldPage, p.swing, &newPage,
+                                  QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, p.swing));
     if (!begun)
         return false;
     ApplyFlipParameters(renderer, p, true);
@@ -119,7 +125,8 @@ bool WriteTurn(const std::string& folder) {
         if (!frame || !frame->save(QString::fromStdString(folder + name)))
             return false;
     }
-    const QImage* last = renderer.Finish(backward ? TurnDirection::Backward : TurnDirection::Forward);
+    const QImage* last =
+        renderer.Finish(backward ? TurnDirection::Backward : TurnDirection::Forward);
     return last && last->save(QString::fromStdString(folder + "/last.png"));
 }
 

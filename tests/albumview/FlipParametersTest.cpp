@@ -16,7 +16,8 @@ std::string WriteFlipFile(const std::string& text) {
 }
 
 TEST(FlipParameters, MissingFileGivesOneFrameAtTheDefaultFold) {
-    const FlipParameters p = ReadFlipParameters(testenv::MakeTempFolder() + "/none.ini", kDesignClient);
+    const FlipParameters p =
+        ReadFlipParameters(testenv::MakeTempFolder() + "/none.ini", kDesignClient);
     EXPECT_EQ(p.total, 1);
     EXPECT_EQ(p.folds[0], 75);
     EXPECT_EQ(p.swing, 60);
@@ -44,14 +45,16 @@ TEST(FlipParameters, DesignLengthsAreScaled) {
     const FlipParameters full = ReadFlipParameters(file, kDesignClient);
     EXPECT_EQ(full.swing, 44);
     EXPECT_EQ(full.shadowTop, 46);
-    EXPECT_EQ((std::array{full.folds[0], full.folds[1], full.folds[2]}), (std::array{75, 483, 930}));
+    EXPECT_EQ((std::array{full.folds[0], full.folds[1], full.folds[2]}),
+              (std::array{75, 483, 930}));
 
     const FlipParameters half = ReadFlipParameters(file, kHalfClient);
     EXPECT_EQ(half.swing, 22);
     EXPECT_EQ(half.shadowWidth, 6);
     EXPECT_EQ(half.shadowTop, 23);
     EXPECT_EQ(half.shadowBottom, 23);  // 22.5 rounds up
-    EXPECT_EQ((std::array{half.folds[0], half.folds[1], half.folds[2]}), (std::array{38, 242, 465}));
+    EXPECT_EQ((std::array{half.folds[0], half.folds[1], half.folds[2]}),
+              (std::array{38, 242, 465}));
     EXPECT_EQ(half.sleep, 55);
     EXPECT_EQ(half.shadowPower, 70);
     EXPECT_EQ(half.lightArc, 6);
@@ -76,7 +79,8 @@ TEST(FlipParameters, FrameTableLimits) {
     EXPECT_EQ(many.folds[15], 700);
     EXPECT_EQ(many.folds[19], 700);
 
-    const FlipParameters none = ReadFlipParameters(WriteFlipFile("[SETTING]\nTOTAL=-3\n"), kDesignClient);
+    const FlipParameters none =
+        ReadFlipParameters(WriteFlipFile("[SETTING]\nTOTAL=-3\n"), kDesignClient);
     EXPECT_EQ(none.total, 0);
 }
 

@@ -34,15 +34,18 @@ inline QImage Filled(int width, int height, QRgb colour) {
 inline QImage Screen() {
     QImage screen = Filled(260, 170, kOutside);
     for (int y = 5; y < 5 + kAreaHeight; ++y)
-        for (int x = 10; x < 10 + kPageWidth; ++x)
-            screen.setPixel(x, y, kScreen);
+        for (int x = 10; x < 10 + kPageWidth; ++x) screen.setPixel(x, y, kScreen);
     return screen;
 }
 
-inline RECT Area() { return RECT{10, 5, 10 + kPageWidth, 5 + kAreaHeight}; }
+inline RECT Area() {
+    return RECT{10, 5, 10 + kPageWidth, 5 + kAreaHeight};
+}
 
 // The turning page's right edge `fold` pixels left of the page's right edge.
-inline RECT Turning(int fold) { return RECT{10, 5 + kSwing, 10 + kPageWidth - fold, 5 + kSwing + kPageHeight}; }
+inline RECT Turning(int fold) {
+    return RECT{10, 5 + kSwing, 10 + kPageWidth - fold, 5 + kSwing + kPageHeight};
+}
 
 // Pixel (r, c) of a frame, r counted from the bottom.
 inline QRgb At(const QImage& frame, int r, int c) {

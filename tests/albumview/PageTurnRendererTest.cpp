@@ -71,18 +71,17 @@ TEST_P(PageTurnFrames, TurningPageCoversItsSwungColumns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StartMiddleEnd, PageTurnFrames,
-    ::testing::Values(TurnCase{"ForwardStart", 5, TurnDirection::Forward},
-                      TurnCase{"ForwardMiddle", 100, TurnDirection::Forward},
-                      TurnCase{"ForwardEnd", 170, TurnDirection::Forward},
-                      TurnCase{"BackwardStart", 170, TurnDirection::Backward},
-                      TurnCase{"BackwardMiddle", 100, TurnDirection::Backward},
-                      TurnCase{"BackwardEnd", 5, TurnDirection::Backward},
-                      TurnCase{"TwoColumns", 198, TurnDirection::Forward},
-                      TurnCase{"OneColumn", 199, TurnDirection::Backward},
-                      TurnCase{"NoColumn", 200, TurnDirection::Forward}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StartMiddleEnd, PageTurnFrames,
+                         ::testing::Values(TurnCase{"ForwardStart", 5, TurnDirection::Forward},
+                                           TurnCase{"ForwardMiddle", 100, TurnDirection::Forward},
+                                           TurnCase{"ForwardEnd", 170, TurnDirection::Forward},
+                                           TurnCase{"BackwardStart", 170, TurnDirection::Backward},
+                                           TurnCase{"BackwardMiddle", 100, TurnDirection::Backward},
+                                           TurnCase{"BackwardEnd", 5, TurnDirection::Backward},
+                                           TurnCase{"TwoColumns", 198, TurnDirection::Forward},
+                                           TurnCase{"OneColumn", 199, TurnDirection::Backward},
+                                           TurnCase{"NoColumn", 200, TurnDirection::Forward}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A swung column shows the page upright and squeezed: its bottom row near the page's bottom,
 // its top row near the page's top, the rows in order, and the page column that its place
@@ -134,8 +133,8 @@ TEST(PageTurnRenderer, ShadowDarkensBesideTheEdge) {
         for (int r = 0; r < kAreaHeight; ++r) {
             const bool lower = r >= 25 && r <= middle;
             const bool upper = kAreaHeight - r >= 30 && r >= middle;
-            const QRgb expected = Darker(Beneath(TurnDirection::Forward, r),
-                                         lower || upper ? darken : 0);
+            const QRgb expected =
+                Darker(Beneath(TurnDirection::Forward, r), lower || upper ? darken : 0);
             ASSERT_EQ(At(*frame, r, c), expected) << "column " << c << " row " << r;
         }
     }
@@ -215,8 +214,9 @@ TEST(PageTurnRenderer, FinishShowsTheTurnedPage) {
         ASSERT_EQ(last->size(), QSize(kPageWidth, kAreaHeight));
         for (int r = 0; r < kAreaHeight; ++r) {
             const bool pageRow = r >= kPageBottom && r < kPageTop;
-            const QRgb expected =
-                !pageRow ? kScreen : direction == TurnDirection::Forward ? kUnder : kTurning;
+            const QRgb expected = !pageRow                              ? kScreen
+                                  : direction == TurnDirection::Forward ? kUnder
+                                                                        : kTurning;
             for (int c = 0; c < kPageWidth; ++c)
                 ASSERT_EQ(At(*last, r, c), expected) << "row " << r << " column " << c;
         }
@@ -248,7 +248,8 @@ TEST(PageTurnRenderer, PageImageChecks) {
     const QImage empty;
     EXPECT_FALSE(renderer.Begin(screen, Area(), &empty, kSwing));
 
-    const QImage packed = Filled(kPageWidth, kPageHeight, kTurning).convertToFormat(QImage::Format_RGB888);
+    const QImage packed =
+        Filled(kPageWidth, kPageHeight, kTurning).convertToFormat(QImage::Format_RGB888);
     ASSERT_TRUE(renderer.Begin(screen, Area(), &packed, kSwing));
     const QImage* frame = renderer.DrawFrame(Turning(100));
     ASSERT_NE(frame, nullptr);
@@ -281,9 +282,21 @@ TEST(PageTurnRenderer, OddParametersStayInsideThePictures) {
     const QImage screen = Screen();
     const QImage page = GradientPage();
     const OddCase cases[] = {
-        {"SwingAboveHalfThePage", RECT{0, 0, 200, 100 + 2 * 80}, 80, {6, 200, 86, 89}, {20, 180, 90, 30}},
-        {"AreaLowerThanThePage", RECT{0, 0, 200, 60}, kSwing, {10, 50, -30, -30}, {-40, 60, 30, -50}},
-        {"AreaNarrowerThanThePage", RECT{0, 0, 120, 140}, kSwing, {300, 1000, 0, 0}, {0, 400, 400, 0}},
+        {"SwingAboveHalfThePage",
+         RECT{0, 0, 200, 100 + 2 * 80},
+         80,
+         {6, 200, 86, 89},
+         {20, 180, 90, 30}},
+        {"AreaLowerThanThePage",
+         RECT{0, 0, 200, 60},
+         kSwing,
+         {10, 50, -30, -30},
+         {-40, 60, 30, -50}},
+        {"AreaNarrowerThanThePage",
+         RECT{0, 0, 120, 140},
+         kSwing,
+         {300, 1000, 0, 0},
+         {0, 400, 400, 0}},
         {"NegativeSwing", Area(), -15, {-5, -50, 0, 500}, {100, 20, -30, 10}},
     };
     for (const OddCase& tc : cases) {
