@@ -7,9 +7,11 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ZELApp.h"
+#include "protector/EjpCommandLine.h"
 
 namespace {
 
@@ -49,7 +51,9 @@ int main(int argc, char** argv) {
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
 
-    zel::CZELApp app;
+    zel::ZelAppParts parts;
+    parts.ejpLogin = RunEjpLoginDialog;
+    zel::CZELApp app(std::move(parts));
     const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
     return app.ExitInstance(exitCode);
 }

@@ -1,0 +1,77 @@
+// The change of the Photo Protector password (CProtectorAccount's second half).
+#include <QDialog>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "core/AccountRecord.h"
+#include "core/FolderTree.h"
+#include "core/LogFile.h"
+#include "core/ProcessingDialog.h"
+#include "core/ResString.h"
+#include "core/ZelMessageBox.h"
+#include "keyguard/IdleUI.h"
+#include "platform/MessageBoxFlags.h"
+#include "protector/AccountDialogRunner.h"
+#include "protector/ChangePasswordDlg.h"
+#include "protector/ProtectorAccount.h"
+#include "protector/ProtectorWalk.h"
+
+namespace {
+
+void Tell(uint32_t textId, uint32_t captionId, uint32_t icon) {
+    zel::ZelMessageBox(nullptr, LoadResString(textId), LoadResString(captionId),
+                       MB_OK | MB_TOPMOST | icon);
+}
+
+void Warn(uint32_t textId) { Tell(textId, 57810, MB_ICONWARNING); }
+
+}  // namespace
+
+void CProtectorAccount::ChangePassword(QWidget* owner) {
+    if (!m_account.m_bLoggedIn) {
+        Warn(57614);
+        return;
+    }
+    // The guard keeps other programs' keyboard hooks from the three passwords, and stays until
+    // the folder is re-enciphered and the outcome is shown.
+    const bool guarded = IdleUIInit() != 0;
+    if (!guarded)
+        AppendLogLine("Error initializing IDle DLL -- Aborting");
+    CChangePasswordDlg dialog(owner);
+    if (RunAccountDialog(dialog) == QDialog::Accepted) {
+        if (dialog.OldPassword() != m_account.m_szPassword)
+            Warn(57795);
+        else if (dialog.NewPassword().empty() || dialog.NewPassword() != dialog.Confirmation())
+            Warn(57796);
+        else
+            ApplyNewPassword(dialog.NewPassword(), owner);
+    }
+    if (guarded)
+        IdleUITerm();
+}
+
+void CProtectorAccount::ApplyNewPassword(const std::string& newPassword, QWidget* owner) {
+    const std::string oldPassword = m_account.m_szPassword;
+    if (ReencryptProtector(oldPassword, newPassword, owner))
+        Tell(57805, 57809, MB_ICONINFORMATION);
+    else
+        Warn(57794);
+}
+
+bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
+                                           const std::string& newPassword, QWidget* owner) {
+    uint64_t bytes = 0;
+    const int files = CountFilesInFolder(m_protectorDir, bytes);
+    std::unique_ptr<QObject> progress = CreateProcessingWindow(
+        owner, LoadResString(57808), LoadResString(57807), files + 6, 0);
+    // Everything is deciphered under the old password first, so that nothing stays enciphered
+    // under a password the account no longer knows.
+    m_account.m_szPassword = oldPassword;
+    if (QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive))
+        ProtectFolderTree(m_account, m_protectorDir, false, progress.get());
+    m_account.m_szPassword = newPassword;
+    const bool saved = m_account.SaveOptionBlock();
+    progress.reset();
+    return saved;
+}

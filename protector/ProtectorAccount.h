@@ -1,0 +1,35 @@
+#pragma once
+// The Photo Protector's account as ZELapp uses it: the login that creates the account on first
+// use, and the change of password, which deciphers the folder under the old password before it
+// switches to the new one. The folder tree's Login and Logout decide when the folder is walked.
+
+#include <string>
+
+class AccountRecord;
+class QWidget;
+
+class CProtectorAccount {
+public:
+    // `protectorDir` is the Photo Protector folder below the Folder-Album root.
+    CProtectorAccount(AccountRecord& account, std::string protectorDir);
+
+    // With no account yet, the account is created; otherwise the login dialog checks the pair.
+    // True when logged in: the record's m_szPassword then holds the password.
+    bool LoginOrCreateAccount();
+    // The new-account dialog; on OK the pair is stored and the user name remembered. True
+    // after OK, also when the record could not be saved (the sink has reported that).
+    bool CreateAccount();
+
+    // The change-of-password command: only while logged in, under the keyboard guard.
+    void ChangePassword(QWidget* owner);
+    // Switches to the new password and tells the user how that went.
+    void ApplyNewPassword(const std::string& newPassword, QWidget* owner);
+    // Deciphers the folder under the old password, then stores the new one; false when the
+    // record could not be saved.
+    bool ReencryptProtector(const std::string& oldPassword, const std::string& newPassword,
+                            QWidget* owner);
+
+private:
+    AccountRecord& m_account;
+    std::string m_protectorDir;
+};

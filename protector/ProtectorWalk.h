@@ -1,0 +1,35 @@
+#pragma once
+// The walk that keeps the Photo Protector folder enciphered while nobody is logged in: at
+// logout every protectable file becomes its .ejp file, at login every .ejp file of the account
+// becomes its plain file again. A file is replaced only once its counterpart is complete, so a
+// failure leaves both the source and any older counterpart in place.
+
+#include <string>
+
+class AccountRecord;
+class QObject;
+
+// Photos (JPEG, TIFF), album page files and videos, by extension in any case.
+bool IsProtectableFile(const std::string& path);
+
+// "<path>.ejp", and the .ejp path without its last extension.
+std::string EncryptedName(const std::string& path);
+std::string DecryptedName(const std::string& ejpPath);
+
+// Enciphers (`encrypt`) or deciphers every file of the folder, then each sub-folder in turn,
+// with the logged-in account. Failures of single files do not stop the walk; links are never
+// followed. Each handled file's name is sent to the progress window (may be null) as a step.
+// A folder path of fewer than 4 characters is refused and logged.
+bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
+                       QObject* progressWindow);
+
+// One plain file into its .ejp file, the plain file removed after success. An empty file is
+// not enciphered: it takes the encrypted name (or goes when that name exists). A failure is
+// logged and the plain file stays.
+bool ProtectFile(const AccountRecord& account, const std::string& path);
+
+// One .ejp file of the account back into its plain file (`decryptedName`), the .ejp file
+// removed after success; an empty .ejp placeholder takes its plain name again. Other files are
+// left alone and answer false.
+bool UnprotectFile(const AccountRecord& account, const std::string& path,
+                   std::string& decryptedName, QObject* progressWindow);

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/AccountRecord.h"
+#include "core/LogFile.h"
+#include "platform/Messages.h"
+#include "protector/EjpFile.h"
+#include "protector/ProtectedFile.h"
+#include "protector/ProtectorWalk.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+// Every entry below the folder, by relative path: the file's bytes, or "->" and a link's target.
+std::map<std::string, std::string> Snapshot(const std::string& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink())
+            entries[relative] = "->" + fs::read_symlink(entry.path()).string();
+        else if (entry.is_regular_file())
+            entries[relative] = ReadFile(entry.path().string());
+    }
+    return entries;
+}
+
+// Keeps the names the walk sends as progress steps.
+class ProgressWindow : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != platform::CUserMessageEvent::EventType())
+            return QObject::event(event);
+        auto* message = static_cast<platform::CUserMessageEvent*>(event);
+        if (message->Message() == UM_PROGRESS_STEP)
+            steps.push_back(reinterpret_cast<const char*>(message->LParam()));
+        return true;
+    }
+    std::vector<std::string> steps;
+};
+
+std::string Bytes(size_t size, char seed) {
+    std::string bytes(size, seed);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7);
+    return bytes;
+}
+
+class ProtectorWalkTest : public ::testing::Test {
+protected:
+    std::string folder_ = testenv::MakeTempFolder("walk") + "/Photo Protector";
+    platform::Registry registry_{testenv::MakeTempFolder("registry") + "/registry.db"};
+    AccountRecord account_{registry_};
+
+    void SetUp() override {
+        fs::create_directories(folder_);
+        account_.m_OptionBlock.userName = "photographer";
+        account_.m_szPassword = "a long secret";
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    void Put(const std::string& name, const std::string& bytes) {
+        fs::create_directories(fs::path(Path(name)).parent_path());
+        WriteFile(Path(name), bytes);
+    }
+    void Walk(bool encrypt) { EXPECT_TRUE(ProtectFolderTree(account_, folder_, encrypt, nullptr)); }
+};
+
+TEST_F(ProtectorWalkTest, LogoutEnciphersPhotosOnlyAndLoginRestoresTheTreeByteForByte) {
+    Put("a.jpg", "");
+    Put("b.jpg", "0123456789");
+    Put("song.mp3", Bytes(300, 'm'));
+    Put("note.txt", "not a photo");
+    Put("trip/c.TIF", Bytes(5000, 't'));
+    Put("trip/day two/d.mov", Bytes(70000, 'v'));
+    Put("trip/day two/e.X9K", Bytes(40, 'p'));
+    const std::string outside = testenv::MakeTempFolder("outside") + "/linked.jpg";
+    WriteFile(outside, "linked photo");
+    fs::create_symlink(outside, Path("link.jpg"));
+    fs::create_directory_symlink(fs::path(outside).parent_path(), Path("trip/linked folder"));
+    const auto before = Snapshot(folder_);
+
+    Walk(true);
+    const auto locked = Snapshot(folder_);
+    EXPECT_EQ(locked.at("a.jpg.ejp"), "");
+    EXPECT_EQ(locked.at("b.jpg.ejp").size(), 130u);
+    EXPECT_TRUE(IsProtectedFile(Path("trip/c.TIF.ejp")));
+    EXPECT_TRUE(IsProtectedFile(Path("trip/day two/d.mov.ejp")));
+    EXPECT_TRUE(IsProtectedFile(Path("trip/day two/e.X9K.ejp")));
+    for (const char* plain : {"a.jpg", "b.jpg", "trip/c.TIF", "trip/day two/d.mov"})
+        EXPECT_EQ(locked.count(plain), 0u) << plain;
+    for (const char* kept : {"song.mp3", "note.txt", "link.jpg"})
+        EXPECT_EQ(locked.at(kept), before.at(kept)) << kept;
+    EXPECT_EQ(ReadFile(outside), "linked photo");
+    EXPECT_EQ(Snapshot(fs::path(outside).parent_path()).size(), 1u)
+        << "the linked folder was not entered";
+
+    // A second logout changes nothing: .ejp files are never enciphered twice.
+    Walk(true);
+    EXPECT_EQ(Snapshot(folder_), locked);
+
+    Walk(false);
+    EXPECT_EQ(Snapshot(folder_), before);
+}
+
+TEST_F(ProtectorWalkTest, ProgressWindowIsToldEachHandledFile) {
+    Put("a.jpg", "12345");
+    Put("sub/b.jpg", "");
+    Put("c.txt", "text");
+    ProgressWindow window;
+    EXPECT_TRUE(ProtectFolderTree(account_, folder_, true, &window));
+    EXPECT_EQ(window.steps, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    window.steps.clear();
+    EXPECT_TRUE(ProtectFolderTree(account_, folder_, false, &window));
+    EXPECT_EQ(window.steps, (std::vector<std::string>{"a.jpg.ejp", "b.jpg.ejp"}));
+}
+
+TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
+    Put("small.jpg", Bytes(1000, 's'));
+    Put("large.jpg", Bytes(200000, 'l'));
+    Put("large.jpg.ejp", "older encryption");
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Walk(true);
+    setrlimit(RLIMIT_FSIZE, &saved);
+
+    EXPECT_FALSE(fs::exists(Path("small.jpg")));
+    EXPECT_TRUE(IsProtectedFile(Path("small.jpg.ejp")));
+    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(200000, 'l'));
+    EXPECT_EQ(ReadFile(Path("large.jpg.ejp")), "older encryption");
+    const std::string log = ReadFile(LogFilePath());
+    EXPECT_NE(log.find("Can't encrypt file[" + Path("large.jpg") + "]. code=-2"), std::string::npos)
+        << log;
+}
+
+TEST_F(ProtectorWalkTest, NewerPlainFileBesideItsOldEjpFileIsKeptAtLogin) {
+    Put("photo.jpg", "first version");
+    Walk(true);
+    Put("photo.jpg", "edited while the last logout failed");
+    Walk(false);
+    EXPECT_EQ(ReadFile(Path("photo.jpg")), "edited while the last logout failed");
+    // The next logout replaces the old .ejp file, and the login after it restores the edit.
+    Walk(true);
+    EXPECT_FALSE(fs::exists(Path("photo.jpg")));
+    Walk(false);
+    EXPECT_EQ(ReadFile(Path("photo.jpg")), "edited while the last logout failed");
+    EXPECT_FALSE(fs::exists(Path("photo.jpg.ejp")));
+}
+
+TEST_F(ProtectorWalkTest, FilesOfAnotherPasswordStayEnciphered) {
+    Put("photo.jpg", "private");
+    Walk(true);
+    const std::string stored = ReadFile(Path("photo.jpg.ejp"));
+    account_.m_szPassword = "another secret";
+    Walk(false);
+    EXPECT_FALSE(fs::exists(Path("photo.jpg")));
+    EXPECT_EQ(ReadFile(Path("photo.jpg.ejp")), stored);
+}
+
+TEST_F(ProtectorWalkTest, EmptyPlaceholderMeetsAnExistingCounterpart) {
+    // Logout: an empty photo whose .ejp name is taken goes; login: an empty placeholder whose
+    // plain name is taken goes. Neither removes a file with content.
+    Put("a.jpg", "");
+    Put("a.jpg.ejp", "");
+    Put("b.jpg.ejp", "");
+    Put("b.jpg", "kept");
+    EXPECT_FALSE(ProtectFile(account_, Path("a.jpg")));
+    EXPECT_FALSE(fs::exists(Path("a.jpg")));
+    EXPECT_TRUE(fs::exists(Path("a.jpg.ejp")));
+    std::string decrypted;
+    EXPECT_TRUE(UnprotectFile(account_, Path("b.jpg.ejp"), decrypted, nullptr));
+    EXPECT_EQ(decrypted, Path("b.jpg"));
+    EXPECT_FALSE(fs::exists(Path("b.jpg.ejp")));
+    EXPECT_EQ(ReadFile(Path("b.jpg")), "kept");
+}
+
+TEST_F(ProtectorWalkTest, ShortFolderPathIsRefusedAndLogged) {
+    EXPECT_FALSE(ProtectFolderTree(account_, "/tm", true, nullptr));
+    EXPECT_NE(ReadFile(LogFilePath()).find("SYSTEM ERROR: [/tm]"), std::string::npos);
+}
+
+TEST(ProtectableFile, ByExtensionInAnyCase) {
+    for (const char* yes : {"a.jpeg", "a.JPG", "a.jpe", "a.tif", "a.Tiff", "a.x9k", "a.mov",
+                            "a.AVI", "a.mpg", "a.mpeg", "a.qt", "a.wmv", "a.asf"})
+        EXPECT_TRUE(IsProtectableFile(yes)) << yes;
+    for (const char* no : {"a.mp3", "a.txt", "a.jpg.ejp", "a.png", "jpg"})
+        EXPECT_FALSE(IsProtectableFile(no)) << no;
+    EXPECT_EQ(EncryptedName("/x/b.jpg"), "/x/b.jpg.ejp");
+    EXPECT_EQ(DecryptedName("/x/b.jpg.EJP"), "/x/b.jpg");
+}
+
+}  // namespace
