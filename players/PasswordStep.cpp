@@ -1,0 +1,63 @@
+#include "players/PasswordStep.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "core/AlbumPackage.h"
+#include "core/AlbumPasswordFile.h"
+#include "core/ResString.h"
+#include "core/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "players/AlbumPasswordDlg.h"
+#include "players/PlayerStrings.h"
+
+namespace fs = std::filesystem;
+
+namespace player {
+namespace {
+
+constexpr int kPasswordFileEntry = 0;
+
+void CopyPasswordFile(const std::string& packagePath, const std::string& folder) {
+    // A failed copy leaves the folder empty: there is no description then, and every
+    // password counts as wrong.
+    auto package = std::make_unique<CAlbumPackage>();
+    if (packagePath.empty())
+        package->ExtractEntry(kPasswordFileEntry, folder);
+    else
+        package->ExtractEntryFrom(packagePath, kPasswordFileEntry, folder);
+}
+
+}  // namespace
+
+std::string FirstFileInFolder(const std::string& folder) {
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    std::error_code error;
+    for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+        if (it->symlink_status(error).type() == fs::file_type::regular)
+            return base + "/" + it->path().filename().string();
+    }
+    return {};
+}
+
+PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder) {
+    CopyPasswordFile(packagePath, folder);
+    const std::string passwordFile = FirstFileInFolder(folder);
+
+    CAlbumPasswordDlg dialog;
+    dialog.SetDescription(passwordFile.empty() ? std::string()
+                                               : ReadPasswordDescription(passwordFile));
+    if (dialog.DoModal() != IDOK)
+        return PasswordAnswer::Cancelled;
+    if (!passwordFile.empty() && CheckAlbumPassword(passwordFile, dialog.Password()) == 1)
+        return PasswordAnswer::Right;
+    zel::ZelMessageBox(nullptr, "Password is incorrect!", LoadResString(IDS_WARNING),
+                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    return PasswordAnswer::Wrong;
+}
+
+}  // namespace player

@@ -1,0 +1,22 @@
+#pragma once
+// ZELCab's password question for a protected album: the package's first entry is the album
+// password file, the second the album archive. Only the typed password's digest is compared
+// with the file; nothing is decrypted.
+
+#include <string>
+
+namespace player {
+
+enum class PasswordAnswer { Right, Wrong, Cancelled };
+
+// "<folder>/<name>" of the first entry of folder that is a plain file (no folder, no link);
+// empty when there is none.
+std::string FirstFileInFolder(const std::string& folder);
+
+// Copies the password file (entry 0 of the package at packagePath, the own program when empty)
+// into folder, shows the password dialog with its description and checks what was typed. A
+// wrong password (or a password file that could not be copied) is told with "Password is
+// incorrect!"; there is no second try.
+PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder);
+
+}  // namespace player

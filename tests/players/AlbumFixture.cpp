@@ -1,0 +1,84 @@
+#include "tests/players/AlbumFixture.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+
+#include "core/AlbumPackage.h"
+#include "platform/ByteOrder.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+
+namespace playertest {
+namespace {
+
+std::string U32(uint32_t value) {
+    uint8_t field[4];
+    le::Write32(field, value);
+    return std::string(reinterpret_cast<char*>(field), 4);
+}
+
+const std::string kPlayerBytes = "\x7f" "ELF pretend player program";
+
+}  // namespace
+
+AlbumFiles SampleAlbum() {
+    return {{"userdata.dat", "page1.qiv\r\npage2.qiv\r\n"},
+            {"selfexe.ini", "[attrib]\r\nlangid=0\r\n"},
+            {"bkimage/flip/qiv111.ini", std::string(5000, 'f')}};
+}
+
+bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive) return false;
+    for (const auto& [name, bytes] : files) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        if (!source || zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+std::string BuildAlbumProgram(const std::string& work, const std::vector<std::string>& sources) {
+    const std::string player = work + "/player.bin";
+    EXPECT_TRUE(testenv::WriteFile(player, kPlayerBytes));
+    CAlbumPackage package;
+    for (const std::string& source : sources) EXPECT_TRUE(package.AddFile(source)) << source;
+    const std::string output = work + "/Photo_Album.exe";
+    EXPECT_EQ(package.Build(player, output), kAlbumPackageDone);
+    return output;
+}
+
+std::string CraftPackage(const std::string& path,
+                         const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string bytes = kPlayerBytes;
+    std::string records;
+    for (const auto& [name, data] : entries) {
+        records += U32(static_cast<uint32_t>(bytes.size())) + U32(static_cast<uint32_t>(data.size())) +
+                   name + U32(static_cast<uint32_t>(name.size()));
+        bytes += data;
+    }
+    bytes += records + U32(static_cast<uint32_t>(entries.size())) + kAlbumPackageMarker;
+    EXPECT_TRUE(testenv::WriteFile(path, bytes));
+    return path;
+}
+
+AlbumFiles FilesBelow(const std::string& folder) {
+    AlbumFiles files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->symlink_status().type() == fs::file_type::regular)
+            files[fs::relative(it->path(), folder).generic_string()] =
+                testenv::ReadFile(it->path().string());
+    }
+    return files;
+}
+
+}  // namespace playertest
