@@ -1,0 +1,49 @@
+#include "albumview/PageLayers.h"
+
+#include "albumview/PageGeometry.h"
+#include "core/DibHelpers.h"
+#include "core/DibPainters.h"
+
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kHeaderPictureWidth = 1008;
+constexpr int kHeaderRightPart = 110;  // the header's right end, kept whole at every width
+
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
+
+bool Usable(const PackedDib* dib) { return dib && IsDibValid(*dib); }
+
+// The header picture's left part runs under the frame's key columns, so it is taken from where
+// the skin leaves it showing; its right end always keeps the picture's last 110 columns.
+void DrawHeader(QPainter& painter, int clientWidth, const PackedDib& header, int skinLeft) {
+    const RECT band = ComputePageGeometry(clientWidth, 0).header;
+    const int height = band.bottom - band.top;
+    const int leftWidth = clientWidth - kHeaderRightPart;
+    if (leftWidth > 0)
+        DrawDib(painter, QRect(0, 0, leftWidth, height), header,
+                QRect(10 - skinLeft, 0, leftWidth, height), false);
+    DrawDib(painter, QRect(leftWidth, 0, kHeaderRightPart, height), header,
+            QRect(kHeaderPictureWidth - kHeaderRightPart, 0, kHeaderRightPart, height), false);
+}
+
+}  // namespace
+
+void DrawPageLayers(QPainter& painter, int clientWidth, int clientHeight,
+                    const PageLayerPictures& pictures, bool photoPage) {
+    const PageGeometry geometry = ComputePageGeometry(clientWidth, clientHeight);
+    if (Usable(pictures.frameSkin))
+        DrawDibAt(painter, *pictures.frameSkin, 0, 0);
+    const COLORREF c = pictures.pageColor;
+    painter.fillRect(ToQRect(geometry.page), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
+    if (Usable(pictures.header))
+        DrawHeader(painter, clientWidth, *pictures.header, pictures.skinLeft);
+    if (photoPage && Usable(pictures.insideStrip)) {
+        const PackedDib& strip = *pictures.insideStrip;
+        DrawDib(painter, ToQRect(geometry.insideStrip), strip,
+                QRect(0, 0, GetDibWidth(strip), std::abs(GetDibHeight(strip))), true);
+    }
+}

@@ -1,0 +1,139 @@
+#pragma once
+// CZELView: the album shown as a book inside the frameless main window. It keeps which page is
+// on show (PageSequence), builds that page's objects into the album document from files every
+// time the page changes, and draws the page in the skinned layout (PageLayers, PageGeometry)
+// through an off-screen image, so a page never flickers while its layers are drawn.
+//
+// The window's commands, mouse and keys, autoplay and music, and the animated page turn build
+// on this class: they move pages with ShowNextPage/ShowPreviousPage, remember the index before
+// a turn, set the page-turn flag while a turn draws, and use the page buffer.
+
+#include "albumview/AlbumPageSource.h"
+#include "albumview/AlbumView.h"
+#include "core/MainFrame.h"
+#include "core/PackedDib.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CZELDoc;
+class IMessageSink;
+
+// Update hints of the album view besides kHintInvalidateObject.
+constexpr long kHintInvalidateView = 0;
+constexpr long kHintInvalidateSelection = 2;
+constexpr long kHintRemoveAllObjects = 5;
+
+class CZELView : public QWidget, public IAlbumView, public zel::ISectionView {
+public:
+    // The size of the page buffer; the main frame never makes the client area larger.
+    static constexpr int kPageBufferWidth = 1024, kPageBufferHeight = 768;
+    // The rectangle a photo is decoded for before it is fitted to the view.
+    static constexpr RECT kPhotoDecodeRect{0, 0, 728, 546};
+
+    // The document and the sink (which hears of photos that cannot be read) outlive the view.
+    CZELView(CZELDoc& document, std::unique_ptr<IAlbumPageSource> source, IMessageSink& sink,
+             QWidget* parent = nullptr);
+    ~CZELView() override;
+
+    CZELDoc& GetDocument() const { return m_document; }
+    IAlbumPageSource& Source() const { return *m_source; }
+
+    // Pages.
+    int GetPageIndex() const { return m_nPageIndex; }
+    int GetIndexBeforeTurn() const { return m_nIndexBeforeTurn; }
+    // Called as a page command begins, before the index moves.
+    void RememberIndexBeforeTurn() { m_nIndexBeforeTurn = m_nPageIndex; }
+    void ShowNextPage();
+    void ShowPreviousPage();
+    void ShowCoverPage();
+    void ShowBackPage();
+    void AddCoverObject(const std::string& imagePath);
+    static bool HasPageFile(const std::string& photoPath, bool& isTiff);
+
+    // Geometry of the current client size.
+    RECT GetPageRect() const override;
+    RECT GetPhotoRect() const override;
+
+    // Draws the part `rect` of the page into the painter, through an image of that size.
+    void DrawPage(QPainter& target, const QRect& rect);
+    // The whole page as it would appear on screen now.
+    QImage RenderPage();
+
+    // Document notices and the selection.
+    void OnUpdate(IAlbumView* sender, long hint, CDrawObj* hintObject) override;
+    void InvalidateObject(CDrawObj* object) override;
+    bool IsSelected(const CDrawObj* object) const override;
+    bool IsSelectionShown() const override { return m_bSelectionShown; }
+    void SetSelectionShown(bool shown) { m_bSelectionShown = shown; }
+    void Select(CDrawObj* object);
+    void RemoveFromSelection(CDrawObj* object) override;
+    const std::vector<CDrawObj*>& Selection() const { return m_selection; }
+
+    // Set while a page turn draws the window itself; the view then paints nothing.
+    void SetPageTurn(bool running) { m_bPageTurn = running; }
+    bool IsPageTurn() const { return m_bPageTurn; }
+
+    // The page tooltip: one tool per number, each with its text and the rectangle it covers.
+    void SetPageTip(const std::string& text, int tool, const RECT& rect, bool activate);
+    void ClearPageTips();
+    void EnsureToolTip();
+    std::string PageTipText(int tool) const;
+    bool IsPageTipActive() const { return m_bTipActive; }
+
+    // The page image before a turn and the buffer the turn composes in.
+    void CreatePageBuffer();
+    QImage& PageBuffer() { return m_pageBuffer; }
+    PackedDib m_capturedPage;
+
+    // Loads the header and inside-page pictures and remembers the inside theme.
+    void LoadPageImages();
+    void ReloadInsidePageImage();
+    // The view became (or stopped being) the one shown: an album that is not open yet opens
+    // at its start page.
+    void OnActivateView(bool activate);
+
+    // Music comes with autoplay; until then there is none to stop.
+    void StopMusic() override {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct PageTip {
+        std::string text;
+        RECT rect{};
+    };
+
+    void EmptyPage();
+    void ShowPhotoPage(int index);
+    void ShowCurrentPage();
+    void RemoveAllObjects();
+
+    CZELDoc& m_document;
+    std::unique_ptr<IAlbumPageSource> m_source;
+    IMessageSink& m_sink;
+
+    int m_nPageIndex = -999;
+    int m_nIndexBeforeTurn = -999;
+    PackedDib m_headerImage;
+    PackedDib m_insideImage;
+    std::string m_insideTheme;
+    bool m_bPageImagesLoaded = false;
+    QImage m_pageBuffer;
+    std::vector<CDrawObj*> m_selection;
+    bool m_bSelectionShown = false;
+    bool m_bPageTurn = false;
+
+    bool m_bTipCreated = false;
+    bool m_bTipActive = false;
+    std::vector<PageTip> m_tips;
+};
