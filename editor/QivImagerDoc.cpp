@@ -13,7 +13,6 @@
 namespace {
 
 IDocumentViews g_noViews;
-IUndoSteps g_noUndo;
 
 bool IsRegularFile(const std::string& path) {
     return FileAttrKind(path) == 0;
@@ -25,7 +24,7 @@ CQivImagerDoc::CQivImagerDoc()
     : m_freeFormPoints(kFreeFormPoints),
       m_freeFormViewPoints(kFreeFormPoints),
       m_views(&g_noViews),
-      m_undo(&g_noUndo) {}
+      m_undo(&m_undoStack) {}
 
 CQivImagerDoc::~CQivImagerDoc() = default;
 
@@ -34,15 +33,7 @@ void CQivImagerDoc::SetViews(IDocumentViews* views) {
 }
 
 void CQivImagerDoc::SetUndoSteps(IUndoSteps* undo) {
-    m_undo = undo ? undo : &g_noUndo;
-}
-
-void CQivImagerDoc::PushUndoStep(int kinds) {
-    m_undo->PushUndoStep(*this, kinds);
-}
-
-void CQivImagerDoc::ClearUndoStack() {
-    m_undo->ClearUndoStack(*this);
+    m_undo = undo ? undo : &m_undoStack;
 }
 
 void CQivImagerDoc::RefreshViews() {

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "core/FilesAndPos.h"
+#include "editor/CommandUpdate.h"
 #include "editor/DocumentViews.h"
 #include "editor/Raster.h"
+#include "editor/UndoStack.h"
 #include "editor/UndoSteps.h"
 #include "platform/wintypes.h"
 
@@ -42,7 +44,7 @@ public:
     CQivImagerDoc(const CQivImagerDoc&) = delete;
     CQivImagerDoc& operator=(const CQivImagerDoc&) = delete;
 
-    // Both may be null: the document then answers to nobody.
+    // Null views: the document answers to nobody. Null undo steps: the document's own stack.
     void SetViews(IDocumentViews* views);
     void SetUndoSteps(IUndoSteps* undo);
 
@@ -113,9 +115,19 @@ public:
     // that saves it. Nullptr without any image.
     CRaster* TargetLayer(int* undoKind = nullptr);
 
-    // --- undo seam ---
+    // --- undo ---
     void PushUndoStep(int kinds);
+    // The image (the layer as it was) goes onto the stack: kind 1 or 2 / any layer kind / the
+    // page photo.
+    void PushImageStep(std::unique_ptr<CRaster> image, int kind);
+    void PushLayerStep(std::unique_ptr<CRaster> image, int kinds);
+    void PushPhotoStep(std::unique_ptr<CRaster> image);
+    void PushPhotoCopyStep();
     void ClearUndoStack();
+    void OnEditUndo();
+    void OnEditRedo();
+    CommandUpdate OnUpdateEditUndo() const;
+    CommandUpdate OnUpdateEditRedo() const;
 
     // --- layers (all owned, each may be absent) ---
     std::unique_ptr<CRaster> m_workingImage;
@@ -162,11 +174,15 @@ private:
     void DeleteHandOverFile(const std::string& path) const;
 
     IDocumentViews* m_views;
+    CUndoStack m_undoStack;
     IUndoSteps* m_undo;
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
 };
+
+// The floating selection's own outline, or its whole rectangle when it has none.
+QRegion FloatingShape(const CRaster& floating);
 
 // The free-form path's dots: white for four points, black for four, never on the page photo.
 struct MarchingDots {

@@ -31,15 +31,14 @@ bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The floating selection's own outline, or its whole rectangle when it has none.
+constexpr RGBQUAD kWhite{255, 255, 255, 0};
+
+}  // namespace
+
 QRegion FloatingShape(const CRaster& floating) {
     return floating.Selection() ? *floating.Selection()
                                 : QRegion(0, 0, floating.Width(), floating.Height());
 }
-
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
-
-}  // namespace
 
 void CQivImagerDoc::ViewToImage(POINT* point, bool round) const {
     if (!point)

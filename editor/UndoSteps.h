@@ -1,9 +1,12 @@
 #pragma once
 // The undo steps the document records before it changes a layer. The document calls these
-// through one object, so the bounded undo stack plugs in without the document knowing it;
-// the default records nothing.
+// through one object, so the undo stack plugs in without the document knowing it; this base
+// records nothing and has nothing to undo. The document's own stack is CUndoStack.
+
+#include <memory>
 
 class CQivImagerDoc;
+class CRaster;
 
 // What an undo step holds a copy of.
 enum UndoKind : int {
@@ -13,10 +16,31 @@ enum UndoKind : int {
     UNDO_INNER_IMAGE = 8,
 };
 
+// Edit menu commands of the stack.
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
+
 class IUndoSteps {
 public:
     virtual ~IUndoSteps() = default;
-    // Copies of the layers of `kinds` (working image and/or floating selection) as they are now.
+    // Copies of the layers of `kinds` as they are now: working image and/or floating selection
+    // (with the floating selection's place); kind page photo or inner image alone.
     virtual void PushUndoStep(CQivImagerDoc& /*doc*/, int /*kinds*/) {}
+    // The caller's copy of the working image (kind 1) or of the floating selection (kind 2)
+    // becomes the saved state; the step owns it.
+    virtual void PushImageStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*image*/,
+                               int /*kind*/) {}
+    // The caller's copy of a layer (null: there was no such layer) saved under `kinds`.
+    virtual void PushLayerStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*image*/,
+                               int /*kinds*/) {}
+    virtual void PushPhotoStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*image*/) {}
+    // A copy of the page photo as it is now (none when there is none).
+    virtual void PushPhotoCopyStep(CQivImagerDoc& /*doc*/) {}
+    // Swap the layers of the step below / at the index; false when there is none.
+    virtual bool Undo(CQivImagerDoc& /*doc*/) { return false; }
+    virtual bool Redo(CQivImagerDoc& /*doc*/) { return false; }
+    // How many steps can be undone; whether a step waits to be redone.
+    virtual int UndoCount() const { return 0; }
+    virtual bool HasRedoStep() const { return false; }
     virtual void ClearUndoStack(CQivImagerDoc& /*doc*/) {}
 };

@@ -1,0 +1,9 @@
+#include "editor/ImagerStrings.h"
+
+#include "platform/Strings.h"
+
+void RegisterImagerStrings() {
+    platform::StringTable::RegisterBuiltIn({
+        {IDS_UNDO_MENU, "&Undo"},
+    });
+}
