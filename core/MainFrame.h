@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/AlbumSettings.h"
 #include "core/PackedDib.h"
@@ -82,6 +83,17 @@ public:
     int GetFlipSoundPath(std::string& path, int which);
     PackedDib LoadInsidePageImage();
     COLORREF GetInsideThemeColor() const;
+
+    // The image editor. RunAndWait starts the program and hides the frame until it ends: 1 when
+    // the watched file's time or size changed by then, 0 when not or when it cannot start.
+    int RunAndWait(const std::vector<std::string>& commandLine, const std::string& watchedFile);
+    // The background picture a new page of the inside-page theme starts from; empty on failure.
+    std::string MakeEditorBackground(const std::string& theme);
+    // Edits the photo's album page (JPEG and TIFF photos have one) on the theme's background;
+    // 1 when the page file changed and wants reloading.
+    int EditAlbumPage(const std::string& photoPath, const std::string& theme);
+    // Edits the photo itself; 1 when it changed.
+    int EditPhoto(const std::string& photoPath);
 
     // The display's width changed (the screen notice calls it).
     void OnDisplayChange(int newScreenWidth);
