@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 #include <algorithm>
-#include <climits>
 
 #include "core/DialogUnits.h"
 #include "platform/Messages.h"
@@ -78,16 +78,22 @@ CAlbumPasswordDlg::~CAlbumPasswordDlg() {
 }
 
 int CAlbumPasswordDlg::DescriptionLineCount() const {
-    const QFontMetrics metrics(m_descriptionEdit->font());
     const int scrollBar = m_descriptionEdit->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int margins = 2 * (m_descriptionEdit->frameWidth() +
                              static_cast<int>(m_descriptionEdit->document()->documentMargin()));
     const int width = std::max(1, m_descriptionEdit->width() - scrollBar - margins);
+    // Wrapped as the box wraps: at word boundaries, inside a word that is wider than the box.
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int lines = 0;
     for (const QString& paragraph : DescriptionText(m_description).split('\n')) {
-        const QRect box =
-            metrics.boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap, paragraph);
-        lines += std::max(1, box.height() / std::max(1, metrics.lineSpacing()));
+        QTextLayout layout(paragraph, m_descriptionEdit->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+            line.setLineWidth(width);
+        layout.endLayout();
+        lines += std::max(1, layout.lineCount());
     }
     return lines;
 }
