@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "albumview/AlbumViewFactory.h"
+#include "albumview/ZELDoc.h"
+#include "core/MessageSink.h"
 #include "core/ZELApp.h"
 #include "protector/EjpCommandLine.h"
 
@@ -51,8 +54,13 @@ int main(int argc, char** argv) {
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
 
+    // The album document and the sink of unreadable photos outlive the main frame and its views.
+    CZELDoc albumDocument;
+    CSilentSink unreadablePhotos;
+
     zel::ZelAppParts parts;
     parts.ejpLogin = RunEjpLoginDialog;
+    parts.albumView = MakeAlbumViewFactory(albumDocument, unreadablePhotos);
     zel::CZELApp app(std::move(parts));
     const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
     return app.ExitInstance(exitCode);
