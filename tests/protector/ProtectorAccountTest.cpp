@@ -20,6 +20,7 @@
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLoginDlg.h"
+#include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
 
@@ -47,6 +48,7 @@ protected:
     zel::MessageBoxAnswerer previousAnswerer_;
 
     void SetUp() override {
+        RegisterProtectorStrings();
         fs::create_directories(folder_);
         previousRunner_ = SetAccountDialogRunner([this](CAccountDlg& dialog) {
             dialogs_.push_back(DialogName(dialog));
