@@ -49,8 +49,9 @@ void ExpectSame(const CRaster* a, const CRaster* b) {
     ASSERT_EQ(a->DibSize(), b->DibSize());
     EXPECT_EQ(std::memcmp(a->Dib(), b->Dib(), a->DibSize()), 0) << "pixels";
     ASSERT_EQ(a->HasAlpha(), b->HasAlpha());
-    if (a->HasAlpha())
+    if (a->HasAlpha()) {
         EXPECT_EQ(std::memcmp(a->Alpha(), b->Alpha(), size_t(a->Width()) * a->Height()), 0);
+    }
     EXPECT_EQ(a->Selection() ? std::optional(*a->Selection()) : std::nullopt,
               b->Selection() ? std::optional(*b->Selection()) : std::nullopt);
     EXPECT_EQ(a->Shape() ? std::optional(*a->Shape()) : std::nullopt,
