@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "core/FolderDelete.h"
 #include "core/LongJob.h"
 #include "core/ResString.h"
 #include "core/ZelMessageBox.h"
 #include "core/ZipReader.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "players/ExtractionFolder.h"
 #include "players/PlayerProcessingDlg.h"
 #include "players/PlayerStrings.h"
 
@@ -60,8 +60,7 @@ bool UnzipArchive(ExtractionJob& job) {
 }
 
 void DiscardExtraction(const ExtractionJob& job) {
-    if (!job.extractionFolder.empty())
-        DeleteFolderTree(job.extractionFolder);
+    RemoveExtractionFolder(job.extractionFolder);
 }
 
 }  // namespace
