@@ -5,6 +5,8 @@
 
 #include "platform/wintypes.h"
 
+#include <QRect>
+
 struct PageGeometry {
     RECT page;         // the page itself, below the header
     RECT photo;        // where a photo page's photo is fitted
@@ -16,3 +18,6 @@ struct PageGeometry {
 int RoundPageMeasure(double value);
 
 PageGeometry ComputePageGeometry(int clientWidth, int clientHeight);
+
+// The same rectangle as Qt spells it (right and bottom exclusive in both).
+inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

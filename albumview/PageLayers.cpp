@@ -13,8 +13,6 @@ namespace {
 constexpr int kHeaderPictureWidth = 1008;
 constexpr int kHeaderRightPart = 110;  // the header's right end, kept whole at every width
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 bool Usable(const PackedDib* dib) { return dib && IsDibValid(*dib); }
 
 // The header picture's left part runs under the frame's key columns, so it is taken from where

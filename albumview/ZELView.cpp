@@ -22,8 +22,6 @@
 
 namespace {
 
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }
-
 // Grows the rectangle by the given amounts on each side.
 RECT Inflated(RECT r, int left, int top, int right, int bottom) {
     r.left -= left;
@@ -265,7 +263,10 @@ void CZELView::LoadPageImages() {
     m_bPageImagesLoaded = true;
 }
 
-void CZELView::ReloadInsidePageImage() { m_insideImage = m_source->LoadInsidePageImage(); }
+void CZELView::ReloadInsidePageImage() {
+    m_insideImage = m_source->LoadInsidePageImage();
+    m_insideTheme = m_source->InsideTheme();
+}
 
 void CZELView::OnActivateView(bool activate) {
     if (!activate || m_nPageIndex != kPageNotOpen)

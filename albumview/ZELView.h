@@ -92,6 +92,7 @@ public:
 
     // Loads the header and inside-page pictures and remembers the inside theme.
     void LoadPageImages();
+    // Only the inside-page picture, after the album's inside theme was changed.
     void ReloadInsidePageImage();
     // The view became (or stopped being) the one shown: an album that is not open yet opens
     // at its start page.
