@@ -72,6 +72,10 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
         ProtectFolderTree(m_account, m_protectorDir, false, progress.get());
     m_account.m_szPassword = newPassword;
     const bool saved = m_account.SaveOptionBlock();
+    // The stored account still knows only the old password: the next logout must encipher
+    // under that one, or no later login could decipher the folder again.
+    if (!saved)
+        m_account.m_szPassword = oldPassword;
     progress.reset();
     return saved;
 }

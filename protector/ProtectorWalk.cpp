@@ -43,6 +43,11 @@ bool IsExistingFile(const std::string& path) {
     return KindOf(path, size) == EntryKind::File;
 }
 
+bool NameIsTaken(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
 void SendStep(QObject* progressWindow, const std::string& path) {
     if (progressWindow)
         ProgressStepTo(progressWindow)(GetFileName(path));
@@ -136,7 +141,8 @@ bool UnprotectFile(const AccountRecord& account, const std::string& path,
         decryptedName = DecryptedName(path);
         // A plain file already beside the .ejp file is newer (its encryption failed at the
         // last logout): it is kept, and the next logout replaces the older .ejp file with it.
-        if (IsExistingFile(decryptedName))
+        // Nor is a link of that name written through.
+        if (NameIsTaken(decryptedName))
             return false;
         const bool done = DecryptToFile(account, path, decryptedName);
         if (done && IsExistingFile(decryptedName))

@@ -223,6 +223,22 @@ TEST_F(ProtectorAccountTest, NewPasswordDeciphersStrayFilesAndRestoresEveryPhoto
     EXPECT_EQ(ReadFile(folder_ + "/trip/stray.jpg"), "stray photo");
 }
 
+TEST_F(ProtectorAccountTest, PasswordThatCannotBeStoredLeavesTheOldOneInUse) {
+    LogIn();
+    WriteFile(folder_ + "/photo.jpg", "photo");
+    // Longer than the record holds, so saving it fails.
+    CProtectorAccount(account_, folder_).ApplyNewPassword(std::string(40, 'n'), nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>{LoadResString(57794)});
+    EXPECT_EQ(account_.m_szPassword, kPassword);
+
+    ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
+    AccountRecord later(registry_);
+    ASSERT_TRUE(later.CheckLogin(kUser, kPassword));
+    later.LoadOptionBlock();
+    ASSERT_TRUE(ProtectFolderTree(later, folder_, false, nullptr));
+    EXPECT_EQ(ReadFile(folder_ + "/photo.jpg"), "photo");
+}
+
 // ZELapp started with an .ejp file: the pair typed in the one-file login writes the plain file
 // beside it and the program ends; the .ejp file stays as it was.
 TEST_F(ProtectorAccountTest, EjpFileOnTheCommandLineOpensTheOneFileLogin) {
