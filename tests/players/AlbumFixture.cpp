@@ -4,9 +4,12 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "core/AlbumPackage.h"
 #include "platform/ByteOrder.h"
+#include "platform/Messages.h"
+#include "players/PlayerStrings.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -80,5 +83,19 @@ AlbumFiles FilesBelow(const std::string& folder) {
     }
     return files;
 }
+
+void PlayerAlbumTest::SetUp() {
+    player::RegisterPlayerStrings();
+    work = testenv::MakeTempFolder("album");
+    folder = work + "/zeltmp00";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    m_previous = zel::SetZelMessageBoxAnswerer(
+        [this](const std::string& text, const std::string& caption, uint32_t) {
+            boxes.push_back(caption + "|" + text);
+            return IDOK;
+        });
+}
+
+void PlayerAlbumTest::TearDown() { zel::SetZelMessageBoxAnswerer(m_previous); }
 
 }  // namespace playertest

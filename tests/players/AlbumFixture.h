@@ -1,9 +1,13 @@
 #pragma once
 // Player programs with an album package, built the way ZELapp builds them, for the player tests.
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
+
+#include "core/ZelMessageBox.h"
 
 namespace playertest {
 
@@ -24,5 +28,19 @@ std::string CraftPackage(const std::string& path, const std::vector<std::pair<st
 
 // The files below folder (relative names -> bytes), links and folders left out.
 AlbumFiles FilesBelow(const std::string& folder);
+
+// A fresh work folder with an empty extraction folder "zeltmp00" in it (mode 0700), the player
+// texts, and the message boxes recorded as "caption|text" instead of shown.
+class PlayerAlbumTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string work, folder;
+    std::vector<std::string> boxes;
+
+private:
+    zel::MessageBoxAnswerer m_previous;
+};
 
 }  // namespace playertest

@@ -54,21 +54,8 @@ void ScriptNextPasswordDialog(const QString& typed, bool pressOk, Shown& shown) 
     poll->start(5);
 }
 
-class AlbumPasswordTest : public testing::Test {
+class AlbumPasswordTest : public playertest::PlayerAlbumTest {
 protected:
-    void SetUp() override {
-        player::RegisterPlayerStrings();
-        work = MakeTempFolder("protected");
-        folder = work + "/zeltmp00";
-        fs::create_directory(folder);
-        previous = zel::SetZelMessageBoxAnswerer(
-            [this](const std::string& text, const std::string& caption, uint32_t) {
-                boxes.push_back(caption + "|" + text);
-                return IDOK;
-            });
-    }
-    void TearDown() override { zel::SetZelMessageBoxAnswerer(previous); }
-
     std::string ProtectedAlbum(const std::string& password, const std::string& description) {
         fs::create_directories(work + "/src");
         const std::string passwordFile = work + "/src/qiv_pwd1";
@@ -76,10 +63,6 @@ protected:
         EXPECT_TRUE(testenv::WriteFile(work + "/src/$$$tmp", "archive"));
         return playertest::BuildAlbumProgram(work, {passwordFile, work + "/src/$$$tmp"});
     }
-
-    std::string work, folder;
-    std::vector<std::string> boxes;
-    zel::MessageBoxAnswerer previous;
 };
 
 }  // namespace

@@ -40,21 +40,8 @@ protected:
     }
 };
 
-class ExtractionJobTest : public testing::Test {
+class ExtractionJobTest : public PlayerAlbumTest {
 protected:
-    void SetUp() override {
-        player::RegisterPlayerStrings();
-        work = MakeTempFolder("album");
-        folder = work + "/zeltmp00";
-        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
-        previous = zel::SetZelMessageBoxAnswerer(
-            [this](const std::string& text, const std::string& caption, uint32_t) {
-                boxes.push_back(caption + "|" + text);
-                return IDOK;
-            });
-    }
-    void TearDown() override { zel::SetZelMessageBoxAnswerer(previous); }
-
     // Runs the extraction of entry index of the package behind a progress window.
     int Extract(const std::string& package, int index, bool cancelled = false,
                 bool cancelAtFirstStep = false) {
@@ -81,11 +68,9 @@ protected:
         return path;
     }
 
-    std::string work, folder, caption;
+    std::string caption;
     int position = -1, range = -1;
-    std::vector<std::string> boxes;
     CStepWatch watch;
-    zel::MessageBoxAnswerer previous;
 };
 
 }  // namespace
