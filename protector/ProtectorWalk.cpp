@@ -53,13 +53,12 @@ void SendStep(QObject* progressWindow, const std::string& path) {
         ProgressStepTo(progressWindow)(GetFileName(path));
 }
 
-// The empty file's other name when that name is free; else the empty file goes, as it holds
-// nothing the other file could lose.
+// The empty file's other name when that name is free; when a file holds it, the empty file
+// goes, as it holds nothing the other file could lose. A link or folder of that name stays.
 void RenameOrDropEmpty(const std::string& from, const std::string& to) {
-    int64_t size = 0;
-    if (KindOf(to, size) != EntryKind::File && std::rename(from.c_str(), to.c_str()) == 0)
-        return;
-    if (IsExistingFile(to))
+    if (!NameIsTaken(to))
+        std::rename(from.c_str(), to.c_str());
+    else if (IsExistingFile(to))
         RemoveFileNormal(from);
 }
 
