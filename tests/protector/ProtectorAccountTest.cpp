@@ -97,6 +97,14 @@ protected:
         ASSERT_TRUE(account_.SaveOptionBlock());
         account_.m_szPassword.clear();
     }
+    // Logout enciphers the folder; a fresh login with the password deciphers it again.
+    void LogOutAndInAgain(const std::string& password) {
+        ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
+        AccountRecord later(registry_);
+        ASSERT_TRUE(later.CheckLogin(kUser, password));
+        later.LoadOptionBlock();
+        ASSERT_TRUE(ProtectFolderTree(later, folder_, false, nullptr));
+    }
     void LogIn() {
         StoreAccount();
         ASSERT_TRUE(account_.CheckLogin(kUser, kPassword));
@@ -214,11 +222,7 @@ TEST_F(ProtectorAccountTest, NewPasswordDeciphersStrayFilesAndRestoresEveryPhoto
     EXPECT_FALSE(fs::exists(folder_ + "/trip/stray.jpg.ejp"));
 
     // Logout under the new password, then a login with it brings every photo back.
-    ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
-    AccountRecord later(registry_);
-    ASSERT_TRUE(later.CheckLogin(kUser, newPassword));
-    later.LoadOptionBlock();
-    ASSERT_TRUE(ProtectFolderTree(later, folder_, false, nullptr));
+    LogOutAndInAgain(newPassword);
     EXPECT_EQ(ReadFile(folder_ + "/plain.jpg"), "already plain");
     EXPECT_EQ(ReadFile(folder_ + "/trip/stray.jpg"), "stray photo");
 }
@@ -231,11 +235,7 @@ TEST_F(ProtectorAccountTest, PasswordThatCannotBeStoredLeavesTheOldOneInUse) {
     EXPECT_EQ(boxes_, std::vector<std::string>{LoadResString(57794)});
     EXPECT_EQ(account_.m_szPassword, kPassword);
 
-    ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
-    AccountRecord later(registry_);
-    ASSERT_TRUE(later.CheckLogin(kUser, kPassword));
-    later.LoadOptionBlock();
-    ASSERT_TRUE(ProtectFolderTree(later, folder_, false, nullptr));
+    LogOutAndInAgain(kPassword);
     EXPECT_EQ(ReadFile(folder_ + "/photo.jpg"), "photo");
 }
 
