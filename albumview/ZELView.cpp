@@ -118,6 +118,8 @@ RECT CZELView::GetPageRect() const { return ComputePageGeometry(width(), height(
 
 RECT CZELView::GetPhotoRect() const { return ComputePageGeometry(width(), height()).photo; }
 
+RECT CZELView::LogicalRectToDevice(const RECT& rect) const { return NormalizedRect(rect); }
+
 void CZELView::DrawPage(QPainter& target, const QRect& rect) {
     if (rect.isEmpty())
         return;
@@ -269,14 +271,16 @@ void CZELView::ReloadInsidePageImage() {
 }
 
 void CZELView::OnActivateView(bool activate) {
+    // The backdrop mode of the album is applied here once the backdrop window exists.
     if (!activate || m_nPageIndex != kPageNotOpen)
         return;
+    // An album is being opened: its music starts here once the view plays music.
     CreatePageBuffer();
-    const int start = m_source->StartPage();
-    m_nPageIndex = OpeningIndex(start);
+    m_nPageIndex = OpeningIndex(m_source->StartPage());
     if (!m_bPageImagesLoaded || !platform::EqualsNoCase(m_insideTheme, m_source->InsideTheme()))
         LoadPageImages();
     ShowNextPage();
+    // The window-shape timer restarts here once the window handling has one.
 }
 
 void CZELView::showEvent(QShowEvent* event) {

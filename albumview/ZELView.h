@@ -58,6 +58,12 @@ public:
     // Geometry of the current client size.
     RECT GetPageRect() const override;
     RECT GetPhotoRect() const override;
+    // The view draws in client pixels, so logical and device points are the same; the page
+    // tools still convert through these.
+    POINT DeviceToLogical(POINT point) const { return point; }
+    POINT LogicalToDevice(POINT point) const override { return point; }
+    RECT DeviceRectToLogical(RECT rect) const override { return rect; }
+    RECT LogicalRectToDevice(const RECT& rect) const;
 
     // Draws the part `rect` of the page into the painter, through an image of that size.
     void DrawPage(QPainter& target, const QRect& rect);
