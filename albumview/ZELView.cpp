@@ -185,14 +185,15 @@ void CZELView::RemoveAllObjects() {
     m_selection.clear();
 }
 
-void CZELView::InvalidateObject(CDrawObj* object) {
+RECT CZELView::InvalidationRect(const CDrawObj* object) const {
     RECT rect = NormalizedRect(object->m_position);
     // The handles of a selected object reach outside its rectangle.
     if (m_bSelectionShown && IsSelected(object))
         rect = Inflated(rect, 4, 5, 5, 4);
-    rect = Inflated(rect, 1, 1, 1, 1);
-    update(ToQRect(rect));
+    return Inflated(rect, 1, 1, 1, 1);
 }
+
+void CZELView::InvalidateObject(CDrawObj* object) { update(ToQRect(InvalidationRect(object))); }
 
 bool CZELView::IsSelected(const CDrawObj* object) const {
     return std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();

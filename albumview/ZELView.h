@@ -73,6 +73,9 @@ public:
     // Document notices and the selection.
     void OnUpdate(IAlbumView* sender, long hint, CDrawObj* hintObject) override;
     void InvalidateObject(CDrawObj* object) override;
+    // The area InvalidateObject repaints: the object with its handles when they show, and the
+    // pixel around it.
+    RECT InvalidationRect(const CDrawObj* object) const;
     bool IsSelected(const CDrawObj* object) const override;
     bool IsSelectionShown() const override { return m_bSelectionShown; }
     void SetSelectionShown(bool shown) { m_bSelectionShown = shown; }

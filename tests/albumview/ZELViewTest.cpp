@@ -142,6 +142,22 @@ TEST_F(ZELViewTest, OnePhotoAlbumRingsThroughItsPagesWithOneObjectEach) {
     EXPECT_TRUE(v.IsPageTipActive());
 }
 
+TEST_F(ZELViewTest, SelectedObjectsRepaintWithTheirHandlesOnlyWhileTheSelectionShows) {
+    CZELView& v = Open({"red.jpg"}, 0);
+    CDrawObj* photo = document.GetObjects().front();
+    photo->m_position = RECT{300, 200, 100, 50};  // given the wrong way round
+    using pagefixture::operator==;
+    EXPECT_TRUE(v.InvalidationRect(photo) == (RECT{99, 49, 301, 201}));
+    v.Select(photo);
+    EXPECT_TRUE(v.InvalidationRect(photo) == (RECT{99, 49, 301, 201}));
+    v.SetSelectionShown(true);
+    EXPECT_TRUE(v.InvalidationRect(photo) == (RECT{95, 44, 306, 205}));
+    // The document's removal drops the object from the selection.
+    v.OnUpdate(nullptr, kHintRemoveAllObjects, nullptr);
+    EXPECT_TRUE(document.GetObjects().empty());
+    EXPECT_TRUE(v.Selection().empty());
+}
+
 TEST_F(ZELViewTest, EmptyAlbumHasOnlyItsCovers) {
     CZELView& v = Open({});
     EXPECT_EQ(v.GetPageIndex(), kPageFrontCover);
