@@ -10,6 +10,7 @@
 
 #include "albumview/AlbumPageSource.h"
 #include "albumview/AlbumView.h"
+#include "albumview/PageSequence.h"
 #include "core/MainFrame.h"
 #include "core/PackedDib.h"
 
@@ -132,8 +133,8 @@ private:
     std::unique_ptr<IAlbumPageSource> m_source;
     IMessageSink& m_sink;
 
-    int m_nPageIndex = -999;
-    int m_nIndexBeforeTurn = -999;
+    int m_nPageIndex = kPageNotOpen;
+    int m_nIndexBeforeTurn = kPageNotOpen;
     PackedDib m_headerImage;
     PackedDib m_insideImage;
     std::string m_insideTheme;
