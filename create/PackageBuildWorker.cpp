@@ -1,0 +1,291 @@
+#include "create/PackageBuildWorker.h"
+
+#include "core/AlbumPackage.h"
+#include "core/FileUtils.h"
+#include "core/FolderDelete.h"
+#include "core/MainFrameJobs.h"
+#include "core/MessageSink.h"
+#include "core/PageList.h"
+#include "core/PathUtils.h"
+#include "core/PictureConversion.h"
+#include "core/PlayerAlbumFiles.h"
+#include "core/SkinArchive.h"
+#include "core/TempFolder.h"
+#include "core/TiffFile.h"
+#include "create/ZipArchiveWriter.h"
+#include "platform/Paths.h"
+#include "platform/ProgramNames.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kLevel = 9;
+constexpr int kFixedFileCount = 5;
+// The album program and the autorun CD show photos without page files at this size.
+constexpr int kPlayerPhotoWidth = 728, kPlayerPhotoHeight = 546;
+constexpr int kTiffInterimQuality = 70;
+constexpr char kBodyEntry[] = "bkimage/bkbody1.bmp";
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string FolderOf(const std::string& path) {
+    return fs::path(path).parent_path().string();
+}
+
+std::string NameOf(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+// Archive, page list and the output's warnings for one run.
+class CPackageRun {
+public:
+    CPackageRun(const zel::OutputJob& job, CSkinArchive& skin, IMessageSink& warnings,
+                const PackageBuildHooks& hooks)
+        : m_job(job), m_skin(skin), m_warnings(warnings),
+          m_zip(ZipArchiveHooks{hooks.progressStep, hooks.askYesNo, {}}) {}
+
+    // Adds a list line or skin entry; a failure shows the warning.
+    void AddListed(const std::string& line, bool askBeforeReplacing) {
+        const bool added = IsSkinListLine(line) ? AddSkinEntry(line, askBeforeReplacing)
+                                                : m_zip.AddToArchive(platform::ProgramFolder(), line,
+                                                                     kLevel, askBeforeReplacing) == 0;
+        if (!added) m_warnings.Report(FailToCompressText(line));
+    }
+
+    bool AddSkinEntry(const std::string& name, bool askBeforeReplacing) {
+        if (m_skin.ExtractSkinImage(name).empty()) return false;
+        return m_zip.AddToArchive(m_skin.ScratchFolder(), name, kLevel, askBeforeReplacing) == 0;
+    }
+
+    // The e-mail album's body picture, scaled to its photo size, replacing the listed one.
+    void AddResizedBody() {
+        const EmailPackageSizes sizes = EmailPackageSizesFor(m_job.photoWidth, m_job.photoHeight);
+        const std::string extracted = m_skin.ExtractSkinImage(kBodyEntry);
+        bool added = false;
+        if (!extracted.empty()) {
+            const std::string original = extracted + "1";
+            std::error_code error;
+            fs::rename(extracted, original, error);
+            CSilentSink quiet;
+            if (!error && ResizeBmpFile(original, extracted, sizes.bodyWidth, sizes.bodyHeight, FALSE, quiet))
+                added = m_zip.AddToArchive(m_skin.ScratchFolder(), kBodyEntry, kLevel, false) == 0;
+            RemoveFileNormal(original);
+        }
+        if (!added) m_warnings.Report(FailToCompressText(kBodyEntry));
+    }
+
+    // Adds job file `index`; answers the entry name when it reached the archive.
+    std::optional<std::string> AddJobFile(size_t index, const std::string& path, const std::string& buildFolder) {
+        const std::string name = NameOf(path);
+        if (name.empty()) return std::nullopt;
+        if (index < kFixedFileCount || !NeedsConversion(path))
+            return Add(FolderOf(path), name);
+        // Each page converts in a folder of its own: two photos of one name from different folders
+        // must not meet there before the archive has read them.
+        const std::string folder = buildFolder + "/" + std::to_string(index);
+        std::error_code error;
+        fs::create_directory(folder, error);
+        if (error || !Convert(path, folder + "/" + name)) return std::nullopt;
+        return Add(folder, name);
+    }
+
+    CZipArchiveWriter& Zip() { return m_zip; }
+
+private:
+    bool IsEmail() const { return m_job.outputType == zel::OutputJob::kEmailAlbum; }
+
+    // Pages of the album program and the CD, and their TIFF photos, go in as they are.
+    bool NeedsConversion(const std::string& path) const {
+        if (IsPageFile(path) || IsTiffPath(path)) return IsEmail();
+        return true;
+    }
+
+    bool Convert(const std::string& source, const std::string& copy) {
+        CSilentSink quiet;  // a page that cannot be converted is simply left out
+        if (IsPageFile(source)) {
+            const EmailPackageSizes sizes = EmailPackageSizesFor(m_job.photoWidth, m_job.photoHeight);
+            return ConvertToJpeg(source, copy, sizes.pageWidth, sizes.pageHeight, TRUE, m_job.quality, quiet);
+        }
+        if (!IsEmail())
+            return ConvertToJpeg(source, copy, kPlayerPhotoWidth, kPlayerPhotoHeight, TRUE, 100, quiet);
+        if (!IsTiffPath(source))
+            return ConvertToJpeg(source, copy, m_job.photoWidth, m_job.photoHeight, TRUE, m_job.quality, quiet);
+        const std::string interim = copy + ".jpg";
+        if (!ConvertTiffToJpeg(source, interim, quiet)) return false;
+        const bool converted =
+            ConvertToJpeg(interim, copy, m_job.photoWidth, m_job.photoHeight, TRUE, m_job.quality, quiet);
+        RemoveFileNormal(interim);
+        return converted;
+    }
+
+    std::optional<std::string> Add(const std::string& folder, const std::string& name) {
+        if (m_zip.AddToArchive(folder, name, kLevel, false) != 0) return std::nullopt;
+        return name;
+    }
+
+    const zel::OutputJob& m_job;
+    CSkinArchive& m_skin;
+    IMessageSink& m_warnings;
+    CZipArchiveWriter m_zip;
+};
+
+bool ContainsBuildFolderMark(const std::string& path) {
+    return Lower(path).find("zeltmp0") != std::string::npos;
+}
+
+}  // namespace
+
+std::string FailToCompressText(const std::string& name) {
+    return "Fail to compress: \n\n" + name + "\n\n";
+}
+
+const char* PackageListName(int outputType) {
+    return outputType == zel::OutputJob::kEmailAlbum ? "minidata.dat" : "qivdata.dat";
+}
+
+std::optional<std::string> PlayerProgramName(int outputType) {
+    switch (outputType) {
+        case zel::OutputJob::kAutorunCd: return std::string("zelcdrom.exe");
+        case zel::OutputJob::kAlbumExe: return std::string("ZELCab.exe");
+        case zel::OutputJob::kEmailAlbum: return std::string("Pocketreel.exe");
+        default: return std::nullopt;
+    }
+}
+
+std::string TrimPackageListLine(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ' ||
+                             line.back() == '\t'))
+        line.pop_back();
+    return line;
+}
+
+bool IsSkinListLine(const std::string& line) {
+    const std::string lower = Lower(line);
+    for (const char* prefix : {"bkimage", "flip"}) {
+        if (lower.rfind(prefix, 0) == 0) return true;
+    }
+    return lower.rfind("pocketreel/", 0) == 0 || lower.rfind("pocketreel\\", 0) == 0;
+}
+
+EmailPackageSizes EmailPackageSizesFor(int photoWidth, int photoHeight) {
+    EmailPackageSizes sizes{};
+    sizes.bodyWidth = photoWidth * 994 / 726;
+    sizes.bodyHeight = photoHeight * 994 / 726;
+    sizes.pageWidth = photoWidth * 979 / 728;
+    sizes.pageHeight = photoHeight * 624 / 546;
+    if (sizes.pageHeight % 2 != 0) ++sizes.pageHeight;
+    return sizes;
+}
+
+std::string FlipParameterEntry(int effect, int speed, int last) {
+    return "flip/qiv" + std::to_string(effect) + std::to_string(speed) + std::to_string(last) + ".ini";
+}
+
+bool MakeBuildFolder(std::string& folder) {
+    std::string temp;
+    if (!GetTempFolder(temp)) return false;
+    // Made here, not only looked for: a name that appears between a test and the making is
+    // simply skipped.
+    for (int i = 0; i <= 9999; ++i) {
+        const std::string candidate = temp + "zeltmp0" + std::to_string(i);
+        if (mkdir(candidate.c_str(), 0700) == 0) {
+            folder = candidate;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
+                                           IMessageSink& warnings, const PackageBuildHooks& hooks) {
+    PackageBuildResult result;
+    const std::string programFolder = platform::ProgramFolder();
+    RemoveFileNormal(job.archivePath);
+
+    std::ifstream list(programFolder + PackageListName(job.outputType));
+    if (!list) return result;
+
+    CPackageRun run(job, skin, warnings, hooks);
+    if (!run.Zip().OpenArchive(job.archivePath)) {
+        result.outcome = PackageBuildOutcome::NoArchive;
+        return result;
+    }
+    for (std::string line; std::getline(list, line);) {
+        line = TrimPackageListLine(line);
+        if (!line.empty()) run.AddListed(line, false);  // an empty line never means "everything"
+    }
+    list.close();
+    if (job.outputType == zel::OutputJob::kEmailAlbum) {
+        run.AddResizedBody();
+        run.AddListed(FlipParameterEntry(job.effect, job.speed, 1), false);
+        run.AddListed(FlipParameterEntry(job.effect, job.speed, 2), true);
+    }
+
+    const std::string pageListPath = PathInFolder(programFolder, kPageListFile);
+    CPageListWriter pageList(pageListPath);
+    std::string buildFolder;
+    if (!pageList.Open()) {
+        run.Zip().CloseArchive();
+        RemoveFileNormal(job.archivePath);
+        result.outcome = PackageBuildOutcome::NoPageList;
+        return result;
+    }
+    if (!MakeBuildFolder(buildFolder)) {
+        run.Zip().CloseArchive();
+        RemoveFileNormal(job.archivePath);
+        result.outcome = PackageBuildOutcome::NoBuildFolder;
+        return result;
+    }
+
+    for (size_t i = 0; i < job.files.size(); ++i) {
+        const std::optional<std::string> entry = run.AddJobFile(i, job.files[i], buildFolder);
+        if (entry && i >= kFixedFileCount && pageList.AddPage(*entry)) ++result.pagesPacked;
+    }
+    if (!pageList.Commit() || run.Zip().AddToArchive(programFolder, kPageListFile, kLevel, false) != 0)
+        warnings.Report(FailToCompressText(kPageListFile));
+
+    // The archive reads its sources only now, so the converted copies live until it is written.
+    const bool archiveWritten = run.Zip().CloseArchive();
+    if (ContainsBuildFolderMark(buildFolder)) DeleteFolderTree(buildFolder);
+    RemoveFileNormal(pageListPath);
+    if (!archiveWritten) {
+        RemoveFileNormal(job.archivePath);
+        result.outcome = PackageBuildOutcome::NoArchive;
+        return result;
+    }
+
+    const std::optional<std::string> playerName = PlayerProgramName(job.outputType);
+    const std::optional<std::string> player = playerName ? platform::OwnFilePath(*playerName) : std::nullopt;
+    if (!player) {
+        result.outcome = PackageBuildOutcome::NoPlayer;
+        return result;
+    }
+    CAlbumPackage package;
+    // The password file goes first: the player checks it before it unpacks anything else.
+    if (!job.passwordFilePath.empty() && !package.AddFile(job.passwordFilePath)) {
+        result.outcome = PackageBuildOutcome::NoArchive;
+        return result;
+    }
+    if (!package.AddFile(job.archivePath)) {
+        result.outcome = PackageBuildOutcome::NoArchive;
+        return result;
+    }
+    result.outcome = PackageBuildOutcome::Built;
+    result.buildCode = package.Build(*player, job.outputPath);
+    package.Clear();
+    return result;
+}

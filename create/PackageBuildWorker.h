@@ -1,0 +1,81 @@
+#pragma once
+// The worker behind the "Processing!" window that turns an album into a self-playing program:
+// it packs the package list's files, the fixed page files, the album's pages and photos and
+// last the page list "userdata.dat" into the album archive "$$$tmp", then appends the password
+// file (first, for a protected album) and that archive to a copy of the output type's player.
+//
+// The worker never changes the process's current folder: every archive entry is added relative
+// to a base folder the worker names (the program folder, the skin scratch folder, the folder of
+// a page, the conversion folder), which gives the same entry names.
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class CSkinArchive;
+class IMessageSink;
+
+namespace zel {
+struct OutputJob;
+}
+
+// The warning shown for a list line, a skin entry or the page list that could not be packed
+// (with the caption "Warning!"); the build goes on.
+std::string FailToCompressText(const std::string& name);
+
+// The package file list of an output type: "minidata.dat" for the e-mail album, else "qivdata.dat".
+const char* PackageListName(int outputType);
+
+// The player program of an output type, by its Windows name; nothing for the screen saver.
+std::optional<std::string> PlayerProgramName(int outputType);
+
+// A list line without its trailing line end and blanks; empty lines are skipped by the caller.
+std::string TrimPackageListLine(std::string line);
+
+// Whether a list line names an entry of the skin archive (it begins, without regard to case,
+// with "bkimage", "flip" or "pocketreel" followed by a separator).
+bool IsSkinListLine(const std::string& line);
+
+// The e-mail album's sizes derived from its largest photo size.
+struct EmailPackageSizes {
+    int bodyWidth, bodyHeight;  // the resized "bkimage/bkbody1.bmp"
+    int pageWidth, pageHeight;  // the box album page files are fitted into
+};
+EmailPackageSizes EmailPackageSizesFor(int photoWidth, int photoHeight);
+
+// The two page-turn parameter files of an effect and speed ("flip/qiv<e><s>1.ini", "...2.ini").
+std::string FlipParameterEntry(int effect, int speed, int last);
+
+// Makes a fresh conversion folder "<temp>zeltmp0<i>" (the first free i from 0 to 9999) and
+// answers its path; false when there is no temp folder or every name is taken.
+bool MakeBuildFolder(std::string& folder);
+
+// How the worker reaches the user interface; both hooks are optional.
+struct PackageBuildHooks {
+    // One step of the "Processing!" bar per file added, with the file's path as the text.
+    std::function<void(const std::string& path)> progressStep;
+    // The replace question for the second page-turn parameter file; without it the answer is Yes.
+    std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+};
+
+// How a run ended.
+enum class PackageBuildOutcome {
+    NoPackageList,    // the package file list could not be read: nothing written
+    NoPageList,       // "userdata.dat" could not be started: nothing written
+    NoBuildFolder,    // no conversion folder: nothing written
+    NoArchive,        // the album archive was not written: nothing written
+    NoPlayer,         // the output type has no player program here: nothing written
+    Built,            // the package writer ran; its code is in buildCode
+};
+
+struct PackageBuildResult {
+    PackageBuildOutcome outcome = PackageBuildOutcome::NoPackageList;
+    int buildCode = 0;  // CAlbumPackage::Build's code when outcome is Built
+    int pagesPacked = 0;
+};
+
+// One run of the worker for the job (types 1 to 3), with the program folder's skin archive.
+// "Fail to compress" warnings go to `warnings`; a page or photo that cannot be converted or
+// added is left out silently. The caller closes the "Processing!" window afterwards.
+PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
+                                           IMessageSink& warnings, const PackageBuildHooks& hooks = {});

@@ -1,0 +1,200 @@
+#include "core/AlbumPackage.h"
+#include "core/MainFrameJobs.h"
+#include "core/MessageSink.h"
+#include "core/SkinArchive.h"
+#include "core/ZipReader.h"
+#include "core/ZipWriter.h"
+#include "create/PackageBuildWorker.h"
+#include "platform/Paths.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using testenv::MakeTempFolder;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+namespace {
+
+constexpr char kPlayerBytes[] = "PLAYER-STAND-IN";
+
+class PackageBuildWorkerTest : public testing::Test {
+protected:
+    void SetUp() override {
+        program = MakeTempFolder("program") + "/";
+        platform::OverrideProgramFolder(program);
+        album = MakeTempFolder("album") + "/";
+        ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\nbkimage/btn.bmp  \r\n\r\nmissing.txt\r\n"));
+        ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[settings]"));
+        CZipWriter skinZip;
+        ASSERT_TRUE(skinZip.Create(program + CSkinArchive::kArchiveName));
+        ASSERT_TRUE(skinZip.AddBuffer("button", "bkimage/btn.bmp"));
+        ASSERT_TRUE(skinZip.Close());
+        skin = std::make_unique<CSkinArchive>(program);
+        ASSERT_TRUE(skin->OpenSkinArchive());
+        ASSERT_TRUE(WriteFile(program + "zelcab", kPlayerBytes));
+
+        for (const char* fixed : {"exe_inpg.jpg", "exe_cvpg.x9k", "exe_bkpg.x9k", "shiftSnd.wav"})
+            ASSERT_TRUE(WriteFile(program + fixed, std::string("fixed ") + fixed));
+        // A JPEG photo with its page file, a TIFF packed as it is, and a photo to be converted.
+        ASSERT_TRUE(WriteFile(album + "beach.jpg", "jpeg photo"));
+        ASSERT_TRUE(WriteFile(album + "beach.x9k", "page of beach"));
+        ASSERT_TRUE(WriteFile(album + "scan.tif", "tiff bytes"));
+        QImage photo(1000, 600, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        ASSERT_TRUE(photo.save(QString::fromStdString(album + "wide.jpg"), "JPG"));
+
+        job.archivePath = program + "$$$tmp";
+        job.outputPath = MakeTempFolder("out") + "/album";
+        job.outputType = zel::OutputJob::kAlbumExe;
+        job.files = {program + "exe_inpg.jpg", program + "exe_cvpg.x9k", program + "exe_bkpg.wma",
+                     program + "exe_bkpg.x9k", program + "shiftSnd.wav",
+                     album + "beach.x9k", album + "scan.tif", album + "wide.jpg"};
+    }
+
+    void TearDown() override { platform::OverrideProgramFolder(""); }
+
+    PackageBuildResult Run() {
+        PackageBuildHooks hooks;
+        hooks.progressStep = [this](const std::string& path) { steps.push_back(path); };
+        return AlbumPackageBuildThread(job, *skin, warnings, hooks);
+    }
+
+    // The entries of the album archive inside the built program, in order.
+    std::vector<std::string> ArchiveEntries(const std::string& extracted) {
+        CZipReader reader;
+        EXPECT_TRUE(reader.Open(extracted));
+        std::vector<std::string> names;
+        for (int64_t i = 0; i < reader.EntryCount(); ++i) names.push_back(reader.EntryName(i));
+        return names;
+    }
+
+    std::string ReadEntry(const std::string& archive, const std::string& name) {
+        CZipReader reader;
+        EXPECT_TRUE(reader.Open(archive));
+        std::string bytes;
+        EXPECT_TRUE(reader.ReadEntry(reader.FindEntry(name), bytes));
+        return bytes;
+    }
+
+    std::string program, album;
+    std::unique_ptr<CSkinArchive> skin;
+    zel::OutputJob job;
+    CCollectingSink warnings;
+    std::vector<std::string> steps;
+};
+
+TEST_F(PackageBuildWorkerTest, BuildsThePlayerWithTheAlbumArchiveInPackOrder) {
+    const PackageBuildResult result = Run();
+    ASSERT_EQ(result.outcome, PackageBuildOutcome::Built);
+    EXPECT_EQ(result.buildCode, kAlbumPackageDone);
+    EXPECT_EQ(result.pagesPacked, 3);
+
+    CAlbumPackage package;
+    ASSERT_EQ(package.ReadDirectory(job.outputPath), kAlbumPackageDone);
+    ASSERT_EQ(package.Count(), 1);
+    EXPECT_EQ(package.Entry(0).GetName(), "$$$tmp");
+    EXPECT_EQ(ReadFile(job.outputPath).substr(0, sizeof(kPlayerBytes) - 1), kPlayerBytes);
+    const std::string unpacked = MakeTempFolder("unpacked");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 0, unpacked), kAlbumPackageDone);
+    const std::string archive = unpacked + "/$$$tmp";
+
+    // No music in this album: exe_bkpg.wma is simply not there.
+    EXPECT_EQ(ArchiveEntries(archive),
+              (std::vector<std::string>{"selfexe.ini", "bkimage/btn.bmp", "exe_inpg.jpg", "exe_cvpg.x9k",
+                                        "exe_bkpg.x9k", "shiftSnd.wav", "beach.x9k", "scan.tif", "wide.jpg",
+                                        "userdata.dat"}));
+    EXPECT_EQ(ReadEntry(archive, "userdata.dat"), "beach.x9k\r\nscan.tif\r\nwide.jpg\r\n");
+    EXPECT_EQ(ReadEntry(archive, "beach.x9k"), "page of beach");
+    EXPECT_EQ(ReadEntry(archive, "scan.tif"), "tiff bytes");
+    QImage converted;
+    ASSERT_TRUE(converted.loadFromData(QByteArray::fromStdString(ReadEntry(archive, "wide.jpg"))));
+    EXPECT_EQ(converted.width(), 728);
+    EXPECT_LE(converted.height(), 546);
+
+    // Only the missing list file is reported; the run's leftovers are gone.
+    EXPECT_EQ(warnings.Messages(), std::vector<std::string>{"Fail to compress: \n\nmissing.txt\n\n"});
+    EXPECT_FALSE(fs::exists(program + "userdata.dat"));
+    std::string temp = MakeTempFolder("probe");
+    for (const auto& item : fs::directory_iterator(fs::path(temp).parent_path()))
+        EXPECT_EQ(item.path().filename().string().find("zeltmp0"), std::string::npos);
+    EXPECT_FALSE(steps.empty());
+}
+
+TEST_F(PackageBuildWorkerTest, ProtectedAlbumPutsThePasswordFileFirst) {
+    job.passwordFilePath = program + "qivpass.dat";
+    ASSERT_TRUE(WriteFile(job.passwordFilePath, "password record"));
+    ASSERT_EQ(Run().buildCode, kAlbumPackageDone);
+    CAlbumPackage package;
+    ASSERT_EQ(package.ReadDirectory(job.outputPath), kAlbumPackageDone);
+    ASSERT_EQ(package.Count(), 2);
+    EXPECT_EQ(package.Entry(0).GetName(), "qivpass.dat");
+    EXPECT_EQ(package.Entry(1).GetName(), "$$$tmp");
+}
+
+TEST_F(PackageBuildWorkerTest, MissingFixedPageIsLeftOutSilently) {
+    fs::remove(program + "exe_bkpg.x9k");
+    ASSERT_EQ(Run().outcome, PackageBuildOutcome::Built);
+    CAlbumPackage package;
+    ASSERT_EQ(package.ReadDirectory(job.outputPath), kAlbumPackageDone);
+    const std::string unpacked = MakeTempFolder("unpacked");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 0, unpacked), kAlbumPackageDone);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(unpacked + "/$$$tmp"));
+    EXPECT_EQ(reader.FindEntry("exe_bkpg.x9k"), -1);
+    EXPECT_GE(reader.FindEntry("exe_cvpg.x9k"), 0);
+    EXPECT_EQ(warnings.Messages().size(), 1u);  // still only missing.txt
+}
+
+TEST_F(PackageBuildWorkerTest, FailedRunsWriteNoOutput) {
+    struct Case {
+        const char* removed;
+        int outputType;
+        PackageBuildOutcome outcome;
+        int buildCode;
+    };
+    for (const Case& c : {Case{"qivdata.dat", zel::OutputJob::kAlbumExe, PackageBuildOutcome::NoPackageList, 0},
+                          Case{"zelcab", zel::OutputJob::kAlbumExe, PackageBuildOutcome::Built,
+                               kAlbumPackageCopyFailed},
+                          // The autorun CD's player is not part of this build.
+                          Case{"", zel::OutputJob::kAutorunCd, PackageBuildOutcome::NoPlayer, 0}}) {
+        SCOPED_TRACE(c.removed);
+        SetUp();
+        if (*c.removed) fs::remove(program + c.removed);
+        job.outputType = c.outputType;
+        const PackageBuildResult result = Run();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.buildCode, c.buildCode);
+        EXPECT_FALSE(fs::exists(job.outputPath));
+        EXPECT_FALSE(fs::exists(program + "userdata.dat"));
+    }
+}
+
+TEST(PackageBuildDecisions, ListsPlayersLinesAndSizes) {
+    EXPECT_STREQ(PackageListName(zel::OutputJob::kEmailAlbum), "minidata.dat");
+    EXPECT_STREQ(PackageListName(zel::OutputJob::kAlbumExe), "qivdata.dat");
+    EXPECT_STREQ(PackageListName(zel::OutputJob::kAutorunCd), "qivdata.dat");
+    EXPECT_EQ(PlayerProgramName(zel::OutputJob::kAlbumExe), "ZELCab.exe");
+    EXPECT_EQ(PlayerProgramName(zel::OutputJob::kEmailAlbum), "Pocketreel.exe");
+    EXPECT_EQ(PlayerProgramName(zel::OutputJob::kScreenSaver), std::nullopt);
+
+    for (const char* line : {"bkimage/btn.bmp", "BKImage\\x.bmp", "flip/qiv111.ini", "PocketReel/a.bmp"})
+        EXPECT_TRUE(IsSkinListLine(line)) << line;
+    for (const char* line : {"selfexe.ini", "pocketreel.exe", "images/bkimage.bmp"})
+        EXPECT_FALSE(IsSkinListLine(line)) << line;
+    EXPECT_EQ(TrimPackageListLine("selfexe.ini \t\r\n"), "selfexe.ini");
+
+    const EmailPackageSizes sizes = EmailPackageSizesFor(395, 297);
+    EXPECT_EQ(sizes.bodyWidth, 540);
+    EXPECT_EQ(sizes.bodyHeight, 406);
+    EXPECT_EQ(sizes.pageWidth, 395 * 979 / 728);
+    EXPECT_EQ(sizes.pageHeight % 2, 0);
+    EXPECT_EQ(FlipParameterEntry(3, 2, 1), "flip/qiv321.ini");
+}
+
+}  // namespace
