@@ -149,8 +149,13 @@ QImage CZELView::RenderPage() {
 }
 
 void CZELView::paintEvent(QPaintEvent* event) {
-    if (m_bPageTurn)
+    if (m_bPageTurn) {
+        if (m_turnScreen) {
+            QPainter painter(this);
+            painter.drawImage(event->rect(), *m_turnScreen, event->rect());
+        }
         return;
+    }
     QPainter painter(this);
     DrawPage(painter, event->rect());
 }

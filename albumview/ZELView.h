@@ -87,6 +87,8 @@ public:
     // Set while a page turn draws the window itself; the view then paints nothing.
     void SetPageTurn(bool running) { m_bPageTurn = running; }
     bool IsPageTurn() const { return m_bPageTurn; }
+    // What the turn shows while it runs (its frames over the old page); null for nothing.
+    void SetTurnScreen(const QImage* screen) { m_turnScreen = screen; }
 
     // The page tooltip: one tool per number, each with its text and the rectangle it covers.
     void SetPageTip(const std::string& text, int tool, const RECT& rect, bool activate);
@@ -143,6 +145,7 @@ private:
     std::vector<CDrawObj*> m_selection;
     bool m_bSelectionShown = false;
     bool m_bPageTurn = false;
+    const QImage* m_turnScreen = nullptr;
 
     bool m_bTipCreated = false;
     bool m_bTipActive = false;

@@ -1,0 +1,164 @@
+#include "albumview/PageTurnEngine.h"
+
+#include "albumview/ZELView.h"
+#include "core/DibHelpers.h"
+#include "core/MainFrame.h"
+
+#include <QPainter>
+
+#include <filesystem>
+
+namespace {
+
+QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// The view's current page over its whole client area, drawn into the page buffer.
+void DrawPageIntoBuffer(CZELView& view) {
+    view.CreatePageBuffer();
+    QPainter painter(&view.PageBuffer());
+    view.DrawPage(painter, view.rect());
+}
+
+// The page that turns: the page rectangle, a pixel taller above and below, of the buffer.
+void CapturePage(CZELView& view) {
+    const RECT grown = GrownPageRect(view.GetPageRect());
+    view.m_capturedPage =
+        CaptureDcToDib(view.PageBuffer(), grown.left, grown.top, grown.right, grown.bottom);
+}
+
+}  // namespace
+
+PageTurnFilesSource MainFrameTurnFiles(zel::CMainFrame& frame) {
+    return [&frame](TurnDirection direction) {
+        PageTurnFiles files;
+        frame.GetFlipSoundPath(files.sound, 0);
+        files.flipIni = zel::GetFlipIniPath(frame.GetFlipEffect(), frame.GetFlipSpeed(),
+                                            static_cast<int>(direction));
+        return files;
+    };
+}
+
+CPageTurnEngine::CPageTurnEngine(CZELView& view, PageTurnFilesSource files)
+    : m_view(view), m_files(std::move(files)) {
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        m_clock.restart();
+        DrawNextFrame();
+    });
+}
+
+CPageTurnEngine::~CPageTurnEngine() {
+    m_timer.stop();
+    if (m_view.IsPageTurn()) {
+        m_view.SetTurnScreen(nullptr);
+        m_view.SetPageTurn(false);
+    }
+}
+
+bool CPageTurnEngine::IsTurning() const { return m_view.IsPageTurn(); }
+
+void CPageTurnEngine::OnNextPage() {
+    if (m_view.IsPageTurn())
+        return;
+    DrawPageIntoBuffer(m_view);
+    // The old page stays on the screen under and beside the turning page.
+    m_screen = m_view.PageBuffer().copy(m_view.rect());
+    CapturePage(m_view);
+    m_view.RememberIndexBeforeTurn();
+    m_view.ShowNextPage();
+    StartPageFlip(TurnDirection::Forward);
+}
+
+void CPageTurnEngine::OnPreviousPage() {
+    if (m_view.IsPageTurn())
+        return;
+    m_screen = m_view.RenderPage();
+    m_view.RememberIndexBeforeTurn();
+    m_view.ShowPreviousPage();
+    DrawPageIntoBuffer(m_view);
+    CapturePage(m_view);
+    StartPageFlip(TurnDirection::Backward);
+}
+
+void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
+    m_direction = direction;
+    DrawPageIntoBuffer(m_view);
+    if (m_screen.size() != m_view.size())
+        m_screen = m_view.PageBuffer().copy(m_view.rect());
+    m_view.SetPageTurn(true);
+    m_turnFiles = m_files ? m_files(direction) : PageTurnFiles{};
+    m_frame = 0;
+
+    m_turningPage = DibToImage(m_view.m_capturedPage);
+    if (m_turningPage.isNull()) {
+        // Nothing to turn: the new page shows with the next repaint.
+        m_view.SetPageTurn(false);
+        m_view.update();
+        if (m_onEnded)
+            m_onEnded();
+        return;
+    }
+
+    m_params = ReadFlipParameters(m_turnFiles.flipIni, m_view.width());
+    m_areas = MakeTurnAreas(m_view.GetPageRect(), m_params.swing);
+    const RECT& grown = m_areas.animated;
+    const bool forward = direction == TurnDirection::Forward;
+    const bool begun =
+        forward ? m_renderer.Begin(m_screen, m_areas.captured, &m_turningPage, m_params.swing,
+                                   &m_view.PageBuffer(), ToQRect(grown),
+                                   QPoint(0, m_params.swing))
+                : m_renderer.Begin(m_screen, m_areas.captured, &m_turningPage, m_params.swing);
+    if (!begun) {
+        EndTurn();
+        return;
+    }
+    m_renderer.SetLighting(0, 100, 200, 30);  // off unless the turning page is a photo page
+    ApplyFlipParameters(
+        m_renderer, m_params,
+        TurningPageIsPhoto(direction, m_view.GetIndexBeforeTurn(), m_view.GetPageIndex()));
+
+    m_view.SetTurnScreen(&m_screen);
+    m_view.setFocus();
+    m_clock.start();
+    DrawNextFrame();
+}
+
+void CPageTurnEngine::DrawNextFrame() {
+    if (m_frame >= m_params.total) {
+        EndTurn();
+        return;
+    }
+    std::error_code error;
+    const bool soundExists = !m_turnFiles.sound.empty() &&
+                             std::filesystem::is_regular_file(m_turnFiles.sound, error);
+    if (SoundStartsBefore(m_frame, m_params, soundExists))
+        m_sound.Play(m_turnFiles.sound);
+
+    const int fold = m_params.folds[static_cast<size_t>(m_frame)];
+    if (const QImage* frame = m_renderer.DrawFrame(TurningPageRect(m_areas.animated, fold)))
+        Show(*frame, VisibleFrameWidth(m_direction, m_areas, fold, m_params.shadowWidth));
+    ++m_frame;
+    m_timer.start(FrameWait(m_clock.elapsed(), m_params.sleep));
+}
+
+void CPageTurnEngine::Show(const QImage& picture, int width) {
+    const QPoint at(m_areas.captured.left, m_areas.captured.top);
+    {
+        QPainter painter(&m_screen);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(at, picture, QRect(0, 0, width, picture.height()));
+    }
+    m_view.repaint(QRect(at, QSize(width, picture.height())));
+}
+
+void CPageTurnEngine::EndTurn() {
+    if (const QImage* last = m_renderer.Finish(m_direction))
+        Show(*last, last->width());
+    m_view.SetTurnScreen(nullptr);
+    m_view.SetPageTurn(false);
+    m_view.update(ToQRect(FinalRepaintRect(m_direction, m_areas, m_params)));
+    m_renderer.FreeBuffers();
+    m_screen = QImage();
+    if (m_onEnded)
+        m_onEnded();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Turns the album view's page with the animated curl: the page commands capture the page that
+// turns, move to the new page and start a turn; the turn then draws one frame per step of a
+// single-shot timer on the user-interface thread (widgets may only be painted there), paced by
+// the flip parameter file, with the page-turn sound at its frame. While a turn runs the view's
+// page-turn flag is set, which holds the page commands and keeps the view from drawing over
+// the frames; the view shows the turn's screen picture instead.
+
+#include "albumview/FlipParameters.h"
+#include "albumview/PageTurnPlan.h"
+#include "albumview/PageTurnRenderer.h"
+#include "platform/SoundPlayer.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+
+class CZELView;
+namespace zel {
+class CMainFrame;
+}
+
+// The files of one turn: the extracted flip parameter file and the page-turn sound (either
+// empty when there is none).
+struct PageTurnFiles {
+    std::string flipIni;
+    std::string sound;
+};
+using PageTurnFilesSource = std::function<PageTurnFiles(TurnDirection)>;
+
+// The files the main frame's working settings choose: effect and speed pick the flip file.
+PageTurnFilesSource MainFrameTurnFiles(zel::CMainFrame& frame);
+
+class CPageTurnEngine : public QObject {
+public:
+    CPageTurnEngine(CZELView& view, PageTurnFilesSource files);
+    ~CPageTurnEngine() override;
+
+    // The next-page and previous-page commands; ignored while a turn runs.
+    void OnNextPage();
+    void OnPreviousPage();
+
+    // Starts the turn to the page the view shows now, from the captured page. The commands
+    // call it after moving the page.
+    void StartPageFlip(TurnDirection direction);
+
+    bool IsTurning() const;
+    // Frames drawn by the turn that runs or ran last.
+    int FramesDrawn() const { return m_frame; }
+    // Told once a turn has ended and the page was invalidated.
+    void SetTurnEndedHandler(std::function<void()> handler) { m_onEnded = std::move(handler); }
+
+private:
+    void DrawNextFrame();
+    void EndTurn();
+    // Copies `width` columns of a picture of the captured area to the screen picture and
+    // shows them.
+    void Show(const QImage& picture, int width);
+
+    CZELView& m_view;
+    PageTurnFilesSource m_files;
+    PageTurnFiles m_turnFiles;
+    TurnDirection m_direction = TurnDirection::Forward;
+    FlipParameters m_params;
+    TurnAreas m_areas;
+    CPageTurnRenderer m_renderer;
+    QImage m_turningPage;  // the captured page as the renderer reads it
+    QImage m_screen;       // what the view shows while the turn runs
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    int m_frame = 0;
+    platform::SoundPlayer m_sound;
+    std::function<void()> m_onEnded;
+};
