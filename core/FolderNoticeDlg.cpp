@@ -48,10 +48,12 @@ CFolderNoticeDlg::CFolderNoticeDlg(const Layout& layout, QWidget* parent, CSkinA
                     {kTextLeft, pictureRow - kLineHeight - 2});
     PlaceNoticeTextEndingAt(this, notice_text::kRemarkLine2, m_places.first.x() - 1, rowMiddle)
         ->setObjectName(QString::number(IDC_REMARK2));
-    PlaceNoticeText(this, 0, notice_text::kRemarkBetween,
-                    {m_places.first.x() + kPictureSize + 1, rowMiddle - kLineHeight / 2});
-    PlaceNoticeText(this, 0, notice_text::kRemarkEnd,
-                    {m_places.second.x() + kPictureSize + 1, rowMiddle - kLineHeight / 2});
+    // "} to {" sits in the middle of the gap between the two pictures.
+    QLabel* between = PlaceNoticeText(this, 0, notice_text::kRemarkBetween, {});
+    const int gapMiddle = (m_places.first.x() + kPictureSize + m_places.second.x()) / 2;
+    between->move(gapMiddle - between->width() / 2, rowMiddle - between->height() / 2);
+    QLabel* end = PlaceNoticeText(this, 0, notice_text::kRemarkEnd, {});
+    end->move(m_places.second.x() + kPictureSize + 1, rowMiddle - end->height() / 2);
     QPushButton* ok = PlaceNoticeButton(this, IDOK_BUTTON, notice_text::kOk, width() / 2);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -25,7 +25,7 @@ CViewingTipDlg::CViewingTipDlg(QWidget* parent, CSkinArchive* skins) : QDialog(p
     m_pictures[0] = LoadNoticePicture(skins, "edit.bmp", kPictureSize);
     m_pictures[1] = LoadNoticePicture(skins, "setting.bmp", kPictureSize);
 
-    setFixedSize(440, 170);
+    setFixedSize(470, 170);
     PlaceNoticeIcon(this, QStyle::SP_MessageBoxInformation);
     PlaceNoticeText(this, 0, notice_text::kViewingSequence, {60, 16});
     PlaceNoticeText(this, 0, notice_text::kViewingCover, {60, 40});
