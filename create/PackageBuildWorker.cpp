@@ -3,6 +3,7 @@
 #include "core/AlbumPackage.h"
 #include "core/FileUtils.h"
 #include "core/FolderDelete.h"
+#include "core/LongJob.h"
 #include "core/MainFrameJobs.h"
 #include "core/MessageSink.h"
 #include "core/PageList.h"
@@ -288,4 +289,13 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
     result.buildCode = package.Build(*player, job.outputPath);
     package.Clear();
     return result;
+}
+
+std::function<void(const CProgressReporter&)> AlbumPackageBuildWork(const zel::OutputJob& job, CSkinArchive& skin,
+                                                                    IMessageSink& warnings) {
+    return [&job, &skin, &warnings](const CProgressReporter& reporter) {
+        PackageBuildHooks hooks;
+        hooks.progressStep = [&reporter](const std::string& path) { reporter.Step(path); };
+        AlbumPackageBuildThread(job, skin, warnings, hooks);
+    };
 }

@@ -79,3 +79,9 @@ struct PackageBuildResult {
 // added is left out silently. The caller closes the "Processing!" window afterwards.
 PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
                                            IMessageSink& warnings, const PackageBuildHooks& hooks = {});
+
+// The worker as a modal long job of the "Processing!" window (the main frame's start message
+// hands it to CJobWorker): each added file steps the window's bar with its path.
+class CProgressReporter;
+std::function<void(const CProgressReporter&)> AlbumPackageBuildWork(const zel::OutputJob& job, CSkinArchive& skin,
+                                                                    IMessageSink& warnings);

@@ -7,6 +7,7 @@
 #include "create/PackageBuildWorker.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/core/TiffFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,64 @@ TEST_F(PackageBuildWorkerTest, FailedRunsWriteNoOutput) {
         EXPECT_FALSE(fs::exists(job.outputPath));
         EXPECT_FALSE(fs::exists(program + "userdata.dat"));
     }
+}
+
+TEST_F(PackageBuildWorkerTest, EmailAlbumPacksConvertedPagesAndSizedSkin) {
+    ASSERT_TRUE(WriteFile(program + "minidata.dat", "miniexe.ini\r\nbkimage/bkbody1.bmp\r\n"));
+    ASSERT_TRUE(WriteFile(program + "miniexe.ini", "[mini]"));
+    ASSERT_TRUE(WriteFile(program + "pocketreel", kPlayerBytes));
+    QImage body(726, 500, QImage::Format_RGB32);
+    body.fill(Qt::gray);
+    const std::string bodyPath = album + "body.bmp";
+    ASSERT_TRUE(body.save(QString::fromStdString(bodyPath), "BMP"));
+    skin->CloseSkinArchive();
+    CZipWriter skinZip;
+    ASSERT_TRUE(skinZip.Create(program + CSkinArchive::kArchiveName));
+    ASSERT_TRUE(skinZip.AddFile(bodyPath, "bkimage/bkbody1.bmp"));
+    ASSERT_TRUE(skinZip.AddBuffer("flip one", "flip/qiv321.ini"));
+    ASSERT_TRUE(skinZip.AddBuffer("flip two", "flip/qiv322.ini"));
+    ASSERT_TRUE(skinZip.Close());
+    ASSERT_TRUE(skin->OpenSkinArchive());
+    QImage page(2000, 1500, QImage::Format_RGB32);
+    page.fill(Qt::darkRed);
+    ASSERT_TRUE(page.save(QString::fromStdString(album + "beach.x9k"), "JPG"));
+    ASSERT_TRUE(tifffixture::WriteRgbTiff(album + "scan.tif", 800, 600));
+
+    job.outputType = zel::OutputJob::kEmailAlbum;
+    job.photoWidth = 395;
+    job.photoHeight = 297;
+    job.quality = 80;
+    job.effect = 3;
+    job.speed = 2;
+    const PackageBuildResult result = Run();
+    ASSERT_EQ(result.outcome, PackageBuildOutcome::Built);
+    ASSERT_EQ(result.buildCode, kAlbumPackageDone);
+    CAlbumPackage package;
+    ASSERT_EQ(package.ReadDirectory(job.outputPath), kAlbumPackageDone);
+    const std::string unpacked = MakeTempFolder("unpacked");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 0, unpacked), kAlbumPackageDone);
+    const std::string archive = unpacked + "/$$$tmp";
+
+    EXPECT_EQ(ArchiveEntries(archive),
+              (std::vector<std::string>{"miniexe.ini", "bkimage/bkbody1.bmp", "flip/qiv321.ini", "flip/qiv322.ini",
+                                        "exe_inpg.jpg", "exe_cvpg.x9k", "exe_bkpg.x9k", "shiftSnd.wav",
+                                        "beach.x9k", "scan.tif", "wide.jpg", "userdata.dat"}));
+    EXPECT_TRUE(warnings.Messages().empty());
+    struct Expected {
+        const char* entry;
+        const char* format;
+        int maxWidth, maxHeight;
+    };
+    for (const Expected& e : {Expected{"bkimage/bkbody1.bmp", "BMP", 540, 406}, Expected{"beach.x9k", "JPG", 531, 340},
+                              Expected{"scan.tif", "JPG", 395, 297}, Expected{"wide.jpg", "JPG", 395, 297}}) {
+        SCOPED_TRACE(e.entry);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(QByteArray::fromStdString(ReadEntry(archive, e.entry)), e.format));
+        EXPECT_LE(image.width(), e.maxWidth);
+        EXPECT_LE(image.height(), e.maxHeight);
+        EXPECT_TRUE(image.width() == e.maxWidth || image.height() == e.maxHeight);
+    }
+    EXPECT_EQ(ReadEntry(archive, "userdata.dat"), "beach.x9k\r\nscan.tif\r\nwide.jpg\r\n");
 }
 
 TEST(PackageBuildDecisions, ListsPlayersLinesAndSizes) {
