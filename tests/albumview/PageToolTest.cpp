@@ -163,4 +163,22 @@ TEST_F(PageToolTest, TheBaseToolRecordsThePressAndEndsOnAClickInPlace) {
     EXPECT_EQ(CPageTool::s_currentTool, kPageToolSelect);
 }
 
+class PropertiesProbe : public CDrawObj {
+public:
+    int edits = 0;
+    void EditProperties() override { ++edits; }
+};
+
+TEST_F(PageToolTest, PropertiesAreEditedOnlyForASingleSelectedObject) {
+    PropertiesProbe first, second;
+    CPageTool& tool = *FindTool(kPageToolSelect);
+    tool.EditProperties(host);  // nothing selected
+    host.selection = {&first, &second};
+    tool.EditProperties(host);
+    host.selection = {&first};
+    tool.EditProperties(host);
+    EXPECT_EQ(first.edits, 1);
+    EXPECT_EQ(second.edits, 0);
+}
+
 }  // namespace
