@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <cstdlib>
+#include "bench/OffscreenMain.h"
+
 
 #include "data/DataSet.h"
 #include "data/VcdAudio.h"
@@ -44,12 +44,4 @@ BENCHMARK(BM_VcdTrack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Text and fonts need the GUI application, without a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }

@@ -3,15 +3,15 @@
 // the page turn works from. Drawing is what every repaint and page turn pays.
 #include <benchmark/benchmark.h>
 
+#include "bench/OffscreenMain.h"
+
 #include "albumview/DrawJpeg.h"
 #include "core/JpegFile.h"
 #include "core/MessageSink.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -56,11 +56,4 @@ BENCHMARK(BM_DrawFramedPhoto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }

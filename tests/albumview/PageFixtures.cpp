@@ -1,9 +1,10 @@
 #include "tests/albumview/PageFixtures.h"
 
+#include "tests/core/TiffFixtures.h"
+
 #include "core/JpegFile.h"
 #include "core/MessageSink.h"
 
-#include <tiffio.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,22 +37,12 @@ bool WriteSolidTiff(const std::string& path, int width, int height, QColor color
 }
 
 bool WriteSplitTiff(const std::string& path, int width, int height, QColor left, QColor right) {
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 1);
-    std::vector<uint8_t> rgb = SolidRgb(width, 1, left);
+    std::vector<uint8_t> line = SolidRgb(width, 1, left);
     const std::vector<uint8_t> rightHalf = SolidRgb(width - width / 2, 1, right);
-    std::copy(rightHalf.begin(), rightHalf.end(), rgb.begin() + static_cast<long>(width / 2) * 3);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) ok = TIFFWriteScanline(tif, rgb.data(), y, 0) >= 0;
-    TIFFClose(tif);
-    return ok;
+    std::copy(rightHalf.begin(), rightHalf.end(), line.begin() + static_cast<long>(width / 2) * 3);
+    return tifffixture::WriteRgbTiffRows(path, width, height, 1, [&line](int, unsigned char* row) {
+        std::copy(line.begin(), line.end(), row);
+    });
 }
 
 bool WriteSolidBmp(const std::string& path, int width, int height, QColor color) {

@@ -278,8 +278,9 @@ TEST_F(ProtectorAccountTest, EjpFileOnTheCommandLineOpensTheOneFileLogin) {
         EXPECT_FALSE(app.InitInstance({ejp})) << c.name;
         EXPECT_EQ(dialogs_, std::vector<std::string>{"file login"});
         EXPECT_EQ(fs::exists(target), c.written) << c.name;
-        if (c.written)
+        if (c.written) {
             EXPECT_EQ(ReadFile(target), "photo " + c.name);
+        }
         EXPECT_EQ(ReadFile(ejp), stored);
     }
 }
