@@ -1,6 +1,5 @@
 #include "albumview/AlbumBackdropWnd.h"
 
-#include "core/MainFrame.h"
 #include "platform/Messages.h"
 
 #include <QGuiApplication>
@@ -24,11 +23,11 @@ CAlbumBackdropWnd::CAlbumBackdropWnd(QWidget* frame)
     setFocusPolicy(Qt::NoFocus);
 }
 
-CAlbumBackdropWnd* CAlbumBackdropWnd::Create(zel::CMainFrame& frame) {
-    if (auto* existing = dynamic_cast<CAlbumBackdropWnd*>(frame.m_pBackdrop))
+CAlbumBackdropWnd* CAlbumBackdropWnd::Create(QWidget& frame, QWidget*& backdropSlot) {
+    if (auto* existing = dynamic_cast<CAlbumBackdropWnd*>(backdropSlot))
         return existing;
     auto* backdrop = new CAlbumBackdropWnd(&frame);
-    frame.m_pBackdrop = backdrop;
+    backdropSlot = backdrop;
     // Not a child of the frame, so it goes with the frame explicitly. Closing only hides it,
     // so the frame's pointer stays good for as long as the frame lives.
     QPointer<CAlbumBackdropWnd> guard(backdrop);

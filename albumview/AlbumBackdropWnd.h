@@ -12,18 +12,15 @@
 
 #include <QWidget>
 
-namespace zel {
-class CMainFrame;
-}
-
 class CAlbumBackdropWnd : public QWidget {
 public:
     // `frame` only tells on which screen the backdrop goes; the window is not its child.
     explicit CAlbumBackdropWnd(QWidget* frame = nullptr);
 
-    // Makes the window (hidden) for the frame and hands it to the frame, which closes it when
-    // it goes; a frame that has one keeps it. The window is deleted with the frame.
-    static CAlbumBackdropWnd* Create(zel::CMainFrame& frame);
+    // Makes the window (hidden) for the frame and stores it in the frame's `backdropSlot`; the
+    // frame closes it when it goes, and a frame that has one keeps it. The window is deleted
+    // with the frame.
+    static CAlbumBackdropWnd* Create(QWidget& frame, QWidget*& backdropSlot);
 
     // Shown: covers the whole screen of the frame from its corner, raised, and painted in
     // `color` (repainted only when the colour changed). Hidden: the colour stays stored.

@@ -1,9 +1,9 @@
 #include "albumview/AlbumPageFiles.h"
 
-#include "core/FileUtils.h"
-#include "core/PageFileCompanions.h"
-#include "core/PathUtils.h"
-#include "core/ResString.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/image/PageFileCompanions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // page), the pictures of its pages and the frame it sits in. The main frame provides it in the
 // program (MainFramePageSource); tests give a small stand-in.
 
-#include "core/PackedDib.h"
+#include "core/image/PackedDib.h"
 #include "platform/wintypes.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "albumview/DrawBmp.h"
 
-#include "core/DibHelpers.h"
-#include "core/MessageSink.h"
-#include "core/PictureConversion.h"
+#include "core/files/MessageSink.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PictureConversion.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // leaving the rest of the rectangle untouched when smaller.
 
 #include "albumview/DrawPicture.h"
-#include "core/PackedDib.h"
+#include "core/image/PackedDib.h"
 
 class CDrawBmp : public CDrawPicture {
 public:

@@ -3,7 +3,7 @@
 #include "albumview/AlbumView.h"
 #include "albumview/Archive.h"
 #include "albumview/ZELDoc.h"
-#include "core/UiHelpers.h"
+#include "core/ui/UiHelpers.h"
 
 #include <QPainter>
 

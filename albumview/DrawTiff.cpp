@@ -1,7 +1,7 @@
 #include "albumview/DrawTiff.h"
 
-#include "core/ImageLimits.h"
-#include "core/TiffFile.h"
+#include "core/image/ImageLimits.h"
+#include "core/image/TiffFile.h"
 #include "platform/DibSection.h"
 
 #include <QPainter>

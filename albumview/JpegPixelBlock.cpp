@@ -1,7 +1,7 @@
 #include "albumview/JpegPixelBlock.h"
 
-#include "core/DibHelpers.h"
-#include "core/JpegFile.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/JpegFile.h"
 
 #include <QImage>
 

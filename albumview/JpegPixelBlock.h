@@ -3,7 +3,7 @@
 // padded to a multiple of 4 bytes; bottom row first), so that drawing a page is one stretch
 // per picture.
 
-#include "core/RgbRows.h"
+#include "core/image/RgbRows.h"
 #include "platform/wintypes.h"
 
 #include <string>

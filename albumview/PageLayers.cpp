@@ -1,8 +1,8 @@
 #include "albumview/PageLayers.h"
 
 #include "albumview/PageGeometry.h"
-#include "core/DibHelpers.h"
-#include "core/DibPainters.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/DibPainters.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // and, on photo pages, the inside-page theme strip. Each picture may be missing (a skin without
 // the entry); that layer is then left out and the rest still drawn.
 
-#include "core/PackedDib.h"
+#include "core/image/PackedDib.h"
 #include "platform/wintypes.h"
 
 class QPainter;

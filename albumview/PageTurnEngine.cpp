@@ -1,8 +1,7 @@
 #include "albumview/PageTurnEngine.h"
 
 #include "albumview/ZELView.h"
-#include "core/DibHelpers.h"
-#include "core/MainFrame.h"
+#include "core/image/DibHelpers.h"
 
 #include <QPainter>
 
@@ -27,16 +26,6 @@ void CapturePage(CZELView& view) {
 }
 
 }  // namespace
-
-PageTurnFilesSource MainFrameTurnFiles(zel::CMainFrame& frame) {
-    return [&frame](TurnDirection direction) {
-        PageTurnFiles files;
-        frame.GetFlipSoundPath(files.sound, 0);
-        files.flipIni = zel::GetFlipIniPath(frame.GetFlipEffect(), frame.GetFlipSpeed(),
-                                            static_cast<int>(direction));
-        return files;
-    };
-}
 
 CPageTurnEngine::CPageTurnEngine(CZELView& view, PageTurnFilesSource files)
     : m_view(view), m_files(std::move(files)) {

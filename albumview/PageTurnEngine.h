@@ -20,9 +20,6 @@
 #include <string>
 
 class CZELView;
-namespace zel {
-class CMainFrame;
-}
 
 // The files of one turn: the extracted flip parameter file and the page-turn sound (either
 // empty when there is none).
@@ -31,9 +28,6 @@ struct PageTurnFiles {
     std::string sound;
 };
 using PageTurnFilesSource = std::function<PageTurnFiles(TurnDirection)>;
-
-// The files the main frame's working settings choose: effect and speed pick the flip file.
-PageTurnFilesSource MainFrameTurnFiles(zel::CMainFrame& frame);
 
 class CPageTurnEngine : public QObject {
 public:

@@ -8,10 +8,10 @@
 #include "albumview/PageLayers.h"
 #include "albumview/PageSequence.h"
 #include "albumview/ZELDoc.h"
-#include "core/PathUtils.h"
+#include "core/files/PathUtils.h"
 #include "platform/CaseFold.h"
 
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
 
 #include <QHelpEvent>
 #include <QPaintEvent>

@@ -11,8 +11,8 @@
 #include "albumview/AlbumPageSource.h"
 #include "albumview/AlbumView.h"
 #include "albumview/PageSequence.h"
-#include "core/MainFrame.h"
-#include "core/PackedDib.h"
+#include "core/image/PackedDib.h"
+#include "core/ui/SectionView.h"
 
 #include <QImage>
 #include <QWidget>

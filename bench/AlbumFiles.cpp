@@ -4,7 +4,7 @@
 // counter is our time over its time (the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 
-#include "core/AlbumPackage.h"
+#include "core/formats/AlbumPackage.h"
 #include "create/ZipArchiveWriter.h"
 
 #include <spawn.h>

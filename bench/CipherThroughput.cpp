@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Md5.h"
-#include "core/Rc4.h"
+#include "core/account/Md5.h"
+#include "core/account/Rc4.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AccountRecord.h"
+#include "core/account/AccountRecord.h"
 #include "platform/Paths.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"

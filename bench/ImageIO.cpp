@@ -5,10 +5,10 @@
 // call it makes; the "vs_djpeg" counter is our time over djpeg's (the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 
-#include "core/JpegFile.h"
-#include "core/MessageSink.h"
-#include "core/DibHelpers.h"
-#include "core/Thumbnails.h"
+#include "core/files/MessageSink.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/JpegFile.h"
+#include "core/image/Thumbnails.h"
 
 #include <QPainter>
 

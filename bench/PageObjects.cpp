@@ -6,8 +6,8 @@
 #include "bench/OffscreenMain.h"
 
 #include "albumview/DrawJpeg.h"
-#include "core/JpegFile.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
 
 #include <QImage>
 #include <QPainter>

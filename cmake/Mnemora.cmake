@@ -16,6 +16,9 @@ function(mnemora_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MNEMORA_BIN_DIR})
+  if(MNEMORA_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
+  endif()
 endfunction()
 
 # mnemora_tests(FOLDER [LIBS ...]): one test program per folder of tests/, made of every

@@ -1,11 +1,11 @@
 #include "create/FixedPageFiles.h"
 
-#include "core/FileCopy.h"
-#include "core/FileUtils.h"
-#include "core/PathUtils.h"
-#include "core/PictureConversion.h"
-#include "core/PlayerAlbumFiles.h"
-#include "core/SkinArchive.h"
+#include "core/files/FileCopy.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/formats/PlayerAlbumFiles.h"
+#include "core/formats/SkinArchive.h"
+#include "core/image/PictureConversion.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/AlbumSettings.h"
+#include "core/formats/AlbumSettings.h"
 #include "create/EmailAlbumSizes.h"
 
 class CSkinArchive;

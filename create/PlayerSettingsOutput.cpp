@@ -1,8 +1,8 @@
 #include "create/PlayerSettingsOutput.h"
 
-#include "core/RegistryHelpers.h"
-#include "core/SharedRegistryKey.h"
-#include "core/ThemeTables.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/formats/ThemeTables.h"
 
 PlayerSettings PlayerSettingsForAlbum(const AlbumSettings& album, int photoWidth) {
     PlayerSettings s;

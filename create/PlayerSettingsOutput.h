@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "core/AlbumSettings.h"
-#include "core/PlayerSettingsFile.h"
+#include "core/formats/AlbumSettings.h"
+#include "core/formats/PlayerSettingsFile.h"
 
 // The player's keys for an album: its page turns and backdrop, the page colour of its
 // inside-page theme, the photo width (Pocketreel) and the language chosen at installation (the

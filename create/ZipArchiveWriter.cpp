@@ -1,6 +1,6 @@
 #include "create/ZipArchiveWriter.h"
 
-#include "core/ZipEntryName.h"
+#include "core/formats/ZipEntryName.h"
 
 #include <sys/stat.h>
 

@@ -6,7 +6,7 @@
 // never do. An entry of the same name (without regard to case) is replaced, after a question
 // when the caller asks for one.
 
-#include "core/ZipWriter.h"
+#include "core/formats/ZipWriter.h"
 
 #include <functional>
 #include <string>

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDibFile.h"
 #include "data/Buttons.h"
 #include "data/Look.h"
-#include "core/DibHelpers.h"
-#include "core/MainFrameSkin.h"
-#include "core/PackedDibFile.h"
+#include "zelapp/MainFrameSkin.h"
 
 namespace datagen {
 

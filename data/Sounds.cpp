@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "core/ThemeTables.h"
+#include "core/formats/ThemeTables.h"
 #include "data/DataSet.h"
 #include "data/Encoders.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "core/ThemeTables.h"
+#include "core/formats/ThemeTables.h"
 #include "data/DataSet.h"
 #include "data/Encoders.h"
 #include "data/Look.h"

@@ -1,7 +1,7 @@
 #include "data/ZipFiles.h"
 
-#include "core/ZipReader.h"
-#include "core/ZipWriter.h"
+#include "core/formats/ZipReader.h"
+#include "core/formats/ZipWriter.h"
 
 namespace datagen {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/ImageLimits.h"
+#include "core/image/ImageLimits.h"
 #include "editor/InfoHeaderBytes.h"
 #include "editor/Raster.h"
 #include "platform/ByteOrder.h"

@@ -2,7 +2,7 @@
 // CJpegImage: JPEG reading and writing for the editor's images (type code 2; album page
 // files, type 3, are the same JPEG data).
 
-#include "core/ExifReader.h"
+#include "core/image/ExifReader.h"
 #include "editor/Raster.h"
 
 class CJpegImage : public CRaster {

@@ -5,9 +5,9 @@
 
 #include <cctype>
 
-#include "core/FileUtils.h"
-#include "core/LogFile.h"
-#include "core/PathUtils.h"
+#include "core/files/FileUtils.h"
+#include "core/files/LogFile.h"
+#include "core/files/PathUtils.h"
 #include "editor/LayerGeometry.h"
 
 namespace {

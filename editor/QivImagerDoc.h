@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FilesAndPos.h"
+#include "core/formats/FilesAndPos.h"
 #include "editor/CommandUpdate.h"
 #include "editor/DocumentViews.h"
 #include "editor/Raster.h"

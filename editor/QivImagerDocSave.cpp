@@ -2,7 +2,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "core/FileUtils.h"
+#include "core/files/FileUtils.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // commands make before they change a layer.
 #include <string>
 
-#include "core/ResString.h"
+#include "core/files/ResString.h"
 #include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "core/ImageLimits.h"
+#include "core/image/ImageLimits.h"
 #include "platform/FixedText.h"
 
 RasterInfo& RasterInfo::operator=(const RasterInfo& other) {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "core/PackedDib.h"
+#include "core/image/PackedDib.h"
 #include "editor/RasterInfo.h"
 #include "platform/wintypes.h"
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/MessageSink.h"
-#include "core/PhotoDescription.h"
+#include "core/files/MessageSink.h"
+#include "core/image/PhotoDescription.h"
 #include "editor/FileReplace.h"
 #include "editor/Raster.h"
 

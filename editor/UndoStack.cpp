@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/LogFile.h"
+#include "core/files/LogFile.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {

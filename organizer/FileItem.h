@@ -3,7 +3,7 @@
 // Index order, the folder category it was loaded for, and the texts of the file list's
 // columns, each computed from the file when asked.
 
-#include "core/MediaTypes.h"  // the folder categories
+#include "core/formats/MediaTypes.h"  // the folder categories
 #include "platform/wintypes.h"
 
 #include <cstdint>

@@ -2,16 +2,16 @@
 
 #include "organizer/FileItem.h"
 
-#include "core/FileUtils.h"
-#include "core/JpegFile.h"
-#include "core/MediaTypes.h"
-#include "core/MessageSink.h"
-#include "core/PageFileCompanions.h"
-#include "core/PathUtils.h"
-#include "core/PhotoDescription.h"
-#include "core/ResString.h"
-#include "core/TextHelpers.h"
-#include "core/TiffFile.h"
+#include "core/files/FileUtils.h"
+#include "core/files/MessageSink.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/files/TextHelpers.h"
+#include "core/formats/MediaTypes.h"
+#include "core/image/JpegFile.h"
+#include "core/image/PageFileCompanions.h"
+#include "core/image/PhotoDescription.h"
+#include "core/image/TiffFile.h"
 #include "organizer/OrganizerStrings.h"
 
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "organizer/FolderContents.h"
 
-#include "core/FolderListing.h"
+#include "core/files/FolderListing.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/CaseFold.h"
 

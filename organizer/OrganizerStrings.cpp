@@ -1,6 +1,6 @@
 #include "organizer/OrganizerStrings.h"
 
-#include "core/ZelStrings.h"
+#include "core/ui/ZelStrings.h"
 #include "platform/Strings.h"
 
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "organizer/ZeldeskIni.h"
 
-#include "core/FolderListing.h"
+#include "core/files/FolderListing.h"
 #include "platform/CaseFold.h"
 #include "platform/Profile.h"
 #include "platform/ReplacementFile.h"

@@ -11,7 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 
-#include "core/DialogUnits.h"
+#include "core/ui/DialogUnits.h"
 #include "platform/Messages.h"
 
 namespace player {

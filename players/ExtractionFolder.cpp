@@ -4,9 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/FolderDelete.h"
-#include "core/TempFolder.h"
-#include "core/TextHelpers.h"
+#include "core/files/FolderDelete.h"
+#include "core/files/TempFolder.h"
+#include "core/files/TextHelpers.h"
 
 namespace player {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "core/LongJob.h"
-#include "core/ResString.h"
-#include "core/ZelMessageBox.h"
-#include "core/ZipReader.h"
+#include "core/files/ResString.h"
+#include "core/formats/ZipReader.h"
+#include "core/ui/LongJob.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "players/ExtractionFolder.h"

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <string>
 
-#include "core/AlbumPackage.h"
+#include "core/formats/AlbumPackage.h"
 
 class CProcessingDlg;
 

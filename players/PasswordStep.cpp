@@ -4,10 +4,10 @@
 #include <memory>
 #include <system_error>
 
-#include "core/AlbumPackage.h"
-#include "core/AlbumPasswordFile.h"
-#include "core/ResString.h"
-#include "core/ZelMessageBox.h"
+#include "core/files/ResString.h"
+#include "core/formats/AlbumPackage.h"
+#include "core/formats/AlbumPasswordFile.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "players/AlbumPasswordDlg.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/ProcessingDialog.h"
+#include "core/ui/ProcessingDialog.h"
 #include "platform/Messages.h"
 
 namespace player {

@@ -1,7 +1,7 @@
 #include "protector/AccountDialogRules.h"
 
-#include "core/AccountRecord.h"
-#include "core/OptionBlock.h"
+#include "core/account/AccountRecord.h"
+#include "core/account/OptionBlock.h"
 #include "protector/ProtectorStrings.h"
 
 uint32_t CheckNewAccount(const QString& userName, const QString& password,

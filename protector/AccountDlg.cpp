@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/ResString.h"
-#include "core/ZelMessageBox.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "protector/AccountDialogRules.h"
 #include "protector/ProtectorStrings.h"

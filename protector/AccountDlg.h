@@ -7,7 +7,7 @@
 #include <QSize>
 #include <cstdint>
 
-#include "core/DialogUnits.h"
+#include "core/ui/DialogUnits.h"
 
 class QCheckBox;
 class QLineEdit;

@@ -1,6 +1,6 @@
 #include "protector/EjpCommandLine.h"
 
-#include "core/AccountRecord.h"
+#include "core/account/AccountRecord.h"
 #include "protector/AccountDialogRunner.h"
 #include "protector/EjpLoginDlg.h"
 #include "protector/ProtectorStrings.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/KeyMaterial.h"
+#include "core/account/KeyMaterial.h"
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
 

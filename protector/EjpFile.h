@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/Rc4.h"
+#include "core/account/Rc4.h"
 #include "protector/EjpHeader.h"
 
 // Result codes of the file routines.

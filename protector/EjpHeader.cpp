@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "core/AccountRecord.h"
-#include "core/KeyMaterial.h"
-#include "core/Md5.h"
-#include "core/Rc4.h"
+#include "core/account/AccountRecord.h"
+#include "core/account/KeyMaterial.h"
+#include "core/account/Md5.h"
+#include "core/account/Rc4.h"
 #include "platform/ByteOrder.h"
 #include "platform/FixedText.h"
 

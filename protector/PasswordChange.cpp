@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/AccountRecord.h"
-#include "core/FolderTree.h"
-#include "core/LogFile.h"
-#include "core/ProcessingDialog.h"
-#include "core/ResString.h"
-#include "core/ZelMessageBox.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/FolderTree.h"
+#include "core/files/LogFile.h"
+#include "core/files/ResString.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
 #include "keyguard/IdleUI.h"
 #include "platform/MessageBoxFlags.h"
 #include "protector/AccountDialogRunner.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/AccountRecord.h"
+#include "core/account/AccountRecord.h"
 #include "protector/EjpHeader.h"
 
 // The header for the pair as of now, with pwn and the version text read from the registry.

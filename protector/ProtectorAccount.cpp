@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "core/AccountRecord.h"
+#include "core/account/AccountRecord.h"
 #include "protector/AccountDialogRunner.h"
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectorLoginDlg.h"

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "core/AccountRecord.h"
+#include "core/account/AccountRecord.h"
 
 CProtectorLoginDlg::CProtectorLoginDlg(AccountRecord& account, QWidget* parent)
     : CAccountDlg(QSize(250, 109), EnterKey::Ok, parent), m_account(account) {

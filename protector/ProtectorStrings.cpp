@@ -1,6 +1,6 @@
 #include "protector/ProtectorStrings.h"
 
-#include "core/ZelStrings.h"
+#include "core/ui/ZelStrings.h"
 #include "platform/Strings.h"
 
 void RegisterProtectorStrings() {

@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/AccountRecord.h"
-#include "core/FileUtils.h"
-#include "core/FolderTree.h"
-#include "core/LogFile.h"
-#include "core/MediaTypes.h"
-#include "core/PathUtils.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/FileUtils.h"
+#include "core/files/FolderTree.h"
+#include "core/files/LogFile.h"
+#include "core/files/PathUtils.h"
+#include "core/formats/MediaTypes.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 

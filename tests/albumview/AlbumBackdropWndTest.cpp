@@ -1,8 +1,5 @@
 #include "albumview/AlbumBackdropWnd.h"
-#include "albumview/AlbumViewFactory.h"
 #include "albumview/ZELDoc.h"
-#include "core/MainFrame.h"
-#include "core/MessageSink.h"
 #include "platform/Messages.h"
 
 #include <QApplication>
@@ -71,29 +68,6 @@ TEST(AlbumBackdropWndTest, EscapeAndEnterLeaveItOpenAndCancelClosesIt) {
     }
     platform::SendUserMessage(&backdrop, WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(backdrop.isVisible());
-}
-
-class SilentSink : public IMessageSink {
-public:
-    void Report(const std::string&) override {}
-};
-
-TEST(AlbumBackdropWndTest, FrameGetsOneBackdropAndItGoesWithTheFrame) {
-    CZELDoc document;
-    SilentSink sink;
-    QPointer<QWidget> backdrop;
-    {
-        zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
-        CAlbumBackdropWnd* made = CAlbumBackdropWnd::Create(frame);
-        EXPECT_EQ(frame.m_pBackdrop, made);
-        EXPECT_EQ(CAlbumBackdropWnd::Create(frame), made);
-        EXPECT_EQ(made->parentWidget(), nullptr);  // a window of its own, never kept above the album
-        backdrop = made;
-        made->ShowFullScreen(true, RGB(0, 0, 0));
-        frame.DestroyWindow();
-        EXPECT_FALSE(made->isVisible());
-    }
-    EXPECT_TRUE(backdrop.isNull());
 }
 
 }  // namespace

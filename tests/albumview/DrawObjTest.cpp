@@ -5,10 +5,10 @@
 #include "albumview/DrawObj.h"
 #include "albumview/DrawTiff.h"
 #include "albumview/ZELDoc.h"
+#include "core/files/MessageSink.h"
 #include "platform/ByteOrder.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
-#include "core/MessageSink.h"
 
 #include <gtest/gtest.h>
 

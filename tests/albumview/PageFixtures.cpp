@@ -2,8 +2,8 @@
 
 #include "tests/core/TiffFixtures.h"
 
-#include "core/JpegFile.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
 
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
-#include "core/DibHelpers.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/DibHelpers.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -3,7 +3,7 @@
 #include "albumview/DrawJpeg.h"
 #include "albumview/DrawTiff.h"
 #include "albumview/PictureFit.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
 #include "platform/ByteOrder.h"
 #include "platform/DibSection.h"
 #include "tests/albumview/PageFixtures.h"

@@ -1,13 +1,11 @@
 #include "albumview/ZELView.h"
 
-#include "albumview/AlbumViewFactory.h"
-
 #include "albumview/DrawCover.h"
 #include "albumview/DrawPhoto.h"
 #include "albumview/PageSequence.h"
 #include "albumview/ZELDoc.h"
-#include "core/DibHelpers.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/DibHelpers.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 
@@ -240,30 +238,6 @@ TEST_F(ZELViewTest, DrawingAPartDrawsWhatTheWholePageHasThere) {
     }
     EXPECT_EQ(part.copy(area), whole.copy(area));
     EXPECT_EQ(QColor(part.pixel(299, 49)), QColor(Qt::white));
-}
-
-}  // namespace
-
-namespace {
-
-TEST(AlbumViewFactoryTest, MainFrameOpensTheAlbumSectionAtTheFrontCover) {
-    const std::string folder = testenv::MakeTempFolder("album");
-    ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + "/one.jpg", 100, 80, Qt::red));
-    CZELDoc document;
-    CSilentSink sink;
-    zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
-    frame.show();
-    EXPECT_EQ(frame.SwitchSection(1), 0);  // no album handed over yet
-    frame.m_PageList = {QString::fromStdString(folder + "/one.jpg")};
-    frame.m_nStartPage = 0;
-    ASSERT_EQ(frame.SwitchSection(1), 1);
-    auto* view = dynamic_cast<CZELView*>(frame.ShownView());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetPageIndex(), 0);
-    ASSERT_EQ(document.GetObjects().size(), 1u);
-    EXPECT_STREQ(document.GetObjects()[0]->GetRuntimeClass()->m_lpszClassName, "CDrawJpeg");
-    // Without a skin archive the page still draws, in its theme colour.
-    EXPECT_FALSE(view->RenderPage().isNull());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-#include "albumview/ZELViewToolHost.h"
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
-#include "core/MessageSink.h"
+#include "albumview/ZELViewToolHost.h"
+#include "core/files/MessageSink.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>

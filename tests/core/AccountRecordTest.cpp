@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/AccountRecord.h"
-#include "core/SharedRegistryKey.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/SharedRegistryKey.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {

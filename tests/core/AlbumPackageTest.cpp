@@ -1,4 +1,4 @@
-#include "core/AlbumPackage.h"
+#include "core/formats/AlbumPackage.h"
 #include "platform/ByteOrder.h"
 #include "tests/common/TestEnvironment.h"
 

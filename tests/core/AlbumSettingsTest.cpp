@@ -1,8 +1,8 @@
-#include "core/AlbumSettings.h"
+#include "core/formats/AlbumSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "core/ThemeTables.h"
+#include "core/formats/ThemeTables.h"
 #include "platform/ByteOrder.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/DiskDrives.h"
+#include "core/files/DiskDrives.h"
 
 #include <gtest/gtest.h>
 #include <sys/statvfs.h>

@@ -1,4 +1,4 @@
-#include "core/EditorHandOver.h"
+#include "core/formats/EditorHandOver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "core/DibHelpers.h"
+#include "core/image/DibHelpers.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/ExifReader.h"
+#include "core/image/ExifReader.h"
 #include "tests/core/ExifFixtures.h"
 #include "tests/core/JpegFixtures.h"
 

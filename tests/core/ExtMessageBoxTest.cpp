@@ -1,4 +1,4 @@
-#include "core/ExtMessageBox.h"
+#include "core/ui/ExtMessageBox.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

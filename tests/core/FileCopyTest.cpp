@@ -1,4 +1,4 @@
-#include "core/FileCopy.h"
+#include "core/files/FileCopy.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "core/FileUtils.h"
-#include "core/LogFile.h"
-#include "core/YesNoQuestion.h"
+#include "core/files/FileUtils.h"
+#include "core/files/LogFile.h"
+#include "core/files/YesNoQuestion.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "core/FileProperties.h"
+#include "core/ui/FileProperties.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>

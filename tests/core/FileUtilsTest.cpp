@@ -1,4 +1,4 @@
-#include "core/FileUtils.h"
+#include "core/files/FileUtils.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "core/FilesAndPos.h"
+#include "core/formats/FilesAndPos.h"
 
 #include <gtest/gtest.h>
 

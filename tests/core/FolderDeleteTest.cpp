@@ -1,4 +1,4 @@
-#include "core/FolderDelete.h"
+#include "core/files/FolderDelete.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

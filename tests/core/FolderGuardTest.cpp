@@ -1,4 +1,4 @@
-#include "core/FolderGuard.h"
+#include "core/files/FolderGuard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/FolderTree.h"
+#include "core/files/FolderTree.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/FileUtils.h"
-#include "core/LogFile.h"
-#include "core/YesNoQuestion.h"
+#include "core/files/FileUtils.h"
+#include "core/files/LogFile.h"
+#include "core/files/YesNoQuestion.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -1,10 +1,10 @@
-#include "core/GifDecoder.h"
+#include "core/image/GifDecoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "core/GifLzw.h"
+#include "core/image/GifLzw.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/GifFixture.h"
 

@@ -1,10 +1,10 @@
-#include "core/GifPlayer.h"
+#include "core/ui/GifPlayer.h"
 
 #include <gtest/gtest.h>
 #include <QTest>
 #include <QWidget>
 
-#include "core/GifAnimator.h"
+#include "core/image/GifAnimator.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/GifFixture.h"
 

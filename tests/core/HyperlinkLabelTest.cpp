@@ -1,4 +1,4 @@
-#include "core/HyperlinkLabel.h"
+#include "core/ui/HyperlinkLabel.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "core/ImageButton.h"
+#include "core/ui/ImageButton.h"
 
 #include <gtest/gtest.h>
 #include <QSignalSpy>
 #include <QTest>
 
-#include "core/DibHelpers.h"
+#include "core/image/DibHelpers.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/JpegFile.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/JpegFixtures.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/KeyMaterial.h"
+#include "core/account/KeyMaterial.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/LogFile.h"
+#include "core/files/LogFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/FileUtils.h"
+#include "core/files/FileUtils.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/Md5.h"
+#include "core/account/Md5.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "core/MediaTypes.h"
-#include "core/SkinArchive.h"
-#include "tests/core/BmpFixtures.h"
+#include "core/formats/MediaTypes.h"
+#include "core/formats/SkinArchive.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/core/BmpFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
 
 #include <gtest/gtest.h>
 

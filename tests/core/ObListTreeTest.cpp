@@ -1,4 +1,4 @@
-#include "core/ObListTree.h"
+#include "core/files/ObListTree.h"
 
 #include <gtest/gtest.h>
 

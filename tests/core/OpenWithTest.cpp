@@ -1,4 +1,4 @@
-#include "core/OpenWith.h"
+#include "core/ui/OpenWith.h"
 
 #include <gtest/gtest.h>
 #include <QMenu>

@@ -1,6 +1,6 @@
-#include "core/DibHelpers.h"
-#include "core/PackedDib.h"
-#include "core/PackedDibFile.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDib.h"
+#include "core/image/PackedDibFile.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/BmpFixtures.h"
 

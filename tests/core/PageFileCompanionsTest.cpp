@@ -1,4 +1,4 @@
-#include "core/PageFileCompanions.h"
+#include "core/image/PageFileCompanions.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>

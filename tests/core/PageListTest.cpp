@@ -1,7 +1,7 @@
 // The page list: names written one by one come back in order, only plain names enter or leave
 // it, and a failed build leaves no list behind.
 
-#include "core/PageList.h"
+#include "core/formats/PageList.h"
 
 #include <gtest/gtest.h>
 

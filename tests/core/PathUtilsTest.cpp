@@ -1,10 +1,10 @@
-#include "core/PathUtils.h"
+#include "core/files/PathUtils.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "core/FileUtils.h"
+#include "core/files/FileUtils.h"
 #include "tests/common/TestEnvironment.h"
 
 TEST(PathUtils, TrimRightCharsCutsLineEndsBlanksAndTheExtraButNeverTheFirst) {

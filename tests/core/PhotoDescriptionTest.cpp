@@ -1,4 +1,4 @@
-#include "core/PhotoDescription.h"
+#include "core/image/PhotoDescription.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>

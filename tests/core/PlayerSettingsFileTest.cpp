@@ -1,7 +1,7 @@
 // The player settings file: what an output writes is what a player reads, other sections of the
 // shipped file survive, and names from an album's file never lead outside its folder.
 
-#include "core/PlayerSettingsFile.h"
+#include "core/formats/PlayerSettingsFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

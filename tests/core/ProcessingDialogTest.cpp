@@ -1,4 +1,4 @@
-#include "core/ProcessingDialog.h"
+#include "core/ui/ProcessingDialog.h"
 
 #include <gtest/gtest.h>
 #include <QLabel>
@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/GifPlayer.h"
-#include "core/LongJob.h"
+#include "core/ui/GifPlayer.h"
+#include "core/ui/LongJob.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/GifFixture.h"

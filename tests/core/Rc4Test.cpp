@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Rc4.h"
+#include "core/account/Rc4.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "core/DibHelpers.h"
-#include "core/DibPainters.h"
-#include "core/Regions.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/DibPainters.h"
+#include "core/image/Regions.h"
 
 #include <gtest/gtest.h>
 

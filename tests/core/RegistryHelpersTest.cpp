@@ -1,4 +1,4 @@
-#include "core/RegistryHelpers.h"
+#include "core/files/RegistryHelpers.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "core/ResString.h"
+#include "core/files/ResString.h"
 
 #include <gtest/gtest.h>
 

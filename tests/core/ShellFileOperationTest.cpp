@@ -1,4 +1,4 @@
-#include "core/ShellFileOperation.h"
+#include "core/ui/ShellFileOperation.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,11 +1,11 @@
-#include "core/Shortcuts.h"
+#include "core/files/Shortcuts.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/FileUtils.h"
+#include "core/files/FileUtils.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
 #include "platform/ShellFolders.h"

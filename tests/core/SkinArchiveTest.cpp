@@ -1,8 +1,8 @@
-#include "core/SkinArchive.h"
+#include "core/formats/SkinArchive.h"
 
-#include "core/MessageSink.h"
-#include "core/PackedDib.h"
-#include "core/ZipWriter.h"
+#include "core/files/MessageSink.h"
+#include "core/formats/ZipWriter.h"
+#include "core/image/PackedDib.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -1,4 +1,4 @@
-#include "core/SystemVersion.h"
+#include "core/files/SystemVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/KeyMaterial.h"
-#include "core/TextEncoding.h"
+#include "core/account/KeyMaterial.h"
+#include "core/account/TextEncoding.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/TextHelpers.h"
+#include "core/files/TextHelpers.h"
 
 #include <gtest/gtest.h>
 

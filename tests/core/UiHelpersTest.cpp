@@ -1,4 +1,4 @@
-#include "core/UiHelpers.h"
+#include "core/ui/UiHelpers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/ZipEntryName.h"
-#include "core/ZipReader.h"
-#include "core/ZipWriter.h"
+#include "core/formats/ZipEntryName.h"
+#include "core/formats/ZipReader.h"
+#include "core/formats/ZipWriter.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ZipToolCheck.h"
 

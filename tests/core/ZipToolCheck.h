@@ -3,7 +3,7 @@
 // "unzip -t" and Python's zipfile. Each check says whether its tool is installed, so a test can
 // skip rather than fail on a machine without it.
 
-#include "core/ZipReader.h"
+#include "core/formats/ZipReader.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include <filesystem>
 #include <map>
 
-#include "core/MessageSink.h"
-#include "core/SkinArchive.h"
-#include "core/ZipWriter.h"
+#include "core/files/MessageSink.h"
+#include "core/formats/SkinArchive.h"
+#include "core/formats/ZipWriter.h"
 #include "tests/common/TestEnvironment.h"
 
 using testenv::ReadFile;

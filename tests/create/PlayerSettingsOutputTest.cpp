@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "core/RegistryHelpers.h"
-#include "core/SharedRegistryKey.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/SharedRegistryKey.h"
 #include "platform/Profile.h"
 #include "tests/common/TestEnvironment.h"
 

@@ -1,4 +1,4 @@
-#include "core/ZipReader.h"
+#include "core/formats/ZipReader.h"
 #include "create/ZipArchiveWriter.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ZipToolCheck.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <mutex>
 
-#include "core/SkinArchive.h"
+#include "core/formats/SkinArchive.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace installed {

@@ -5,9 +5,9 @@
 
 #include <QRegion>
 
-#include "core/MainFrameSkin.h"
-#include "core/PackedDibFile.h"
+#include "core/image/PackedDibFile.h"
 #include "tests/data/InstalledData.h"
+#include "zelapp/MainFrameSkin.h"
 
 using namespace installed;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/GifDecoder.h"
-#include "core/ThemeTables.h"
+#include "core/formats/ThemeTables.h"
+#include "core/image/GifDecoder.h"
 #include "tests/data/InstalledData.h"
 #include "tests/data/PictureFormats.h"
 

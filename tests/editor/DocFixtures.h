@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/FilesAndPos.h"
+#include "core/formats/FilesAndPos.h"
 #include "editor/DocumentViews.h"
 #include "editor/Raster.h"
 #include "tests/common/TestEnvironment.h"

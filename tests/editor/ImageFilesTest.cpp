@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/MessageSink.h"
-#include "core/PhotoDescription.h"
+#include "core/files/MessageSink.h"
+#include "core/image/PhotoDescription.h"
 #include "editor/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
 

@@ -1,7 +1,7 @@
 #include "organizer/FileItem.h"
 
-#include "core/PhotoDescription.h"
-#include "core/ZelMessageBox.h"
+#include "core/image/PhotoDescription.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/TiffFixtures.h"

@@ -1,7 +1,7 @@
 #include "tests/organizer/OrganizerFixture.h"
 
-#include "core/JpegFile.h"
-#include "core/MessageSink.h"
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/AlbumPackage.h"
+#include "core/formats/AlbumPackage.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "players/PlayerStrings.h"

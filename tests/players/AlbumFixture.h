@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ZelMessageBox.h"
+#include "core/ui/ZelMessageBox.h"
 
 namespace playertest {
 

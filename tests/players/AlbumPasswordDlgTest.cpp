@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "core/AlbumPasswordFile.h"
-#include "core/ZelMessageBox.h"
+#include "core/formats/AlbumPasswordFile.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/Messages.h"
 #include "players/PasswordStep.h"
 #include "players/PlayerStrings.h"

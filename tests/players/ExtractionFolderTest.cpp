@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/TempFolder.h"
+#include "core/files/TempFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "core/ZelMessageBox.h"
-#include "core/ResString.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/Messages.h"
 #include "players/PlayerProcessingDlg.h"
 #include "players/PlayerStrings.h"

@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "core/AccountRecord.h"
-#include "core/SharedRegistryKey.h"
-#include "core/ZelMessageBox.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "protector/AccountDialogRules.h"
 #include "protector/ChangePasswordDlg.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "core/Md5.h"
-#include "core/KeyMaterial.h"
-#include "core/SharedRegistryKey.h"
+#include "core/account/KeyMaterial.h"
+#include "core/account/Md5.h"
+#include "core/files/SharedRegistryKey.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "tests/common/TestEnvironment.h"

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/AccountRecord.h"
-#include "core/ResString.h"
-#include "core/ZELApp.h"
-#include "core/ZelMessageBox.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
 #include "protector/AccountDialogRunner.h"
 #include "protector/ChangePasswordDlg.h"
 #include "protector/EjpCommandLine.h"
@@ -23,6 +22,7 @@
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
+#include "zelapp/ZELApp.h"
 
 namespace {
 
@@ -273,7 +273,6 @@ TEST_F(ProtectorAccountTest, EjpFileOnTheCommandLineOpensTheOneFileLogin) {
         const std::string stored = ReadFile(ejp);
 
         zel::ZelAppParts parts;
-        parts.ejpLogin = RunEjpLoginDialog;
         zel::CZELApp app(std::move(parts));
         EXPECT_FALSE(app.InitInstance({ejp})) << c.name;
         EXPECT_EQ(dialogs_, std::vector<std::string>{"file login"});

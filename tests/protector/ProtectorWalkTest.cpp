@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/AccountRecord.h"
-#include "core/LogFile.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/LogFile.h"
 #include "platform/Messages.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"

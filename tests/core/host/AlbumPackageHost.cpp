@@ -3,7 +3,7 @@
 // Prints the read result and one line per entry; with a folder argument it also extracts
 // entry 0 there.
 
-#include "core/AlbumPackage.h"
+#include "core/formats/AlbumPackage.h"
 
 #include <cstdio>
 

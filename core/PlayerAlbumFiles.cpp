@@ -1,7 +1,0 @@
-#include "core/PlayerAlbumFiles.h"
-
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}

@@ -1,7 +1,0 @@
-#include "core/ResString.h"
-
-#include "platform/Strings.h"
-
-std::string LoadResString(uint32_t id) {
-    return platform::StringTable::Lookup(id);
-}

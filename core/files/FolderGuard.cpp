@@ -1,0 +1,110 @@
+#include "core/files/FolderGuard.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/files/LogFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opens (creating) the guard file and takes it for writing; -1 when it cannot be opened or
+// another guard holds it.
+int OpenForGuarding(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    if (ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Where the open file is now: the folder may have been renamed while it was guarded.
+std::string CurrentPath(int fd, const std::string& fallback) {
+    std::error_code ec;
+    const fs::path now = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    if (ec || !now.is_absolute() || now.filename() != CFolderGuard::kGuardFileName) {
+        return fallback;
+    }
+    return now.string();
+}
+
+}  // namespace
+
+CFolderGuard::CFolderGuard(LogFunction log) : m_log(std::move(log)) {}
+
+CFolderGuard::~CFolderGuard() { SetFolderGuard(false); }
+
+void CFolderGuard::Log(const std::string& text) const {
+    if (m_log) {
+        m_log(text);
+    } else {
+        AppendLogLine("%s", text.c_str());
+    }
+}
+
+void CFolderGuard::SetFolderGuard(bool on, const std::vector<std::string>& folders) {
+    if (on) {
+        for (const auto& folder : folders) GuardFolder(folder);
+        return;
+    }
+    while (!m_GuardFiles.empty()) {
+        const GuardFile guard = m_GuardFiles.front();
+        m_GuardFiles.erase(m_GuardFiles.begin());
+        Release(guard);
+    }
+}
+
+void CFolderGuard::GuardFolder(const std::string& folder) {
+    if (folder.empty()) return;
+    std::string base = folder;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    const std::string path = base + "/" + kGuardFileName;
+    chmod(path.c_str(), 0644);  // a guard left read-only by a crash must not block this one
+
+    int fd = OpenForGuarding(path);
+    if (fd < 0) {
+        Log("SetPrvPathProtect. " + path + " is fail in first time\n");
+        std::error_code ec;
+        fs::create_directories(base, ec);
+        fd = OpenForGuarding(path);
+        if (fd < 0) return;
+    }
+    // The file names itself, as the guard files always have. Once written, the exclusive lock
+    // drops to a shared one: the file stays open for reading, as a deny-write reader.
+    if (!WriteAll(fd, path) || flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        Log("File could not be opened. " + path + ": " + std::strerror(errno) + "\n");
+        close(fd);
+        return;
+    }
+    m_GuardFiles.push_back({fd, path});
+}
+
+void CFolderGuard::Release(const GuardFile& guard) {
+    const std::string path = CurrentPath(guard.fd, guard.path);
+    if (close(guard.fd) != 0) {
+        Log("File could not be closed. " + path + ": " + std::strerror(errno) + "\n");
+    }
+    chmod(path.c_str(), 0644);
+    unlink(path.c_str());
+}

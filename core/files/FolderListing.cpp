@@ -1,0 +1,41 @@
+#include "core/files/FolderListing.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+
+namespace {
+
+EntryKind KindOf(int folderFd, const char* name) {
+    struct stat status;
+    if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return EntryKind::Other;
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(status.st_mode))
+        return EntryKind::File;
+    if (!S_ISLNK(status.st_mode) || fstatat(folderFd, name, &status, 0) != 0) {
+        return EntryKind::Other;
+    }
+    if (S_ISDIR(status.st_mode))
+        return EntryKind::LinkedFolder;
+    return S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+}  // namespace
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return false;
+    const int folderFd = dirfd(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+            continue;
+        entries.push_back({entry->d_name, KindOf(folderFd, entry->d_name)});
+    }
+    closedir(dir);
+    return true;
+}

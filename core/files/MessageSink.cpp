@@ -1,0 +1,11 @@
+#include "core/files/MessageSink.h"
+
+void CCollectingSink::Report(const std::string& text) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_messages.push_back(text);
+}
+
+std::vector<std::string> CCollectingSink::Messages() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_messages;
+}

@@ -1,0 +1,128 @@
+#include "core/formats/SkinArchive.h"
+
+#include <QImageReader>
+#include <QString>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "core/files/FolderDelete.h"
+#include "core/formats/ZipEntryName.h"
+#include "core/image/PictureConversion.h"
+#include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Skin entries are small pictures and sounds; anything far larger is not ours.
+constexpr uint64_t kLargestEntry = 64u << 20;
+
+}  // namespace
+
+CSkinArchive::CSkinArchive(std::string programFolder)
+    : m_programFolder(platform::WithTrailingSeparator(std::move(programFolder))) {}
+
+bool CSkinArchive::OpenSkinArchive() {
+    std::lock_guard lock(m_lock);
+    m_archive.Close();
+    m_index.clear();
+    if (m_programFolder.empty()) return false;  // no program folder: no skin
+    const std::string path = m_programFolder + kArchiveName;
+    std::error_code ec;
+    // An installation may leave the file read-only; reading it must not depend on that.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+    if (!m_archive.Open(path)) return false;
+    for (int64_t i = 0; i < m_archive.EntryCount(); ++i) {
+        m_index.emplace(zipname::Fold(m_archive.EntryName(i)), i);  // the first spelling wins
+    }
+    return true;
+}
+
+void CSkinArchive::CloseSkinArchive() {
+    std::lock_guard lock(m_lock);
+    m_archive.Close();
+    m_index.clear();
+}
+
+bool CSkinArchive::IsOpen() const {
+    std::lock_guard lock(m_lock);
+    return m_archive.IsOpen();
+}
+
+std::vector<std::string> CSkinArchive::EntryNames() const {
+    std::lock_guard lock(m_lock);
+    std::vector<std::string> names;
+    for (int64_t i = 0; i < m_archive.EntryCount(); ++i) names.push_back(m_archive.EntryName(i));
+    return names;
+}
+
+std::string CSkinArchive::ScratchFolder() const { return m_programFolder + kScratchFolderName; }
+
+int64_t CSkinArchive::FindLocked(std::string_view name) const {
+    const auto found = m_index.find(zipname::Fold(std::string(name)));
+    return found == m_index.end() ? -1 : found->second;
+}
+
+bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
+    std::lock_guard lock(m_lock);
+    bytes.clear();
+    const int64_t index = FindLocked(name);
+    return index >= 0 && m_archive.ReadEntry(index, bytes, kLargestEntry);
+}
+
+std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
+    std::lock_guard lock(m_lock);
+    return ExtractLocked(name);
+}
+
+std::string CSkinArchive::ExtractLocked(std::string_view name) {
+    const int64_t index = FindLocked(name);
+    std::vector<std::string> parts;
+    // The copy takes the caller's spelling, which must stay inside the scratch folder.
+    if (index < 0 || m_programFolder.empty() || !zipname::SplitSafeEntryName(std::string(name), parts)) {
+        return {};
+    }
+    std::string target = ScratchFolder();
+    for (const std::string& part : parts) target += "/" + part;
+    std::string bytes;
+    std::error_code ec;
+    const bool written = m_archive.ReadEntry(index, bytes, kLargestEntry) &&
+                         (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
+                         platform::ReplaceFileContents(target, bytes, {.mode = 0644, .durable = false});
+    if (written || fs::is_regular_file(target, ec)) return target;
+    return {};
+}
+
+QImage CSkinArchive::LoadSkinImage(std::string_view name, int cx, int cy) {
+    std::lock_guard lock(m_lock);
+    // Extract, load and delete under the lock, so another thread's extraction of the same entry
+    // cannot lose its file to this deletion.
+    const std::string path = ExtractLocked(name);
+    if (path.empty()) return {};
+    QImageReader reader(QString::fromStdString(path));
+    QImage image = reader.read();
+    unlink(path.c_str());
+    if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy)) {
+        image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    return image;
+}
+
+PackedDib CSkinArchive::LoadSkinDib(std::string_view name, bool deleteAfter, IMessageSink& sink) {
+    std::lock_guard lock(m_lock);
+    const std::string path = ExtractLocked(name);
+    if (path.empty()) return {};
+    PackedDib dib = LoadBmpFile(path, sink);
+    if (deleteAfter) unlink(path.c_str());
+    return dib;
+}
+
+bool CSkinArchive::DeleteSkinTemp() {
+    if (m_programFolder.empty()) return false;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(ScratchFolder(), ec))) return true;
+    return DeleteFolderTree(ScratchFolder());
+}

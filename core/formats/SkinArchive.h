@@ -1,0 +1,69 @@
+#pragma once
+// The skin archive "bkimage2.dat" beside the program: every skin picture, page theme, page-turn
+// sound and flip parameter file lives in this one ZIP. It is opened once for the run; an entry is
+// extracted on demand into the scratch folder "qivbktmp" of the program folder and used from there.
+//
+// Entry names are relative paths; callers spell them with "\" or "/" and in any case
+// ("BackPg\Snowy Day.jpg" finds "backpg/Snowy Day.jpg"). The UI thread and the output workers
+// extract at the same time, so every extraction runs under one lock.
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <QImage>
+
+#include "core/formats/ZipReader.h"
+#include "core/image/PackedDib.h"
+
+class IMessageSink;
+
+class CSkinArchive {
+public:
+    static constexpr const char* kArchiveName = "bkimage2.dat";
+    static constexpr const char* kScratchFolderName = "qivbktmp";
+
+    // The archive of the given program folder (a trailing '/' is optional).
+    explicit CSkinArchive(std::string programFolder);
+    CSkinArchive(const CSkinArchive&) = delete;
+    CSkinArchive& operator=(const CSkinArchive&) = delete;
+
+    // Closes any open archive, makes "bkimage2.dat" writable for its owner again and opens it.
+    // False when it is missing or not a readable ZIP; the program then runs without skin.
+    bool OpenSkinArchive();
+    void CloseSkinArchive();
+    bool IsOpen() const;
+
+    // Full path of the entry extracted to "<program>/qivbktmp/<name>", or "" when the entry is
+    // missing. When writing fails, a copy left there by an earlier extraction is still answered.
+    std::string ExtractSkinImage(std::string_view name);
+
+    // The picture of the entry at its natural size (or scaled to cx x cy when both are given);
+    // the extracted copy is deleted again. A null image when the entry is missing or unreadable.
+    QImage LoadSkinImage(std::string_view name, int cx = 0, int cy = 0);
+
+    // The entry, a BMP, as a packed DIB; the extracted copy is deleted only with deleteAfter.
+    // Null when the entry is missing; a picture that is no BMP is reported to the sink.
+    PackedDib LoadSkinDib(std::string_view name, bool deleteAfter, IMessageSink& sink);
+
+    // The entry's bytes without touching the scratch folder; false when the entry is missing.
+    bool ReadSkinEntry(std::string_view name, std::string& bytes);
+
+    // Deletes the scratch folder with everything in it.
+    bool DeleteSkinTemp();
+
+    std::string ScratchFolder() const;
+    // Stored names of every entry, in archive order.
+    std::vector<std::string> EntryNames() const;
+
+private:
+    int64_t FindLocked(std::string_view name) const;
+    std::string ExtractLocked(std::string_view name);
+
+    std::string m_programFolder;  // with its trailing '/'
+    mutable std::mutex m_lock;
+    CZipReader m_archive;
+    std::unordered_map<std::string, int64_t> m_index;  // folded name -> entry
+};

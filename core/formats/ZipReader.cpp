@@ -1,0 +1,193 @@
+#include "core/formats/ZipReader.h"
+
+#include "core/files/DescriptorIo.h"
+#include "core/formats/ZipEntryName.h"
+#include "core/formats/ZipLibraryError.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr size_t kCopyChunk = 65535;
+
+
+// Creates each folder along parts[0 .. count-1] below root. A part that exists as anything but
+// a real folder (a symbolic link planted in the extraction folder, a file) is refused.
+bool MakeFolders(const std::string& root, const std::vector<std::string>& parts, size_t count,
+                 std::string& path) {
+    path = root;
+    for (size_t i = 0; i < count; ++i) {
+        path += "/" + parts[i];
+        struct stat info {};
+        if (lstat(path.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return false;
+            continue;
+        }
+        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CZipReader::~CZipReader() { Close(); }
+
+bool CZipReader::Fail(const std::string& text) const {
+    m_lastError = text;
+    return false;
+}
+
+bool CZipReader::Open(const std::string& archivePath) {
+    Close();
+    int code = 0;
+    m_archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &code);
+    if (!m_archive) return Fail(archivePath + ": " + ZipLibraryErrorText(code));
+    return true;
+}
+
+void CZipReader::Close() {
+    if (m_archive) zip_discard(m_archive);
+    m_archive = nullptr;
+}
+
+int64_t CZipReader::EntryCount() const {
+    return m_archive ? zip_get_num_entries(m_archive, 0) : 0;
+}
+
+std::string CZipReader::EntryName(int64_t index) const {
+    if (!m_archive || index < 0 || index >= EntryCount()) return {};
+    const char* name = zip_get_name(m_archive, static_cast<zip_uint64_t>(index), ZIP_FL_ENC_GUESS);
+    return name ? name : "";
+}
+
+int64_t CZipReader::EntrySize(int64_t index) const {
+    if (!m_archive || index < 0 || index >= EntryCount()) return -1;
+    zip_stat_t info;
+    if (zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &info) != 0 ||
+        !(info.valid & ZIP_STAT_SIZE))
+        return -1;
+    return static_cast<int64_t>(info.size);
+}
+
+bool CZipReader::IsFolderEntry(int64_t index) const {
+    const std::string name = EntryName(index);
+    return !name.empty() && (name.back() == '/' || name.back() == '\\');
+}
+
+bool CZipReader::IsSymlinkEntry(int64_t index) const {
+    if (!m_archive || index < 0 || index >= EntryCount()) return false;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(m_archive, static_cast<zip_uint64_t>(index), 0, &system,
+                                         &attributes) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attributes >> 16) & S_IFMT) == S_IFLNK;
+}
+
+int64_t CZipReader::FindEntry(const std::string& name) const {
+    const std::string wanted = zipname::Fold(name);
+    const int64_t count = EntryCount();
+    for (int64_t i = 0; i < count; ++i) {
+        if (zipname::Fold(EntryName(i)) == wanted) return i;
+    }
+    return -1;
+}
+
+bool CZipReader::ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes) const {
+    bytes.clear();
+    const int64_t size = EntrySize(index);
+    if (size < 0) return Fail("no such entry");
+    if (static_cast<uint64_t>(size) > maxBytes) return Fail(EntryName(index) + ": entry too large");
+    zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
+    if (!file) return Fail(EntryName(index) + ": " + zip_strerror(m_archive));
+    bytes.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
+        if (got <= 0) {
+            ok = Fail(EntryName(index) + ": " + zip_file_strerror(file));
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    // One more read lets libzip see the end of the data and check its CRC.
+    char probe = 0;
+    if (ok && zip_fread(file, &probe, 1) != 0) ok = Fail(EntryName(index) + ": damaged entry");
+    zip_fclose(file);
+    if (!ok) bytes.clear();
+    return ok;
+}
+
+bool CZipReader::CheckExtractable(int64_t index, std::string& target,
+                                  const std::string& folder) const {
+    const std::string name = EntryName(index);
+    std::vector<std::string> parts;
+    if (!zipname::SplitSafeEntryName(name, parts)) return Fail(name + ": unsafe entry name");
+    if (IsSymlinkEntry(index)) return Fail(name + ": symbolic link entry refused");
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const size_t folderParts = IsFolderEntry(index) ? parts.size() : parts.size() - 1;
+    if (!MakeFolders(root, parts, folderParts, target)) return Fail(name + ": cannot create folder");
+    if (!IsFolderEntry(index)) target += "/" + parts.back();
+    return true;
+}
+
+bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const {
+    zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
+    if (!file) return Fail(target + ": " + zip_strerror(m_archive));
+    // O_NOFOLLOW: an existing link at the target must not redirect the write elsewhere.
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        zip_fclose(file);
+        return Fail(target + ": " + std::strerror(errno));
+    }
+    std::vector<char> buffer(kCopyChunk);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
+        if (got == 0) break;
+        if (got < 0) {
+            ok = Fail(target + ": " + zip_file_strerror(file));
+            break;
+        }
+        if (!WriteFully(fd, buffer.data(), static_cast<size_t>(got))) {
+            ok = Fail(target + ": " + std::strerror(errno));
+            break;
+        }
+    }
+    zip_fclose(file);
+    if (close(fd) != 0 && ok) ok = Fail(target + ": " + std::strerror(errno));
+    if (!ok) unlink(target.c_str());
+    return ok;
+}
+
+bool CZipReader::ExtractEntry(int64_t index, const std::string& folder) const {
+    if (!m_archive || index < 0 || index >= EntryCount()) return Fail("no such entry");
+    std::string target;
+    if (!CheckExtractable(index, target, folder)) return false;
+    if (IsFolderEntry(index)) return true;
+    return CopyEntryToFile(index, target);
+}
+
+bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEntry) const {
+    if (!m_archive) return Fail("archive not open");
+    const int64_t count = EntryCount();
+    std::vector<std::string> parts;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!zipname::SplitSafeEntryName(EntryName(i), parts) || IsSymlinkEntry(i))
+            return Fail(EntryName(i) + ": unsafe entry, archive refused");
+    }
+    for (int64_t i = 0; i < count; ++i) {
+        if (onEntry && !onEntry(i, EntryName(i))) return Fail("extraction stopped");
+        if (!ExtractEntry(i, folder)) return false;
+    }
+    return true;
+}

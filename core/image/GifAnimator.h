@@ -1,0 +1,43 @@
+#pragma once
+// Composes the frames of an animated GIF on a canvas of the logical screen's size, one tick
+// at a time, with transparency and the restore disposals. It touches no window, so the
+// player's worker thread runs it and hands the finished canvas to the GUI thread.
+
+#include <QImage>
+#include <QRect>
+
+#include "core/image/GifDecoder.h"
+
+class CGifAnimator {
+public:
+    static constexpr int kDefaultDelayMs = 50;
+
+    // A canvas of the decoder's screen size filled with the background colour (the dialog's
+    // button face).
+    CGifAnimator(const CGifDecoder& decoder, QRgb background);
+
+    struct Tick {
+        bool changed = false;  // the shown image was (re)drawn this tick
+        int delayMs = kDefaultDelayMs;
+    };
+
+    // One tick: undo the previous frame when it asked for it, then either keep showing the
+    // last picture (paused) or draw the next frame.
+    Tick Step(CGifDecoder& decoder, bool paused);
+
+    // The picture the owner shows: the canvas as it was after the last frame drawn.
+    const QImage& Shown() const { return m_shown; }
+
+private:
+    void DrawFrame(const GifFrame& frame);
+
+    QImage m_canvas;
+    QImage m_shown;
+    QImage m_savedArea;
+    QRect m_savedRect;
+    int m_previousDisposal = 0;
+};
+
+// Copies the frame onto the canvas at its place; with transparency, pixels whose colour is
+// the transparent entry's colour (whatever their index) leave the canvas as it was.
+void DrawGifFrame(QImage& canvas, const GifFrame& frame);

@@ -1,0 +1,50 @@
+#pragma once
+// The only road between JPEG files and pixels: photos and album page files (a JPEG whose first
+// three bytes read "X9K") to RGB buffers, whole, reduced or as fast thumbnails; RGB buffers to
+// JPEG files; lossless rotation.
+//
+// Every call keeps its state to itself (library objects, file, recovery point), so these run on
+// the UI thread and on workers at once. Failures meant for the user go to the sink; a library
+// error ends the one call, never the process.
+
+#include "core/image/RgbRows.h"
+#include "platform/wintypes.h"
+
+#include <string>
+
+class IMessageSink;
+
+// Full picture as an RGB buffer (red, green, blue; rows top-down; unpadded). Width and height
+// are set to 0 first, then to the picture's size. Null when the file is missing, empty, no JPEG
+// or page file, or cannot be decoded.
+RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMessageSink& sink);
+
+// As ReadJpegToRgb, reduced by the library's DCT scaling (1/2, 1/4 or 1/8: the largest power of
+// two not above the ratio of picture to box) when the picture is at least twice the box. A box
+// side of 0 turns the reduction off. Width and height give the decoded size.
+RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
+                              UINT boxHeight, IMessageSink& sink);
+
+// Reduced like ReadJpegToRgbScaled with the library's fastest settings, delivered as the pixel
+// part of a 24-bit bottom-up DIB: blue, green, red, rows padded to a multiple of 4 bytes.
+RgbBuffer ReadJpegThumbnailRgb(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
+                               UINT boxHeight, IMessageSink& sink);
+
+// TRUE with the header's size; FALSE (width and height untouched) for a missing, empty or
+// unreadable file and for a file that is no JPEG.
+BOOL ReadJpegSize(const std::string& path, UINT& width, UINT& height, IMessageSink& sink);
+
+// Writes the RGB buffer as a JPEG of the given quality (0-100), in colour or as one grey
+// component. The file is written beside the target and renamed into place: FALSE leaves no
+// partial file and any old file whole.
+BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UINT height, BOOL color,
+                    int quality, IMessageSink& sink);
+
+// Turns the JPEG (or page file) by 90, 180 or 270 degrees clockwise without re-compressing it,
+// keeping its EXIF, comment and other segments; any other angle copies the picture unturned.
+// Source and destination may be one path. FALSE when the source is no readable JPEG or the
+// destination was not written (then no partial file is left).
+BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination);
+
+// The "X9K" that opens an album page file in place of a JPEG's start-of-image marker.
+constexpr char kPageFileSignature[] = "X9K";

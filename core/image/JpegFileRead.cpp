@@ -1,0 +1,257 @@
+// Decoding JPEG photos and album page files.
+
+#include "core/files/MessageSink.h"
+#include "core/image/ImageLimits.h"
+#include "core/image/JpegFile.h"
+#include "core/image/JpegFileSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <jerror.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr size_t kSourceBufferSize = 64 * 1024;
+const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
+
+// Our source manager: reads the file in blocks and, in the first block, shows the library the
+// JPEG start of image where a page file has "X9K". Without this the library would skip the
+// page's first segment while searching for a marker, and an EXIF thumbnail in it could be
+// mistaken for the picture.
+struct FileSource {
+    jpeg_source_mgr manager;  // first: the library sees only this part
+    std::FILE* file = nullptr;
+    bool started = false;
+    JOCTET buffer[kSourceBufferSize];
+};
+
+void InitSource(j_decompress_ptr) {}
+
+boolean FillInputBuffer(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<FileSource*>(cinfo->src);
+    size_t got = std::fread(source->buffer, 1, kSourceBufferSize, source->file);
+    if (got == 0) {
+        // A cut-off file ends as if its end-of-image marker were there; the missing part
+        // decodes grey, as every viewer shows it.
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = kFakeEndOfImage;
+        source->manager.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    if (!source->started) RestoreStartOfImage(source->buffer, got);
+    source->started = true;
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void SkipInputData(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr* source = cinfo->src;
+    while (count > static_cast<long>(source->bytes_in_buffer)) {
+        count -= static_cast<long>(source->bytes_in_buffer);
+        FillInputBuffer(cinfo);
+    }
+    if (count > 0) {
+        source->next_input_byte += count;
+        source->bytes_in_buffer -= static_cast<size_t>(count);
+    }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+void AttachFileSource(j_decompress_ptr cinfo, FileSource& source) {
+    source.manager.init_source = InitSource;
+    source.manager.fill_input_buffer = FillInputBuffer;
+    source.manager.skip_input_data = SkipInputData;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = TermSource;
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    cinfo->src = &source.manager;
+}
+
+enum class Reduction { None, Scaled, Thumbnail };
+
+struct Request {
+    Reduction reduction = Reduction::None;
+    UINT boxWidth = 0;
+    UINT boxHeight = 0;
+};
+
+// Everything the recovery point must clean up lives here, outside the frame that jumps.
+struct Decoder {
+    jpeg_decompress_struct cinfo;
+    JpegErrorTrap trap;
+    FileSource source;
+    bool created = false;
+    RgbBuffer pixels;
+    UINT width = 0;
+    UINT height = 0;
+
+    ~Decoder() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+        if (source.file) std::fclose(source.file);
+    }
+};
+
+bool FileHasBytes(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 1;
+}
+
+// Opens the file and checks that it starts as a JPEG or page file; reports a file that exists
+// but cannot be opened.
+bool OpenJpeg(Decoder& d, const std::string& path, IMessageSink& sink) {
+    if (!FileHasBytes(path)) return false;
+    d.source.file = std::fopen(path.c_str(), "rb");
+    if (!d.source.file) {
+        sink.Report("JPEG :\nCan't open " + path + "\n");
+        return false;
+    }
+    uint8_t start[2];
+    size_t got = std::fread(start, 1, 2, d.source.file);
+    if (!HasJpegStart(start, got)) return false;  // not ours to decode: no message
+    std::rewind(d.source.file);
+    return true;
+}
+
+void StartHeader(Decoder& d) {
+    d.cinfo.err = InstallErrorTrap(d.trap, d.trap.sink);
+    jpeg_create_decompress(&d.cinfo);
+    d.created = true;
+    d.cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
+    AttachFileSource(&d.cinfo, d.source);
+    jpeg_read_header(&d.cinfo, TRUE);
+}
+
+void ApplyReduction(j_decompress_ptr cinfo, const Request& request) {
+    if (request.reduction == Reduction::None || request.boxWidth < 1 || request.boxHeight < 1) return;
+    UINT ratio = std::max(cinfo->image_width / request.boxWidth, cinfo->image_height / request.boxHeight);
+    if (ratio >= 2) {
+        // This library also offers fractions like 3/8; the pipeline wants a power of two.
+        cinfo->scale_num = 1;
+        cinfo->scale_denom = ratio >= 8 ? 8 : ratio >= 4 ? 4 : 2;
+        cinfo->do_fancy_upsampling = FALSE;
+    }
+    if (request.reduction == Reduction::Thumbnail) {
+        cinfo->dct_method = JDCT_IFAST;
+        cinfo->two_pass_quantize = FALSE;
+        cinfo->dither_mode = JDITHER_ORDERED;
+        cinfo->desired_number_of_colors = 216;
+    }
+}
+
+// Library rows of 1 or 4 components into 3-byte pixels (blue first when `bgr`).
+void ConvertRow(const JSAMPLE* in, int components, UINT width, uint8_t* out, bool bgr) {
+    for (UINT x = 0; x < width; ++x) {
+        uint8_t r, g, b;
+        if (components == 1) {
+            r = g = b = in[x];
+        } else {
+            // Inverted CMYK as Adobe writes it: the product with K gives the colour.
+            const JSAMPLE* p = in + x * 4;
+            r = static_cast<uint8_t>(p[0] * p[3] / 255);
+            g = static_cast<uint8_t>(p[1] * p[3] / 255);
+            b = static_cast<uint8_t>(p[2] * p[3] / 255);
+        }
+        out[x * 3 + 0] = bgr ? b : r;
+        out[x * 3 + 1] = g;
+        out[x * 3 + 2] = bgr ? r : b;
+    }
+}
+
+// The decoding proper. Holds no object that needs destroying: a library error jumps back here.
+bool RunDecode(Decoder& d, const Request& request, IMessageSink& sink) {
+    if (setjmp(d.trap.recovery)) return false;
+    StartHeader(d);
+    j_decompress_ptr cinfo = &d.cinfo;
+    const bool thumbnail = request.reduction == Reduction::Thumbnail;
+    switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE: cinfo->out_color_space = JCS_GRAYSCALE; break;
+    case JCS_CMYK:
+    case JCS_YCCK: cinfo->out_color_space = JCS_CMYK; break;
+    default: cinfo->out_color_space = thumbnail ? JCS_EXT_BGR : JCS_RGB; break;
+    }
+    ApplyReduction(cinfo, request);
+    jpeg_calc_output_dimensions(cinfo);
+    if (!imagelimits::SizeAllowed(cinfo->output_width, cinfo->output_height)) return false;
+    if (!jpeg_start_decompress(cinfo)) return false;
+    const UINT width = cinfo->output_width;
+    const UINT height = cinfo->output_height;
+    const uint64_t rowLength = thumbnail ? AlignedRowLength(width) : uint64_t{width} * 3;
+    d.pixels = AllocateImageBuffer(rowLength * height);
+    if (!d.pixels) {
+        sink.Report("JpegFile :\nOut of memory");
+        return false;
+    }
+    const int components = cinfo->output_components;
+    JSAMPARRAY libraryRow = components == 3 ? nullptr
+                            : (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo),
+                                                          JPOOL_IMAGE, width * components, 1);
+    while (cinfo->output_scanline < height) {
+        UINT line = cinfo->output_scanline;
+        // Thumbnails are stored bottom-up, the full picture top-down.
+        uint8_t* target = d.pixels.get() + (thumbnail ? height - 1 - line : line) * rowLength;
+        if (components == 3) {
+            JSAMPROW rows[1] = {target};
+            jpeg_read_scanlines(cinfo, rows, 1);
+        } else {
+            jpeg_read_scanlines(cinfo, libraryRow, 1);
+            if (components == 1 || components == 4) ConvertRow(libraryRow[0], components, width, target, thumbnail);
+        }
+        if (thumbnail) std::memset(target + uint64_t{width} * 3, 0, rowLength - uint64_t{width} * 3);
+    }
+    jpeg_finish_decompress(cinfo);
+    d.width = width;
+    d.height = height;
+    return true;
+}
+
+RgbBuffer Decode(const std::string& path, UINT& width, UINT& height, const Request& request,
+                 IMessageSink& sink) {
+    width = height = 0;
+    auto decoder = std::make_unique<Decoder>();
+    if (!OpenJpeg(*decoder, path, sink)) return {};
+    decoder->trap.sink = &sink;
+    if (!RunDecode(*decoder, request, sink)) return {};
+    width = decoder->width;
+    height = decoder->height;
+    return std::move(decoder->pixels);
+}
+
+bool RunHeaderRead(Decoder& d) {
+    if (setjmp(d.trap.recovery)) return false;
+    StartHeader(d);
+    d.width = d.cinfo.image_width;
+    d.height = d.cinfo.image_height;
+    return d.width > 0 && d.height > 0;
+}
+
+}  // namespace
+
+RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMessageSink& sink) {
+    return Decode(path, width, height, Request{}, sink);
+}
+
+RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
+                              UINT boxHeight, IMessageSink& sink) {
+    return Decode(path, width, height, Request{Reduction::Scaled, boxWidth, boxHeight}, sink);
+}
+
+RgbBuffer ReadJpegThumbnailRgb(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
+                               UINT boxHeight, IMessageSink& sink) {
+    return Decode(path, width, height, Request{Reduction::Thumbnail, boxWidth, boxHeight}, sink);
+}
+
+BOOL ReadJpegSize(const std::string& path, UINT& width, UINT& height, IMessageSink& sink) {
+    auto decoder = std::make_unique<Decoder>();
+    if (!OpenJpeg(*decoder, path, sink)) return FALSE;
+    decoder->trap.sink = &sink;
+    if (!RunHeaderRead(*decoder)) return FALSE;
+    width = decoder->width;
+    height = decoder->height;
+    return TRUE;
+}

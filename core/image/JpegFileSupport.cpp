@@ -1,0 +1,40 @@
+#include "core/image/JpegFileSupport.h"
+
+#include "core/files/MessageSink.h"
+
+namespace {
+
+void JpegErrorExit(j_common_ptr cinfo) {
+    auto* trap = reinterpret_cast<JpegErrorTrap*>(cinfo->err);
+    if (trap->sink) {
+        char message[JMSG_LENGTH_MAX] = {};
+        (*cinfo->err->format_message)(cinfo, message);
+        trap->sink->Report(message);
+    }
+    std::longjmp(trap->recovery, 1);
+}
+
+// Warnings (corrupt data, the skipped bytes of a page file) are not the user's business.
+void SilentOutput(j_common_ptr) {}
+
+}  // namespace
+
+jpeg_error_mgr* InstallErrorTrap(JpegErrorTrap& trap, IMessageSink* sink) {
+    jpeg_std_error(&trap.manager);
+    trap.manager.error_exit = JpegErrorExit;
+    trap.manager.output_message = SilentOutput;
+    trap.sink = sink;
+    return &trap.manager;
+}
+
+bool HasJpegStart(const uint8_t* bytes, size_t size) {
+    if (size < 2) return false;
+    return (bytes[0] == 0xFF && bytes[1] == 0xD8) || (bytes[0] == 'X' && bytes[1] == '9');
+}
+
+void RestoreStartOfImage(uint8_t* bytes, size_t size) {
+    if (size < 2 || bytes[0] != 'X' || bytes[1] != '9') return;
+    bytes[0] = 0xFF;
+    bytes[1] = 0xD8;
+    if (size >= 3 && bytes[2] == 'K') bytes[2] = 0xFF;
+}

@@ -1,0 +1,141 @@
+// Encoding RGB buffers as JPEG files, and the rotation that re-arranges a JPEG's blocks.
+
+#include "core/files/MessageSink.h"
+#include "core/image/ImageLimits.h"
+#include "core/image/JpegFile.h"
+#include "core/image/JpegFileSupport.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdlib>
+#include <memory>
+
+#include <turbojpeg.h>
+
+namespace {
+
+struct Encoder {
+    jpeg_compress_struct cinfo;
+    JpegErrorTrap trap;
+    bool created = false;
+    unsigned char* output = nullptr;  // the library's memory destination (malloc)
+    unsigned long outputSize = 0;
+    RgbBuffer grey;
+
+    ~Encoder() {
+        if (created) jpeg_destroy_compress(&cinfo);
+        std::free(output);
+    }
+};
+
+// Compresses into memory; the file is written only once the whole JPEG exists.
+bool RunEncode(Encoder& e, const uint8_t* rgb, UINT width, UINT height, bool color, int quality) {
+    if (setjmp(e.trap.recovery)) return false;
+    e.cinfo.err = InstallErrorTrap(e.trap, e.trap.sink);
+    jpeg_create_compress(&e.cinfo);
+    e.created = true;
+    jpeg_mem_dest(&e.cinfo, &e.output, &e.outputSize);
+    e.cinfo.image_width = width;
+    e.cinfo.image_height = height;
+    e.cinfo.input_components = color ? 3 : 1;
+    e.cinfo.in_color_space = color ? JCS_RGB : JCS_GRAYSCALE;
+    jpeg_set_defaults(&e.cinfo);
+    e.cinfo.optimize_coding = TRUE;
+    jpeg_set_quality(&e.cinfo, quality, TRUE);
+    jpeg_start_compress(&e.cinfo, TRUE);
+    const uint8_t* source = color ? rgb : e.grey.get();
+    const uint64_t rowLength = uint64_t{width} * (color ? 3 : 1);
+    while (e.cinfo.next_scanline < height) {
+        JSAMPROW row[1] = {const_cast<JSAMPLE*>(source + e.cinfo.next_scanline * rowLength)};
+        jpeg_write_scanlines(&e.cinfo, row, 1);
+    }
+    jpeg_finish_compress(&e.cinfo);
+    return true;
+}
+
+// Writes beside the target and renames, so a failed write never leaves a partial file.
+bool WriteWhole(const std::string& path, const unsigned char* bytes, size_t size) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) !=
+        static_cast<qint64>(size)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+}  // namespace
+
+BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UINT height, BOOL color,
+                    int quality, IMessageSink& sink) {
+    if (!rgb || width == 0 || height == 0 || !imagelimits::SizeAllowed(width, height)) return FALSE;
+    auto encoder = std::make_unique<Encoder>();
+    if (!color) {
+        encoder->grey = AllocateImageBuffer(uint64_t{width} * height);
+        if (!encoder->grey) {
+            sink.Report("Memory error");
+            return FALSE;
+        }
+        const uint64_t pixels = uint64_t{width} * height;
+        for (uint64_t i = 0; i < pixels; ++i) {
+            const uint8_t* p = rgb + i * 3;
+            encoder->grey[i] = static_cast<uint8_t>(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]);
+        }
+    }
+    encoder->trap.sink = &sink;
+    if (!RunEncode(*encoder, rgb, width, height, color != FALSE, std::clamp(quality, 0, 100))) return FALSE;
+    if (!WriteWhole(path, encoder->output, encoder->outputSize)) {
+        sink.Report("JpegFile :\nCan't open " + path + "\n");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+namespace {
+
+// A source file small enough to hold in memory; photos are far below this.
+constexpr qint64 kMaxJpegFileSize = qint64{1} << 30;
+
+int TransformFor(int angle) {
+    switch (angle) {
+    case 90: return TJXOP_ROT90;
+    case 180: return TJXOP_ROT180;
+    case 270: return TJXOP_ROT270;
+    default: return TJXOP_NONE;
+    }
+}
+
+}  // namespace
+
+BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination) {
+    QFile in(QString::fromStdString(source));
+    if (!in.open(QIODevice::ReadOnly) || in.size() < 2 || in.size() > kMaxJpegFileSize) return FALSE;
+    QByteArray bytes = in.readAll();
+    in.close();
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    if (!HasJpegStart(data, bytes.size())) return FALSE;
+    RestoreStartOfImage(data, bytes.size());
+
+    // One handle per call: no transform settings are shared between threads.
+    std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitTransform(), tjDestroy);
+    if (!handle) return FALSE;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    if (tjDecompressHeader3(handle.get(), data, bytes.size(), &width, &height, &subsampling,
+                            &colorspace) != 0 ||
+        !imagelimits::SizeAllowed(width, height)) {
+        return FALSE;
+    }
+    tjtransform transform{};
+    transform.op = TransformFor(angle);
+    // No trimming, and every extra segment (EXIF, comments, ICC) copied: a turned photo keeps
+    // its date taken and camera data.
+    transform.options = 0;
+    unsigned char* output = nullptr;
+    unsigned long outputSize = 0;
+    int result = tjTransform(handle.get(), data, bytes.size(), 1, &output, &outputSize, &transform, 0);
+    std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(output, tjFree);
+    if (result != 0 || !output || outputSize == 0) return FALSE;
+    return WriteWhole(destination, output, outputSize) ? TRUE : FALSE;
+}

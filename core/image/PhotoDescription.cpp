@@ -1,0 +1,79 @@
+#include "core/image/PhotoDescription.h"
+
+#include "core/files/LogFile.h"
+#include "core/files/ReadOnlyTargets.h"
+#include "platform/ByteOrder.h"
+#include "platform/FixedText.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cstring>
+
+namespace {
+
+constexpr qint64 kMarkerSize = 8;
+
+bool EndsInMarker(QFile& file) {
+    char tail[kMarkerSize];
+    return file.seek(file.size() - kMarkerSize) && file.read(tail, kMarkerSize) == kMarkerSize &&
+           std::memcmp(tail, kDescriptionMarker, kMarkerSize) == 0;
+}
+
+// Descriptions written on Windows hold the ANSI code page's bytes; ours hold UTF-8. Text that is
+// no valid UTF-8 is taken as Windows-1252 so accented letters survive the move.
+std::string ToUtf8(const std::string& stored) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())));
+    if (!utf8.hasError()) return stored;
+    QStringDecoder ansi("windows-1252");
+    text = ansi.isValid() ? ansi(QByteArrayView(stored.data(), static_cast<qsizetype>(stored.size())))
+                          : QString::fromLatin1(stored.data(), static_cast<qsizetype>(stored.size()));
+    return text.toStdString();
+}
+
+}  // namespace
+
+BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kDescriptionTrailerSize) return FALSE;
+    if (!EndsInMarker(file)) return FALSE;
+    uint8_t field[kDescriptionTextSize + 4];
+    if (!file.seek(file.size() - kDescriptionTrailerSize) ||
+        file.read(reinterpret_cast<char*>(field), sizeof field) != qint64{sizeof field}) {
+        return FALSE;
+    }
+    int32_t length = le::ReadS32(field + kDescriptionTextSize);
+    if (length < 1 || length > kDescriptionTextSize) return FALSE;
+    text = ToUtf8(fixedtext::Load(field, kDescriptionTextSize));
+    return TRUE;
+}
+
+BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
+    QFile file(QString::fromStdString(path));
+    // The description belongs to the photo: a read-only photo is made writable for it.
+    ClearReadOnly(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return FALSE;
+    if (file.size() < kMarkerSize) {
+        AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
+        return FALSE;
+    }
+    // An old trailer is overwritten in place; a file whose end is not ours is never cut.
+    qint64 position = file.size();
+    if (EndsInMarker(file) && file.size() >= kDescriptionTrailerSize) {
+        position = file.size() - kDescriptionTrailerSize;
+    }
+    uint8_t trailer[kDescriptionTrailerSize] = {};
+    std::string_view fitted = fixedtext::FitUtf8(text, kDescriptionTextSize + 1);
+    fitted = fitted.substr(0, fitted.find('\0'));  // the length counts up to the first zero
+    std::memcpy(trailer, fitted.data(), fitted.size());
+    le::WriteS32(trailer + kDescriptionTextSize, static_cast<int32_t>(fitted.size()));
+    std::memcpy(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize);
+    if (!file.seek(position) ||
+        file.write(reinterpret_cast<const char*>(trailer), sizeof trailer) != qint64{sizeof trailer} ||
+        !file.flush()) {
+        AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,0 +1,128 @@
+#include "core/image/PictureConversion.h"
+
+#include "core/files/FileUtils.h"
+#include "core/files/MessageSink.h"
+#include "core/files/ReadOnlyTargets.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/JpegFile.h"
+#include "core/image/PackedDibFile.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const char kBmpLoadFailure[] = "Insufficient Memory! The bmp image cannot be loaded!";
+
+// The picture as a QImage over the RGB buffer (no copy); valid while the buffer lives.
+QImage WrapRgb(const RgbBuffer& rgb, UINT width, UINT height) {
+    return QImage(rgb.get(), static_cast<int>(width), static_cast<int>(height),
+                  static_cast<qsizetype>(width) * 3, QImage::Format_RGB888);
+}
+
+BOOL WriteImageAsJpeg(const std::string& path, const QImage& image, int quality, IMessageSink& sink) {
+    QImage rgbImage = image.convertToFormat(QImage::Format_RGB888);
+    if (rgbImage.isNull()) return FALSE;
+    RgbBuffer rgb = StripRowPadding(rgbImage.constBits(), rgbImage.width(),
+                                    static_cast<UINT>(rgbImage.bytesPerLine()), rgbImage.height());
+    if (!rgb) return FALSE;
+    return WriteRgbToJpeg(path, rgb.get(), rgbImage.width(), rgbImage.height(), TRUE, quality, sink);
+}
+
+}  // namespace
+
+PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    PackedDib dib = ReadDibFile(file);
+    if (!dib) sink.Report(kBmpLoadFailure);
+    return dib;
+}
+
+PackedDib ReadJpegToDib(const std::string& path, IMessageSink& sink) {
+    if (FileAttrKind(path) != 0) return {};
+    UINT width = 0, height = 0;
+    RgbBuffer rgb = ReadJpegToRgb(path, width, height, sink);
+    if (!rgb) return {};
+    PackedDib dib = CreateDib(static_cast<LONG>(width), static_cast<LONG>(height), 24);
+    if (!dib) return dib;
+    const DWORD rowLength = GetDibRowLength(dib);
+    uint8_t* bits = GetDibBits(dib);
+    for (UINT line = 0; line < height; ++line) {
+        const uint8_t* source = rgb.get() + uint64_t{line} * width * 3;
+        uint8_t* target = bits + uint64_t{height - 1 - line} * rowLength;
+        for (UINT x = 0; x < width; ++x) {
+            target[x * 3 + 0] = source[x * 3 + 2];
+            target[x * 3 + 1] = source[x * 3 + 1];
+            target[x * 3 + 2] = source[x * 3 + 0];
+        }
+    }
+    return dib;
+}
+
+BOOL ConvertToJpeg(const std::string& source, const std::string& destination, int width, int height,
+                   BOOL fit, int quality, IMessageSink& sink) {
+    if (FileAttrKind(source) != 0 || width < 1 || height < 1) return FALSE;
+    UINT w = 0, h = 0;
+    RgbBuffer rgb = ReadJpegToRgb(source, w, h, sink);
+    if (!rgb) return FALSE;
+    int newWidth = width, newHeight = height;
+    if (fit) {
+        if (static_cast<UINT>(width) >= w && static_cast<UINT>(height) >= h) {
+            // Already small enough: the file itself, page files keeping their "X9K".
+            return QFile::copy(QString::fromStdString(source), QString::fromStdString(destination)) ? TRUE
+                                                                                                : FALSE;
+        }
+        double s = std::max(static_cast<double>(w) / width, static_cast<double>(h) / height);
+        newWidth = static_cast<int>(w / s);
+        newHeight = static_cast<int>(h / s);
+        if (newWidth < 1 || newHeight < 1) return FALSE;
+    }
+    // Area-averaging reduction, as the halftone stretch it stands for.
+    QImage scaled = WrapRgb(rgb, w, h).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
+                                              Qt::SmoothTransformation);
+    rgb.reset();
+    ClearReadOnly(destination);
+    if (WriteImageAsJpeg(destination, scaled, quality, sink)) return TRUE;
+    sink.Report("Write Error");
+    return FALSE;
+}
+
+BOOL ResizeBmpFile(const std::string& source, const std::string& destination, int width, int height,
+                   BOOL halftone, IMessageSink& sink) {
+    if (FileAttrKind(source) != 0 || width < 1 || height < 1) return FALSE;
+    PackedDib dib = LoadBmpFile(source, sink);
+    if (!dib) return FALSE;
+    QImage scaled = DibToImage(dib).scaled(width, height, Qt::IgnoreAspectRatio,
+                                           halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
+    dib.Reset();
+    PackedDib resized = BitmapToDib(scaled, BI_RGB, 24);
+    ClearReadOnly(destination);
+    return resized && SaveDibToPath(resized, destination) ? TRUE : FALSE;
+}
+
+BOOL SaveDibAsJpeg(const std::string& path, PackedDib dib, IMessageSink& sink) {
+    UINT width = 0, height = 0;
+    RgbBuffer rgb = DibToRgb(dib, width, height);
+    dib.Reset();
+    if (!rgb) return FALSE;
+    ClearReadOnly(path);
+    if (WriteRgbToJpeg(path, rgb.get(), width, height, TRUE, 100, sink)) return TRUE;
+    sink.Report("Write Error");
+    return FALSE;
+}
+
+std::vector<RgbBuffer> AllocRowTable(UINT rows, UINT length) {
+    std::vector<RgbBuffer> table;
+    table.reserve(rows);
+    for (UINT i = 0; i < rows; ++i) {
+        RgbBuffer row = AllocateImageBuffer(length);
+        if (!row) return {};
+        std::memset(row.get(), 0, length);
+        table.push_back(std::move(row));
+    }
+    return table;
+}

@@ -1,0 +1,266 @@
+#include "core/ui/ExtMessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QThread>
+#include <QUrl>
+#include <memory>
+#include <mutex>
+
+#include "core/files/ResString.h"
+#include "platform/FixedText.h"
+
+namespace {
+
+std::mutex g_helpLock;
+std::function<void(unsigned)> g_helpHandler;
+
+void OpenProgramHelp(unsigned) {
+    const QString path = QCoreApplication::applicationDirPath() + "/" +
+                         QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                         ".hlp";
+    if (QFileInfo::exists(path))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void RunHelp(unsigned helpContextId) {
+    std::function<void(unsigned)> handler;
+    {
+        std::lock_guard lock(g_helpLock);
+        handler = g_helpHandler;
+    }
+    (handler ? handler : OpenProgramHelp)(helpContextId);
+}
+
+QStyle::StandardPixmap IconOf(uint32_t type) {
+    switch (type & MB_ICONMASK) {
+        case MB_ICONHAND:
+            return QStyle::SP_MessageBoxCritical;
+        case MB_ICONQUESTION:
+            return QStyle::SP_MessageBoxQuestion;
+        case MB_ICONEXCLAMATION:
+            return QStyle::SP_MessageBoxWarning;
+        case MB_ICONINFORMATION:
+            return QStyle::SP_MessageBoxInformation;
+        default:
+            return QStyle::SP_CustomBase;
+    }
+}
+
+constexpr int kIconSide = 32;
+constexpr uint32_t kApplicationTitleId = 57344;
+
+// A label from the string table when it has one (a language file may), else the built-in.
+std::string LabelFor(int id, uint32_t type) {
+    if (!(type & EMB_BUILTINLABELS)) {
+        if (const uint32_t stringId = MsgBoxLabelStringId(id)) {
+            std::string text = LoadResString(stringId);
+            if (!text.empty())
+                return std::string(fixedtext::FitUtf8(text, 100));
+        }
+    }
+    return MsgBoxLabel(id);
+}
+
+int ScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+// The box itself: Esc and Close answer as the type allows; every other button ends it.
+class CMsgBoxDialog : public QDialog {
+public:
+    CMsgBoxDialog(QWidget* owner, uint32_t type, unsigned helpContextId)
+        : QDialog(owner), m_type(type), m_helpContextId(helpContextId) {}
+
+    void SetCheckBox(QCheckBox* box) { m_check = box; }
+    void Press(int id) {
+        if (id == kMsgBoxHelpId) {
+            RunHelp(m_helpContextId);
+            return;
+        }
+        done(MsgBoxButtonResult(m_type, id, Checked()));
+    }
+    void reject() override {
+        const int result = MsgBoxEscapeResult(m_type, Checked());
+        if (result != 0)
+            done(result);
+    }
+
+private:
+    bool Checked() const { return m_check && m_check->isChecked(); }
+
+    uint32_t m_type;
+    unsigned m_helpContextId;
+    QCheckBox* m_check = nullptr;
+};
+
+// The system's own box, for stop-icon boxes that must be system-modal.
+int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption, uint32_t type) {
+    QMessageBox box(owner);
+    box.setText(text);
+    box.setWindowTitle(caption);
+    switch (type & MB_ICONMASK) {
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONEXCLAMATION:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::Critical);
+            break;
+    }
+    box.setWindowModality(Qt::ApplicationModal);
+    const uint32_t plain = type & 0xFFFF;
+    std::vector<std::pair<QAbstractButton*, int>> buttons;
+    for (int id : MsgBoxButtonIds(plain & ~MB_HELP)) {
+        const auto role = id == IDCANCEL ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        QPushButton* button = box.addButton(QString::fromStdString(MsgBoxLabel(id)), role);
+        if (id == MsgBoxDefaultId(plain))
+            box.setDefaultButton(button);
+        buttons.emplace_back(button, id);
+    }
+    box.exec();
+    for (const auto& [button, id] : buttons)
+        if (box.clickedButton() == button)
+            return id;
+    return MsgBoxHasCancel(plain) ? IDCANCEL : IDOK;
+}
+
+int ShowOnGuiThread(QWidget* owner, const std::string& text, const std::string& caption,
+                    uint32_t type, unsigned helpContextId) {
+    const std::string title = MsgBoxCaption(caption, LoadResString(kApplicationTitleId));
+    if ((type & MB_ICONHAND) && (type & MB_SYSTEMMODAL))
+        return SystemMessageBox(owner, QString::fromStdString(text), QString::fromStdString(title),
+                                type);
+    return CMsgBoxTemplate(text, type, helpContextId).Display(owner, title);
+}
+
+}  // namespace
+
+void SetExtMessageBoxHelpHandler(std::function<void(unsigned)> handler) {
+    std::lock_guard lock(g_helpLock);
+    g_helpHandler = std::move(handler);
+}
+
+int ExtMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                  uint32_t type, unsigned helpContextId) {
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ShowOnGuiThread(owner, text, caption, type, helpContextId);
+    // A worker never shows a window: the GUI thread shows the box and the worker waits.
+    QPointer<QWidget> guardedOwner(owner);
+    int result = IDCANCEL;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&] { result = ShowOnGuiThread(guardedOwner.data(), text, caption, type, helpContextId); },
+        Qt::BlockingQueuedConnection);
+    return result;
+}
+
+CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId)
+    : m_type(type), m_helpContextId(helpContextId) {
+    const QFontMetrics metrics(QApplication::font());
+    const bool hasIcon = IconOf(type) != QStyle::SP_CustomBase;
+    const QSize iconSize = hasIcon ? QSize(kIconSide, kIconSide) : QSize();
+    const int maxWidth = MsgBoxMaxTextWidth(ScreenWidth(), iconSize.width());
+    const QString qtext = QString::fromStdString(text);
+    const QSize textSize =
+        metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, qtext).size();
+    const int checkBit = MsgBoxCheckBit(type);
+    const int checkWidth =
+        checkBit ? metrics.horizontalAdvance(QString::fromStdString(LabelFor(checkBit, type))) : 0;
+    m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, ScreenWidth());
+
+    if (m_layout.hasIcon)
+        AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
+    AddItem(Kind::Static, kMsgBoxTextId, m_layout.text, text);
+    for (const MsgBoxControl& button : m_layout.buttons)
+        AddItem(Kind::PushButton, button.id, button.rect, LabelFor(button.id, type));
+    if (m_layout.hasCheck)
+        AddItem(Kind::CheckBox, kMsgBoxCheckId, m_layout.check, LabelFor(checkBit, type));
+}
+
+bool CMsgBoxTemplate::AddItem(Kind kind, int id, const QRect& rect, const std::string& text) {
+    if (m_items.size() >= kMaxItems)
+        return false;
+    m_items.push_back(
+        {kind, id, rect,
+         QString::fromStdString(std::string(fixedtext::FitUtf8(text, kMaxTextBytes + 1)))});
+    return true;
+}
+
+QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) const {
+    auto* dialog = new CMsgBoxDialog(owner, m_type, m_helpContextId);
+    dialog->setWindowTitle(QString::fromStdString(caption));
+    if (m_type & MB_SYSTEMMODAL)
+        dialog->setWindowModality(Qt::ApplicationModal);
+    // A box that must be answered with a button offers no Close item.
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint |
+                           (MsgBoxCanClose(m_type) ? Qt::WindowCloseButtonHint : Qt::Widget));
+    dialog->setFixedSize(m_layout.client);
+    QPushButton* defaultButton = nullptr;
+    for (const Item& item : m_items) {
+        QWidget* control = nullptr;
+        switch (item.kind) {
+            case Kind::Icon: {
+                auto* label = new QLabel(dialog);
+                label->setPixmap(
+                    dialog->style()->standardIcon(IconOf(m_type)).pixmap(kIconSide, kIconSide));
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                control = label;
+                break;
+            }
+            case Kind::Static: {
+                auto* label = new QLabel(item.text, dialog);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                control = label;
+                break;
+            }
+            case Kind::PushButton: {
+                auto* button = new QPushButton(item.text, dialog);
+                const int id = item.id;
+                QObject::connect(button, &QPushButton::clicked, dialog,
+                                 [dialog, id] { static_cast<CMsgBoxDialog*>(dialog)->Press(id); });
+                if (id == MsgBoxDefaultId(m_type))
+                    defaultButton = button;
+                control = button;
+                break;
+            }
+            case Kind::CheckBox: {
+                auto* box = new QCheckBox(item.text, dialog);
+                dialog->SetCheckBox(box);
+                control = box;
+                break;
+            }
+        }
+        control->setObjectName(QString::number(item.id));
+        control->setGeometry(item.rect);
+    }
+    if (defaultButton) {
+        defaultButton->setDefault(true);
+        defaultButton->setFocus();
+    }
+    return dialog;
+}
+
+int CMsgBoxTemplate::Display(QWidget* owner, const std::string& caption) const {
+    std::unique_ptr<QDialog> dialog(Build(owner, caption));
+    return dialog->exec();
+}

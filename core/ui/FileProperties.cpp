@@ -1,0 +1,200 @@
+#include "core/ui/FileProperties.h"
+
+#include <sys/stat.h>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeDatabase>
+#include <QVBoxLayout>
+#include <filesystem>
+#include <fstream>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ListedInHiddenFile(const fs::path& path) {
+    std::ifstream list(path.parent_path() / ".hidden");
+    std::string line;
+    const std::string name = path.filename().string();
+    while (std::getline(list, line))
+        if (line == name)
+            return true;
+    return false;
+}
+
+std::string TypeText(const QFileInfo& info) {
+    if (info.isDir())
+        return "Folder";
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    const std::string comment = type.comment().toStdString();
+    const std::string suffix = info.suffix().toStdString();
+    if (suffix.empty())
+        return comment;
+    return comment + " (." + suffix + ")";
+}
+
+void CountFolder(const fs::path& folder, FileProperties& properties) {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(
+             folder, fs::directory_options::skip_permission_denied, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        const auto status = it->symlink_status(ec);
+        if (fs::is_directory(status)) {
+            ++properties.folders;
+        } else {
+            ++properties.files;
+            if (fs::is_regular_file(status))
+                properties.size += int64_t(it->file_size(ec));
+        }
+    }
+}
+
+std::string WithThousands(int64_t value) {
+    std::string digits = std::to_string(value);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(size_t(at), ",");
+    return digits;
+}
+
+}  // namespace
+
+FileProperties ReadFileProperties(const std::string& path) {
+    FileProperties properties;
+    const fs::path item(path);
+    const QFileInfo info(QString::fromStdString(path));
+    properties.name = item.filename().string();
+    properties.folder = item.parent_path().string();
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return properties;
+    properties.exists = true;
+    properties.isFolder = S_ISDIR(st.st_mode);
+    properties.type = TypeText(info);
+    if (properties.isFolder)
+        CountFolder(item, properties);
+    else
+        properties.size = int64_t(st.st_size);
+    properties.created = info.birthTime();
+    properties.modified = info.lastModified();
+    properties.accessed = info.lastRead();
+    properties.readOnly = (st.st_mode & S_IWUSR) == 0;
+    properties.hidden =
+        (!properties.name.empty() && properties.name[0] == '.') || ListedInHiddenFile(item);
+    return properties;
+}
+
+FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
+    std::vector<FileProperties> items;
+    for (const auto& path : paths) {
+        FileProperties one = ReadFileProperties(path);
+        if (one.exists)
+            items.push_back(one);
+    }
+    if (items.size() <= 1)
+        return items.empty() ? FileProperties{} : items.front();
+    FileProperties summary;
+    summary.exists = true;
+    summary.itemCount = int(items.size());
+    summary.name = std::to_string(items.size()) + " items";
+    summary.folder = items.front().folder;
+    summary.type = items.front().type;
+    summary.readOnly = summary.hidden = true;
+    for (const auto& item : items) {
+        if (item.type != summary.type)
+            summary.type = "Multiple types";
+        summary.size += item.size;
+        summary.files += item.isFolder ? item.files : 1;
+        summary.folders += item.isFolder ? item.folders + 1 : 0;
+        summary.readOnly = summary.readOnly && item.readOnly;
+        summary.hidden = summary.hidden && item.hidden;
+    }
+    return summary;
+}
+
+std::string FormatSizeText(int64_t bytes) {
+    const std::string exact = WithThousands(bytes) + " bytes";
+    if (bytes < 1024)
+        return exact;
+    static const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024.0;
+    int unit = 0;
+    while (value >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+    return QString::number(value, 'f', decimals).toStdString() + " " + kUnits[unit] + " (" + exact +
+           ")";
+}
+
+std::string FormatDateText(const QDateTime& time) {
+    if (!time.isValid())
+        return "Unknown";
+    return QLocale::c().toString(time, "dddd, MMMM d, yyyy, h:mm:ss AP").toStdString();
+}
+
+CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromStdString(p.name + " Properties"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    const auto row = [&](const char* label, const std::string& value, const char* name) {
+        auto* text = new QLabel(QString::fromStdString(value));
+        text->setObjectName(name);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(label, text);
+    };
+    const auto line = [&] {
+        auto* rule = new QFrame;
+        rule->setFrameShape(QFrame::HLine);
+        rule->setFrameShadow(QFrame::Sunken);
+        form->addRow(rule);
+    };
+    row("Name:", p.name, "name");
+    line();
+    row("Type:", p.type, "type");
+    row("Location:", p.folder, "folder");
+    row("Size:", FormatSizeText(p.size), "size");
+    if (p.isFolder || p.itemCount > 1)
+        row("Contains:",
+            std::to_string(p.files) + " Files, " + std::to_string(p.folders) + " Folders",
+            "contains");
+    if (p.itemCount == 1) {
+        line();
+        row("Created:", FormatDateText(p.created), "created");
+        row("Modified:", FormatDateText(p.modified), "modified");
+        row("Accessed:", FormatDateText(p.accessed), "accessed");
+    }
+    line();
+    auto* attributes = new QHBoxLayout;
+    for (const auto& [label, on, name] : {std::tuple{"&Read-only", p.readOnly, "readOnly"},
+                                          std::tuple{"H&idden", p.hidden, "hidden"}}) {
+        auto* box = new QCheckBox(label);
+        box->setObjectName(name);
+        box->setChecked(on);
+        box->setEnabled(false);  // shown, not changed here
+        attributes->addWidget(box);
+    }
+    attributes->addStretch();
+    form->addRow("Attributes:", attributes);
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+QDialog* CShellItemMenu::ShowProperties(QWidget* owner) {
+    const FileProperties properties = ReadFilesProperties(m_paths);
+    if (!properties.exists)
+        return nullptr;
+    auto* dialog = new CFilePropertiesDlg(properties, owner);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
+}

@@ -1,0 +1,160 @@
+#include "core/ui/ShellFileOperation.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QProgressDialog>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "core/ui/ExtMessageBox.h"
+
+namespace {
+
+std::mutex g_askerLock;
+platform::FileOpAsker g_askerOverride;
+
+std::string NameOf(const std::string& path) {
+    return GetFileNamePart(path);
+}
+
+platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQuestion& q) {
+    using platform::FileOpAnswer;
+    if (q.kind == platform::FileOpQuestion::Kind::Delete) {
+        const std::string what = q.count == 1 ? "'" + NameOf(q.target) + "'"
+                                              : "these " + std::to_string(q.count) + " items";
+        const std::string text = q.toTrash
+                                     ? "Are you sure you want to move " + what + " to the Trash?"
+                                     : "Are you sure you want to delete " + what + " permanently?";
+        const int answer = ExtMessageBox(owner, text, "Confirm Delete",
+                                         MB_YESNO | MB_ICONQUESTION | EMB_BUILTINLABELS);
+        return answer == IDYES ? FileOpAnswer::Yes : FileOpAnswer::No;
+    }
+    const std::string text = "This folder already contains a file named '" + NameOf(q.target) +
+                             "'.\n\nWould you like to replace the existing file with this one?";
+    const int answer =
+        ExtMessageBox(owner, text, "Confirm File Replace",
+                      MB_YESNOCANCEL | EMB_YESTOALL | MB_ICONQUESTION | EMB_BUILTINLABELS);
+    switch (answer) {
+        case IDYES:
+            return FileOpAnswer::Yes;
+        case IDYESTOALL:
+            return FileOpAnswer::YesToAll;
+        case IDNO:
+            return FileOpAnswer::No;
+        default:
+            return FileOpAnswer::Cancel;
+    }
+}
+
+// Shown only when the operation takes a while, as the file manager does; only its Cancel
+// takes input meanwhile.
+std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, unsigned function,
+                                                    size_t count) {
+    auto progress = std::make_unique<QProgressDialog>("", "Cancel", 0, int(count), owner);
+    progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..."
+                             : function == platform::FO_MOVE ? "Moving..."
+                                                             : "Copying...");
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    return progress;
+}
+
+}  // namespace
+
+std::string GetFileNamePart(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void CShellFileOperation::SetAskerOverride(platform::FileOpAsker asker) {
+    std::lock_guard lock(g_askerLock);
+    g_askerOverride = std::move(asker);
+}
+
+void CShellFileOperation::AddFile(bool target, const std::string& path) {
+    (target ? m_targets : m_sources).push_back(path);
+}
+
+int CShellFileOperation::Copy() {
+    return Run(platform::FO_COPY);
+}
+int CShellFileOperation::Move() {
+    return Run(platform::FO_MOVE);
+}
+int CShellFileOperation::Delete() {
+    return Run(platform::FO_DELETE);
+}
+int CShellFileOperation::Rename() {
+    return Run(platform::FO_RENAME);
+}
+
+int CShellFileOperation::Run(unsigned function) {
+    m_anyAborted = false;
+    platform::FileOpRequest request;
+    request.function = function;
+    request.sources = m_sources;
+    request.targets = m_targets;
+    request.flags = m_flags;
+    {
+        std::lock_guard lock(g_askerLock);
+        request.asker = g_askerOverride;
+    }
+    std::unique_ptr<QProgressDialog> progress;
+    if (!request.asker) {
+        QPointer<QWidget> owner(m_owner);
+        request.asker = [owner](const platform::FileOpQuestion& q) {
+            return AskWithMessageBox(owner.data(), q);
+        };
+        if (!(m_flags & platform::FOF_SILENT)) {
+            progress = MakeProgressWindow(m_owner, function, m_sources.size());
+            request.progress = [&progress](const std::string& item, size_t done, size_t) {
+                progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
+                progress->setValue(int(done));
+                QCoreApplication::processEvents();
+                return !progress->wasCanceled();
+            };
+        }
+    }
+    const platform::FileOpResult result = platform::RunFileOperation(request);
+    m_anyAborted = result.anyAborted;
+    m_mappings = result.mappings;
+    return result.code;
+}
+
+void CShellFileOperation::GetNameMappings(std::vector<std::string>& names) {
+    names.clear();
+    for (const auto& [oldName, newName] : m_mappings) {
+        names.push_back(oldName);
+        names.push_back(newName);
+    }
+    m_mappings.clear();
+}
+
+BOOL TransferFilesToFolder(QWidget* owner, const std::vector<std::string>& paths,
+                           const std::string& folder, bool copy) {
+    if (paths.empty())
+        return FALSE;
+    std::string destination = folder;
+    if (destination.empty() || destination.back() != '/')
+        destination += '/';
+    CShellFileOperation operation;
+    operation.SetOwner(owner);
+    operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
+                       platform::FOF_ALLOWUNDO | platform::FOF_FILESONLY);
+    bool any = false;
+    for (std::string path : paths) {
+        while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            continue;
+        operation.AddFile(false, path);
+        operation.AddFile(true, destination + GetFileNamePart(path));
+        any = true;
+    }
+    if (!any)
+        return FALSE;
+    const int result = copy ? operation.Copy() : operation.Move();
+    // A cancelled or partly declined transfer is not done, whatever the engine's code says.
+    return result == 0 && !operation.AnyOperationsAborted() ? TRUE : FALSE;
+}

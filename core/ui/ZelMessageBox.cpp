@@ -1,0 +1,31 @@
+#include "core/ui/ZelMessageBox.h"
+
+#include <mutex>
+
+#include "core/ui/ExtMessageBox.h"
+
+namespace zel {
+namespace {
+std::mutex g_answererLock;
+MessageBoxAnswerer g_answerer;
+}  // namespace
+
+MessageBoxAnswerer SetZelMessageBoxAnswerer(MessageBoxAnswerer answerer) {
+    std::lock_guard<std::mutex> guard(g_answererLock);
+    std::swap(g_answerer, answerer);
+    return answerer;
+}
+
+int ZelMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+                  uint32_t type) {
+    MessageBoxAnswerer answerer;
+    {
+        std::lock_guard<std::mutex> guard(g_answererLock);
+        answerer = g_answerer;
+    }
+    if (answerer)
+        return answerer(text, caption, type);
+    return ExtMessageBox(owner, text, caption, type);
+}
+
+}  // namespace zel

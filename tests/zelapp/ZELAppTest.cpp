@@ -1,0 +1,284 @@
+#include "zelapp/ZELApp.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/files/RegistryHelpers.h"
+#include "core/files/ResString.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/ui/ZelStrings.h"
+#include "platform/Strings.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/MainFrame.h"
+
+namespace fs = std::filesystem;
+using namespace zel;
+
+namespace {
+
+std::string ReadShared(const char* name) {
+    return ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, name);
+}
+
+// Parts whose drive dialog answers `root` (creating it as the dialog does) and counts its runs.
+struct ScriptedParts {
+    std::string root;
+    int driveDialogRuns = 0;
+    int uninstallRuns = 0;
+    ZelAppParts Make() {
+        ZelAppParts parts;
+        parts.driveDialog = [this](bool, const std::string&) {
+            ++driveDialogRuns;
+            if (!root.empty())
+                fs::create_directories(root);
+            return root;
+        };
+        parts.uninstallSequence = [this] { ++uninstallRuns; };
+        return parts;
+    }
+};
+
+std::string ShortFolder(const char* hint) {
+    // The root must fit the account record's field: keep it short below the sandbox.
+    std::string folder = testenv::MakeTempFolder(hint);
+    EXPECT_LT(folder.size(), 40u);
+    return folder;
+}
+
+// Every case starts as a fresh installation would: no shared registry values of an earlier
+// start (a stored root, a language choice) carry over between the cases of one process.
+class ZELApp : public ::testing::Test {
+protected:
+    void SetUp() override { DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl"); }
+};
+
+}  // namespace
+
+TEST_F(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
+    zeltest::MakeProgramFolder({}, {});
+    platform::InstanceLock running(CZELApp::kInstanceLockName);
+    ASSERT_TRUE(running.Held());
+    {
+        ScriptedParts script;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({}));
+        EXPECT_EQ(ReadShared("cmdline"), "") << "without a command line nothing is written";
+        EXPECT_EQ(script.driveDialogRuns, 0);
+        app.ExitInstance();
+    }
+    for (const char* line : {"login", "uninstall"}) {
+        ScriptedParts script;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({line}));
+        EXPECT_EQ(ReadShared("cmdline"), line);
+        EXPECT_EQ(app.m_bUninstall, 0) << "the running instance warns; this run uninstalls nothing";
+        app.ExitInstance();
+        EXPECT_EQ(script.uninstallRuns, 0);
+    }
+}
+
+TEST_F(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
+    zeltest::MakeProgramFolder({}, {});
+    for (const char* line : {"uninstall", "UnInstall"}) {
+        ScriptedParts script;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({line}));
+        EXPECT_EQ(app.m_bUninstall, 1);
+        EXPECT_EQ(app.MainFrame(), nullptr);
+        EXPECT_EQ(script.driveDialogRuns, 0);
+        app.ExitInstance();
+        EXPECT_EQ(script.uninstallRuns, 1);
+    }
+    ScriptedParts script;  // a Cancel in the drive dialog ends this start
+    CZELApp app(script.Make());
+    EXPECT_FALSE(app.InitInstance({"uninstall", "x"}));
+    EXPECT_EQ(app.m_bUninstall, 0);
+    EXPECT_EQ(script.driveDialogRuns, 1) << "\"uninstall x\" starts like a document name";
+    app.ExitInstance();
+    EXPECT_EQ(script.uninstallRuns, 0);
+}
+
+TEST_F(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
+    const std::string program =
+        zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
+    const std::string scratch = program + "qivbktmp";
+    {
+        platform::InstanceLock running(CZELApp::kInstanceLockName);
+        CZELApp second;
+        second.OpenSkinArchive();
+        ASSERT_FALSE(second.ExtractSkinImage("bkimage/bkbody1.bmp").empty());
+        EXPECT_FALSE(second.InitInstance({}));
+        second.ExitInstance();
+        EXPECT_TRUE(fs::exists(scratch)) << "the running instance still uses it";
+    }
+    ScriptedParts script;
+    script.root = ShortFolder("r") + "/Folder-Album";
+    CZELApp first(script.Make());
+    ASSERT_TRUE(first.InitInstance({}));
+    ASSERT_NE(first.MainFrame(), nullptr);
+    EXPECT_TRUE(fs::exists(scratch));
+    first.ExitInstance();
+    EXPECT_FALSE(fs::exists(scratch));
+}
+
+TEST_F(ZELApp, LanguageFileIsLoadedOnlyWhenChosenAndPresent) {
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    RegisterZelStrings();
+    const std::string english = LoadResString(57833);
+    for (const char* langeid : {"0", "-1", "abc", "2"}) {
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid", langeid);
+        ScriptedParts script;
+        CZELApp app(script.Make());
+        app.InitInstance({});
+        EXPECT_FALSE(app.m_bLanguageLoaded) << langeid;
+        EXPECT_EQ(script.driveDialogRuns, 1) << "the start goes on";
+        app.ExitInstance();
+    }
+    ASSERT_TRUE(testenv::WriteFile(program + "zelapp.lang", "57833\tFotos\n"));
+    ScriptedParts script;
+    CZELApp app(script.Make());
+    app.InitInstance({});
+    EXPECT_TRUE(app.m_bLanguageLoaded);
+    EXPECT_EQ(LoadResString(57833), "Fotos");
+    app.ExitInstance();
+    EXPECT_EQ(LoadResString(57833), english);
+}
+
+TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
+    const std::string program =
+        zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
+    const std::string samples = testenv::MakeTempFolder("samples");
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
+    ASSERT_EQ(system(("cd '" + samples + "' && zip -qr '" + program + "samfolder.dat' .").c_str()),
+              0);
+    ASSERT_TRUE(testenv::WriteFile(program + "version.ini", "[VERSION]\r\nX9K=3.1\r\n"));
+
+    ScriptedParts script;
+    script.root = ShortFolder("r") + "/Mnemora/Folder-Album";
+    CZELApp app(script.Make());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(app.AlbumRoot(), script.root);
+    EXPECT_EQ(app.m_bFirstRun, 1);
+    EXPECT_EQ(app.m_szOrganizerDir, script.root + "/Photo Organizer");
+    for (const std::string* folder :
+         {&app.m_szOrganizerDir, &app.m_szMusicDir, &app.m_szProtectorDir})
+        EXPECT_TRUE(fs::is_directory(*folder)) << *folder;
+    EXPECT_EQ(testenv::ReadFile(app.m_szOrganizerDir + "/Sample Album/readme.txt"), "hi");
+    EXPECT_FALSE(fs::exists(program + "samfolder.dat"));
+    EXPECT_EQ(ReadShared("psversion"), "3.1");
+    EXPECT_FALSE(fs::exists(program + "version.ini"));
+    ASSERT_NE(app.MainFrame(), nullptr);
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    app.ExitInstance();
+
+    // The next start finds the stored root and asks nothing.
+    CZELApp again(script.Make());
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(script.driveDialogRuns, 1);
+    EXPECT_EQ(again.m_bFirstRun, 0);
+    again.ExitInstance();
+}
+
+TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    const std::string samples = testenv::MakeTempFolder("samples");
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
+    ASSERT_EQ(system(("cd '" + samples + "' && zip -qr '" + program + "samfolder.dat' .").c_str()),
+              0);
+    const std::string gone = ShortFolder("g") + "/Folder-Album";
+
+    ScriptedParts script;
+    script.root = gone;  // the dialog proposes the stored root and the user keeps it
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = gone;
+    zeltest::ScriptedMessageBoxes boxes(IDYES);
+    EXPECT_TRUE(app.CheckAlbumRoot());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(testenv::ReadFile(gone + "/Photo Organizer/Sample Album/readme.txt"), "hi");
+
+    // Another drive for a root that is gone: asked, then nothing to move.
+    fs::remove_all(gone);
+    script.root = ShortFolder("h") + "/Folder-Album";
+    CZELApp other(script.Make());
+    other.m_Account.m_OptionBlock.root = gone;
+    EXPECT_TRUE(other.CheckAlbumRoot());
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(other.AlbumRoot(), script.root);
+    EXPECT_TRUE(fs::is_directory(other.m_szOrganizerDir));
+}
+
+TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string base = ShortFolder("m");
+    const std::string oldRoot = base + "/Folder-Album";
+    ASSERT_TRUE(testenv::WriteFile(oldRoot + "/Photo Organizer/Trip/a.jpg", "photo"));
+    ScriptedParts script;
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = oldRoot;
+    app.m_Account.SaveOptionBlock();
+
+    {  // Refused at the question: the folder the dialog made goes again.
+        zeltest::ScriptedMessageBoxes boxes(IDNO);
+        script.root = base + "/new/Folder-Album";
+        EXPECT_FALSE(app.SetupAlbumRoot(false));
+        EXPECT_FALSE(fs::exists(base + "/new"));
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(oldRoot), std::string::npos);
+    }
+    {  // A file that cannot be copied: the old tree and the old root stay.
+        zeltest::ScriptedMessageBoxes boxes(IDYES);
+        const std::string pipe = oldRoot + "/Photo Organizer/pipe";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        script.root = base + "/bad/Folder-Album";
+        EXPECT_FALSE(app.SetupAlbumRoot(false));
+        EXPECT_EQ(app.AlbumRoot(), oldRoot);
+        EXPECT_EQ(testenv::ReadFile(oldRoot + "/Photo Organizer/Trip/a.jpg"), "photo");
+        EXPECT_FALSE(fs::exists(script.root)) << "the partial copy is not left behind";
+        EXPECT_EQ(boxes.shown.size(), 2u) << "question, then the failure";
+        fs::remove(pipe);
+        AccountRecord stored;
+        stored.LoadOptionBlock();
+        EXPECT_EQ(stored.m_OptionBlock.root, oldRoot);
+    }
+    {  // A complete copy moves the root; the old tree goes to the Trash.
+        zeltest::ScriptedMessageBoxes boxes(IDYES);
+        script.root = base + "/good/Folder-Album";
+        EXPECT_TRUE(app.SetupAlbumRoot(false));
+        EXPECT_EQ(app.AlbumRoot(), script.root);
+        EXPECT_EQ(testenv::ReadFile(script.root + "/Photo Organizer/Trip/a.jpg"), "photo");
+        EXPECT_FALSE(fs::exists(oldRoot));
+        EXPECT_EQ(app.m_szMusicDir, script.root + "/Background Music");
+        ASSERT_EQ(boxes.shown.size(), 2u);
+        EXPECT_EQ(boxes.shown[1].text, LoadResString(57613));
+        AccountRecord stored;
+        stored.LoadOptionBlock();
+        EXPECT_EQ(stored.m_OptionBlock.root, script.root);
+    }
+    app.SetFolderGuard(false);
+}
+
+TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string root = ShortFolder("s") + "/Folder-Album";
+    ASSERT_TRUE(testenv::WriteFile(root + "/Photo Organizer/a.jpg", "photo"));
+    ScriptedParts script;
+    script.root = root;
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = root;
+    zeltest::ScriptedMessageBoxes boxes(IDNO);
+    EXPECT_TRUE(app.SetupAlbumRoot(false));
+    ASSERT_EQ(boxes.shown.size(), 1u) << "no question, only the success";
+    EXPECT_EQ(boxes.shown[0].caption, LoadResString(57809));
+    EXPECT_EQ(testenv::ReadFile(root + "/Photo Organizer/a.jpg"), "photo");
+}
+
+TEST_F(ZELApp, FreeSpaceMustExceedTheTree) {
+    const uint64_t fourGiB = uint64_t{4} << 30;
+    EXPECT_FALSE(DriveHasRoomFor(fourGiB, fourGiB));
+    EXPECT_TRUE(DriveHasRoomFor(fourGiB + 1, fourGiB));
+    EXPECT_FALSE(DriveHasRoomFor(fourGiB, fourGiB + 1)) << "no 32-bit wrap";
+    EXPECT_FALSE(DriveHasRoomFor(0, 0));
+}

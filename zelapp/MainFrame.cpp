@@ -1,0 +1,273 @@
+#include "zelapp/MainFrame.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/formats/ThemeTables.h"
+#include "core/image/DibPainters.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+#include "zelapp/FrameGeometry.h"
+#include "zelapp/MainFrameSkin.h"
+
+namespace zel {
+namespace {
+
+constexpr int kLargeScreenWidth = 1024;
+
+// The organizer's pane until the organizer view is part of the program: it covers the frame's
+// client area so the skin shows through, and follows the frame's size.
+class CEmptyOrganizerPane : public QWidget {
+public:
+    explicit CEmptyOrganizerPane(QWidget* frame) : QWidget(frame) {}
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == platform::CUserMessageEvent::EventType()) {
+            auto* message = static_cast<platform::CUserMessageEvent*>(event);
+            if (message->Message() == UM_RELAYOUT && parentWidget())
+                setGeometry(parentWidget()->rect());
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+int ScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : kLargeScreenWidth;
+}
+
+}  // namespace
+
+std::string GetFlipIniPath(int effect, int speed, int direction) {
+    CZELApp* app = TheApp();
+    if (!app)
+        return {};
+    return app->ExtractSkinImage("flip\\qiv" + std::to_string(effect) + std::to_string(speed) +
+                                 std::to_string(direction) + ".ini");
+}
+
+bool DisplayChangeNeedsRestart(bool largeScreenAtStart, int newScreenWidth) {
+    return largeScreenAtStart != (newScreenWidth >= kLargeScreenWidth);
+}
+
+CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      m_albumViewFactory(std::move(albumView)) {
+    m_bLargeScreen = ScreenWidth() >= kLargeScreenWidth;
+    setWindowTitle(QString::fromStdString(LoadResString(128)));
+    m_pOrgView = organizerView ? organizerView(*this) : nullptr;
+    if (!m_pOrgView)
+        m_pOrgView = new CEmptyOrganizerPane(this);
+    m_pOrgView->setGeometry(rect());
+    OnCreate();
+}
+
+CMainFrame::~CMainFrame() {
+    DestroyWindow();
+}
+
+void CMainFrame::OnCreate() {
+    LoadFrameSettings();
+    RECT rect = m_rcWindow;
+    UpdateFrameRegion(1, rect);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect centred(QPoint(0, 0), size());
+        centred.moveCenter(screen->geometry().center());
+        move(centred.topLeft());
+        m_rcWindow =
+            RECT{centred.left(), centred.top(), centred.left() + width(), centred.top() + height()};
+    }
+    WatchScreen();
+}
+
+void CMainFrame::WatchScreen() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    connect(screen, &QScreen::geometryChanged, this,
+            [this](const QRect& geometry) { OnDisplayChange(geometry.width()); });
+}
+
+void CMainFrame::RenderFrameSkin(RECT& rect) {
+    CZELApp* app = TheApp();
+    PackedDib body, header;
+    if (app) {
+        body = app->LoadSkinDib("bkimage\\bkbody1.bmp", false);
+        header = app->LoadSkinDib("bkimage\\bkhead1_l.bmp", true);
+    }
+    FrameSkin skin = ComposeFrameSkin(rect.Width(), body, header);
+    rect.bottom = rect.top + SkinHeightForWidth(rect.Width());
+    m_pSkinDib = std::move(skin.dib);
+    m_nSkinLeft = skin.skinLeft;
+}
+
+void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
+    if (m_pSkinDib.IsNull() || rect.Width() != m_rcWindow.Width() ||
+        rect.Height() != m_rcWindow.Height()) {
+        m_pSkinDib.Reset();
+        rect = ApplyFrameSizeRule(rect, m_rcWindow);
+        RenderFrameSkin(rect);
+        setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        m_rcWindow = rect;
+        update();
+    }
+    QRegion& kept = form == 1 ? m_hRgnFull : m_hRgnNoHeader;
+    kept = FrameRegionFromSkin(m_pSkinDib, form);
+    setMask(kept);
+    m_nRegionForm = form;
+    if (QWidget* view = ShownView())
+        platform::SendUserMessage(view, UM_RELAYOUT, static_cast<WPARAM>(form), 0);
+}
+
+int CMainFrame::SwitchSection(int which) {
+    QWidget* show = nullptr;
+    QWidget* hide = nullptr;
+    if (which == 0) {
+        if (m_nSection == 1)
+            return 0;
+        show = m_pOrgView;
+        hide = m_pAlbumView;
+        m_nSection = 1;
+    } else {
+        if (m_nSection == 2 || m_PageList.isEmpty())
+            return 0;
+        m_WorkingSettings = LoadAlbumFolderSettings(AlbumFolder(), m_DefaultSettings);
+        if (!m_pAlbumView) {
+            if (!m_albumViewFactory)
+                return 0;  // the album view is not part of this program
+            m_pAlbumView = m_albumViewFactory(*this);
+            if (!m_pAlbumView)
+                return 0;
+            m_pAlbumView->setGeometry(m_pOrgView ? m_pOrgView->geometry() : rect());
+        }
+        show = m_pAlbumView;
+        hide = m_pOrgView;
+        m_nSection = 2;
+    }
+    if (hide)
+        hide->hide();
+    show->show();
+    show->setFocus();
+    if (m_nSection == 1) {
+        platform::SendUserMessage(show, UM_RELAYOUT, 0, 0);
+        platform::SendUserMessage(show, UM_RESTART_MUSIC, 0, 0);
+        platform::SendUserMessage(show, UM_REFRESH_PREVIEW, 0, 0);
+    } else {
+        platform::SendUserMessage(show, UM_RELAYOUT, 0, 0);
+    }
+    return 1;
+}
+
+std::string CMainFrame::AlbumFolder() const {
+    if (m_PageList.isEmpty())
+        return {};
+    std::string folder = GetParentFolder(m_PageList.front().toStdString());
+    TrimRightChars(folder, '/');
+    return folder;
+}
+
+void CMainFrame::LoadFrameSettings() {
+    const FrameSettingsRecords records = LoadFrameSettingsRecords(platform::ProgramFolder());
+    m_DefaultSettings = records.defaults;
+    m_WorkingSettings = records.working;
+    m_OrgSettings = records.organizer;
+}
+
+void CMainFrame::SaveFrameSettings() {
+    // A record that cannot be written is skipped without a message, as the settings stay in use.
+    SaveFrameSettingsRecords(
+        platform::ProgramFolder(),
+        FrameSettingsRecords{m_DefaultSettings, m_WorkingSettings, m_OrgSettings});
+}
+
+int CMainFrame::GetFlipSoundPath(std::string& path, int which) {
+    path.clear();
+    const AlbumSettings& record = which == 1 ? m_OrgSettings : m_WorkingSettings;
+    if (record.flipSound.empty())
+        return 0;
+    const std::string entry = "bksound/" + record.flipSound + ".wav";
+    std::string candidate =
+        platform::ProgramFolder() + CSkinArchive::kScratchFolderName + "/" + entry;
+    if (FileAttrKind(candidate) != 0) {
+        CZELApp* app = TheApp();
+        candidate = app ? app->ExtractSkinImage(entry) : std::string();
+        if (candidate.empty() || FileAttrKind(candidate) != 0)
+            return 0;
+    }
+    path = candidate;
+    return 1;
+}
+
+PackedDib CMainFrame::LoadInsidePageImage() {
+    CZELApp* app = TheApp();
+    if (!app)
+        return {};
+    return app->LoadSkinDib("insidepg\\" + m_WorkingSettings.insideTheme + ".bmp", false);
+}
+
+COLORREF CMainFrame::GetInsideThemeColor() const {
+    return GetThemeColor(m_WorkingSettings.insideTheme);
+}
+
+void CMainFrame::OnDisplayChange(int newScreenWidth) {
+    if (!DisplayChangeNeedsRestart(m_bLargeScreen, newScreenWidth))
+        return;
+    for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
+        if (auto* musical = dynamic_cast<ISectionView*>(view))
+            musical->StopMusic();
+    }
+    ZelMessageBox(this, LoadResString(57775), LoadResString(57812), MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::DestroyWindow() {
+    if (m_destroyed)
+        return;
+    m_destroyed = true;
+    SaveFrameSettings();
+    if (m_pBackdrop)
+        m_pBackdrop->close();
+}
+
+void CMainFrame::SetMessageHandler(unsigned message, MessageHandler handler) {
+    m_handlers[message] = std::move(handler);
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() != platform::CUserMessageEvent::EventType())
+        return QWidget::event(event);
+    auto* message = static_cast<platform::CUserMessageEvent*>(event);
+    if (message->Message() == UM_ALBUM_SETTINGS) {
+        message->SetResult(ApplyAlbumSettings(message->WParam(), message->LParam()));
+    } else if (auto handler = m_handlers.find(message->Message()); handler != m_handlers.end()) {
+        message->SetResult(handler->second(message->WParam(), message->LParam()));
+    }
+    return true;
+}
+
+void CMainFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    DrawDibAt(painter, m_pSkinDib, 0, 0);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
+        if (view)
+            view->setGeometry(rect());
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    DestroyWindow();
+    event->accept();
+}
+
+}  // namespace zel

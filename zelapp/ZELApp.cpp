@@ -1,0 +1,188 @@
+#include "zelapp/ZELApp.h"
+
+#include <sys/stat.h>
+
+#include "core/files/FileUtils.h"
+#include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/PathUtils.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/ResString.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/image/PackedDibFile.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
+#include "platform/DesktopOpen.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+#include "platform/Profile.h"
+#include "platform/Strings.h"
+#include "protector/EjpCommandLine.h"
+#include "zelapp/AlbumViewFactory.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/StartupDecisions.h"
+
+namespace zel {
+namespace {
+
+CZELApp* g_theApp = nullptr;
+
+constexpr const char* kUpdatePage = "https://mnemora.example.org/update";
+constexpr size_t kVersionTextLimit = 99;
+
+void LogGuardFailure(const std::string& text) {
+    AppendLogLine("%s", text.c_str());
+}
+
+}  // namespace
+
+CZELApp* TheApp() {
+    return g_theApp;
+}
+
+std::string MakeMusicPath(const std::string& name) {
+    const CZELApp* app = TheApp();
+    return (app ? app->m_szMusicDir : std::string()) + "/" + name;
+}
+
+CZELApp::CZELApp(ZelAppParts parts)
+    : m_SkinArchive(platform::ProgramFolder()),
+      m_GuardFiles(LogGuardFailure),
+      m_parts(std::move(parts)) {
+    RegisterZelStrings();
+    if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
+    g_theApp = this;
+    CProcessingDlg::SetHourglassSource([this] { return ExtractSkinImage("bkimage\\time.gif"); });
+}
+
+CZELApp::~CZELApp() {
+    m_pMainFrame.reset();
+    if (g_theApp == this) {
+        g_theApp = nullptr;
+        CProcessingDlg::SetHourglassSource({});
+    }
+}
+
+bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
+    StartupFacts facts;
+    facts.commandLine = RawCommandLine(arguments);
+    facts.ejpFile = EjpFileOnCommandLine(facts.commandLine);
+    if (facts.ejpFile.empty()) {
+        m_hMutex = std::make_unique<platform::InstanceLock>(kInstanceLockName);
+        facts.instanceLockHeld = m_hMutex->Held();
+        if (!facts.instanceLockHeld)
+            m_hMutex.reset();
+    }
+    facts.langeid = ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid");
+    facts.languageFileExists =
+        FileAttrKind(platform::ProgramFolder() + kProgramName + ".lang") == 0;
+    const StartupPlan plan = DecideStartup(facts);
+
+    if (plan.runEjpLogin) {
+        RunEjpLogin(facts.ejpFile);
+        return false;
+    }
+    if (plan.handOverCommandLine)
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "cmdline", facts.commandLine);
+    if (plan.endAsSecondInstance)
+        return false;
+    if (plan.loadLanguage)
+        m_bLanguageLoaded = platform::StringTable::LoadLanguageFor(kProgramName).has_value();
+    RegisterTemplates();
+    if (plan.uninstallRun) {
+        m_bUninstall = 1;
+        return false;
+    }
+    if (!InitEnvironment() || !OnFileNew())
+        return false;
+    return true;
+}
+
+void CZELApp::RunEjpLogin(const std::string& ejpPath) {
+    const std::string target = ejpPath.substr(0, ejpPath.size() - GetFileExtension(ejpPath).size());
+    RunEjpLoginDialog(ejpPath, target);
+}
+
+void CZELApp::RegisterTemplates() {
+    m_pAlbumTemplate = MakeAlbumViewFactory(m_AlbumDocument, m_UnreadablePhotos);
+}
+
+bool CZELApp::InitEnvironment() {
+    m_Account.LoadOptionBlock();
+    OpenSkinArchive();  // without the skin the program still runs, undecorated
+    if (!CheckAlbumRoot())
+        return false;
+    ConsumeVersionFile();
+    BuildWorkingFolders(true);
+    return true;
+}
+
+void CZELApp::ConsumeVersionFile() {
+    const std::string path = platform::ProgramFolder() + "version.ini";
+    if (FileAttrKind(path) != 0)
+        return;
+    std::string version = platform::GetPrivateProfileString("VERSION", "X9K", "", path);
+    if (version.size() > kVersionTextLimit)
+        version.resize(kVersionTextLimit);
+    // The file is consumed only once its text is safely in the registry.
+    if (version.empty() || !m_Account.WriteVersionText(version))
+        return;
+    chmod(path.c_str(), 0644);
+    RemoveFileNormal(path);
+}
+
+void CZELApp::BuildWorkingFolders(bool create) {
+    const std::string& root = AlbumRoot();
+    m_szOrganizerDir = root + "/" + LoadResString(57833);
+    m_szProtectorDir = root + "/" + LoadResString(57834);
+    m_szMusicDir = root + "/" + LoadResString(57835);
+    if (!create)
+        return;
+    for (const std::string* folder : {&m_szOrganizerDir, &m_szMusicDir, &m_szProtectorDir})
+        mkdir(folder->c_str(), 0777);
+}
+
+bool CZELApp::OnFileNew() {
+    m_pMainFrame = std::make_unique<CMainFrame>(m_pOrgTemplate, m_pAlbumTemplate);
+    m_pMainFrame->show();
+    return true;
+}
+
+int CZELApp::ExitInstance(int exitCode) {
+    m_pMainFrame.reset();
+    CloseSkinArchive();
+    if (m_hMutex) {
+        // The scratch folder is shared by every instance: only the one that ran the program
+        // deletes it, and before another can start and fill it again.
+        DeleteSkinTemp();
+        m_hMutex.reset();
+    }
+    if (m_bLanguageLoaded) {
+        platform::StringTable::DropLanguage();
+        m_bLanguageLoaded = false;
+    }
+    if (m_bUninstall && m_parts.uninstallSequence)
+        m_parts.uninstallSequence();
+    return exitCode;
+}
+
+void CZELApp::OpenUpdatePage() {
+    platform::OpenWithDesktop(kUpdatePage);
+}
+
+PackedDib CZELApp::LoadSkinDib(const std::string& name, bool deleteAfter) {
+    const std::string path = ExtractSkinImage(name);
+    if (path.empty())
+        return {};
+    PackedDib dib = ReadDibPath(path);
+    if (deleteAfter)
+        RemoveFileNormal(path);
+    return dib;
+}
+
+void CZELApp::SetFolderGuard(bool on) {
+    m_GuardFiles.SetFolderGuard(on, {m_szOrganizerDir, m_szMusicDir, m_szProtectorDir});
+}
+
+}  // namespace zel

@@ -1,0 +1,131 @@
+#pragma once
+// CZELApp: ZELapp's application object. One per process; it runs the start-up (single
+// instance, hand-over of the command line, language, Folder-Album root, working folders, main
+// window) and the shut-down, and owns the state every window of the program reaches through
+// it: the account record with the Folder-Album root, the working-folder paths, the open skin
+// archive, the folder guards and the single-instance lock.
+//
+// It makes the sections' views for the main frame itself: the album view over the album
+// document it owns, and the organizer pane.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "albumview/ZELDoc.h"
+#include "core/account/AccountRecord.h"
+#include "core/files/FolderGuard.h"
+#include "core/files/MessageSink.h"
+#include "core/formats/SkinArchive.h"
+#include "core/image/PackedDib.h"
+#include "platform/InstanceLock.h"
+
+class QWidget;
+
+namespace zel {
+
+class CMainFrame;
+
+// Makes the view a section of the main frame shows; the frame owns it.
+using ViewFactory = std::function<QWidget*(CMainFrame& frame)>;
+
+// The Folder-Album drive dialog: answers the chosen root, or empty after Cancel.
+using DriveDialogRunner = std::function<std::string(bool firstRun, const std::string& storedRoot)>;
+
+// A modeless progress window for a job run on the UI thread: UM_PROGRESS_STEP goes to the
+// returned object; destroying it closes the window.
+using ProgressWindowFactory =
+    std::function<std::unique_ptr<QObject>(QWidget* parent, const std::string& caption,
+                                           const std::string& text, int maximum, int position)>;
+
+// Stand-ins the tests give for what would otherwise need a user: the drive dialog, the progress
+// window and the uninstall sequence. A part left empty takes the program's own.
+struct ZelAppParts {
+    DriveDialogRunner driveDialog;         // default: the program's drive dialogs
+    ProgressWindowFactory progressWindow;  // default: the "Processing!" dialog
+    std::function<void()> uninstallSequence;
+};
+
+class CZELApp {
+public:
+    static constexpr const char* kInstanceLockName = "Orvandel Photo Organizer";
+    static constexpr const char* kProgramName = "zelapp";
+
+    explicit CZELApp(ZelAppParts parts = {});
+    ~CZELApp();
+    CZELApp(const CZELApp&) = delete;
+    CZELApp& operator=(const CZELApp&) = delete;
+
+    // True to run the event loop; false ends the process (ExitInstance still runs).
+    bool InitInstance(const std::vector<std::string>& arguments);
+    // Answers the exit code.
+    int ExitInstance(int exitCode = 0);
+    bool InitEnvironment();
+
+    // A new organizer document: the main frame with the organizer view, shown.
+    bool OnFileNew();
+    void OpenUpdatePage();
+
+    // Folder-Album root (Part of the account record) and its set-up.
+    const std::string& AlbumRoot() const { return m_Account.m_OptionBlock.root; }
+    bool CheckAlbumRoot();
+    bool SetupAlbumRoot(bool firstRun);
+    static bool UnpackArchive(const std::string& zipPath, const std::string& folder);
+
+    // Skin archive.
+    bool OpenSkinArchive() { return m_SkinArchive.OpenSkinArchive(); }
+    void CloseSkinArchive() { m_SkinArchive.CloseSkinArchive(); }
+    std::string ExtractSkinImage(const std::string& name) {
+        return m_SkinArchive.ExtractSkinImage(name);
+    }
+    // The entry read as a BMP; the extracted copy is deleted again when `deleteAfter`.
+    PackedDib LoadSkinDib(const std::string& name, bool deleteAfter);
+    bool DeleteSkinTemp() { return m_SkinArchive.DeleteSkinTemp(); }
+
+    // Folder guards on the three working folders.
+    void SetFolderGuard(bool on);
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    const ZelAppParts& Parts() const { return m_parts; }
+
+    ViewFactory m_pOrgTemplate;
+    ViewFactory m_pAlbumTemplate;
+    std::unique_ptr<platform::InstanceLock> m_hMutex;  // null or not held: a second instance
+    bool m_bLanguageLoaded = false;
+    int m_bUninstall = 0;
+    CSkinArchive m_SkinArchive;
+    CFolderGuard m_GuardFiles;
+    AccountRecord m_Account;  // holds the OptionBlock, the password and the login state
+    std::string m_szOrganizerDir;
+    std::string m_szProtectorDir;
+    std::string m_szMusicDir;
+    int m_bFirstRun = 0;
+
+private:
+    void RunEjpLogin(const std::string& ejpPath);
+    void RemoveCreatedFolders(const std::string& path);
+    void RegisterTemplates();
+    void BuildWorkingFolders(bool create);
+    void ConsumeVersionFile();
+    bool MoveAlbumTree(const std::string& oldRoot, const std::string& newRoot);
+    std::string RunDriveDialog(bool firstRun);
+
+    ZelAppParts m_parts;
+    // The album and the sink of unreadable photos outlive the main frame and its views.
+    CZELDoc m_AlbumDocument;
+    CSilentSink m_UnreadablePhotos;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+};
+
+// A tree of `treeBytes` fits only into more free bytes than that, never into just as many.
+bool DriveHasRoomFor(uint64_t freeBytes, uint64_t treeBytes);
+
+// The one application object of the process (null before it is made and after it is gone).
+CZELApp* TheApp();
+
+// The working record's music and the like are relative to the Background Music folder.
+std::string MakeMusicPath(const std::string& name);
+
+}  // namespace zel

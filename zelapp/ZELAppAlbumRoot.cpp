@@ -1,0 +1,160 @@
+// The Folder-Album root: choosing it at the first run, changing it later, moving the tree to the
+// new place and unpacking the sample albums.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "core/files/DiskDrives.h"
+#include "core/files/FileUtils.h"
+#include "core/files/FolderDelete.h"
+#include "core/files/FolderTree.h"
+#include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/formats/ZipReader.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "zelapp/AlbumDriveDlg.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/ZELApp.h"
+
+namespace zel {
+
+bool DriveHasRoomFor(uint64_t freeBytes, uint64_t treeBytes) {
+    return freeBytes > treeBytes;
+}
+
+bool CZELApp::CheckAlbumRoot() {
+    const std::string& root = AlbumRoot();
+    if (!root.empty() && FileAttrKind(root) == 1)
+        return true;
+    return SetupAlbumRoot(true);
+}
+
+std::string CZELApp::RunDriveDialog(bool firstRun) {
+    if (m_parts.driveDialog)
+        return m_parts.driveDialog(firstRun, AlbumRoot());
+    std::vector<std::string> drives;
+    ListFixedDrives(drives);
+    CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
+                          AlbumRoot(), drives, firstRun ? nullptr : m_pMainFrame.get());
+    return dialog.exec() == QDialog::Accepted ? dialog.ChosenPath() : std::string();
+}
+
+// The dialog made the folder and perhaps its parent; a change the user refused takes back
+// what is still empty of them.
+void CZELApp::RemoveCreatedFolders(const std::string& path) {
+    chmod(path.c_str(), 0755);
+    if (rmdir(path.c_str()) != 0)
+        return;
+    std::string parent = GetParentFolder(path);
+    TrimRightChars(parent, '/');
+    if (!parent.empty())
+        rmdir(parent.c_str());
+}
+
+bool CZELApp::SetupAlbumRoot(bool firstRun) {
+    std::string newRoot = RunDriveDialog(firstRun);
+    if (newRoot.empty())
+        return false;
+    TrimRightChars(newRoot, '/');
+    if (!AlbumRootFitsRecord(newRoot))
+        return false;  // the dialogs refuse such a path with a message before this
+    const std::string oldRoot = AlbumRoot();
+    bool moved = false;
+    if (!oldRoot.empty() && oldRoot != newRoot) {
+        const std::string question = FillPlaceholders(LoadResString(57806), {oldRoot, newRoot});
+        const int answer =
+            ZelMessageBox(m_pMainFrame.get(), question, LoadResString(57811),
+                          MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION | MB_TOPMOST);
+        if (answer != IDYES) {
+            RemoveCreatedFolders(newRoot);
+            return false;
+        }
+        // A stored root that no longer exists has nothing to move.
+        if (FileAttrKind(oldRoot) == 1) {
+            if (!MoveAlbumTree(oldRoot, newRoot))
+                return false;
+            moved = true;
+        }
+    }
+    m_Account.m_OptionBlock.root = newRoot;
+    if (!IsFolderAlbumPath(newRoot))
+        return false;
+    m_Account.SaveOptionBlock();
+    BuildWorkingFolders(true);
+    if (firstRun) {
+        UnpackArchive(platform::ProgramFolder() + "samfolder.dat", m_szOrganizerDir);
+        m_bFirstRun = 1;
+    } else {
+        ZelMessageBox(m_pMainFrame.get(), LoadResString(57613), LoadResString(57809),
+                      MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    }
+    if (moved)
+        SetFolderGuard(true);
+    return true;
+}
+
+bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRoot) {
+    uint64_t treeBytes = 0;
+    const int fileCount = CountFilesInFolder(oldRoot, treeBytes);
+    std::vector<std::string> drives;
+    ListFixedDrives(drives);
+    const int drive = FindDriveOfPath(drives, newRoot);
+    const std::string driveText = drive >= 0 ? drives[drive] : newRoot;
+    if (!DriveHasRoomFor(GetFreeDiskBytes(newRoot), treeBytes)) {
+        const std::string text =
+            LoadResString(57609) + " [" + driveText + "] " + LoadResString(57610) + "!";
+        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
+                      MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        RemoveCreatedFolders(newRoot);
+        return false;
+    }
+
+    const bool wasGuarded = m_GuardFiles.GuardCount() > 0;
+    SetFolderGuard(false);  // a held guard file would keep the old folders from going
+    std::unique_ptr<QObject> progress;
+    if (m_parts.progressWindow)
+        progress = m_parts.progressWindow(m_pMainFrame.get(), LoadResString(57612),
+                                          LoadResString(57611), fileCount + 6, 3);
+    const bool copied = CopyFolderTree(oldRoot, newRoot, ProgressStepTo(progress.get()));
+    progress.reset();
+
+    if (!copied) {
+        // Every file is still in the old tree: the partial copy goes, the old root stays.
+        AppendLogLine("Can't copy Folder-Album [%s] to [%s]", oldRoot.c_str(), newRoot.c_str());
+        DeleteFolderTree(newRoot);
+        RemoveCreatedFolders(newRoot);
+        const std::string text =
+            FillPlaceholders(LoadResString(IDS_ROOT_COPY_FAILED), {newRoot, oldRoot});
+        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
+                      MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        if (wasGuarded)
+            SetFolderGuard(true);
+        return false;
+    }
+    // To the Trash, where the user can still find it; a failure only leaves the old tree.
+    if (!QFile::moveToTrash(QString::fromStdString(oldRoot)))
+        AppendLogLine("%s in %d lines is error.", __FILE__, __LINE__);
+    return true;
+}
+
+bool CZELApp::UnpackArchive(const std::string& zipPath, const std::string& folder) {
+    CZipReader archive;
+    if (!archive.Open(zipPath))
+        return false;
+    if (!archive.ExtractAll(folder)) {
+        AppendLogLine("Can't unpack [%s]: %s", zipPath.c_str(), archive.LastError().c_str());
+        return false;
+    }
+    archive.Close();
+    return RemoveFileNormal(zipPath) == 0;
+}
+
+}  // namespace zel
