@@ -1,0 +1,59 @@
+#pragma once
+// Plays one music file (mp3, wav, wma, mid) over and over until stopped: the background music of
+// the album view and the organizer. One media player is made on first use and kept for the whole
+// run, because making one costs over half a second on a cold start and would stall the window.
+//
+// The file loops by starting again at its end (the media framework's own loop count does not hold
+// for every format). Errors are logged and end the playing state, as if the music had stopped.
+// Without an audio device the file still plays, silently; a build without Qt Multimedia never
+// plays. All calls belong to the user-interface thread.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class MusicPlayer {
+public:
+    enum class State {
+        Stopped,  // nothing asked to play, or stopped
+        Loading,  // a file was handed over and is being opened
+        Playing,  // the file opened and plays (or loops)
+        Failed,   // the file could not be opened or decoded
+    };
+
+    MusicPlayer();
+    ~MusicPlayer();
+    MusicPlayer(const MusicPlayer&) = delete;
+    MusicPlayer& operator=(const MusicPlayer&) = delete;
+
+    // The player the program's windows share; made on its first call.
+    static MusicPlayer& Shared();
+
+    // Starts the file from its beginning, replacing what played; false when the path is not an
+    // existing file or this build has no media player. Opening goes on after the answer: a file
+    // that cannot be decoded ends in Failed.
+    bool Play(const std::string& path);
+    void Stop();
+
+    // Playing: a file was started and has neither failed nor been stopped.
+    bool IsPlaying() const { return m_state == State::Loading || m_state == State::Playing; }
+    State GetState() const;
+    const std::string& CurrentFile() const { return m_file; }
+    // Told with the player's message when the file fails.
+    void SetErrorHandler(std::function<void(const std::string&)> handler) {
+        m_onError = std::move(handler);
+    }
+
+private:
+    struct Backend;
+    void OnFailed(const std::string& message);
+
+    std::unique_ptr<Backend> m_backend;  // made on the first Play, kept until the end
+    State m_state = State::Stopped;
+    std::string m_file;
+    std::function<void(const std::string&)> m_onError;
+};
+
+}  // namespace platform
