@@ -18,7 +18,7 @@ int ScaleDesignPixels(int value, int clientWidth) {
     return static_cast<int>(value * k + 0.5);
 }
 
-FlipParameters ReadFlipParameters(const std::string& file, int clientWidth) {
+FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal) {
     const auto setting = [&](const char* key, int defaultValue) {
         return platform::GetPrivateProfileInt("SETTING", key, defaultValue, file);
     };
@@ -39,7 +39,7 @@ FlipParameters ReadFlipParameters(const std::string& file, int clientWidth) {
     p.lightLeft = setting("LEFT", 100);
     p.lightRight = setting("RIGHT", 200);
     p.lightPower = setting("POWER", 30);
-    p.total = std::clamp(setting("TOTAL", 1), 0, kMaxFlipFrames);
+    p.total = std::clamp(setting("TOTAL", defaultTotal), 0, kMaxFlipFrames);
     p.sound = platform::GetPrivateProfileInt("TOTAL", "SOUND", 4, file);
 
     int fold = kDefaultFolds[0];

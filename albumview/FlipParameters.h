@@ -39,8 +39,9 @@ int ScaleDesignPixels(int value, int clientWidth);
 // Swing, the shadow's width and rows and the folds are scaled to `clientWidth`. Frames 14 and
 // above have no default: a missing one keeps the fold of the frame before it. The frame count
 // is kept within 0 to kMaxFlipFrames, and swing and folds are at least 0 (a negative fold would
-// ask for a page wider than itself).
-FlipParameters ReadFlipParameters(const std::string& file, int clientWidth);
+// ask for a page wider than itself). A file without a frame count gives `defaultTotal` frames
+// (the page-preview panel's turn has 14).
+FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal = 1);
 
 // Hands the file's shading to a renderer after Begin, and its light band when the turning page
 // is a photo page (covers turn without one).

@@ -30,6 +30,7 @@ void CapturePage(CZELView& view) {
 CPageTurnEngine::CPageTurnEngine(CZELView& view, PageTurnFilesSource files)
     : m_view(view), m_files(std::move(files)) {
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, [this] {
         m_clock.restart();
         DrawNextFrame();
@@ -127,7 +128,7 @@ void CPageTurnEngine::DrawNextFrame() {
     if (const QImage* frame = m_renderer.DrawFrame(TurningPageRect(m_areas.animated, fold)))
         Show(*frame, VisibleFrameWidth(m_direction, m_areas, fold, m_params.shadowWidth));
     ++m_frame;
-    m_timer.start(FrameWait(m_clock.elapsed(), m_params.sleep));
+    m_timer.start(FrameWait(m_clock.nsecsElapsed(), m_params.sleep));
 }
 
 void CPageTurnEngine::Show(const QImage& picture, int width) {

@@ -31,10 +31,10 @@ bool SoundStartsBefore(int frame, const FlipParameters& p, bool soundFileExists)
     return soundFileExists && frame == p.sound && frame < p.total;
 }
 
-int FrameWait(long long elapsedMs, int sleepMs) {
-    if (elapsedMs > 0 && elapsedMs < sleepMs)
-        return static_cast<int>(sleepMs - elapsedMs);
-    return 0;
+int FrameWait(long long elapsedNs, int sleepMs) {
+    constexpr long long kNsPerMs = 1'000'000;
+    const long long rest = static_cast<long long>(sleepMs) * kNsPerMs - std::max(elapsedNs, 0LL);
+    return rest > 0 ? static_cast<int>((rest + kNsPerMs / 2) / kNsPerMs) : 0;
 }
 
 bool TurningPageIsPhoto(TurnDirection direction, int indexBeforeTurn, int newIndex) {

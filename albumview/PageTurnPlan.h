@@ -29,9 +29,10 @@ int VisibleFrameWidth(TurnDirection direction, const TurnAreas& areas, int fold,
 // The sound starts before frame `sound` when the turn reaches that frame and the file exists.
 bool SoundStartsBefore(int frame, const FlipParameters& p, bool soundFileExists);
 
-// Milliseconds to wait after a frame that took `elapsedMs`: the rest of the shortest frame
-// period, nothing for a frame that took no measurable time or longer than the period.
-int FrameWait(long long elapsedMs, int sleepMs);
+// Milliseconds to wait after a frame that took `elapsedNs` nanoseconds: the rest of the shortest
+// frame period, rounded to the nearest millisecond, so a turn lasts its frames times the period
+// however fast the frames are; nothing for a frame that took the period or longer.
+int FrameWait(long long elapsedNs, int sleepMs);
 
 // A light band is drawn only on a photo page: forward the page turning away is the one shown
 // before the turn, backward the one turning in is the new page. Covers have negative indexes.

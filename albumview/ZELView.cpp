@@ -12,6 +12,7 @@
 #include "platform/CaseFold.h"
 
 #include "core/files/MessageSink.h"
+#include "platform/Messages.h"
 
 #include <QHelpEvent>
 #include <QPaintEvent>
@@ -35,13 +36,26 @@ RECT Inflated(RECT r, int left, int top, int right, int bottom) {
 
 CZELView::CZELView(CZELDoc& document, std::unique_ptr<IAlbumPageSource> source, IMessageSink& sink,
                    QWidget* parent)
-    : QWidget(parent), m_document(document), m_source(std::move(source)), m_sink(sink) {
+    : QWidget(parent),
+      m_document(document),
+      m_source(std::move(source)),
+      m_sink(sink),
+      m_frame(std::make_unique<IAlbumFrame>()),
+      m_toolHost(
+          *this, [this] { return m_bAutoplay; }, [this] { OnCommand(ID_STOP); }) {
     // The page is drawn whole, through its own image: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    m_autoplayTimer.setInterval(500);
+    connect(&m_autoplayTimer, &QTimer::timeout, this, [this] { OnAutoplayTick(); });
+    m_shapeTimer.setInterval(200);
+    connect(&m_shapeTimer, &QTimer::timeout, this, [this] { OnShapePoll(); });
 }
 
 CZELView::~CZELView() {
+    StopMusic();
+    m_engine.reset();
     m_document.RemoveView(this);
     RemoveAllObjects();
 }
@@ -242,6 +256,12 @@ std::string CZELView::PageTipText(int tool) const {
 }
 
 bool CZELView::event(QEvent* event) {
+    if (event->type() == platform::CUserMessageEvent::EventType()) {
+        auto* message = static_cast<platform::CUserMessageEvent*>(event);
+        HandleUserMessage(message->Message(), message->WParam());
+        message->SetResult(0);
+        return true;
+    }
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         if (m_bTipActive && !m_bPageTurn) {
@@ -277,21 +297,34 @@ void CZELView::ReloadInsidePageImage() {
 }
 
 void CZELView::OnActivateView(bool activate) {
-    // The backdrop mode of the album is applied here once the backdrop window exists.
-    if (!activate || m_nPageIndex != kPageNotOpen)
+    if (!activate)
         return;
-    // An album is being opened: its music starts here once the view plays music.
+    if (m_frame->BackdropMode()) {
+        if (!m_bBackdropShown)
+            SetBackdropMode(true);
+    } else {
+        SetBackdropMode(false);
+    }
+    if (m_nPageIndex != kPageNotOpen)
+        return;
+    // An album is being opened.
+    if (!m_bMusicPlaying)
+        m_bMusicPlaying = StartMusic(m_frame->MusicPath());
     CreatePageBuffer();
     m_nPageIndex = OpeningIndex(m_source->StartPage());
     if (!m_bPageImagesLoaded || !platform::EqualsNoCase(m_insideTheme, m_source->InsideTheme()))
         LoadPageImages();
     ShowNextPage();
-    // The window-shape timer restarts here once the window handling has one.
+    if (CImageButton* edit = m_toolbar.Button(CAlbumToolbar::kEditSlot))
+        edit->setEnabled(m_source->PageCount() > 0);
+    m_shapeTimer.start();
 }
 
 void CZELView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_document.AddView(this);
+    if (!m_bInitialized)
+        OnInitialUpdate();
     OnActivateView(true);
 }
 

@@ -8,13 +8,20 @@
 // on this class: they move pages with ShowNextPage/ShowPreviousPage, remember the index before
 // a turn, set the page-turn flag while a turn draws, and use the page buffer.
 
+#include "albumview/AlbumFrame.h"
 #include "albumview/AlbumPageSource.h"
+#include "albumview/AlbumToolbar.h"
 #include "albumview/AlbumView.h"
+#include "albumview/AlbumWindowRules.h"
 #include "albumview/PageSequence.h"
+#include "albumview/ZELViewToolHost.h"
 #include "core/image/PackedDib.h"
 #include "core/ui/SectionView.h"
 
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -22,7 +29,27 @@
 #include <vector>
 
 class CZELDoc;
+class CPageTurnEngine;
 class IMessageSink;
+class QRubberBand;
+
+// The view's commands (toolbar buttons, keys) and the two page-turn commands.
+enum AlbumCommand : int {
+    ID_AUTOPLAY = 1800,
+    ID_STOP = 1801,
+    ID_FIRST_PAGE = 1802,
+    ID_PREVIOUS_PAGE = 1803,
+    ID_NEXT_PAGE = 1804,
+    ID_LAST_PAGE = 1805,
+    ID_ALBUM_SETTING = 1806,
+    ID_EXIT_ALBUM = 1807,
+    ID_MINIMIZE = 1808,
+    ID_EXIT = 1809,
+    ID_SIZE = 1810,
+    ID_EDIT_PAGE = 1811,
+    ID_TURN_NEXT = 32776,
+    ID_TURN_PREVIOUS = 32777,
+};
 
 // Update hints of the album view besides kHintInvalidateObject.
 constexpr long kHintInvalidateView = 0;
@@ -110,8 +137,39 @@ public:
     // at its start page.
     void OnActivateView(bool activate);
 
-    // Music comes with autoplay; until then there is none to stop.
-    void StopMusic() override {}
+    // ---- the window: set-up, commands, autoplay, music, backdrop ----
+
+    // The window around the view (the main frame, a player's window); the view keeps it.
+    void SetAlbumFrame(std::unique_ptr<IAlbumFrame> frame);
+    IAlbumFrame& Frame() const { return *m_frame; }
+    // The skin layout file the toolbar is read from (the program folder's "zl_para.ini").
+    void SetLayoutIni(std::string path) { m_layoutIni = std::move(path); }
+
+    // Set-up once, when the view is first shown: page buffer, pictures, toolbar, timers.
+    void OnInitialUpdate();
+    // One command of the table (toolbar, keys, the page tools); false for an unknown id.
+    bool OnCommand(int id);
+    CPageTurnEngine& Engine();
+    const CAlbumToolbar& Toolbar() const { return m_toolbar; }
+
+    bool IsAutoplay() const { return m_bAutoplay; }
+    // One tick of the autoplay timer; answers whether it turned a page.
+    bool OnAutoplayTick();
+    // Music: StartMusic answers whether the file started; StopMusic only acts while it plays.
+    bool StartMusic(const std::string& path);
+    void StopMusic() override;
+    bool IsMusicPlaying() const { return m_bMusicPlaying; }
+    void SetBackdropMode(bool on);
+    bool IsBackdropShown() const { return m_bBackdropShown; }
+    // The window-shape poll: the outline without the header while the mouse is on the page.
+    void OnShapePoll();
+    // A page's edit in the image editor; answers whether the page changed.
+    bool EditPage();
+    // Builds the page on show again from its files (after an edit or a theme change).
+    void RebuildPage(bool frontCoverFromNotOpen);
+
+    // The client size the size toggle moves to, from the screen width.
+    void ToggleSize(int screenWidth);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -119,6 +177,10 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct PageTip {
@@ -127,6 +189,17 @@ private:
     };
 
     void EmptyPage();
+    bool HandleUserMessage(unsigned message, uintptr_t wParam);
+    // Stops autoplay (and answers true) or holds the command while a turn runs.
+    bool CommandGuard();
+    void StartAutoplay();
+    void StopAutoplay();
+    void ExitAlbum();
+    void Relayout();
+    void UpdateCursor(QPoint pos);
+    void BeginDrag(DragMode mode, QPoint globalPos);
+    void EndDrag(QPoint globalPos);
+    QRect ScreenRect() const;
     void ShowPhotoPage(int index);
     void ShowCurrentPage();
     void RemoveAllObjects();
@@ -146,6 +219,24 @@ private:
     bool m_bSelectionShown = false;
     bool m_bPageTurn = false;
     const QImage* m_turnScreen = nullptr;
+
+    std::unique_ptr<IAlbumFrame> m_frame;
+    std::string m_layoutIni;
+    bool m_bInitialized = false;
+    std::unique_ptr<CPageTurnEngine> m_engine;
+    CAlbumToolbar m_toolbar;
+    CZELViewToolHost m_toolHost;
+    bool m_bAutoplay = false;
+    QElapsedTimer m_autoplayClock;
+    QTimer m_autoplayTimer;
+    QTimer m_shapeTimer;
+    bool m_bMusicPlaying = false;
+    bool m_bBackdropShown = false;
+    DragMode m_dragMode = DragMode::None;
+    QRect m_dragRect;
+    QPoint m_pressPoint;
+    QPoint m_lastPoint;
+    QRubberBand* m_outline = nullptr;
 
     bool m_bTipCreated = false;
     bool m_bTipActive = false;

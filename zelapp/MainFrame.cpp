@@ -1,6 +1,7 @@
 #include "zelapp/MainFrame.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -14,6 +15,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "zelapp/FrameGeometry.h"
+#include "zelapp/MainFrameAlbum.h"
 #include "zelapp/MainFrameSkin.h"
 
 namespace zel {
@@ -25,9 +27,24 @@ constexpr int kLargeScreenWidth = 1024;
 // client area so the skin shows through, and follows the frame's size.
 class CEmptyOrganizerPane : public QWidget {
 public:
-    explicit CEmptyOrganizerPane(QWidget* frame) : QWidget(frame) {}
+    explicit CEmptyOrganizerPane(CMainFrame* frame) : QWidget(frame), m_frame(*frame) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
 
 protected:
+    // Enter shows the first album of the Photo Organizer folder, as the organizer's Album View
+    // button does for the folder on show.
+    void keyPressEvent(QKeyEvent* event) override {
+        CZELApp* app = TheApp();
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && app) {
+            const std::string album = FirstAlbumBelow(app->m_szOrganizerDir);
+            if (!album.empty())
+                OpenFolderAsAlbum(m_frame, album);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == platform::CUserMessageEvent::EventType()) {
             auto* message = static_cast<platform::CUserMessageEvent*>(event);
@@ -37,6 +54,9 @@ protected:
         }
         return QWidget::event(event);
     }
+
+private:
+    CMainFrame& m_frame;
 };
 
 int ScreenWidth() {

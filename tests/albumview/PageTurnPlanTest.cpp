@@ -45,14 +45,18 @@ TEST(PageTurnPlanTest, SoundStartsOnceAtItsFrameAndOnlyWithAFile) {
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(SoundStartsBefore(i, p, true)) << i;
 }
 
-TEST(PageTurnPlanTest, WaitsOnlyForTheRestOfAMeasurableShortFrame) {
+TEST(PageTurnPlanTest, AlwaysWaitsTheRestOfTheFramePeriod) {
+    // A frame computed in well under a millisecond still waits the whole period, so a fast
+    // machine does not rush the turn; the rest is rounded to the nearest millisecond.
+    constexpr long long ms = 1'000'000;
     struct Case {
-        long long elapsed;
+        long long elapsedNs;
         int wait;
     };
-    for (const Case& c : {Case{0, 0}, Case{1, 79}, Case{30, 50}, Case{79, 1}, Case{80, 0},
-                          Case{500, 0}, Case{-3, 0}})
-        EXPECT_EQ(FrameWait(c.elapsed, 80), c.wait) << c.elapsed;
+    for (const Case& c : {Case{0, 80}, Case{300'000, 80}, Case{600'000, 79}, Case{1 * ms, 79},
+                          Case{30 * ms, 50}, Case{79 * ms, 1}, Case{80 * ms, 0},
+                          Case{500 * ms, 0}, Case{-3, 80}})
+        EXPECT_EQ(FrameWait(c.elapsedNs, 80), c.wait) << c.elapsedNs;
 }
 
 TEST(PageTurnPlanTest, LightBandOnlyWhereAPhotoPageTurns) {

@@ -1,0 +1,84 @@
+#include "albumview/AlbumToolbar.h"
+
+#include "albumview/AlbumWindowRules.h"
+#include "core/files/ResString.h"
+#include "platform/Profile.h"
+
+namespace {
+
+std::string Text(uint32_t id, const char* english) {
+    std::string text = LoadResString(id);
+    return text.empty() ? std::string(english) : text;
+}
+
+}  // namespace
+
+void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const PictureLoader& load,
+                         CommandSink onCommand) {
+    for (CImageButton*& button : m_buttons) {
+        delete button;
+        button = nullptr;
+    }
+    const int highest = platform::GetPrivateProfileInt("btnzel", "btnnums", 0, layoutIni);
+    if (highest >= kSlots)
+        return;
+    for (int slot = 0; slot <= highest; ++slot) {
+        const std::string section = "btnnums" + std::to_string(slot);
+        const int id = platform::GetPrivateProfileInt(section, "id", 0, layoutIni);
+        if (id == 0)
+            continue;
+        const std::string on = platform::GetPrivateProfileString(section, "on", "", layoutIni);
+        const std::string off = platform::GetPrivateProfileString(section, "off", "", layoutIni);
+        if (on.empty() || off.empty())
+            continue;
+        const PackedDib hover = load ? load("bkimage\\" + on + ".bmp") : PackedDib();
+        const PackedDib normal = load ? load("bkimage\\" + off + ".bmp") : PackedDib();
+        auto* button = new CImageButton(&parent);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->LoadImages(&normal, nullptr, &hover, nullptr);
+        button->resize(button->PictureSize());
+        const std::string tip = platform::GetPrivateProfileString(section, "tip", "", layoutIni);
+        if (!tip.empty())
+            button->SetTooltipText(tip, true);
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [onCommand, id] { if (onCommand) onCommand(id); });
+        button->setProperty("commandId", id);
+        button->show();
+        m_buttons[static_cast<size_t>(slot)] = button;
+    }
+}
+
+void CAlbumToolbar::Layout(int clientWidth, int screenWidth) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        CImageButton* button = Button(slot);
+        const QPoint at = ToolbarButtonPosition(slot, clientWidth);
+        if (button && at.x() >= 0)
+            button->move(at);
+    }
+    if (CImageButton* size = Button(kSizeSlot))
+        size->SetTooltipText(SizeToggleEnlarges(screenWidth, clientWidth) ? Text(57719, "Large")
+                                                                          : Text(57718, "Small"),
+                             true);
+}
+
+CImageButton* CAlbumToolbar::ButtonFor(int commandId) const {
+    for (CImageButton* button : m_buttons)
+        if (button && button->property("commandId").toInt() == commandId)
+            return button;
+    return nullptr;
+}
+
+void CAlbumToolbar::ResetButton(int slot) {
+    if (CImageButton* button = Button(slot))
+        button->ResetState();
+}
+
+bool CAlbumToolbar::IsOverButton(QPoint pos) const {
+    for (CImageButton* button : m_buttons) {
+        if (!button)
+            return false;
+        if (button->isVisible() && button->geometry().contains(pos))
+            return true;
+    }
+    return false;
+}

@@ -1,0 +1,200 @@
+#include "albumview/PagePreviewDlg.h"
+
+#include "albumview/PageGeometry.h"
+#include "albumview/PageTurnRenderer.h"
+#include "core/files/MessageSink.h"
+#include "platform/CaseFold.h"
+#include "platform/Messages.h"
+
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+constexpr QRgb kFrameGrey = qRgb(102, 102, 102);
+constexpr const char* kUserEditedCover = "User Edited Cover";
+
+bool IsFile(const std::string& path) {
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// Runs `call` on the panel's thread later; dropped when the panel is gone by then.
+template <typename Call>
+void Queue(CPagePreviewDlg* panel, Call call) {
+    QMetaObject::invokeMethod(panel, std::move(call), Qt::QueuedConnection);
+}
+
+}  // namespace
+
+CPagePreviewDlg::CPagePreviewDlg(QWidget& ownerView, IPagePreviewHost& host)
+    : QWidget(&ownerView), m_owner(ownerView), m_host(host) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+CPagePreviewDlg::~CPagePreviewDlg() {
+    m_stopRequested.store(true);
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void CPagePreviewDlg::LoadCover() {
+    m_cover = CJpegPixelBlock();
+    CSilentSink quiet;
+    if (!m_cover.Load(m_host.UserCoverPageFile(), quiet)) {
+        // A user-edited cover whose file is gone falls back to the default album cover.
+        if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
+            m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
+        const std::string theme = m_host.OrganizerCoverTheme();
+        const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
+        const std::string path = m_host.ExtractSkinEntry(entry);
+        if (!path.empty())
+            m_cover.Load(path, quiet);
+    }
+    // Over the owner's page area, a pixel wider at the left and taller at the top and bottom.
+    const RECT page = ComputePageGeometry(m_owner.width(), m_owner.height()).page;
+    setGeometry(QRect(page.left - 1, page.top - 1, page.Width() + 1, page.Height() + 2));
+    show();
+    raise();
+}
+
+QImage CPagePreviewDlg::RenderCover(QSize size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(kFrameGrey);
+    QPainter painter(&image);
+    m_cover.Draw(painter, RECT{1, 1, size.width() - 1, size.height() - 1}, true);
+    return image;
+}
+
+void CPagePreviewDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_bTurnStarted) {
+        if (!m_frame.isNull())
+            painter.drawImage(QPoint(0, 0), m_frame);
+        return;
+    }
+    if (m_cover.IsNull())
+        return;
+    painter.drawImage(QPoint(0, 0), RenderCover(size()));
+}
+
+void CPagePreviewDlg::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        StartTurn();
+    QWidget::mouseReleaseEvent(event);
+}
+
+bool CPagePreviewDlg::event(QEvent* event) {
+    if (event->type() == platform::CUserMessageEvent::EventType()) {
+        auto* message = static_cast<platform::CUserMessageEvent*>(event);
+        // Once opened the panel stays hidden: a later size change does not bring it back.
+        if (message->Message() == UM_RELAYOUT && !m_bTurnStarted) {
+            LoadCover();
+            update();
+        }
+        message->SetResult(0);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CPagePreviewDlg::StartTurn() {
+    if (m_bTurnStarted)
+        return;
+    m_bTurnStarted = true;
+    const PageTurnFiles files = m_host.OrganizerTurnFiles();
+
+    TurnJob job;
+    job.sound = files.sound;
+    if (!m_cover.IsNull())
+        job.page = RenderCover(size());
+    // The panel's own area, grown by the swing above and below: what the turn draws over.
+    job.params = ReadFlipParameters(files.flipIni, width(), kDefaultFrames);
+    job.params.light = 0;        // the cover turns without a light band
+    job.params.shadowWidth = 0;  // and without a shadow beside its edge
+    const QRect panel = geometry();
+    job.areas.animated = RECT{panel.left(), panel.top(), panel.left() + panel.width(),
+                              panel.top() + panel.height()};
+    job.areas.captured = RECT{job.areas.animated.left, job.areas.animated.top - job.params.swing,
+                              job.areas.animated.right,
+                              job.areas.animated.bottom + job.params.swing};
+    // What lies under the cover: the owner as it draws itself, without the panel.
+    hide();
+    job.background = m_owner.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    show();
+
+    m_turnRunning.store(true);
+    m_worker = std::thread([this, job = std::move(job)]() mutable { RunTurn(std::move(job)); });
+}
+
+void CPagePreviewDlg::RunTurn(TurnJob job) {
+    if (job.page.isNull()) {
+        m_turnRunning.store(false);
+        return;
+    }
+    CPageTurnRenderer renderer;
+    const FlipParameters& p = job.params;
+    const RECT& area = job.areas.captured;
+    if (!renderer.Begin(job.background, area, &job.page, p.swing)) {
+        m_turnRunning.store(false);
+        return;
+    }
+    renderer.shadow = p.shadow;
+    renderer.shadowWidth = 0;
+    renderer.shadowPower = p.shadowPower;
+    const bool soundExists = IsFile(job.sound);
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < p.total; ++i) {
+        if (m_stopRequested.load()) {
+            renderer.FreeBuffers();
+            Queue(this, [this] { EndTurn(false); });
+            return;
+        }
+        if (SoundStartsBefore(i, p, soundExists))
+            Queue(this, [this, sound = job.sound] { m_sound.Play(sound); });
+        const int fold = p.folds[static_cast<size_t>(i)];
+        if (const QImage* frame = renderer.DrawFrame(TurningPageRect(job.areas.animated, fold))) {
+            // The panel narrows with the turning cover and uncovers the owner on its right.
+            const QRect where(area.left, area.top, job.areas.animated.right - fold - area.left,
+                              area.Height());
+            Queue(this, [this, image = frame->copy(), where] { ShowFrame(image, where); });
+        }
+        const int wait = FrameWait(clock.nsecsElapsed(), p.sleep);
+        if (wait > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        clock.restart();
+    }
+    renderer.FreeBuffers();
+    Queue(this, [this] { EndTurn(true); });
+}
+
+void CPagePreviewDlg::ShowFrame(const QImage& frame, const QRect& where) {
+    m_frame = frame;
+    ++m_framesShown;
+    setGeometry(where);
+    update();
+}
+
+void CPagePreviewDlg::EndTurn(bool finished) {
+    const QRect former = geometry();
+    setGeometry(0, 0, 0, 0);
+    m_owner.update(former);
+    m_frame = QImage();
+    if (finished)
+        platform::SendUserMessage(&m_owner, UM_ORG_STARTUP);
+    m_turnRunning.store(false);
+    OnCancel();
+}
+
+void CPagePreviewDlg::OnCancel() {
+    hide();
+    m_cover = CJpegPixelBlock();
+}

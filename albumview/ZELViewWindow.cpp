@@ -1,0 +1,200 @@
+// The album view's window handling: clicks and keys on the page, moving and resizing the
+// frameless window with the mouse, the cursors, the size toggle and the window-shape poll.
+
+#include "albumview/PageGeometry.h"
+#include "albumview/PageTool.h"
+#include "albumview/ZELView.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QScreen>
+
+namespace {
+
+POINT ToPoint(QPoint p) { return POINT{p.x(), p.y()}; }
+
+RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+QRect ToQRectOf(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+// The mouse-key flags of an event, as the page tools take them.
+UINT MouseFlags(const QMouseEvent* event) {
+    UINT flags = 0;
+    if (event->buttons() & Qt::LeftButton)
+        flags |= 0x0001;
+    if (event->buttons() & Qt::RightButton)
+        flags |= 0x0002;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= 0x0004;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= 0x0008;
+    if (event->buttons() & Qt::MiddleButton)
+        flags |= 0x0010;
+    return flags;
+}
+
+}  // namespace
+
+QRect CZELView::ScreenRect() const { return QRect(mapToGlobal(QPoint(0, 0)), size()); }
+
+void CZELView::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    const bool onPage = ToQRect(GetPageRect()).contains(pos);
+    if (event->button() == Qt::RightButton) {
+        if (m_bAutoplay)
+            OnCommand(ID_STOP);
+        else if (onPage)
+            setCursor(Qt::PointingHandCursor);
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_bSelectionShown = true;
+    m_pressPoint = pos;
+    if (PageButtonDown(m_toolHost, MouseFlags(event), ToPoint(pos), onPage))
+        return;
+    // Off the page: the window moves, or resizes from its top, right or bottom edge.
+    CPageTool::s_currentTool = kPageToolWindowDrag;
+    const QPoint global = event->globalPosition().toPoint();
+    BeginDrag(DragZoneAt(ToRect(ScreenRect()), ToPoint(global)), global);
+}
+
+void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
+    m_dragMode = mode;
+    m_dragRect = ScreenRect();
+    m_lastPoint = globalPos;
+    setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(mode)));
+    // The outline shows where the window goes; the window follows on release.
+    if (!m_outline)
+        m_outline = new QRubberBand(QRubberBand::Rectangle, nullptr);
+    m_outline->setGeometry(m_dragRect);
+    m_outline->show();
+    grabMouse();
+}
+
+void CZELView::mouseMoveEvent(QMouseEvent* event) {
+    if (m_bPageTurn)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_dragMode == DragMode::None) {
+        // A press on the page that moves far enough with the left button alone moves the window.
+        const bool leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == 0;
+        if (leftOnly && CPageTool::s_currentTool == kPageToolSelect && !m_bAutoplay &&
+            m_bSelectionShown && (pos - m_pressPoint).manhattanLength() > 6) {
+            CPageTool::s_currentTool = kPageToolWindowDrag;
+            BeginDrag(DragMode::Move, global);
+            return;
+        }
+        UpdateCursor(pos);
+        return;
+    }
+    const QPoint delta = global - m_lastPoint;
+    m_dragRect = ToQRectOf(ApplyDrag(ToRect(m_dragRect), m_dragMode, delta.x(), delta.y()));
+    m_lastPoint = global;
+    if (m_outline)
+        m_outline->setGeometry(m_dragRect.normalized());
+}
+
+void CZELView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        if (m_bAutoplay)
+            OnCommand(ID_STOP);
+        else if (ToQRect(GetPageRect()).contains(event->position().toPoint()))
+            OnCommand(ID_TURN_PREVIOUS);
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !m_bSelectionShown)
+        return;
+    if (m_bAutoplay) {
+        OnCommand(ID_STOP);
+        return;
+    }
+    const bool dragging = m_dragMode != DragMode::None;
+    PageButtonUp(m_toolHost, MouseFlags(event), ToPoint(event->position().toPoint()), dragging);
+    if (dragging)
+        EndDrag(event->globalPosition().toPoint());
+}
+
+void CZELView::EndDrag(QPoint globalPos) {
+    releaseMouse();
+    CPageTool::s_currentTool = kPageToolWindowDragEnded;
+    if (m_outline)
+        m_outline->hide();
+    const QPoint delta = globalPos - m_lastPoint;
+    RECT rect = ApplyDrag(ToRect(m_dragRect), m_dragMode, delta.x(), delta.y());
+    QWidget* frame = window();
+    // The view fills the frame: its rectangle on screen is the frame's.
+    const QPoint offset = frame->pos() - ScreenRect().topLeft();
+    if (m_dragMode != DragMode::Move) {
+        RECT frameRect{rect.left + offset.x(), rect.top + offset.y(), rect.right + offset.x(),
+                       rect.bottom + offset.y()};
+        m_frame->UpdateFrameRegion(1, frameRect);
+        rect = RECT{frameRect.left - offset.x(), frameRect.top - offset.y(),
+                    frameRect.right - offset.x(), frameRect.bottom - offset.y()};
+        Relayout();
+    }
+    QPoint target(rect.left + offset.x(), rect.top + offset.y());
+    if (const QScreen* screen = frame->screen()) {
+        const RECT windowRect{target.x(), target.y(), target.x() + frame->width(),
+                              target.y() + frame->height()};
+        target = KeepOnScreen(windowRect, ToRect(screen->geometry()));
+    }
+    frame->move(target);
+    update();
+    m_dragMode = DragMode::None;
+    UpdateCursor(mapFromGlobal(QCursor::pos()));
+}
+
+void CZELView::UpdateCursor(QPoint pos) {
+    if (m_toolbar.IsOverButton(pos)) {
+        setCursor(Qt::PointingHandCursor);
+    } else if (pos.y() >= 0 && pos.y() < 53) {
+        setCursor(Qt::SizeAllCursor);
+    } else if (ToQRect(GetPageRect()).contains(pos)) {
+        setCursor(m_bPageTurn ? Qt::WaitCursor : Qt::PointingHandCursor);
+    } else {
+        const DragMode zone = DragZoneAt(ToRect(ScreenRect()), ToPoint(mapToGlobal(pos)));
+        setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(zone == DragMode::Move
+                                                                  ? DragMode::None
+                                                                  : zone)));
+    }
+}
+
+void CZELView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_Up: OnCommand(ID_FIRST_PAGE); break;
+    case Qt::Key_PageDown:
+    case Qt::Key_Down: OnCommand(ID_LAST_PAGE); break;
+    case Qt::Key_Left: OnCommand(ID_PREVIOUS_PAGE); break;
+    case Qt::Key_Right: OnCommand(ID_NEXT_PAGE); break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CZELView::OnShapePoll() {
+    if (m_bPageTurn || m_dragMode != DragMode::None || !isVisible())
+        return;
+    QRect lower = ScreenRect();
+    lower.setTop(lower.top() + 76);
+    const bool inLower = lower.contains(QCursor::pos());
+    const int form = m_frame->RegionForm();
+    if ((form == 0 && !inLower) || (form == 1 && inLower)) {
+        const QRect frame = window()->geometry();
+        RECT rect = ToRect(frame);
+        m_frame->UpdateFrameRegion(inLower ? 0 : 1, rect);
+    }
+}
+
+void CZELView::ToggleSize(int screenWidth) {
+    const QSize next = NextAlbumClientSize(screenWidth, width());
+    const QRect frame = window()->geometry();
+    RECT rect{frame.left(), frame.top(), frame.left() + next.width(), frame.top() + next.height()};
+    m_frame->UpdateFrameRegion(1, rect);
+    m_dragRect = ScreenRect();
+}

@@ -1,0 +1,153 @@
+#include "albumview/PagePreviewDlg.h"
+
+#include "albumview/PageGeometry.h"
+#include "platform/Messages.h"
+#include "tests/albumview/PageFixtures.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class StubHost : public IPagePreviewHost {
+public:
+    std::string userCover;
+    std::string organizerTheme = "Dream Sky";
+    std::string defaultTheme = "Snowy Day";
+    std::string skinFolder;
+    std::string flipIni;
+    std::vector<std::string> extracted;
+    int turnFilesAsked = 0;
+
+    std::string UserCoverPageFile() const override { return userCover; }
+    std::string OrganizerCoverTheme() const override { return organizerTheme; }
+    void SetOrganizerCoverTheme(const std::string& theme) override { organizerTheme = theme; }
+    std::string DefaultCoverTheme() const override { return defaultTheme; }
+    std::string ExtractSkinEntry(const std::string& entry) override {
+        extracted.push_back(entry);
+        return skinFolder + "/cover.jpg";
+    }
+    PageTurnFiles OrganizerTurnFiles() override {
+        ++turnFilesAsked;
+        return PageTurnFiles{flipIni, ""};
+    }
+};
+
+// The organizer view stand-in: counts the start-up message.
+class OwnerView : public QWidget {
+public:
+    int startups = 0;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == platform::CUserMessageEvent::EventType()) {
+            if (static_cast<platform::CUserMessageEvent*>(event)->Message() == UM_ORG_STARTUP)
+                ++startups;
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+class PagePreviewDlgTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = testenv::MakeTempFolder("preview");
+        host.skinFolder = folder;
+        ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + "/cover.jpg", 60, 40, Qt::yellow));
+        host.flipIni = folder + "/qiv001.ini";
+        ASSERT_TRUE(testenv::WriteFile(host.flipIni, "[SETTING]\nTOTAL=4\nSLEEP=5\nSWING=10\n"));
+        owner.resize(400, 300);
+        owner.show();
+        panel = std::make_unique<CPagePreviewDlg>(owner, host);
+    }
+
+    bool WaitForEnd() {
+        return QTest::qWaitFor([this] { return !panel->IsTurnRunning(); }, 5000);
+    }
+
+    std::string folder;
+    StubHost host;
+    OwnerView owner;
+    std::unique_ptr<CPagePreviewDlg> panel;
+};
+
+}  // namespace
+
+TEST_F(PagePreviewDlgTest, CoversThePageAreaWithTheOrganizerTheme) {
+    panel->LoadCover();
+    ASSERT_TRUE(panel->HasCover());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(host.extracted, std::vector<std::string>{"coverpg\\Dream Sky.jpg"});
+    const RECT page = ComputePageGeometry(400, 300).page;
+    EXPECT_EQ(panel->geometry(),
+              QRect(page.left - 1, page.top - 1, page.Width() + 1, page.Height() + 2));
+
+    // The picture: a dark grey frame at the left, top and bottom around the stretched cover.
+    const QImage picture = panel->RenderCover(panel->size());
+    EXPECT_EQ(picture.pixel(0, 10), qRgb(102, 102, 102));
+    EXPECT_EQ(picture.pixel(10, 0), qRgb(102, 102, 102));
+    EXPECT_TRUE(pagefixture::Near(picture.pixel(10, 10), Qt::yellow));
+    EXPECT_TRUE(pagefixture::Near(picture.pixel(picture.width() - 2, 10), Qt::yellow));
+}
+
+TEST_F(PagePreviewDlgTest, WhichCoverItShows) {
+    // The user-edited cover wins: the theme is neither consulted nor changed.
+    host.userCover = folder + "/qiv_cvpg.x9k";
+    ASSERT_TRUE(pagefixture::WriteSolidJpeg(host.userCover, 50, 30, Qt::green));
+    host.organizerTheme = "User Edited Cover";
+    panel->LoadCover();
+    EXPECT_TRUE(host.extracted.empty());
+    EXPECT_EQ(host.organizerTheme, "User Edited Cover");
+    EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::green));
+
+    // Without its file, "User Edited Cover" gives way to the default album cover.
+    std::filesystem::remove(host.userCover);
+    host.organizerTheme = "user edited cover";
+    panel->LoadCover();
+    EXPECT_EQ(host.organizerTheme, "Snowy Day");
+    EXPECT_EQ(host.extracted.back(), "coverpg\\Snowy Day.jpg");
+
+    host.organizerTheme.clear();
+    panel->LoadCover();
+    EXPECT_EQ(host.extracted.back(), "coverpg\\Snowy Day.jpg");
+}
+
+TEST_F(PagePreviewDlgTest, OneTurnThenTheOrganizerStarts) {
+    panel->LoadCover();
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(panel->IsTurnStarted());
+    QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(20, 20));  // does nothing
+    ASSERT_TRUE(WaitForEnd());
+    QTest::qWait(20);  // the last queued steps
+    EXPECT_EQ(host.turnFilesAsked, 1);
+    EXPECT_EQ(panel->FramesShown(), 4);
+    EXPECT_EQ(owner.startups, 1);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->HasCover());
+
+    // A later size change of the organizer does not bring the cover back.
+    platform::SendUserMessage(panel.get(), UM_RELAYOUT);
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(PagePreviewDlgTest, FramesWhenTheFlipFileHasNoCount) {
+    ASSERT_TRUE(testenv::WriteFile(host.flipIni, "[SETTING]\nSLEEP=1\nSWING=10\n"));
+    panel->LoadCover();
+    panel->StartTurn();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_EQ(panel->FramesShown(), CPagePreviewDlg::kDefaultFrames);
+}
+
+TEST_F(PagePreviewDlgTest, StopRequestHidesWithoutStartingTheOrganizer) {
+    ASSERT_TRUE(testenv::WriteFile(host.flipIni, "[SETTING]\nTOTAL=20\nSLEEP=50\nSWING=10\n"));
+    panel->LoadCover();
+    panel->StartTurn();
+    QTest::qWait(60);
+    panel->RequestStop();
+    ASSERT_TRUE(WaitForEnd());
+    EXPECT_LT(panel->FramesShown(), 20);
+    EXPECT_EQ(owner.startups, 0);
+    EXPECT_FALSE(panel->isVisible());
+}
