@@ -1,5 +1,6 @@
 #include "albumview/PageTurnEngine.h"
 
+#include "albumview/TurnOverflowWnd.h"
 #include "albumview/ZELView.h"
 #include "core/image/DibHelpers.h"
 
@@ -121,12 +122,23 @@ void CPageTurnEngine::DrawNextFrame() {
     std::error_code error;
     const bool soundExists = !m_turnFiles.sound.empty() &&
                              std::filesystem::is_regular_file(m_turnFiles.sound, error);
-    if (SoundStartsBefore(m_frame, m_params, soundExists))
+    if (SoundStartsBefore(m_frame, m_params, soundExists)) {
         m_sound.Play(m_turnFiles.sound);
+        ++m_soundsStarted;
+    }
 
     const int fold = m_params.folds[static_cast<size_t>(m_frame)];
-    if (const QImage* frame = m_renderer.DrawFrame(TurningPageRect(m_areas.animated, fold)))
+    const RECT turning = TurningPageRect(m_areas.animated, fold);
+    if (const QImage* frame = m_renderer.DrawFrame(turning)) {
         Show(*frame, VisibleFrameWidth(m_direction, m_areas, fold, m_params.shadowWidth));
+        // The swung corner reaches below the view: that part goes into a window of its own.
+        if (m_view.isVisible()) {
+            if (!m_overflow)
+                m_overflow = std::make_unique<CTurnOverflowWnd>();
+            m_overflow->ShowFrame(*frame, m_areas.captured, m_areas.animated, turning.Width(),
+                                  m_params.swing, m_view.height(), m_view.mapToGlobal(QPoint()));
+        }
+    }
     ++m_frame;
     m_timer.start(FrameWait(m_clock.nsecsElapsed(), m_params.sleep));
 }
@@ -142,6 +154,8 @@ void CPageTurnEngine::Show(const QImage& picture, int width) {
 }
 
 void CPageTurnEngine::EndTurn() {
+    if (m_overflow)
+        m_overflow->hide();
     if (const QImage* last = m_renderer.Finish(m_direction))
         Show(*last, last->width());
     m_view.SetTurnScreen(nullptr);

@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class CTurnOverflowWnd;
 class CZELView;
 
 // The files of one turn: the extracted flip parameter file and the page-turn sound (either
@@ -45,6 +47,10 @@ public:
     bool IsTurning() const;
     // Frames drawn by the turn that runs or ran last.
     int FramesDrawn() const { return m_frame; }
+    // Page-turn sounds started since the engine was made.
+    int SoundsStarted() const { return m_soundsStarted; }
+    // The window that shows the turning page's corner below the view; null until needed.
+    const CTurnOverflowWnd* Overflow() const { return m_overflow.get(); }
     // Told once a turn has ended and the page was invalidated.
     void SetTurnEndedHandler(std::function<void()> handler) { m_onEnded = std::move(handler); }
 
@@ -67,6 +73,8 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     int m_frame = 0;
+    int m_soundsStarted = 0;
     platform::SoundPlayer m_sound;
     std::function<void()> m_onEnded;
+    std::unique_ptr<CTurnOverflowWnd> m_overflow;
 };

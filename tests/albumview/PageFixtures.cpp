@@ -45,6 +45,25 @@ bool WriteSplitTiff(const std::string& path, int width, int height, QColor left,
     });
 }
 
+bool WriteTopBottomJpeg(const std::string& path, int width, int height, QColor top,
+                        QColor bottom) {
+    CSilentSink sink;
+    std::vector<uint8_t> rgb = SolidRgb(width, height, top);
+    const std::vector<uint8_t> lower = SolidRgb(width, height - height / 2, bottom);
+    std::copy(lower.begin(), lower.end(), rgb.begin() + static_cast<long>(width) * (height / 2) * 3);
+    return WriteRgbToJpeg(path, rgb.data(), width, height, TRUE, 95, sink);
+}
+
+bool WriteTopBottomTiff(const std::string& path, int width, int height, QColor top,
+                        QColor bottom) {
+    const std::vector<uint8_t> upper = SolidRgb(width, 1, top);
+    const std::vector<uint8_t> lower = SolidRgb(width, 1, bottom);
+    return tifffixture::WriteRgbTiffRows(path, width, height, 1, [&](int y, unsigned char* row) {
+        const std::vector<uint8_t>& line = y < height / 2 ? upper : lower;
+        std::copy(line.begin(), line.end(), row);
+    });
+}
+
 bool WriteSolidBmp(const std::string& path, int width, int height, QColor color) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(color);

@@ -18,6 +18,9 @@ bool WriteSolidJpeg(const std::string& path, int width, int height, QColor color
 bool WriteSolidTiff(const std::string& path, int width, int height, QColor color);
 // Left half one colour, right half (the larger one for odd widths) another.
 bool WriteSplitTiff(const std::string& path, int width, int height, QColor left, QColor right);
+// Upper half (rows 0 to height/2 - 1, as the file's top) one colour, lower half another.
+bool WriteTopBottomJpeg(const std::string& path, int width, int height, QColor top, QColor bottom);
+bool WriteTopBottomTiff(const std::string& path, int width, int height, QColor top, QColor bottom);
 bool WriteSolidBmp(const std::string& path, int width, int height, QColor color);
 
 // A white surface of the given size.

@@ -1,4 +1,5 @@
 #include "albumview/PageTurnEngine.h"
+#include "albumview/TurnOverflowWnd.h"
 
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
@@ -52,7 +53,7 @@ protected:
         engine = std::make_unique<CPageTurnEngine>(
             *view, [this](TurnDirection direction) {
                 directions.push_back(direction);
-                return PageTurnFiles{ini, ""};
+                return PageTurnFiles{ini, sound};
             });
         engine->SetTurnEndedHandler([this] { ++ended; });
     }
@@ -61,7 +62,7 @@ protected:
         return QTest::qWaitFor([this] { return !engine->IsTurning(); }, 5000);
     }
 
-    std::string folder, ini;
+    std::string folder, ini, sound;
     CZELDoc document;
     CCollectingSink sink;
     std::unique_ptr<CZELView> view;
@@ -121,6 +122,69 @@ TEST_F(PageTurnEngineTest, NoFramesOrNoCapturedPageEndAtOnce) {
     EXPECT_FALSE(engine->IsTurning());
     EXPECT_EQ(ended, 2);
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), view->RenderPage());
+}
+
+// The first frame of a turn from the page on show, with the given flip file.
+QImage FirstFrame(CPageTurnEngine& engine, CZELView& view, const std::string& ini,
+                  const std::string& text, bool forward) {
+    testenv::WriteFile(ini, text);
+    forward ? engine.OnNextPage() : engine.OnPreviousPage();
+    QImage frame = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::qWaitFor([&] { return !engine.IsTurning(); }, 5000);
+    return frame;
+}
+
+TEST_F(PageTurnEngineTest, LightBandOnlyOnATurningPhotoPage) {
+    const std::string lit = "[SETTING]\nTOTAL=1\nSLEEP=1\nSWING=0\nSHADOW=0\nLIGHT=1\nLEFT=0\n"
+                            "RIGHT=300\nPOWER=120\n[TOTAL]\n0=100\n";
+    const std::string dark = lit.substr(0, lit.find("LIGHT=1")) + "LIGHT=0" +
+                             lit.substr(lit.find("LIGHT=1") + 7);
+    // From the front cover: the cover turns, without the band whatever the file says.
+    const QImage coverLit = FirstFrame(*engine, *view, ini, lit, true);
+    view->OnCommand(ID_FIRST_PAGE);
+    const QImage coverDark = FirstFrame(*engine, *view, ini, dark, true);
+    EXPECT_EQ(coverLit, coverDark);
+    // From photo 0 the photo page turns and the band brightens it.
+    const QImage photoLit = FirstFrame(*engine, *view, ini, lit, true);
+    view->ShowPreviousPage();
+    const QImage photoDark = FirstFrame(*engine, *view, ini, dark, true);
+    EXPECT_NE(photoLit, photoDark);
+}
+
+TEST_F(PageTurnEngineTest, SoundStartsBeforeItsFrameOnlyWhenTheFileExists) {
+    ASSERT_TRUE(testenv::WriteFile(ini, "[SETTING]\nTOTAL=3\nSLEEP=1\n[TOTAL]\nSOUND=1\n"));
+    sound = folder + "/missing.wav";
+    engine->OnNextPage();
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_EQ(engine->SoundsStarted(), 0);
+    sound = folder + "/flip.wav";
+    ASSERT_TRUE(testenv::WriteFile(sound, "RIFF"));
+    engine->OnNextPage();
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_EQ(engine->SoundsStarted(), 1);
+}
+
+TEST_F(PageTurnEngineTest, TheSwungCornerBelowTheViewIsShownWhole) {
+    // The corner swings 20 rows below a page that ends 13 rows above the view's bottom.
+    ASSERT_TRUE(testenv::WriteFile(ini, "[SETTING]\nTOTAL=2\nSLEEP=200\nSWING=65\n"
+                                        "[TOTAL]\n0=300\n1=600\n"));
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    engine->OnNextPage();  // the yellow cover turns
+    const CTurnOverflowWnd* overflow = engine->Overflow();
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_EQ(overflow->geometry().top(), view->mapToGlobal(QPoint(0, view->height())).y());
+    const QRegion shape = overflow->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    const QRect lowest = shape.boundingRect();
+    EXPECT_GT(lowest.height(), 1);
+    // Inside the outline the picture is the turning cover, down to its lowest row.
+    const QPoint corner(lowest.right() - 1, lowest.bottom());
+    ASSERT_TRUE(shape.contains(corner));
+    EXPECT_TRUE(pagefixture::Near(overflow->Picture().pixel(corner), Qt::yellow, 40));
+    ASSERT_TRUE(WaitForTurnEnd());
+    EXPECT_FALSE(overflow->isVisible());
 }
 
 }  // namespace
