@@ -111,6 +111,7 @@ void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
     m_view.SetTurnScreen(&m_screen);
     m_view.setFocus();
     m_clock.start();
+    m_turnClock.start();
     DrawNextFrame();
 }
 
@@ -154,6 +155,7 @@ void CPageTurnEngine::Show(const QImage& picture, int width) {
 }
 
 void CPageTurnEngine::EndTurn() {
+    m_lastTurnNs = m_turnClock.isValid() ? m_turnClock.nsecsElapsed() : 0;
     if (m_overflow)
         m_overflow->hide();
     if (const QImage* last = m_renderer.Finish(m_direction))

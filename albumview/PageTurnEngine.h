@@ -47,6 +47,8 @@ public:
     bool IsTurning() const;
     // Frames drawn by the turn that runs or ran last.
     int FramesDrawn() const { return m_frame; }
+    // How long the last turn took from its first frame to its end, in nanoseconds.
+    long long LastTurnNs() const { return m_lastTurnNs; }
     // Page-turn sounds started since the engine was made.
     int SoundsStarted() const { return m_soundsStarted; }
     // The window that shows the turning page's corner below the view; null until needed.
@@ -74,6 +76,8 @@ private:
     QElapsedTimer m_clock;
     int m_frame = 0;
     int m_soundsStarted = 0;
+    QElapsedTimer m_turnClock;
+    long long m_lastTurnNs = 0;
     platform::SoundPlayer m_sound;
     std::function<void()> m_onEnded;
     std::unique_ptr<CTurnOverflowWnd> m_overflow;
