@@ -57,7 +57,7 @@ int Generate(const std::string& outDir, const std::string& mp2enc) {
         return 1;
     }
     // Each part fills a set of its own on its own thread; they share no state.
-    const std::vector<void (*)(DataSet&)> parts = {AddFrameSkin, AddButtons, AddIcons, AddThemes,
+    const std::vector<void (*)(DataSet&)> parts = {AddFrameSkin, AddButtons, AddImagerButtons, AddIcons, AddThemes,
                                                    AddSounds, AddFlipFiles, AddSettingsFiles,
                                                    AddSampleAlbums};
     std::vector<DataSet> pieces(parts.size());

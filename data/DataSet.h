@@ -16,6 +16,7 @@ struct DataSet {
 // Each part of the set; together they make the whole installation.
 void AddFrameSkin(DataSet& set);
 void AddButtons(DataSet& set);
+void AddImagerButtons(DataSet& set);
 void AddIcons(DataSet& set);
 void AddThemes(DataSet& set);
 void AddSounds(DataSet& set);

@@ -90,15 +90,20 @@ bool CBmpImage::Decode(CImageFile& file) {
         return Fail("Cancelled");
 
     // Bit-field masks follow the 40-byte header directly, before any pixel offset.
+    // Version 4 and 5 headers carry them as their own next fields, which reads the same.
     DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
+    uint32_t headerLeft = m_headerExtra;
     if (info.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)) {
         uint8_t raw[12];
         if (!ReadExactly(file, raw, sizeof raw))
             return Fail("Error reading BMP info");
         for (int i = 0; i < 3; ++i) masks[i] = le::Read32(raw + 4 * i);
+        headerLeft = headerLeft >= sizeof raw ? headerLeft - uint32_t(sizeof raw) : 0;
     } else if (bits == 32) {
         masks[0] = masks[1] = masks[2] = 0;  // plain blue, green, red bytes
     }
+    if (headerLeft != 0 && !file.Seek(headerLeft, CImageFile::kCurrent))
+        return Fail("Error reading BMP info");
     if (bits <= 8 && !ReadColourTable(file, coreHeader, info.biClrUsed))
         return false;
     if (IsCancelled())
@@ -119,6 +124,7 @@ bool CBmpImage::ReadInfoHeader(CImageFile& file, bool& coreHeader) {
     if (!ReadExactly(file, raw, 4))
         return Fail("Error reading BMP info");
     const uint32_t size = le::Read32(raw);
+    m_headerExtra = 0;
     BITMAPINFOHEADER h{};
     if (size == 12) {
         if (!ReadExactly(file, raw + 4, 8))
@@ -127,6 +133,11 @@ bool CBmpImage::ReadInfoHeader(CImageFile& file, bool& coreHeader) {
         h.biHeight = le::Read16(raw + 6);
         h.biPlanes = le::Read16(raw + 8);
         h.biBitCount = le::Read16(raw + 10);
+    } else if (size == 108 || size == 124) {
+        if (!ReadExactly(file, raw + 4, 36))
+            return Fail("Error reading BMP info");
+        h = LoadInfoHeader(raw);
+        m_headerExtra = size - 40;
     } else if (size == 40 || size == 64) {
         if (!ReadExactly(file, raw + 4, 36))
             return Fail("Error reading BMP info");

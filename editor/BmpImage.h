@@ -21,4 +21,6 @@ private:
     void DecodeRle(CImageFile& file, bool fourBits);
 
     DWORD m_compression = BI_RGB;  // of the file being read; the image itself is BI_RGB
+    // Bytes of a version 4 or 5 header beyond its first 40 (masks, colour space, profile).
+    uint32_t m_headerExtra = 0;
 };

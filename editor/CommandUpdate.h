@@ -8,4 +8,6 @@
 struct CommandUpdate {
     bool enabled = false;
     std::optional<std::string> text;
+    // A tool's button shows pressed and its menu item a tick.
+    bool pressed = false;
 };

@@ -12,6 +12,8 @@ class IMessageSink;
 
 // Hint of a view update that means "the layers changed: lay out and repaint".
 constexpr int kHintLayersChanged = 1025;
+// The same after a zoom step: the pixels are as they were, only their scale changed.
+constexpr int kHintZoomChanged = 1026;
 
 // Status bar panes the document writes.
 constexpr int kPanePointer = 2;
@@ -39,4 +41,27 @@ public:
     virtual IMessageSink* Notices() { return nullptr; }
     // The document is closing: views and frame go.
     virtual void CloseViews() {}
+    // A refusal: the text in an "Information!" box owned by the first view.
+    virtual void ShowInformation(const std::string& /*text*/) {}
+    // The first view's scroll position (view coordinates) and client size; (0, 0) without one.
+    virtual POINT ScrollPosition() { return POINT{0, 0}; }
+    virtual SIZE ClientSize() { return SIZE{0, 0}; }
+    // The marching outline: start it (drawn at once, then every 400 ms) or stop it.
+    virtual void StartOutlineTimers() {}
+    virtual void StopOutlineTimer() {}
+    // Repaints the area the selection outline covers now / the rubber band being dragged.
+    virtual void InvalidateSelectionOutline() {}
+    virtual void EraseRubberBand() {}
+};
+
+// The wait cursor for the length of a scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(IDocumentViews& views) : m_views(views) { m_views.BeginWaitCursor(); }
+    ~WaitCursor() { m_views.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    IDocumentViews& m_views;
 };

@@ -1,6 +1,7 @@
 // Opening: what a path means (picture, album page file, hand-over ini) and the layers it gives.
 #include "editor/QivImagerDoc.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,7 +16,8 @@ namespace {
 IDocumentViews g_noViews;
 
 bool IsRegularFile(const std::string& path) {
-    return FileAttrKind(path) == 0;
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace
@@ -98,7 +100,8 @@ bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
 
 BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     const std::string extension = GetLowerExtension(path);
-    if (extension.empty())
+    // A pipe or device named like a photo would block the decoder for good.
+    if (extension.empty() || !IsRegularFile(path))
         return FALSE;
     m_views->SetColorBarColor(CurrentColor);
     PageChanged = 0;
@@ -106,6 +109,8 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     PageMode = kPageModeImage;
     BOOL opened = FALSE;
     if (extension == "ini") {
+        if (!HandOverAllowed)
+            return FALSE;
         PageMode = kPageModeComposed;
         PhotoActive = 1;
         opened = OpenAlbumPageSession(path);

@@ -115,6 +115,45 @@ public:
     // that saves it. Nullptr without any image.
     CRaster* TargetLayer(int* undoKind = nullptr);
 
+    // --- commands of the menus and toolbars (QivImagerDocCommands.cpp, DocCommandUpdate.cpp) ---
+    CommandUpdate OnUpdateCommand(int id, bool clipboardHasImage, bool hasPaster,
+                                  bool hasBackPaster) const;
+    // Vertical Flip, Horizontal Flip, Negative, Gray Scale.
+    void OnImageOperation(int id);
+    void OnToolCommand(int id);
+    void SetTool(int tool);
+    void LeaveBackgroundFrameTool();
+    void ClearBackgroundFrame();
+    void OnZoomAt(bool zoomIn);
+    void OnZoomNormal();
+    void OnBestFit();
+    // The zoom that shows the whole working image in `client`; false (zoom kept) while the
+    // client has no size yet, as before a window is shown.
+    bool FitZoomTo(SIZE client);
+    void OnSelectAll();
+    void OnDeselect();
+    void OnEditDelete();
+    // Add Photo with the loaded image; an image without pixels is ignored.
+    void AddPhoto(std::unique_ptr<CRaster> photo);
+    // In page mode 3 with the photo active: the photo is fixed into the page.
+    void FlattenActivePhoto();
+
+    // --- copy and paste (QivImagerDocPaste.cpp) ---
+    // What Copy takes: the floating selection or the selected part, with its region.
+    std::unique_ptr<CRaster> CopySelectionImage() const;
+    // Cut after the copy was made: the selected pixels go (white) with an undo step.
+    void RemoveCutSelection();
+    // Paste and Paste From Clipboard: `piece` becomes the floating selection at the top-left
+    // of the visible part.
+    void PastePiece(std::unique_ptr<CRaster> piece);
+    void PasteBackgroundPiece(const CRaster& backPaster);
+    // Copy Background: true when the frame tool may start (the caller shows the Best-Fit hint
+    // first); false when it ended the tool or refused a too small image.
+    bool StartBackgroundFrame();
+    void EnterBackgroundFrameTool();
+    // The frame's click: the framed part as the new background piece; the tool ends.
+    std::unique_ptr<CRaster> TakeBackgroundFrame();
+
     // --- undo ---
     void PushUndoStep(int kinds);
     // The image (the layer as it was) goes onto the stack: kind 1 or 2 / any layer kind / the
@@ -143,6 +182,9 @@ public:
     RECT BackgroundFrameRect{};
     FilesAndPos PageHandOverBlock;  // photo rectangle in working-image coordinates
     int32_t FromHandOver = 0;
+    // Set by the program only for a hand-over ini it trusts (from its command line, in its own
+    // folder): any other ini is an ordinary file and is neither read nor deleted.
+    bool HandOverAllowed = false;
     int32_t PageChanged = 0;
     int32_t SaveRequested = 0;
     int32_t AllSelected = 0;

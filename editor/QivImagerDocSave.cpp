@@ -7,15 +7,6 @@
 
 namespace {
 
-class WaitCursor {
-public:
-    explicit WaitCursor(IDocumentViews& views) : m_views(views) { m_views.BeginWaitCursor(); }
-    ~WaitCursor() { m_views.EndWaitCursor(); }
-
-private:
-    IDocumentViews& m_views;
-};
-
 int32_t TypeOfPath(const std::string& path) {
     return CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(path));
 }

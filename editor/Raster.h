@@ -48,6 +48,10 @@ public:
     uint8_t* CreateBuffer(int32_t width, int32_t height, int bits, int32_t type);
     void FreeContents();
     void CopyFrom(const CRaster& source, bool copyPixels, bool copySelection);
+    // A full copy (as CopyFrom with pixels and selection) that keeps this image's own memory
+    // when it already has the source's layout, so no fresh pages are touched. False when the
+    // copy could not be made.
+    bool CopyReusing(const CRaster& source);
     void TakeOver(CRaster& source);
     void ShareBuffers(const CRaster& source);
     void CopyInfoBlock(const CRaster& source);

@@ -1,5 +1,7 @@
 // Picture operations of CRaster that work through its pixel accessors: pasting a floating
 // selection, cropping to a selection, filling and the flood fill.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "editor/Raster.h"
@@ -12,23 +14,29 @@ bool CRaster::PasteFloating(const CRaster* floating) {
         area = m_selection->boundingRect();
     const int32_t left = area.x();
     const int32_t top = area.y();
-    const int32_t width = std::min(area.width(), floating->Width());
-    const int32_t height = std::min(area.height(), floating->Height());
+    const QRect limit(0, 0, std::min(area.width(), floating->Width()),
+                      std::min(area.height(), floating->Height()));
+    // The floating selection's shape is walked as the spans it is made of.
+    const QRegion shape = floating->Selection() ? (*floating->Selection() & limit) : QRegion(limit);
 
     const bool hasSkipColour = floating->TransparentIndex() >= 0;
     const RGBQUAD skip = floating->TransparentColor();
     const bool copyAlpha = HasAlpha() && floating->HasAlpha();
-    for (int32_t y = top; y < top + height; ++y) {
-        for (int32_t x = left; x < left + width; ++x) {
-            const int32_t fx = x - left;
-            const int32_t fy = y - top;
-            if (floating->Selection() && !floating->InSelection(fx, fy))
+    for (const QRect& span : shape) {
+        for (int32_t fy = span.top(); fy <= span.bottom(); ++fy) {
+            const int32_t y = fy + top;
+            if (y < 0 || y >= Height())
                 continue;
-            const RGBQUAD c = floating->ReadPixel(fx, fy);
-            if (!(hasSkipColour && ColorsEqual(c, skip)))
-                WritePixel(x, y, c, true);
-            if (copyAlpha)
-                SetAlphaAt(x, y, floating->AlphaAt(fx, fy));
+            for (int32_t fx = span.left(); fx <= span.right(); ++fx) {
+                const int32_t x = fx + left;
+                if (x < 0 || x >= Width())
+                    continue;
+                const RGBQUAD c = floating->ReadPixel(fx, fy);
+                if (!(hasSkipColour && ColorsEqual(c, skip)))
+                    WritePixel(x, y, c, true);
+                if (copyAlpha)
+                    SetAlphaAt(x, y, floating->AlphaAt(fx, fy));
+            }
         }
     }
     return true;
@@ -41,7 +49,19 @@ void CRaster::CopySelectionFrom(const CRaster& source) {
     const QRect box = source.m_selection->boundingRect();
     if (!CreateBuffer(box.width(), box.height(), 24, source.Type()))
         return;
+    const QRect inside = box & QRect(0, 0, source.Width(), source.Height());
+    const bool plainRows = source.BitCount() == 24 && !source.HasAlpha();
     for (int32_t y = box.top(); y <= box.bottom(); ++y) {
+        if (plainRows && y >= inside.top() && y <= inside.bottom() && !inside.isEmpty()) {
+            // Whole rows of the box at once; only the part outside the picture goes pixel by pixel.
+            std::memcpy(Row(y - box.top()) + 3 * (inside.left() - box.left()),
+                        source.Row(y) + 3 * inside.left(), size_t(inside.width()) * 3);
+            for (int32_t x = box.left(); x <= box.right(); ++x) {
+                if (x < inside.left() || x > inside.right())
+                    WritePixel(x - box.left(), y - box.top(), source.ReadPixel(x, y), true);
+            }
+            continue;
+        }
         for (int32_t x = box.left(); x <= box.right(); ++x) {
             WritePixel(x - box.left(), y - box.top(), source.ReadPixel(x, y), true);
         }
@@ -52,11 +72,10 @@ void CRaster::CopySelectionFrom(const CRaster& source) {
 void CRaster::FillSelection(RGBQUAD colour) {
     if (!m_selection)
         return;
-    const QRect box = m_selection->boundingRect();
-    for (int32_t y = box.top(); y <= box.bottom(); ++y) {
-        for (int32_t x = box.left(); x <= box.right(); ++x) {
-            if (InSelection(x, y))
-                WritePixel(x, y, colour, true);
+    const QRegion inside = *m_selection & QRect(0, 0, Width(), Height());
+    for (const QRect& span : inside) {
+        for (int32_t y = span.top(); y <= span.bottom(); ++y) {
+            for (int32_t x = span.left(); x <= span.right(); ++x) WritePixel(x, y, colour, true);
         }
     }
 }
@@ -64,10 +83,10 @@ void CRaster::FillSelection(RGBQUAD colour) {
 void CRaster::FillOutsideSelection(RGBQUAD colour) {
     if (!m_selection)
         return;
-    for (int32_t y = 0; y < Height(); ++y) {
-        for (int32_t x = 0; x < Width(); ++x) {
-            if (!InSelection(x, y))
-                WritePixel(x, y, colour, true);
+    const QRegion outside = QRegion(0, 0, Width(), Height()) - *m_selection;
+    for (const QRect& span : outside) {
+        for (int32_t y = span.top(); y <= span.bottom(); ++y) {
+            for (int32_t x = span.left(); x <= span.right(); ++x) WritePixel(x, y, colour, true);
         }
     }
 }

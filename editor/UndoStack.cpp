@@ -121,13 +121,20 @@ std::unique_ptr<UndoEntry> CUndoStack::NewEntry(const CQivImagerDoc& doc, int ki
     return entry;
 }
 
+void CUndoStack::Recycle(std::unique_ptr<UndoEntry>& entry) {
+    if (entry && entry->savedWorkingImage && !entry->savedWorkingImage->SharingOwner())
+        m_spare = std::move(entry->savedWorkingImage);
+    entry.reset();
+}
+
 void CUndoStack::DropRedoTail() {
     if (m_index >= kUndoSlots) {
+        Recycle(m_slots.front());
         std::move(m_slots.begin() + 1, m_slots.end(), m_slots.begin());
         m_slots.back().reset();
         m_index = kUndoSlots - 1;
     }
-    for (int slot = m_index; slot < kUndoSlots; ++slot) m_slots[slot].reset();
+    for (int slot = m_index; slot < kUndoSlots; ++slot) Recycle(m_slots[slot]);
 }
 
 void CUndoStack::Store(std::unique_ptr<UndoEntry> entry) {
@@ -141,8 +148,14 @@ void CUndoStack::PushUndoStep(CQivImagerDoc& doc, int kinds) {
     kinds = StepKinds(kinds);
     auto entry = NewEntry(doc, kinds);
     bool copied = true;
-    if (kinds & UNDO_WORKING_IMAGE)
-        copied = CopyLayer(doc.m_workingImage.get(), entry->savedWorkingImage);
+    if (kinds & UNDO_WORKING_IMAGE) {
+        if (m_spare) {
+            entry->savedWorkingImage = std::move(m_spare);
+            copied = entry->savedWorkingImage->CopyReusing(*doc.m_workingImage);
+        } else {
+            copied = CopyLayer(doc.m_workingImage.get(), entry->savedWorkingImage);
+        }
+    }
     if (const int layerKind = LayerKind(kinds))
         copied = CopyLayer(LiveLayer(doc, layerKind), entry->savedLayer) && copied;
     if (!copied) {

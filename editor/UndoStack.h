@@ -36,6 +36,10 @@ private:
     // An entry for a kind-2 step remembers where the floating selection lies.
     static std::unique_ptr<UndoEntry> NewEntry(const CQivImagerDoc& doc, int kinds);
 
+    // Frees an entry, keeping its working-image copy as the next push's memory.
+    void Recycle(std::unique_ptr<UndoEntry>& entry);
+
     std::array<std::unique_ptr<UndoEntry>, kUndoSlots> m_slots;
     int m_index = 0;
+    std::unique_ptr<CRaster> m_spare;
 };

@@ -228,3 +228,67 @@ TEST(BmpImage, DamagedFilesFailWithText) {
         EXPECT_EQ(codec.LastError(), c.error) << c.name;
     }
 }
+
+namespace {
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
+}
+
+// A version 4 or 5 info header (108 or 124 bytes) as common tools write it.
+std::string NewerHeader(uint32_t size, int32_t width, int32_t height, uint16_t bits,
+                        uint32_t compression) {
+    std::string header(size, '\0');
+    Put32(header, 0, size);
+    Put32(header, 4, uint32_t(width));
+    Put32(header, 8, uint32_t(height));
+    header[12] = 1;
+    header[14] = char(bits);
+    Put32(header, 16, compression);
+    Put32(header, 40, 0x00FF0000);  // red, green, blue, alpha masks
+    Put32(header, 44, 0x0000FF00);
+    Put32(header, 48, 0x000000FF);
+    Put32(header, 52, 0xFF000000);
+    Put32(header, 56, 0x73524742);  // "sRGB"
+    return header;
+}
+
+}  // namespace
+
+TEST(BmpImage, ReadsVersionFourAndFiveHeaders) {
+    // 24-bit, 2 x 2, bottom-up: blue, green / red, white.
+    const std::string rows = std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00", 8) +
+                             std::string("\x00\x00\xFF\xFF\xFF\xFF\x00\x00", 8);
+    // 32-bit bit fields, 2 x 1: red, green.
+    const std::string fields = std::string("\x00\x00\xFF\xFF\x00\xFF\x00\xFF", 8);
+    struct Case {
+        uint32_t headerSize;
+        bool fileHeader;
+        bool bitFields;
+    };
+    for (const Case c : {Case{124, true, false}, Case{108, true, false}, Case{124, false, false},
+                         Case{108, false, true}, Case{124, false, true}}) {
+        const std::string dib = NewerHeader(c.headerSize, 2, c.bitFields ? 1 : 2, c.bitFields ? 32 : 24,
+                                            c.bitFields ? BI_BITFIELDS : BI_RGB) +
+                                (c.bitFields ? fields : rows);
+        std::string bytes = dib;
+        if (c.fileHeader) {
+            std::string file(14, '\0');
+            file[0] = 'B';
+            file[1] = 'M';
+            Put32(file, 2, uint32_t(14 + dib.size()));
+            Put32(file, 10, 14 + c.headerSize);
+            bytes = file + dib;
+        }
+        CRaster image;
+        ASSERT_TRUE(LoadBmpBytes(bytes, image)) << c.headerSize << " " << image.LastError();
+        const RGBQUAD first = image.ReadPixel(0, 0);
+        const RGBQUAD second = image.ReadPixel(1, 0);
+        EXPECT_EQ(first.rgbRed, 255) << c.headerSize;
+        EXPECT_EQ(first.rgbBlue, 0) << c.headerSize;
+        EXPECT_EQ(second.rgbGreen, 255) << c.headerSize;
+        EXPECT_EQ(second.rgbRed, c.bitFields ? 0 : 255) << c.headerSize;
+        if (!c.bitFields)
+            EXPECT_EQ(image.ReadPixel(0, 1).rgbBlue, 255) << c.headerSize;
+    }
+}

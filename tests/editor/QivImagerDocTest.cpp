@@ -30,6 +30,7 @@ TEST(QivImagerDoc, HandOverWithoutPageFileComposesFromBackgroundAndPhoto) {
     HandOver files;
     RecordingViews views;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     doc.SetViews(&views);
     ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     EXPECT_FALSE(Exists(files.ini));  // consumed at once
@@ -66,6 +67,7 @@ TEST(QivImagerDoc, HandOverWithoutPageFileComposesFromBackgroundAndPhoto) {
 TEST(QivImagerDoc, SavingAChangedComposedPageWritesThePageAndFlattens) {
     HandOver files;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     doc.m_pagePhoto->SetBorder(6, RGB(255, 255, 0));
     PaintWorkingImage(doc, QColor(255, 255, 255));
@@ -94,6 +96,7 @@ TEST(QivImagerDoc, SavingAChangedComposedPageWritesThePageAndFlattens) {
 TEST(QivImagerDoc, UnchangedSaveWritesNothing) {
     HandOver files;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     const std::string path = doc.GetPathName();
     EXPECT_FALSE(doc.DoSave(&path));  // not modified: Ctrl+S does nothing
@@ -113,6 +116,7 @@ protected:
     HandOver files;
     std::string pageBytes;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
 };
 
 TEST_F(ExistingPage, OpensFinishedAndUndoAllGoesBackToTheHandOver) {
@@ -178,6 +182,7 @@ TEST(QivImagerDoc, UnreadablePageFileIsDeletedAndThePageMadeAgain) {
     HandOver files;
     ASSERT_TRUE(testenv::WriteFile(files.page, "X9K not a picture"));
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     EXPECT_EQ(doc.PageMode, kPageModeComposed);
     EXPECT_FALSE(Exists(files.page));
@@ -190,6 +195,7 @@ TEST(QivImagerDoc, HandOverFailures) {
         HandOver files;
         ASSERT_TRUE(testenv::WriteFile(files.background, "BM garbage"));
         CQivImagerDoc doc;
+        doc.HandOverAllowed = true;  // as for an ini the program trusts
         EXPECT_FALSE(doc.OnOpenDocument(files.ini));
         EXPECT_FALSE(Exists(files.ini));
     }
@@ -198,6 +204,7 @@ TEST(QivImagerDoc, HandOverFailures) {
         HandOver files;
         ASSERT_TRUE(testenv::WriteFile(files.photo, "not a jpeg"));
         CQivImagerDoc doc;
+        doc.HandOverAllowed = true;  // as for an ini the program trusts
         ASSERT_TRUE(doc.OnOpenDocument(files.ini));
         EXPECT_FALSE(doc.m_pagePhoto);
         EXPECT_FALSE(doc.PhotoFrameRegion);
@@ -207,6 +214,7 @@ TEST(QivImagerDoc, HandOverFailures) {
         HandOver files;
         files.WriteIni("");
         CQivImagerDoc doc;
+        doc.HandOverAllowed = true;  // as for an ini the program trusts
         ASSERT_TRUE(doc.OnOpenDocument(files.ini));
         EXPECT_FALSE(doc.m_pagePhoto);
         EXPECT_EQ(doc.GetTitle(), files.folder + "/prog/qiv_cvpg.x9k");
@@ -224,6 +232,7 @@ TEST(QivImagerDoc, UnsafeHandOverTouchesNoFile) {
     record.photoRect = FilesAndPos::kPagePhotoRect;
     ASSERT_TRUE(WriteFilesAndPosIni(files.ini, record));
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     EXPECT_FALSE(doc.OnOpenDocument(files.ini));
     EXPECT_FALSE(Exists(files.ini));
     EXPECT_EQ(testenv::ReadFile(victim), "keep me");
@@ -246,6 +255,7 @@ TEST(QivImagerDoc, ImageFilesOpenByTheirLowerCasedExtension) {
     ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), folder + "/noext", kImageJpeg));
     RecordingViews views;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     doc.SetViews(&views);
     ASSERT_TRUE(doc.OnOpenDocument(folder + "/A.JPG"));
     EXPECT_EQ(doc.PageMode, kPageModeImage);
@@ -270,6 +280,7 @@ TEST(QivImagerDoc, PhotoSavesAndSaveAsKeepTheOpenFilesType) {
     ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), photo, kImageJpeg));
     RecordingViews views;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;  // as for an ini the program trusts
     doc.SetViews(&views);
     ASSERT_TRUE(doc.OnOpenDocument(photo));
     const std::string before = testenv::ReadFile(photo);

@@ -321,6 +321,7 @@ TEST_F(UndoStack, UndoMarksThePageChangedAndRedoLeavesThatFlag) {
 TEST(UndoStackPages, UndoAllAndFlatteningEmptyTheStack) {
     HandOver files;
     CQivImagerDoc doc;
+    doc.HandOverAllowed = true;
     ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     Edit(doc);
     doc.PushPhotoCopyStep();

@@ -1,0 +1,20 @@
+// x9kimager, the image editor: the application object runs the start-up with the command line,
+// the event loop runs the main window, and the application object's exit keeps the pieces.
+#include <QApplication>
+#include <string>
+#include <vector>
+
+#include "core/ui/TerminationSignals.h"
+#include "editor/QivImagerApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CloseOnTerminationSignals(application);
+    std::vector<std::string> arguments;
+    const QStringList given = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
+
+    CQivImagerApp app;
+    const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
+    return app.ExitInstance(exitCode);
+}

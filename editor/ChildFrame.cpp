@@ -1,0 +1,168 @@
+#include "editor/ChildFrame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include "core/files/MessageSink.h"
+#include "editor/ImageOpenDialog.h"
+#include "editor/ImagerStrings.h"
+#include "editor/MainFrame.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/QivImagerView.h"
+
+namespace imager {
+
+namespace {
+
+// "Access to <path> was denied." in a box of its own.
+class SaveNotices : public IMessageSink {
+public:
+    explicit SaveNotices(QWidget* owner) : m_owner(owner) {}
+    void Report(const std::string& text) override {
+        QMessageBox::warning(m_owner, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                             QString::fromStdString(text));
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+}  // namespace
+
+CChildFrame::CChildFrame(CMainFrame& frame, std::unique_ptr<CQivImagerDoc> doc)
+    : m_frame(frame), m_doc(std::move(doc)), m_notices(std::make_unique<SaveNotices>(this)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_view = new CQivImagerView(*m_doc, this);
+    setWidget(m_view);
+    m_doc->SetViews(this);
+    frame.ConnectView(*this);
+}
+
+CChildFrame::~CChildFrame() {
+    m_doc->SetViews(nullptr);
+}
+
+bool CChildFrame::SaveModified() {
+    if (!m_doc->IsModified())
+        return true;
+    const QString name = QString::fromStdString(m_doc->GetTitle());
+    const auto answer = QMessageBox::question(
+        this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+        QString("Save changes to %1?").arg(name),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::Yes) {
+        const std::string path = m_doc->GetPathName();
+        if (!m_doc->DoSave(&path) && m_doc->IsModified())
+            return false;  // not written: the edits stay open rather than being lost
+    }
+    return true;
+}
+
+void CChildFrame::CloseDocument() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_doc->OnCloseDocument();
+    close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (!m_closing) {
+        if (!SaveModified()) {
+            event->ignore();
+            return;
+        }
+        m_closing = true;
+        m_doc->OnCloseDocument();
+    }
+    QMdiSubWindow::closeEvent(event);
+    m_frame.DocumentClosed(this);
+}
+
+void CChildFrame::UpdateAllViews(int hint) {
+    m_view->OnUpdate(hint);
+}
+
+void CChildFrame::RepaintFirstView() {
+    m_view->PixelsChanged();
+    m_frame.RefreshCommands();
+}
+
+void CChildFrame::SetStatusText(int pane, const std::string& text) {
+    m_frame.SetStatusText(pane, text);
+}
+
+void CChildFrame::SetColorBarColor(COLORREF colour) {
+    m_frame.SetColorBarColor(colour);
+}
+
+void CChildFrame::StartUndoAllHintTimer() {
+    m_view->StartUndoAllHintTimer();
+}
+
+void CChildFrame::TitleChanged(const std::string& title) {
+    setWindowTitle(QString::fromStdString(title) + "[*]");
+}
+
+void CChildFrame::BeginWaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CChildFrame::EndWaitCursor() {
+    QApplication::restoreOverrideCursor();
+}
+
+std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& /*defaultExtension*/,
+                                                      const std::string& filter,
+                                                      const std::string& currentPath) {
+    QFileDialog dialog(this, "Save As", QString::fromStdString(currentPath));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(NameFiltersOf(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+IMessageSink* CChildFrame::Notices() {
+    return m_notices.get();
+}
+
+void CChildFrame::CloseViews() {
+    m_view->StopOutlineTimer();
+}
+
+void CChildFrame::ShowInformation(const std::string& text) {
+    QMessageBox::information(m_view, QString::fromStdString(ImagerString(IDS_INFORMATION)),
+                             QString::fromStdString(text));
+}
+
+POINT CChildFrame::ScrollPosition() {
+    return m_view->ScrollPosition();
+}
+
+SIZE CChildFrame::ClientSize() {
+    return m_view->ClientSize();
+}
+
+void CChildFrame::StartOutlineTimers() {
+    m_view->StartOutlineTimers();
+}
+
+void CChildFrame::StopOutlineTimer() {
+    m_view->StopOutlineTimer();
+}
+
+void CChildFrame::InvalidateSelectionOutline() {
+    m_view->InvalidateSelectionOutline();
+}
+
+void CChildFrame::EraseRubberBand() {
+    m_view->EraseRubberBand();
+}
+
+}  // namespace imager

@@ -1,0 +1,34 @@
+#pragma once
+// CDisplayCopy: what the view keeps of one layer for the screen. The layer is converted once
+// into 32-bit pixels, with halved copies made on demand for the small zooms, and every paint
+// scales only the part of it that lands inside the painter's clip. Converting and rescaling the
+// whole picture on every paint would cost a full pass over it per frame and, at large zooms,
+// memory far beyond the window's size.
+
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+class CRaster;
+class QPainter;
+
+class CDisplayCopy {
+public:
+    // The copy no longer shows the layer; the next draw converts it again.
+    void Invalidate() { m_source = nullptr; }
+    // Converts the layer now when the copy is not of it.
+    void Refresh(const CRaster& layer);
+    // Draws the layer stretched onto `target` (painter coordinates), only where `visible` (also
+    // painter coordinates) lets it show. Zooms below 1 sample a halved copy smoothly; zooms
+    // of 1 and above show each pixel as a block.
+    void Draw(QPainter& painter, const CRaster& layer, const QRectF& target, const QRect& visible);
+    // Bytes held, for the benchmarks.
+    size_t MemoryBytes() const;
+
+private:
+    const QImage& Level(int index);
+
+    const CRaster* m_source = nullptr;
+    const void* m_sourcePixels = nullptr;
+    std::vector<QImage> m_levels;
+};

@@ -1,0 +1,227 @@
+// The main frame's menus, toolbars, status bar and colour bar.
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "core/formats/SkinArchive.h"
+#include "editor/ColorBar.h"
+#include "editor/ImagerCommands.h"
+#include "editor/ImagerStrings.h"
+#include "editor/MainFrame.h"
+#include "editor/QivImagerApp.h"
+#include "editor/UndoSteps.h"
+
+namespace imager {
+
+namespace {
+
+constexpr int kSeparator = 0;
+
+const int kTopBarButtons[] = {
+    ID_FILE_OPEN, ID_FILE_SAVE, kSeparator, ID_BEST_FIT, ID_ZOOM_NORMAL, ID_ZOOM_IN, ID_ZOOM_OUT,
+    kSeparator, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FROM_CLIPBOARD, kSeparator,
+    ID_COPY_BACKGROUND, ID_PASTE_BACKGROUND, kSeparator, ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator,
+    ID_UNDO_ALL, ID_REDO_ALL, kSeparator, ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE,
+    ID_SELECT_FREEFORM, ID_SELECT_ALL, ID_DESELECT, kSeparator, ID_PICK_COLOR, ID_FILL_COLOR,
+    kSeparator, ID_ADD_TEXT, ID_TEXT_EFFECT, kSeparator, ID_ADD_PHOTO, ID_PHOTO_BORDER};
+
+const int kLeftBarButtons[] = {
+    ID_VERTICAL_FLIP, ID_HORIZONTAL_FLIP, ID_ROTATE, ID_MIX, ID_CONVERT_SIZE, ID_RESIZE_REGION,
+    ID_REMOVE_RED_EYE, ID_REMOVE_WRINKLES, ID_REPAIR, ID_GAMMA, ID_GRAY_SCALE, ID_NEGATIVE,
+    ID_BRIGHTNESS, ID_CONTRAST, ID_ADJUST_HUE, ID_ADJUST_SATURATION, ID_ADJUST_RGB, ID_SOLARIZE,
+    ID_EMBOSS, ID_ADD_NOISE};
+
+struct MenuItem {
+    int id;
+    const char* text;
+};
+
+// The skin's picture of a button: "x9kimager/<command id>.bmp"; blue is see-through.
+QIcon ButtonIcon(CSkinArchive& skin, int id) {
+    QImage picture = skin.LoadSkinImage("x9kimager/" + std::to_string(id) + ".bmp");
+    if (picture.isNull())
+        return {};
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((line[x] & 0xFFFFFF) == 0x0000FF)
+                line[x] = 0;
+        }
+    }
+    return QIcon(QPixmap::fromImage(picture));
+}
+
+}  // namespace
+
+QAction* CMainFrame::NewAction(int id, const QString& text, const QKeySequence& key) {
+    auto* action = new QAction(text, this);
+    if (!key.isEmpty())
+        action->setShortcut(key);
+    action->setStatusTip(QString::fromStdString(CommandPrompt(id)));
+    action->setToolTip(QString::fromStdString(CommandTooltip(id)));
+    connect(action, &QAction::triggered, this, [this, id] { Dispatch(id); });
+    m_actions[id] = action;
+    addAction(action);
+    return action;
+}
+
+void CMainFrame::CreateActions() {
+    const MenuItem items[] = {
+        {ID_FILE_OPEN, "&Open...\tCtrl+O"}, {ID_FILE_CLOSE, "&Close"}, {ID_FILE_SAVE, "&Save\tCtrl+S"},
+        {ID_FILE_SAVE_AS_PAGE, "Save &as"}, {ID_CLOSE_ALL, "C&lose All"}, {ID_APP_EXIT, "E&xit"},
+        {ID_EDIT_UNDO, "&Undo\tCtrl+Z"}, {ID_EDIT_REDO, "&Redo\tCtrl+Y"}, {ID_UNDO_ALL, "U&ndo All"},
+        {ID_REDO_ALL, "R&edo All"}, {ID_EDIT_CUT, "C&ut\tCtrl+X"}, {ID_EDIT_COPY, "&Copy\tCtrl+C"},
+        {ID_EDIT_PASTE, "&Paste\tCtrl+V"}, {ID_PASTE_FROM_CLIPBOARD, "Pa&ste From Clipboard\tCtrl+W"},
+        {ID_EDIT_DELETE, "&Delete"}, {ID_COPY_BACKGROUND, "Copy &Background"},
+        {ID_PASTE_BACKGROUND, "P&aste Background"}, {ID_PICK_COLOR, "P&ick Color"},
+        {ID_FILL_COLOR, "&Fill With Color"}, {ID_ADD_TEXT, "Add &Text"}, {ID_TEXT_EFFECT, "T&ext Effect"},
+        {ID_ADD_PHOTO, "A&dd Photo"}, {ID_PHOTO_BORDER, "P&hoto Border"},
+        {ID_SELECT_RECTANGLE, "&Rectangle"}, {ID_SELECT_ELLIPSE, "&Ellipse"},
+        {ID_SELECT_FREEFORM, "&Free Form"}, {ID_SELECT_ALL, "&All"}, {ID_DESELECT, "&Deselect"},
+        {ID_BEST_FIT, "&Best Fit"}, {ID_ZOOM_NORMAL, "&Normal (1:1)"}, {ID_ZOOM_IN, "Zoom &In"},
+        {ID_ZOOM_OUT, "Zoom &Out"}, {ID_VERTICAL_FLIP, "&Vertical Flip"},
+        {ID_HORIZONTAL_FLIP, "&Horizontal Flip"}, {ID_ROTATE, "&Rotate"}, {ID_MIX, "&Mix"},
+        {ID_CONVERT_SIZE, "Convert Image &Size"}, {ID_RESIZE_REGION, "R&esize Region"},
+        {ID_REMOVE_RED_EYE, "Remove Red &Eye"}, {ID_REMOVE_WRINKLES, "Remove &Wrinkles"},
+        {ID_REPAIR, "&Repair"}, {ID_GAMMA, "&Gamma Correction"}, {ID_GRAY_SCALE, "Gray &Scale"},
+        {ID_NEGATIVE, "&Negative"}, {ID_BRIGHTNESS, "&Brightness"}, {ID_CONTRAST, "&Contrast"},
+        {ID_ADJUST_HUE, "Adjust &Hue"}, {ID_ADJUST_SATURATION, "&Adjust Saturation"},
+        {ID_ADJUST_RGB, "Ad&just RGB"}, {ID_SOLARIZE, "S&olarize"}, {ID_EMBOSS, "E&mboss"},
+        {ID_ADD_NOISE, "Add No&ise"}, {ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE, "&Tile"},
+        {ID_HELP_MANUAL, "&Help Manual"}, {ID_APP_ABOUT, "&About Mnemora Image Editor"},
+    };
+    for (const MenuItem& item : items) {
+        const QString text = QString(item.text).section('\t', 0, 0);
+        NewAction(item.id, text);
+    }
+    // The accelerator table: Ctrl+Y and Ctrl+W, which the menu texts show, are not bound.
+    const std::pair<int, QList<QKeySequence>> keys[] = {
+        {ID_FILE_OPEN, {QKeySequence("Ctrl+O")}},
+        {ID_FILE_SAVE, {QKeySequence("Ctrl+S")}},
+        {ID_EDIT_UNDO, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+        {ID_EDIT_CUT, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
+        {ID_EDIT_COPY, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
+        {ID_EDIT_PASTE, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
+    };
+    for (const auto& [id, sequences] : keys) m_actions[id]->setShortcuts(sequences);
+    for (int id : {ID_PICK_COLOR, ID_FILL_COLOR, ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE,
+                   ID_SELECT_FREEFORM, ID_SELECT_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_COPY_BACKGROUND})
+        m_actions[id]->setCheckable(true);
+}
+
+void CMainFrame::CreateMenus() {
+    QMenuBar* bar = menuBar();
+    const auto fill = [this](QMenu* menu, std::initializer_list<int> ids) {
+        for (int id : ids) {
+            if (id == kSeparator)
+                menu->addSeparator();
+            else
+                menu->addAction(m_actions[id]);
+        }
+    };
+    m_fileMenu = bar->addMenu("&File");
+    fill(m_fileMenu, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS_PAGE, kSeparator,
+                      ID_CLOSE_ALL, kSeparator, ID_APP_EXIT});
+    QMenu* edit = bar->addMenu("&Edit");
+    fill(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, ID_UNDO_ALL, ID_REDO_ALL, kSeparator, ID_EDIT_CUT,
+                ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FROM_CLIPBOARD, ID_EDIT_DELETE, kSeparator,
+                ID_COPY_BACKGROUND, ID_PASTE_BACKGROUND});
+    QMenu* select = bar->addMenu("&Select");
+    fill(select, {ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE, ID_SELECT_FREEFORM, kSeparator,
+                  ID_SELECT_ALL, ID_DESELECT});
+    m_viewMenu = bar->addMenu("&View");
+    QMenu* image = bar->addMenu("&Image");
+    fill(image, {ID_VERTICAL_FLIP, ID_HORIZONTAL_FLIP, ID_ROTATE, ID_CONVERT_SIZE,
+                 ID_RESIZE_REGION, kSeparator, ID_PICK_COLOR, ID_FILL_COLOR, kSeparator,
+                 ID_ADD_TEXT, ID_TEXT_EFFECT, ID_ADD_PHOTO, ID_PHOTO_BORDER});
+    QMenu* effects = bar->addMenu("Effe&cts");
+    fill(effects, {ID_MIX, ID_REMOVE_RED_EYE, ID_REMOVE_WRINKLES, ID_REPAIR, kSeparator, ID_GAMMA,
+                   ID_GRAY_SCALE, ID_NEGATIVE, ID_BRIGHTNESS, ID_CONTRAST, ID_ADJUST_HUE,
+                   ID_ADJUST_SATURATION, ID_ADJUST_RGB, kSeparator, ID_SOLARIZE, ID_EMBOSS,
+                   ID_ADD_NOISE});
+    QMenu* window = bar->addMenu("&Window");
+    fill(window, {ID_WINDOW_CASCADE, ID_WINDOW_TILE, kSeparator, ID_CLOSE_ALL});
+    m_helpMenu = bar->addMenu("&Help");
+    fill(m_helpMenu, {ID_HELP_MANUAL, ID_APP_ABOUT});
+    // Shown only while a document is open; index 4 ("Image") doubles as the view's context menu.
+    m_documentMenus = {edit, select, nullptr, nullptr, image, effects, window};
+}
+
+void CMainFrame::CreateToolBars() {
+    CSkinArchive skin(m_app.ProgramFolder());
+    skin.OpenSkinArchive();
+    const auto fill = [this, &skin](QToolBar* bar, const int* ids, size_t count) {
+        for (size_t i = 0; i < count; ++i) {
+            if (ids[i] == kSeparator) {
+                bar->addSeparator();
+                continue;
+            }
+            QAction* action = m_actions[ids[i]];
+            const QIcon icon = ButtonIcon(skin, ids[i]);
+            if (!icon.isNull())
+                action->setIcon(icon);
+            bar->addAction(action);
+        }
+    };
+    m_topBar = addToolBar("Top Bar");
+    m_topBar->setObjectName("TopBar");
+    m_topBar->setIconSize(QSize(16, 16));
+    fill(m_topBar, kTopBarButtons, std::size(kTopBarButtons));
+    m_leftBar = new QToolBar("Left Bar", this);
+    m_leftBar->setObjectName("LeftBar");
+    m_leftBar->setIconSize(QSize(16, 16));
+    m_leftBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
+    addToolBar(Qt::LeftToolBarArea, m_leftBar);
+    fill(m_leftBar, kLeftBarButtons, std::size(kLeftBarButtons));
+    skin.CloseSkinArchive();
+    skin.DeleteSkinTemp();
+}
+
+void CMainFrame::CreateStatusBar() {
+    const char* initial[7] = {"Ready", "", "", "", "CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 7; ++i) {
+        m_panes[i] = new QLabel(initial[i], this);
+        if (i == 0) {
+            statusBar()->addWidget(m_panes[i], 1);
+        } else {
+            m_panes[i]->setMinimumWidth(i == 2 || i == 3 ? 180 : (i == 1 ? 8 : 36));
+            m_panes[i]->setFrameShape(QFrame::Panel);
+            m_panes[i]->setFrameShadow(QFrame::Sunken);
+            statusBar()->addPermanentWidget(m_panes[i]);
+        }
+    }
+}
+
+void CMainFrame::CreateColorBar() {
+    m_colorDock = new QDockWidget(QString::fromStdString(ImagerString(IDS_COLOR_BAR)), this);
+    m_colorDock->setObjectName("ColorBar");
+    m_colorDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_colorDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable);
+    m_colorBar = new CColorBar(m_colorDock);
+    m_colorBar->colorChosen = [this](COLORREF) { Dispatch(ID_COLOR_CHOSEN); };
+    m_colorDock->setWidget(m_colorBar);
+    addDockWidget(Qt::LeftDockWidgetArea, m_colorDock);
+
+    QAction* top = m_topBar->toggleViewAction();
+    top->setText("&Top Bar");
+    QAction* left = m_leftBar->toggleViewAction();
+    left->setText("&Left Bar");
+    QAction* status = new QAction("&Status Bar", this);
+    status->setCheckable(true);
+    status->setChecked(true);
+    connect(status, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
+    QAction* colour = m_colorDock->toggleViewAction();
+    colour->setText("Color Bar");
+    m_viewMenu->addAction(top);
+    m_viewMenu->addAction(left);
+    m_viewMenu->addAction(status);
+    m_viewMenu->addAction(colour);
+    m_viewMenu->addSeparator();
+    for (int id : {ID_BEST_FIT, ID_ZOOM_NORMAL, ID_ZOOM_IN, ID_ZOOM_OUT})
+        m_viewMenu->addAction(m_actions[id]);
+}
+
+}  // namespace imager

@@ -1,0 +1,11 @@
+#pragma once
+// The open dialog's preview picture of a file, made small enough for the preview box. A JPEG is
+// decoded already reduced by the library's DCT scaling, so a large photo costs about what an
+// eighth-size decode costs; other formats go through the editor's decoders. Only regular files
+// are read: a pipe named like a photo would block the reader forever.
+
+#include <QImage>
+#include <QSize>
+#include <string>
+
+QImage DecodePreview(const std::string& path, QSize box);

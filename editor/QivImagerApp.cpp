@@ -1,0 +1,128 @@
+#include "editor/QivImagerApp.h"
+
+#include <sys/stat.h>
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "core/files/PathUtils.h"
+#include "core/formats/FilesAndPos.h"
+#include "core/formats/SkinArchive.h"
+#include "editor/ChildFrame.h"
+#include "editor/ImageOpenDialog.h"
+#include "editor/ImagerStrings.h"
+#include "editor/MainFrame.h"
+#include "editor/PasterStore.h"
+#include "editor/QivImagerDoc.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
+
+namespace {
+
+// The absolute path a command line names: quotes taken off as the shell would have left them.
+std::string CommandLinePath(const std::vector<std::string>& arguments) {
+    if (arguments.empty())
+        return {};
+    std::string text = arguments.front();
+    for (size_t i = 1; i < arguments.size(); ++i) text += " " + arguments[i];
+    if (!text.empty() && text.front() == '"')
+        text.erase(0, 1);
+    const size_t quote = text.rfind('"');
+    if (quote != std::string::npos)
+        text.erase(quote);
+    if (text.empty())
+        return {};
+    if (text.front() != '/') {
+        char* cwd = getcwd(nullptr, 0);
+        if (cwd) {
+            text = std::string(cwd) + "/" + text;
+            free(cwd);
+        }
+    }
+    return text;
+}
+
+bool StartsWithFolder(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path.find("/../") == std::string::npos;
+}
+
+}  // namespace
+
+CQivImagerApp::CQivImagerApp() = default;
+
+CQivImagerApp::~CQivImagerApp() = default;
+
+bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
+    RegisterImagerStrings();
+    platform::StringTable::LoadLanguageFor("x9kimager");
+    m_programFolder = platform::WithTrailingSeparator(platform::ProgramFolder());
+    m_frame = std::make_unique<imager::CMainFrame>(*this);
+    CPasterStore store;
+    m_paster = store.Load(CPasterStore::PasterPath(m_programFolder));
+    m_backPaster = store.Load(CPasterStore::BackPasterPath(m_programFolder));
+    m_settings.LoadOrCreate(m_programFolder + EditorSettings::FileName());
+    // Without a window manager "maximised" means nothing: the frame takes the screen itself.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        m_frame->setGeometry(screen->availableGeometry());
+    m_frame->showMaximized();
+    const std::string path = CommandLinePath(arguments);
+    if (!path.empty())
+        m_frame->OpenDocumentFile(path, IsTrustedHandOver(path));
+    return true;
+}
+
+int CQivImagerApp::ExitInstance(int exitCode) {
+    CPasterStore store;
+    if (m_paster)
+        store.Save(CPasterStore::PasterPath(m_programFolder), m_paster.get());
+    if (m_backPaster)
+        store.Save(CPasterStore::BackPasterPath(m_programFolder), m_backPaster.get());
+    m_frame.reset();
+    return exitCode;
+}
+
+bool CQivImagerApp::IsTrustedHandOver(const std::string& iniPath) const {
+    if (CQivImagerDoc::GetLowerExtension(iniPath) != "ini")
+        return false;
+    struct stat info {};
+    if (lstat(iniPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if (GetParentFolder(iniPath) != m_programFolder)
+        return false;
+    const std::optional<FilesAndPos> block = ReadFilesAndPosIni(iniPath);
+    const std::string scratch =
+        platform::WithTrailingSeparator(m_programFolder + CSkinArchive::kScratchFolderName);
+    return block && StartsWithFolder(block->backgroundPath, scratch);
+}
+
+void CQivImagerApp::OnFileOpen() {
+    std::string folder;
+    if (imager::CChildFrame* child = m_frame->ActiveChild())
+        folder = child->Document().Folder;
+    if (folder.empty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+    imager::CImageOpenDialog dialog(folder, m_frame.get());
+    if (const std::optional<std::string> path = dialog.Choose())
+        m_frame->OpenDocumentFile(*path, false);
+}
+
+bool CQivImagerApp::OnCloseAll() {
+    const QList<imager::CChildFrame*> children = m_frame->Children();
+    for (imager::CChildFrame* child : children) {
+        if (!child->SaveModified())
+            return false;
+    }
+    for (imager::CChildFrame* child : children) child->CloseDocument();
+    return true;
+}
+
+void CQivImagerApp::OnAppAbout() {
+    QMessageBox box(m_frame.get());
+    box.setWindowTitle("About Mnemora Image Editor");
+    box.setIconPixmap(m_frame->windowIcon().pixmap(32, 32));
+    box.setText("This Mnemora Image Editor is the built-in editor of Mnemora.");
+    box.exec();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// CQivImagerApp: the image editor program: start-up (settings, the two kept pieces, the main
+// frame, the command line), the application's commands and shut-down.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/EditorSettings.h"
+#include "editor/Raster.h"
+
+namespace imager {
+class CMainFrame;
+}
+
+class CQivImagerApp {
+public:
+    CQivImagerApp();
+    ~CQivImagerApp();
+
+    // TRUE to run the event loop. `arguments` is the command line without the program.
+    bool InitInstance(const std::vector<std::string>& arguments);
+    int ExitInstance(int exitCode);
+
+    void OnFileOpen();
+    // Asks about every document with unsaved changes first; false when the user cancelled.
+    bool OnCloseAll();
+    void OnAppAbout();
+
+    // Whether a hand-over ini may be read: only one named on the command line, lying in the
+    // program folder, whose background lies in the skin's scratch folder there.
+    bool IsTrustedHandOver(const std::string& iniPath) const;
+
+    // The program folder with its trailing '/'.
+    const std::string& ProgramFolder() const { return m_programFolder; }
+    EditorSettings& Settings() { return m_settings; }
+    bool SaveSettings() { return m_settings.Save(); }
+
+    std::unique_ptr<CRaster> m_paster;
+    std::unique_ptr<CRaster> m_backPaster;
+
+    imager::CMainFrame* MainFrame() const { return m_frame.get(); }
+
+private:
+    std::string m_programFolder;
+    EditorSettings m_settings;
+    std::unique_ptr<imager::CMainFrame> m_frame;
+};

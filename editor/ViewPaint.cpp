@@ -1,0 +1,213 @@
+// Painting the view: the grey surround, the layers each clipped so that a layer drawn later is
+// never drawn under, and the outlines, handles and bands on top.
+#include <QPainter>
+#include <cmath>
+
+#include "editor/ImagerCommands.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/QivImagerView.h"
+
+namespace imager {
+
+namespace {
+
+const QColor kSurround(128, 128, 128);
+const QColor kHandleColour(10, 26, 106);
+
+QColor FromColorRef(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// A placement rectangle (image coordinates) times the zoom, rounded.
+QRectF ZoomedPlacement(const RECT& r, float zoom) {
+    const auto at = [zoom](int32_t v) { return std::floor(double(float(v) * zoom) + 0.5); };
+    const double left = at(r.left), top = at(r.top);
+    return QRectF(left, top, at(r.right) - left, at(r.bottom) - top);
+}
+
+}  // namespace
+
+QRegion RegionBoundary(const QRegion& region) {
+    QRegion inner = region.translated(1, 0) & region.translated(-1, 0);
+    inner = inner.translated(0, 1) & inner.translated(0, -1);
+    return region - inner;
+}
+
+QBrush CQivImagerView::PhaseBrush() const {
+    return QBrush(m_outlinePhase ? m_checkerA : m_checkerB);
+}
+
+QRect CQivImagerView::HandlesArea(const QRect& box) const {
+    return box.adjusted(-3, -3, 3, 3);
+}
+
+QRegion CQivImagerView::SelectionBoundaryClient() {
+    if (!m_doc.SelectionOutline)
+        return {};
+    if (!m_boundaryCache || m_boundarySource != *m_doc.SelectionOutline) {
+        m_boundarySource = *m_doc.SelectionOutline;
+        QRegion boundary = RegionBoundary(m_boundarySource);
+        if (m_doc.PageMode == kPageModeComposed && m_doc.m_pagePhoto && m_doc.PhotoFrameRegion)
+            boundary -= *m_doc.PhotoFrameRegion;
+        m_boundaryCache = boundary;
+    }
+    return m_boundaryCache->translated(-Scroll());
+}
+
+void CQivImagerView::DrawHandles(QPainter& painter, const QRect& box) const {
+    const int left = box.left(), top = box.top();
+    const int w = box.width() / 2, h = box.height() / 2;
+    const QPoint points[8] = {{left, top},         {left, top + h},         {left, top + 2 * h},
+                              {left + w, top + 2 * h}, {left + 2 * w, top + 2 * h},
+                              {left + 2 * w, top + h}, {left + 2 * w, top},     {left + w, top}};
+    for (const QPoint& p : points) painter.fillRect(QRect(p.x() - 2, p.y() - 2, 4, 4), kHandleColour);
+}
+
+void CQivImagerView::DrawOutlineRing(QPainter& painter, const QRect& box) const {
+    const QRegion ring = QRegion(box) - QRegion(box.adjusted(1, 1, -1, -1));
+    painter.save();
+    painter.setClipRegion(ring, Qt::IntersectClip);
+    painter.fillRect(box, QBrush(m_checkerA));
+    painter.restore();
+    DrawHandles(painter, box);
+}
+
+void CQivImagerView::PaintTo(QPainter& painter, const QRegion& exposed) {
+    painter.setClipRegion(exposed);
+    PaintSurround(painter, exposed);
+    if (!m_doc.m_workingImage)
+        return;
+    PaintLayers(painter, exposed);
+    PaintOverlays(painter, exposed);
+}
+
+void CQivImagerView::PaintSurround(QPainter& painter, const QRegion& exposed) {
+    const QRegion surround = exposed - QRegion(ImageRectClient());
+    for (const QRect& r : surround) painter.fillRect(r, kSurround);
+}
+
+void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
+    CQivImagerDoc& doc = m_doc;
+    const QPoint scroll = Scroll();
+    const QRect imageRect = ImageRectClient();
+    const QRect visible = exposed.boundingRect() & imageRect;
+    const float zoom = doc.ZoomFactor;
+    QRegion rest = exposed & QRegion(imageRect);
+
+    CRaster* floating = doc.m_floating.get();
+    if (floating && !doc.SelectionOutline) {
+        // An outline lost on the way is rebuilt from the selection: painting never changes what
+        // the document holds.
+        if (!doc.m_workingImage->Selection())
+            doc.m_workingImage->SetSelection(FloatingShape(*floating), CRaster::RGN_COPY);
+        doc.UpdateSelectionOutline();
+    }
+    const bool dragging = m_drag == Drag::Floating && m_dragRegion;
+    const std::optional<QRegion> floatingPlace =
+        !floating ? std::nullopt : (dragging ? m_dragRegion : doc.SelectionOutline);
+    if (floatingPlace && floating->TransparentIndex() < 0)
+        rest -= floatingPlace->translated(-scroll);
+    const bool pagePhoto = doc.PageMode == kPageModeComposed && doc.m_pagePhoto;
+    if (pagePhoto && doc.PhotoFrameRegion)
+        rest -= doc.PhotoFrameRegion->translated(-scroll);
+
+    const CRaster* inner = doc.m_workingImage->InnerImage();
+    QRect innerBox;
+    if (inner) {
+        const std::optional<QRegion> withBorder = doc.m_workingImage->InnerImageRegion(zoom, zoom, true);
+        if (withBorder) {
+            const QRegion placed = withBorder->translated(-scroll) & QRegion(imageRect) & exposed;
+            innerBox = withBorder->boundingRect().translated(-scroll);
+            painter.save();
+            painter.setClipRegion(placed);
+            m_innerCopy.Draw(painter, *inner,
+                             ZoomedPlacement(doc.m_workingImage->Placement(), zoom).translated(-scroll),
+                             visible);
+            if (doc.m_workingImage->BorderWidth() != 0) {
+                const std::optional<QRegion> plain =
+                    doc.m_workingImage->InnerImageRegion(zoom, zoom, false);
+                const QRegion ring = placed - (plain ? plain->translated(-scroll) : QRegion());
+                for (const QRect& r : ring)
+                    painter.fillRect(r, FromColorRef(doc.m_workingImage->BorderColor()));
+            }
+            painter.restore();
+            rest -= withBorder->translated(-scroll);
+        }
+    }
+
+    painter.save();
+    painter.setClipRegion(rest);
+    m_workingCopy.Draw(painter, *doc.m_workingImage, QRectF(imageRect), visible);
+    painter.restore();
+
+    if (floating && floatingPlace) {
+        const QRegion place = floatingPlace->translated(-scroll) & QRegion(imageRect) & exposed;
+        painter.save();
+        painter.setClipRegion(place);
+        m_floatingCopy.Draw(painter, *floating, QRectF(floatingPlace->boundingRect().translated(-scroll)),
+                            visible);
+        painter.restore();
+    }
+
+    if (pagePhoto && doc.PhotoFrameRegion) {
+        const QRegion frame = doc.PhotoFrameRegion->translated(-scroll) & QRegion(imageRect) & exposed;
+        painter.save();
+        painter.setClipRegion(frame);
+        m_photoCopy.Draw(painter, *doc.m_pagePhoto,
+                         ZoomedPlacement(doc.m_pagePhoto->Placement(), zoom).translated(-scroll), visible);
+        if (doc.PhotoActive == 1 && doc.m_pagePhoto->BorderWidth() != 0) {
+            const std::optional<QRegion> plain = CRaster::PlacedShapeRegion(*doc.m_pagePhoto, zoom, zoom, false);
+            const QRegion ring = frame - (plain ? plain->translated(-scroll) : QRegion());
+            for (const QRect& r : ring) painter.fillRect(r, FromColorRef(doc.m_pagePhoto->BorderColor()));
+        }
+        painter.restore();
+        if (doc.PhotoActive == 1)
+            DrawOutlineRing(painter, doc.PhotoFrameRegion->boundingRect().translated(-scroll));
+    }
+    if (inner && !innerBox.isEmpty())
+        DrawOutlineRing(painter, innerBox);
+}
+
+void CQivImagerView::PaintOverlays(QPainter& painter, const QRegion& exposed) {
+    CQivImagerDoc& doc = m_doc;
+    const QPoint scroll = Scroll();
+    const RECT frame = doc.BackgroundFrameRect;
+    if (doc.CurrentTool == kToolBackgroundFrame && frame.right > frame.left) {
+        RECT view = frame;
+        doc.ImageToView(&view, true);
+        const QRect box(view.left - scroll.x(), view.top - scroll.y(), view.right - view.left,
+                        view.bottom - view.top);
+        const QRegion ring = QRegion(box) - QRegion(box.adjusted(1, 1, -1, -1));
+        painter.save();
+        painter.setClipRegion(ring & exposed);
+        painter.fillRect(box, QBrush(m_checkerA));
+        painter.restore();
+    }
+    if (!m_freeFormOverlay.isNull() && m_drag == Drag::FreeForm)
+        painter.drawImage(QPoint(0, 0), m_freeFormOverlay);
+    if (!m_shownBand.isEmpty()) {
+        painter.save();
+        painter.setClipRegion(m_shownBand & exposed);
+        painter.fillRect(m_shownBand.boundingRect(), PhaseBrush());
+        painter.restore();
+    }
+    if (doc.SelectionOutline && m_drag != Drag::Floating) {
+        const QRegion boundary = SelectionBoundaryClient();
+        painter.save();
+        painter.setClipRegion(boundary & exposed);
+        painter.fillRect(boundary.boundingRect(), PhaseBrush());
+        painter.restore();
+        painter.save();
+        painter.setClipRegion(exposed);
+        DrawHandles(painter, boundary.boundingRect());
+        painter.restore();
+    }
+    if (m_drag == Drag::Tracker) {
+        painter.save();
+        painter.setClipRegion(exposed);
+        CRectTracker(m_trackRect, m_tracked == Tracked::Selection).Draw(painter);
+        painter.restore();
+    }
+}
+
+}  // namespace imager
