@@ -4,7 +4,6 @@
 
 #include "editor/ImagerCommands.h"
 #include "editor/ImagerStrings.h"
-#include "editor/LayerGeometry.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {
@@ -240,17 +239,7 @@ void CQivImagerDoc::AddPhoto(std::unique_ptr<CRaster> photo) {
     FlattenActivePhoto();
     MergeFloatingSelection(true);
     PushUndoStep(UNDO_WORKING_IMAGE);
-    const int32_t w = m_workingImage->Width(), h = m_workingImage->Height();
-    photo->ResetShape();
-    photo->SetBorder(0, 0);
-    const RECT half{0, 0, std::max(1, w / 2), std::max(1, h / 2)};
-    RECT placement = FitRectKeepAspect(&half, photo->Width(), photo->Height());
-    // Placed at the quarter point, not centred in the half.
-    const int32_t pw = std::max(1, int32_t(placement.right - placement.left));
-    const int32_t ph = std::max(1, int32_t(placement.bottom - placement.top));
-    placement = RECT{w / 4, h / 4, w / 4 + pw, h / 4 + ph};
-    photo->SetPlacement(placement);
-    m_workingImage->SetInnerImage(std::move(photo));
+    m_workingImage->PlacePhoto(std::move(photo));
     m_views->RepaintFirstView();
     SetModifiedFlag();
     PageChanged = 1;

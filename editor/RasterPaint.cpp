@@ -22,6 +22,17 @@ bool CRaster::PasteFloating(const CRaster* floating) {
     const bool hasSkipColour = floating->TransparentIndex() >= 0;
     const RGBQUAD skip = floating->TransparentColor();
     const bool copyAlpha = HasAlpha() && floating->HasAlpha();
+    if (BitCount() == 24 && floating->BitCount() == 24 && !HasAlpha() && !hasSkipColour) {
+        // Plain pixels on both sides: each span is one block copy.
+        const QRegion inside = shape & QRect(-left, -top, Width(), Height());
+        for (const QRect& span : inside) {
+            for (int32_t fy = span.top(); fy <= span.bottom(); ++fy) {
+                std::memcpy(Row(fy + top) + 3 * (span.left() + left), floating->Row(fy) + 3 * span.left(),
+                            size_t(span.width()) * 3);
+            }
+        }
+        return true;
+    }
     for (const QRect& span : shape) {
         for (int32_t fy = span.top(); fy <= span.bottom(); ++fy) {
             const int32_t y = fy + top;
@@ -73,6 +84,20 @@ void CRaster::FillSelection(RGBQUAD colour) {
     if (!m_selection)
         return;
     const QRegion inside = *m_selection & QRect(0, 0, Width(), Height());
+    if (BitCount() == 24 && !HasAlpha()) {
+        // One row of the colour, copied into every span.
+        std::vector<uint8_t> pattern(size_t(Width()) * 3);
+        for (int32_t x = 0; x < Width(); ++x) {
+            pattern[3 * size_t(x)] = colour.rgbBlue;
+            pattern[3 * size_t(x) + 1] = colour.rgbGreen;
+            pattern[3 * size_t(x) + 2] = colour.rgbRed;
+        }
+        for (const QRect& span : inside) {
+            for (int32_t y = span.top(); y <= span.bottom(); ++y)
+                std::memcpy(Row(y) + 3 * span.left(), pattern.data(), size_t(span.width()) * 3);
+        }
+        return;
+    }
     for (const QRect& span : inside) {
         for (int32_t y = span.top(); y <= span.bottom(); ++y) {
             for (int32_t x = span.left(); x <= span.right(); ++x) WritePixel(x, y, colour, true);

@@ -61,7 +61,8 @@ RECT KeepSize(RECT r) {
 
 QRect CQivImagerView::ObjectRectView(Tracked what) const {
     const CRaster* object = what == Tracked::Photo ? m_doc.m_pagePhoto.get()
-                                                    : (m_doc.m_workingImage ? m_doc.m_workingImage.get() : nullptr);
+                            : m_doc.m_workingImage ? m_doc.m_workingImage->InnerImage()
+                                                   : nullptr;
     if (!object)
         return {};
     const int border = object->BorderWidth();
@@ -144,11 +145,11 @@ void CQivImagerView::FinishTracker() {
         StartOutlineTimers();
         return;
     }
-    CRaster* object = m_tracked == Tracked::Photo ? doc.m_pagePhoto.get() : doc.m_workingImage.get();
-    const CRaster* picture = m_tracked == Tracked::Photo ? doc.m_pagePhoto.get()
-                                                          : doc.m_workingImage->InnerImage();
-    if (!object || !picture)
+    CRaster* object = m_tracked == Tracked::Photo ? doc.m_pagePhoto.get()
+                                                   : doc.m_workingImage->InnerImage();
+    if (!object)
         return;
+    const CRaster* picture = object;
     const int border = object->BorderWidth();
     const auto shrink = [border](RECT& rect) {
         rect.left += border;
@@ -267,7 +268,7 @@ CRaster* CQivImagerView::SourceLayer(QPoint view, bool forPick, QPoint& pixel, b
     }
     const CRaster* inner = doc.m_workingImage->InnerImage();
     if (forPick && inner) {
-        const RECT placement = doc.m_workingImage->Placement();
+        const RECT placement = inner->Placement();
         RECT zoomed = placement;
         doc.ImageToView(&zoomed, false);
         if (ToQRect(zoomed).contains(view)) {
@@ -312,7 +313,7 @@ void CQivImagerView::PickOrFill(QPoint client) {
         return;
     if (pick) {
         if (border) {
-            doc.CurrentColor = doc.m_workingImage->BorderColor();
+            doc.CurrentColor = doc.m_workingImage->InnerImage()->BorderColor();
         } else {
             const RGBQUAD c = layer->ReadPixel(pixel.x(), pixel.y());
             doc.CurrentColor = RGB(c.rgbRed, c.rgbGreen, c.rgbBlue);

@@ -121,14 +121,14 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
             painter.save();
             painter.setClipRegion(placed);
             m_innerCopy.Draw(painter, *inner,
-                             ZoomedPlacement(doc.m_workingImage->Placement(), zoom).translated(-scroll),
+                             ZoomedPlacement(inner->Placement(), zoom).translated(-scroll),
                              visible);
-            if (doc.m_workingImage->BorderWidth() != 0) {
+            if (inner->BorderWidth() != 0) {
                 const std::optional<QRegion> plain =
                     doc.m_workingImage->InnerImageRegion(zoom, zoom, false);
                 const QRegion ring = placed - (plain ? plain->translated(-scroll) : QRegion());
                 for (const QRect& r : ring)
-                    painter.fillRect(r, FromColorRef(doc.m_workingImage->BorderColor()));
+                    painter.fillRect(r, FromColorRef(inner->BorderColor()));
             }
             painter.restore();
             rest -= withBorder->translated(-scroll);

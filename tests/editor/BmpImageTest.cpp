@@ -288,7 +288,8 @@ TEST(BmpImage, ReadsVersionFourAndFiveHeaders) {
         EXPECT_EQ(first.rgbBlue, 0) << c.headerSize;
         EXPECT_EQ(second.rgbGreen, 255) << c.headerSize;
         EXPECT_EQ(second.rgbRed, c.bitFields ? 0 : 255) << c.headerSize;
-        if (!c.bitFields)
+        if (!c.bitFields) {
             EXPECT_EQ(image.ReadPixel(0, 1).rgbBlue, 255) << c.headerSize;
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/ImagerCommands.h"
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 #include "tests/editor/DocFixtures.h"
 
@@ -24,6 +25,7 @@ struct Editing {
     CommandViews views;
     CQivImagerDoc doc;
     explicit Editing(int w = 40, int h = 30, QColor colour = Qt::red) {
+        RegisterImagerStrings();
         doc.m_workingImage = std::make_unique<CRaster>();
         const QImage picture = Solid(w, h, colour);
         doc.m_workingImage->CreateFromBitmap(&picture);
@@ -97,7 +99,7 @@ TEST(DocCommands, AddPhotoPlacesAtTheQuarterPointWithinHalfTheImage) {
     photo->CreateFromBitmap(&picture);
     e.doc.AddPhoto(std::move(photo));
     ASSERT_TRUE(e.doc.m_workingImage->InnerImage());
-    const RECT r = e.doc.m_workingImage->Placement();
+    const RECT r = e.doc.m_workingImage->InnerImage()->Placement();
     EXPECT_EQ(r.left, 222);
     EXPECT_EQ(r.top, 155);
     EXPECT_EQ(r.right, 636);

@@ -110,13 +110,13 @@ protected:
         QImage page = Background(QColor(200, 0, 200), QColor(0, 0, 0));
         ASSERT_TRUE(SavePicture(page, files.page, kImageAlbumPage));
         pageBytes = testenv::ReadFile(files.page);
+        doc.HandOverAllowed = true;
         ASSERT_TRUE(doc.OnOpenDocument(files.ini));
     }
 
     HandOver files;
     std::string pageBytes;
     CQivImagerDoc doc;
-    doc.HandOverAllowed = true;  // as for an ini the program trusts
 };
 
 TEST_F(ExistingPage, OpensFinishedAndUndoAllGoesBackToTheHandOver) {

@@ -1,0 +1,243 @@
+// The image editor on a 4000 x 3000 photo in a 1200 x 800 window, offscreen: a full repaint at
+// the fitted zoom, a paint after each zoom step from 1/16 to 16 (with the bytes the screen
+// copies hold), a scroll step at 1:1, one pointer move of a floating selection drag, lifting
+// and merging shaped selections against the same rectangle, an undo push, and the open
+// dialog's preview of the photo against "djpeg -scale 1/8" of the same file ("vs_djpeg", goal
+// at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
+// beside the view as "RasterDrawFit".
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
+#include "editor/PreviewDecoder.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/QivImagerView.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+const QSize kWindow(1200, 800);
+
+std::unique_ptr<CRaster> MakePhoto() {
+    auto photo = std::make_unique<CRaster>(kWidth, kHeight, 24, kImageUnknown);
+    for (int y = 0; y < kHeight; ++y) {
+        uint8_t* row = photo->Row(y);
+        for (int x = 0; x < kWidth; ++x) {
+            row[3 * x] = uint8_t(x * 255 / kWidth);
+            row[3 * x + 1] = uint8_t(y * 255 / kHeight);
+            row[3 * x + 2] = uint8_t((x ^ y) >> 4);
+        }
+    }
+    return photo;
+}
+
+struct Editor {
+    CQivImagerDoc doc;
+    imager::CQivImagerView view{doc};
+    QImage surface{kWindow, QImage::Format_RGB32};
+    Editor() {
+        doc.m_workingImage = MakePhoto();
+        view.resize(kWindow + QSize(2, 2));
+        view.show();
+        view.OnUpdate(kHintLayersChanged);
+        Paint();  // the screen copy is made once, outside the timed loops
+    }
+    void Paint() {
+        QPainter painter(&surface);
+        view.PaintTo(painter, QRegion(QRect(QPoint(0, 0), view.viewport()->size())));
+    }
+    void Zoom(float zoom) {
+        doc.ZoomFactor = zoom;
+        doc.UpdateSelectionOutline();
+        view.OnUpdate(kHintZoomChanged);
+    }
+};
+
+Editor& TheEditor() {
+    static Editor editor;
+    return editor;
+}
+
+void BM_FitRepaint(benchmark::State& state) {
+    Editor& e = TheEditor();
+    e.doc.FitZoomTo(e.view.ClientSize());
+    e.view.OnUpdate(kHintZoomChanged);
+    for (auto _ : state) e.Paint();
+    state.counters["zoom"] = e.doc.ZoomFactor;
+    state.counters["client_w"] = e.view.viewport()->width();
+}
+BENCHMARK(BM_FitRepaint)->Unit(benchmark::kMillisecond);
+
+void BM_RasterDrawFit(benchmark::State& state) {
+    Editor& e = TheEditor();
+    const float zoom = std::min(float(kWindow.width()) / kWidth, float(kWindow.height()) / kHeight);
+    for (auto _ : state) {
+        QPainter painter(&e.surface);
+        e.doc.m_workingImage->Draw(&painter, 0, 0, int(kWidth * zoom), int(kHeight * zoom));
+    }
+}
+BENCHMARK(BM_RasterDrawFit)->Unit(benchmark::kMillisecond);
+
+// Argument: log2 of the zoom, -4 (1/16) to 4 (16); the view is scrolled to the middle.
+void BM_PaintAfterZoomStep(benchmark::State& state) {
+    Editor& e = TheEditor();
+    const float zoom = std::ldexp(1.0f, int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        e.Zoom(zoom / 2);
+        state.ResumeTiming();
+        e.Zoom(zoom);
+        e.view.ScrollTo(QPoint(int(kWidth * zoom) / 2, int(kHeight * zoom) / 2));
+        e.Paint();
+    }
+    state.counters["display_MB"] = double(e.view.DisplayMemory()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_PaintAfterZoomStep)->DenseRange(-4, 4)->Unit(benchmark::kMillisecond);
+
+void BM_ScrollStepAtOne(benchmark::State& state) {
+    Editor& e = TheEditor();
+    e.Zoom(1.0f);
+    int x = 0;
+    for (auto _ : state) {
+        x = (x + 16) % (kWidth - kWindow.width());
+        e.view.ScrollTo(QPoint(x, 1000));
+        e.Paint();
+    }
+}
+BENCHMARK(BM_ScrollStepAtOne)->Unit(benchmark::kMillisecond);
+
+void BM_FloatingDragMove(benchmark::State& state) {
+    Editor& e = TheEditor();
+    e.Zoom(1.0f);
+    e.view.ScrollTo(QPoint(0, 0));
+    e.doc.m_workingImage->SetSelection(QRegion(100, 100, 600, 400), CRaster::RGN_COPY);
+    e.doc.UpdateSelectionOutline();
+    e.view.PressAt(QPoint(300, 300), Qt::NoModifier);
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        const int dx = (step % 200) < 100 ? step % 100 : 100 - step % 100;
+        e.view.MoveTo(QPoint(300 + dx, 300 + dx / 2), Qt::NoModifier, true);
+        e.Paint();
+    }
+    e.view.ReleaseAt(QPoint(300, 300), Qt::NoModifier);
+    e.doc.MergeFloatingSelection(true);
+    e.doc.ClearUndoStack();
+}
+BENCHMARK(BM_FloatingDragMove)->Unit(benchmark::kMillisecond);
+
+// Argument: 0 rectangle, 1 ellipse, 2 free form of 9998 points, 3 rotated rectangle; each
+// made from a 2000 x 1500 box. 4 is the rectangle around the rotated one, the piece its lift
+// has to hold: a shape is held against the rectangle of its own box.
+QRegion Shape(int kind) {
+    const QRect box(1000, 750, 2000, 1500);
+    switch (kind) {
+        case 1: return QRegion(box, QRegion::Ellipse);
+        case 2: {
+            QPolygon polygon;
+            for (int i = 0; i < 9998; ++i) {
+                const double a = 2 * M_PI * i / 9998;
+                const double r = 0.8 + 0.2 * std::sin(12 * a);
+                polygon << QPoint(int(2000 + 1000 * r * std::cos(a)), int(1500 + 750 * r * std::sin(a)));
+            }
+            return QRegion(polygon, Qt::OddEvenFill);
+        }
+        case 3: {
+            QTransform turn;
+            turn.translate(2000, 1500).rotate(30).translate(-2000, -1500);
+            return QRegion(turn.map(QPolygon(box, true)), Qt::OddEvenFill);
+        }
+        case 4: return QRegion(Shape(3).boundingRect());
+        default: return QRegion(box);
+    }
+}
+
+void BM_LiftAndMerge(benchmark::State& state) {
+    CRaster image(kWidth, kHeight, 24, kImageUnknown);
+    image.FillBytes(0x80);
+    const QRegion region = Shape(int(state.range(0)));
+    for (auto _ : state) {
+        image.SetSelection(region, CRaster::RGN_COPY);
+        CRaster floating;
+        floating.CopySelectionFrom(image);
+        image.FillSelection(RGBQUAD{255, 255, 255, 0});
+        image.PasteFloating(&floating);
+    }
+}
+BENCHMARK(BM_LiftAndMerge)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+void BM_UndoPush(benchmark::State& state) {
+    CQivImagerDoc doc;
+    doc.m_workingImage = MakePhoto();
+    for (int i = 0; i < 13; ++i) doc.PushUndoStep(UNDO_WORKING_IMAGE);  // the stack is full
+    for (auto _ : state) doc.PushUndoStep(UNDO_WORKING_IMAGE);
+}
+BENCHMARK(BM_UndoPush)->Unit(benchmark::kMillisecond);
+
+std::string PhotoPath() {
+    static const std::string path = [] {
+        const std::string file = (std::filesystem::temp_directory_path() / "mnemora-bench-editor.jpg").string();
+        std::unique_ptr<CRaster> photo = MakePhoto();
+        photo->SaveImageFile(file, kImageJpeg);
+        return file;
+    }();
+    return path;
+}
+
+double DjpegSeconds() {
+    static const double seconds = [] {
+        const std::string path = PhotoPath();
+        std::vector<char*> args = {const_cast<char*>("djpeg"), const_cast<char*>("-scale"),
+                                   const_cast<char*>("1/8"), const_cast<char*>("-outfile"),
+                                   const_cast<char*>("/dev/null"), const_cast<char*>(path.c_str()), nullptr};
+        double best = 0;
+        for (int run = 0; run < 20; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            pid_t pid = 0;
+            if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, args.data(), environ) != 0)
+                return 0.0;
+            int status = 0;
+            waitpid(pid, &status, 0);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (best == 0 || s < best) best = s;
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+void BM_OpenDialogPreview(benchmark::State& state) {
+    const std::string path = PhotoPath();
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const QImage preview = DecodePreview(path, QSize(178, 190));
+        benchmark::DoNotOptimize(preview.constBits());
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (DjpegSeconds() > 0)
+        state.counters["vs_djpeg"] = seconds / double(state.iterations()) / DjpegSeconds();
+}
+BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::remove(PhotoPath().c_str());
+    return 0;
+}
