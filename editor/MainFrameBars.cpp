@@ -1,5 +1,7 @@
 // The main frame's menus, toolbars, status bar and colour bar.
 #include <QDockWidget>
+#include <QGridLayout>
+#include <QToolButton>
 #include <QLabel>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -18,6 +20,7 @@ namespace imager {
 namespace {
 
 constexpr int kSeparator = 0;
+constexpr size_t kLeftBarColumns = 2;
 
 const int kTopBarButtons[] = {
     ID_FILE_OPEN, ID_FILE_SAVE, kSeparator, ID_BEST_FIT, ID_ZOOM_NORMAL, ID_ZOOM_IN, ID_ZOOM_OUT,
@@ -175,9 +178,26 @@ void CMainFrame::CreateToolBars() {
     m_leftBar->setIconSize(QSize(16, 16));
     m_leftBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
     addToolBar(Qt::LeftToolBarArea, m_leftBar);
-    fill(m_leftBar, kLeftBarButtons, std::size(kLeftBarButtons));
+    // The left bar's buttons wrap into two columns, ten rows of two.
+    auto* grid = new QWidget(m_leftBar);
+    auto* layout = new QGridLayout(grid);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    for (size_t i = 0; i < std::size(kLeftBarButtons); ++i) {
+        QAction* action = m_actions[kLeftBarButtons[i]];
+        const QIcon icon = ButtonIcon(skin, kLeftBarButtons[i]);
+        if (!icon.isNull())
+            action->setIcon(icon);
+        auto* button = new QToolButton(grid);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(16, 16));
+        if (icon.isNull())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        layout->addWidget(button, int(i / kLeftBarColumns), int(i % kLeftBarColumns));
+    }
+    m_leftBar->addWidget(grid);
     skin.CloseSkinArchive();
-    skin.DeleteSkinTemp();
 }
 
 void CMainFrame::CreateStatusBar() {

@@ -1,16 +1,14 @@
 #include "editor/QivImagerApp.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "core/files/PathUtils.h"
-#include "core/formats/FilesAndPos.h"
-#include "core/formats/SkinArchive.h"
 #include "editor/ChildFrame.h"
+#include "editor/HandOverTrust.h"
 #include "editor/ImageOpenDialog.h"
 #include "editor/ImagerStrings.h"
 #include "editor/MainFrame.h"
@@ -44,11 +42,6 @@ std::string CommandLinePath(const std::vector<std::string>& arguments) {
     return text;
 }
 
-bool StartsWithFolder(const std::string& path, const std::string& folder) {
-    return !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
-           path.find("/../") == std::string::npos;
-}
-
 }  // namespace
 
 CQivImagerApp::CQivImagerApp() = default;
@@ -70,7 +63,7 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
     if (!path.empty())
-        m_frame->OpenDocumentFile(path, IsTrustedHandOver(path));
+        m_frame->OpenDocumentFile(path, IsTrustedHandOver(path, m_programFolder));
     return true;
 }
 
@@ -82,20 +75,6 @@ int CQivImagerApp::ExitInstance(int exitCode) {
         store.Save(CPasterStore::BackPasterPath(m_programFolder), m_backPaster.get());
     m_frame.reset();
     return exitCode;
-}
-
-bool CQivImagerApp::IsTrustedHandOver(const std::string& iniPath) const {
-    if (CQivImagerDoc::GetLowerExtension(iniPath) != "ini")
-        return false;
-    struct stat info {};
-    if (lstat(iniPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    if (GetParentFolder(iniPath) != m_programFolder)
-        return false;
-    const std::optional<FilesAndPos> block = ReadFilesAndPosIni(iniPath);
-    const std::string scratch =
-        platform::WithTrailingSeparator(m_programFolder + CSkinArchive::kScratchFolderName);
-    return block && StartsWithFolder(block->backgroundPath, scratch);
 }
 
 void CQivImagerApp::OnFileOpen() {

@@ -27,10 +27,6 @@ public:
     bool OnCloseAll();
     void OnAppAbout();
 
-    // Whether a hand-over ini may be read: only one named on the command line, lying in the
-    // program folder, whose background lies in the skin's scratch folder there.
-    bool IsTrustedHandOver(const std::string& iniPath) const;
-
     // The program folder with its trailing '/'.
     const std::string& ProgramFolder() const { return m_programFolder; }
     EditorSettings& Settings() { return m_settings; }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, editor)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -38,8 +38,15 @@ section_ejp() {
   "$bench/bench_EjpFile"
 }
 
+section_editor() {
+  echo "== image editor on a 4000 x 3000 photo: paints (goals: fit 8 ms, any zoom step 50 ms, scroll"
+  echo "   step 8 ms, drag move 16 ms), lifts (shapes at most 1.5x their box), undo push (30 ms),"
+  echo "   open dialog preview (vs_djpeg at most 1.2)"
+  "$bench/bench_EditorView"
+}
+
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp editor)
 for section in "${sections[@]}"; do
   "section_$section"
 done

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/HandOverTrust.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -312,3 +313,28 @@ TEST(QivImagerDoc, PhotoSavesAndSaveAsKeepTheOpenFilesType) {
 }
 
 }  // namespace
+
+TEST(HandOverTrust, OnlyAnIniInTheProgramFolderWithItsBackgroundInTheScratchFolder) {
+    const std::string program = testenv::MakeTempFolder("program") + "/";
+    std::filesystem::create_directories(program + "qivbktmp");
+    const std::string elsewhere = testenv::MakeTempFolder("elsewhere") + "/";
+    const auto write = [](const std::string& ini, const std::string& background) {
+        FilesAndPos record;
+        record.pagePath = "/album/beach.x9k";
+        record.photoPath = "/album/beach.jpg";
+        record.backgroundPath = background;
+        record.photoRect = FilesAndPos::kPagePhotoRect;
+        EXPECT_TRUE(WriteFilesAndPosIni(ini, record));
+        return ini;
+    };
+    EXPECT_TRUE(IsTrustedHandOver(write(program + "tmp1.ini", program + "qivbktmp/Blue.bmp.jpg"), program));
+    EXPECT_FALSE(IsTrustedHandOver(write(elsewhere + "tmp2.ini", program + "qivbktmp/Blue.bmp.jpg"), program));
+    EXPECT_FALSE(IsTrustedHandOver(write(program + "tmp3.ini", elsewhere + "notes.txt"), program));
+    EXPECT_FALSE(IsTrustedHandOver(write(program + "tmp4.ini", program + "qivbktmp/../qivimager.ini"), program));
+
+    // The document leaves an ini it was not told to trust where it is.
+    CQivImagerDoc doc;
+    const std::string ini = write(elsewhere + "tmp5.ini", program + "qivbktmp/Blue.bmp.jpg");
+    EXPECT_FALSE(doc.OnOpenDocument(ini));
+    EXPECT_TRUE(Exists(ini));
+}
