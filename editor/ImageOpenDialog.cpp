@@ -24,7 +24,9 @@ QStringList NameFiltersOf(const std::string& windowsFilter) {
             break;
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        filters << parts[i] + " (" + patterns + ")";
+        // Qt reads the patterns from the parentheses: the label's own list gives way to them.
+        const QString label = parts[i].section('(', 0, 0).trimmed();
+        filters << label + " (" + patterns + ")";
     }
     return filters;
 }
