@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QToolButton>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 
 #include "core/formats/SkinArchive.h"
+#include "editor/ChildFrame.h"
 #include "editor/ColorBar.h"
 #include "editor/ImagerCommands.h"
 #include "editor/ImagerStrings.h"
@@ -110,6 +112,15 @@ void CMainFrame::CreateActions() {
         {ID_EDIT_PASTE, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
     };
     for (const auto& [id, sequences] : keys) m_actions[id]->setShortcuts(sequences);
+    // F6 and Shift+F6 step through the open documents.
+    auto* next = new QAction(this);
+    next->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(next, &QAction::triggered, m_mdi, &QMdiArea::activateNextSubWindow);
+    auto* previous = new QAction(this);
+    previous->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6));
+    connect(previous, &QAction::triggered, m_mdi, &QMdiArea::activatePreviousSubWindow);
+    addAction(next);
+    addAction(previous);
     for (int id : {ID_PICK_COLOR, ID_FILL_COLOR, ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE,
                    ID_SELECT_FREEFORM, ID_SELECT_ALL, ID_ZOOM_IN, ID_ZOOM_OUT, ID_COPY_BACKGROUND})
         m_actions[id]->setCheckable(true);
@@ -147,6 +158,22 @@ void CMainFrame::CreateMenus() {
                    ID_ADD_NOISE});
     QMenu* window = bar->addMenu("&Window");
     fill(window, {ID_WINDOW_CASCADE, ID_WINDOW_TILE, kSeparator, ID_CLOSE_ALL});
+    // The open documents, one item each, below the window commands.
+    QAction* listStart = window->addSeparator();
+    connect(window, &QMenu::aboutToShow, this, [this, window, listStart] {
+        const QList<QAction*> items = window->actions();
+        for (qsizetype i = items.indexOf(listStart) + 1; i < items.size(); ++i) {
+            window->removeAction(items[i]);
+            items[i]->deleteLater();
+        }
+        int number = 0;
+        for (CChildFrame* child : Children()) {
+            QAction* item = window->addAction(QString("&%1 %2").arg(++number).arg(child->windowTitle().remove("[*]")));
+            item->setCheckable(true);
+            item->setChecked(child == ActiveChild());
+            connect(item, &QAction::triggered, this, [this, child] { m_mdi->setActiveSubWindow(child); });
+        }
+    });
     m_helpMenu = bar->addMenu("&Help");
     fill(m_helpMenu, {ID_HELP_MANUAL, ID_APP_ABOUT});
     // Shown only while a document is open; index 4 ("Image") doubles as the view's context menu.
