@@ -8,6 +8,7 @@
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ public:
     int organizerSwitches = 0, settingsOpened = 0, edits = 0;
     std::vector<bool> backdrops;
     bool backdropMode = false;
+    int autoplaySeconds = 5;
+    int AutoplaySeconds() const override { return autoplaySeconds; }
     void SwitchToOrganizer() override { ++organizerSwitches; }
     void OpenAlbumSettings() override { ++settingsOpened; }
     bool BackdropMode() const override { return backdropMode; }
@@ -138,17 +141,20 @@ TEST_F(ZELViewCommandsTest, GuardedCommandsFirstOnlyStopAutoplayAndWaitForTheTur
     ASSERT_TRUE(Settle());
 }
 
-TEST_F(ZELViewCommandsTest, AutoplayTurnsAtTheIntervalButNotWhileATurnRuns) {
+TEST_F(ZELViewCommandsTest, AutoplayTurnsAtTheIntervalByItself) {
+    frame->autoplaySeconds = 1;
+    QElapsedTimer clock;
+    clock.start();
     view->OnCommand(ID_AUTOPLAY);
-    ASSERT_TRUE(Settle());
+    EXPECT_EQ(view->GetPageIndex(), 0) << "the first page turns at once";
     EXPECT_FALSE(view->OnAutoplayTick()) << "the interval has not passed";
-    EXPECT_EQ(view->GetPageIndex(), 0);
-    QTest::qWait(5100);  // the stand-in frame's interval is 5 seconds
-    EXPECT_TRUE(view->OnAutoplayTick());
-    EXPECT_EQ(view->GetPageIndex(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->GetPageIndex() == 1; }, 5000));
+    EXPECT_GE(clock.elapsed(), 1000) << "the next page comes a whole interval later";
     view->OnCommand(ID_STOP);
     EXPECT_FALSE(view->IsAutoplay());
     ASSERT_TRUE(Settle());
+    QTest::qWait(1600);
+    EXPECT_EQ(view->GetPageIndex(), 1) << "stopped autoplay turns no page";
 }
 
 TEST_F(ZELViewCommandsTest, ExitAlbumEmptiesThePageAndTheNextAlbumOpensAtItsCover) {
