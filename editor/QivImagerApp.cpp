@@ -25,11 +25,13 @@ std::string CommandLinePath(const std::vector<std::string>& arguments) {
         return {};
     std::string text = arguments.front();
     for (size_t i = 1; i < arguments.size(); ++i) text += " " + arguments[i];
-    if (!text.empty() && text.front() == '"')
+    // A quoted command line loses its quotes; a name that merely holds a quote keeps it.
+    if (!text.empty() && text.front() == '"') {
         text.erase(0, 1);
-    const size_t quote = text.rfind('"');
-    if (quote != std::string::npos)
-        text.erase(quote);
+        const size_t quote = text.rfind('"');
+        if (quote != std::string::npos)
+            text.erase(quote);
+    }
     if (text.empty())
         return {};
     if (text.front() != '/') {
