@@ -1,5 +1,7 @@
 // Routing the commands: the application's own, the active document's, copy and paste with the
 // kept pieces and the clipboard, and the effects a later part of the program registers.
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -173,6 +175,10 @@ void CMainFrame::AddPhoto(CChildFrame& child) {
     CImageOpenDialog dialog(doc.Folder, this);
     const std::optional<std::string> path = dialog.Choose();
     if (!path)
+        return;
+    // A pipe or device named like a photo would block the decoder for good.
+    struct stat info {};
+    if (stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
     auto photo = std::make_unique<CRaster>();
     if (!photo->LoadFile(*path, kImageUnknown) || photo->IsEmpty())
