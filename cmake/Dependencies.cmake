@@ -11,6 +11,7 @@ find_package(X11 REQUIRED)
 find_package(GTest REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(TURBOJPEG REQUIRED IMPORTED_TARGET libturbojpeg)
+pkg_check_modules(FFMPEGTHUMBNAILER REQUIRED IMPORTED_TARGET libffmpegthumbnailer)
 find_package(benchmark QUIET)
 
 set(CMAKE_AUTOMOC ON)

@@ -80,6 +80,8 @@ public:
     int GetCategory() const { return m_category; }
     const std::string& GetPath() const { return m_path; }
     time_t GetModifiedTime() const { return m_modified; }
+    // The file list stores the time it last saw on disk.
+    void SetModifiedTime(time_t modified) { m_modified = modified; }
     // The file list keeps the file's size here for sorting; the item never sets it itself.
     int64_t GetSize() const { return m_size; }
     void SetSize(int64_t size) { m_size = size; }

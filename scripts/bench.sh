@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, editor)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, editor, organizer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -45,8 +45,26 @@ section_editor() {
   "$bench/bench_EditorView"
 }
 
+# The organizer's file list on 1,000 photos of 4000 x 3000 (and memory on 5,000).
+section_organizer() {
+  echo "== Organizer file list: 1,000 photos of 4000 x 3000"
+  "$bench/bench_OrganizerList" --benchmark_format=csv 2>/dev/null | awk -F, '
+    /^"?BM_/ { gsub(/"/, "", $1); name = $1; sub(/\/.*/, "", name); time[name] = $3 }
+    /^"?BM_AllThumbnails/ { stall = $NF }
+    /^"?BM_ResidentMemory/ { memory = $NF }
+    END {
+      fill = time["BM_ListFill"] / time["BM_LsLong"]
+      all = time["BM_AllThumbnails"] / time["BM_DjpegScaledAllCores"]
+      printf "list fill    %8.1f ms   ls -l   %8.1f ms   ratio %.2f  %s\n", time["BM_ListFill"], time["BM_LsLong"], fill, fill <= 1.5 ? "ok (at most 1.5)" : "TOO SLOW"
+      printf "first screen %8.1f ms\n", time["BM_FirstScreenThumbnails"]
+      printf "all pictures %8.1f ms   djpeg   %8.1f ms   ratio %.2f  %s\n", time["BM_AllThumbnails"], time["BM_DjpegScaledAllCores"], all, all <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
+      printf "longest GUI stall %s ms  %s\n", stall, stall + 0 <= 50 ? "ok (at most 50)" : "TOO LONG"
+      printf "resident memory, 5,000 photos %s MiB  %s\n", memory, memory + 0 < 400 ? "ok (under 400)" : "TOO MUCH"
+    }'
+}
+
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp editor)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp editor organizer)
 for section in "${sections[@]}"; do
   "section_$section"
 done

@@ -21,6 +21,7 @@
 #include "protector/EjpCommandLine.h"
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/OrganizerLink.h"
 #include "zelapp/StartupDecisions.h"
 
 namespace zel {
@@ -105,6 +106,7 @@ void CZELApp::RunEjpLogin(const std::string& ejpPath) {
 }
 
 void CZELApp::RegisterTemplates() {
+    m_pOrgTemplate = [this](CMainFrame& frame) { return MakeOrganizerView(*this, frame); };
     m_pAlbumTemplate = MakeAlbumViewFactory(m_AlbumDocument, m_UnreadablePhotos);
 }
 

@@ -30,3 +30,10 @@ class CSilentSink : public IMessageSink {
 public:
     void Report(const std::string&) override {}
 };
+
+// Writes every text to the program's log: for work on many files (thumbnails) where one damaged
+// file must not bring up a message each time it is looked at.
+class CLogSink : public IMessageSink {
+public:
+    void Report(const std::string& text) override;
+};

@@ -1,0 +1,184 @@
+// The organizer's file list on a big album: filling the list against `ls -l` on the folder,
+// the first screen of thumbnails, every thumbnail of the folder against `djpeg -scale 1/8` run
+// over the same files on all cores, the longest wait between two turns of the GUI thread's
+// event loop while the pictures are made, and the resident memory of 5,000 photos in thumbnail
+// mode. The photos are made once, before any timing, and removed at the end.
+
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
+#include "organizer/FileList.h"
+#include "platform/Paths.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
+constexpr int kDistinctPhotos = 8;
+constexpr int kFolderPhotos = 1000;
+constexpr int kLargeFolderPhotos = 5000;
+constexpr int kFirstScreenRows = 24;
+
+std::string g_scratch;
+
+// A photo with some detail, so its decode costs what a camera picture costs.
+std::string MakeSourcePhoto(int number) {
+    const std::string path = g_scratch + "/source" + std::to_string(number) + ".jpg";
+    std::vector<uint8_t> rgb(static_cast<size_t>(kPhotoWidth) * kPhotoHeight * 3);
+    for (int y = 0; y < kPhotoHeight; ++y)
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            uint8_t* p = &rgb[(static_cast<size_t>(y) * kPhotoWidth + x) * 3];
+            p[0] = static_cast<uint8_t>(x * 255 / kPhotoWidth + number * 17);
+            p[1] = static_cast<uint8_t>(128 + 100 * std::sin((x + y * number) / 37.0));
+            p[2] = static_cast<uint8_t>(((x / 50) ^ (y / 50)) * 9);
+        }
+    CSilentSink sink;
+    WriteRgbToJpeg(path, rgb.data(), kPhotoWidth, kPhotoHeight, TRUE, 85, sink);
+    return path;
+}
+
+// A folder of `count` photos; each file is a link to one of the few source photos, so the
+// folder costs no disk space of its own while every file is a whole 4000 x 3000 decode.
+std::string MakeAlbum(const std::string& name, int count, const std::vector<std::string>& sources) {
+    const std::string folder = g_scratch + "/" + name;
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i) {
+        char file[32];
+        std::snprintf(file, sizeof file, "/photo%05d.jpg", i);
+        fs::create_hard_link(sources[static_cast<size_t>(i) % sources.size()], folder + file);
+    }
+    return folder;
+}
+
+std::string g_album, g_largeAlbum;
+
+void WaitUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void Shell(const std::string& command) {
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+}
+
+void BM_ListFill(benchmark::State& state) {
+    CFileList list(nullptr);
+    list.resize(800, 600);
+    for (auto _ : state) {
+        list.FillFolder(g_album, 0);
+        benchmark::DoNotOptimize(list.RowCount());
+    }
+}
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond);
+
+void BM_LsLong(benchmark::State& state) {
+    for (auto _ : state)
+        Shell("ls -l '" + g_album + "' > /dev/null");
+}
+BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond);
+
+void BM_FirstScreenThumbnails(benchmark::State& state) {
+    for (auto _ : state) {
+        CFileList list(nullptr);
+        list.resize(800, 24 * 64);
+        list.ChangeViewMode(2);
+        list.FillFolder(g_album, 0);
+        WaitUntil([&] {
+            for (int row = 0; row < kFirstScreenRows; ++row)
+                if (list.Model()->Row(row).state != FileRow::kMade)
+                    return false;
+            return true;
+        });
+    }
+}
+BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AllThumbnails(benchmark::State& state) {
+    int64_t longestStallMs = 0;
+    for (auto _ : state) {
+        CFileList list(nullptr);
+        list.resize(800, 600);
+        // A timer that fires on every turn of the event loop measures how long the GUI
+        // thread is away between two turns.
+        QElapsedTimer sinceLastTurn;
+        sinceLastTurn.start();
+        QTimer turn;
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            longestStallMs = std::max(longestStallMs, sinceLastTurn.restart());
+        });
+        turn.start(0);
+        list.ChangeViewMode(2);
+        list.FillFolder(g_album, 0);
+        WaitUntil([&] { return list.AllRowsMade(); });
+    }
+    state.counters["longest_gui_stall_ms"] = static_cast<double>(longestStallMs);
+}
+BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_DjpegScaledAllCores(benchmark::State& state) {
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    for (auto _ : state)
+        Shell("cd '" + g_album + "' && ls | xargs -P " + cores +
+              " -n 1 djpeg -scale 1/8 -outfile /dev/null");
+}
+BENCHMARK(BM_DjpegScaledAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+void BM_ResidentMemoryFiveThousand(benchmark::State& state) {
+    long resident = 0;
+    for (auto _ : state) {
+        CFileList list(nullptr);
+        list.resize(800, 600);
+        list.ChangeViewMode(2);
+        list.FillFolder(g_largeAlbum, 0);
+        WaitUntil([&] { return list.AllRowsMade(); });
+        resident = ResidentKiB();
+    }
+    state.counters["resident_MiB"] = static_cast<double>(resident) / 1024.0;
+}
+BENCHMARK(BM_ResidentMemoryFiveThousand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    char scratch[] = "/tmp/mnemora-bench-organizer-XXXXXX";
+    if (!mkdtemp(scratch))
+        return 1;
+    g_scratch = scratch;
+    // The list keeps its column widths in the program folder: here the scratch folder.
+    platform::OverrideProgramFolder(g_scratch);
+    std::vector<std::string> sources;
+    for (int i = 0; i < kDistinctPhotos; ++i)
+        sources.push_back(MakeSourcePhoto(i));
+    g_album = MakeAlbum("album", kFolderPhotos, sources);
+    g_largeAlbum = MakeAlbum("large", kLargeFolderPhotos, sources);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(g_scratch);
+    return 0;
+}

@@ -1,0 +1,580 @@
+#include "organizer/DirTree.h"
+
+#include "core/files/FolderListing.h"
+#include "core/files/LogFile.h"
+#include "core/files/PathUtils.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/ResString.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/formats/SkinArchive.h"
+#include "core/ui/ImageButton.h"
+#include "core/ui/ShellFileOperation.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/OrgViewStrings.h"
+#include "organizer/ZeldeskIni.h"
+#include "platform/CaseFold.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* kModuleName = "DirTree";
+constexpr int kMaxNewFolderNumber = 999;
+
+void LogTreeFailure(int line) {
+    AppendLogLine("%s in %d lines is error.", kModuleName, line);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool HasExtension(const std::string& name, std::initializer_list<const char*> extensions) {
+    const std::string ext = platform::FoldCase(GetFileExtension(name));
+    for (const char* wanted : extensions)
+        if (ext == wanted)
+            return true;
+    return false;
+}
+
+// Whether the folder directly holds a file the album icon stands for.
+bool HoldsAlbumFiles(const std::string& folder, int category) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return false;
+    for (const FolderEntry& entry : entries) {
+        if (entry.kind != EntryKind::File)
+            continue;
+        if (category == 2 ? HasExtension(entry.name, {".wma", ".mp3", ".mid", ".wav"})
+                          : HasExtension(entry.name, {".jpeg", ".jpg", ".x9k", ".tif", ".tiff"}))
+            return true;
+    }
+    return false;
+}
+
+std::string LastComponent(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string PathOf(const QTreeWidgetItem* item) {
+    return item ? item->data(0, CDirTree::kPathRole).toString().toStdString() : std::string();
+}
+
+}  // namespace
+
+CDirTree::CDirTree(CSkinArchive* skin, QWidget* parent) : QTreeWidget(parent), m_skin(skin) {
+    zel::RegisterOrgViewStrings();
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+    connect(this, &QTreeWidget::itemChanged, this,
+            [this](QTreeWidgetItem* item, int) { FinishRename(item); });
+}
+
+CDirTree::~CDirTree() {
+    // The hidden Photo Protector stays hidden at the next start.
+    if (m_protectorItem)
+        DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "hidepp");
+    else if (m_organizerItem)
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "hidepp", "1");
+}
+
+std::vector<std::string> CDirTree::SubFolders(const std::string& folder) {
+    std::vector<std::string> names;
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return names;
+    for (const FolderEntry& entry : entries)
+        if (entry.kind == EntryKind::Folder)
+            names.push_back(entry.name);
+    return names;
+}
+
+void CDirTree::LoadIcons() {
+    if (!m_icons.empty() || !m_skin)
+        return;
+    for (const char* name : {"list_f3o", "list_f1", "list_f1o", "list_f2", "list_f2u", "list_f2uo",
+                             "list_f4", "list_f4o", "list_a1", "list_a1o", "list_a2", "list_a2o",
+                             "list_f3"}) {
+        const QImage picture = m_skin->LoadSkinImage(std::string("bkimage\\") + name + ".bmp");
+        if (!picture.isNull())
+            m_icons[name] = QPixmap::fromImage(MaskSkinTransparent(picture));
+    }
+}
+
+void CDirTree::UpdateIcon(QTreeWidgetItem* item) {
+    const std::string path = PathOf(item);
+    const int category = item->data(0, kCategoryRole).toInt();
+    std::string normal = "list_f3", selected = "list_f3o";
+    if (item == m_organizerItem) {
+        normal = "list_f1", selected = "list_f1o";
+    } else if (item == m_protectorItem) {
+        if (LoggedIn())
+            normal = "list_f2u", selected = "list_f2uo";
+        else
+            normal = selected = "list_f2";
+    } else if (item == m_musicItem) {
+        normal = "list_f4", selected = "list_f4o";
+    } else if (HoldsAlbumFiles(path, category)) {
+        normal = category == 2 ? "list_a2" : "list_a1";
+        selected = normal + "o";
+    }
+    QIcon icon;
+    if (auto found = m_icons.find(normal); found != m_icons.end())
+        icon.addPixmap(found->second, QIcon::Normal);
+    if (auto found = m_icons.find(selected); found != m_icons.end())
+        icon.addPixmap(found->second, QIcon::Selected);
+    item->setIcon(0, icon);
+}
+
+QTreeWidgetItem* CDirTree::AddNode(QTreeWidgetItem* parent, const std::string& path, int category) {
+    auto* item = new QTreeWidgetItem(parent);
+    item->setText(0, QString::fromStdString(LastComponent(path)));
+    item->setData(0, kPathRole, QString::fromStdString(path));
+    item->setData(0, kCategoryRole, category);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    UpdateIcon(item);
+    return item;
+}
+
+QTreeWidgetItem* CDirTree::AddRoot(uint32_t textId, const std::string& path, int category, int at) {
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, QString::fromStdString(LoadResString(textId)));
+    item->setData(0, kPathRole, QString::fromStdString(path));
+    item->setData(0, kCategoryRole, category);
+    if (at < 0)
+        addTopLevelItem(item);
+    else
+        insertTopLevelItem(at, item);
+    return item;
+}
+
+void CDirTree::FillFromDisk(QTreeWidgetItem* item, bool orderFileFirst) {
+    const std::string folder = PathOf(item);
+    const int category = item->data(0, kCategoryRole).toInt();
+    std::vector<std::string> names;
+    if (orderFileFirst)
+        for (const std::string& name : ReadOrderedNames(folder))
+            if (IsFolder(folder + "/" + name))
+                names.push_back(name);
+    for (const std::string& name : SubFolders(folder))
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        bool known = false;
+        for (int i = 0; i < item->childCount() && !known; ++i)
+            known = PathOf(item->child(i)) == path;
+        if (known)
+            continue;
+        FillFromDisk(AddNode(item, path, category), orderFileFirst);
+    }
+}
+
+void CDirTree::SortChildren(QTreeWidgetItem* item) {
+    const int count = item->childCount();
+    if (count == 0)
+        return;
+    const std::string folder = PathOf(item);
+    std::vector<std::pair<int, QTreeWidgetItem*>> children;
+    for (int i = 0; i < count; ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        children.emplace_back(ReadFolderIndex(folder, LastComponent(PathOf(child))), child);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const bool blocked = blockSignals(true);
+    item->takeChildren();
+    for (auto& [index, child] : children) {
+        item->addChild(child);
+        SortChildren(child);
+    }
+    blockSignals(blocked);
+}
+
+void CDirTree::Rebuild() {
+    m_rebuilding = true;
+    const bool blocked = blockSignals(true);
+    clear();
+    m_organizerItem = m_protectorItem = m_musicItem = m_current = nullptr;
+    LoadIcons();
+    m_remembered = m_roots.organizer;
+    m_organizerItem = AddRoot(57833, m_roots.organizer, 0, -1);
+    if (ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "hidepp") != "1")
+        m_protectorItem = AddRoot(57834, m_roots.protector, 1, -1);
+    m_musicItem = AddRoot(57835, m_roots.music, 2, -1);
+    for (QTreeWidgetItem* root : {m_organizerItem, m_protectorItem, m_musicItem})
+        if (root)
+            UpdateIcon(root);
+    FillFromDisk(m_organizerItem, false);
+    FillFromDisk(m_musicItem, false);
+    if (m_protectorItem && LoggedIn())
+        FillFromDisk(m_protectorItem, true);
+    SortChildren(m_organizerItem);
+    SortChildren(m_musicItem);
+    blockSignals(blocked);
+    m_rebuilding = false;
+    setCurrentItem(m_organizerItem);
+}
+
+void CDirTree::RefreshNode(QTreeWidgetItem* item) {
+    for (int i = item->childCount() - 1; i >= 0; --i) {
+        QTreeWidgetItem* child = item->child(i);
+        if (IsFolder(PathOf(child))) {
+            UpdateIcon(child);
+            RefreshNode(child);
+        } else {
+            if (m_current == child || m_current == nullptr)
+                m_current = nullptr;
+            delete item->takeChild(i);
+        }
+    }
+    FillFromDisk(item, false);
+    if (!IsRoot(item))
+        UpdateIcon(item);
+}
+
+void CDirTree::RefreshAll() {
+    const bool blocked = blockSignals(true);
+    const std::string selected = PathOf(currentItem());
+    for (QTreeWidgetItem* root : {m_organizerItem, m_musicItem})
+        if (root)
+            RefreshNode(root);
+    if (m_protectorItem && LoggedIn())
+        RefreshNode(m_protectorItem);
+    for (QTreeWidgetItem* root : {m_organizerItem, m_protectorItem, m_musicItem})
+        if (root) {
+            UpdateIcon(root);
+            SortChildren(root);
+        }
+    if (QTreeWidgetItem* again = ItemOfPath(selected))
+        setCurrentItem(again);
+    m_current = currentItem();
+    blockSignals(blocked);
+    viewport()->update();
+}
+
+bool CDirTree::IsRoot(const QTreeWidgetItem* item) const {
+    return item && item->parent() == nullptr;
+}
+
+QTreeWidgetItem* CDirTree::ItemOfPath(const std::string& path) const {
+    if (path.empty())
+        return nullptr;
+    const QString wanted = QString::fromStdString(path);
+    for (QTreeWidgetItemIterator it(const_cast<CDirTree*>(this)); *it; ++it)
+        if ((*it)->data(0, kPathRole).toString() == wanted)
+            return *it;
+    return nullptr;
+}
+
+bool CDirTree::SelectSampleAlbum() {
+    const std::string path = m_roots.organizer + "/" + LoadResString(57912) + "/" + LoadResString(57913);
+    QTreeWidgetItem* album = ItemOfPath(path);
+    if (!album || !m_organizerItem)
+        return false;
+    for (int i = 0; i < m_organizerItem->childCount(); ++i)
+        m_organizerItem->child(i)->setExpanded(true);
+    m_organizerItem->setExpanded(true);
+    setCurrentItem(album);
+    return true;
+}
+
+void CDirTree::GotoFolder(const std::string& path) {
+    m_remembered = path;
+    QTreeWidgetItem* selected = currentItem();
+    if (!selected)
+        return;
+    QTreeWidgetItem* target = nullptr;
+    for (int i = 0; i < selected->childCount() && !target; ++i)
+        if (PathOf(selected->child(i)) == path)
+            target = selected->child(i);
+    if (!target)
+        target = ItemOfPath(path);
+    if (target) {
+        selected->setExpanded(true);
+        setCurrentItem(target);
+    }
+}
+
+void CDirTree::ReplaceRootPrefix(const std::string& oldPrefix, const std::string& newPrefix) {
+    for (QTreeWidgetItemIterator it(this); *it; ++it) {
+        std::string path = PathOf(*it);
+        if (path.compare(0, oldPrefix.size(), oldPrefix) == 0)
+            (*it)->setData(0, kPathRole, QString::fromStdString(newPrefix + path.substr(oldPrefix.size())));
+    }
+    auto swap = [&](std::string& root) {
+        if (root.compare(0, oldPrefix.size(), oldPrefix) == 0)
+            root = newPrefix + root.substr(oldPrefix.size());
+    };
+    swap(m_roots.organizer);
+    swap(m_roots.protector);
+    swap(m_roots.music);
+}
+
+std::string CDirTree::GetCurrentPath() const {
+    QTreeWidgetItem* item = currentItem() ? currentItem() : m_organizerItem;
+    return PathOf(item);
+}
+
+int CDirTree::GetCurrentCategory() const {
+    QTreeWidgetItem* item = currentItem() ? currentItem() : m_organizerItem;
+    return item ? item->data(0, kCategoryRole).toInt() : 0;
+}
+
+std::string CDirTree::GetCurrentItemText() const {
+    QTreeWidgetItem* item = currentItem() ? currentItem() : m_organizerItem;
+    return item ? item->text(0).toStdString() : std::string();
+}
+
+void CDirTree::DrawFolderCaption(QPainter& painter, int x, int y, int width, int height) const {
+    QTreeWidgetItem* item = currentItem();
+    if (!item)
+        return;
+    const int category = item->data(0, kCategoryRole).toInt();
+    painter.drawText(QRect(x, y, 75, height), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(LoadResString(category == 2 ? 57735 : 57736)));
+    const QPixmap picture = item->icon(0).pixmap(QSize(16, 16), QIcon::Selected);
+    if (!picture.isNull())
+        painter.drawPixmap(x + 75, y + (height - 16) / 2, picture);
+    painter.drawText(QRect(x + 95, y, width - 95, height), Qt::AlignLeft | Qt::AlignVCenter,
+                     item->text(0));
+}
+
+void CDirTree::OnSelectionChanged() {
+    if (m_rebuilding)
+        return;
+    QTreeWidgetItem* item = currentItem();
+    m_current = item;
+    if (!item)
+        return;
+    const std::string path = PathOf(item);
+    if (item != m_protectorItem)
+        m_remembered = path;
+    if (QWidget* view = parentWidget()) {
+        platform::SendUserMessage(view, UM_OPEN_FOLDER,
+                                  static_cast<WPARAM>(item->data(0, kCategoryRole).toInt()),
+                                  reinterpret_cast<LPARAM>(path.c_str()));
+        platform::PostUserMessage(view, UM_REFRESH_PREVIEW);
+    }
+}
+
+void CDirTree::SetCommandHandler(int command, std::function<void()> handler) {
+    m_handlers[command] = std::move(handler);
+}
+
+void CDirTree::OnCommand(int command) {
+    if (auto handler = m_handlers.find(command); handler != m_handlers.end() && handler->second) {
+        handler->second();
+        return;
+    }
+    switch (command) {
+    case kRefresh:
+        if (parentWidget())
+            platform::PostUserMessage(parentWidget(), WM_COMMAND, 1843);
+        break;
+    case kAddNewFolder: AddNewFolder(); break;
+    case kRename: StartRename(); break;
+    case kDelete: DeleteFolder(); break;
+    case kHideProtector: HideProtector(); break;
+    case kUnhideProtector: UnhideProtector(); break;
+    default: break;
+    }
+}
+
+void CDirTree::AddNewFolder() {
+    QTreeWidgetItem* item = m_current ? m_current : currentItem();
+    if (!item) {
+        LogTreeFailure(__LINE__);
+        return;
+    }
+    m_current = item;
+    if (item->data(0, kCategoryRole).toInt() == 1 && !LoggedIn()) {
+        zel::ZelMessageBox(this, LoadResString(57722), LoadResString(57810), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string parent = PathOf(item);
+    TrimRightChars(parent, '/');
+    mkdir(parent.c_str(), 0777);
+    const std::string name = LoadResString(57836);
+    std::string made;
+    // The name itself first, then the name with _2 up to _999.
+    for (int n = 1; n <= kMaxNewFolderNumber && made.empty(); ++n) {
+        const std::string candidate = parent + "/" + name + (n == 1 ? "" : "_" + std::to_string(n));
+        struct stat status {};
+        if (lstat(candidate.c_str(), &status) != 0 && mkdir(candidate.c_str(), 0777) == 0)
+            made = candidate;
+    }
+    if (made.empty())
+        return;
+    QTreeWidgetItem* node = AddNode(item, made, item->data(0, kCategoryRole).toInt());
+    item->setExpanded(true);
+    setCurrentItem(node);
+    StartRename();
+    if (parentWidget())
+        platform::PostUserMessage(parentWidget(), UM_TREE_CHANGED);
+}
+
+void CDirTree::StartRename() {
+    QTreeWidgetItem* item = m_current ? m_current : currentItem();
+    if (!item || IsRoot(item))
+        return;
+    m_renaming = PathOf(item);
+    editItem(item, 0);
+}
+
+void CDirTree::FinishRename(QTreeWidgetItem* item) {
+    if (m_renaming.empty() || PathOf(item) != m_renaming)
+        return;
+    const std::string oldPath = m_renaming;
+    m_renaming.clear();
+    std::string name = item->text(0).toStdString();
+    const std::string oldName = LastComponent(oldPath);
+    // The tree sets the text itself once the folder has its new name.
+    const bool blocked = blockSignals(true);
+    item->setText(0, QString::fromStdString(oldName));
+    blockSignals(blocked);
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    if (name.empty() || name == oldName)
+        return;
+    if (name.find_first_of("\\/") != std::string::npos) {
+        zel::ZelMessageBox(this, LoadResString(57737), LoadResString(57810), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string newPath = GetParentFolder(oldPath) + name;
+    CShellFileOperation rename;
+    rename.SetOwner(this);
+    rename.SetFlags(platform::FOF_NOCONFIRMMKDIR | platform::FOF_SILENT);
+    rename.AddFile(false, oldPath);
+    rename.AddFile(true, newPath);
+    if (rename.Rename() != 0 || !IsFolder(newPath))
+        return;
+    const bool blockedAgain = blockSignals(true);
+    qDeleteAll(item->takeChildren());
+    item->setData(0, kPathRole, QString::fromStdString(newPath));
+    item->setText(0, QString::fromStdString(name));
+    FillFromDisk(item, true);
+    blockSignals(blockedAgain);
+    setCurrentItem(nullptr);
+    setCurrentItem(item);
+}
+
+void CDirTree::DeleteFolder() {
+    QTreeWidgetItem* item = m_current ? m_current : currentItem();
+    if (!item) {
+        LogTreeFailure(__LINE__);
+        return;
+    }
+    if (IsRoot(item)) {
+        zel::ZelMessageBox(this, LoadResString(57733), LoadResString(57810), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string path = PathOf(item);
+    CShellFileOperation remove;
+    remove.SetOwner(this);
+    remove.SetFlags(platform::FOF_ALLOWUNDO);
+    remove.AddFile(false, path);
+    const int result = remove.Delete();
+    if (result != 0) {
+        LogTreeFailure(__LINE__);
+        return;
+    }
+    if (IsFolder(path))
+        return;  // the user kept it
+    QTreeWidgetItem* parent = item->parent();
+    m_current = nullptr;
+    delete item;
+    setCurrentItem(parent);
+    if (parentWidget())
+        platform::PostUserMessage(parentWidget(), UM_TREE_CHANGED);
+}
+
+void CDirTree::HideProtector() {
+    if (!m_protectorItem)
+        return;
+    zel::ZelMessageBox(this, LoadResString(57734), LoadResString(57812), MB_OK | MB_ICONINFORMATION);
+    if (currentItem() == m_protectorItem || m_current == m_protectorItem)
+        m_current = nullptr;
+    delete m_protectorItem;
+    m_protectorItem = nullptr;
+}
+
+void CDirTree::UnhideProtector() {
+    if (m_protectorItem)
+        return;
+    const int at = m_organizerItem ? indexOfTopLevelItem(m_organizerItem) + 1 : 0;
+    m_protectorItem = AddRoot(57834, m_roots.protector, 1, at);
+    UpdateIcon(m_protectorItem);
+    if (LoggedIn())
+        FillFromDisk(m_protectorItem, true);
+}
+
+void CDirTree::contextMenuEvent(QContextMenuEvent* event) {
+    QTreeWidgetItem* item = itemAt(event->pos());
+    m_current = item;
+    QMenu menu(this);
+    auto add = [&](const char* text, int command, bool enabled = true) {
+        QAction* action = menu.addAction(text, this, [this, command] { OnCommand(command); });
+        action->setEnabled(enabled);
+    };
+    if (!item) {
+        if (m_protectorItem)
+            return;
+        add("Unhide Photo Protector", kUnhideProtector);
+    } else if (item == m_protectorItem && !LoggedIn()) {
+        add("Hide Photo Protector", kHideProtector);
+        add("Login Photo Protector", kLoginProtector);
+    } else {
+        const bool root = IsRoot(item);
+        add("Refresh", kRefresh);
+        menu.addSeparator();
+        add("Add New Folder", kAddNewFolder);
+        menu.addSeparator();
+        add("Cut", kCut, !root && m_handlers.count(kCut));
+        add("Copy", kCopy, m_handlers.count(kCopy) > 0);
+        add("Copy to Desktop", kCopyToDesktop, m_handlers.count(kCopyToDesktop) > 0);
+        add("Paste", kPaste, m_handlers.count(kPaste) > 0);
+        menu.addSeparator();
+        add("Rename", kRename, !root);
+        menu.addSeparator();
+        add("Delete", kDelete, !root);
+        if (item == m_protectorItem) {
+            menu.addSeparator();
+            add("Hide Photo Protector", kHideProtector);
+            add("Logout Photo Protector", kLogoutProtector);
+        }
+    }
+    menu.exec(event->globalPos());
+}
+
+void CDirTree::keyPressEvent(QKeyEvent* event) {
+    QTreeWidgetItem* item = currentItem();
+    if (item && state() != QAbstractItemView::EditingState) {
+        m_current = item;
+        const bool root = IsRoot(item);
+        switch (event->key()) {
+        case Qt::Key_F2: if (!root) StartRename(); return;
+        case Qt::Key_Delete: if (!root) OnCommand(kDelete); return;
+        case Qt::Key_C: OnCommand(kCopy); return;
+        case Qt::Key_V: OnCommand(kPaste); return;
+        case Qt::Key_X: if (!root) OnCommand(kCut); return;
+        default: break;
+        }
+    }
+    QTreeWidget::keyPressEvent(event);
+}

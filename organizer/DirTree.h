@@ -1,0 +1,114 @@
+#pragma once
+// CDirTree: the organizer's folder tree. Three fixed roots, "Photo Organizer", "Photo
+// Protector" and "Background Music", with every sub-folder below them, siblings in the order
+// their parent's order file gives. Choosing a folder shows it in the file list: the tree sends
+// the organizer view UM_OPEN_FOLDER with the folder's path (lParam a `const char*` valid for
+// the call, wParam the category), never a pointer to one of its items, which the next rebuild
+// frees. Walks never follow links to folders, so a link loop cannot make them hang.
+
+#include <QPixmap>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+
+class CSkinArchive;
+class QPainter;
+
+class CDirTree : public QTreeWidget {
+public:
+    // Item data roles: the folder path and the category.
+    static constexpr int kPathRole = Qt::UserRole;
+    static constexpr int kCategoryRole = Qt::UserRole + 1;
+
+    // Commands of the tree's menus.
+    enum Command : int {
+        kDelete = 32778,
+        kAddNewFolder = 32782,
+        kRename = 32783,
+        kHideProtector = 32805,
+        kUnhideProtector = 32806,
+        kCut = 32807,
+        kCopy = 32808,
+        kPaste = 32809,
+        kCopyToDesktop = 32813,
+        kRefresh = 32815,
+        kLogoutProtector = 32816,
+        kLoginProtector = 32817,
+    };
+
+    struct Roots {
+        std::string organizer, protector, music;
+    };
+    CDirTree(CSkinArchive* skin, QWidget* parent = nullptr);
+    ~CDirTree() override;
+
+    void SetRoots(const Roots& roots) { m_roots = roots; }
+    // The login state decides whether the Photo Protector root shows its folders.
+    void SetLoginQuery(std::function<bool()> loggedIn) { m_loggedIn = std::move(loggedIn); }
+
+    // Everything from the disk again; selects the Photo Organizer root.
+    void Rebuild();
+    // Brings the tree in line with the disk, keeping the selection where it still exists.
+    void RefreshAll();
+    // First run: opens "Sample Folder 1" and selects "Sample Album 1" in it when they exist.
+    bool SelectSampleAlbum();
+    // Selects the folder's item (a child of the selected one, or any item of that path).
+    void GotoFolder(const std::string& path);
+    void ReplaceRootPrefix(const std::string& oldPrefix, const std::string& newPrefix);
+
+    std::string GetCurrentPath() const;
+    int GetCurrentCategory() const;
+    std::string GetCurrentItemText() const;
+    // The caption above the file list: "Photo Files" or "Music Files", the folder's picture
+    // and name.
+    void DrawFolderCaption(QPainter& painter, int x, int y, int width, int height) const;
+
+    // Runs a menu command on the current item. Commands other parts of the organizer handle
+    // (the clipboard, the Photo Protector login) go to the handler given for them.
+    void OnCommand(int command);
+    void SetCommandHandler(int command, std::function<void()> handler);
+
+    bool IsProtectorShown() const { return m_protectorItem != nullptr; }
+    QTreeWidgetItem* ItemOfPath(const std::string& path) const;
+    QTreeWidgetItem* CurrentItem() const { return m_current; }
+
+    // The folders a folder holds, without links to folders; names in listing order.
+    static std::vector<std::string> SubFolders(const std::string& folder);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& path, int category);
+    QTreeWidgetItem* AddRoot(uint32_t textId, const std::string& path, int category, int at);
+    void FillFromDisk(QTreeWidgetItem* item, bool orderFileFirst);
+    void RefreshNode(QTreeWidgetItem* item);
+    void SortChildren(QTreeWidgetItem* item);
+    void UpdateIcon(QTreeWidgetItem* item);
+    void LoadIcons();
+    void OnSelectionChanged();
+    void AddNewFolder();
+    void DeleteFolder();
+    void HideProtector();
+    void UnhideProtector();
+    void StartRename();
+    void FinishRename(QTreeWidgetItem* item);
+    bool IsRoot(const QTreeWidgetItem* item) const;
+    bool LoggedIn() const { return m_loggedIn && m_loggedIn(); }
+
+    CSkinArchive* m_skin;
+    Roots m_roots;
+    std::function<bool()> m_loggedIn;
+    std::map<std::string, QPixmap> m_icons;
+    QTreeWidgetItem* m_organizerItem = nullptr;
+    QTreeWidgetItem* m_protectorItem = nullptr;
+    QTreeWidgetItem* m_musicItem = nullptr;
+    QTreeWidgetItem* m_current = nullptr;
+    std::string m_remembered;
+    std::string m_renaming;  // the path of the folder whose label is being edited
+    std::map<int, std::function<void()>> m_handlers;
+    bool m_rebuilding = false;
+};

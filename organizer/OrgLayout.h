@@ -1,0 +1,57 @@
+#pragma once
+// Where the organizer places its controls for a client size: the fixed layout rule of the
+// view, its skin buttons, the splitter limits, the preview boxes and the window-size button.
+// Kept as plain functions so the numbers can be checked without a window.
+
+#include "platform/wintypes.h"
+
+#include <QPoint>
+#include <QSize>
+
+// The tree ends at the splitter; a new view puts it at 300/994 of the design width.
+int InitialSplitterPos(int clientWidth);
+// The splitter never leaves 200 .. W*417/800.
+int ClampSplitterPos(int x, int clientWidth);
+
+// Where a skin button of a slot goes; `fromFile` is the place the layout file gives (slots 8,
+// 9 keep its y, slots 15 and above take it whole). `buttonWidth` is not needed: every button
+// keeps the size of its picture.
+QPoint OrgButtonPlace(int slot, int clientWidth, int splitterPos, QPoint fromFile);
+
+struct OrgControlRects {
+    RECT splitterBar;
+    RECT tree;
+    RECT list;
+};
+OrgControlRects ComputeOrgControls(int clientWidth, int clientHeight, int splitterPos);
+
+// The inside-page strip drawn at the page's left edge: 60/994 of the design width.
+int InsideStripWidth(int clientWidth);
+
+// The preview boxes by mode (0 Normal, 1 Photo, 2 Album Page); X the splitter, listBottom and
+// listRight the file list's window edges in view coordinates.
+struct PreviewBoxes {
+    RECT photo;
+    RECT page;
+};
+PreviewBoxes ComputePreviewBoxes(int mode, int X, int listBottom, int listRight);
+RECT DescriptionPanelRect(int X, int listBottom, int listRight, int treeBottom);
+RECT FileTextRect(int X, int listBottom, int listRight, int treeBottom);
+RECT DescriptionLabelRect(int X, int listBottom, int listRight, int treeBottom);
+
+// The window-size button: the client size it switches to from width W on a screen of
+// `screenWidth`, and whether its tooltip then reads "Large" (else "Small").
+struct ToggledSize {
+    QSize client;
+    bool tooltipLarge;
+};
+ToggledSize ToggleClientSize(int screenWidth, int clientWidth);
+// The tooltip of the size button for the current width: the size a click switches to.
+bool SizeTooltipIsLarge(int screenWidth, int clientWidth);
+
+// Window dragging inside the view: which zone a press at the screen point hits in the client
+// rectangle `client` (screen coordinates). 0 none (the body), 1 header band or bottom strip
+// (move at once), 2 top edge, 3 right edge, 4 bottom edge, 5 top-right corner, 6 bottom-right.
+int DragZoneAt(const RECT& client, POINT screenPoint);
+// The outline after a drag of (dx, dy) in the mode.
+RECT ApplyDragMove(RECT outline, int mode, int dx, int dy);

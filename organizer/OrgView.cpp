@@ -1,0 +1,440 @@
+#include "organizer/OrgView.h"
+
+#include "albumview/DrawObj.h"
+#include "core/files/FileUtils.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/ResString.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/formats/MediaTypes.h"
+#include "core/formats/SkinArchive.h"
+#include "core/image/PackedDibFile.h"
+#include "core/ui/ImageButton.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/DescriptionWnd.h"
+#include "organizer/DirTree.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileList.h"
+#include "organizer/FolderContents.h"
+#include "organizer/OrgButtons.h"
+#include "organizer/OrgLayout.h"
+#include "organizer/OrgMusic.h"
+#include "organizer/OrgViewStrings.h"
+#include "platform/CaseFold.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+constexpr int kDescriptionPanelId = 12345;
+constexpr int kPollPeriodMs = 2000;
+constexpr int kRecheckPeriodMs = 5000;
+// The design width the first splitter place is taken from when the view has no size yet.
+constexpr int kDesignClientWidth = 800;
+
+int ScreenWidth() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+QRect ToRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+}  // namespace
+
+COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_host(host) {
+    zel::RegisterOrgViewStrings();
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    OnInitialUpdate();
+}
+
+void COrgView::OnInitialUpdate() {
+    const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
+    m_nSplitterPos = InitialSplitterPos(width);
+    LoadOrgButtons();
+
+    m_list = new CFileList(m_host.Skin(), this);
+    m_list->SetWorkingFolders(m_host.OrganizerFolder(), m_host.ProtectorFolder());
+    m_list->setGeometry(100, 100, 100, 100);
+    m_tree = new CDirTree(m_host.Skin(), this);
+    m_tree->SetRoots({m_host.OrganizerFolder(), m_host.ProtectorFolder(), m_host.MusicFolder()});
+    m_tree->SetLoginQuery([this] { return m_host.IsLoggedIn(); });
+    m_tree->setGeometry(100, 100, 100, 100);
+    m_splitter = new COrgSplitterBar(this);
+    m_description = new CDescriptionWnd(this);
+    m_description->setProperty("controlId", kDescriptionPanelId);
+    m_description->setGeometry(100, 100, 100, 100);
+    m_tree->Rebuild();
+
+    if (m_host.IsFirstRun()) {
+        platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);
+        m_tree->SelectSampleAlbum();
+    } else {
+        DWORD mode = 0;
+        if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsp", mode) && mode >= 1 && mode <= 3)
+            platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + mode);
+        DWORD preview = 0;
+        if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsprv", preview) && preview <= 2)
+            m_nPreviewMode = static_cast<int>(preview);
+    }
+    m_host.SetFolderGuard(true);
+    m_host.DeleteSkinTemp();
+    SetPreviewMode(m_nPreviewMode);
+    RelayoutControls();
+
+    m_pollTimer = new QTimer(this);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_shellPoll)
+            m_shellPoll();
+    });
+    m_pollTimer->start(kPollPeriodMs);
+    m_recheckTimer = new QTimer(this);
+    connect(m_recheckTimer, &QTimer::timeout, this,
+            [this] { platform::PostUserMessage(this, UM_RECHECK_FILES); });
+    m_recheckTimer->start(kRecheckPeriodMs);
+    // Without the cover panel there is no first page turn to wait for.
+    if (!m_pagePreview)
+        platform::PostUserMessage(this, UM_ORG_STARTUP);
+}
+
+void COrgView::LoadOrgButtons() {
+    CSkinArchive* skin = m_host.Skin();
+    for (const OrgButtonSpec& spec : ReadOrgButtonSpecs(platform::ProgramFolder() + "zl_para.ini")) {
+        std::string normalBytes, hoverBytes;
+        // The pictures come straight from the archive in memory.
+        if (!skin || !skin->ReadSkinEntry("bkimage\\" + spec.off + ".bmp", normalBytes) ||
+            !skin->ReadSkinEntry("bkimage\\" + spec.on + ".bmp", hoverBytes))
+            continue;
+        auto* button = new CImageButton(this);
+        button->SetUseImageList(spec.transparent);
+        const PackedDib normal = ReadDibBytes(reinterpret_cast<const uint8_t*>(normalBytes.data()),
+                                              normalBytes.size());
+        const PackedDib hover = ReadDibBytes(reinterpret_cast<const uint8_t*>(hoverBytes.data()),
+                                             hoverBytes.size());
+        button->LoadImages(&normal, nullptr, &hover, nullptr);
+        button->setGeometry(QRect(spec.place, button->PictureSize()));
+        button->setVisible(spec.slot >= 6);
+        if (!spec.tip.empty())
+            button->SetTooltipText(spec.tip, true);
+        const int command = spec.id;
+        connect(button, &QAbstractButton::clicked, this, [this, button, command] {
+            button->ResetState();
+            OnCommand(command);
+        });
+        m_buttons[static_cast<size_t>(spec.slot)] = button;
+        m_buttonFilePlaces[static_cast<size_t>(spec.slot)] = spec.place;
+    }
+}
+
+void COrgView::RelayoutControls() {
+    const int W = width(), H = height();
+    for (int slot : {6, 14, 7, 5, 0, 1, 2, 3, 4, 10, 11, 13, 12}) {
+        if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
+            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
+    }
+    OnSplitterMoved(m_nSplitterPos);
+    if (CImageButton* size = m_buttons[14])
+        size->SetTooltipText(LoadResString(SizeTooltipIsLarge(ScreenWidth(), W) ? 57719 : 57718), true);
+    (void)H;
+}
+
+void COrgView::OnSplitterMoved(int x) {
+    const int W = width(), H = height();
+    m_nSplitterPos = ClampSplitterPos(x, W);
+    const OrgControlRects rects = ComputeOrgControls(W, H, m_nSplitterPos);
+    m_splitter->setGeometry(ToRect(rects.splitterBar));
+    m_tree->setGeometry(ToRect(rects.tree));
+    m_list->setGeometry(ToRect(rects.list));
+    for (int slot : {8, 9})
+        if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
+            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
+    // The preview objects follow their boxes.
+    const RECT list = ListRect();
+    const PreviewBoxes boxes = ComputePreviewBoxes(m_nPreviewMode, m_nSplitterPos, list.bottom, list.right);
+    const int photoDx = boxes.photo.left - m_rcPhotoBox.left, photoDy = boxes.photo.top - m_rcPhotoBox.top;
+    const int pageDx = boxes.page.left - m_rcPageBox.left, pageDy = boxes.page.top - m_rcPageBox.top;
+    auto shift = [](std::unique_ptr<CDrawObj>& object, int dx, int dy) {
+        if (!object)
+            return;
+        object->m_position.left += dx;
+        object->m_position.right += dx;
+        object->m_position.top += dy;
+        object->m_position.bottom += dy;
+    };
+    shift(m_pPhotoObj, photoDx, photoDy);
+    shift(m_pPageFileObj, pageDx, pageDy);
+    shift(m_pPageBackObj, pageDx, pageDy);
+    m_rcPhotoBox = boxes.photo;
+    m_rcPageBox = boxes.page;
+    const RECT tree = TreeRect();
+    m_description->setGeometry(ToRect(DescriptionPanelRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
+    update();
+}
+
+RECT COrgView::ListRect() const {
+    const QRect g = m_list->geometry();
+    return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+RECT COrgView::TreeRect() const {
+    const QRect g = m_tree->geometry();
+    return RECT{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+void COrgView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RelayoutControls();
+}
+
+void COrgView::OnRelayout() {
+    OnSplitterMoved(m_nSplitterPos);
+    if (m_pagePreview && m_pagePreview->isVisible())
+        platform::PostUserMessage(m_pagePreview, UM_RELAYOUT);
+    platform::PostUserMessage(m_list, UM_FILL_THUMBNAILS);
+    RelayoutControls();
+}
+
+void COrgView::SetCommandHandler(int command, CommandHandler handler) {
+    m_commands[command] = std::move(handler);
+}
+
+void COrgView::SetMessageHandler(unsigned message, MessageHandler handler) {
+    m_messages[message] = std::move(handler);
+}
+
+void COrgView::OnCommand(int command) {
+    if (auto handler = m_commands.find(command); handler != m_commands.end() && handler->second) {
+        handler->second();
+        return;
+    }
+    switch (command) {
+    case kCmdAlbumView: OnAlbumView(); break;
+    case kCmdMinimize: m_host.MinimizeProgram(); break;
+    case kCmdExit: OnExit(); break;
+    case kCmdNewFolder: m_tree->OnCommand(CDirTree::kAddNewFolder); break;
+    case kCmdDeleteFolder: m_tree->OnCommand(CDirTree::kDelete); break;
+    case kCmdItemUp: m_list->MoveSelection(-1); break;
+    case kCmdItemDown: m_list->MoveSelection(1); break;
+    case kCmdViewMenu: OnViewMenu(); break;
+    case kCmdRefresh: OnRefresh(); break;
+    case kCmdToggleSize: OnToggleSize(); break;
+    case kCmdFileIcons:
+    case kCmdFileIcons + 1:
+    case kCmdFileIcons + 2:
+    case kCmdFileIcons + 3:
+        if (m_buttons[12])
+            m_buttons[12]->ResetState();
+        m_list->ChangeViewMode(command - kCmdFileIcons);
+        if (command == kCmdFileIcons)
+            m_list->viewport()->update();
+        break;
+    case kCmdNormalPreview:
+    case kCmdNormalPreview + 1:
+    case kCmdNormalPreview + 2:
+        SetPreviewMode(command - kCmdNormalPreview);
+        break;
+    default: break;
+    }
+}
+
+void COrgView::OnViewMenu() {
+    QMenu menu(this);
+    const char* modes[] = {"File Icons", "Small Thumbnails", "Medium Thumbnails", "Large Thumbnails"};
+    for (int i = 0; i < 4; ++i) {
+        QAction* action = menu.addAction(modes[i], this, [this, i] { OnCommand(kCmdFileIcons + i); });
+        action->setCheckable(true);
+        action->setChecked(m_list->ViewMode() == i);
+        if (i > 0 && m_list->RowCount() == 0)
+            action->setEnabled(false);
+    }
+    menu.addSeparator();
+    const char* previews[] = {"Normal Preview", "Photo Preview", "Album Page Preview"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* action = menu.addAction(previews[i], this, [this, i] { OnCommand(kCmdNormalPreview + i); });
+        action->setCheckable(true);
+        action->setChecked(m_nPreviewMode == i);
+    }
+    menu.exec(QCursor::pos());
+}
+
+void COrgView::BuildPageList() {
+    std::vector<std::string> pages;
+    if (CFolderContents* contents = m_list->Contents()) {
+        for (int i = 0; i < contents->GetCount(); ++i) {
+            const CFileItem* item = contents->GetAt(i);
+            if (!item || item->IsFolder() != 0)
+                continue;
+            if (item->GetCategory() != kCategoryOrganizerPhotos && item->GetCategory() != kCategoryProtectorPhotos)
+                continue;
+            if (IsVideoFile(item->GetPath(), FALSE))
+                continue;
+            pages.push_back(item->GetPath());
+        }
+    }
+    m_host.SetPageList(pages);
+}
+
+std::string COrgView::GetSelectedPhoto() const {
+    const std::vector<int> rows = m_list->SelectedRows();
+    if (rows.size() != 1)
+        return {};
+    const CFileItem* item = m_list->ItemAt(rows.front());
+    if (!item || item->IsFolder() != 0)
+        return {};
+    if (item->GetCategory() != kCategoryOrganizerPhotos && item->GetCategory() != kCategoryProtectorPhotos)
+        return {};
+    if (IsVideoFile(item->GetPath(), FALSE))
+        return {};
+    return item->GetPath();
+}
+
+void COrgView::OnAlbumView() {
+    const bool hasAlbumRows = m_list->RowCount() > 0 && m_list->ItemAt(0) &&
+                              m_list->ItemAt(0)->GetCategory() != kCategoryMusic;
+    if (!hasAlbumRows) {
+        m_host.ShowOpenAlbumFirst(this);
+        return;
+    }
+    BuildPageList();
+    const std::vector<std::string> pages = m_host.PageList();
+    if (pages.empty()) {
+        m_host.ShowOpenAlbumFirst(this);
+        return;
+    }
+    m_host.ShowViewingTip(this);
+    int start = -999;
+    std::string wanted;
+    const std::vector<int> rows = m_list->SelectedRows();
+    if (rows.size() == 1) {
+        const CFileItem* item = m_list->ItemAt(rows.front());
+        if (item && item->IsFolder() == 0)
+            wanted = item->GetPath();
+    } else if (rows.size() > 1) {
+        wanted = m_szPreviewPhoto;
+    }
+    if (!wanted.empty()) {
+        const std::string folded = platform::FoldCase(wanted);
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (platform::FoldCase(pages[i]) == folded) {
+                start = static_cast<int>(i);
+                break;
+            }
+    }
+    m_host.SetStartPage(start);
+    // The album's order is what the book shows: it must be on disk before the switch.
+    m_list->SaveOrder(true);
+    StopMusic();
+    m_host.ShowAlbumView();
+}
+
+void COrgView::OnRefresh() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_list->SaveOrder(true);
+    m_tree->RefreshAll();
+    if (!m_lastOpened.empty())
+        OnOpenFolder(m_lastOpened, m_lastOpenedCategory);
+    OnRefreshPreview();
+    QApplication::restoreOverrideCursor();
+}
+
+void COrgView::OnOpenFolder(const std::string& path, int category) {
+    const bool lockedProtector = category == kCategoryProtectorPhotos && !m_host.IsLoggedIn() &&
+                                 platform::FoldCase(path) == platform::FoldCase(m_host.ProtectorFolder());
+    m_list->FillFolder(path, category, !lockedProtector);
+    BuildPageList();
+    m_host.LoadWorkingSettings();
+    InvalidateFolderCaption();
+    m_lastOpened = path;
+    m_lastOpenedCategory = category;
+}
+
+void COrgView::OnGotoFolder(const std::string& path) {
+    m_tree->GotoFolder(path);
+    InvalidateFolderCaption();
+}
+
+void COrgView::InvalidateFolderCaption() {
+    update(QRect(m_nSplitterPos, 86, 330, 20));
+}
+
+void COrgView::OnToggleSize() {
+    const ToggledSize next = ToggleClientSize(ScreenWidth(), width());
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    RECT rect{topLeft.x(), topLeft.y(), topLeft.x() + next.client.width(), topLeft.y() + next.client.height()};
+    m_host.UpdateFrameRegion(1, rect);
+    m_rcDrag = rect;
+    if (CImageButton* size = m_buttons[14])
+        size->SetTooltipText(LoadResString(next.tooltipLarge ? 57719 : 57718), true);
+}
+
+bool COrgView::PagePreviewShown() const {
+    return m_pagePreview && m_pagePreview->isVisible();
+}
+
+void COrgView::OnExit() {
+    if (PagePreviewShown() && m_pagePreview->property("turning").toBool()) {
+        // The cover's page turn ends first; the exit is asked again shortly after.
+        m_pagePreview->setProperty("stopRequest", true);
+        QTimer::singleShot(10, this, [this] { OnCommand(kCmdExit); });
+        return;
+    }
+    m_host.CloseProgram();
+}
+
+void COrgView::OnEditDescription() {
+    // The description dialog takes this message over once it is part of the organizer; until
+    // then a double-click only says what it needs.
+    if (GetSelectedPhoto().empty())
+        zel::ZelMessageBox(this, LoadResString(57721), LoadResString(57810), MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool COrgView::event(QEvent* event) {
+    if (event->type() == platform::CUserMessageEvent::EventType()) {
+        auto* message = static_cast<platform::CUserMessageEvent*>(event);
+        message->SetResult(OnUserMessage(message->Message(), message->WParam(), message->LParam()));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+LRESULT COrgView::OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
+    if (auto handler = m_messages.find(message); handler != m_messages.end() && handler->second)
+        return handler->second(wParam, lParam);
+    switch (message) {
+    case WM_COMMAND: OnCommand(static_cast<int>(wParam)); break;
+    case UM_REFRESH_PREVIEW: OnRefreshPreview(); break;
+    case UM_OPEN_FOLDER:
+        if (lParam)
+            OnOpenFolder(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
+        break;
+    case UM_REFRESH_TREE:
+        m_tree->RefreshAll();
+        InvalidateFolderCaption();
+        break;
+    case UM_GOTO_FOLDER:
+        if (lParam)
+            OnGotoFolder(reinterpret_cast<const char*>(lParam));
+        break;
+    case UM_SPLITTER_MOVED: OnSplitterMoved(static_cast<int>(static_cast<intptr_t>(wParam))); break;
+    case UM_ORG_STARTUP: ShowStartupNotices(); break;
+    case UM_RELOAD_PAGE:
+        m_pInsideStrip = QImage();
+        update();
+        break;
+    case UM_RESTART_MUSIC: OnRestartMusic(); break;
+    case UM_TREE_CHANGED: m_list->SyncWithDisk(); break;
+    case UM_REFRESH_TREE_ONLY: m_tree->RefreshAll(); break;
+    case UM_RELAYOUT: OnRelayout(); break;
+    case UM_EDIT_DESCRIPTION: OnEditDescription(); break;
+    case UM_RECHECK_FILES: OnRecheckFiles(); break;
+    default: break;
+    }
+    return 0;
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Texts of the organizer's window: the file list, the folder tree, the preview and the buttons.
+
+namespace zel {
+
+// Registers them (with the folder model's) before their first use; safe to call more than once.
+void RegisterOrgViewStrings();
+
+}  // namespace zel
+
+namespace zel {
+// Told when an album's new Index order could not be written to its folder.
+constexpr unsigned kIdsOrderNotSaved = 57950;
+}  // namespace zel

@@ -1,0 +1,164 @@
+// Moving and resizing the frameless main window by dragging inside the organizer. On X11 the
+// drag shows an outline and the window follows on release, through the frame's size rules; on
+// Wayland, where a program cannot place its own windows, the compositor moves and resizes it
+// and the size rules are applied once the new size arrives.
+
+#include "organizer/OrgView.h"
+
+#include "organizer/OrgLayout.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kDragStartDistance = 6;
+constexpr int kOutlineWidth = 4;
+constexpr int kMinimumOnScreen = 50;
+
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
+Qt::CursorShape CursorForZone(int zone) {
+    switch (zone) {
+    case 2: case 4: return Qt::SizeVerCursor;
+    case 3: return Qt::SizeHorCursor;
+    case 5: return Qt::SizeBDiagCursor;
+    case 6: return Qt::SizeFDiagCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+Qt::Edges EdgesForMode(int mode) {
+    switch (mode) {
+    case 2: return Qt::TopEdge;
+    case 3: return Qt::RightEdge;
+    case 4: return Qt::BottomEdge;
+    case 5: return Qt::TopEdge | Qt::RightEdge;
+    case 6: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+    }
+}
+
+QRect ToRect(const RECT& r) {
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+}  // namespace
+
+RECT COrgView::ClientOnScreen() const {
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    return RECT{topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height()};
+}
+
+void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
+    QWidget* frame = window();
+    if (OnWayland() && frame->windowHandle()) {
+        // The compositor runs the drag; a resize comes back through the frame's size rules.
+        if (mode == 1)
+            frame->windowHandle()->startSystemMove();
+        else
+            frame->windowHandle()->startSystemResize(EdgesForMode(mode));
+        return;
+    }
+    m_nDragMode = mode;
+    m_rcDrag = ClientOnScreen();
+    m_ptDragLast = globalPoint;
+    if (!m_outline)
+        m_outline = new QRubberBand(QRubberBand::Rectangle, nullptr);
+    m_outline->setGeometry(ToRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2, kOutlineWidth / 2,
+                                                     kOutlineWidth / 2));
+    m_outline->show();
+    grabMouse(mode == 1 ? Qt::ClosedHandCursor : CursorForZone(mode));
+}
+
+void COrgView::EndWindowDrag(QPoint globalPoint) {
+    releaseMouse();
+    if (m_outline)
+        m_outline->hide();
+    m_rcDrag = ApplyDragMove(m_rcDrag, m_nDragMode, globalPoint.x() - m_ptDragLast.x(),
+                             globalPoint.y() - m_ptDragLast.y());
+    const int mode = m_nDragMode;
+    m_nDragMode = 0;
+    QWidget* frame = window();
+    if (mode >= 2)
+        m_host.UpdateFrameRegion(m_host.RegionForm(), m_rcDrag);
+    QPoint target(m_rcDrag.left, m_rcDrag.top);
+    // At least a corner of the window stays on the screen to take hold of again.
+    if (const QScreen* screen = QGuiApplication::screenAt(globalPoint) ? QGuiApplication::screenAt(globalPoint)
+                                                                       : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        target.setX(std::clamp(target.x(), area.left() - frame->width() + kMinimumOnScreen,
+                               area.right() - kMinimumOnScreen));
+        target.setY(std::clamp(target.y(), area.top(), area.bottom() - kMinimumOnScreen));
+    }
+    frame->move(target - (mapToGlobal(QPoint(0, 0)) - frame->pos()));
+    update();
+    unsetCursor();
+}
+
+void COrgView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || PagePreviewShown())
+        return QWidget::mousePressEvent(event);
+    const QPoint global = event->globalPosition().toPoint();
+    const int zone = DragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
+    if (zone == 0) {
+        m_ptPress = global;
+        m_pressed = true;
+        return;
+    }
+    StartWindowDrag(zone, global);
+}
+
+void COrgView::mouseMoveEvent(QMouseEvent* event) {
+    if (PagePreviewShown())
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (m_nDragMode == 0 && m_pressed && event->buttons() == Qt::LeftButton) {
+        const QPoint moved = global - m_ptPress;
+        if (std::abs(moved.x()) + std::abs(moved.y()) > kDragStartDistance) {
+            m_pressed = false;
+            StartWindowDrag(1, m_ptPress);
+        }
+    }
+    if (m_nDragMode != 0) {
+        m_rcDrag = ApplyDragMove(m_rcDrag, m_nDragMode, global.x() - m_ptDragLast.x(), global.y() - m_ptDragLast.y());
+        m_ptDragLast = global;
+        if (m_outline)
+            m_outline->setGeometry(ToRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
+                                                             kOutlineWidth / 2, kOutlineWidth / 2));
+        return;
+    }
+    const int zone = DragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
+    if (zone >= 2)
+        setCursor(CursorForZone(zone));
+    else
+        unsetCursor();
+    if (m_host.RegionForm() == 0) {
+        RECT client = ClientOnScreen();
+        m_host.UpdateFrameRegion(1, client);
+    }
+    UpdatePreviewHover(event->position().toPoint());
+}
+
+void COrgView::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressed = false;
+    if (PagePreviewShown()) {
+        releaseMouse();
+        return;
+    }
+    if (m_nDragMode != 0 && event->button() == Qt::LeftButton)
+        EndWindowDrag(event->globalPosition().toPoint());
+}
+
+void COrgView::mouseDoubleClickEvent(QMouseEvent* event) {
+    EditPageInImageEditor(event->position().toPoint());
+    QWidget::mouseDoubleClickEvent(event);
+}

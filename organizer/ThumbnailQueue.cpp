@@ -1,0 +1,90 @@
+#include "organizer/ThumbnailQueue.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+
+CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
+    : m_deliver(std::move(deliver)), m_skin(skin) {
+    if (workers <= 0)
+        workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int i = 0; i < workers; ++i)
+        m_workers.emplace_back([this] { Work(); });
+}
+
+CThumbnailQueue::~CThumbnailQueue() {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+        m_urgent.clear();
+        m_behind.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
+}
+
+uint64_t CThumbnailQueue::Restart() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_urgent.clear();
+    m_behind.clear();
+    return ++m_generation;
+}
+
+void CThumbnailQueue::Push(RowPictureJob job, bool urgent) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        job.generation = m_generation;
+        if (urgent) {
+            const auto waiting = std::find_if(m_behind.begin(), m_behind.end(),
+                                              [&](const RowPictureJob& j) { return j.path == job.path; });
+            if (waiting != m_behind.end())
+                m_behind.erase(waiting);
+            m_urgent.push_back(std::move(job));
+        } else {
+            m_behind.push_back(std::move(job));
+        }
+    }
+    m_wake.notify_one();
+}
+
+size_t CThumbnailQueue::Waiting() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_urgent.size() + m_behind.size();
+}
+
+bool CThumbnailQueue::Idle() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_urgent.empty() && m_behind.empty() && m_busy == 0;
+}
+
+void CThumbnailQueue::Work() {
+    for (;;) {
+        RowPictureJob job;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_wake.wait(guard, [this] { return m_stopping || !m_urgent.empty() || !m_behind.empty(); });
+            if (m_stopping)
+                return;
+            std::deque<RowPictureJob>& from = m_urgent.empty() ? m_behind : m_urgent;
+            job = std::move(from.front());
+            from.pop_front();
+            ++m_busy;
+        }
+        RowPictureResult result = MakeRowPicture(job, m_skin, m_sink);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            --m_busy;
+            if (m_stopping || job.generation != m_generation)
+                continue;
+        }
+        // The queue is the call's context: once it is gone, the call is dropped unrun.
+        QMetaObject::invokeMethod(
+            this,
+            [this, result = std::move(result)]() mutable {
+                if (result.generation == m_generation)
+                    m_deliver(result);
+            },
+            Qt::QueuedConnection);
+    }
+}

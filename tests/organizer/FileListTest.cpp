@@ -1,0 +1,205 @@
+#include "organizer/FileList.h"
+
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileListSort.h"
+#include "organizer/FolderContents.h"
+#include "organizer/HintLabel.h"
+#include "organizer/ZeldeskIni.h"
+#include "platform/Messages.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/organizer/OrganizerFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using orgfixture::MakeFile;
+using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
+
+// Runs the event loop until the condition holds or five seconds passed.
+bool WaitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+std::vector<std::string> RowNames(const CFileList& list) {
+    std::vector<std::string> names;
+    for (int row = 0; row < list.RowCount(); ++row)
+        names.push_back(list.ItemAt(row)->GetNamePart(kNameWithExtension));
+    return names;
+}
+
+class FileList : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = testenv::MakeTempFolder("album");
+        previous = zel::SetZelMessageBoxAnswerer([this](const std::string& text, const std::string&, uint32_t) {
+            asked.push_back(text);
+            return answer;
+        });
+        list = std::make_unique<CFileList>(nullptr);
+        list->resize(600, 400);
+    }
+    void TearDown() override {
+        list.reset();
+        zel::SetZelMessageBoxAnswerer(previous);
+    }
+
+    std::string folder;
+    std::unique_ptr<CFileList> list;
+    std::vector<std::string> asked;
+    int answer = IDYES;
+    zel::MessageBoxAnswerer previous;
+};
+
+TEST_F(FileList, RowsFollowTheIndexOrderAndGetTheirPicturesOffTheGuiThread) {
+    MakePhoto(folder, "a.jpg", 320, 240);
+    MakePhoto(folder, "b.jpg", 64, 48);
+    MakeFile(folder, "broken.jpg", 300);
+    MakeFolder(folder, "sub");
+    orgfixture::WriteOrder(folder, "[FILES]\r\n1=b.jpg\r\n2=broken.jpg\r\n3=a.jpg\r\n");
+    list->ChangeViewMode(2);
+    list->FillFolder(folder, 0);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"b.jpg", "broken.jpg", "a.jpg", "sub"}));
+    // Nothing is decoded while the folder is filled.
+    EXPECT_EQ(list->MadeRows(), 0);
+    ASSERT_TRUE(WaitFor([&] { return list->AllRowsMade(); }));
+    const CFileListModel& rows = *list->Model();
+    EXPECT_EQ(rows.Row(0).state, FileRow::kMade);
+    EXPECT_EQ(rows.Row(0).picture.size(), QSize(80, 60));
+    // A damaged photo shows its type picture; nothing is shown to the user.
+    EXPECT_EQ(rows.Row(1).state, FileRow::kFailed);
+    EXPECT_TRUE(rows.Row(1).picture.isNull());
+    EXPECT_EQ(rows.Row(1).typeIndex, 0);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(rows.Row(2).hasDetails);
+    EXPECT_FALSE(rows.Row(2).details[0].empty());
+}
+
+TEST_F(FileList, HeaderClickSortsAsksAndKeepsTheNewOrder) {
+    MakeFile(folder, "small.jpg", 10);
+    MakeFile(folder, "large.jpg", 5000);
+    MakeFolder(folder, "sub");
+    orgfixture::WriteOrder(folder, "[FILES]\r\n1=small.jpg\r\n2=sub\r\n3=large.jpg\r\n");
+    list->FillFolder(folder, 0);
+
+    answer = IDNO;
+    list->OnColumnClick(2);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"small.jpg", "sub", "large.jpg"}));
+
+    // The first click on a column sorts descending: the folder counts as size 0, so it goes last.
+    answer = IDYES;
+    list->OnColumnClick(2);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"large.jpg", "small.jpg", "sub"}));
+    EXPECT_EQ(ReadOrderedNames(folder), (std::vector<std::string>{"large.jpg", "small.jpg", "sub"}));
+    EXPECT_EQ(list->ItemAt(0)->GetIndex(), 1);
+
+    // Index twice gives back the order it started from.
+    list->OnColumnClick(1);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"sub", "small.jpg", "large.jpg"}));
+    list->OnColumnClick(1);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"large.jpg", "small.jpg", "sub"}));
+
+    // Columns that cannot sort ask nothing.
+    const size_t questions = asked.size();
+    list->OnColumnClick(6);
+    EXPECT_EQ(asked.size(), questions);
+
+    list->FillFolder(folder, 0);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"large.jpg", "small.jpg", "sub"}));
+}
+
+TEST_F(FileList, MovedRowsKeepTheirPlaceAfterAReopen) {
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        MakeFile(folder, name);
+    list->FillFolder(folder, 0);
+    ASSERT_TRUE(list->MoveRows({3}, 1));
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"1.jpg", "4.jpg", "2.jpg", "3.jpg"}));
+    EXPECT_EQ(list->SelectedRows(), std::vector<int>{1});
+    list->FillFolder(folder, 0);
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"1.jpg", "4.jpg", "2.jpg", "3.jpg"}));
+}
+
+TEST_F(FileList, AnOrderThatCannotBeSavedIsToldToTheUser) {
+    MakeFile(folder, "1.jpg");
+    MakeFile(folder, "2.jpg");
+    list->FillFolder(folder, 0);
+    // An order file that is a folder cannot be replaced.
+    MakeFolder(folder, kOrderFileName);
+    MakeFile(folder + "/" + kOrderFileName, "keep");
+    list->MoveRows({1}, 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked.back().find("could not be saved"), std::string::npos);
+}
+
+TEST_F(FileList, EmptyFoldersShowTheHintsOfTheirCategory) {
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (CHintLabel* hint : list->HintLabels())
+            if (!hint->isHidden())
+                texts.push_back(hint->Text().toStdString());
+        return texts;
+    };
+    list->show();
+    list->FillFolder(folder, 2);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].find("music files"), std::string::npos);
+    list->FillFolder(folder, 0);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_NE(shown()[0].find("photo files"), std::string::npos);
+    MakeFile(folder, "new.jpg");
+    list->SyncWithDisk();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(list->RowCount(), 1);
+}
+
+TEST_F(FileList, VanishedFilesLeaveAndNewOnesJoinAtTheEnd) {
+    const std::string gone = MakeFile(folder, "a.jpg");
+    MakeFile(folder, "b.jpg");
+    list->FillFolder(folder, 0);
+    std::filesystem::remove(gone);
+    MakeFile(folder, "c.jpg");
+    list->SyncWithDisk();
+    EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"b.jpg", "c.jpg"}));
+    EXPECT_EQ(list->ItemAt(1)->GetIndex(), 2);
+}
+
+TEST(FileListSort, EveryOrderIsStrictAndWeak) {
+    const std::string folder = testenv::MakeTempFolder("sort");
+    std::vector<std::unique_ptr<CFileItem>> owned;
+    std::vector<CFileItem*> items;
+    int index = 1;
+    for (const char* name : {"B.jpg", "a.jpg", "c.jpg"}) {
+        owned.push_back(std::make_unique<CFileItem>());
+        ASSERT_TRUE(owned.back()->Init(orgfixture::MakeFile(folder, name, 10u * index), index, 0));
+        owned.back()->SetSize(index == 2 ? -1 : 10 * index);
+        items.push_back(owned.back().get());
+        ++index;
+    }
+    const CreationTimes created;
+    for (int code : {0, 1, 10, 11, 20, 30, 31, 40, 41, 50, 51, 99})
+        for (const CFileItem* item : items)
+            EXPECT_EQ(CompareFileItems(*item, *item, code, created), 0) << "code " << code;
+    std::vector<CFileItem*> sorted = items;
+    SortFileItems(sorted, 10);
+    EXPECT_EQ(sorted[0]->GetNamePart(kNameWithExtension), "a.jpg");
+    EXPECT_EQ(sorted[1]->GetNamePart(kNameWithExtension), "B.jpg");
+    SortFileItems(sorted, 30);
+    // An unreadable size sorts as the largest.
+    EXPECT_EQ(sorted.back()->GetNamePart(kNameWithExtension), "a.jpg");
+    SortFileItems(sorted, 20);
+    EXPECT_EQ(sorted.front()->GetIndex(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "organizer/OrgButtons.h"
+#include "organizer/OrgLayout.h"
+
+#include "platform/Profile.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(OrgLayout, SplitterStaysBetweenItsLimits) {
+    struct Case {
+        int x, width, expected;
+    } cases[] = {{150, 800, 200}, {700, 800, 417}, {300, 800, 300}, {600, 1008, 525}, {199, 640, 200}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ClampSplitterPos(c.x, c.width), c.expected) << c.x << " in " << c.width;
+    EXPECT_EQ(InitialSplitterPos(800), 237);
+}
+
+TEST(OrgLayout, ButtonsFollowTheWidthAndTheSplitter) {
+    const QPoint file(11, 82);
+    EXPECT_EQ(OrgButtonPlace(0, 800, 240, file), QPoint(180, 9));
+    EXPECT_EQ(OrgButtonPlace(3, 800, 240, file), QPoint(180 + 3 * 92, 9));
+    EXPECT_EQ(OrgButtonPlace(7, 1008, 240, file), QPoint(982, 7));
+    EXPECT_EQ(OrgButtonPlace(8, 800, 240, file), QPoint(180, 82));
+    EXPECT_EQ(OrgButtonPlace(9, 800, 240, file), QPoint(205, 82));
+    EXPECT_EQ(OrgButtonPlace(12, 800, 240, file), QPoint(743, 83));
+    EXPECT_EQ(OrgButtonPlace(16, 800, 240, file), file);
+}
+
+TEST(OrgLayout, ControlsOfAnEightHundredPixelView) {
+    const OrgControlRects r = ComputeOrgControls(800, 572, 237);
+    EXPECT_EQ(r.tree.left, 66);
+    EXPECT_EQ(r.tree.right, 236);
+    EXPECT_EQ(r.tree.bottom, 107 + 434);
+    EXPECT_EQ(r.list.left, 238);
+    EXPECT_EQ(r.list.right, 238 + 541);
+    EXPECT_EQ(r.list.bottom, 106 + 312);
+    EXPECT_EQ(r.splitterBar.left, 236);
+}
+
+TEST(OrgLayout, NarrowListMovesThePreviewBoxesLeft) {
+    // The list's right edge at X + 300: the photo box moves 94 pixels left.
+    const PreviewBoxes narrow = ComputePreviewBoxes(0, 200, 400, 500);
+    EXPECT_EQ(narrow.photo.left, 200 + 88 - 94);
+    EXPECT_EQ(narrow.page.right, 500);
+    const PreviewBoxes wide = ComputePreviewBoxes(0, 200, 400, 900);
+    EXPECT_EQ(wide.photo.left, 288);
+    EXPECT_EQ(wide.page.left, 556);
+    EXPECT_TRUE(DescriptionPanelRect(200, 400, 500, 450).IsEmpty());
+    EXPECT_FALSE(DescriptionPanelRect(200, 400, 900, 500).IsEmpty());
+}
+
+TEST(OrgLayout, SizeButtonTogglesByScreenAndWidth) {
+    struct Case {
+        int screen, width, newWidth;
+        bool large;
+    } cases[] = {{1280, 800, 1008, false}, {1280, 1008, 800, true}, {800, 640, 800, false},
+                 {1024, 1008, 800, true}, {800, 800, 640, true}};
+    for (const Case& c : cases) {
+        const ToggledSize next = ToggleClientSize(c.screen, c.width);
+        EXPECT_EQ(next.client.width(), c.newWidth) << c.screen << "/" << c.width;
+        EXPECT_EQ(next.tooltipLarge, c.large) << c.screen << "/" << c.width;
+    }
+}
+
+TEST(OrgLayout, DragZonesOfTheClient) {
+    const RECT client{100, 100, 900, 672};
+    struct Case {
+        int x, y, zone;
+    } cases[] = {{400, 102, 2}, {897, 300, 3}, {400, 669, 4}, {895, 103, 5},
+                 {895, 668, 6}, {400, 140, 1}, {400, 400, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(DragZoneAt(client, POINT{c.x, c.y}), c.zone) << c.x << "," << c.y;
+    const RECT moved = ApplyDragMove(client, 6, 10, 20);
+    EXPECT_EQ(moved.right, 910);
+    EXPECT_EQ(moved.bottom, 692);
+    EXPECT_EQ(moved.left, 100);
+}
+
+class OrgButtonsFile : public ::testing::Test {
+protected:
+    void SetUp() override { ini = testenv::MakeTempFolder("skin") + "/zl_para.ini"; }
+    void Slot(int k, const std::string& off, int id = 1830) {
+        const std::string section = "orgnums" + std::to_string(k);
+        platform::WritePrivateProfileString(section, "id", std::to_string(id), ini);
+        platform::WritePrivateProfileString(section, "on", off + "_on", ini);
+        platform::WritePrivateProfileString(section, "off", off, ini);
+    }
+    std::string ini;
+};
+
+TEST_F(OrgButtonsFile, TwentyButtonsFillSlotsZeroToNineteenOnly) {
+    platform::WritePrivateProfileString("btnorg", "orgnums", "20", ini);
+    for (int k = 0; k <= 20; ++k)
+        Slot(k, "b" + std::to_string(k), 1830 + k);
+    const std::vector<OrgButtonSpec> specs = ReadOrgButtonSpecs(ini);
+    ASSERT_EQ(specs.size(), 20u);
+    EXPECT_EQ(specs.back().slot, 19);
+    platform::WritePrivateProfileString("btnorg", "orgnums", "21", ini);
+    EXPECT_TRUE(ReadOrgButtonSpecs(ini).empty());
+}
+
+TEST_F(OrgButtonsFile, GapsAndUnsafePictureNamesLeaveTheirSlotEmpty) {
+    platform::WritePrivateProfileString("btnorg", "orgnums", "4", ini);
+    Slot(0, "album");
+    Slot(1, "rotate", 0);
+    Slot(2, "../../etc/passwd");
+    Slot(3, "sub\\name");
+    Slot(4, "exit");
+    const std::vector<OrgButtonSpec> specs = ReadOrgButtonSpecs(ini);
+    ASSERT_EQ(specs.size(), 2u);
+    EXPECT_EQ(specs[0].slot, 0);
+    EXPECT_EQ(specs[1].slot, 4);
+    EXPECT_EQ(specs[1].off, "exit");
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include "organizer/OrgView.h"
+
+#include "core/files/RegistryHelpers.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/image/PackedDib.h"
+#include "core/ui/ImageButton.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/DescriptionWnd.h"
+#include "organizer/DirTree.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileList.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/organizer/OrganizerFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using orgfixture::MakeFile;
+using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
+
+bool WaitFor(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+// The program around the organizer, as far as these tests need it.
+class FakeHost : public IOrganizerHost {
+public:
+    explicit FakeHost(const std::string& root)
+        : organizer(root + "/Photo Organizer"), protector(root + "/Photo Protector"),
+          music(root + "/Background Music") {
+        for (const std::string* folder : {&organizer, &protector, &music})
+            std::filesystem::create_directories(*folder);
+    }
+    std::string OrganizerFolder() const override { return organizer; }
+    std::string ProtectorFolder() const override { return protector; }
+    std::string MusicFolder() const override { return music; }
+    bool IsFirstRun() const override { return firstRun; }
+    bool IsLoggedIn() const override { return false; }
+    CSkinArchive* Skin() override { return nullptr; }
+    void SetFolderGuard(bool on) override { guard = on; }
+    void DeleteSkinTemp() override {}
+    QWidget* FrameWindow() override { return nullptr; }
+    void SetPageList(const std::vector<std::string>& list) override { pages = list; }
+    std::vector<std::string> PageList() const override { return pages; }
+    void SetStartPage(int page) override { startPage = page; }
+    void LoadWorkingSettings() override {}
+    std::string WorkingInsideTheme() const override { return "Snowy Day"; }
+    std::string OrganizerInsideTheme() const override { return "Snowy Day"; }
+    std::string OrganizerMusicPath() const override { return {}; }
+    COLORREF OrganizerPageColor() const override { return 0xFFF7E7; }
+    const PackedDib* FrameSkin() const override { return nullptr; }
+    int RegionForm() const override { return 1; }
+    void UpdateFrameRegion(int, RECT&) override {}
+    bool ShowAlbumView() override {
+        ++albumShown;
+        return true;
+    }
+    bool EditPhoto(const std::string&) override { return false; }
+    bool EditAlbumPage(const std::string&) override { return false; }
+    void MinimizeProgram() override {}
+    void CloseProgram() override {}
+    void ShowOpenAlbumFirst(QWidget*) override { ++openAlbumFirst; }
+    void ShowOpenAlbumOrFolderFirst(QWidget*) override {}
+    void ShowViewingTip(QWidget*) override { ++viewingTips; }
+    void ShowStartingNotice(QWidget*) override { ++startingNotices; }
+    void CheckUpdateReminder(QWidget*) override { ++reminderChecks; }
+
+    std::string organizer, protector, music;
+    bool firstRun = true;
+    bool guard = false;
+    std::vector<std::string> pages;
+    int startPage = 0, albumShown = 0, openAlbumFirst = 0, viewingTips = 0, startingNotices = 0,
+        reminderChecks = 0;
+};
+
+class OrgView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = testenv::MakeTempFolder("Folder-Album");
+        host = std::make_unique<FakeHost>(root);
+        album = MakeFolder(host->organizer, "Sample Folder 1/Sample Album 1");
+        MakePhoto(album, "one.jpg", 40, 30);
+        MakePhoto(album, "two.jpg", 40, 30);
+        MakeFile(album, "clip.avi", 50);
+        MakeFolder(host->organizer, "Other");
+    }
+    void Open() {
+        frame = std::make_unique<QWidget>();
+        frame->resize(800, 572);
+        view = new COrgView(*host, frame.get());
+        view->setGeometry(0, 0, 800, 572);
+        frame->show();
+    }
+    void TearDown() override {
+        frame.reset();
+        DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsp");
+        DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsprv");
+    }
+
+    std::string root, album;
+    std::unique_ptr<FakeHost> host;
+    std::unique_ptr<QWidget> frame;
+    COrgView* view = nullptr;
+};
+
+TEST_F(OrgView, FirstRunOpensTheSampleAlbumAndBuildsItsPageList) {
+    Open();
+    EXPECT_EQ(view->OpenFolder(), album);
+    EXPECT_EQ(view->List()->RowCount(), 3);
+    // Photos only, in Index order: the video has no page.
+    ASSERT_EQ(host->pages.size(), 2u);
+    EXPECT_EQ(host->pages[0], album + "/one.jpg");
+    EXPECT_TRUE(host->guard);
+    // Medium thumbnails on the first run.
+    ASSERT_TRUE(WaitFor([&] { return view->List()->ViewMode() == 2; }));
+    // Without a cover panel the start-up finishes at once and the starting notice follows.
+    ASSERT_TRUE(WaitFor([&] { return host->startingNotices == 1; }));
+    EXPECT_EQ(host->reminderChecks, 1);
+}
+
+TEST_F(OrgView, AlbumViewOpensAtTheSelectedPhotoAndComesBackToTheSameFolder) {
+    Open();
+    view->List()->selectionModel()->select(view->List()->Model()->index(2, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->OnCommand(kCmdAlbumView);
+    EXPECT_EQ(host->albumShown, 1);
+    EXPECT_EQ(host->viewingTips, 1);
+    EXPECT_EQ(host->startPage, 1);
+    // The frame shows the organizer again: the same folder is still open.
+    platform::SendUserMessage(view, UM_RELAYOUT);
+    platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    EXPECT_EQ(view->OpenFolder(), album);
+    EXPECT_EQ(view->PreviewPhoto(), album + "/two.jpg");
+}
+
+TEST_F(OrgView, AlbumViewNeedsAnAlbumOfPhotos) {
+    const std::string empty = MakeFolder(host->organizer, "Empty");
+    Open();
+    view->Tree()->GotoFolder(empty);
+    ASSERT_EQ(view->OpenFolder(), empty);
+    view->OnCommand(kCmdAlbumView);
+    EXPECT_EQ(host->openAlbumFirst, 1);
+    EXPECT_EQ(host->albumShown, 0);
+}
+
+TEST_F(OrgView, PreviewModesAndTheDescription) {
+    Open();
+    view->List()->selectionModel()->select(view->List()->Model()->index(1, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    EXPECT_TRUE(view->HasPhotoObject());
+    EXPECT_TRUE(view->HasPageBackObject());
+    EXPECT_TRUE(view->DescriptionPanel()->isHidden());
+    view->OnCommand(kCmdNormalPreview + 1);
+    EXPECT_FALSE(view->DescriptionPanel()->isHidden());
+    EXPECT_FALSE(view->HasPageBackObject());
+    EXPECT_NE(view->DescriptionPanel()->toPlainText().toStdString().find("does not have any description"),
+              std::string::npos);
+    // A video is not previewed.
+    view->List()->clearSelection();
+    view->List()->selectionModel()->select(view->List()->Model()->index(0, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    EXPECT_FALSE(view->HasPhotoObject());
+    EXPECT_TRUE(view->PreviewPhoto().empty());
+}
+
+TEST_F(OrgView, SplitterAndViewModeAreKeptInTheirLimitsAndAcrossRuns) {
+    Open();
+    platform::SendUserMessage(view, UM_SPLITTER_MOVED, 150);
+    EXPECT_EQ(view->SplitterPos(), 200);
+    platform::SendUserMessage(view, UM_SPLITTER_MOVED, 700);
+    EXPECT_EQ(view->SplitterPos(), 417);
+    EXPECT_EQ(view->Tree()->geometry().right() + 1, 416);
+    view->OnCommand(kCmdFileIcons + 3);
+    view->OnCommand(kCmdNormalPreview + 2);
+    frame.reset();
+    host->firstRun = false;
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return view->List()->ViewMode() == 3; }));
+    EXPECT_EQ(view->PreviewMode(), 2);
+}
+
+TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    MakeFolder(host.organizer, "B");
+    MakeFolder(host.organizer, "A");
+    MakeFolder(host.organizer, "C");
+    std::filesystem::create_directory_symlink(host.organizer, host.organizer + "/A/loop");
+    orgfixture::WriteOrder(host.organizer, "[FOLDER]\r\nC=1\r\nB=2\r\n");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    ASSERT_EQ(tree.topLevelItemCount(), 3);
+    QTreeWidgetItem* organizer = tree.topLevelItem(0);
+    ASSERT_EQ(organizer->childCount(), 3);
+    EXPECT_EQ(organizer->child(0)->text(0), "C");
+    EXPECT_EQ(organizer->child(1)->text(0), "B");
+    EXPECT_EQ(organizer->child(2)->text(0), "A");
+    EXPECT_EQ(organizer->child(2)->childCount(), 0);
+
+    std::filesystem::remove_all(host.organizer + "/B");
+    MakeFolder(host.organizer, "D");
+    tree.RefreshAll();
+    EXPECT_EQ(tree.ItemOfPath(host.organizer + "/B"), nullptr);
+    EXPECT_NE(tree.ItemOfPath(host.organizer + "/D"), nullptr);
+}
+
+TEST(DirTree, NewFoldersAndRootsThatCannotGo) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    std::vector<std::string> asked;
+    auto previous = zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return 1;
+    });
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    tree.OnCommand(CDirTree::kAddNewFolder);
+    tree.setCurrentItem(tree.topLevelItem(0));
+    tree.OnCommand(CDirTree::kAddNewFolder);
+    EXPECT_TRUE(std::filesystem::is_directory(host.organizer + "/New Item"));
+    EXPECT_TRUE(std::filesystem::is_directory(host.organizer + "/New Item_2"));
+    tree.setCurrentItem(tree.topLevelItem(0));
+    tree.OnCommand(CDirTree::kDelete);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("System Folder"), std::string::npos);
+    zel::SetZelMessageBoxAnswerer(previous);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include "organizer/ThumbnailQueue.h"
+
+#include "platform/Paths.h"
+#include "platform/VideoFrame.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/organizer/OrganizerFixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+}
+
+RowPictureJob Job(const std::string& path, int mode = 1, int category = 0) {
+    RowPictureJob job;
+    job.path = path;
+    job.mode = mode;
+    job.category = category;
+    return job;
+}
+
+TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
+    std::vector<std::string> delivered;
+    bool onGuiThread = true;
+    CThumbnailQueue queue(
+        [&](RowPictureResult& result) {
+            onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            delivered.push_back(result.path);
+            EXPECT_EQ(result.picture.size(), QSize(56, 42));
+        },
+        nullptr, 2);
+    queue.Push(Job(photo), false);
+    ASSERT_TRUE(WaitFor([&] { return delivered.size() == 1; }));
+    EXPECT_TRUE(onGuiThread);
+
+    // A job of the generation before the restart is never delivered.
+    queue.Push(Job(photo), true);
+    queue.Restart();
+    EXPECT_TRUE(WaitFor([&] { return queue.Idle(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST(RowPicture, TypesWithoutAPictureOfTheirOwn) {
+    struct Case {
+        const char* name;
+        int category, mode, type;
+        bool picture;
+    } cases[] = {{"song.mp3", 2, 2, 2, false}, {"song.mid", 2, 0, 3, false}, {"other.xyz", 2, 1, 1, false},
+                 {"clip.mov", 0, 3, 5, false}, {"clip.avi", 0, 0, 4, false}, {"photo.tif", 1, 0, 0, false}};
+    const std::string folder = testenv::MakeTempFolder("types");
+    CCollectingSink sink;
+    for (const Case& c : cases) {
+        const RowPictureResult result =
+            MakeRowPicture(Job(orgfixture::MakeFile(folder, c.name, 20), c.mode, c.category), nullptr, sink);
+        EXPECT_EQ(result.typeIndex, c.type) << c.name;
+        EXPECT_EQ(!result.picture.isNull(), c.picture) << c.name;
+    }
+    // No music or QuickTime file went near a decoder.
+    EXPECT_TRUE(sink.Messages().empty());
+}
+
+TEST(VideoFrame, AHelperThatHangsIsEndedAtTheTimeLimit) {
+    const std::string program = testenv::MakeTempFolder("program");
+    const std::string helper = program + "/" + platform::kVideoFrameProgram;
+    testenv::WriteFile(helper, "#!/bin/sh\nexec sleep 30\n");
+    chmod(helper.c_str(), 0755);
+    platform::OverrideProgramFolder(program);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(platform::GrabVideoFrame(program + "/clip.avi", 56, 42, 300).isNull());
+    EXPECT_LT(clock.elapsed(), 3000);
+
+    // A helper that answers with a picture.
+    testenv::WriteFile(helper, "#!/bin/sh\nprintf 'P6\\n2 1\\n255\\n\\377\\000\\000\\000\\377\\000'\n");
+    const QImage frame = platform::GrabVideoFrame(program + "/clip.avi", 56, 42, 3000);
+    ASSERT_EQ(frame.size(), QSize(2, 1));
+    EXPECT_EQ(frame.pixel(0, 0), qRgb(255, 0, 0));
+    platform::OverrideProgramFolder("");
+}
+
+TEST(VideoFrame, PpmReaderRefusesWhatIsNoWholePicture) {
+    EXPECT_TRUE(platform::ReadPpm("P6\n2 2\n255\nabc").isNull());
+    EXPECT_TRUE(platform::ReadPpm("P5\n1 1\n255\na").isNull());
+    EXPECT_TRUE(platform::ReadPpm("P6\n99999 1\n255\n").isNull());
+    EXPECT_FALSE(platform::ReadPpm("P6 # c\n1 1\n255\nabc").isNull());
+}
+
+}  // namespace
