@@ -1,6 +1,11 @@
 #pragma once
-// The organizer's background music: one player at a time, repeating its file without end.
+// The organizer's background music: the program's one music player, repeating the organizer's
+// file without end while the organizer has it.
 
 #include "organizer/OrgView.h"
 
-struct COrgView::Music {};
+#include <string>
+
+struct COrgView::Music {
+    std::string file;  // what the organizer asked the shared player to play
+};

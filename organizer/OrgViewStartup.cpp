@@ -11,6 +11,8 @@
 #include "organizer/FileList.h"
 #include "organizer/FolderContents.h"
 #include "organizer/OrgMusic.h"
+#include "platform/MusicPlayer.h"
+#include "platform/Registry.h"
 
 #include <QTimer>
 
@@ -69,11 +71,21 @@ bool COrgView::StartMusic(const std::string& path) {
     if (path.empty() || FileAttrKind(path) != 0)
         return false;
     StopMusic();
-    // The organizer's player comes with the album view's music module.
-    return false;
+    platform::MusicPlayer& player = platform::MusicPlayer::Shared();
+    if (!player.Play(path))
+        return false;
+    m_pMusic = std::make_unique<Music>();
+    m_pMusic->file = path;
+    return true;
 }
 
 void COrgView::StopMusic() {
+    if (!m_pMusic)
+        return;
+    // The player is shared with the album view: only the organizer's own music is stopped.
+    platform::MusicPlayer& player = platform::MusicPlayer::Shared();
+    if (player.CurrentFile() == m_pMusic->file)
+        player.Stop();
     m_pMusic.reset();
 }
 
