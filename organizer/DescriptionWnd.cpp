@@ -19,7 +19,7 @@ CDescriptionWnd::CDescriptionWnd(QWidget* view) : QPlainTextEdit(view) {
     setReadOnly(true);
     setFrameShape(QFrame::StyledPanel);
     QFont font("Arial");
-    font.setPixelSize(14);
+    font.setPixelSize(12);
     setFont(font);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setToolTip(QString::fromStdString(LoadResString(57720)));

@@ -99,7 +99,9 @@ CFileList::CFileList(CSkinArchive* skin, QWidget* parent)
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
-    setStyleSheet("QTreeView::item { border-right: 1px solid #e0e0e0; border-bottom: 1px solid #e0e0e0; }");
+    // Grid lines between the cells, and the selection drawn as the style sheet asks.
+    setStyleSheet("QTreeView::item { border-right: 1px solid #e0e0e0; border-bottom: 1px solid #e0e0e0; }"
+                  "QTreeView::item:selected { background: #3875d7; color: white; }");
     m_header->setStretchLastSection(false);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     m_queue = std::make_unique<CThumbnailQueue>(

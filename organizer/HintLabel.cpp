@@ -7,7 +7,7 @@ namespace {
 
 QFont HintFont() {
     QFont font("Arial");
-    font.setPixelSize(14);
+    font.setPixelSize(12);
     font.setWeight(QFont::DemiBold);
     return font;
 }

@@ -1,5 +1,7 @@
 #include "organizer/OrgLayout.h"
 
+#include "albumview/AlbumWindowRules.h"
+
 namespace {
 
 RECT Rect(int left, int top, int right, int bottom) {
@@ -103,48 +105,9 @@ RECT DescriptionLabelRect(int X, int Lb, int Lr, int treeBottom) {
     return Rect(X + 330, Lb + 46, Lr, treeBottom);
 }
 
-ToggledSize ToggleClientSize(int screen, int W) {
-    if (screen >= 1024 && W < 1008)
-        return {{1008, 702}, false};
-    if (screen > 1024)
-        return {{800, 572}, true};
-    if (screen <= 1024 && W < 800)
-        return {{800, 572}, false};
-    if (screen == 1024)
-        return {{800, 572}, true};
-    return {{640, 480}, true};
-}
-
-bool SizeTooltipIsLarge(int screen, int W) {
-    return (screen < 1024 && W < 800) || (screen >= 1024 && W < 1008);
-}
-
-int DragZoneAt(const RECT& c, POINT p) {
-    const int L = c.left, T = c.top, R = c.right, B = c.bottom;
-    if (Inside(L, T, R - 10, T + 6, p))
-        return 2;
-    if (Inside(R - 6, T + 10, R, B - 10, p))
-        return 3;
-    if (Inside(L, B - 6, R - 10, B, p))
-        return 4;
-    if (Inside(R - 10, T, R, T + 10, p))
-        return 5;
-    if (Inside(R - 10, B - 10, R, B, p))
-        return 6;
-    if (Inside(L, T + 64, R, B - 6, p))
-        return 0;
-    return 1;
-}
-
-RECT ApplyDragMove(RECT r, int mode, int dx, int dy) {
-    switch (mode) {
-    case 1: r.left += dx; r.right += dx; r.top += dy; r.bottom += dy; break;
-    case 2: r.top += dy; break;
-    case 3: r.right += dx; break;
-    case 4: r.bottom += dy; break;
-    case 5: r.top += dy; r.right += dx; break;
-    case 6: r.bottom += dy; r.right += dx; break;
-    default: break;
-    }
-    return r;
+int OrgDragZoneAt(const RECT& c, POINT p) {
+    const DragMode edge = DragZoneAt(c, p);
+    if (edge != DragMode::Move)
+        return static_cast<int>(edge);
+    return Inside(c.left, c.top + 64, c.right, c.bottom - 6, p) ? 0 : 1;
 }

@@ -39,19 +39,8 @@ RECT DescriptionPanelRect(int X, int listBottom, int listRight, int treeBottom);
 RECT FileTextRect(int X, int listBottom, int listRight, int treeBottom);
 RECT DescriptionLabelRect(int X, int listBottom, int listRight, int treeBottom);
 
-// The window-size button: the client size it switches to from width W on a screen of
-// `screenWidth`, and whether its tooltip then reads "Large" (else "Small").
-struct ToggledSize {
-    QSize client;
-    bool tooltipLarge;
-};
-ToggledSize ToggleClientSize(int screenWidth, int clientWidth);
-// The tooltip of the size button for the current width: the size a click switches to.
-bool SizeTooltipIsLarge(int screenWidth, int clientWidth);
-
 // Window dragging inside the view: which zone a press at the screen point hits in the client
-// rectangle `client` (screen coordinates). 0 none (the body), 1 header band or bottom strip
-// (move at once), 2 top edge, 3 right edge, 4 bottom edge, 5 top-right corner, 6 bottom-right.
-int DragZoneAt(const RECT& client, POINT screenPoint);
-// The outline after a drag of (dx, dy) in the mode.
-RECT ApplyDragMove(RECT outline, int mode, int dx, int dy);
+// rectangle `client` (screen coordinates): the window's resize zones (DragMode: 2 top edge,
+// 3 right edge, 4 bottom edge, 5 top-right corner, 6 bottom-right), 1 the header band or the
+// bottom strip (a move at once), 0 the body (a move only once the mouse went a few pixels).
+int OrgDragZoneAt(const RECT& client, POINT screenPoint);

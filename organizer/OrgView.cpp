@@ -1,6 +1,8 @@
 #include "organizer/OrgView.h"
 
+#include "albumview/AlbumWindowRules.h"
 #include "albumview/DrawObj.h"
+#include "albumview/PagePreviewDlg.h"
 #include "core/files/FileUtils.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
@@ -59,6 +61,15 @@ void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
     LoadOrgButtons();
+    if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
+        m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
+        m_pagePreview->LoadCover();
+        // Without a cover there is nothing to click: the organizer starts at once.
+        if (!m_pagePreview->HasCover()) {
+            delete m_pagePreview;
+            m_pagePreview = nullptr;
+        }
+    }
 
     m_list = new CFileList(m_host.Skin(), this);
     m_list->SetWorkingFolders(m_host.OrganizerFolder(), m_host.ProtectorFolder());
@@ -72,6 +83,8 @@ void COrgView::OnInitialUpdate() {
     m_description->setProperty("controlId", kDescriptionPanelId);
     m_description->setGeometry(100, 100, 100, 100);
     m_tree->Rebuild();
+    if (m_pagePreview)
+        m_pagePreview->raise();
 
     if (m_host.IsFirstRun()) {
         platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);
@@ -141,7 +154,7 @@ void COrgView::RelayoutControls() {
     }
     OnSplitterMoved(m_nSplitterPos);
     if (CImageButton* size = m_buttons[14])
-        size->SetTooltipText(LoadResString(SizeTooltipIsLarge(ScreenWidth(), W) ? 57719 : 57718), true);
+        size->SetTooltipText(LoadResString(SizeToggleEnlarges(ScreenWidth(), W) ? 57719 : 57718), true);
     (void)H;
 }
 
@@ -365,13 +378,13 @@ void COrgView::InvalidateFolderCaption() {
 }
 
 void COrgView::OnToggleSize() {
-    const ToggledSize next = ToggleClientSize(ScreenWidth(), width());
+    const QSize next = NextAlbumClientSize(ScreenWidth(), width());
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
-    RECT rect{topLeft.x(), topLeft.y(), topLeft.x() + next.client.width(), topLeft.y() + next.client.height()};
+    RECT rect{topLeft.x(), topLeft.y(), topLeft.x() + next.width(), topLeft.y() + next.height()};
     m_host.UpdateFrameRegion(1, rect);
     m_rcDrag = rect;
     if (CImageButton* size = m_buttons[14])
-        size->SetTooltipText(LoadResString(next.tooltipLarge ? 57719 : 57718), true);
+        size->SetTooltipText(LoadResString(SizeToggleEnlarges(ScreenWidth(), next.width()) ? 57719 : 57718), true);
 }
 
 bool COrgView::PagePreviewShown() const {
@@ -379,9 +392,9 @@ bool COrgView::PagePreviewShown() const {
 }
 
 void COrgView::OnExit() {
-    if (PagePreviewShown() && m_pagePreview->property("turning").toBool()) {
+    if (PagePreviewShown() && m_pagePreview->IsTurnRunning()) {
         // The cover's page turn ends first; the exit is asked again shortly after.
-        m_pagePreview->setProperty("stopRequest", true);
+        m_pagePreview->RequestStop();
         QTimer::singleShot(10, this, [this] { OnCommand(kCmdExit); });
         return;
     }
@@ -419,8 +432,11 @@ LRESULT COrgView::OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam) 
         InvalidateFolderCaption();
         break;
     case UM_GOTO_FOLDER:
-        if (lParam)
-            OnGotoFolder(reinterpret_cast<const char*>(lParam));
+        // The message is posted: its path is a copy made for it, which the view takes.
+        if (lParam) {
+            const std::unique_ptr<std::string> path(reinterpret_cast<std::string*>(lParam));
+            OnGotoFolder(*path);
+        }
         break;
     case UM_SPLITTER_MOVED: OnSplitterMoved(static_cast<int>(static_cast<intptr_t>(wParam))); break;
     case UM_ORG_STARTUP: ShowStartupNotices(); break;

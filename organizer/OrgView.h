@@ -7,7 +7,10 @@
 //
 // Commands (the skin buttons' ids, the view menu's) all pass through OnCommand; parts of the
 // organizer built elsewhere attach theirs with SetCommandHandler. User messages arrive as
-// platform::CUserMessageEvent; SetMessageHandler adds handlers for more of them.
+// platform::CUserMessageEvent; SetMessageHandler adds handlers for more of them. Messages name
+// folders by path, never by a tree or list item that the next fill frees: UM_OPEN_FOLDER is sent
+// with a `const char*` path in lParam (the category in wParam); UM_GOTO_FOLDER is posted with
+// a `new std::string` path in lParam, which the view deletes.
 
 #include "core/ui/SectionView.h"
 #include "organizer/OrganizerHost.h"
@@ -24,6 +27,7 @@
 #include <string>
 
 class CDescriptionWnd;
+class CPagePreviewDlg;
 class CDirTree;
 class CDrawObj;
 class CFileList;
@@ -93,8 +97,8 @@ public:
     bool HasPhotoObject() const { return m_pPhotoObj != nullptr; }
     bool HasPageFileObject() const { return m_pPageFileObj != nullptr; }
     bool HasPageBackObject() const { return m_pPageBackObj != nullptr; }
-    // The page-preview panel shows the cover until the user opens it; null without one.
-    void SetPagePreview(QWidget* panel) { m_pagePreview = panel; }
+    // The cover panel that lies over the organizer until the user opens it; null without one.
+    CPagePreviewDlg* PagePreview() const { return m_pagePreview; }
     // Runs every 2 seconds: the hand-over of files from the file manager.
     void SetShellPoll(std::function<void()> poll) { m_shellPoll = std::move(poll); }
 
@@ -152,7 +156,7 @@ private:
     CFileList* m_list = nullptr;
     COrgSplitterBar* m_splitter = nullptr;
     CDescriptionWnd* m_description = nullptr;
-    QWidget* m_pagePreview = nullptr;
+    CPagePreviewDlg* m_pagePreview = nullptr;
     std::array<CImageButton*, 20> m_buttons{};
     std::array<QPoint, 20> m_buttonFilePlaces{};
     std::map<int, CommandHandler> m_commands;

@@ -166,7 +166,7 @@ void COrgView::UpdatePreviewHover(QPoint point) {
 
 void COrgView::DrawPreviewLabels(QPainter& painter) {
     QFont font("Arial");
-    font.setPixelSize(14);
+    font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(Qt::black);
     const RECT tree = TreeRect(), list = ListRect();

@@ -3,6 +3,8 @@
 
 #include "organizer/OrgView.h"
 
+#include "albumview/PagePreviewDlg.h"
+
 #include "albumview/DrawObj.h"
 #include "core/files/FileUtils.h"
 #include "core/files/SharedRegistryKey.h"

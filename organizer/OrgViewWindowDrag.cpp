@@ -5,6 +5,9 @@
 
 #include "organizer/OrgView.h"
 
+#include "albumview/PagePreviewDlg.h"
+
+#include "albumview/AlbumWindowRules.h"
 #include "organizer/OrgLayout.h"
 
 #include <QGuiApplication>
@@ -27,13 +30,7 @@ bool OnWayland() {
 }
 
 Qt::CursorShape CursorForZone(int zone) {
-    switch (zone) {
-    case 2: case 4: return Qt::SizeVerCursor;
-    case 3: return Qt::SizeHorCursor;
-    case 5: return Qt::SizeBDiagCursor;
-    case 6: return Qt::SizeFDiagCursor;
-    default: return Qt::ArrowCursor;
-    }
+    return static_cast<Qt::CursorShape>(DragZoneCursor(static_cast<DragMode>(zone)));
 }
 
 Qt::Edges EdgesForMode(int mode) {
@@ -83,21 +80,22 @@ void COrgView::EndWindowDrag(QPoint globalPoint) {
     releaseMouse();
     if (m_outline)
         m_outline->hide();
-    m_rcDrag = ApplyDragMove(m_rcDrag, m_nDragMode, globalPoint.x() - m_ptDragLast.x(),
-                             globalPoint.y() - m_ptDragLast.y());
+    m_rcDrag = ApplyDrag(m_rcDrag, static_cast<DragMode>(m_nDragMode), globalPoint.x() - m_ptDragLast.x(),
+                         globalPoint.y() - m_ptDragLast.y());
     const int mode = m_nDragMode;
     m_nDragMode = 0;
     QWidget* frame = window();
     if (mode >= 2)
         m_host.UpdateFrameRegion(m_host.RegionForm(), m_rcDrag);
+    // At least a part of the window stays on the screen to take hold of again.
     QPoint target(m_rcDrag.left, m_rcDrag.top);
-    // At least a corner of the window stays on the screen to take hold of again.
-    if (const QScreen* screen = QGuiApplication::screenAt(globalPoint) ? QGuiApplication::screenAt(globalPoint)
-                                                                       : QGuiApplication::primaryScreen()) {
+    const QScreen* screen = QGuiApplication::screenAt(globalPoint);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect area = screen->availableGeometry();
-        target.setX(std::clamp(target.x(), area.left() - frame->width() + kMinimumOnScreen,
-                               area.right() - kMinimumOnScreen));
-        target.setY(std::clamp(target.y(), area.top(), area.bottom() - kMinimumOnScreen));
+        target = KeepOnScreen(m_rcDrag, RECT{area.left(), area.top(), area.left() + area.width(),
+                                             area.top() + area.height()}, kMinimumOnScreen);
     }
     frame->move(target - (mapToGlobal(QPoint(0, 0)) - frame->pos()));
     update();
@@ -108,7 +106,7 @@ void COrgView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton || PagePreviewShown())
         return QWidget::mousePressEvent(event);
     const QPoint global = event->globalPosition().toPoint();
-    const int zone = DragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
+    const int zone = OrgDragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
     if (zone == 0) {
         m_ptPress = global;
         m_pressed = true;
@@ -129,14 +127,15 @@ void COrgView::mouseMoveEvent(QMouseEvent* event) {
         }
     }
     if (m_nDragMode != 0) {
-        m_rcDrag = ApplyDragMove(m_rcDrag, m_nDragMode, global.x() - m_ptDragLast.x(), global.y() - m_ptDragLast.y());
+        m_rcDrag = ApplyDrag(m_rcDrag, static_cast<DragMode>(m_nDragMode), global.x() - m_ptDragLast.x(),
+                             global.y() - m_ptDragLast.y());
         m_ptDragLast = global;
         if (m_outline)
             m_outline->setGeometry(ToRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
                                                              kOutlineWidth / 2, kOutlineWidth / 2));
         return;
     }
-    const int zone = DragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
+    const int zone = OrgDragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
     if (zone >= 2)
         setCursor(CursorForZone(zone));
     else

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CSkinArchive;
+class IPagePreviewHost;
 class PackedDib;
 class QWidget;
 
@@ -25,6 +26,8 @@ public:
     virtual CSkinArchive* Skin() = 0;
     virtual void SetFolderGuard(bool on) = 0;
     virtual void DeleteSkinTemp() = 0;
+    // What the cover panel the organizer opens with needs; null: the organizer starts without it.
+    virtual IPagePreviewHost* PagePreviewHost() = 0;
 
     // The main frame: the album to show and its settings.
     virtual QWidget* FrameWindow() = 0;

@@ -4,7 +4,9 @@
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
@@ -282,6 +284,17 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
         if (view)
             view->setGeometry(rect());
+    }
+    // On Wayland the compositor resizes the window itself; the size it gave still follows the
+    // size rule, once the resize has settled.
+    if (QGuiApplication::platformName().startsWith("wayland") &&
+        event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
+        QTimer::singleShot(0, this, [this] {
+            if (size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
+                return;
+            RECT given{x(), y(), x() + width(), y() + height()};
+            UpdateFrameRegion(m_nRegionForm, given);
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "zelapp/NoticeDecisions.h"
 #include "zelapp/UpdateReminderDlg.h"
 #include "zelapp/ViewingTipDlg.h"
+#include "platform/Paths.h"
 
 #include <ctime>
 
@@ -110,6 +111,23 @@ void COrganizerLink::CheckUpdateReminder(QWidget* owner) {
         CUpdateReminderDlg reminder(owner);
         return reminder.exec() == QDialog::Accepted;
     });
+}
+
+std::string COrganizerLink::UserCoverPageFile() const {
+    return platform::ProgramFolder() + "qiv_cvpg.x9k";
+}
+std::string COrganizerLink::OrganizerCoverTheme() const { return m_frame.m_OrgSettings.coverTheme; }
+void COrganizerLink::SetOrganizerCoverTheme(const std::string& theme) { m_frame.m_OrgSettings.coverTheme = theme; }
+std::string COrganizerLink::DefaultCoverTheme() const { return m_frame.m_DefaultSettings.coverTheme; }
+std::string COrganizerLink::ExtractSkinEntry(const std::string& entry) { return m_app.ExtractSkinImage(entry); }
+
+PageTurnFiles COrganizerLink::OrganizerTurnFiles() {
+    // The organizer's own settings choose the cover's turn and its sound.
+    PageTurnFiles files;
+    m_frame.GetFlipSoundPath(files.sound, 1);
+    files.flipIni = GetFlipIniPath(m_frame.m_OrgSettings.flipEffect, m_frame.m_OrgSettings.flipSpeed,
+                                   static_cast<int>(TurnDirection::Forward));
+    return files;
 }
 
 QWidget* MakeOrganizerView(CZELApp& app, CMainFrame& frame) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the organizer asks of ZELapp, answered by the application object and the main frame.
 
+#include "albumview/PagePreviewHost.h"
 #include "organizer/OrganizerHost.h"
 #include "zelapp/ZELApp.h"
 
@@ -8,7 +9,7 @@ namespace zel {
 
 class CMainFrame;
 
-class COrganizerLink : public IOrganizerHost {
+class COrganizerLink : public IOrganizerHost, public IPagePreviewHost {
 public:
     COrganizerLink(CZELApp& app, CMainFrame& frame) : m_app(app), m_frame(frame) {}
 
@@ -20,6 +21,7 @@ public:
     CSkinArchive* Skin() override;
     void SetFolderGuard(bool on) override;
     void DeleteSkinTemp() override;
+    IPagePreviewHost* PagePreviewHost() override { return this; }
 
     QWidget* FrameWindow() override;
     void SetPageList(const std::vector<std::string>& pages) override;
@@ -44,6 +46,14 @@ public:
     void ShowViewingTip(QWidget* owner) override;
     void ShowStartingNotice(QWidget* owner) override;
     void CheckUpdateReminder(QWidget* owner) override;
+
+    // The cover panel.
+    std::string UserCoverPageFile() const override;
+    std::string OrganizerCoverTheme() const override;
+    void SetOrganizerCoverTheme(const std::string& theme) override;
+    std::string DefaultCoverTheme() const override;
+    std::string ExtractSkinEntry(const std::string& entry) override;
+    PageTurnFiles OrganizerTurnFiles() override;
 
 private:
     CZELApp& m_app;

@@ -10,8 +10,6 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -22,15 +20,8 @@ namespace {
 using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
+using orgfixture::WaitFor;
 
-// Runs the event loop until the condition holds or five seconds passed.
-bool WaitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 std::vector<std::string> RowNames(const CFileList& list) {
     std::vector<std::string> names;

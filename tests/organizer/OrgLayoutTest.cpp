@@ -51,19 +51,6 @@ TEST(OrgLayout, NarrowListMovesThePreviewBoxesLeft) {
     EXPECT_FALSE(DescriptionPanelRect(200, 400, 900, 500).IsEmpty());
 }
 
-TEST(OrgLayout, SizeButtonTogglesByScreenAndWidth) {
-    struct Case {
-        int screen, width, newWidth;
-        bool large;
-    } cases[] = {{1280, 800, 1008, false}, {1280, 1008, 800, true}, {800, 640, 800, false},
-                 {1024, 1008, 800, true}, {800, 800, 640, true}};
-    for (const Case& c : cases) {
-        const ToggledSize next = ToggleClientSize(c.screen, c.width);
-        EXPECT_EQ(next.client.width(), c.newWidth) << c.screen << "/" << c.width;
-        EXPECT_EQ(next.tooltipLarge, c.large) << c.screen << "/" << c.width;
-    }
-}
-
 TEST(OrgLayout, DragZonesOfTheClient) {
     const RECT client{100, 100, 900, 672};
     struct Case {
@@ -71,11 +58,7 @@ TEST(OrgLayout, DragZonesOfTheClient) {
     } cases[] = {{400, 102, 2}, {897, 300, 3}, {400, 669, 4}, {895, 103, 5},
                  {895, 668, 6}, {400, 140, 1}, {400, 400, 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(DragZoneAt(client, POINT{c.x, c.y}), c.zone) << c.x << "," << c.y;
-    const RECT moved = ApplyDragMove(client, 6, 10, 20);
-    EXPECT_EQ(moved.right, 910);
-    EXPECT_EQ(moved.bottom, 692);
-    EXPECT_EQ(moved.left, 100);
+        EXPECT_EQ(OrgDragZoneAt(client, POINT{c.x, c.y}), c.zone) << c.x << "," << c.y;
 }
 
 class OrgButtonsFile : public ::testing::Test {

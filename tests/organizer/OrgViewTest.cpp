@@ -12,8 +12,6 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -24,14 +22,8 @@ namespace {
 using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
+using orgfixture::WaitFor;
 
-bool WaitFor(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
 
 // The program around the organizer, as far as these tests need it.
 class FakeHost : public IOrganizerHost {
@@ -50,6 +42,7 @@ public:
     CSkinArchive* Skin() override { return nullptr; }
     void SetFolderGuard(bool on) override { guard = on; }
     void DeleteSkinTemp() override {}
+    IPagePreviewHost* PagePreviewHost() override { return nullptr; }
     QWidget* FrameWindow() override { return nullptr; }
     void SetPageList(const std::vector<std::string>& list) override { pages = list; }
     std::vector<std::string> PageList() const override { return pages; }

@@ -4,6 +4,9 @@
 #include "core/image/JpegFile.h"
 #include "tests/common/TestEnvironment.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <filesystem>
 #include <vector>
 
@@ -31,6 +34,14 @@ std::string MakePhoto(const std::string& folder, const std::string& name, int wi
 
 void WriteOrder(const std::string& folder, const std::string& text) {
     testenv::WriteFile(folder + "/Zeldesk.ini", text);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
 }
 
 }  // namespace orgfixture

@@ -1,6 +1,7 @@
 #pragma once
 // Album folders on disk for the organizer tests.
 
+#include <functional>
 #include <string>
 
 namespace orgfixture {
@@ -14,5 +15,7 @@ std::string MakePhoto(const std::string& folder, const std::string& name, int wi
                       int height = 6);
 // The text as the whole order file of the folder.
 void WriteOrder(const std::string& folder, const std::string& text);
+// Runs the event loop until the condition holds or `ms` milliseconds passed; answers it.
+bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
 
 }  // namespace orgfixture

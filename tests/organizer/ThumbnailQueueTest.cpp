@@ -15,13 +15,8 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return condition();
-}
+using orgfixture::WaitFor;
+
 
 RowPictureJob Job(const std::string& path, int mode = 1, int category = 0) {
     RowPictureJob job;
