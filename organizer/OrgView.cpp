@@ -204,11 +204,14 @@ RECT COrgView::TreeRect() const {
 void COrgView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     RelayoutControls();
+    // The cover panel lies over the page area, which follows the view's size.
+    if (m_pagePreview && !m_pagePreview->isHidden())
+        platform::PostUserMessage(m_pagePreview, UM_RELAYOUT);
 }
 
 void COrgView::OnRelayout() {
     OnSplitterMoved(m_nSplitterPos);
-    if (m_pagePreview && m_pagePreview->isVisible())
+    if (m_pagePreview && !m_pagePreview->isHidden())
         platform::PostUserMessage(m_pagePreview, UM_RELAYOUT);
     platform::PostUserMessage(m_list, UM_FILL_THUMBNAILS);
     RelayoutControls();
