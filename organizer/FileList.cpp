@@ -103,6 +103,8 @@ CFileList::CFileList(CSkinArchive* skin, QWidget* parent)
     setStyleSheet("QTreeView::item { border-right: 1px solid #e0e0e0; border-bottom: 1px solid #e0e0e0; }"
                   "QTreeView::item:selected { background: #3875d7; color: white; }");
     m_header->setStretchLastSection(false);
+    // The view turns header clicks off while it does not sort by itself; the list sorts.
+    m_header->setSectionsClickable(true);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     m_queue = std::make_unique<CThumbnailQueue>(
         [this](RowPictureResult& result) { TakeResult(result); }, skin);

@@ -1,5 +1,7 @@
 #include "organizer/FileList.h"
 
+#include <QHeaderView>
+
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileListSort.h"
@@ -85,6 +87,8 @@ TEST_F(FileList, HeaderClickSortsAsksAndKeepsTheNewOrder) {
     list->FillFolder(folder, 0);
 
     answer = IDNO;
+    // A click on the header itself reaches the list.
+    ASSERT_TRUE(list->header()->sectionsClickable());
     list->OnColumnClick(2);
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"small.jpg", "sub", "large.jpg"}));
