@@ -3,6 +3,7 @@
 // page), the pictures of its pages and the frame it sits in. The main frame provides it in the
 // program (MainFramePageSource); tests give a small stand-in.
 
+#include "albumview/PageLayout.h"
 #include "core/image/PackedDib.h"
 #include "platform/wintypes.h"
 
@@ -30,4 +31,6 @@ public:
     // The frame's rendered skin (null when there is none) and the width of its left key columns.
     virtual const PackedDib* FrameSkin() const = 0;
     virtual int SkinLeft() const = 0;
+    // How the page lies in the window: the book, or the compact book of the e-mail album player.
+    virtual PageLayout Layout() const { return PageLayout::Book; }
 };

@@ -3,6 +3,7 @@
 // pixels wide; every measure scales with the client width less the 14-pixel frame edge. The
 // album view, its page turn and the page-preview panel all take their rectangles from here.
 
+#include "albumview/PageLayout.h"
 #include "platform/wintypes.h"
 
 #include <QRect>
@@ -17,7 +18,7 @@ struct PageGeometry {
 // Round half up, then cut toward zero, as the page measures are defined.
 int RoundPageMeasure(double value);
 
-PageGeometry ComputePageGeometry(int clientWidth, int clientHeight);
+PageGeometry ComputePageGeometry(int clientWidth, int clientHeight, PageLayout layout = PageLayout::Book);
 
 // The same rectangle as Qt spells it (right and bottom exclusive in both).
 inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

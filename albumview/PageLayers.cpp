@@ -17,9 +17,16 @@ bool Usable(const PackedDib* dib) { return dib && IsDibValid(*dib); }
 
 // The header picture's left part runs under the frame's key columns, so it is taken from where
 // the skin leaves it showing; its right end always keeps the picture's last 110 columns.
-void DrawHeader(QPainter& painter, int clientWidth, const PackedDib& header, int skinLeft) {
-    const RECT band = ComputePageGeometry(clientWidth, 0).header;
+void DrawHeader(QPainter& painter, int clientWidth, const PackedDib& header, int skinLeft,
+                PageLayout layout) {
+    const RECT band = ComputePageGeometry(clientWidth, 0, layout).header;
     const int height = band.bottom - band.top;
+    if (layout == PageLayout::Compact) {
+        // The compact header is one piece, as wide as the window.
+        DrawDib(painter, QRect(0, 0, clientWidth, height), header, QRect(10 - skinLeft, 0, clientWidth, height),
+                false);
+        return;
+    }
     const int leftWidth = clientWidth - kHeaderRightPart;
     if (leftWidth > 0)
         DrawDib(painter, QRect(0, 0, leftWidth, height), header,
@@ -32,13 +39,13 @@ void DrawHeader(QPainter& painter, int clientWidth, const PackedDib& header, int
 
 void DrawPageLayers(QPainter& painter, int clientWidth, int clientHeight,
                     const PageLayerPictures& pictures, bool photoPage) {
-    const PageGeometry geometry = ComputePageGeometry(clientWidth, clientHeight);
+    const PageGeometry geometry = ComputePageGeometry(clientWidth, clientHeight, pictures.layout);
     if (Usable(pictures.frameSkin))
         DrawDibAt(painter, *pictures.frameSkin, 0, 0);
     const COLORREF c = pictures.pageColor;
     painter.fillRect(ToQRect(geometry.page), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
     if (Usable(pictures.header))
-        DrawHeader(painter, clientWidth, *pictures.header, pictures.skinLeft);
+        DrawHeader(painter, clientWidth, *pictures.header, pictures.skinLeft, pictures.layout);
     if (photoPage && Usable(pictures.insideStrip)) {
         const PackedDib& strip = *pictures.insideStrip;
         DrawDib(painter, ToQRect(geometry.insideStrip), strip,

@@ -3,6 +3,7 @@
 // and, on photo pages, the inside-page theme strip. Each picture may be missing (a skin without
 // the entry); that layer is then left out and the rest still drawn.
 
+#include "albumview/PageLayout.h"
 #include "core/image/PackedDib.h"
 #include "platform/wintypes.h"
 
@@ -14,6 +15,7 @@ struct PageLayerPictures {
     COLORREF pageColor = 0;                // the inside-page theme's page colour
     const PackedDib* header = nullptr;     // the album view's header band, 1008 x 64
     const PackedDib* insideStrip = nullptr;  // the inside-page theme strip, 90 x 622
+    PageLayout layout = PageLayout::Book;
 };
 
 // Draws the layers for a client area of the given size; `photoPage` adds the inside strip.

@@ -128,9 +128,9 @@ void CZELView::ShowPhotoPage(int index) {
 
 // ---- geometry and drawing ----
 
-RECT CZELView::GetPageRect() const { return ComputePageGeometry(width(), height()).page; }
+RECT CZELView::GetPageRect() const { return ComputePageGeometry(width(), height(), m_source->Layout()).page; }
 
-RECT CZELView::GetPhotoRect() const { return ComputePageGeometry(width(), height()).photo; }
+RECT CZELView::GetPhotoRect() const { return ComputePageGeometry(width(), height(), m_source->Layout()).photo; }
 
 RECT CZELView::LogicalRectToDevice(const RECT& rect) const { return NormalizedRect(rect); }
 
@@ -149,6 +149,7 @@ void CZELView::DrawPage(QPainter& target, const QRect& rect) {
         pictures.pageColor = m_source->InsideThemeColor();
         pictures.header = &m_headerImage;
         pictures.insideStrip = &m_insideImage;
+        pictures.layout = m_source->Layout();
         DrawPageLayers(painter, width(), height(), pictures, m_nPageIndex >= 0);
         m_document.Draw(painter, *this);
     }

@@ -21,6 +21,9 @@ struct OutputJob {
     std::string archivePath;       // the album archive: the program folder's "$$$tmp"
     std::string outputPath;        // the program to write
     std::string passwordFilePath;  // empty, or the protected album's password file
+    // The protected album's password: the album archive's entries are encrypted with it, so
+    // the photos cannot be read from the program without it. Emptied after the build.
+    std::string archivePassword;
     std::string pageModelPath;     // the screen saver's page model
     // Entries 0..4 the fixed page files, from 5 on the album's pages (page file or photo).
     std::vector<std::string> files;

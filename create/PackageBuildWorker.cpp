@@ -56,7 +56,7 @@ public:
     CPackageRun(const zel::OutputJob& job, CSkinArchive& skin, IMessageSink& warnings,
                 const PackageBuildHooks& hooks)
         : m_job(job), m_skin(skin), m_warnings(warnings),
-          m_zip(ZipArchiveHooks{hooks.progressStep, hooks.askYesNo, {}}) {}
+          m_zip(ZipArchiveHooks{hooks.progressStep, hooks.askYesNo, hooks.log}) {}
 
     // Adds a list line or skin entry; a failure shows the warning.
     void AddListed(const std::string& line, bool askBeforeReplacing) {
@@ -195,22 +195,6 @@ std::string FlipParameterEntry(int effect, int speed, int last) {
     return "flip/qiv" + std::to_string(effect) + std::to_string(speed) + std::to_string(last) + ".ini";
 }
 
-bool MakeBuildFolder(std::string& folder) {
-    std::string temp;
-    if (!GetTempFolder(temp)) return false;
-    // Made here, not only looked for: a name that appears between a test and the making is
-    // simply skipped.
-    for (int i = 0; i <= 9999; ++i) {
-        const std::string candidate = temp + "zeltmp0" + std::to_string(i);
-        if (mkdir(candidate.c_str(), 0700) == 0) {
-            folder = candidate;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
 PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
                                            IMessageSink& warnings, const PackageBuildHooks& hooks) {
     PackageBuildResult result;
@@ -225,6 +209,14 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         result.outcome = PackageBuildOutcome::NoArchive;
         return result;
     }
+    // A protected album is encrypted whole or not built: photos in the clear behind a password
+    // question would protect nothing.
+    if (!job.archivePassword.empty() && !run.Zip().SetEntryPassword(job.archivePassword)) {
+        run.Zip().CloseArchive();
+        RemoveFileNormal(job.archivePath);
+        result.outcome = PackageBuildOutcome::NoEncryption;
+        return result;
+    }
     for (std::string line; std::getline(list, line);) {
         line = TrimPackageListLine(line);
         if (!line.empty()) run.AddListed(line, false);  // an empty line never means "everything"
@@ -236,7 +228,9 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         run.AddListed(FlipParameterEntry(job.effect, job.speed, 2), true);
     }
 
-    const std::string pageListPath = PathInFolder(programFolder, kPageListFile);
+    // The page list and the converted copies live in the run's folder beside the archive.
+    const std::string runFolder = FolderOf(job.archivePath);
+    const std::string pageListPath = PathInFolder(runFolder, kPageListFile);
     CPageListWriter pageList(pageListPath);
     std::string buildFolder;
     if (!pageList.Open()) {
@@ -245,7 +239,8 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         result.outcome = PackageBuildOutcome::NoPageList;
         return result;
     }
-    if (!MakeBuildFolder(buildFolder)) {
+    buildFolder = runFolder + "/zeltmp00";
+    if (mkdir(buildFolder.c_str(), 0700) != 0) {
         run.Zip().CloseArchive();
         RemoveFileNormal(job.archivePath);
         result.outcome = PackageBuildOutcome::NoBuildFolder;
@@ -256,7 +251,7 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         const std::optional<std::string> entry = run.AddJobFile(i, job.files[i], buildFolder);
         if (entry && i >= kFixedFileCount && pageList.AddPage(*entry)) ++result.pagesPacked;
     }
-    if (!pageList.Commit() || run.Zip().AddToArchive(programFolder, kPageListFile, kLevel, false) != 0)
+    if (!pageList.Commit() || run.Zip().AddToArchive(runFolder, kPageListFile, kLevel, false) != 0)
         warnings.Report(FailToCompressText(kPageListFile));
 
     // The archive reads its sources only now, so the converted copies live until it is written.
@@ -292,10 +287,14 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
 }
 
 std::function<void(const CProgressReporter&)> AlbumPackageBuildWork(const zel::OutputJob& job, CSkinArchive& skin,
-                                                                    IMessageSink& warnings) {
-    return [&job, &skin, &warnings](const CProgressReporter& reporter) {
+                                                                    IMessageSink& warnings,
+                                                                    PackageBuildResult* result,
+                                                                    std::function<void(const std::string&)> log) {
+    return [&job, &skin, &warnings, result, log](const CProgressReporter& reporter) {
         PackageBuildHooks hooks;
         hooks.progressStep = [&reporter](const std::string& path) { reporter.Step(path); };
-        AlbumPackageBuildThread(job, skin, warnings, hooks);
+        hooks.log = log;
+        const PackageBuildResult outcome = AlbumPackageBuildThread(job, skin, warnings, hooks);
+        if (result) *result = outcome;
     };
 }

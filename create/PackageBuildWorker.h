@@ -46,16 +46,14 @@ EmailPackageSizes EmailPackageSizesFor(int photoWidth, int photoHeight);
 // The two page-turn parameter files of an effect and speed ("flip/qiv<e><s>1.ini", "...2.ini").
 std::string FlipParameterEntry(int effect, int speed, int last);
 
-// Makes a fresh conversion folder "<temp>zeltmp0<i>" (the first free i from 0 to 9999) and
-// answers its path; false when there is no temp folder or every name is taken.
-bool MakeBuildFolder(std::string& folder);
-
 // How the worker reaches the user interface; both hooks are optional.
 struct PackageBuildHooks {
     // One step of the "Processing!" bar per file added, with the file's path as the text.
     std::function<void(const std::string& path)> progressStep;
     // The replace question for the second page-turn parameter file; without it the answer is Yes.
     std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
+    // The ZIP layer's lines for the suite's log ("ZIP: ...").
+    std::function<void(const std::string& line)> log;
 };
 
 // How a run ended.
@@ -64,6 +62,7 @@ enum class PackageBuildOutcome {
     NoPageList,       // "userdata.dat" could not be started: nothing written
     NoBuildFolder,    // no conversion folder: nothing written
     NoArchive,        // the album archive was not written: nothing written
+    NoEncryption,     // the archive of a protected album cannot be encrypted: nothing written
     NoPlayer,         // the output type has no player program here: nothing written
     Built,            // the package writer ran; its code is in buildCode
 };
@@ -75,6 +74,8 @@ struct PackageBuildResult {
 };
 
 // One run of the worker for the job (types 1 to 3), with the program folder's skin archive.
+// The run's own files (the page list, the converted copies) are made in the folder of the
+// job's archive path, the run's private folder, which the caller removes afterwards.
 // "Fail to compress" warnings go to `warnings`; a page or photo that cannot be converted or
 // added is left out silently. The caller closes the "Processing!" window afterwards.
 PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
@@ -83,5 +84,8 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
 // The worker as a modal long job of the "Processing!" window (the main frame's start message
 // hands it to CJobWorker): each added file steps the window's bar with its path.
 class CProgressReporter;
+// `result`, when given, receives how the run ended.
 std::function<void(const CProgressReporter&)> AlbumPackageBuildWork(const zel::OutputJob& job, CSkinArchive& skin,
-                                                                    IMessageSink& warnings);
+                                                                    IMessageSink& warnings,
+                                                                    PackageBuildResult* result = nullptr,
+                                                                    std::function<void(const std::string&)> log = {});

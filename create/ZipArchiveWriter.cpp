@@ -68,6 +68,12 @@ bool CZipArchiveWriter::OpenArchive(const std::string& archivePath) {
     return opened;
 }
 
+bool CZipArchiveWriter::SetEntryPassword(const std::string& password) {
+    if (m_archive.SetEntryPassword(password)) return true;
+    Log("ZIP: " + m_archivePath + " Error. " + m_archive.LastError());
+    return false;
+}
+
 bool CZipArchiveWriter::CloseArchive() {
     if (m_archive.Close()) return true;
     Log("serious error[" + m_archivePath + "] " + m_archive.LastError());

@@ -38,6 +38,9 @@ public:
     int AddToArchive(const std::string& baseFolder, const std::string& source, int level,
                      bool askBeforeReplacing);
     bool CloseArchive();
+    // Entries added from now on are encrypted with the password (AES-256); false when the ZIP
+    // library cannot do that, and then nothing may be added in the clear in its place.
+    bool SetEntryPassword(const std::string& password);
 
     // Adds the files of baseFolder/folder, then its sub-folders, each under its path relative to
     // baseFolder. Files that fail are left out without a report.

@@ -8,7 +8,7 @@
 #include "core/image/PackedDibFile.h"
 #include "data/Buttons.h"
 #include "data/Look.h"
-#include "zelapp/MainFrameSkin.h"
+#include "albumview/BookFrameSkin.h"
 
 namespace datagen {
 

@@ -14,6 +14,8 @@ struct OwnFile {
 constexpr OwnFile kOwnFiles[] = {
     {"zelapp.exe", "zelapp"},         {"x9kimager.exe", "x9kimager"},
     {"ZELCab.exe", "zelcab"},         {"pocketreel.exe", "pocketreel"},
+    // The autorun CD carries exactly ZELCab's package, so ZELCab plays it.
+    {"zelcdrom.exe", "zelcab"},
     {"Uninstall.exe", "uninstall"},   {"ZELCtrl.dll", "libzelctrl.so"},
     {"QIVIdle.dll", "libqividle.so"},
 };

@@ -33,6 +33,8 @@ std::string FailureText(int status) {
 
 int CopyArchiveOut(const ExtractionJob& job) {
     auto package = std::make_unique<CAlbumPackage>();
+    if (job.packageFd >= 0)
+        return package->ExtractEntryFromFd(job.packageFd, job.entryIndex, job.extractionFolder);
     if (job.packagePath.empty())
         return package->ExtractEntry(job.entryIndex, job.extractionFolder);
     return package->ExtractEntryFrom(job.packagePath, job.entryIndex, job.extractionFolder);
@@ -43,6 +45,8 @@ int CopyArchiveOut(const ExtractionJob& job) {
 bool UnzipArchive(ExtractionJob& job) {
     CZipReader archive;
     if (!archive.Open(job.archivePath))
+        return false;
+    if (!job.archivePassword.empty() && !archive.SetPassword(job.archivePassword))
         return false;
     const int64_t count = archive.EntryCount();
     CProcessingDlg::SendRange(job.dialog, static_cast<int>(count) + kRangeBeyondEntries);

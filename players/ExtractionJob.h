@@ -23,8 +23,12 @@ struct ExtractionJob {
     ::CProcessingDlg* dialog = nullptr;  // the progress window the worker reports to
     int status = kAlbumPackageEmpty;  // until the worker reports
     int entryIndex = 0;               // the package entry that holds the album archive
-    // The package to read; empty for the running program's own file.
+    // The package to read: an open descriptor of it (the player's own file, opened once), else
+    // the file at packagePath.
+    int packageFd = -1;
     std::string packagePath;
+    // The password of a protected album's archive; empty for an album without one.
+    std::string archivePassword;
 };
 
 // Fills the job for folder (the archive path is derived from it).

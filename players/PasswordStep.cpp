@@ -11,6 +11,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "players/AlbumPasswordDlg.h"
+#include "players/ExtractionFolder.h"
 #include "players/PlayerStrings.h"
 
 namespace fs = std::filesystem;
@@ -20,11 +21,13 @@ namespace {
 
 constexpr int kPasswordFileEntry = 0;
 
-void CopyPasswordFile(const std::string& packagePath, const std::string& folder) {
+void CopyPasswordFile(const std::string& packagePath, const std::string& folder, int packageFd) {
     // A failed copy leaves the folder empty: there is no description then, and every
     // password counts as wrong.
     auto package = std::make_unique<CAlbumPackage>();
-    if (packagePath.empty())
+    if (packageFd >= 0)
+        package->ExtractEntryFromFd(packageFd, kPasswordFileEntry, folder);
+    else if (packagePath.empty())
         package->ExtractEntry(kPasswordFileEntry, folder);
     else
         package->ExtractEntryFrom(packagePath, kPasswordFileEntry, folder);
@@ -38,14 +41,17 @@ std::string FirstFileInFolder(const std::string& folder) {
         base.pop_back();
     std::error_code error;
     for (fs::directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
-        if (it->symlink_status(error).type() == fs::file_type::regular)
+        // The folder's live marker is the player's own, never an album file.
+        if (it->symlink_status(error).type() == fs::file_type::regular &&
+            it->path().filename() != kLiveFolderMarker)
             return base + "/" + it->path().filename().string();
     }
     return {};
 }
 
-PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder) {
-    CopyPasswordFile(packagePath, folder);
+PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder,
+                                std::string* accepted, int packageFd) {
+    CopyPasswordFile(packagePath, folder, packageFd);
     const std::string passwordFile = FirstFileInFolder(folder);
 
     CAlbumPasswordDlg dialog;
@@ -53,8 +59,11 @@ PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::strin
                                                : ReadPasswordDescription(passwordFile));
     if (dialog.DoModal() != IDOK)
         return PasswordAnswer::Cancelled;
-    if (!passwordFile.empty() && CheckAlbumPassword(passwordFile, dialog.Password()) == 1)
+    if (!passwordFile.empty() && CheckAlbumPassword(passwordFile, dialog.Password()) == 1) {
+        if (accepted)
+            *accepted = dialog.Password();
         return PasswordAnswer::Right;
+    }
     zel::ZelMessageBox(nullptr, "Password is incorrect!", LoadResString(IDS_WARNING),
                        MB_OK | MB_ICONWARNING | MB_TOPMOST);
     return PasswordAnswer::Wrong;

@@ -17,6 +17,9 @@ std::string FirstFileInFolder(const std::string& folder);
 // into folder, shows the password dialog with its description and checks what was typed. A
 // wrong password (or a password file that could not be copied) is told with "Password is
 // incorrect!"; there is no second try.
-PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder);
+// The password that was accepted is left in `accepted` (the album archive is encrypted with it).
+// packageFd, when not -1, is the open package and packagePath is not used.
+PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::string& folder,
+                                std::string* accepted = nullptr, int packageFd = -1);
 
 }  // namespace player

@@ -8,6 +8,27 @@ void RegisterPlayerStrings() {
     platform::StringTable::RegisterBuiltIn({
         {IDS_WARNING, "Warning!"},
         {IDS_OPENING_ALBUM, "Opening! Please wait ..."},
+        {128, "Mnemora"},
+        {57715, "Index:"},
+        {57716, "Photo:"},
+        {57718, "Small"},
+        {57719, "Large"},
+        {57814, "Autoplay"},
+        {57815, "Stop"},
+        {57816, "First"},
+        {57817, "Previous"},
+        {57818, "Next"},
+        {57819, "Last"},
+        {57820, "Setting"},
+        {57821, "Edit"},
+        {57822, "Minimize"},
+        {57823, "Exit"},
+        {57825, "Weak"},
+        {57826, "Normal"},
+        {57827, "Strong"},
+        {57828, "Slow"},
+        {57829, "Normal"},
+        {57830, "Fast"},
     });
 }
 

@@ -16,9 +16,9 @@
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
-#include "zelapp/FrameGeometry.h"
+#include "albumview/BookFrameGeometry.h"
+#include "albumview/BookFrameSkin.h"
 #include "zelapp/MainFrameAlbum.h"
-#include "zelapp/MainFrameSkin.h"
 
 namespace zel {
 namespace {
@@ -90,6 +90,7 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
         m_pOrgView = new CEmptyOrganizerPane(this);
     m_pOrgView->setGeometry(rect());
     OnCreate();
+    InstallCreateHandlers();
 }
 
 CMainFrame::~CMainFrame() {

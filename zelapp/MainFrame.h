@@ -44,6 +44,10 @@ using AlbumSettingsDialogRunner = std::function<bool(QWidget* frame, AlbumSettin
 // from the skin archive; its path in the scratch folder, or empty when the skin has none.
 std::string GetFlipIniPath(int effect, int speed, int direction);
 
+// The Create message of the Mnemora Backup Folder output, which has no message of its own: the
+// chooser sends it to the frame like the other outputs' Create messages.
+constexpr unsigned UM_CREATE_BACKUP_FOLDER = WM_USER + 0x8b;
+
 // The width class of a screen changed across 1024 pixels since start-up.
 bool DisplayChangeNeedsRestart(bool largeScreenAtStart, int newScreenWidth);
 
@@ -100,6 +104,13 @@ public:
 
     QWidget* ShownView() const { return m_nSection == 2 ? m_pAlbumView : m_pOrgView; }
 
+    // Album outputs (MainFrameCreate.cpp). The chooser sends the chosen output's Create message
+    // to the frame; an output joins by adding its handler with SetMessageHandler (the backup
+    // zip's lParam is the album folder as a const char*, valid during the call).
+    void OnCreateChooser();
+    LRESULT CreateAlbumExe(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBuildPackage(WPARAM wParam, LPARAM lParam);
+
     AlbumSettings m_DefaultSettings;
     AlbumSettings m_WorkingSettings;
     AlbumSettings m_OrgSettings;
@@ -130,6 +141,9 @@ private:
 
     void RenderFrameSkin(RECT& rect);
     void OnCreate();
+    void InstallCreateHandlers();
+    // While no album is on show, the album an output is made from: a folder the user picks.
+    bool ChooseAlbumForCreate();
     void WatchScreen();
     std::string AlbumFolder() const;
     bool IsVisibleAlbumView() const { return m_pAlbumView && m_pAlbumView->isVisible(); }

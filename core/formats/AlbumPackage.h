@@ -56,6 +56,10 @@ public:
 
     // Reader.
     int ReadDirectory(const std::string& path);
+    // The same from an open package file (read at explicit offsets; the position is unused).
+    int ReadDirectoryFd(int fd);
+    // Reads the directory of the open package file and copies entry index into folder.
+    int ExtractEntryFromFd(int packageFd, int index, const std::string& folder);
     // Copies entry index of the running program's own file into folder.
     int ExtractEntry(int index, const std::string& folder);
     // The same from another package file (a player reads its own; tests and tools name one).
@@ -78,6 +82,10 @@ private:
 
 // Full path of the running program.
 std::string GetModulePath();
+
+// A read-only descriptor of the running program's own file (-1 when it cannot be opened); the
+// players read their package through it alone.
+int OpenOwnProgramFile();
 
 // True for a name a package entry may have: it becomes a file name inside the extraction folder.
 bool IsSafePackageEntryName(const std::string& name);

@@ -38,8 +38,30 @@ bool IsSafePackageEntryName(const std::string& name) {
 int CAlbumPackage::ReadDirectory(const std::string& path) {
     Clear();
     CUniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.IsValid()) return kAlbumPackageNoOwnFile;
+    return ReadDirectoryFd(file.Get());
+}
+
+int CAlbumPackage::ExtractEntryFromFd(int packageFd, int index, const std::string& folder) {
+    const int read = ReadDirectoryFd(packageFd);
+    if (read != kAlbumPackageDone) return read;
+    return CopyEntry(packageFd, index, folder);
+}
+
+int OpenOwnProgramFile() {
+    // One descriptor of the running program itself: the file cannot be swapped for another
+    // between reading the directory and copying the entries.
+    return open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+}
+
+int CAlbumPackage::ReadDirectoryFd(int fd) {
+    Clear();
+    struct CFdView {
+        int fd;
+        int Get() const { return fd; }
+    } file{fd};
     struct stat info {};
-    if (!file.IsValid() || fstat(file.Get(), &info) != 0) return kAlbumPackageNoOwnFile;
+    if (fd < 0 || fstat(fd, &info) != 0) return kAlbumPackageNoOwnFile;
     const off_t end = info.st_size;
 
     char marker[kAlbumPackageMarkerLength];
@@ -83,7 +105,9 @@ int CAlbumPackage::ReadDirectory(const std::string& path) {
 }
 
 int CAlbumPackage::ExtractEntry(int index, const std::string& folder) {
-    return ExtractEntryFrom(GetModulePath(), index, folder);
+    CUniqueFd own(OpenOwnProgramFile());
+    if (!own.IsValid()) return kAlbumPackageNoOwnFile;
+    return ExtractEntryFromFd(own.Get(), index, folder);
 }
 
 int CAlbumPackage::ExtractEntryFrom(const std::string& packagePath, int index,

@@ -52,6 +52,22 @@ bool CZipReader::Open(const std::string& archivePath) {
     return true;
 }
 
+bool CZipReader::SetPassword(const std::string& password) {
+    if (!m_archive) return Fail("archive not open");
+    if (zip_set_default_password(m_archive, password.empty() ? nullptr : password.c_str()) != 0)
+        return Fail(zip_strerror(m_archive));
+    return true;
+}
+
+bool CZipReader::IsEncryptedEntry(int64_t index) const {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_archive || index < 0 ||
+        zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+        return false;
+    return (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+}
+
 void CZipReader::Close() {
     if (m_archive) zip_discard(m_archive);
     m_archive = nullptr;

@@ -20,6 +20,10 @@ public:
     bool Open(const std::string& archivePath);
     void Close();
     bool IsOpen() const { return m_archive != nullptr; }
+    // The password of encrypted entries (a protected album's archive); set after Open.
+    bool SetPassword(const std::string& password);
+    // Whether the entry's data is encrypted.
+    bool IsEncryptedEntry(int64_t index) const;
 
     int64_t EntryCount() const;
     // The name as stored (UTF-8); empty for a bad index.

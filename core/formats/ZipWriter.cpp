@@ -126,7 +126,24 @@ bool CZipWriter::AddSource(zip_source_t* source, const std::string& entryName, i
         zip_delete(m_archive, static_cast<zip_uint64_t>(index));
         return Fail(stored + ": " + zip_strerror(m_archive));
     }
+    if (!m_entryPassword.empty() &&
+        zip_file_set_encryption(m_archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256,
+                                m_entryPassword.c_str()) != 0) {
+        zip_delete(m_archive, static_cast<zip_uint64_t>(index));
+        return Fail(stored + ": " + zip_strerror(m_archive));
+    }
     m_entryByFoldedName[zipname::Fold(stored)] = static_cast<uint64_t>(index);
+    return true;
+}
+
+bool CZipWriter::CanEncryptEntries() {
+    return zip_encryption_method_supported(ZIP_EM_AES_256, 1) != 0;
+}
+
+bool CZipWriter::SetEntryPassword(const std::string& password) {
+    if (!password.empty() && !CanEncryptEntries())
+        return Fail("this ZIP library cannot encrypt entries with AES-256");
+    m_entryPassword = password;
     return true;
 }
 

@@ -38,6 +38,11 @@ public:
     bool AddFile(const std::string& filePath, const std::string& entryName, int level = 9);
     bool AddBuffer(const std::string& bytes, const std::string& entryName, int level = 9);
 
+    // Encrypts every entry added from now on with the password (WinZip AES-256); an empty
+    // password adds them in the clear again. False when this libzip cannot encrypt so.
+    bool SetEntryPassword(const std::string& password);
+    static bool CanEncryptEntries();
+
     // Adds every file below baseFolder/relativeFolder under its path relative to baseFolder
     // (relativeFolder "" adds all of baseFolder). A folder's files come before its sub-folders,
     // each sorted by name; linked folders are not entered. beforeFile, when given, is asked
@@ -57,5 +62,6 @@ private:
 
     zip* m_archive = nullptr;
     std::unordered_map<std::string, uint64_t> m_entryByFoldedName;
+    std::string m_entryPassword;
     std::string m_lastError;
 };

@@ -127,8 +127,9 @@ TEST_F(PackageBuildWorkerTest, BuildsThePlayerWithTheAlbumArchiveInPackOrder) {
     EXPECT_FALSE(steps.empty());
 }
 
-TEST_F(PackageBuildWorkerTest, ProtectedAlbumPutsThePasswordFileFirst) {
+TEST_F(PackageBuildWorkerTest, ProtectedAlbumPutsThePasswordFileFirstAndEncryptsTheArchive) {
     job.passwordFilePath = program + "qivpass.dat";
+    job.archivePassword = "secret-pass";
     ASSERT_TRUE(WriteFile(job.passwordFilePath, "password record"));
     ASSERT_EQ(Run().buildCode, kAlbumPackageDone);
     CAlbumPackage package;
@@ -136,6 +137,20 @@ TEST_F(PackageBuildWorkerTest, ProtectedAlbumPutsThePasswordFileFirst) {
     ASSERT_EQ(package.Count(), 2);
     EXPECT_EQ(package.Entry(0).GetName(), "qivpass.dat");
     EXPECT_EQ(package.Entry(1).GetName(), "$$$tmp");
+
+    // Every entry is encrypted: without the password nothing reads, with it the page does.
+    const std::string unpacked = MakeTempFolder("unpacked");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 1, unpacked), kAlbumPackageDone);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(unpacked + "/$$$tmp"));
+    for (int64_t i = 0; i < reader.EntryCount(); ++i) EXPECT_TRUE(reader.IsEncryptedEntry(i)) << i;
+    std::string bytes;
+    EXPECT_FALSE(reader.ReadEntry(reader.FindEntry("beach.x9k"), bytes));
+    ASSERT_TRUE(reader.SetPassword("wrong-pass"));
+    EXPECT_FALSE(reader.ReadEntry(reader.FindEntry("beach.x9k"), bytes));
+    ASSERT_TRUE(reader.SetPassword("secret-pass"));
+    ASSERT_TRUE(reader.ReadEntry(reader.FindEntry("beach.x9k"), bytes));
+    EXPECT_EQ(bytes, "page of beach");
 }
 
 TEST_F(PackageBuildWorkerTest, MissingFixedPageIsLeftOutSilently) {
@@ -162,8 +177,8 @@ TEST_F(PackageBuildWorkerTest, FailedRunsWriteNoOutput) {
     for (const Case& c : {Case{"qivdata.dat", zel::OutputJob::kAlbumExe, PackageBuildOutcome::NoPackageList, 0},
                           Case{"zelcab", zel::OutputJob::kAlbumExe, PackageBuildOutcome::Built,
                                kAlbumPackageCopyFailed},
-                          // The autorun CD's player is not part of this build.
-                          Case{"", zel::OutputJob::kAutorunCd, PackageBuildOutcome::NoPlayer, 0}}) {
+                          // The screen saver has no album player.
+                          Case{"", zel::OutputJob::kScreenSaver, PackageBuildOutcome::NoPlayer, 0}}) {
         SCOPED_TRACE(c.removed);
         SetUp();
         if (*c.removed) fs::remove(program + c.removed);

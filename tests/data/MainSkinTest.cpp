@@ -7,7 +7,7 @@
 
 #include "core/image/PackedDibFile.h"
 #include "tests/data/InstalledData.h"
-#include "zelapp/MainFrameSkin.h"
+#include "albumview/BookFrameSkin.h"
 
 using namespace installed;
 

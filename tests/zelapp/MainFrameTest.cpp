@@ -10,8 +10,8 @@
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
-#include "zelapp/FrameGeometry.h"
-#include "zelapp/MainFrameSkin.h"
+#include "albumview/BookFrameGeometry.h"
+#include "albumview/BookFrameSkin.h"
 
 namespace fs = std::filesystem;
 using namespace zel;

@@ -1,4 +1,4 @@
-#include "zelapp/FrameGeometry.h"
+#include "albumview/BookFrameGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-// The main window's skin: the book body and the header band from the skin archive, stretched
+// The book window's skin (ZELapp's main window and the ZELCab player): the book body and the header band from the skin archive, stretched
 // and cut to the window's width, with the stacked page edges drawn along the right and the
 // bottom. Pure red (0xFF0000) in the result is transparent: the window's outline is cut there.
 

@@ -1,4 +1,4 @@
-#include "zelapp/MainFrameSkin.h"
+#include "albumview/BookFrameSkin.h"
 
 #include <QImage>
 #include <QPainter>
@@ -6,7 +6,7 @@
 
 #include "core/image/DibHelpers.h"
 #include "core/image/Regions.h"
-#include "zelapp/FrameGeometry.h"
+#include "albumview/BookFrameGeometry.h"
 
 namespace zel {
 namespace {

@@ -1,0 +1,11 @@
+// Pocketreel, the compact player of e-mail-sized albums appended to this program's own file.
+#include <QApplication>
+
+#include "core/ui/TerminationSignals.h"
+#include "players/PlayerApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CloseOnTerminationSignals(application);
+    return player::RunPlayer(PlayerKind::Pocketreel);
+}

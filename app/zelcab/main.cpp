@@ -1,0 +1,11 @@
+// ZELCab, the player of self-playing albums: the album is appended to this program's own file.
+#include <QApplication>
+
+#include "core/ui/TerminationSignals.h"
+#include "players/PlayerApp.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CloseOnTerminationSignals(application);
+    return player::RunPlayer(PlayerKind::Zelcab);
+}

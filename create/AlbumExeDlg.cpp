@@ -1,0 +1,222 @@
+#include "create/AlbumExeDlg.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "core/files/ResString.h"
+#include "core/ui/ImageButton.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/CreateStrings.h"
+#include "create/OutputSupport.h"
+#include "create/SetAlbumPasswordDlg.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace zel {
+namespace {
+
+constexpr QPoint kIconPosition(130, 23);
+constexpr QPoint kRemarkPosition(75, 106);
+
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
+
+// "A|*.a|B|*.b||" as Qt spells filters: "A (*.a);;B (*.b)".
+QString QtFilter(const std::string& filter) {
+    const QStringList parts = Qs(filter).split('|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    return filters.join(";;");
+}
+
+}  // namespace
+
+CAlbumExeDlg::CAlbumExeDlg(QWidget* owner) : QDialog(owner) {
+    RegisterCreateStrings();
+    setWindowTitle("Create: Photo Album File (*.exe)");
+}
+
+std::string CAlbumExeDlg::DefaultDestination() {
+    return NumberedDestination(platform::DesktopFolder(), LoadResString(IDS_PHOTO_ALBUM_NAME), ".exe");
+}
+
+void CAlbumExeDlg::SetAlbum(const std::string& name, const std::string& path, const QImage& icon) {
+    m_albumName = name;
+    m_albumPath = path;
+    m_albumIcon = icon.isNull() ? QImage() : MaskSkinTransparent(icon);
+}
+
+void CAlbumExeDlg::SetSettingsButtonImage(const QImage& normal) {
+    m_settingsNormal = normal;
+}
+
+void CAlbumExeDlg::InitDialog() {
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    m_destination = DefaultDestination();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 16, 20, 16);
+    auto* album = new QHBoxLayout;
+    album->addSpacing(kIconPosition.x() - 20 + 24);
+    auto* albumLabels = new QVBoxLayout;
+    albumLabels->addWidget(new QLabel("Selected Album:  " + Qs(m_albumName), this));
+    albumLabels->addWidget(new QLabel("Path:  " + Qs(m_albumPath), this));
+    album->addLayout(albumLabels, 1);
+    // The album settings of the album on show: its effects and music go into the program.
+    auto* settings = new QPushButton(this);
+    if (!m_settingsNormal.isNull()) {
+        settings->setIcon(QIcon(QPixmap::fromImage(MaskSkinTransparent(m_settingsNormal))));
+        settings->setIconSize(m_settingsNormal.size());
+        settings->setFlat(true);
+    } else {
+        settings->setText("Setting...");
+    }
+    settings->setToolTip("Setting");
+    connect(settings, &QPushButton::clicked, this, [this] {
+        if (m_settingsCommand)
+            m_settingsCommand();
+    });
+    album->addWidget(settings);
+    layout->addLayout(album);
+    // Room for the remark the dialog paints in its label font.
+    layout->addSpacing(40);
+    layout->addWidget(new QLabel("Destination for Photo Album File (*.exe):", this));
+    auto* destination = new QHBoxLayout;
+    m_destinationEdit = new QLineEdit(Qs(m_destination), this);
+    auto* browse = new QPushButton("&Browse...", this);
+    destination->addWidget(m_destinationEdit, 1);
+    destination->addWidget(browse);
+    layout->addLayout(destination);
+    layout->addWidget(new QLabel("A Photo Album File (*.exe) will be created from Selected Album.", this));
+    auto* buttons = new QHBoxLayout;
+    auto* password = new QPushButton("&Add Password && Description", this);
+    auto* ok = new QPushButton("&OK", this);
+    auto* cancel = new QPushButton("&Cancel", this);
+    ok->setDefault(true);
+    buttons->addWidget(password);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(browse, &QPushButton::clicked, this, &CAlbumExeDlg::OnBrowse);
+    connect(password, &QPushButton::clicked, this, &CAlbumExeDlg::OnAddPassword);
+    connect(ok, &QPushButton::clicked, this, &CAlbumExeDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    resize(600, 260);
+}
+
+int CAlbumExeDlg::DoModal() {
+    InitDialog();
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CAlbumExeDlg::SetDestinationText(const std::string& text) {
+    InitDialog();
+    m_destinationEdit->setText(Qs(text));
+}
+
+void CAlbumExeDlg::OnBrowse() {
+    m_destination = m_destinationEdit->text().toStdString();
+    const std::string desktop = platform::DesktopFolder();
+    const std::string proposed = desktop + "/" + fs::path(DefaultDestination()).filename().string();
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, Qs(LoadResString(IDS_EXE_BROWSE_TITLE)), Qs(proposed),
+        QtFilter(LoadResString(IDS_EXE_FILTER)), nullptr, QFileDialog::DontUseNativeDialog);
+    if (chosen.isEmpty())
+        return;
+    std::string path = chosen.toStdString();
+    if (fs::path(path).extension().empty())
+        path += ".exe";
+    m_destination = path;
+    m_destinationEdit->setText(Qs(path));
+}
+
+void CAlbumExeDlg::OnAddPassword() {
+    // Cancelling keeps what the user gave before: only a confirmed dialog replaces it.
+    CSetAlbumPasswordDlg dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_password = dialog.Password();
+    m_description = dialog.Description();
+}
+
+bool CAlbumExeDlg::OnOk() {
+    InitDialog();
+    m_destination = m_destinationEdit->text().trimmed().toStdString();
+    if (m_destination.empty())
+        return false;
+    std::error_code error;
+    if (fs::is_regular_file(m_destination, error)) {
+        const int answer = ZelMessageBox(this, m_destination + LoadResString(IDS_ALREADY_EXISTS),
+                                         LoadResString(IDS_WARNING_CAPTION),
+                                         MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
+        if (answer != IDYES)
+            return false;
+    }
+    return true;
+}
+
+void CAlbumExeDlg::accept() {
+    if (OnOk())
+        QDialog::accept();
+}
+
+void CAlbumExeDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    if (!m_albumIcon.isNull())
+        painter.drawImage(kIconPosition, m_albumIcon);
+    QFont font("Arial");
+    font.setPixelSize(14);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(kRemarkPosition.x() - 55, kRemarkPosition.y(), Qs(LoadResString(IDS_SETTINGS_REMARK)));
+}
+
+CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath) : QDialog(owner) {
+    setWindowTitle("Create: Photo Album File (*.exe)");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("The Photo Album File (*.exe) is successfully created as follows! ", this));
+    auto* path = new QLabel(Qs(outputPath), this);
+    path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont bold = path->font();
+    bold.setBold(true);
+    path->setFont(bold);
+    layout->addWidget(path);
+    auto* remark = new QLabel(Qs(RemarkText()), this);
+    remark->setWordWrap(true);
+    layout->addWidget(remark);
+    auto* ok = new QPushButton("&OK", this);
+    ok->setDefault(true);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    layout->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    resize(560, 220);
+}
+
+std::string CAlbumExeDoneDlg::RemarkText() {
+    return "Remark:\nNo software installation is required to run this Photo Album File (*.exe) on a "
+           "Linux computer with Qt 6 (the libraries a Qt 6 desktop brings, as on most desktops). "
+           "To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
+           "from a terminal; a copy that lost its execute permission starts after "
+           "\"chmod +x Photo_Album.exe\".";
+}
+
+int CAlbumExeDoneDlg::DoModal() {
+    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+}  // namespace zel

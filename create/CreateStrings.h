@@ -1,0 +1,27 @@
+#pragma once
+// The texts of the album outputs' dialogs and boxes (ZELapp's string table numbers).
+
+#include <cstdint>
+
+namespace zel {
+
+constexpr uint32_t IDS_HANDING_DATA = 57615;         // "Handing data ..."
+constexpr uint32_t IDS_EVALUATING_SIZE = 57616;      // "Evaluating File Size ..."
+constexpr uint32_t IDS_CREATE_EMAIL_CAPTION = 57617; // "Create: Email-Sized Photo Album ..."
+constexpr uint32_t IDS_CREATE_EXE_CAPTION = 57618;   // "Create: Photo Album File (*.exe) ..."
+constexpr uint32_t IDS_CREATE_CD_CAPTION = 57620;    // "Create: Autorun Photo Album CD ..."
+constexpr uint32_t IDS_EXE_BROWSE_TITLE = 57644;
+constexpr uint32_t IDS_EXE_FILTER = 57645;
+constexpr uint32_t IDS_CHOOSER_REMARK_FIRST = 57777;  // one remark per output, in output order
+constexpr uint32_t IDS_SETTINGS_REMARK = 57788;
+constexpr uint32_t IDS_PASSWORD_TOO_SHORT = 57790;
+constexpr uint32_t IDS_PASSWORDS_DIFFER = 57791;
+constexpr uint32_t IDS_ALREADY_EXISTS = 57798;
+constexpr uint32_t IDS_FAIL_TO_COMPRESS = 57802;
+constexpr uint32_t IDS_WARNING_CAPTION = 57810;
+constexpr uint32_t IDS_PHOTO_ALBUM_NAME = 57904;     // "Photo_Album"
+
+// Registers the texts with the string table; safe to call more than once.
+void RegisterCreateStrings();
+
+}  // namespace zel

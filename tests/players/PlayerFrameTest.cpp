@@ -1,0 +1,215 @@
+#include "players/PlayerFrame.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "albumview/ZELDoc.h"
+#include "core/files/TempFolder.h"
+#include "core/formats/ZipWriter.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDibFile.h"
+#include "players/ExtractionFolder.h"
+#include "players/ExtractionJob.h"
+#include "players/PlayerProcessingDlg.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/players/AlbumFixture.h"
+
+namespace fs = std::filesystem;
+using namespace playertest;
+
+namespace {
+
+std::string Jpeg(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+std::string Bmp(int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const PackedDib dib = BitmapToDib(image, BI_RGB, 24);
+    const std::string path = testenv::MakeTempFolder("bmp") + "/p.bmp";
+    EXPECT_TRUE(SaveDibToPath(dib, path));
+    return testenv::ReadFile(path);
+}
+
+// The album of a player as ZELapp packs it: pages, page list, settings and skin.
+AlbumFiles PlayableAlbum(const std::string& settings) {
+    const std::string body = Bmp(994, 624, Qt::white);
+    return {{"userdata.dat", "one.jpg\r\ntwo.jpg\r\n"},
+            {"one.jpg", Jpeg(320, 240)},
+            {"two.jpg", Jpeg(240, 320)},
+            {"selfexe.ini", settings},
+            {"miniexe.ini", settings},
+            {"exe_inpg.jpg", Bmp(90, 622, Qt::gray)},
+            {"bkimage/bkbody1.bmp", body},
+            {"bkimage/bkhead1_l.bmp", Bmp(1008, 64, Qt::blue)},
+            {"pocketreel/bkhead1_l.bmp", Bmp(1008, 36, Qt::blue)}};
+}
+
+class PlayerFrameTest : public PlayerAlbumTest {
+protected:
+    // A player program whose package is written here byte by byte, not by the suite's writer.
+    std::string AlbumProgram(const AlbumFiles& album, const std::string& name = "Photo_Album.exe") {
+        const std::string archive = work + "/$$$tmp";
+        EXPECT_TRUE(WriteAlbumArchive(archive, album));
+        return CraftPackage(work + "/" + name, {{"$$$tmp", testenv::ReadFile(archive)}});
+    }
+
+    std::vector<std::string> ExtractionFolders() {
+        std::string temp;
+        EXPECT_TRUE(GetTempFolder(temp));
+        std::vector<std::string> found;
+        for (const auto& item : fs::directory_iterator(temp))
+            if (item.path().filename().string().rfind("zeltmp0", 0) == 0) found.push_back(item.path().string());
+        return found;
+    }
+};
+
+TEST_F(PlayerFrameTest, BothPlayersPlayAPackageWrittenByHand) {
+    const std::string program =
+        AlbumProgram(PlayableAlbum("[attrib]\r\ninterval=3\r\nnffect=2\r\nphotowidth=395\r\n"));
+    // A player on the recipient's machine never makes the suite's settings store there.
+    const char* store = std::getenv("MNEMORA_REGISTRY");
+    const bool storeBefore = store && fs::exists(store);
+    struct Case {
+        PlayerKind kind;
+        int width, height;
+    };
+    for (const Case& c : {Case{PlayerKind::Zelcab, 800, 571}, Case{PlayerKind::Pocketreel, 549, 383}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        std::string extracted;
+        {
+            CZELDoc document;
+            player::CMainFrame frame(c.kind, document, player::PlayerPackage{program});
+            ASSERT_TRUE(frame.OnCreate());
+            extracted = frame.ExtractFolder();
+            EXPECT_EQ(frame.PageList(), (std::vector<std::string>{extracted + "one.jpg", extracted + "two.jpg"}));
+            EXPECT_TRUE(fs::exists(extracted + "two.jpg"));
+            EXPECT_FALSE(fs::exists(extracted + "$$$tmp")) << "the archive goes once unpacked";
+            EXPECT_EQ(frame.GetInterval(), 3);
+            EXPECT_EQ(frame.GetFlipEffect(), 2);
+            EXPECT_EQ(frame.width(), c.width);
+            EXPECT_EQ(frame.height(), c.height);
+            EXPECT_TRUE(frame.IsAutoplayRunning()) << "a player plays at once";
+            EXPECT_NE(frame.View(), nullptr);
+        }
+        EXPECT_FALSE(fs::exists(extracted)) << "closing removes the album";
+    }
+    EXPECT_TRUE(boxes.empty());
+    if (store && !storeBefore) {
+        EXPECT_FALSE(fs::exists(store));
+    }
+}
+
+TEST_F(PlayerFrameTest, DamagedProgramsEndWithoutAWindowAndWriteNothingOutside) {
+    const std::string good = testenv::ReadFile(AlbumProgram(PlayableAlbum("[attrib]\r\n")));
+    std::string wrongMarker = good;
+    wrongMarker.replace(wrongMarker.size() - 3, 3, "XX!");
+    const std::string outside = work + "/evil";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"truncated program", good.substr(0, good.size() - 7)},
+        {"wrong end marker", wrongMarker},
+        {"entry name leaving the folder",
+         testenv::ReadFile(CraftPackage(work + "/escape.exe", {{"../evil", "planted"}}))},
+        {"no package at all", "\x7f" "ELF the player as built"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = work + "/damaged.exe";
+        ASSERT_TRUE(testenv::WriteFile(program, c.bytes));
+        {
+            CZELDoc document;
+            player::CMainFrame frame(PlayerKind::Zelcab, document, player::PlayerPackage{program});
+            EXPECT_FALSE(frame.OnCreate());
+            EXPECT_FALSE(frame.IsAlbumLoaded());
+        }
+        EXPECT_FALSE(fs::exists(outside));
+        EXPECT_TRUE(ExtractionFolders().empty()) << "its folder is removed again";
+    }
+    // Nothing to tell: a program without a (sound) album ends silently.
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PlayerFrameTest, AlbumSettingsOutOfRangeAreClamped) {
+    const std::string program = AlbumProgram(
+        PlayableAlbum("[attrib]\r\ninterval=0\r\nnffect=9\r\nspeed=-4\r\nphotowidth=2000000000\r\n"));
+    CZELDoc document;
+    player::CMainFrame frame(PlayerKind::Pocketreel, document, player::PlayerPackage{program});
+    ASSERT_TRUE(frame.OnCreate());
+    EXPECT_EQ(frame.GetInterval(), 1) << "0 would turn a page at every tick";
+    EXPECT_EQ(frame.GetFlipEffect(), 2);
+    EXPECT_EQ(frame.GetFlipSpeed(), 0);
+    EXPECT_LE(frame.width(), 1008) << "the photo width cannot overflow the window sums";
+    EXPECT_GT(frame.width(), 0);
+}
+
+TEST_F(PlayerFrameTest, PocketreelUnpacksTheSecondEntryWithoutAsking) {
+    const std::string archive = work + "/$$$tmp";
+    ASSERT_TRUE(WriteAlbumArchive(archive, PlayableAlbum("[attrib]\r\n")));
+    const std::string program =
+        CraftPackage(work + "/two.exe", {{"qiv_pwd1", std::string(44, 'p')}, {"$$$tmp", testenv::ReadFile(archive)}});
+    CZELDoc document;
+    player::CMainFrame frame(PlayerKind::Pocketreel, document, player::PlayerPackage{program});
+    ASSERT_TRUE(frame.OnCreate());
+    EXPECT_EQ(frame.PageList().size(), 2u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PlayerFrameTest, LiveFoldersAreKeptAndThoseOfKilledPlayersRemoved) {
+    std::string temp;
+    ASSERT_TRUE(GetTempFolder(temp));
+    // A killed player's folder: its marker is there, but nobody holds it.
+    ASSERT_TRUE(testenv::WriteFile(temp + "zeltmp00/" + player::kLiveFolderMarker, ""));
+    ASSERT_TRUE(testenv::WriteFile(temp + "zeltmp00/photo.jpg", "protected photo"));
+    std::string live;
+    ASSERT_TRUE(player::FindFreeTempFolder(live));
+    EXPECT_EQ(live, temp + "zeltmp00/") << "the leftover was removed and its name reused";
+    EXPECT_FALSE(fs::exists(live + "photo.jpg"));
+    EXPECT_EQ(player::ProbeExtractionFolder(temp + "zeltmp00"), player::FolderState::Live);
+    std::string next;
+    ASSERT_TRUE(player::FindFreeTempFolder(next));
+    EXPECT_EQ(next, temp + "zeltmp01/") << "a live folder is never taken";
+    player::RemoveExtractionFolder(next);
+    player::RemoveExtractionFolder(live);
+    EXPECT_FALSE(fs::exists(live));
+}
+
+TEST_F(PlayerFrameTest, EncryptedArchiveUnpacksOnlyWithItsPassword) {
+    const std::string archive = work + "/$$$tmp";
+    {
+        CZipWriter writer;
+        ASSERT_TRUE(writer.Create(archive));
+        ASSERT_TRUE(writer.SetEntryPassword("secret-pass"));
+        ASSERT_TRUE(writer.AddBuffer("page bytes", "one.jpg"));
+        ASSERT_TRUE(writer.Close());
+    }
+    const std::string program = CraftPackage(work + "/protected.exe", {{"$$$tmp", testenv::ReadFile(archive)}});
+    for (const auto& [password, unpacked] : {std::pair{"wrong-pass", false}, std::pair{"secret-pass", true}}) {
+        SCOPED_TRACE(password);
+        fs::create_directory(folder);
+        player::CProcessingDlg dialog(nullptr, "Opening");
+        player::ExtractionJob job;
+        player::PrepareExtractionJob(job, folder, 0);
+        job.packagePath = program;
+        job.archivePassword = password;
+        job.dialog = &dialog;
+        EXPECT_EQ(player::RunExtraction(job) == kAlbumPackageDone, unpacked);
+        EXPECT_EQ(fs::exists(folder + "/one.jpg"), unpacked);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+// The main frame's album outputs: the Create chooser, the album program (Photo_Album.exe) and
+// the build behind the "Processing!" window. Other outputs add their Create handlers with
+// SetMessageHandler (the chooser sends each output's Create message to the frame).
+
+#include <QDir>
+#include <QFileDialog>
+#include <QShortcut>
+
+#include <filesystem>
+#include <memory>
+
+#include "albumview/AlbumPageFiles.h"
+#include "core/files/FolderDelete.h"
+#include "core/files/LogFile.h"
+#include "core/files/MessageSink.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/files/TempFolder.h"
+#include "core/formats/AlbumPackage.h"
+#include "core/formats/AlbumPasswordFile.h"
+#include "core/formats/MediaTypes.h"
+#include "core/formats/PlayerSettingsFile.h"
+#include "core/image/DibHelpers.h"
+#include "core/ui/LongJob.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/AlbumExeDlg.h"
+#include "create/CreateChooserDlg.h"
+#include "create/CreateStrings.h"
+#include "create/FixedPageFiles.h"
+#include "create/OutputJob.h"
+#include "create/OutputSupport.h"
+#include "create/PackageBuildWorker.h"
+#include "create/PlayerSettingsOutput.h"
+#include "organizer/FolderContents.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/ZELApp.h"
+
+namespace fs = std::filesystem;
+
+namespace zel {
+namespace {
+
+// The album program's bar: one step per job file and these for the list and the rest.
+constexpr int kAlbumExeExtraSteps = 43;
+
+// The Create message of each output of the chooser, in the chooser's order.
+constexpr unsigned kCreateMessages[CCreateChooserDlg::kOutputCount] = {
+    UM_CREATE_EMAIL_ALBUM, UM_CREATE_AUTORUN_CD,  UM_CREATE_PHOTO_VCD,  UM_CREATE_ALBUM_EXE,
+    UM_CREATE_SCREENSAVER, UM_CREATE_WALLPAPER,   UM_CREATE_BACKUP_ZIP, UM_CREATE_BACKUP_FOLDER,
+};
+
+// What the build worker reports for the user: a "Warning!" box owned by the progress window,
+// shown by the GUI thread while the worker waits.
+class CWarningBoxSink : public IMessageSink {
+public:
+    explicit CWarningBoxSink(QWidget* owner) : m_owner(owner) {}
+    void Report(const std::string& text) override {
+        ZelMessageBox(m_owner, text, LoadResString(IDS_WARNING_CAPTION), MB_OK | MB_ICONWARNING);
+    }
+
+private:
+    QWidget* m_owner;
+};
+
+// The state of the one build that runs behind the "Processing!" window.
+struct PackageBuild {
+    CJobWorker worker;
+    CProcessingDlg* dialog = nullptr;
+    PackageBuildResult result;
+    std::unique_ptr<CWarningBoxSink> warnings;
+};
+PackageBuild& TheBuild() {
+    static PackageBuild build;
+    return build;
+}
+
+void LogCreateError(int line) {
+    AppendLogLine("[%s] %s in %d lines is error", __DATE__, "MainFrm", line);
+}
+
+void ShowWarning(QWidget* owner, const std::string& text) {
+    ZelMessageBox(owner, text, LoadResString(IDS_WARNING_CAPTION), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+// Why a build wrote no album program, in the user's words.
+std::string BuildFailureText(const PackageBuildResult& result) {
+    switch (result.outcome) {
+        case PackageBuildOutcome::NoPackageList:
+            return "The file list of the album program (qivdata.dat) is missing from the program folder.";
+        case PackageBuildOutcome::NoPageList:
+        case PackageBuildOutcome::NoBuildFolder:
+            return "The album's working files could not be made in the temporary folder.";
+        case PackageBuildOutcome::NoArchive:
+            return "The album's photos could not be packed.";
+        case PackageBuildOutcome::NoEncryption:
+            return "The album could not be protected: this system's ZIP library cannot encrypt it.";
+        case PackageBuildOutcome::NoPlayer:
+            return "The album player program is missing from the program folder.";
+        case PackageBuildOutcome::Built:
+            break;
+    }
+    if (result.buildCode == kAlbumPackageCopyFailed)
+        return "The album program could not be written there (is the folder there and writable?).";
+    return "The album program could not be written (error " + std::to_string(result.buildCode) + ").";
+}
+
+// A folder of our own for one build: the album archive, the page list, the password file and
+// the converted copies; removed whatever happens.
+class CRunFolder {
+public:
+    CRunFolder() {
+        std::string temp;
+        if (!GetTempFolder(temp))
+            return;
+        if (auto made = platform::MakeUniqueTempFolder(temp, "qivbuild"))
+            m_path = *made;
+    }
+    ~CRunFolder() {
+        if (!m_path.empty())
+            DeleteFolderTree(m_path);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+std::vector<std::string> PageListOf(const QStringList& pages) {
+    std::vector<std::string> list;
+    for (const QString& page : pages) list.push_back(page.toStdString());
+    return list;
+}
+
+}  // namespace
+
+void CMainFrame::InstallCreateHandlers() {
+    RegisterCreateStrings();
+    SetMessageHandler(UM_CREATE_ALBUM_EXE, [this](WPARAM w, LPARAM l) { return CreateAlbumExe(w, l); });
+    SetMessageHandler(UM_BUILD_PACKAGE, [this](WPARAM w, LPARAM l) { return OnBuildPackage(w, l); });
+    // Until the organizer's Create button is there, the frame's own key opens the chooser.
+    auto* create = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
+    connect(create, &QShortcut::activated, this, [this] { OnCreateChooser(); });
+}
+
+bool CMainFrame::ChooseAlbumForCreate() {
+    CZELApp* app = TheApp();
+    const std::string start = app ? app->m_szOrganizerDir : std::string();
+    const QString folder = QFileDialog::getExistingDirectory(
+        this, "Select Album", QString::fromStdString(start),
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (folder.isEmpty())
+        return false;
+    CFolderContents contents;
+    contents.Load(folder.toStdString(), kCategoryOrganizerPhotos);
+    QStringList pages;
+    for (int i = 0; i < contents.GetCount(); ++i) {
+        const CFileItem* item = contents.GetAt(i);
+        if (item && item->IsPhoto())
+            pages << QString::fromStdString(item->GetPath());
+    }
+    if (pages.isEmpty()) {
+        ShowWarning(this, "The folder holds no photos:\n\n" + folder.toStdString());
+        return false;
+    }
+    m_PageList = pages;
+    return true;
+}
+
+void CMainFrame::OnCreateChooser() {
+    // The album on show; while none is, the user picks its folder.
+    if (m_PageList.isEmpty() && !ChooseAlbumForCreate())
+        return;
+    CCreateChooserDlg chooser(this);
+    chooser.SetFromText(" " + fs::path(AlbumFolder()).filename().string());
+    if (CZELApp* app = TheApp())
+        chooser.SetIconStrip(DibToImage(app->LoadSkinDib("bkimage\\btn_create.bmp", true)));
+    if (chooser.DoModal() != IDOK)
+        return;
+    const unsigned message = kCreateMessages[chooser.Choice()];
+    std::string albumFolder = AlbumFolder();
+    // The backup zip takes the folder of the album; the others find what they need on the frame.
+    const LPARAM parameter = message == UM_CREATE_BACKUP_ZIP ? reinterpret_cast<LPARAM>(albumFolder.c_str()) : 0;
+    if (m_handlers.count(message) == 0) {
+        ZelMessageBox(this,
+                      std::string("\"") + CCreateChooserDlg::OutputLabel(chooser.Choice()) +
+                          "\" cannot be created with this version of Mnemora.",
+                      LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+        return;
+    }
+    platform::SendUserMessage(this, message, 0, parameter);
+}
+
+LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
+    if (m_PageList.isEmpty())
+        return -1;
+    CZELApp* app = TheApp();
+    const std::vector<std::string> pages = PageListOf(m_PageList);
+
+    CAlbumExeDlg dialog(this);
+    dialog.SetPageList(pages);
+    std::string albumPath = AlbumFolder();
+    if (app && albumPath.rfind(app->AlbumRoot(), 0) == 0) {
+        albumPath = albumPath.substr(app->AlbumRoot().size());
+        while (!albumPath.empty() && albumPath.front() == '/') albumPath.erase(0, 1);
+    }
+    if (app) {
+        const AlbumIconAndName album =
+            GetAlbumIconAndName(pages.front(), app->m_szOrganizerDir, app->m_szProtectorDir);
+        dialog.SetAlbum(album.name, albumPath, DibToImage(app->LoadSkinDib(album.icon, true)));
+        dialog.SetSettingsButtonImage(DibToImage(app->LoadSkinDib("bkimage\\btn_set_on.bmp", true)));
+    }
+    dialog.SetSettingsCommand([this] { platform::SendUserMessage(this, UM_ALBUM_SETTINGS, 0, 0); });
+    if (dialog.DoModal() != IDOK)
+        return -3;
+    const std::string destination = dialog.Destination();
+
+    CRunFolder run;
+    if (run.Path().empty()) {
+        LogCreateError(__LINE__);
+        ShowWarning(this, "The album program could not be made: there is no temporary folder.");
+        return -4;
+    }
+    OutputJob& job = TheOutputJob();
+    job.passwordFilePath.clear();
+    job.archivePassword.clear();
+    if (!dialog.Password().empty()) {
+        auto passwordFile = platform::MakeUniqueTempFile(run.Path(), "qiv_pwd");
+        if (!passwordFile ||
+            !WriteAlbumPasswordRecord(*passwordFile, dialog.Password(), dialog.Description())) {
+            LogCreateError(__LINE__);
+            ShowWarning(this, "The album's password could not be stored; no album program was made.");
+            return -5;
+        }
+        job.passwordFilePath = *passwordFile;
+        job.archivePassword = dialog.Password();
+    }
+
+    // The fixed page files and the player's settings, in the program folder where the package
+    // list names them. The album settings as the user may just have changed them.
+    const std::string programFolder = platform::ProgramFolder();
+    const FixedPageSources current =
+        FixedPageSourcesForAlbum(pages, m_DefaultSettings, app ? app->m_szMusicDir : std::string());
+    CCollectingSink fixedProblems;
+    const FixedPageFilesResult fixed =
+        app ? MakeFixedPageFiles(programFolder, current, app->m_SkinArchive, FixedPageOptions{}, fixedProblems)
+            : FixedPageFilesResult{};
+    if (!fixed.PagesMade()) {
+        LogCreateError(__LINE__);
+        job.archivePassword.clear();
+        ShowWarning(this, "The album's back or inside page could not be made from the skin; no album "
+                          "program was made.");
+        return -7;
+    }
+    if (!WriteOutputPlayerSettings(programFolder, PlayerKind::Zelcab, current.settings))
+        LogCreateError(__LINE__);
+
+    CProcessingDlg progress(this);
+    progress.SetCaption(LoadResString(IDS_CREATE_EXE_CAPTION));
+    progress.SetText(LoadResString(IDS_HANDING_DATA));
+    job.files.clear();
+    for (const std::string& page : pages) {
+        bool isTiff = false;
+        job.files.push_back(HasPageFile(page, isTiff) ? AlbumPageFileName(page, isTiff) : page);
+    }
+    const char* fixedNames[] = {kInsidePageFile, kCoverPageFile, kMusicFile, kBackPageFile, kFlipSoundFile};
+    job.files.insert(job.files.begin(), std::begin(fixedNames), std::end(fixedNames));
+    for (int i = 0; i < 5; ++i) job.files[i] = programFolder + job.files[i];
+    progress.SetMaximum(static_cast<int>(job.files.size()) + kAlbumExeExtraSteps);
+    job.archivePath = run.Path() + "/$$$tmp";
+    job.outputPath = destination;
+    job.outputType = OutputJob::kAlbumExe;
+    job.progressDialog = &progress;
+
+    PackageBuild& build = TheBuild();
+    build.dialog = &progress;
+    build.result = PackageBuildResult{};
+    build.warnings = std::make_unique<CWarningBoxSink>(&progress);
+    platform::PostUserMessage(this, UM_BUILD_PACKAGE, 0, 0);
+    progress.DoModal();
+    build.worker.Join();
+    build.dialog = nullptr;
+    job.progressDialog = nullptr;
+    job.archivePassword.clear();
+    job.passwordFilePath.clear();
+    // The run folder goes with the archive, the page list and the password file in it.
+
+    // Only a written program is reported as made.
+    if (build.result.outcome != PackageBuildOutcome::Built || build.result.buildCode != kAlbumPackageDone) {
+        ShowWarning(this, BuildFailureText(build.result));
+        return 0;
+    }
+    CAlbumExeDoneDlg done(this, destination);
+    done.DoModal();
+    return 0;
+}
+
+LRESULT CMainFrame::OnBuildPackage(WPARAM, LPARAM) {
+    PackageBuild& build = TheBuild();
+    if (!build.dialog)
+        return 0;
+    CZELApp* app = TheApp();
+    if (!app)
+        return 0;
+    build.worker.Start(*build.dialog,
+                       AlbumPackageBuildWork(TheOutputJob(), app->m_SkinArchive, *build.warnings, &build.result,
+                                             [](const std::string& line) { AppendLogLine("%s", line.c_str()); }));
+    return 0;
+}
+
+}  // namespace zel
