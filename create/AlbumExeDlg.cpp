@@ -46,6 +46,7 @@ CAlbumExeDlg::CAlbumExeDlg(QWidget* owner) : QDialog(owner) {
 }
 
 std::string CAlbumExeDlg::DefaultDestination() {
+    RegisterCreateStrings();
     return NumberedDestination(platform::DesktopFolder(), LoadResString(IDS_PHOTO_ALBUM_NAME), ".exe");
 }
 

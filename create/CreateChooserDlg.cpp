@@ -53,6 +53,7 @@ const char* CCreateChooserDlg::OutputLabel(int index) {
 }
 
 std::string CCreateChooserDlg::RemarkText(int index) {
+    RegisterCreateStrings();
     return LoadResString(IDS_CHOOSER_REMARK_FIRST + static_cast<uint32_t>(index));
 }
 

@@ -72,6 +72,7 @@ int CSetAlbumPasswordDlg::DoModal() {
 
 std::string CSetAlbumPasswordDlg::CheckPasswords(const std::string& password,
                                                  const std::string& confirmation) {
+    RegisterCreateStrings();
     if (QString::fromStdString(password).size() <= kShortestRefused)
         return LoadResString(IDS_PASSWORD_TOO_SHORT);
     if (password != confirmation)

@@ -34,7 +34,7 @@ public:
     QLineEdit* ConfirmEdit() const { return m_confirmEdit; }
     QPlainTextEdit* DescriptionEdit() const { return m_descriptionEdit; }
 
-protected:
+    // OK: checks the typed texts and closes only when they are accepted.
     void accept() override;
 
 private:

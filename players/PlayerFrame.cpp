@@ -29,6 +29,7 @@
 #include "core/ui/UiHelpers.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/MusicPlayer.h"
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "players/ExtractionFolder.h"
@@ -271,8 +272,19 @@ void CMainFrame::CreateView() {
     m_hoverPoll.start();
     if (m_backdropOn)
         SetBackdrop(true, m_backdropColor);
-    // The players start playing at once.
+    // The players start playing at once, with the album's music.
     StartAutoplay();
+    StartMusic();
+}
+
+void CMainFrame::StartMusic() {
+    const std::string music = GetMusicPath();
+    if (!music.empty() && FileAttrKind(music) == 0)
+        platform::MusicPlayer::Shared().Play(music);
+}
+
+void CMainFrame::StopMusic() {
+    platform::MusicPlayer::Shared().Stop();
 }
 
 void CMainFrame::LoadToolbarButtons() {
@@ -403,6 +415,7 @@ void CMainFrame::OnCommand(int id) {
             if (auto* backdrop = dynamic_cast<CAlbumBackdropWnd*>(m_backdrop))
                 backdrop->ShowFullScreen(false, m_backdropColor);
             m_hoverPoll.stop();
+            StopMusic();
             close();
             break;
         case kSize: OnSizeCommand(); break;
@@ -436,9 +449,12 @@ void CMainFrame::OnSizeCommand() {
 
 void CMainFrame::RunSettingsDialog() {
     StopAutoplay();
+    StopMusic();
     CPlayerSettingsDlg dialog(*this);
     dialog.DoModal();
+    // OK or Cancel: the backdrop and the music as the settings now say.
     SetBackdrop(m_backdropOn != 0, m_backdropColor);
+    StartMusic();
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -510,6 +526,8 @@ void CMainFrame::OnDestroy() {
     m_destroyed = true;
     m_autoplay.stop();
     m_hoverPoll.stop();
+    if (m_albumLoaded)
+        StopMusic();
     if (m_backdrop)
         m_backdrop->close();
     // The page objects read from the folder; they go before it does.

@@ -85,6 +85,9 @@ public:
     bool IsAutoplayRunning() const { return m_autoplay.isActive(); }
     void StartAutoplay();
     void StopAutoplay();
+    // The album's music, when it has some and music is on.
+    void StartMusic();
+    void StopMusic();
     CZELView* View() const { return m_view; }
 
 protected:

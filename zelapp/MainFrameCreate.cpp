@@ -158,7 +158,11 @@ bool CMainFrame::ChooseAlbumForCreate() {
     QStringList pages;
     for (int i = 0; i < contents.GetCount(); ++i) {
         const CFileItem* item = contents.GetAt(i);
-        if (item && item->IsPhoto())
+        if (!item)
+            continue;
+        // The album's pages are its photos; its videos and folders are no pages.
+        const std::string extension = GetFileExtension(item->GetPath());
+        if (IsJpegExt(extension) || IsTiffExt(extension))
             pages << QString::fromStdString(item->GetPath());
     }
     if (pages.isEmpty()) {
