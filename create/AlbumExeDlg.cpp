@@ -26,7 +26,6 @@ namespace zel {
 namespace {
 
 constexpr QPoint kIconPosition(130, 23);
-constexpr QPoint kRemarkPosition(75, 106);
 
 QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -90,8 +89,15 @@ void CAlbumExeDlg::InitDialog() {
     });
     album->addWidget(settings);
     layout->addLayout(album);
-    // Room for the remark the dialog paints in its label font.
-    layout->addSpacing(40);
+    auto* remark = new QLabel(Qs(LoadResString(IDS_SETTINGS_REMARK)), this);
+    QFont labelFont("Arial");
+    labelFont.setPixelSize(14);
+    labelFont.setBold(true);
+    remark->setFont(labelFont);
+    remark->setWordWrap(true);
+    layout->addSpacing(8);
+    layout->addWidget(remark);
+    layout->addSpacing(8);
     layout->addWidget(new QLabel("Destination for Photo Album File (*.exe):", this));
     auto* destination = new QHBoxLayout;
     m_destinationEdit = new QLineEdit(Qs(m_destination), this);
@@ -178,11 +184,6 @@ void CAlbumExeDlg::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     if (!m_albumIcon.isNull())
         painter.drawImage(kIconPosition, m_albumIcon);
-    QFont font("Arial");
-    font.setPixelSize(14);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(kRemarkPosition.x() - 55, kRemarkPosition.y(), Qs(LoadResString(IDS_SETTINGS_REMARK)));
 }
 
 CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath) : QDialog(owner) {

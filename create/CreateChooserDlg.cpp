@@ -71,7 +71,8 @@ void CCreateChooserDlg::InitDialog() {
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel("You want to create:", this));
     auto* rows = new QGridLayout;
-    rows->setContentsMargins(kIconX + kIconSize + 8, 0, 0, 0);
+    // The rows line up with the icons the dialog paints beside them.
+    rows->setContentsMargins(kIconX + kIconSize + 8, 14, 0, 0);
     m_radios = new QButtonGroup(this);
     for (int i = 0; i < kOutputCount; ++i) {
         auto* radio = new QRadioButton(this);

@@ -220,6 +220,9 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     if (dialog.DoModal() != IDOK)
         return -3;
     const std::string destination = dialog.Destination();
+    // A fresh account may have no desktop folder yet; the program goes where the user said.
+    std::error_code madeError;
+    fs::create_directories(fs::path(destination).parent_path(), madeError);
 
     CRunFolder run;
     if (run.Path().empty()) {
