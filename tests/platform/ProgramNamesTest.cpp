@@ -13,9 +13,11 @@ TEST(ProgramNames, WindowsNamesMapToOurFilesWithoutRegardToCase) {
         {"zelcab.EXE", "zelcab"},         {"Pocketreel.exe", "pocketreel"},
         {"Uninstall.exe", "uninstall"},   {"ZELCtrl.dll", "libzelctrl.so"},
         {"Qividle.dll", "libqividle.so"}, {"QIVIdle.dll", "libqividle.so"},
+        // The autorun CD carries ZELCab's package.
+        {"ZELCdrom.exe", "zelcab"},
     };
     for (const auto& [windows, ours] : cases) EXPECT_EQ(OwnFileName(windows), ours) << windows;
-    for (const char* other : {"ZELCdrom.exe", "Photo_Album.exe", "zelapp", "", "mplex.dll"})
+    for (const char* other : {"Photo_Album.exe", "zelapp", "", "mplex.dll"})
         EXPECT_EQ(OwnFileName(other), std::nullopt) << other;
 }
 
