@@ -118,7 +118,7 @@ void BM_AllThumbnails(benchmark::State& state) {
         sinceLastTurn.start();
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
-            longestStallMs = std::max(longestStallMs, sinceLastTurn.restart());
+            longestStallMs = std::max<int64_t>(longestStallMs, sinceLastTurn.restart());
         });
         turn.start(0);
         list.ChangeViewMode(2);
