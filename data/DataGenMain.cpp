@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -21,6 +22,8 @@ namespace {
 using namespace datagen;
 
 bool WriteWhole(const std::string& path, const std::string& bytes) {
+    std::error_code error;  // files of the icon theme go into sub-folders
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temp = path + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -59,7 +62,7 @@ int Generate(const std::string& outDir, const std::string& mp2enc) {
     // Each part fills a set of its own on its own thread; they share no state.
     const std::vector<void (*)(DataSet&)> parts = {AddFrameSkin, AddButtons, AddImagerButtons, AddIcons, AddThemes,
                                                    AddSounds, AddFlipFiles, AddSettingsFiles,
-                                                   AddSampleAlbums};
+                                                   AddSampleAlbums, AddDesktopIcons};
     std::vector<DataSet> pieces(parts.size());
     std::vector<std::thread> workers;
     for (size_t i = 0; i < parts.size(); ++i) workers.emplace_back(parts[i], std::ref(pieces[i]));

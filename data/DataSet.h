@@ -23,5 +23,6 @@ void AddSounds(DataSet& set);
 void AddFlipFiles(DataSet& set);
 void AddSettingsFiles(DataSet& set);
 void AddSampleAlbums(DataSet& set);
+void AddDesktopIcons(DataSet& set);
 
 }  // namespace datagen

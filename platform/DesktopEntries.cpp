@@ -79,11 +79,17 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
                 exec += ' ';
             exec += QuoteExecArgument(argument);
         }
+        if (!entry.fileFieldCode.empty())
+            exec += ' ' + entry.fileFieldCode;
         AddLine(text, "Exec", exec);
         AddLine(text, "Path", entry.workingFolder);
         text += "Terminal=false\n";
+        AddLine(text, "Categories", entry.categories);
+        AddLine(text, "MimeType", entry.mimeTypes);
     }
     AddLine(text, "Icon", entry.icon);
+    if (entry.noDisplay)
+        text += "NoDisplay=true\n";
     return text;
 }
 

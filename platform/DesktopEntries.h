@@ -14,6 +14,10 @@ struct DesktopEntry {
     std::string workingFolder;         // may be empty
     std::string comment;               // may be empty
     std::string icon;                  // an icon name or an image path; may be empty
+    std::string categories;            // menu categories, "Graphics;Photography;"; may be empty
+    std::string mimeTypes;             // the types a launcher opens, "image/x-x9k;"; may be empty
+    std::string fileFieldCode;         // "%f" or "%F" after the command, for openers; may be empty
+    bool noDisplay = false;            // kept out of menus (an opener only "Open With" lists)
 };
 
 // One argument of an Exec line, quoted where the format asks for it, '%' doubled.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 extern char** environ;
@@ -104,6 +105,22 @@ std::optional<int> RunAndWait(const std::vector<std::string>& argv,
     std::optional<ChildProcess> child = StartProcess(argv, workingFolder);
     if (!child)
         return std::nullopt;
+    return child->Wait();
+}
+
+std::optional<int> RunAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
+    std::optional<ChildProcess> child = StartProcess(argv);
+    if (!child)
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (child->Running()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child->Pid(), SIGKILL);
+            child->Wait();
+            return std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return child->Wait();
 }
 

@@ -45,4 +45,8 @@ bool RunProcess(const std::vector<std::string>& argv, const std::string& working
 std::optional<int> RunAndWait(const std::vector<std::string>& argv,
                               const std::string& workingFolder = "");
 
+// The same with a time limit: a program still running after `limitMs` is killed, and the
+// answer is nothing, as for one ended by a signal.
+std::optional<int> RunAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);
+
 }  // namespace platform

@@ -97,6 +97,7 @@ bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
     }
     if (!InitEnvironment() || !OnFileNew())
         return false;
+    RegisterShellExtension("/s", true);
     return true;
 }
 
@@ -113,6 +114,7 @@ void CZELApp::RegisterTemplates() {
 bool CZELApp::InitEnvironment() {
     m_Account.LoadOptionBlock();
     OpenSkinArchive();  // without the skin the program still runs, undecorated
+    InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())
         return false;
     ConsumeVersionFile();
@@ -155,17 +157,24 @@ int CZELApp::ExitInstance(int exitCode) {
     m_pMainFrame.reset();
     CloseSkinArchive();
     if (m_hMutex) {
+        RegisterShellExtension("/u /s", true);
         // The scratch folder is shared by every instance: only the one that ran the program
         // deletes it, and before another can start and fill it again.
         DeleteSkinTemp();
-        m_hMutex.reset();
     }
+    // The lock and the texts stay until the uninstall's dialogs are done: a ZELapp started
+    // meanwhile must end as a second instance, not run while files are deciphered and deleted.
+    if (m_bUninstall) {
+        if (m_parts.uninstallSequence)
+            m_parts.uninstallSequence();
+        else
+            RunUninstallSequence();
+    }
+    m_hMutex.reset();
     if (m_bLanguageLoaded) {
         platform::StringTable::DropLanguage();
         m_bLanguageLoaded = false;
     }
-    if (m_bUninstall && m_parts.uninstallSequence)
-        m_parts.uninstallSequence();
     return exitCode;
 }
 

@@ -45,7 +45,9 @@ using ProgressWindowFactory =
 struct ZelAppParts {
     DriveDialogRunner driveDialog;         // default: the program's drive dialogs
     ProgressWindowFactory progressWindow;  // default: the "Processing!" dialog
-    std::function<void()> uninstallSequence;
+    std::function<void()> uninstallSequence;  // default: the program's uninstall sequence
+    // The uninstall's Photo Protector login; answers a CUninstallLoginDlg outcome.
+    std::function<int(AccountRecord& account)> uninstallLogin;
 };
 
 class CZELApp {
@@ -67,6 +69,14 @@ public:
     // A new organizer document: the main frame with the organizer view, shown.
     bool OnFileNew();
     void OpenUpdatePage();
+
+    // Launchers, file types, icons and `dir` (an installed program only), and the file-manager
+    // actions: "/s" registers, "/u /s" unregisters; `withKeys` writes the menu texts first.
+    void InstallShortcutsAndAssociations();
+    bool RegisterShellExtension(const std::string& switches, bool withKeys);
+
+    // The uninstall run's sequence, at exit.
+    void RunUninstallSequence();
 
     // Folder-Album root (Part of the account record) and its set-up.
     const std::string& AlbumRoot() const { return m_Account.m_OptionBlock.root; }
@@ -111,6 +121,8 @@ private:
     void ConsumeVersionFile();
     bool MoveAlbumTree(const std::string& oldRoot, const std::string& newRoot);
     std::string RunDriveDialog(bool firstRun);
+    int RunUninstallLogin();
+    bool DecipherProtectorForUninstall();
 
     ZelAppParts m_parts;
     // The album and the sink of unreadable photos outlive the main frame and its views.

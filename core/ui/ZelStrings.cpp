@@ -29,6 +29,9 @@ void RegisterZelStrings() {
         {57834, "Photo Protector"},
         {57835, "Background Music"},
         {57837, "User Edited Cover"},
+        {57909, "Copy to Photo Organizer"},
+        {57910, "Copy to Photo Protector"},
+        {57911, "Copy to Background Music"},
         {IDS_ROOT_PATH_TOO_LONG,
          "The Path of Folder-Album is too long:\n\n%s\n\nPlease choose a Drive with a shorter "
          "path (at most %d characters)."},

@@ -1,0 +1,15 @@
+// Uninstall: hands the uninstall to ZELapp, or removes the installation it was started from.
+#include <QApplication>
+
+#include "core/ui/TerminationSignals.h"
+#include "uninstall/UninstallDlg.h"
+#include "uninstall/UninstallStrings.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CloseOnTerminationSignals(application);
+    uninst::RegisterUninstallStrings();
+    uninst::CUninstallDlg dialog;
+    dialog.OnInitDialog();
+    return 0;
+}

@@ -1,0 +1,293 @@
+#include "core/files/DesktopIntegration.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include "core/files/FileUtils.h"
+#include "core/files/LogFile.h"
+#include "core/files/PathUtils.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Paths.h"
+#include "platform/UserDataFolders.h"
+#include "platform/Process.h"
+#include "platform/ProgramNames.h"
+#include "platform/ReplacementFile.h"
+
+namespace {
+
+constexpr const char* kCategories = "Graphics;Photography;";
+constexpr int kMimeUpdateLimitMs = 30000;
+constexpr const char* kIconSizes[] = {"48x48", "128x128"};
+// context folder and icon name, as the program folder's icons/hicolor tree holds them
+constexpr const char* kIcons[][2] = {{"apps", "mnemora"},
+                                     {"apps", "mnemora-uninstall"},
+                                     {"mimetypes", "application-x-ejp"},
+                                     {"mimetypes", "image-x-x9k"}};
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Removes a file we wrote; a missing one is no failure.
+void RemoveOwnFile(const std::string& path, std::vector<std::string>& failures) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+        AppendLogLine("Can't delete file[%s] .\n error code=%d", path.c_str(), errno);
+        failures.push_back(path);
+    }
+}
+
+std::string MimeFolder() { return platform::DataHomeFolder() + "/mime"; }
+
+void UpdateMimeDatabase() {
+    const std::string folder = MimeFolder();
+    if (!platform::RunAndWaitAtMost({"update-mime-database", folder}, kMimeUpdateLimitMs))
+        AppendLogLine("update-mime-database %s did not finish", folder.c_str());
+}
+
+std::string IconFile(const std::string& base, const char* size, const char* const icon[2]) {
+    return base + "/" + size + "/" + icon[0] + "/" + icon[1] + ".png";
+}
+
+std::string HicolorFolder() { return platform::DataHomeFolder() + "/icons/hicolor"; }
+
+void CopyIcons(const std::string& programFolder) {
+    for (const char* size : kIconSizes) {
+        for (const auto& icon : kIcons) {
+            const std::string from = IconFile(programFolder + "icons/hicolor", size, icon);
+            const std::string to = IconFile(HicolorFolder(), size, icon);
+            if (!IsRegularFile(from))
+                continue;
+            const std::string bytes = ReadWhole(from);
+            if (ReadWhole(to) == bytes)
+                continue;
+            MakePathDirs(to);
+            if (!platform::ReplaceFileContents(to, bytes, {.mode = 0644}))
+                AppendLogLine("Can't write icon[%s]", to.c_str());
+        }
+    }
+}
+
+// mimeapps.list with our two defaults set (`set`) or every line naming our openers removed.
+std::string EditMimeApps(const std::string& text, bool set) {
+    std::istringstream in(text);
+    std::string line, out, section;
+    bool added = false;
+    const std::string ours = std::string(kEjpMimeType) + "=" + kEjpOpenerFile + "\n" +
+                             kX9kMimeType + "=" + kX9kOpenerFile + "\n";
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[') {
+            section = line;
+            out += line + "\n";
+            if (set && section == "[Default Applications]" && !added) {
+                out += ours;
+                added = true;
+            }
+            continue;
+        }
+        const bool namesOurs = line.find(kEjpOpenerFile) != std::string::npos ||
+                               line.find(kX9kOpenerFile) != std::string::npos;
+        const bool isOurType = line.rfind(std::string(kEjpMimeType) + "=", 0) == 0 ||
+                               line.rfind(std::string(kX9kMimeType) + "=", 0) == 0;
+        if (namesOurs || (set && section == "[Default Applications]" && isOurType))
+            continue;
+        out += line + "\n";
+    }
+    if (set && !added) {
+        if (!out.empty() && out.back() != '\n')
+            out += "\n";
+        out += "[Default Applications]\n" + ours;
+    }
+    return out;
+}
+
+bool RewriteMimeApps(bool set) {
+    const std::string path = platform::ConfigHomeFolder() + "/mimeapps.list";
+    const bool exists = IsRegularFile(path);
+    const std::string old = exists ? ReadWhole(path) : std::string();
+    const std::string edited = EditMimeApps(old, set);
+    if (edited == old || (!exists && !set))
+        return true;
+    MakePathDirs(path);
+    return platform::ReplaceFileContents(path, edited);
+}
+
+void WriteLauncher(const std::string& path, const platform::DesktopEntry& entry) {
+    MakePathDirs(path);
+    if (!platform::WriteDesktopEntry(path, entry))
+        AppendLogLine("Can't write launcher[%s]", path.c_str());
+}
+
+std::string ExecValue(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    bool inMainGroup = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.front() == '[')
+            inMainGroup = line == "[Desktop Entry]";
+        else if (inMainGroup && line.rfind("Exec=", 0) == 0)
+            return line.substr(5);
+    }
+    return {};
+}
+
+void RemoveLaunchersIn(const std::string& folder, const std::string& programFolder,
+                       std::vector<std::string>& failures) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> ours;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= 8 || name.compare(name.size() - 8, 8, ".desktop") != 0)
+            continue;
+        const std::string path = folder + "/" + name;
+        if (IsRegularFile(path) && PathIsInside(LauncherProgram(path), programFolder))
+            ours.push_back(path);
+    }
+    closedir(listing);
+    for (const std::string& path : ours) RemoveOwnFile(path, failures);
+}
+
+}  // namespace
+
+bool PathIsInside(const std::string& path, const std::string& folder) {
+    const std::string base = platform::WithTrailingSeparator(folder);
+    if (base.size() < 2 || path.size() <= base.size() || path.compare(0, base.size(), base) != 0)
+        return false;
+    return path.find("/../", base.size() - 1) == std::string::npos &&
+           path.compare(path.size() - 3, 3, "/..") != 0;
+}
+
+std::string LauncherProgram(const std::string& desktopFile) {
+    // The value's own escapes first ("\\" is one backslash), then the Exec quoting.
+    const std::string raw = ExecValue(desktopFile);
+    std::string value;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\')
+            ++i;
+        value += raw[i];
+    }
+    std::string program;
+    if (!value.empty() && value.front() == '"') {
+        for (size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
+            if (value[i] == '\\' && i + 1 < value.size())
+                ++i;
+            program += value[i];
+        }
+    } else {
+        program = value.substr(0, value.find(' '));
+    }
+    return program;
+}
+
+std::string MimePackagePath() { return MimeFolder() + "/packages/mnemora.xml"; }
+
+std::string MimePackageText() {
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
+  <mime-type type="image/x-x9k">
+    <comment>x9k file type</comment>
+    <icon name="image-x-x9k"/>
+    <glob pattern="*.x9k"/>
+    <magic priority="60">
+      <match type="string" value="X9K" offset="0"/>
+    </magic>
+  </mime-type>
+  <mime-type type="application/x-ejp">
+    <comment>ejp file type</comment>
+    <icon name="application-x-ejp"/>
+    <glob pattern="*.ejp"/>
+    <magic priority="60">
+      <match type="big32" value="0x45504700" offset="0"/>
+    </magic>
+  </mime-type>
+</mime-info>
+)";
+}
+
+void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherNames& names) {
+    const std::string programFolder = platform::WithTrailingSeparator(programFolderIn);
+    const std::string zelapp = programFolder + *platform::OwnFileName("zelapp.exe");
+    const std::string menu = platform::ApplicationsMenuFolder();
+
+    platform::DesktopEntry start;
+    start.name = names.start;
+    start.command = {zelapp, "login"};
+    start.workingFolder = programFolder;
+    start.icon = "mnemora";
+    start.categories = kCategories;
+    WriteLauncher(menu + "/" + kStartLauncherFile, start);
+
+    platform::DesktopEntry desktop = start;
+    desktop.name = names.desktop;
+    desktop.workingFolder.clear();
+    WriteLauncher(platform::DesktopFolder() + "/" + names.desktop + ".desktop", desktop);
+
+    platform::DesktopEntry uninstall;
+    uninstall.name = names.uninstall;
+    uninstall.command = {programFolder + *platform::OwnFileName("Uninstall.exe")};
+    uninstall.workingFolder = programFolder;
+    uninstall.icon = "mnemora-uninstall";
+    uninstall.categories = kCategories;
+    WriteLauncher(menu + "/" + kUninstallLauncherFile, uninstall);
+
+    platform::DesktopEntry ejp;
+    ejp.name = "ejp file type";
+    ejp.command = {zelapp};
+    ejp.fileFieldCode = "%f";
+    ejp.mimeTypes = std::string(kEjpMimeType) + ";";
+    ejp.icon = "application-x-ejp";
+    ejp.noDisplay = true;
+    WriteLauncher(menu + "/" + kEjpOpenerFile, ejp);
+
+    platform::DesktopEntry x9k = ejp;
+    x9k.name = "x9k file type";
+    x9k.command = {programFolder + *platform::OwnFileName("x9kimager.exe")};
+    x9k.mimeTypes = std::string(kX9kMimeType) + ";";
+    x9k.icon = "image-x-x9k";
+    WriteLauncher(menu + "/" + kX9kOpenerFile, x9k);
+    if (!RewriteMimeApps(true))
+        AppendLogLine("Can't write the file-type defaults");
+
+    CopyIcons(programFolder);
+
+    // Rebuilding the database takes a moment: only when the package is new or changed.
+    const std::string package = MimePackagePath();
+    if (ReadWhole(package) != MimePackageText()) {
+        MakePathDirs(package);
+        if (platform::ReplaceFileContents(package, MimePackageText(), {.mode = 0644}))
+            UpdateMimeDatabase();
+        else
+            AppendLogLine("Can't write the file types[%s]", package.c_str());
+    }
+}
+
+std::vector<std::string> RemoveDesktopIntegration(const std::string& programFolder) {
+    std::vector<std::string> failures;
+    RemoveLaunchersIn(platform::DesktopFolder(), programFolder, failures);
+    RemoveLaunchersIn(platform::ApplicationsMenuFolder(), programFolder, failures);
+    if (!RewriteMimeApps(false))
+        failures.push_back(platform::ConfigHomeFolder() + "/mimeapps.list");
+    for (const char* size : kIconSizes) {
+        for (const auto& icon : kIcons) RemoveOwnFile(IconFile(HicolorFolder(), size, icon), failures);
+    }
+    const std::string package = MimePackagePath();
+    if (IsRegularFile(package)) {
+        RemoveOwnFile(package, failures);
+        UpdateMimeDatabase();
+    }
+    return failures;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// How an installed Mnemora joins the user's desktop: launchers on the desktop and in the
+// applications menu, the two file types (a shared-mime-info package with their magic), hidden
+// opener entries that "Open With" and xdg-open use for them, and the icons in the hicolor
+// theme. Everything lives in the user's own data folders, so no root is needed, and everything
+// names the program folder, so the uninstaller can find exactly what belongs to it.
+
+#include <string>
+#include <vector>
+
+constexpr const char* kEjpMimeType = "application/x-ejp";
+constexpr const char* kX9kMimeType = "image/x-x9k";
+
+// The names launchers show; callers take them from their string table.
+struct LauncherNames {
+    std::string desktop = "Mnemora";
+    std::string start = "Mnemora";
+    std::string uninstall = "Uninstall Mnemora";
+};
+
+// The menu's launcher file names; the desktop's is "<names.desktop>.desktop".
+constexpr const char* kStartLauncherFile = "mnemora.desktop";
+constexpr const char* kUninstallLauncherFile = "mnemora-uninstall.desktop";
+constexpr const char* kEjpOpenerFile = "mnemora-ejp-opener.desktop";
+constexpr const char* kX9kOpenerFile = "mnemora-x9k-opener.desktop";
+
+// "<data home>/mime/packages/mnemora.xml".
+std::string MimePackagePath();
+
+// The package's text: both types by extension and by magic.
+std::string MimePackageText();
+
+// Writes (or rewrites, after a move of the program folder) everything above for the programs
+// of `programFolder`. The MIME database is rebuilt, with a time limit, only when the package
+// changed. Failures are logged one by one and do not stop the rest.
+void WriteDesktopIntegration(const std::string& programFolder, const LauncherNames& names);
+
+// Removes what WriteDesktopIntegration wrote: every launcher on the desktop and in the menu
+// whose command is a program of `programFolder` (the openers among them), the MIME package and
+// the database it made, the defaults for both types and the icons. Answers what could not be
+// removed.
+std::vector<std::string> RemoveDesktopIntegration(const std::string& programFolder);
+
+// The program an entry's Exec line starts (its first argument, unquoted by the desktop-entry
+// rules); empty when the file has no Exec line.
+std::string LauncherProgram(const std::string& desktopFile);
+
+// True when `path` lies inside `folder` (a path below it, not the folder itself).
+bool PathIsInside(const std::string& path, const std::string& folder);

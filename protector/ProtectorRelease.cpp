@@ -1,0 +1,109 @@
+#include "protector/ProtectorRelease.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <fstream>
+
+#include "core/account/AccountRecord.h"
+#include "core/files/LogFile.h"
+#include "protector/EjpHeader.h"
+#include "protector/ProtectedFile.h"
+#include "protector/ProtectorWalk.h"
+
+namespace {
+
+struct Found {
+    std::string path;
+    uint64_t size = 0;
+};
+
+bool EndsWithEjp(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    for (char& c : tail) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return tail == ".ejp";
+}
+
+void Collect(const std::string& folder, std::vector<Found>& files) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return;
+    std::vector<std::string> subFolders;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0)
+            continue;
+        if (S_ISDIR(info.st_mode))
+            subFolders.push_back(path);
+        else if (S_ISREG(info.st_mode) && EndsWithEjp(name))
+            files.push_back({path, static_cast<uint64_t>(info.st_size)});
+    }
+    closedir(listing);
+    for (const std::string& sub : subFolders) Collect(sub, files);
+}
+
+// Whether the held pair opens the file, from its header alone.
+bool OpensWithAccount(const AccountRecord& account, const Found& file) {
+    if (file.size == 0)
+        return true;  // an empty placeholder only takes its plain name back
+    EjpHeader::Bytes bytes{};
+    std::ifstream in(file.path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
+        return false;
+    const EjpHeader header = EjpHeader::FromBytes(bytes);
+    const EjpHeader expected =
+        BuildEjpHeader(account, account.m_OptionBlock.userName, account.m_szPassword);
+    return header.magic == expected.magic && header.version == expected.version &&
+           header.check == expected.check;
+}
+
+bool NameIsTaken(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+ProtectorRelease ReleaseProtectorFolder(const AccountRecord& account, const std::string& folder,
+                                        QObject* progressWindow) {
+    ProtectorRelease result;
+    std::vector<Found> files;
+    Collect(folder, files);
+
+    std::vector<Found> work;
+    for (const Found& file : files) {
+        // A plain file beside it is the newer copy (the last logout could not encipher it):
+        // nothing is lost by leaving the older .ejp file as it is.
+        if (NameIsTaken(DecryptedName(file.path)))
+            continue;
+        if (!OpensWithAccount(account, file))
+            result.failed.push_back(file.path);
+        work.push_back(file);
+        result.bytesNeeded += file.size;
+    }
+    struct statvfs drive {};
+    if (!work.empty() && statvfs(folder.c_str(), &drive) == 0) {
+        const uint64_t freeBytes = static_cast<uint64_t>(drive.f_bavail) * drive.f_frsize;
+        result.noRoom = freeBytes <= result.bytesNeeded;
+    }
+    if (!result.Complete())
+        return result;
+
+    for (const Found& file : work) {
+        std::string plain;
+        if (!UnprotectFile(account, file.path, plain, progressWindow)) {
+            AppendLogLine("Can't decrypt file[%s]", file.path.c_str());
+            result.failed.push_back(file.path);
+            break;
+        }
+        ++result.deciphered;
+    }
+    return result;
+}

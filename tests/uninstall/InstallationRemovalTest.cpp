@@ -1,0 +1,119 @@
+#include "uninstall/InstallationRemoval.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/files/DesktopIntegration.h"
+#include "core/files/InstallManifest.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/SharedRegistryKey.h"
+#include "platform/DesktopEntries.h"
+#include "platform/Paths.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/uninstall/UninstallFixture.h"
+
+namespace fs = std::filesystem;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+TEST(InstallationRemoval, AFolderWithoutTheManifestLosesNothing) {
+    const std::string folder = uninsttest::MakeProgramFolder(false);
+    uninsttest::WriteLauncher("elsewhere.desktop", folder + "zelapp");
+    WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option", "account");
+
+    const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
+    EXPECT_FALSE(report.installation);
+    for (const char* name : {"zelapp", "bkimage2.dat", "album_set.dat", "qivbktmp/skin.bmp"})
+        EXPECT_TRUE(Exists(folder + name)) << name;
+    EXPECT_TRUE(Exists(platform::ApplicationsMenuFolder() + "/elsewhere.desktop"));
+    EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option"), "account");
+}
+
+TEST(InstallationRemoval, RemovesWhatIsListedAndNamedButNoFileOfTheUsers) {
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    WriteFile(folder + "my notes.txt", "the user's own");
+    uninsttest::WriteLauncher("ours.desktop", folder + "zelapp");
+    uninsttest::WriteLauncher("theirs.desktop", "/usr/bin/gimp");
+    WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option", "account");
+
+    const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
+    EXPECT_TRUE(report.installation);
+    EXPECT_TRUE(report.failures.empty());
+    for (const char* name : {"zelapp", "bkimage2.dat", "icons", "album_set.dat", "qivbktmp",
+                             kInstallManifestName})
+        EXPECT_FALSE(Exists(folder + name)) << name;
+    EXPECT_EQ(ReadFile(folder + "my notes.txt"), "the user's own");
+    EXPECT_FALSE(Exists(platform::ApplicationsMenuFolder() + "/ours.desktop"));
+    EXPECT_TRUE(Exists(platform::ApplicationsMenuFolder() + "/theirs.desktop"));
+    EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option"), "");
+
+    fs::remove(folder + "my notes.txt");
+    uninst::RemoveInstallation(folder, nullptr);
+    EXPECT_TRUE(Exists(folder)) << "without its manifest a second run deletes nothing";
+}
+
+TEST(InstallationRemoval, LinksAndHardLinksInsideNeverReachTheirTargets) {
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    const std::string outside = testenv::MakeTempFolder("outside");
+    WriteFile(outside + "/photo.jpg", "a photo");
+    WriteFile(outside + "/help/index.html", "someone's page");
+    WriteFile(outside + "/scratch/keep.bmp", "keep");
+    WriteFile(outside + "/shared.dat", "linked by name");
+
+    // Listed entries and named folders replaced by links to the user's files.
+    fs::remove(folder + "bkimage2.dat");
+    fs::create_symlink(outside + "/photo.jpg", folder + "bkimage2.dat");
+    fs::remove_all(folder + "icons");
+    fs::create_directory_symlink(outside, folder + "icons");
+    fs::remove_all(folder + "qivbktmp");
+    fs::create_directory_symlink(outside + "/scratch", folder + "qivbktmp");
+    fs::remove(folder + "zl_para.ini");
+    ASSERT_EQ(link((outside + "/shared.dat").c_str(), (folder + "zl_para.ini").c_str()), 0);
+    WriteFile(folder + kInstallManifestName,
+              "zelapp\nbkimage2.dat\nzl_para.ini\nicons/help/index.html\n../outside/photo.jpg\n"
+              "/etc/passwd\n");
+
+    const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
+    EXPECT_TRUE(report.installation);
+    EXPECT_EQ(ReadFile(outside + "/photo.jpg"), "a photo");
+    EXPECT_EQ(ReadFile(outside + "/help/index.html"), "someone's page");
+    EXPECT_EQ(ReadFile(outside + "/scratch/keep.bmp"), "keep");
+    EXPECT_EQ(ReadFile(outside + "/shared.dat"), "linked by name");
+    EXPECT_FALSE(Exists(folder + "bkimage2.dat")) << "the link itself goes";
+    EXPECT_FALSE(Exists(folder + "zl_para.ini"));
+    EXPECT_FALSE(Exists(folder + "qivbktmp"));
+    EXPECT_EQ(report.failures, std::vector<std::string>{folder + "icons/help/index.html"})
+        << "a file behind a linked folder is left and reported";
+}
+
+TEST(InstallManifest, OnlyAnOwnInstallationWithItsProgramIsTrusted) {
+    const std::string good = uninsttest::MakeProgramFolder(true);
+    EXPECT_TRUE(IsTrustedProgramFolder(good));
+    EXPECT_TRUE(IsTrustedProgramFolder(good.substr(0, good.size() - 1)));
+
+    const std::string noManifest = uninsttest::MakeProgramFolder(false);
+    const std::string notExecutable = uninsttest::MakeProgramFolder(true);
+    chmod((notExecutable + "zelapp").c_str(), 0644);
+    const std::string linkedProgram = uninsttest::MakeProgramFolder(true);
+    fs::remove(linkedProgram + "zelapp");
+    fs::create_symlink("/bin/sh", linkedProgram + "zelapp");
+    const std::string linkedFolder = testenv::MakeTempFolder("link") + "/mnemora";
+    fs::create_directory_symlink(good, linkedFolder);
+
+    for (const std::string& folder :
+         {std::string(), std::string("relative/mnemora"), noManifest, notExecutable,
+          linkedProgram, linkedFolder, good + "missing"})
+        EXPECT_FALSE(IsTrustedProgramFolder(folder)) << folder;
+}

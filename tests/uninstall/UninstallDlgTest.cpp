@@ -1,0 +1,115 @@
+#include "uninstall/UninstallDlg.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "core/files/RegistryHelpers.h"
+#include "core/files/SharedRegistryKey.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/uninstall/UninstallFixture.h"
+#include "uninstall/SecureDeleteConfirmDlg.h"
+#include "uninstall/UninstallStrings.h"
+
+namespace fs = std::filesystem;
+using namespace uninst;
+
+namespace {
+
+// Answers the first question and the confirmations, and keeps what was asked.
+struct ScriptedUser {
+    int firstAnswer = IDYES;
+    bool confirm = true;
+    std::vector<std::string> boxes;
+    std::vector<int> confirmations;
+    zel::MessageBoxAnswerer oldBoxes;
+    ConfirmAnswerer oldConfirm;
+    ScriptedUser() {
+        RegisterUninstallStrings();
+        oldBoxes = zel::SetZelMessageBoxAnswerer(
+            [this](const std::string& text, const std::string&, uint32_t) {
+                boxes.push_back(text);
+                return boxes.size() == 1 ? firstAnswer : IDOK;
+            });
+        oldConfirm = SetConfirmAnswerer([this](int id, const ConfirmTexts&) {
+            confirmations.push_back(id);
+            return confirm;
+        });
+    }
+    ~ScriptedUser() {
+        zel::SetZelMessageBoxAnswerer(oldBoxes);
+        SetConfirmAnswerer(oldConfirm);
+    }
+};
+
+}  // namespace
+
+TEST(UninstallDlg, HandsOverToZelAppOfATrustedFolderAndDeletesNothingItself) {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    const std::string installed = uninsttest::MakeProgramFolder(true);
+    WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", installed);
+    std::vector<std::vector<std::string>> started;
+    CUninstallDlg dialog([&](const std::vector<std::string>& argv) {
+        started.push_back(argv);
+        return true;
+    });
+    EXPECT_TRUE(dialog.OnInitDialog());
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0], (std::vector<std::string>{installed + "zelapp", "uninstall"}));
+    EXPECT_TRUE(fs::exists(installed + "bkimage2.dat"));
+
+    // A stored folder that is no installation of ours is never started from.
+    const std::string stranger = uninsttest::MakeProgramFolder(false);
+    EXPECT_TRUE(CUninstallDlg::ZelAppCommand(stranger).empty());
+}
+
+TEST(UninstallDlg, OwnSequenceStopsAtEveryNoAndRemovesAfterTheLastYes) {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    CUninstallDlg dialog;
+    {
+        ScriptedUser user;
+        user.firstAnswer = IDNO;
+        dialog.RunUninstall(folder);
+        EXPECT_TRUE(user.confirmations.empty());
+    }
+    {
+        ScriptedUser user;
+        user.confirm = false;
+        dialog.RunUninstall(folder);
+        EXPECT_EQ(user.confirmations, std::vector<int>{CUninstallConfirmDlg::IDD});
+    }
+    EXPECT_TRUE(fs::exists(folder + "bkimage2.dat"));
+    ScriptedUser user;
+    dialog.RunUninstall(folder);
+    EXPECT_FALSE(fs::exists(folder + "bkimage2.dat"));
+    ASSERT_EQ(user.boxes.size(), 2u);
+    EXPECT_EQ(user.boxes.back(), "Mnemora has been uninstalled.");
+}
+
+TEST(UninstallConfirmDlg, ActionNeedsYesAndTheSecureFormCancelsWithoutIt) {
+    RegisterUninstallStrings();
+    CUninstallConfirmDlg confirm({"text", "", "question", ""});
+    EXPECT_TRUE(confirm.NoRadio()->isChecked());
+    EXPECT_FALSE(confirm.ActionButton()->isEnabled());
+    EXPECT_EQ(confirm.ActionButton()->text(), "&Uninstall Now");
+    confirm.YesRadio()->setChecked(true);
+    EXPECT_TRUE(confirm.ActionButton()->isEnabled());
+    confirm.NoRadio()->setChecked(true);
+    EXPECT_FALSE(confirm.ActionButton()->isEnabled());
+
+    for (bool yes : {false, true}) {
+        CSecureDeleteConfirmDlg secure({"text", "more", "question", "&OK"});
+        EXPECT_TRUE(secure.ActionButton()->isEnabled());
+        secure.YesRadio()->setChecked(yes);
+        secure.show();
+        secure.ActionButton()->click();
+        EXPECT_EQ(secure.result(), yes ? QDialog::Accepted : QDialog::Rejected);
+    }
+}

@@ -1,0 +1,103 @@
+#include "uninstall/UninstallSteps.h"
+
+#include "core/files/FolderTree.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "core/files/Shortcuts.h"
+#include "core/files/TextHelpers.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/ShellFolders.h"
+#include "uninstall/UninstallStrings.h"
+
+namespace uninst {
+namespace {
+
+constexpr uint32_t kTopmost = MB_TOPMOST | MB_SETFOREGROUND;
+
+std::string Listed(const std::vector<std::string>& paths) {
+    std::string text;
+    for (const std::string& path : paths) text += path + "\n";
+    return text;
+}
+
+}  // namespace
+
+bool AskUninstallNow() {
+    return zel::ZelMessageBox(nullptr, LoadResString(IDS_UNINSTALL_NOW_QUESTION),
+                              LoadResString(IDS_CAPTION_QUESTION),
+                              MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION | kTopmost) == IDYES;
+}
+
+std::string RootFolderName(const std::string& root) {
+    std::string trimmed = root;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    return trimmed.substr(trimmed.find_last_of('/') + 1);
+}
+
+std::string ProtectorFolderOf(const std::string& root) {
+    return root + "/" + LoadResString(57834);
+}
+
+int CountProtectorFiles(const std::string& root) {
+    if (root.empty())
+        return 0;
+    uint64_t bytes = 0;
+    return CountFilesInFolder(ProtectorFolderOf(root), bytes);
+}
+
+bool ConfirmUninstall(const std::string& rootName) {
+    ConfirmTexts texts;
+    texts.text = LoadResString(IDS_MOVED_TO_FOLDER) + " \"" + rootName + "\" " +
+                 LoadResString(IDS_SHORTCUT_LINK_TO) + " \"" + rootName + "\" " +
+                 LoadResString(IDS_CREATED_ON_DESKTOP);
+    texts.question = LoadResString(IDS_STILL_UNINSTALL);
+    return RunConfirmation(CUninstallConfirmDlg::IDD, texts);
+}
+
+bool ConfirmWithoutDecryption(bool forgottenAccount) {
+    ConfirmTexts texts;
+    texts.text = LoadResString(IDS_NOT_DECRYPTED_WARNING);
+    if (forgottenAccount)
+        texts.secondText = LoadResString(IDS_FORGOTTEN_ACCOUNT);
+    texts.question = LoadResString(IDS_STILL_UNINSTALL);
+    texts.actionButton = LoadResString(IDS_OK_BUTTON);
+    return RunConfirmation(forgottenAccount ? CUninstallConfirmDlg::IDD_EX
+                                            : CUninstallConfirmDlg::IDD,
+                           texts);
+}
+
+void LeaveRootShortcut(const std::string& root) {
+    if (root.empty() || !ContainsNoCase(root, "Folder-Album"))
+        return;
+    CreateShortcut(root, "", RootFolderName(root) + ".lnk", "", "", CSIDL_DESKTOPDIRECTORY, 0);
+}
+
+void Warn(const std::string& text) {
+    zel::ZelMessageBox(nullptr, text, LoadResString(IDS_CAPTION_WARNING),
+                       MB_OK | MB_ICONWARNING | kTopmost);
+}
+
+void Inform(const std::string& text) {
+    zel::ZelMessageBox(nullptr, text, LoadResString(IDS_CAPTION_INFORMATION),
+                       MB_OK | MB_ICONINFORMATION | kTopmost);
+}
+
+void TellNotAnInstallation(const std::string& programFolder) {
+    Warn(FillPlaceholders(LoadResString(IDS_NOT_AN_INSTALLATION), {programFolder}));
+}
+
+RemovalReport RemoveAndReport(const std::string& programFolder,
+                              void (*logWriter)(const std::string& line)) {
+    RemovalReport report = RemoveInstallation(programFolder, logWriter);
+    if (!report.installation)
+        TellNotAnInstallation(programFolder);
+    else if (report.failures.empty())
+        Inform(LoadResString(IDS_UNINSTALLED));
+    else
+        Warn(FillPlaceholders(LoadResString(IDS_NOT_ALL_REMOVED), {Listed(report.failures)}));
+    return report;
+}
+
+}  // namespace uninst

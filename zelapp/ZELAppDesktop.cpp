@@ -1,0 +1,70 @@
+// CZELApp's place on the desktop: the launchers, file types, icons and the `dir` value at each
+// start, and the file-manager actions while it runs. Only an installed ZELapp (its folder holds
+// the install manifest) does this: a development run leaves the user's desktop alone.
+#include <dlfcn.h>
+
+#include "core/files/DesktopIntegration.h"
+#include "core/files/InstallManifest.h"
+#include "core/files/LogFile.h"
+#include "core/files/PathUtils.h"
+#include "core/files/RegistryHelpers.h"
+#include "core/files/ResString.h"
+#include "core/files/SharedRegistryKey.h"
+#include "platform/Paths.h"
+#include "platform/ProgramNames.h"
+#include "uninstall/UninstallStrings.h"
+#include "zelapp/ZELApp.h"
+
+namespace zel {
+namespace {
+
+// "Mnemora\Uninstall Mnemora.lnk" -> "Uninstall Mnemora".
+std::string LauncherName(uint32_t linkNameId) {
+    std::string name = GetFileName(LoadResString(linkNameId));
+    const size_t backslash = name.find_last_of('\\');
+    if (backslash != std::string::npos)
+        name.erase(0, backslash + 1);
+    const std::string extension = GetFileExtension(name);
+    return name.substr(0, name.size() - extension.size());
+}
+
+}  // namespace
+
+void CZELApp::InstallShortcutsAndAssociations() {
+    const std::string folder = platform::ProgramFolder();
+    if (folder.empty() || !IsInstallationFolder(folder))
+        return;
+    uninst::RegisterUninstallStrings();
+    LauncherNames names;
+    names.desktop = names.start = LoadResString(128);
+    names.uninstall = LauncherName(uninst::IDS_UNINSTALL_SHORTCUT);
+    WriteDesktopIntegration(folder, names);
+    WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", folder);
+}
+
+bool CZELApp::RegisterShellExtension(const std::string& switches, bool withKeys) {
+    const std::string folder = platform::ProgramFolder();
+    if (folder.empty() || !IsInstallationFolder(folder))
+        return false;
+    if (withKeys) {
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "mnu1", LoadResString(57909));
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "mnu2", LoadResString(57910));
+        WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "mnu3", LoadResString(57911));
+    }
+    // Loaded by its absolute path in our own folder, never searched for.
+    const std::string library = folder + *platform::OwnFileName("ZELCtrl.dll");
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        AppendLogLine("Can't load [%s]", library.c_str());
+        return false;
+    }
+    const bool unregister = switches.find("/u") != std::string::npos;
+    using Entry = long (*)();
+    auto entry = reinterpret_cast<Entry>(
+        dlsym(handle, unregister ? "DllUnregisterServer" : "DllRegisterServer"));
+    const bool done = entry && entry() == 0;
+    dlclose(handle);
+    return done;
+}
+
+}  // namespace zel
