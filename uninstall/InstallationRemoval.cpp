@@ -47,6 +47,33 @@ void RemoveEmptyFolderInside(int folderFd, const std::string& relative) {
     close(parent);
 }
 
+bool HasNoKeys(platform::Registry& store) {
+    for (platform::RootKey root : {platform::RootKey::LocalMachine, platform::RootKey::CurrentUser,
+                                   platform::RootKey::ClassesRoot}) {
+        const auto keys = store.EnumSubkeys(root, "");
+        if (!keys || !keys->empty())
+            return false;
+    }
+    return true;
+}
+
+// The shared key goes; the store itself only when nothing else of the suite is left in it.
+void RemoveSettings() {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    platform::Registry& store = platform::Registry::User();
+    for (const char* key : {"Software\\Orvandel", "Software"}) {
+        const auto left = store.EnumSubkeys(platform::RootKey::LocalMachine, key);
+        const auto values = store.EnumValues(platform::RootKey::LocalMachine, key);
+        if (left && left->empty() && values && values->empty())
+            store.DeleteTree(platform::RootKey::LocalMachine, key);
+    }
+    if (!HasNoKeys(store))
+        return;
+    const std::string path = store.StorePath();
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    rmdir(path.substr(0, path.find_last_of('/')).c_str());
+}
+
 }  // namespace
 
 const std::vector<std::string>& WorkingFileNames() {
@@ -92,7 +119,7 @@ RemovalReport RemoveInstallation(const std::string& programFolderIn,
             log("delete file " + path + " code=" + std::to_string(errno));
     };
 
-    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    RemoveSettings();
     for (const std::string& path : RemoveDesktopIntegration(programFolder)) fail(path);
     for (const std::string& path : RemoveFileManagerActions()) fail(path);
 

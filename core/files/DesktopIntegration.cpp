@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/files/FileUtils.h"
+#include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "platform/DesktopEntries.h"
@@ -120,6 +121,9 @@ bool RewriteMimeApps(bool set) {
     const std::string edited = EditMimeApps(old, set);
     if (edited == old || (!exists && !set))
         return true;
+    // A list that held nothing but our defaults goes with them.
+    if (!set && edited.find('=') == std::string::npos)
+        return unlink(path.c_str()) == 0;
     MakePathDirs(path);
     return platform::ReplaceFileContents(path, edited);
 }
@@ -162,6 +166,16 @@ void RemoveLaunchersIn(const std::string& folder, const std::string& programFold
 }
 
 }  // namespace
+
+void RemoveEmptyFolderChain(const std::string& base, const std::string& relative) {
+    std::string part = relative;
+    while (!part.empty()) {
+        if (rmdir((base + "/" + part).c_str()) != 0)
+            return;
+        const size_t slash = part.find_last_of('/');
+        part = slash == std::string::npos ? std::string() : part.substr(0, slash);
+    }
+}
 
 bool PathIsInside(const std::string& path, const std::string& folder) {
     const std::string base = platform::WithTrailingSeparator(folder);
@@ -282,12 +296,20 @@ std::vector<std::string> RemoveDesktopIntegration(const std::string& programFold
     if (!RewriteMimeApps(false))
         failures.push_back(platform::ConfigHomeFolder() + "/mimeapps.list");
     for (const char* size : kIconSizes) {
-        for (const auto& icon : kIcons) RemoveOwnFile(IconFile(HicolorFolder(), size, icon), failures);
+        for (const auto& icon : kIcons) {
+            RemoveOwnFile(IconFile(HicolorFolder(), size, icon), failures);
+            RemoveEmptyFolderChain(platform::DataHomeFolder(),
+                                   std::string("icons/hicolor/") + size + "/" + icon[0]);
+        }
     }
     const std::string package = MimePackagePath();
     if (IsRegularFile(package)) {
         RemoveOwnFile(package, failures);
-        UpdateMimeDatabase();
+        // Without any package left, the user's database holds nothing but what ours built.
+        if (rmdir((MimeFolder() + "/packages").c_str()) == 0)
+            DeleteFolderTree(MimeFolder());
+        else
+            UpdateMimeDatabase();
     }
     return failures;
 }

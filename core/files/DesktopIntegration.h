@@ -45,5 +45,9 @@ std::vector<std::string> RemoveDesktopIntegration(const std::string& programFold
 // rules); empty when the file has no Exec line.
 std::string LauncherProgram(const std::string& desktopFile);
 
+// Removes `base/relative` and then each folder above it up to `base` (not `base` itself), as
+// long as they are empty: folders our files needed go with them, anything of the user's stays.
+void RemoveEmptyFolderChain(const std::string& base, const std::string& relative);
+
 // True when `path` lies inside `folder` (a path below it, not the folder itself).
 bool PathIsInside(const std::string& path, const std::string& folder);

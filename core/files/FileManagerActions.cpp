@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "core/files/DesktopIntegration.h"
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "platform/DesktopEntries.h"
@@ -176,7 +177,10 @@ std::vector<std::string> RemoveFileManagerActions() {
         }
         closedir(listing);
         for (const std::string& path : ours) Remove(path, failures);
-        rmdir(scripts.c_str());  // only when nothing of the user's is left in it
     }
+    // The folders go too, unless something of the user's is left in them.
+    for (const char* folder : {"kio/servicemenus", "kservices5/ServiceMenus", "nemo/actions",
+                               "file-manager/actions", "nautilus/scripts/Mnemora"})
+        RemoveEmptyFolderChain(DataHome(), folder);
     return failures;
 }
