@@ -13,7 +13,7 @@ packages=(
   mjpegtools gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation
   # music: wma (libav, asf) and mid (the bad set's software synthesiser and a General MIDI sound font)
   gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad timgm6mb-soundfont
-  xdg-utils shared-mime-info
+  xdg-utils shared-mime-info libfile-mimeinfo-perl
   # tests and benchmarks
   ccache zip unzip libjpeg-turbo-progs gstreamer1.0-tools imagemagick xvfb xauth libxtst-dev python3 openssl
 )
