@@ -7,6 +7,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/ui/ZelMessageBox.h"
+#include "platform/InstanceLock.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "protector/EjpFile.h"
@@ -120,4 +121,21 @@ TEST_F(UninstallSequence, DeciphersTheProtectorLeavesTheAlbumAndRemovesTheProgra
               std::string::npos);
     ASSERT_FALSE(boxes_.empty());
     EXPECT_EQ(boxes_.back(), "Mnemora has been uninstalled.");
+}
+
+TEST_F(UninstallSequence, AZelAppStartedDuringTheDialogsEndsAsASecondInstance) {
+    bool lockFreeDuringDialogs = true;
+    ZelAppParts parts;
+    parts.uninstallSequence = [&] {
+        platform::InstanceLock probe(CZELApp::kInstanceLockName);
+        lockFreeDuringDialogs = probe.Held();
+    };
+    {
+        CZELApp app(parts);
+        ASSERT_FALSE(app.InitInstance({"uninstall"}));
+        app.ExitInstance();
+    }
+    EXPECT_FALSE(lockFreeDuringDialogs);
+    platform::InstanceLock after(CZELApp::kInstanceLockName);
+    EXPECT_TRUE(after.Held()) << "released once the sequence is over";
 }
