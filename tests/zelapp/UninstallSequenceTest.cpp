@@ -36,7 +36,8 @@ protected:
         DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
         program_ = zeltest::MakeProgramFolder({}, {});
         WriteFile(program_ + "zelapp", "#!/bin/sh\n");
-        WriteFile(program_ + kInstallManifestName, "zelapp\nbkimage2.dat\n");
+        WriteFile(program_ + "zl_para.ini", "[btnzel]\n");
+        WriteFile(program_ + kInstallManifestName, "zelapp\nzl_para.ini\n");
         root_ = testenv::MakeTempFolder("u") + "/Folder-Album";
         protector_ = root_ + "/Photo Protector";
         fs::create_directories(protector_);
@@ -102,7 +103,7 @@ TEST_F(UninstallSequence, APhotoThatCannotBeDecipheredStopsItBeforeAnythingIsDel
                                 uninst::CUninstallConfirmDlg::IDD}));
     ASSERT_FALSE(boxes_.empty());
     EXPECT_NE(boxes_.back().find("theirs.jpg.ejp"), std::string::npos) << boxes_.back();
-    EXPECT_TRUE(fs::exists(program_ + "bkimage2.dat"));
+    EXPECT_TRUE(fs::exists(program_ + "zl_para.ini"));
     EXPECT_TRUE(IsProtectedFile(protector_ + "/mine.jpg.ejp")) << "nothing was deciphered either";
     EXPECT_FALSE(fs::exists(protector_ + "/mine.jpg"));
     EXPECT_NE(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option"), "");
@@ -114,7 +115,7 @@ TEST_F(UninstallSequence, DeciphersTheProtectorLeavesTheAlbumAndRemovesTheProgra
     EXPECT_EQ(ReadFile(protector_ + "/mine.jpg"), "my photo");
     EXPECT_FALSE(fs::exists(protector_ + "/mine.jpg.ejp"));
     EXPECT_EQ(ReadFile(root_ + "/Photo Organizer/album/sea.jpg"), "the sea");
-    EXPECT_FALSE(fs::exists(program_ + "bkimage2.dat"));
+    EXPECT_FALSE(fs::exists(program_ + "zl_para.ini"));
     EXPECT_FALSE(fs::exists(program_ + kInstallManifestName));
     EXPECT_EQ(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "option"), "");
     EXPECT_NE(ReadFile(platform::DesktopFolder() + "/Folder-Album.desktop").find("Type=Link"),
