@@ -32,15 +32,22 @@ struct FlipParameters {
 };
 
 // Design pixels scaled to a view `clientWidth` wide: the page is clientWidth - 14 wide there,
-// 994 by design (so a 1008-wide view uses the values unchanged).
+// 994 by design (so a 1008-wide view uses the values unchanged). The answer is kept within
+// plus or minus kMaxScaledPixels, whatever the value.
+constexpr int kMaxScaledPixels = 1 << 24;
 int ScaleDesignPixels(int value, int clientWidth);
 
-// Reads every key of the file; a missing file or key takes its default (one frame at fold 75).
+// Reads the file once; a missing file or key takes its default (one frame at fold 75).
 // Swing, the shadow's width and rows and the folds are scaled to `clientWidth`. Frames 14 and
-// above have no default: a missing one keeps the fold of the frame before it. The frame count
-// is kept within 0 to kMaxFlipFrames, and swing and folds are at least 0 (a negative fold would
-// ask for a page wider than itself). A file without a frame count gives `defaultTotal` frames
-// (the page-preview panel's turn has 14).
+// above have no default: a missing one keeps the fold of the frame before it.
+// Every number is brought into its range before use, so that no value of a file can overflow
+// the turn's arithmetic or make a frame's work exceed the page's pixels:
+//   SWING 0..994 and SHADOWWIDTH 0..994 design pixels (a page's width), SHADOWTOP and
+//   SHADOWBOTTOM -2000..2000 design pixels, folds 0..1988 design pixels (twice a page's width);
+//   SLEEP and STEP 0..10000, LIGHT and SHADOW 0 or 1 (any non-zero value is 1), SHADOWPOWER
+//   0..2550 (full darkness one column in), LIGHTARC -10000..10000, LEFT and RIGHT
+//   -100000..100000, POWER -255..255, TOTAL 0..kMaxFlipFrames, SOUND -1..kMaxFlipFrames.
+// A file without a frame count gives `defaultTotal` frames (the page-preview panel's turn has 14).
 FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal = 1);
 
 // Hands the file's shading to a renderer after Begin, and its light band when the turning page

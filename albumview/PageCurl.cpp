@@ -100,18 +100,19 @@ void DrawSwungColumns(const CurlPixels& work, const CurlPixels& page, const Curl
         return;
     const int u = page.Height();
     const int middleSource = static_cast<int>((u + 1) * 0.5);
-    int first = rows.bottom;
+    // 64-bit: a swing near the top of the int range reaches far below row 0.
+    int64_t first = rows.bottom;
     for (size_t i = 0; i < batch.count; ++i)
-        first = std::min(first, rows.bottom - batch.columns[i].swing);
-    first = std::max(first, 0);
+        first = std::min(first, int64_t{rows.bottom} - batch.columns[i].swing);
+    first = std::max<int64_t>(first, 0);
     const int last = std::min(rows.middle, work.Height() - 1);
-    for (int r = first; r <= last; ++r) {
+    for (int r = static_cast<int>(std::min<int64_t>(first, last + int64_t{1})); r <= last; ++r) {
         // Neighbouring columns mostly share one swing, and with it the source row.
         int swingOfRow = -1;
         int s = 0;
         for (size_t i = 0; i < batch.count; ++i) {
             const SwungColumn& col = batch.columns[i];
-            if (r < rows.bottom - col.swing)
+            if (r < int64_t{rows.bottom} - col.swing)
                 continue;
             if (col.swing != swingOfRow) {
                 swingOfRow = col.swing;
@@ -126,6 +127,11 @@ void DrawSwungColumns(const CurlPixels& work, const CurlPixels& page, const Curl
 
 inline uint8_t AddClamped(uint8_t value, int delta) {
     return static_cast<uint8_t>(std::clamp(value + delta, 0, 255));
+}
+
+// A brightening or darkening beyond a whole channel does no more than a whole channel.
+inline int ChannelDelta(int64_t delta) {
+    return static_cast<int>(std::clamp<int64_t>(delta, -255, 255));
 }
 
 inline void ShiftPixel(uint8_t* pixel, int delta) {
@@ -203,34 +209,43 @@ void DrawLightBand(const CurlPixels& work, const CurlLight& light, int pageHeigh
     turnWidth = std::min(turnWidth, work.Width());
     const CurlRows rows = PlacePage(work.Height(), pageHeight);
     const double k = CurlSineFactor(turnWidth);
-    // The band follows the swing at its middle column, two rows inside the page.
-    const int bandSwing =
-        static_cast<int>(std::sin(k * (light.left + light.right) * 0.5) * swing - 2);
-    const int topRow = rows.top + bandSwing;
-    const int bottomRow = rows.bottom - bandSwing + 1;
+    // The band follows the swing at its middle column, two rows inside the page. Everything
+    // below is 64-bit: the parameter file's values may lie anywhere in the int range.
+    const double middleColumn = (static_cast<double>(light.left) + light.right) * 0.5;
+    const int64_t bandSwing = static_cast<int64_t>(std::sin(k * middleColumn) * swing - 2);
+    const int64_t topRow = rows.top + bandSwing;
+    const int64_t bottomRow = rows.bottom - bandSwing + 1;
     if (topRow <= bottomRow - 1)
         return;
-    int counter = lastSwing - bandSwing;
-    for (int r = topRow; r >= bottomRow; --r, ++counter) {
-        const int shift = counter * light.arc / 100;
-        const int a = shift + light.left;
-        const int b = shift + light.right;
+    // A slant past 2^28 percent is as steep as any: it keeps counter × arc inside 64 bits.
+    const int64_t arc = std::clamp<int64_t>(light.arc, -(int64_t{1} << 28), int64_t{1} << 28);
+    const auto bandStart = [&](int64_t counter) { return counter * arc / 100 + light.left; };
+    // The slant moves the band one way from the first row on: a band that starts right of the
+    // turning page never comes onto it when it slants left, and stays off it when it slants right.
+    if (bandStart(int64_t{lastSwing} - bandSwing) >= turnWidth)
+        return;
+    // Only the rows inside the picture are walked, however far the swing reaches.
+    const int64_t firstRow = std::min<int64_t>(topRow, work.Height() - 1);
+    const int64_t lastRow = std::max<int64_t>(bottomRow, 0);
+    int64_t counter = int64_t{lastSwing} - bandSwing + (topRow - firstRow);
+    for (int64_t r = firstRow; r >= lastRow; --r, ++counter) {
+        const int64_t shift = counter * arc / 100;
+        const int64_t a = shift + light.left;
+        const int64_t b = shift + light.right;
         if (a >= turnWidth)
             return;  // the slant only moves the band further right
-        if (r < 0 || r >= work.Height())
-            continue;
-        const int end = std::min(b, turnWidth);
-        const int half = (b - a) / 2;
-        const int centre = (a + b) / 2;
-        const int scale = (end - a) / 2;
-        uint8_t* row = work.Row(r);
-        for (int c = std::max(a, 0); c < end; ++c) {
-            int t = half - std::abs(c - centre);
+        const int64_t end = std::min<int64_t>(b, turnWidth);
+        const int64_t half = (b - a) / 2;
+        const int64_t centre = (a + b) / 2;
+        const int64_t scale = (end - a) / 2;
+        uint8_t* row = work.Row(static_cast<int>(r));
+        for (int64_t c = std::max<int64_t>(a, 0); c < end; ++c) {
+            int64_t t = half - (c > centre ? c - centre : centre - c);
             if (t > 0)
                 t = scale > 0 ? light.power * t / scale : light.power;
-            t = std::min(t, light.power);
+            t = std::min<int64_t>(t, light.power);
             if (t != 0)
-                ShiftPixel(row + 4 * c, t);
+                ShiftPixel(row + 4 * c, ChannelDelta(t));
         }
     }
 }
@@ -240,9 +255,10 @@ void DrawPageShadow(const CurlPixels& work, const CurlShadow& shadow, int turnWi
         return;
     const int height = work.Height();
     const int middle = height / 2;
-    const int end = std::min(turnWidth + shadow.width, work.Width() - 1);
+    const int end = static_cast<int>(
+        std::min<int64_t>(int64_t{turnWidth} + shadow.width, work.Width() - 1));
     for (int c = std::max(turnWidth, 0); c < end; ++c) {
-        const int darken = shadow.power * (end - c) / 10;
+        const int darken = ChannelDelta(int64_t{shadow.power} * (end - c) / 10);
         for (int r = std::max(shadow.bottom, 0); r <= middle; ++r) {
             ShiftPixel(work.Pixel(r, c), -darken);
             const int mirror = height - r;

@@ -30,9 +30,11 @@ void CPageTurnRenderer::Init() {
 bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QImage* page, int swing,
                               const QImage* target, const QRect& source,
                               const QPoint& destination) {
-    m_swing = swing;
-    shadowBottom = swing + 6;
-    shadowTop = swing + 9;
+    // A swing beyond the largest scaled length cannot come from a flip file; bounding it keeps
+    // the shadow rows below from overflowing.
+    m_swing = std::clamp(swing, 0, kMaxCurlSwing);
+    shadowBottom = m_swing + 6;
+    shadowTop = m_swing + 9;
     // Without a page no frame can be drawn, not even of an earlier turn.
     m_page = !page || page->isNull() ? QImage()
              : IsCurlFormat(*page)   ? *page

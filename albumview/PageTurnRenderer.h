@@ -20,6 +20,9 @@
 // old one. The values are the flip parameter file's direction digits.
 enum class TurnDirection { Forward = 1, Backward = 2 };
 
+// The largest swing a turn takes; larger ones are taken as this, smaller than 0 as 0.
+constexpr int kMaxCurlSwing = 1 << 24;
+
 class CPageTurnRenderer {
 public:
     CPageTurnRenderer() { Init(); }
@@ -30,7 +33,8 @@ public:
     // Starts a turn over `area` of `screen` (parts outside it come out black): the area is
     // captured, and with a `target` its `source` rectangle is pasted at `destination` of the
     // capture (the page that lies under the turning one). `page` is the turning page, which
-    // must outlive the turn; `swing` is how far its free edge rises above and sinks below it.
+    // must outlive the turn; `swing` is how far its free edge rises above and sinks below it
+    // (0 to kMaxCurlSwing).
     // Sets the shadow rows to swing + 6 and swing + 9. False without a page (nothing is
     // captured) or when memory is short.
     bool Begin(const QImage& screen, const RECT& area, const QImage* page, int swing,

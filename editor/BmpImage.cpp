@@ -35,8 +35,11 @@ private:
     size_t m_pos = 0;
 };
 
-int32_t DpiFromPixelsPerMetre(LONG ppm) {
-    return static_cast<int32_t>(std::floor(ppm * 0.0254 + 0.5));
+// The header's dots per metre as dots per inch; `fallback` when it holds no sane resolution.
+int32_t DpiFromPixelsPerMetre(LONG ppm, int32_t fallback) {
+    int32_t dpi = fallback;
+    ToSaneDpi(ppm * 0.0254, dpi);
+    return dpi;
 }
 
 // Bytes left from the file's position to its end; -1 when the size is not known.
@@ -83,8 +86,8 @@ bool CBmpImage::Decode(CImageFile& file) {
     m_compression = info.biCompression;
     Header().biXPelsPerMeter = info.biXPelsPerMeter;
     Header().biYPelsPerMeter = info.biYPelsPerMeter;
-    Info().dpiX = DpiFromPixelsPerMetre(info.biXPelsPerMeter);
-    Info().dpiY = DpiFromPixelsPerMetre(info.biYPelsPerMeter);
+    Info().dpiX = DpiFromPixelsPerMetre(info.biXPelsPerMeter, Info().dpiX);
+    Info().dpiY = DpiFromPixelsPerMetre(info.biYPelsPerMeter, Info().dpiY);
     SyncHeaderToDib();
     if (IsCancelled())
         return Fail("Cancelled");

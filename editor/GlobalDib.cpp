@@ -32,10 +32,11 @@ struct IncomingDib {
     uint64_t rowLength = 0;
 };
 
+// The clipboard's dots per metre as dots per inch; 96 when it gives none or no sane one.
 int32_t DpiOf(LONG pixelsPerMetre) {
-    if (pixelsPerMetre <= 0)
-        return 96;
-    return int32_t(std::floor(pixelsPerMetre * 0.0254 + 0.5));
+    int32_t dpi = 96;
+    ToSaneDpi(pixelsPerMetre * 0.0254, dpi);
+    return dpi;
 }
 
 // Reads and checks the header, masks and colour table sizes; false for anything the block

@@ -1,7 +1,22 @@
 #include "editor/ImageStdioFile.h"
 
+#include "platform/RegularFile.h"
+
+#include <cstring>
+
+namespace {
+
+// A picture is read from a regular file only: a pipe called like one would hang the editor.
+std::FILE* OpenStream(const std::string& path, const char* mode) {
+    if (std::strchr(mode, 'r') && !std::strchr(mode, '+'))
+        return platform::OpenRegularFileStream(path);
+    return std::fopen(path.c_str(), mode);
+}
+
+}  // namespace
+
 CImageStdioFile::CImageStdioFile(const std::string& path, const char* mode)
-    : m_stream(std::fopen(path.c_str(), mode)), m_ownsStream(true) {}
+    : m_stream(OpenStream(path, mode)), m_ownsStream(true) {}
 
 CImageStdioFile::~CImageStdioFile() {
     Close();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/image/JpegFileSupport.h"
 #include "editor/ImageFile.h"
 #include "editor/JpegStream.h"
 
@@ -37,12 +38,14 @@ void ConvertCmykRow(const JSAMPLE* in, uint8_t* out, JDIMENSION width) {
 }  // namespace
 
 void CJpegImage::ApplyResolution(bool sawJfif, int densityUnit, int xDensity, int yDensity) {
+    int32_t dpi = 0;
     if (m_exif.isExif) {
-        if (m_exif.xResolution != 0 && m_exif.resolutionUnit != 0) {
-            SetHorizontalDpi(static_cast<int32_t>(m_exif.xResolution / m_exif.resolutionUnit));
-        }
-        if (m_exif.yResolution != 0 && m_exif.resolutionUnit != 0) {
-            SetVerticalDpi(static_cast<int32_t>(m_exif.yResolution / m_exif.resolutionUnit));
+        // The unit is the length of one in inches; values per unit become values per inch.
+        if (m_exif.resolutionUnit != 0) {
+            if (ToSaneDpi(std::trunc(double{m_exif.xResolution} / m_exif.resolutionUnit), dpi))
+                SetHorizontalDpi(dpi);
+            if (ToSaneDpi(std::trunc(double{m_exif.yResolution} / m_exif.resolutionUnit), dpi))
+                SetVerticalDpi(dpi);
         }
         return;
     }
@@ -50,13 +53,13 @@ void CJpegImage::ApplyResolution(bool sawJfif, int densityUnit, int xDensity, in
     // densities are no resolution: the picture keeps the default one.
     if (!sawJfif || xDensity == 0 || yDensity == 0)
         return;
-    if (densityUnit == 2) {
-        SetHorizontalDpi(static_cast<int32_t>(std::floor(xDensity * 2.54 + 0.5)));
-        SetVerticalDpi(static_cast<int32_t>(std::floor(yDensity * 2.54 + 0.5)));
-    } else if (densityUnit == 1) {
-        SetHorizontalDpi(xDensity);
-        SetVerticalDpi(yDensity);
-    }
+    const double perInch = densityUnit == 2 ? 2.54 : densityUnit == 1 ? 1.0 : 0.0;
+    if (perInch == 0)
+        return;
+    if (ToSaneDpi(xDensity * perInch, dpi))
+        SetHorizontalDpi(dpi);
+    if (ToSaneDpi(yDensity * perInch, dpi))
+        SetVerticalDpi(dpi);
 }
 
 bool CJpegImage::Decode(CImageFile& file) {
@@ -72,6 +75,12 @@ bool CJpegImage::Decode(CImageFile& file) {
     AttachJpegSource(&cinfo, stream, file);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    // A few bytes declaring a huge picture are refused before any buffer is made.
+    if (const int64_t size = file.Size(); size >= 0 && !JpegDataCanHold(cinfo, static_cast<uint64_t>(size))) {
+        SetLastError("JPEG data too short for its size");
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     // An album page file has no EXIF data for the editor.
     if (stream.albumPageStart) {
         std::memset(&m_exif, 0, sizeof m_exif);

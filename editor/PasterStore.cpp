@@ -114,6 +114,22 @@ void LoadInfoBlock(const uint8_t* b, RasterInfo& info) {
     info.cacheValid = 0;
 }
 
+namespace {
+
+bool BoxOnPicture(const RECT& box, const QRect& picture) {
+    const auto inside = [](LONG v, int end) { return v >= 0 && v <= end; };
+    return inside(box.left, picture.width()) && inside(box.right, picture.width()) &&
+           inside(box.top, picture.height()) && inside(box.bottom, picture.height());
+}
+
+RECT SelectionBoundsOf(const CRaster& image) {
+    RECT bounds{image.Width(), 0, 0, image.Height()};  // nothing selected
+    image.SelectionBox(bounds);
+    return bounds;
+}
+
+}  // namespace
+
 std::string CPasterStore::PasterPath(const std::string& programFolder) {
     return platform::WithTrailingSeparator(programFolder) + "qivpaster.dat";
 }
@@ -153,15 +169,6 @@ std::unique_ptr<CRaster> CPasterStore::Load(const std::string& path) {
         !ReadBlock(file, kMaxRasterBytes, dibData) || dibData.empty()) {
         return nullptr;
     }
-    std::optional<QRegion> shape, selection;
-    if (!shapeData.empty() && !(shape = RegionFromData(shapeData.data(), shapeData.size()))) {
-        return nullptr;
-    }
-    if (!selectionData.empty() &&
-        !(selection = RegionFromData(selectionData.data(), selectionData.size()))) {
-        return nullptr;
-    }
-
     auto image = std::make_unique<CRaster>();
     std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[dibData.size()]);
     if (!block)
@@ -170,16 +177,28 @@ std::unique_ptr<CRaster> CPasterStore::Load(const std::string& path) {
     // The row position and the layout come from the block itself, checked against its size.
     if (!image->AdoptDib(std::move(block), dibData.size()))
         return nullptr;
+    // The outlines are the picture's: what lies outside it is cut off.
+    const QRect picture(0, 0, image->Width(), image->Height());
+    std::optional<QRegion> shape, selection;
+    if (!shapeData.empty() &&
+        !(shape = RegionFromData(shapeData.data(), shapeData.size(), picture))) {
+        return nullptr;
+    }
+    if (!selectionData.empty() &&
+        !(selection = RegionFromData(selectionData.data(), selectionData.size(), picture))) {
+        return nullptr;
+    }
     LoadInfoBlock(fixed + kHeaderSize, image->Info());
     image->Header().biXPelsPerMeter = le::ReadS32(fixed + 24);
     image->Header().biYPelsPerMeter = le::ReadS32(fixed + 28);
     image->SyncHeaderToDib();
     if (shape)
         image->CombineShape(*shape, CRaster::RGN_COPY);
-    if (selection) {
-        const RECT box = image->Info().selectionBox;
+    const RECT box = image->Info().selectionBox;
+    if (selection)
         image->SetSelection(*selection, CRaster::RGN_COPY);
-        image->Info().selectionBox = box;
-    }
+    // The stored box is kept when it lies on the picture (or is the "nothing selected" box
+    // the picture's size gives); any other takes the selection's own bounds.
+    image->Info().selectionBox = BoxOnPicture(box, picture) ? box : SelectionBoundsOf(*image);
     return image;
 }

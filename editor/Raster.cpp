@@ -1,5 +1,6 @@
 #include "editor/Raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -280,7 +281,9 @@ void CRaster::CopyInfoBlock(const CRaster& source) {
 }
 
 static LONG PixelsPerMetre(int32_t dpi) {
-    return static_cast<LONG>(std::floor(dpi * 10000.0 / 254.0 + 0.5));
+    // A resolution past the sane range is stored as the range's end: the header field is 32 bits.
+    const double sane = std::clamp(static_cast<double>(dpi), 0.0, kMaxDpi);
+    return static_cast<LONG>(std::floor(sane * 10000.0 / 254.0 + 0.5));
 }
 
 void CRaster::SetHorizontalDpi(int32_t dpi) {

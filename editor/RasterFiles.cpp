@@ -61,6 +61,27 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
     return ok;
 }
 
+// Tries every decoder the content may belong to, from the file's current position, leaving
+// out `skipped` at the start (a decoder that has already failed on this file: running it again
+// would only repeat its work on a damaged or hostile file).
+bool DecodeByContent(CRaster& image, CImageFile& file, int32_t skipped) {
+    const int64_t start = file.Tell();
+    // A JPEG may sit behind an 8-byte prefix written by other programs.
+    const struct {
+        int32_t type;
+        int64_t offset;
+    } tries[] = {{kImageBmp, 0}, {kImageJpeg, 0}, {kImageTiff, 0}, {kImageJpeg, 8}};
+    for (const auto& attempt : tries) {
+        if (attempt.offset == 0 && attempt.type == skipped)
+            continue;
+        file.Seek(start + attempt.offset, CImageFile::kStart);
+        if (DecodeAs(attempt.type, image, file, true))
+            return true;
+    }
+    image.SetLastError(kUnknownFormat);
+    return false;
+}
+
 }  // namespace
 
 CRaster::CRaster(const std::string& path, int32_t type) {
@@ -84,7 +105,8 @@ bool CRaster::LoadFile(const std::string& path, int32_t type) {
     CImageStdioFile file(path, "rb");
     if (!file.IsOpen())
         return false;
-    const bool ok = Decode(file, kImageUnknown);
+    const int32_t tried = type == kImageAlbumPage ? kImageJpeg : type;
+    const bool ok = DecodeByContent(*this, file, IsKnownType(type) ? tried : kImageUnknown);
     if (!ok && IsKnownType(type))
         SetLastError(typedError);
     return ok;
@@ -102,19 +124,7 @@ bool CRaster::Decode(CImageFile& file, int32_t type) {
         SetLastError(kUnknownFormat);
         return false;
     }
-    const int64_t start = file.Tell();
-    // A JPEG may sit behind an 8-byte prefix written by other programs.
-    const struct {
-        int32_t type;
-        int64_t offset;
-    } tries[] = {{kImageBmp, 0}, {kImageJpeg, 0}, {kImageTiff, 0}, {kImageJpeg, 8}};
-    for (const auto& attempt : tries) {
-        file.Seek(start + attempt.offset, CImageFile::kStart);
-        if (DecodeAs(attempt.type, *this, file, true))
-            return true;
-    }
-    SetLastError(kUnknownFormat);
-    return false;
+    return DecodeByContent(*this, file, kImageUnknown);
 }
 
 bool CRaster::Encode(CImageFile& file, int32_t type) {

@@ -20,6 +20,20 @@ enum ImageType : int32_t {
 
 constexpr size_t kLastErrorCapacity = 256;  // 255 characters and a NUL
 
+// The resolutions a picture may carry. A file's value outside them (a damaged or hostile field,
+// infinity, a count of dots per metre taken for one per inch) is no resolution: the picture
+// keeps the one it had.
+constexpr double kMinDpi = 1.0;
+constexpr double kMaxDpi = 100000.0;
+
+// `dpi` as whole dots per inch (rounded half up) in `out`; false when it lies outside the range.
+inline bool ToSaneDpi(double dpi, int32_t& out) {
+    if (!(dpi >= kMinDpi && dpi <= kMaxDpi))
+        return false;  // NaN too
+    out = static_cast<int32_t>(dpi + 0.5);
+    return true;
+}
+
 struct RasterInfo {
     int32_t type = kImageUnknown;
     char lastError[kLastErrorCapacity] = {};

@@ -1,5 +1,7 @@
 #include "editor/RasterTIF.h"
 
+#include "core/image/TiffDataCheck.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -129,10 +131,12 @@ bool CRasterTIF::Decode(CImageFile& file) {
     float value = 0;
     int32_t whole = 0;
     // The resolution is taken as dots per inch whatever unit the file names.
-    if (TIFFGetField(m_tiff, TIFFTAG_XRESOLUTION, &value) && ToWhole(value, whole)) {
+    if (TIFFGetField(m_tiff, TIFFTAG_XRESOLUTION, &value) && ToWhole(value, whole) &&
+        ToSaneDpi(whole, whole)) {
         SetHorizontalDpi(whole);
     }
-    if (TIFFGetField(m_tiff, TIFFTAG_YRESOLUTION, &value) && ToWhole(value, whole)) {
+    if (TIFFGetField(m_tiff, TIFFTAG_YRESOLUTION, &value) && ToWhole(value, whole) &&
+        ToSaneDpi(whole, whole)) {
         SetVerticalDpi(whole);
     }
     if (TIFFGetField(m_tiff, TIFFTAG_XPOSITION, &value) && ToWhole(value, whole)) {
@@ -161,6 +165,9 @@ bool CRasterTIF::Decode(CImageFile& file) {
     }
     if (IsCancelled())
         return Fail("Cancelled");
+    // No buffer before the file is known to hold data enough for the size it declares.
+    if (const int64_t size = file.Size(); size >= 0 && !TiffDataCanHold(m_tiff, static_cast<uint64_t>(size)))
+        return Fail("Corrupted TIFF file!");
     if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide) ||
         !CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits,
                       kImageTiff)) {

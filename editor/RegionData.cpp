@@ -1,6 +1,8 @@
 #include "editor/RegionData.h"
 
 #include "platform/ByteOrder.h"
+
+#include <algorithm>
 #include "platform/wintypes.h"
 
 namespace {
@@ -42,7 +44,7 @@ std::vector<uint8_t> RegionToData(const QRegion& region) {
     return data;
 }
 
-std::optional<QRegion> RegionFromData(const uint8_t* data, size_t size) {
+std::optional<QRegion> RegionFromData(const uint8_t* data, size_t size, const QRect& bounds) {
     if (!data || size < kHeaderSize)
         return std::nullopt;
     if (le::Read32(data) != kHeaderSize || le::Read32(data + 4) != RDH_RECTANGLES) {
@@ -64,8 +66,15 @@ std::optional<QRegion> RegionFromData(const uint8_t* data, size_t size) {
             continue;
         if (right - left > INT32_MAX || bottom - top > INT32_MAX)
             return std::nullopt;
-        rects.emplace_back(static_cast<int>(left), static_cast<int>(top),
-                           static_cast<int>(right - left), static_cast<int>(bottom - top));
+        // Cut to the bounds in 64 bits, before any QRect sums the edges.
+        const int64_t x1 = std::max<int64_t>(left, bounds.left());
+        const int64_t y1 = std::max<int64_t>(top, bounds.top());
+        const int64_t x2 = std::min<int64_t>(right, int64_t{bounds.left()} + bounds.width());
+        const int64_t y2 = std::min<int64_t>(bottom, int64_t{bounds.top()} + bounds.height());
+        if (x2 <= x1 || y2 <= y1)
+            continue;
+        rects.emplace_back(static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2 - x1),
+                           static_cast<int>(y2 - y1));
     }
     return rects.empty() ? QRegion() : Unite(rects, 0, rects.size());
 }

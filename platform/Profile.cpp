@@ -219,10 +219,11 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
     std::optional<std::string> value = FindValue(section, key, file);
     if (!value)
         return defaultValue;
-    std::string_view text = Unquote(*value);
-    if (text.empty())
-        return defaultValue;
-    return ParseWindowsInt(text);
+    return ProfileIntValue(Unquote(*value), defaultValue);
+}
+
+int ProfileIntValue(std::string_view value, int defaultValue) {
+    return value.empty() ? defaultValue : ParseWindowsInt(value);
 }
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,

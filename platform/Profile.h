@@ -23,6 +23,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
                          const std::string& file);
 
+// A value as GetPrivateProfileSection hands it out, read as GetPrivateProfileInt reads one;
+// `defaultValue` when it is empty. For callers that read a section once and look up many keys.
+int ProfileIntValue(std::string_view value, int defaultValue);
+
 // Sets the key, adding the section and the key when missing (the file too). Section, key and
 // value are one line each: a text holding a line break is refused.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,

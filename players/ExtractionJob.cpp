@@ -48,6 +48,9 @@ bool UnzipArchive(ExtractionJob& job) {
         return false;
     if (!job.archivePassword.empty() && !archive.SetPassword(job.archivePassword))
         return false;
+    // An entry under the archive's own name would overwrite the archive while it is read.
+    if (archive.FindEntry(kAlbumArchiveName) >= 0)
+        return false;
     const int64_t count = archive.EntryCount();
     CProcessingDlg::SendRange(job.dialog, static_cast<int>(count) + kRangeBeyondEntries);
     const CProgressReporter reporter(job.dialog);

@@ -1,4 +1,5 @@
 #include "protector/EjpFile.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,7 +23,7 @@ constexpr size_t kBlockSize = size_t{1} << 20;
 class SourceFile {
 public:
     explicit SourceFile(const std::string& path)
-        : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+        : m_fd(platform::OpenRegularFile(path)) {}
     ~SourceFile() {
         if (m_fd >= 0) ::close(m_fd);
     }

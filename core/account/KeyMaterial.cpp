@@ -1,4 +1,5 @@
 #include "core/account/KeyMaterial.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -112,8 +113,9 @@ KeyMaterial LoadCurrentKeyMaterial() {
     KeyMaterial material = KeyMaterial::Defaults();
     const char* path = std::getenv("MNEMORA_KEY_MATERIAL");
     if (path == nullptr || *path == '\0') return material;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::ifstream file;
+    if (platform::IsRegularFile(path)) file.open(path, std::ios::binary);
+    if (!file.is_open()) {
         std::fprintf(stderr, "Key material file %s cannot be read; using the built-in values\n",
                      path);
         return material;

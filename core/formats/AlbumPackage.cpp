@@ -1,4 +1,5 @@
 #include "core/formats/AlbumPackage.h"
+#include "platform/RegularFile.h"
 
 #include "core/files/DescriptorIo.h"
 #include "platform/ByteOrder.h"
@@ -43,7 +44,7 @@ void CAlbumPackage::Clear() {
 
 bool CAlbumPackage::AddFile(const std::string& path) {
     if (m_count >= kAlbumPackageMaxEntries) return false;
-    CUniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd file(platform::OpenRegularFile(path));
     struct stat info {};
     if (!file.IsValid() || fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) return false;
@@ -59,7 +60,7 @@ bool CAlbumPackage::AddFile(const std::string& path) {
 int CAlbumPackage::Build(const std::string& playerPath, const std::string& outputPath,
                          ProgressCallback progress, void* value) {
     if (m_count < 1) return kAlbumPackageEmpty;
-    CUniqueFd player(open(playerPath.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd player(platform::OpenRegularFile(playerPath));
     struct stat playerInfo {};
     if (!player.IsValid() || fstat(player.Get(), &playerInfo) != 0) return kAlbumPackageCopyFailed;
 
@@ -76,7 +77,7 @@ int CAlbumPackage::Build(const std::string& playerPath, const std::string& outpu
 }
 
 int CAlbumPackage::AppendEntryData(int fd, AlbumPackageEntry& entry) {
-    CUniqueFd source(open(entry.path.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd source(platform::OpenRegularFile(entry.path));
     if (!source.IsValid()) return kAlbumPackageOpenFailed;
     const off_t position = lseek(fd, 0, SEEK_CUR);
     // Offsets are 32-bit in the format: a package that would pass 4 GiB cannot be written.

@@ -1,6 +1,7 @@
 // The reading side of CAlbumPackage: what the players do with their own program file.
 
 #include "core/formats/AlbumPackage.h"
+#include "platform/RegularFile.h"
 
 #include "core/files/DescriptorIo.h"
 #include "platform/ByteOrder.h"
@@ -37,7 +38,7 @@ bool IsSafePackageEntryName(const std::string& name) {
 
 int CAlbumPackage::ReadDirectory(const std::string& path) {
     Clear();
-    CUniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd file(platform::OpenRegularFile(path));
     if (!file.IsValid()) return kAlbumPackageNoOwnFile;
     return ReadDirectoryFd(file.Get());
 }
@@ -114,7 +115,7 @@ int CAlbumPackage::ExtractEntryFrom(const std::string& packagePath, int index,
                                     const std::string& folder) {
     const int read = ReadDirectory(packagePath);
     if (read != kAlbumPackageDone) return read;
-    CUniqueFd own(open(packagePath.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd own(platform::OpenRegularFile(packagePath));
     if (!own.IsValid()) return kAlbumPackageOpenFailed;
     return CopyEntry(own.Get(), index, folder);
 }

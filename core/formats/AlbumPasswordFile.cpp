@@ -1,4 +1,5 @@
 #include "core/formats/AlbumPasswordFile.h"
+#include "platform/RegularFile.h"
 
 #include "core/account/KeyMaterial.h"
 #include "core/account/Md5.h"
@@ -67,14 +68,14 @@ bool WriteAlbumPasswordFile(std::string& outPath, std::string_view password,
 int CheckAlbumPassword(const std::string& path, std::string_view typed) {
     uint8_t expected[kAlbumPasswordBlockSize];
     if (MakePasswordBlock(typed, expected) != kAlbumPasswordBlockSize) return 0;
-    CUniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd file(platform::OpenRegularFile(path));
     uint8_t stored[kAlbumPasswordBlockSize];
     if (!file.IsValid() || !ReadStoredBlock(file.Get(), stored)) return 0;
     return std::memcmp(stored, expected, kAlbumPasswordBlockSize) == 0 ? 1 : 0;
 }
 
 std::string ReadPasswordDescription(const std::string& path) {
-    CUniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    CUniqueFd file(platform::OpenRegularFile(path));
     uint8_t block[kAlbumPasswordBlockSize];
     uint8_t lengthField[4];
     if (!file.IsValid() || !ReadStoredBlock(file.Get(), block) ||

@@ -1,4 +1,5 @@
 #include "core/formats/AlbumSettings.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -94,6 +95,7 @@ std::optional<AlbumSettings> AlbumSettings::FromBytes(std::span<const uint8_t> b
 }
 
 std::optional<AlbumSettings> ReadAlbumSettingsFile(const std::string& path) {
+    if (!platform::IsRegularFile(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     // One byte more than a record tells a longer file from an exact one.

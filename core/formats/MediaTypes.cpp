@@ -1,6 +1,7 @@
 #include "core/formats/MediaTypes.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/FolderListing.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/SkinArchive.h"
 #include "platform/CaseFold.h"
@@ -70,12 +71,37 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// The files below a dropped folder. Linked folders inside it are not entered: a link back to
+// the folder or to one above it would make the walk endless.
+bool FolderContentsFit(const std::string& folder, int category) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return true;
+    for (const FolderEntry& entry : entries) {
+        const std::string path = folder + "/" + entry.name;
+        if (entry.kind == EntryKind::LinkedFolder || platform::IsHiddenPath(path)) continue;
+        if (entry.kind == EntryKind::Other && FileAttrKind(path) == -1) continue;  // dangling link
+        if (entry.kind == EntryKind::Folder) {
+            if (!FolderContentsFit(path, category)) return false;
+        } else if (!FileFits(path, category)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 BOOL CheckDropCategory(const std::vector<std::string>& paths, int category) {
     for (const std::string& path : paths) {
         const int kind = FileAttrKind(path);
         if (kind == -1 || platform::IsHiddenPath(path)) continue;
         if (kind == 1) {
-            if (!CheckDropCategory(FolderEntries(path), category)) return FALSE;
+            // The dropped item itself may be a link: the user chose it, so it is looked into.
+            std::string folder = path;
+            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            if (!FolderContentsFit(folder, category)) return FALSE;
         } else if (!FileFits(path, category)) {
             return FALSE;
         }

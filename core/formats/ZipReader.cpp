@@ -3,9 +3,11 @@
 #include "core/files/DescriptorIo.h"
 #include "core/formats/ZipEntryName.h"
 #include "core/formats/ZipLibraryError.h"
+#include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -46,9 +48,17 @@ bool CZipReader::Fail(const std::string& text) const {
 
 bool CZipReader::Open(const std::string& archivePath) {
     Close();
+    // A regular file only: a pipe under an archive's name would block the open for ever.
+    const int fd = platform::OpenRegularFile(archivePath);
+    if (fd < 0) return Fail(archivePath + ": " + std::strerror(errno));
+    struct stat info {};
+    m_archiveSize = fstat(fd, &info) == 0 ? static_cast<uint64_t>(info.st_size) : 0;
     int code = 0;
-    m_archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &code);
-    if (!m_archive) return Fail(archivePath + ": " + ZipLibraryErrorText(code));
+    m_archive = zip_fdopen(fd, ZIP_RDONLY, &code);
+    if (!m_archive) {
+        close(fd);
+        return Fail(archivePath + ": " + ZipLibraryErrorText(code));
+    }
     return true;
 }
 
@@ -165,13 +175,21 @@ bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const
         zip_fclose(file);
         return Fail(target + ": " + std::strerror(errno));
     }
+    // The size the archive declares is all the entry may write, whatever its data expands to.
+    const int64_t declared = EntrySize(index);
+    uint64_t written = 0;
     std::vector<char> buffer(kCopyChunk);
-    bool ok = true;
-    for (;;) {
+    bool ok = declared >= 0 || Fail(target + ": no size");
+    while (ok) {
         const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());
         if (got == 0) break;
         if (got < 0) {
             ok = Fail(target + ": " + zip_file_strerror(file));
+            break;
+        }
+        written += static_cast<uint64_t>(got);
+        if (written > static_cast<uint64_t>(declared)) {
+            ok = Fail(target + ": entry larger than it declares");
             break;
         }
         if (!WriteFully(fd, buffer.data(), static_cast<size_t>(got))) {
@@ -185,8 +203,21 @@ bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const
     return ok;
 }
 
+bool CZipReader::CheckExpansion(uint64_t total, const std::string& folder) const {
+    if (total > kExpansionAllowance && total / kMaxExpansionRatio > m_archiveSize)
+        return Fail("archive expands to " + std::to_string(total) + " bytes, too much for its size");
+    struct statvfs space {};
+    if (statvfs(folder.c_str(), &space) == 0 &&
+        total > static_cast<uint64_t>(space.f_bavail) * space.f_frsize)
+        return Fail("archive expands to " + std::to_string(total) + " bytes, more than the free space");
+    return true;
+}
+
 bool CZipReader::ExtractEntry(int64_t index, const std::string& folder) const {
     if (!m_archive || index < 0 || index >= EntryCount()) return Fail("no such entry");
+    const int64_t size = EntrySize(index);
+    if (size < 0) return Fail("no such entry");
+    if (!CheckExpansion(static_cast<uint64_t>(size), folder)) return false;
     std::string target;
     if (!CheckExtractable(index, target, folder)) return false;
     if (IsFolderEntry(index)) return true;
@@ -197,10 +228,16 @@ bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEn
     if (!m_archive) return Fail("archive not open");
     const int64_t count = EntryCount();
     std::vector<std::string> parts;
+    uint64_t total = 0;
     for (int64_t i = 0; i < count; ++i) {
         if (!zipname::SplitSafeEntryName(EntryName(i), parts) || IsSymlinkEntry(i))
             return Fail(EntryName(i) + ": unsafe entry, archive refused");
+        const int64_t size = EntrySize(i);
+        if (size < 0) return Fail(EntryName(i) + ": no size, archive refused");
+        total += static_cast<uint64_t>(size);
+        if (total < static_cast<uint64_t>(size)) return Fail("archive expands past any size");
     }
+    if (!CheckExpansion(total, folder)) return false;
     for (int64_t i = 0; i < count; ++i) {
         if (onEntry && !onEntry(i, EntryName(i))) return Fail("extraction stopped");
         if (!ExtractEntry(i, folder)) return false;

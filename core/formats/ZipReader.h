@@ -41,21 +41,32 @@ public:
     bool ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes = 256u << 20) const;
 
     // Writes the entry below folder under its stored relative name, creating the folders along
-    // it. Refuses unsafe names and symbolic links. A failed write leaves no partial file.
+    // it. Refuses unsafe names and symbolic links, and data beyond the size the entry declares.
+    // A failed write leaves no partial file.
     bool ExtractEntry(int64_t index, const std::string& folder) const;
 
-    // Extracts every entry in order. Nothing is written when any name is unsafe. onEntry, when
+    // Extracts every entry in order. Nothing is written when any name is unsafe, or when the
+    // entries together would take more than the folder's free space or expand the archive past
+    // kMaxExpansionRatio times its size (beyond kExpansionAllowance). onEntry, when
     // given, is told each entry before it is written and may answer false to stop.
     using EntryCallback = std::function<bool(int64_t index, const std::string& name)>;
     bool ExtractAll(const std::string& folder, const EntryCallback& onEntry = {}) const;
 
     const std::string& LastError() const { return m_lastError; }
 
+    // What a small archive may always expand to, and how many times its own size a larger
+    // expansion may reach. Photos hardly compress; text and flat pictures stay far below this.
+    static constexpr uint64_t kExpansionAllowance = uint64_t{64} << 20;
+    static constexpr uint64_t kMaxExpansionRatio = 200;
+
 private:
     bool Fail(const std::string& text) const;
     bool CheckExtractable(int64_t index, std::string& target, const std::string& folder) const;
     bool CopyEntryToFile(int64_t index, const std::string& target) const;
+    // False (with the reason) when `total` bytes may not be written below `folder`.
+    bool CheckExpansion(uint64_t total, const std::string& folder) const;
 
     zip* m_archive = nullptr;
+    uint64_t m_archiveSize = 0;
     mutable std::string m_lastError;
 };

@@ -190,13 +190,15 @@ BOOL CExifReader::DecodeExifSegment(const uint8_t* body, unsigned length) {
         m_lastError = "Invalid Exif start (1)";
         return FALSE;
     }
-    uint32_t firstOffset = Get32(base + 4);
-    if (firstOffset < 8 || firstOffset > 16) {
+    // The block after the identifier holds length - 8 bytes; the first directory lies wherever
+    // the header says inside it (cameras put maker data before it).
+    const unsigned blockLength = length - 8;
+    const uint32_t firstOffset = Get32(base + 4);
+    if (firstOffset < 8 || uint64_t{firstOffset} + 2 > blockLength) {
         m_lastError = "Suspicious offset of first IFD value";
         return FALSE;
     }
-    // The first directory is taken to follow the header directly, whatever the offset says.
-    if (!ProcessIfd(base + 8, base, length - 8, *m_summary)) return FALSE;
+    if (!ProcessIfd(base + firstOffset, base, blockLength, *m_summary)) return FALSE;
     if (m_summary->focalPlaneXRes != 0) {
         m_summary->ccdWidth = static_cast<float>(m_largestDimension * m_summary->focalPlaneUnits * 25.4 /
                                                  m_summary->focalPlaneXRes);
@@ -206,11 +208,11 @@ BOOL CExifReader::DecodeExifSegment(const uint8_t* body, unsigned length) {
 
 BOOL CExifReader::ProcessIfd(const uint8_t* directory, const uint8_t* base, unsigned length,
                              ExifSummary& summary) {
-    return WalkDirectory(directory, base, length, summary, 0);
+    return WalkDirectory(directory, base, length, summary, 0, false);
 }
 
 BOOL CExifReader::WalkDirectory(const uint8_t* directory, const uint8_t* base, unsigned length,
-                                ExifSummary& summary, int depth) {
+                                ExifSummary& summary, int depth, bool thumbnailDirectory) {
     const uint64_t start = static_cast<uint64_t>(directory - base);
     if (start + 2 > length) {
         m_lastError = "Illegally sized directory";
@@ -255,10 +257,12 @@ BOOL CExifReader::WalkDirectory(const uint8_t* directory, const uint8_t* base, u
                 return FALSE;
             }
             // A fault inside leaves its text but does not end this directory.
-            WalkDirectory(base + offset, base, length, summary, depth + 1);
+            WalkDirectory(base + offset, base, length, summary, depth + 1, thumbnailDirectory);
             continue;
         }
-        StoreTag(tag, format, value, byteCount, summary);
+        // The thumbnail's directory describes the thumbnail: its resolution and orientation
+        // are not the photo's.
+        if (!thumbnailDirectory) StoreTag(tag, format, value, byteCount, summary);
     }
     const uint64_t linkAt = start + 2 + 12 * uint64_t{count};
     const uint32_t next = linkAt + 4 <= length ? Get32(directory + 2 + 12 * count) : 0;
@@ -267,7 +271,8 @@ BOOL CExifReader::WalkDirectory(const uint8_t* directory, const uint8_t* base, u
             m_lastError = "Illegal subdirectory link";
             return FALSE;
         }
-        WalkDirectory(base + next, base, length, summary, depth + 1);
+        // The directory after the photo's is the embedded thumbnail's.
+        WalkDirectory(base + next, base, length, summary, depth + 1, true);
     }
     if (thumbnailOffset != 0 && thumbnailLength != 0 &&
         uint64_t{thumbnailOffset} + thumbnailLength <= length) {

@@ -85,8 +85,9 @@ private:
         int marker = 0;
     };
 
+    // `thumbnailDirectory`: only the thumbnail's position and size are taken from it.
     BOOL WalkDirectory(const uint8_t* directory, const uint8_t* base, unsigned length,
-                       ExifSummary& summary, int depth);
+                       ExifSummary& summary, int depth, bool thumbnailDirectory);
     void StoreTag(unsigned tag, unsigned format, const uint8_t* value, uint64_t byteCount,
                   ExifSummary& summary);
     double NumericValue(unsigned format, const uint8_t* value, uint64_t byteCount) const;

@@ -2,10 +2,31 @@
 
 #include <QPainter>
 
-CGifAnimator::CGifAnimator(const CGifDecoder& decoder, QRgb background)
-    : m_canvas(decoder.ScreenWidth(), decoder.ScreenHeight(), QImage::Format_RGB32) {
-    m_canvas.fill(background);
-    m_shown = m_canvas;
+#include <cstring>
+
+CGifAnimator::CGifAnimator(const CGifDecoder& decoder, QRgb background) {
+    QImage canvas(decoder.ScreenWidth(), decoder.ScreenHeight(), QImage::Format_RGB32);
+    canvas.fill(background);
+    m_buffers[0] = canvas;
+    m_buffers[1] = canvas.copy();
+}
+
+void CGifAnimator::MarkChanged(const QRect& rect) {
+    m_changed += rect.intersected(Working().rect());
+}
+
+void CGifAnimator::ShowWorking() {
+    m_shownIndex = 1 - m_shownIndex;
+    const QImage& shown = m_buffers[m_shownIndex];
+    QImage& working = Working();
+    for (const QRect& rect : m_changed) {
+        const size_t bytes = static_cast<size_t>(rect.width()) * 4;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            std::memcpy(working.scanLine(y) + static_cast<size_t>(rect.left()) * 4,
+                        shown.constScanLine(y) + static_cast<size_t>(rect.left()) * 4, bytes);
+        }
+    }
+    m_changed = QRegion();
 }
 
 CGifAnimator::Tick CGifAnimator::Step(CGifDecoder& decoder, bool paused) {
@@ -13,9 +34,10 @@ CGifAnimator::Tick CGifAnimator::Step(CGifDecoder& decoder, bool paused) {
     // Restore to background and restore to previous both put back what lay under the frame.
     if (m_previousDisposal == 2 || m_previousDisposal == 3) {
         if (!m_savedArea.isNull()) {
-            QPainter painter(&m_canvas);
+            QPainter painter(&Working());
             painter.setCompositionMode(QPainter::CompositionMode_Source);
             painter.drawImage(m_savedRect.topLeft(), m_savedArea);
+            MarkChanged(m_savedRect);
         }
         m_savedArea = QImage();
     }
@@ -24,13 +46,15 @@ CGifAnimator::Tick CGifAnimator::Step(CGifDecoder& decoder, bool paused) {
     if (paused) {
         tick.changed = true;
     } else if (auto frame = decoder.NextFrame()) {
+        const QRect place =
+            QRect(frame->left, frame->top, frame->width, frame->height).intersected(Working().rect());
         if (frame->disposal == 2 || frame->disposal == 3) {
-            m_savedRect = QRect(frame->left, frame->top, frame->width, frame->height)
-                              .intersected(m_canvas.rect());
-            m_savedArea = m_canvas.copy(m_savedRect);
+            m_savedRect = place;
+            m_savedArea = Working().copy(m_savedRect);
         }
-        DrawGifFrame(m_canvas, *frame);
-        m_shown = m_canvas.copy();
+        DrawGifFrame(Working(), *frame);
+        MarkChanged(place);
+        ShowWorking();
         m_previousDisposal = frame->disposal;
         tick.changed = true;
     }

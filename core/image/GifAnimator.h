@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include "core/image/GifDecoder.h"
 
@@ -26,13 +27,22 @@ public:
     Tick Step(CGifDecoder& decoder, bool paused);
 
     // The picture the owner shows: the canvas as it was after the last frame drawn.
-    const QImage& Shown() const { return m_shown; }
+    const QImage& Shown() const { return m_buffers[m_shownIndex]; }
 
 private:
-    void DrawFrame(const GifFrame& frame);
+    // Changes the working canvas in `rect` by `change`, remembering the rectangle.
+    QImage& Working() { return m_buffers[1 - m_shownIndex]; }
+    void MarkChanged(const QRect& rect);
+    // The working canvas becomes the shown one; the other is brought up to date by copying
+    // only what changed since it was shown.
+    void ShowWorking();
 
-    QImage m_canvas;
-    QImage m_shown;
+    // Two canvases: the one shown (handed to the owner, never written while shown) and the
+    // working one. A step touches only the frame's rectangle and what it restores, so even a
+    // screen of the largest size costs a step no more than its frame.
+    QImage m_buffers[2];
+    int m_shownIndex = 0;
+    QRegion m_changed;  // on the working canvas since the last ShowWorking
     QImage m_savedArea;
     QRect m_savedRect;
     int m_previousDisposal = 0;

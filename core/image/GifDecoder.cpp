@@ -1,4 +1,5 @@
 #include "core/image/GifDecoder.h"
+#include "platform/RegularFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,8 @@ int TableEntries(int sizeBits) {
 
 bool CGifDecoder::Load(const std::string& path) {
     Clear();
+    if (!platform::IsRegularFile(path))
+        return false;
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return false;

@@ -1,6 +1,7 @@
 // Decoding JPEG photos and album page files.
 
 #include "core/files/MessageSink.h"
+#include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
 #include "core/image/JpegFileSupport.h"
@@ -106,7 +107,7 @@ bool FileHasBytes(const std::string& path) {
 // but cannot be opened.
 bool OpenJpeg(Decoder& d, const std::string& path, IMessageSink& sink) {
     if (!FileHasBytes(path)) return false;
-    d.source.file = std::fopen(path.c_str(), "rb");
+    d.source.file = platform::OpenRegularFileStream(path);
     if (!d.source.file) {
         sink.Report("JPEG :\nCan't open " + path + "\n");
         return false;
@@ -174,6 +175,12 @@ bool RunDecode(Decoder& d, const Request& request, IMessageSink& sink) {
     case JCS_CMYK:
     case JCS_YCCK: cinfo->out_color_space = JCS_CMYK; break;
     default: cinfo->out_color_space = thumbnail ? JCS_EXT_BGR : JCS_RGB; break;
+    }
+    // The declared size must fit the data the file has (a reduction decodes every block too).
+    struct stat info;
+    if (fstat(fileno(d.source.file), &info) != 0 ||
+        !JpegDataCanHold(*cinfo, static_cast<uint64_t>(info.st_size))) {
+        return false;
     }
     ApplyReduction(cinfo, request);
     jpeg_calc_output_dimensions(cinfo);

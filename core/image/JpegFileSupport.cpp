@@ -27,6 +27,19 @@ jpeg_error_mgr* InstallErrorTrap(JpegErrorTrap& trap, IMessageSink* sink) {
     return &trap.manager;
 }
 
+bool JpegDataCanHold(const jpeg_decompress_struct& cinfo, uint64_t dataBytes) {
+    if (cinfo.arith_code || cinfo.num_components < 1 || !cinfo.comp_info) return true;
+    const jpeg_component_info& first = cinfo.comp_info[0];
+    const uint64_t blocks = uint64_t{first.width_in_blocks} * first.height_in_blocks;
+    return dataBytes >= blocks / 8;
+}
+
+bool JpegDataCanHold(uint64_t width, uint64_t height, uint64_t dataBytes) {
+    // 16×16 pixels: one block of a component at the largest subsampling a file may use.
+    const uint64_t blocks = ((width + 15) / 16) * ((height + 15) / 16);
+    return dataBytes >= blocks / 8;
+}
+
 bool HasJpegStart(const uint8_t* bytes, size_t size) {
     if (size < 2) return false;
     return (bytes[0] == 0xFF && bytes[1] == 0xD8) || (bytes[0] == 'X' && bytes[1] == '9');

@@ -29,5 +29,14 @@ bool HasJpegStart(const uint8_t* bytes, size_t size);
 // library reads the stream exactly as the editor encoded it; a JPEG is left alone.
 void RestoreStartOfImage(uint8_t* bytes, size_t size);
 
+// Whether `dataBytes` bytes of file can hold the picture a header declares. Every 8×8 block
+// of a Huffman-coded scan costs at least one bit, so a few hundred bytes that declare the
+// largest picture are a damaged or hostile file: decoding it would buy seconds of work and
+// hundreds of megabytes of grey. Arithmetic coding has no such floor and is let through.
+// The first form takes the block counts from a header the library has read.
+bool JpegDataCanHold(const jpeg_decompress_struct& cinfo, uint64_t dataBytes);
+// The same from the picture's size alone (blocks of the most subsampled layout counted).
+bool JpegDataCanHold(uint64_t width, uint64_t height, uint64_t dataBytes);
+
 // The library's memory ceiling for one call: enough for the largest picture we accept.
 constexpr long kJpegMemoryLimit = 1L << 30;

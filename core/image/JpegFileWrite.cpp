@@ -1,6 +1,7 @@
 // Encoding RGB buffers as JPEG files, and the rotation that re-arranges a JPEG's blocks.
 
 #include "core/files/MessageSink.h"
+#include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
 #include "core/image/JpegFileSupport.h"
@@ -110,6 +111,7 @@ int TransformFor(int angle) {
 }  // namespace
 
 BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination) {
+    if (!platform::IsRegularFile(source)) return FALSE;
     QFile in(QString::fromStdString(source));
     if (!in.open(QIODevice::ReadOnly) || in.size() < 2 || in.size() > kMaxJpegFileSize) return FALSE;
     QByteArray bytes = in.readAll();
@@ -124,7 +126,9 @@ BOOL RotateJpegLossless(const std::string& source, int angle, const std::string&
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle.get(), data, bytes.size(), &width, &height, &subsampling,
                             &colorspace) != 0 ||
-        !imagelimits::SizeAllowed(width, height)) {
+        !imagelimits::SizeAllowed(width, height) ||
+        !JpegDataCanHold(static_cast<uint64_t>(width), static_cast<uint64_t>(height),
+                         static_cast<uint64_t>(bytes.size()))) {
         return FALSE;
     }
     tjtransform transform{};

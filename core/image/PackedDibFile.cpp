@@ -1,4 +1,5 @@
 #include "core/image/PackedDibFile.h"
+#include "platform/RegularFile.h"
 
 #include "core/image/ImageLimits.h"
 #include "platform/ByteOrder.h"
@@ -200,6 +201,7 @@ PackedDib ReadDibFile(QIODevice& file) {
 }
 
 PackedDib ReadDibPath(const std::string& path) {
+    if (!platform::IsRegularFile(path)) return {};
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return ReadDibFile(file);

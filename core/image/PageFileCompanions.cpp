@@ -1,4 +1,5 @@
 #include "core/image/PageFileCompanions.h"
+#include "platform/RegularFile.h"
 
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
@@ -50,6 +51,7 @@ bool CopyPage(const std::string& from, const std::string& to) {
 }
 
 bool SameContent(const std::string& a, const std::string& b) {
+    if (!platform::IsRegularFile(a) || !platform::IsRegularFile(b)) return false;
     std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
     if (!fa || !fb) return false;
     fa.seekg(0, std::ios::end);

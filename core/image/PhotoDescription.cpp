@@ -1,4 +1,5 @@
 #include "core/image/PhotoDescription.h"
+#include "platform/RegularFile.h"
 
 #include "core/files/LogFile.h"
 #include "core/files/ReadOnlyTargets.h"
@@ -9,6 +10,8 @@
 #include <QStringDecoder>
 
 #include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,8 +38,14 @@ std::string ToUtf8(const std::string& stored) {
 }  // namespace
 
 BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() < kDescriptionTrailerSize) return FALSE;
+    const int fd = platform::OpenRegularFile(path);
+    if (fd < 0) return FALSE;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FALSE;
+    }
+    if (file.size() < kDescriptionTrailerSize) return FALSE;
     if (!EndsInMarker(file)) return FALSE;
     uint8_t field[kDescriptionTextSize + 4];
     if (!file.seek(file.size() - kDescriptionTrailerSize) ||
@@ -50,6 +59,7 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
 }
 
 BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
+    if (!platform::IsRegularFile(path)) return FALSE;
     QFile file(QString::fromStdString(path));
     // The description belongs to the photo: a read-only photo is made writable for it.
     ClearReadOnly(path);

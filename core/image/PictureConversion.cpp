@@ -1,4 +1,5 @@
 #include "core/image/PictureConversion.h"
+#include "platform/RegularFile.h"
 
 #include "core/files/FileUtils.h"
 #include "core/files/MessageSink.h"
@@ -35,6 +36,7 @@ BOOL WriteImageAsJpeg(const std::string& path, const QImage& image, int quality,
 }  // namespace
 
 PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink) {
+    if (!platform::IsRegularFile(path)) return {};
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
     PackedDib dib = ReadDibFile(file);
@@ -81,12 +83,15 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
         newHeight = static_cast<int>(h / s);
         if (newWidth < 1 || newHeight < 1) return FALSE;
     }
-    // Area-averaging reduction, as the halftone stretch it stands for.
-    QImage scaled = WrapRgb(rgb, w, h).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
-                                              Qt::SmoothTransformation);
-    rgb.reset();
+    // Area-averaging reduction, as the halftone stretch it stands for. At the picture's own size
+    // scaled() answers a shallow copy over the decoded buffer, so that buffer lives until the
+    // file is written.
+    const QImage scaled = WrapRgb(rgb, w, h).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
+                                                    Qt::SmoothTransformation);
     ClearReadOnly(destination);
-    if (WriteImageAsJpeg(destination, scaled, quality, sink)) return TRUE;
+    const BOOL written = WriteImageAsJpeg(destination, scaled, quality, sink);
+    rgb.reset();
+    if (written) return TRUE;
     sink.Report("Write Error");
     return FALSE;
 }

@@ -1,4 +1,6 @@
 #include "core/image/TiffFile.h"
+#include "core/image/TiffDataCheck.h"
+#include "platform/RegularFile.h"
 
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
@@ -7,6 +9,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+
+#include <sys/stat.h>
 
 #include <tiffio.h>
 
@@ -22,6 +26,7 @@ struct TiffCloser {
 using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
 
 TiffHandle OpenTiff(const std::string& path) {
+    if (!platform::IsRegularFile(path)) return nullptr;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     if (!options) return nullptr;
     TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
@@ -45,6 +50,9 @@ bool ReadTiffRaster(const std::string& path, TiffRaster& raster, bool readPixels
     raster.width = width;
     raster.height = height;
     if (!readPixels || !imagelimits::SizeAllowed(width, height)) return true;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !TiffDataCanHold(tif.get(), static_cast<uint64_t>(info.st_size)))
+        return true;
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[uint64_t{width} * height]);
     if (!pixels) return true;
     // Stop at the first error: a damaged strip must not pass as a finished picture.

@@ -145,6 +145,12 @@ BOOL TransferFilesToFolder(QWidget* owner, const std::vector<std::string>& paths
     bool any = false;
     for (std::string path : paths) {
         while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+        // "dir/.." names a folder's parent and "dir/." the folder itself, and a relative path
+        // depends on where the program stands: none of them is an item the user picked, and
+        // copying one would spill a whole folder's contents beside the target.
+        const std::string name = GetFileNamePart(path);
+        if (path.empty() || path.front() != '/' || name == "." || name == "..")
+            return FALSE;
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
             continue;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
+
 namespace {
 
 constexpr int kDesignClient = 1008;  // a page of the 994-pixel design width
@@ -82,6 +85,83 @@ TEST(FlipParameters, FrameTableLimits) {
     const FlipParameters none =
         ReadFlipParameters(WriteFlipFile("[SETTING]\nTOTAL=-3\n"), kDesignClient);
     EXPECT_EQ(none.total, 0);
+}
+
+// A file's numbers, however large or negative, come back inside their documented ranges, also
+// scaled to a wide view.
+TEST(FlipParameters, EveryNumberIsKeptInItsRange) {
+    constexpr int kWideClient = 3000;
+    const double k = (kWideClient - 14) / 994.0;
+    const std::string huge = WriteFlipFile(
+        "[SETTING]\nSWING=2147483647\nSLEEP=2147483647\nSTEP=-2147483648\nLIGHT=-9\nSHADOW=77\n"
+        "SHADOWWIDTH=2000000000\nSHADOWPOWER=2000000000\nSHADOWTOP=-2000000000\n"
+        "SHADOWBOTTOM=2000000000\nLIGHTARC=2000000000\nLEFT=-2000000000\nRIGHT=2000000000\n"
+        "POWER=2000000000\nTOTAL=2000000000\n[TOTAL]\nSOUND=99999999999\n0=2000000000\n1=-2000000000\n");
+    const FlipParameters p = ReadFlipParameters(huge, kWideClient);
+    const struct {
+        const char* name;
+        int value, expected;
+    } fields[] = {
+        {"swing", p.swing, static_cast<int>(994 * k + 0.5)},
+        {"sleep", p.sleep, 10000},
+        {"step", p.step, 0},
+        {"light", p.light, 1},
+        {"shadow", p.shadow, 1},
+        {"shadow width", p.shadowWidth, static_cast<int>(994 * k + 0.5)},
+        {"shadow power", p.shadowPower, 2550},
+        {"shadow top", p.shadowTop, static_cast<int>(-2000 * k + 0.5)},
+        {"shadow bottom", p.shadowBottom, static_cast<int>(2000 * k + 0.5)},
+        {"light arc", p.lightArc, 10000},
+        {"light left", p.lightLeft, -100000},
+        {"light right", p.lightRight, 100000},
+        {"light power", p.lightPower, 255},
+        {"total", p.total, kMaxFlipFrames},
+        {"fold 0", p.folds[0], static_cast<int>(1988 * k + 0.5)},
+        {"fold 1", p.folds[1], 0},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.value, f.expected) << f.name;
+    EXPECT_GE(p.sound, -1);
+    EXPECT_LE(p.sound, kMaxFlipFrames);
+    EXPECT_EQ(ScaleDesignPixels(INT_MAX, INT_MAX), kMaxScaledPixels);
+    EXPECT_EQ(ScaleDesignPixels(INT_MIN, INT_MAX), -kMaxScaledPixels);
+}
+
+// The curl's arithmetic stays in range and its work within the page for any value a renderer
+// may be handed: a swing near the int range once made the light band walk billions of rows.
+TEST(FlipParameters, ExtremeShadingDrawsAFrameQuickly) {
+    QImage screen(240, 120, QImage::Format_RGB32);
+    screen.fill(qRgb(90, 90, 90));
+    QImage page(200, 80, QImage::Format_RGB32);
+    page.fill(qRgb(200, 180, 160));
+    for (const int swing : {1700000000, INT_MAX, kMaxCurlSwing}) {
+        for (const int extreme : {INT_MAX, INT_MIN}) {
+            CPageTurnRenderer renderer;
+            ASSERT_TRUE(renderer.Begin(screen, RECT{0, 0, 240, 120}, &page, swing));
+            EXPECT_EQ(renderer.shadowBottom, kMaxCurlSwing + 6);
+            renderer.shadowWidth = extreme;
+            renderer.shadowPower = extreme;
+            renderer.shadowTop = extreme;
+            renderer.shadowBottom = extreme == INT_MAX ? INT_MIN : INT_MAX;
+            renderer.lightArc = extreme;
+            renderer.SetLighting(1, -extreme - 1, extreme, extreme);
+            const auto started = std::chrono::steady_clock::now();
+            for (const int width : {200, 120, 3})
+                ASSERT_NE(renderer.DrawFrame(RECT{0, 0, width, 120}), nullptr);
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2))
+                << "swing " << swing << ", " << extreme;
+        }
+    }
+    // And the largest values a flip file can give, through the file.
+    const FlipParameters p = ReadFlipParameters(
+        WriteFlipFile("[SETTING]\nSWING=99999999\nSHADOWWIDTH=99999999\nSHADOWPOWER=99999999\n"
+                      "LIGHTARC=-99999999\nLEFT=-99999999\nRIGHT=99999999\nPOWER=99999999\n"),
+        INT_MAX);
+    CPageTurnRenderer renderer;
+    ASSERT_TRUE(renderer.Begin(screen, RECT{0, 0, 240, 120}, &page, p.swing));
+    ApplyFlipParameters(renderer, p, true);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_NE(renderer.DrawFrame(RECT{0, 0, 150, 120}), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 // The light band is the photo pages' only: a cover turns without it.

@@ -25,15 +25,19 @@ Entry Builder::Rational(uint16_t tag, uint32_t numerator, uint32_t denominator, 
     return {tag, format, 1, U32(numerator) + U32(denominator)};
 }
 
-std::string Builder::Build(const std::vector<Entry>& firstIn, const std::vector<Entry>& exif) const {
+std::string Builder::Build(const std::vector<Entry>& firstIn, const std::vector<Entry>& exif,
+                           const std::vector<Entry>& thumbnail, uint32_t firstAt) const {
     std::vector<Entry> first = firstIn;
+    const auto sizeOf = [](const std::vector<Entry>& entries) {
+        return entries.empty() ? 0 : 2 + 12 * static_cast<uint32_t>(entries.size()) + 4;
+    };
     const uint32_t firstSize = 2 + 12 * static_cast<uint32_t>(first.size() + (exif.empty() ? 0 : 1)) + 4;
-    const uint32_t exifAt = 8 + firstSize;
-    const uint32_t exifSize = exif.empty() ? 0 : 2 + 12 * static_cast<uint32_t>(exif.size()) + 4;
+    const uint32_t exifAt = firstAt + firstSize;
+    const uint32_t thumbnailAt = exifAt + sizeOf(exif);
     if (!exif.empty()) first.push_back(Long(0x8769, exifAt));
-    uint32_t dataAt = exifAt + exifSize;
+    uint32_t dataAt = thumbnailAt + sizeOf(thumbnail);
     std::string data;
-    auto directory = [&](const std::vector<Entry>& entries) {
+    auto directory = [&](const std::vector<Entry>& entries, uint32_t next = 0) {
         std::string out = U16(static_cast<uint32_t>(entries.size()));
         for (const Entry& e : entries) {
             out += U16(e.tag) + U16(e.format) + U32(e.count);
@@ -44,11 +48,13 @@ std::string Builder::Build(const std::vector<Entry>& firstIn, const std::vector<
                 data += e.data;
             }
         }
-        return out + U32(0);
+        return out + U32(next);
     };
-    std::string tiff = (m_big ? "MM" : "II") + U16(42) + U32(8);
-    tiff += directory(first);
+    std::string tiff = (m_big ? "MM" : "II") + U16(42) + U32(firstAt);
+    tiff += std::string(firstAt - 8, '\0');
+    tiff += directory(first, thumbnail.empty() ? 0 : thumbnailAt);
     if (!exif.empty()) tiff += directory(exif);
+    if (!thumbnail.empty()) tiff += directory(thumbnail);
     return std::string("Exif\0\0", 6) + tiff + data;
 }
 

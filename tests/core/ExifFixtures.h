@@ -24,8 +24,11 @@ public:
     Entry Rational(uint16_t tag, uint32_t numerator, uint32_t denominator, uint16_t format = 5) const;
 
     // "Exif\0\0", the TIFF header, the first directory (with a link to the EXIF directory when
-    // `exif` is not empty), the EXIF directory, then every value longer than 4 bytes.
-    std::string Build(const std::vector<Entry>& first, const std::vector<Entry>& exif) const;
+    // `exif` is not empty) at `firstAt` (zeros before it), the EXIF directory, the thumbnail's
+    // directory linked as the next one when `thumbnail` is not empty, then every value longer
+    // than 4 bytes.
+    std::string Build(const std::vector<Entry>& first, const std::vector<Entry>& exif,
+                      const std::vector<Entry>& thumbnail = {}, uint32_t firstAt = 8) const;
 
     std::string U16(uint32_t v) const;
     std::string U32(uint32_t v) const;

@@ -145,6 +145,36 @@ TEST(ExifReader, SegmentCountPageFilesAndPadding) {
     EXPECT_EQ(cut.LastError(), "Premature end of file?");
 }
 
+// The first directory lies where the header says, however far in; the directory after it is
+// the thumbnail's, whose resolution and orientation are not the photo's.
+TEST(ExifReader, FirstDirectoryAnywhereAndThumbnailValuesKeptApart) {
+    for (const bool big : {false, true}) {
+        const Builder b(big);
+        const std::vector<Entry> thumbnail = {b.Short(0x0112, 1), b.Rational(0x011A, 72, 1),
+                                              b.Rational(0x011B, 1, 1), b.Short(0x0128, 3),
+                                              b.Long(0x0201, 8), b.Long(0x0202, 4)};
+        for (const uint32_t firstAt : {8u, 16u, 40u, 29448u}) {
+            const std::string body =
+                b.Build({b.Ascii(0x010F, "Nikon"), b.Ascii(0x0110, "D70"), b.Short(0x0112, 6),
+                         b.Rational(0x011A, 300, 1), b.Rational(0x011B, 240, 1), b.Short(0x0128, 2)},
+                        {b.Ascii(0x9003, "2004:01:02 03:04:05")}, thumbnail, firstAt);
+            CExifReader reader;
+            Decode(reader, PhotoWithExif(body));
+            const ExifSummary& s = reader.Summary();
+            SCOPED_TRACE(std::to_string(firstAt) + (big ? " big-endian" : " little-endian"));
+            ASSERT_TRUE(s.isExif) << reader.LastError();
+            EXPECT_STREQ(s.make, "Nikon");
+            EXPECT_STREQ(s.model, "D70");
+            EXPECT_STREQ(s.dateTime, "2004:01:02 03:04:05");
+            EXPECT_EQ(s.orientation, 6);
+            EXPECT_FLOAT_EQ(s.xResolution, 300);
+            EXPECT_FLOAT_EQ(s.yResolution, 240);
+            EXPECT_FLOAT_EQ(s.resolutionUnit, 1.0f);
+            EXPECT_EQ(s.thumbnailSize, 4u);  // the thumbnail's own fields still count
+        }
+    }
+}
+
 TEST(ExifReader, CraftedBlocksStayInsideTheSegment) {
     Builder b(false);
     const std::string valid = b.Build(CameraEntries(b), ShotEntries(b));
@@ -164,12 +194,13 @@ TEST(ExifReader, CraftedBlocksStayInsideTheSegment) {
         {"short header", std::string("Exif\0\0II", 8), "Invalid Exif alignment marker."},
         {"bad order", patch(tiff, "XX"), "Invalid Exif alignment marker."},
         {"bad start", patch(tiff + 2, b.U16(41)), "Invalid Exif start (1)"},
-        {"bad first offset", patch(tiff + 4, b.U32(200)), "Suspicious offset of first IFD value"},
+        {"first offset past the block", patch(tiff + 4, b.U32(0xFFFFFF)), "Suspicious offset of first IFD value"},
+        {"first offset inside the header", patch(tiff + 4, b.U32(7)), "Suspicious offset of first IFD value"},
         {"huge entry count", patch(tiff + 8, b.U16(0xFFFF)), "Illegally sized directory"},
         {"format 13", patch(firstEntries + 2, b.U16(13)), "Illegal format code in EXIF dir"},
         {"text offset beyond", patch(firstEntries + 8, b.U32(0xFFFFFFF0)), "Illegal pointer offset value in EXIF."},
         {"text count huge", patch(firstEntries + 4, b.U32(0x7FFFFFFF)), "Illegal pointer offset value in EXIF."},
-        {"header only", valid.substr(0, tiff + 8), "Illegally sized directory"},
+        {"header only", valid.substr(0, tiff + 8), "Suspicious offset of first IFD value"},
     };
     for (const Case& c : cases) {
         CExifReader reader;

@@ -1,6 +1,7 @@
 #include "core/ui/GifPlayer.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <QTest>
 #include <QWidget>
 
@@ -68,6 +69,31 @@ TEST(GifAnimatorTest, PausedKeepsShowingTheLastPicture) {
     EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[1]);
     animator.Step(decoder, false);
     EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[2]);
+}
+
+// A step touches the frame's rectangle, not the whole screen: a tiny file declaring the
+// largest screen once cost seconds and hundreds of megabytes per step. A picture handed out
+// stays as it was while later frames are drawn.
+TEST(GifAnimatorTest, StepsCostTheirFrameNotTheScreen) {
+    Frame first = Solid(0, 0, 2, 1, 1);
+    first.disposal = 2;
+    const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kColors,
+                                      {first, Solid(1, 0, 1, 1, 2), Solid(0, 0, 1, 1, 0)});
+    ASSERT_LT(bytes.size(), 200u);
+    CGifDecoder decoder;
+    ASSERT_TRUE(decoder.LoadBytes(bytes));
+    CGifAnimator animator(decoder, kBackground);
+    animator.Step(decoder, false);
+    const QImage held = animator.Shown();
+    // Drawing over a picture still held elsewhere copies it once; that copy is not timed.
+    animator.Step(decoder, false);
+    animator.Step(decoder, false);
+    const auto started = std::chrono::steady_clock::now();
+    for (int step = 0; step < 12; ++step) animator.Step(decoder, step % 4 == 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(At(held, 0, 0), kColors[1]);
+    EXPECT_EQ(At(held, 1, 0), kColors[1]);
+    EXPECT_EQ(At(held, 2, 0), kBackground);
 }
 
 TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {

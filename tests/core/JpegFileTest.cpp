@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -290,3 +291,50 @@ TEST(JpegFile, CallsOnManyThreadsKeepTheirOwnState) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame header's height and width (big-endian, after length and precision).
+std::string WithDeclaredSize(std::string jpeg, int width, int height) {
+    const size_t sof = jpeg.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width);
+    return jpeg;
+}
+
+}  // namespace
+
+// A small file that declares the largest picture is refused before anything is made for it;
+// a large picture whose data really is there still decodes.
+TEST(JpegFile, DeclaredSizeMustFitTheData) {
+    const std::string folder = testenv::MakeTempFolder("declared");
+    jpegfixture::Options small;
+    small.width = 16;
+    small.height = 16;
+    const std::string tiny = WithDeclaredSize(jpegfixture::MakeJpeg(small), 65500, 2049);
+    ASSERT_LT(tiny.size(), 2000u);
+    const std::string path = folder + "/tiny.jpg";
+    ASSERT_TRUE(testenv::WriteFile(path, tiny));
+    CSilentSink sink;
+    UINT w = 0, h = 0;
+    EXPECT_EQ(ReadJpegSize(path, w, h, sink), TRUE);  // the header alone is read
+    EXPECT_EQ(w, 65500u);
+    EXPECT_EQ(ReadJpegToRgb(path, w, h, sink), nullptr);
+    EXPECT_EQ(ReadJpegToRgbScaled(path, w, h, 100, 100, sink), nullptr);
+    EXPECT_EQ(ReadJpegThumbnailRgb(path, w, h, 100, 100, sink), nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RotateJpegLossless(path, 90, folder + "/turned.jpg"), FALSE);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+
+    jpegfixture::Options big;
+    big.width = 2400;
+    big.height = 1800;
+    big.quality = 10;
+    const std::string bigPath = folder + "/big.jpg";
+    ASSERT_TRUE(testenv::WriteFile(bigPath, jpegfixture::MakeJpeg(big)));
+    EXPECT_NE(ReadJpegToRgb(bigPath, w, h, sink), nullptr);
+    EXPECT_EQ(RotateJpegLossless(bigPath, 90, folder + "/big-turned.jpg"), TRUE);
+}

@@ -64,6 +64,25 @@ TEST_F(MediaTypes, FoldersAreTestedRecursively) {
     EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), FALSE);
 }
 
+// Linked folders inside a drop are not entered: links back to the folder itself or to its
+// parent would otherwise make the walk endless. A file reached through a link still counts.
+TEST_F(MediaTypes, DropTestDoesNotFollowLinkedFolders) {
+    std::string album = Folder("loops/album");
+    testenv::WriteFile(album + "/photo.jpg", "");
+    fs::create_directory_symlink(album, album + "/self1");
+    fs::create_directory_symlink(album, album + "/self2");
+    fs::create_directory_symlink("..", album + "/up");
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), TRUE);
+    testenv::WriteFile(root + "/loops/song.mp3", "");  // only reachable through "up"
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), TRUE);
+    fs::create_symlink(root + "/loops/song.mp3", album + "/linked.mp3");
+    EXPECT_EQ(CheckDropCategory({album}, kCategoryOrganizerPhotos), FALSE);
+    // The dropped item itself may be a link to a folder.
+    fs::remove(album + "/linked.mp3");
+    fs::create_directory_symlink(album, root + "/dropped");
+    EXPECT_EQ(CheckDropCategory({root + "/dropped"}, kCategoryMusic), FALSE);
+}
+
 TEST_F(MediaTypes, VideosAndFolderContents) {
     EXPECT_EQ(IsVideoFile(".WMV", TRUE), TRUE);
     EXPECT_EQ(IsVideoFile(".mp3", TRUE), FALSE);

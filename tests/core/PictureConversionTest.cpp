@@ -156,6 +156,23 @@ TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {
     EXPECT_EQ(ConvertToJpeg(folder + "/missing.jpg", folder + "/y.jpg", 30, 30, TRUE, 80, sink), FALSE);
 }
 
+// At the picture's own size the stretch is no copy: the decoded buffer must outlive the write.
+// A picture this large is freed back to the system, so reading it after the free crashes.
+TEST(PictureConversion, ConvertToJpegAtTheSameSizeKeepsThePicture) {
+    std::string folder = testenv::MakeTempFolder("samesize");
+    CCollectingSink sink;
+    const std::string photo = JpegOf(folder, 1600, 1200);
+    ASSERT_EQ(ConvertToJpeg(photo, folder + "/same.jpg", 1600, 1200, FALSE, 90, sink), TRUE);
+    const QImage written(QString::fromStdString(folder + "/same.jpg"));
+    const QImage original(QString::fromStdString(photo));
+    ASSERT_EQ(written.size(), QSize(1600, 1200));
+    for (const QPoint at : {QPoint(0, 0), QPoint(800, 600), QPoint(1599, 1199)}) {
+        const QColor a = written.pixelColor(at), b = original.pixelColor(at);
+        EXPECT_NEAR(a.red(), b.red(), 24) << at.x() << "," << at.y();
+        EXPECT_NEAR(a.green(), b.green(), 24) << at.x() << "," << at.y();
+    }
+}
+
 TEST(PictureConversion, DibsToAndFromFiles) {
     std::string folder = testenv::MakeTempFolder("dib");
     CCollectingSink sink;

@@ -45,6 +45,25 @@ TEST(TransferFilesToFolderTest, CopiesWhatStillExistsUnderItsOwnName) {
     EXPECT_EQ(TransferFilesToFolder(nullptr, {from + "/deleted.jpg"}, to, true), FALSE);
 }
 
+// A source naming a folder's parent or the folder itself, or a relative one, refuses the whole
+// transfer: nothing lands beside or in the target.
+TEST(TransferFilesToFolderTest, RefusesDotNamesAndRelativeSources) {
+    const std::string root = testenv::MakeTempFolder("dots");
+    const std::string to = root + "/album/target";
+    fs::create_directories(to);
+    testenv::WriteFile(root + "/album/photo.jpg", "p");
+    testenv::WriteFile(to + "/kept.jpg", "k");
+    CScriptedAnswers answers(platform::FileOpAnswer::YesToAll);
+    for (const std::string& source : {to + "/..", to + "/../", to + "/.", root + "/album/./",
+                                      std::string("album/photo.jpg"), std::string("..")}) {
+        EXPECT_EQ(TransferFilesToFolder(nullptr, {root + "/album/photo.jpg", source}, to, true), FALSE)
+            << source;
+    }
+    EXPECT_FALSE(fs::exists(to + "/photo.jpg"));
+    EXPECT_FALSE(fs::exists(to + "/target"));
+    EXPECT_FALSE(fs::exists(root + "/album/kept.jpg"));
+}
+
 TEST(TransferFilesToFolderTest, CancelledOrDeclinedTransferIsNotDone) {
     for (auto answer : {platform::FileOpAnswer::Cancel, platform::FileOpAnswer::No}) {
         const std::string from = testenv::MakeTempFolder("from");

@@ -46,6 +46,20 @@ void WriteRawArchive(const std::string& path, const std::map<std::string, std::s
     ASSERT_EQ(zip_close(archive), 0);
 }
 
+// Rewrites the uncompressed size that the local header and the central directory give the
+// archive's only entry, as a crafted archive would.
+std::string WithDeclaredSize(std::string bytes, uint32_t size) {
+    const auto put = [&](size_t at) {
+        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(size >> (8 * i));
+    };
+    const size_t local = bytes.find("PK\x03\x04");
+    const size_t central = bytes.find("PK\x01\x02");
+    EXPECT_NE(local, std::string::npos);
+    EXPECT_NE(central, std::string::npos);
+    put(local + 22);
+    put(central + 24);
+    return bytes;
+}
 
 }  // namespace
 
@@ -289,4 +303,47 @@ TEST(ZipReader, DamagedInputFailsCleanly) {
     EXPECT_FALSE(reader.ReadEntry(5, read));
     EXPECT_TRUE(reader.ReadEntry(0, read));
     EXPECT_EQ(read, payload);
+}
+
+// An entry writes no more than it declares, extracted alone or with the rest, and an archive
+// whose entries would expand far past its own size is refused before anything is written.
+TEST(ZipReader, ExtractionIsBoundedByDeclaredSizes) {
+    const std::string folder = MakeTempFolder("zipbomb");
+    const std::string honest = folder + "/honest.zip";
+    WriteRawArchive(honest, {{"zeros.bin", std::string(100000, '\0')}});
+    const std::string lying = folder + "/lying.zip";
+    ASSERT_TRUE(WriteFile(lying, WithDeclaredSize(ReadFile(honest), 10)));
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(lying));
+    ASSERT_EQ(reader.EntrySize(0), 10);
+    std::string bytes;
+    EXPECT_FALSE(reader.ReadEntry(0, bytes));
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    EXPECT_FALSE(reader.ExtractEntry(0, out));
+    EXPECT_FALSE(reader.ExtractAll(out));
+    EXPECT_FALSE(fs::exists(out + "/zeros.bin")) << fs::file_size(out + "/zeros.bin");
+
+    // Declaring 200 MiB in an archive of a few hundred bytes: refused up front.
+    const std::string huge = folder + "/huge.zip";
+    ASSERT_TRUE(WriteFile(huge, WithDeclaredSize(ReadFile(honest), 200u << 20)));
+    ASSERT_TRUE(reader.Open(huge));
+    EXPECT_FALSE(reader.ExtractAll(out));
+    EXPECT_NE(reader.LastError().find("too much"), std::string::npos) << reader.LastError();
+    EXPECT_FALSE(reader.ExtractEntry(0, out));
+    EXPECT_TRUE(fs::is_empty(out));
+
+    // The honest archive expands 100000 / its size, well inside the allowance.
+    ASSERT_TRUE(reader.Open(honest));
+    EXPECT_TRUE(reader.ExtractAll(out)) << reader.LastError();
+    EXPECT_EQ(fs::file_size(out + "/zeros.bin"), 100000u);
+}
+
+// Archives are opened as regular files only: a pipe under an archive's name would block.
+TEST(ZipReader, RefusesWhatIsNoRegularFile) {
+    const std::string folder = MakeTempFolder("zipfifo");
+    ASSERT_EQ(mkfifo((folder + "/album.zip").c_str(), 0600), 0);
+    CZipReader reader;
+    EXPECT_FALSE(reader.Open(folder + "/album.zip"));
+    EXPECT_FALSE(reader.Open(folder));
 }

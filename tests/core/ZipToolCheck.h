@@ -1,7 +1,7 @@
 #pragma once
 // Checks an archive with the common ZIP tools the suite's archives must satisfy: Info-ZIP's
-// "unzip -t" and Python's zipfile. Each check says whether its tool is installed, so a test can
-// skip rather than fail on a machine without it.
+// "unzip -t" and Python's zipfile. scripts/setup.sh installs both, so a missing tool fails the
+// check rather than letting it pass unseen.
 
 #include "core/formats/ZipReader.h"
 
@@ -82,16 +82,14 @@ inline std::map<std::string, std::string> ReadArchiveEntries(const std::string& 
     return entries;
 }
 
-// Expects "unzip -t" to pass and Python's zipfile to list exactly these names and bytes; a
-// tool that is not installed is left out.
+// Expects "unzip -t" to pass and Python's zipfile to list exactly these names and bytes.
 inline void ExpectToolsAgree(const std::string& archive, const std::map<std::string, std::string>& expected) {
     const ToolResult tested = UnzipTest(archive);
-    if (tested.toolFound) {
-        EXPECT_TRUE(tested.passed) << tested.output;
-    }
+    EXPECT_TRUE(tested.toolFound) << "unzip is not installed (scripts/setup.sh installs it)";
+    EXPECT_TRUE(tested.passed) << tested.output;
     std::map<std::string, std::string> listing;
     const ToolResult python = PythonListing(archive, listing);
-    if (!python.toolFound) return;
+    ASSERT_TRUE(python.toolFound) << "python3 is not installed (scripts/setup.sh installs it)";
     ASSERT_TRUE(python.passed) << python.output;
     std::map<std::string, std::string> hashes;
     for (const auto& [name, bytes] : expected) hashes[name] = Sha256Hex(bytes);

@@ -83,6 +83,24 @@ TEST(GlobalDib, CopyAndReadBackKeepPixelsPaletteAndResolution) {
     EXPECT_TRUE(empty.CopyToGlobal().IsNull());
 }
 
+// The clipboard's resolution becomes dots per inch only when it is one a picture can have.
+TEST(GlobalDib, ResolutionOutsideTheSaneRangeIsIgnored) {
+    const struct {
+        int32_t pelsPerMetre;
+        int32_t dpi;
+    } cases[] = {{11811, 300}, {0, 96}, {-5, 96}, {0x7FFFFFFF, 96}, {10, 96}, {3937007, 100000}};
+    for (const auto& c : cases) {
+        DibBuilder dib;
+        dib.pelsPerMetre = c.pelsPerMetre;
+        dib.rows = std::vector<uint8_t>(16, 7);
+        CRaster image;
+        ASSERT_TRUE(Read(image, dib.Build())) << c.pelsPerMetre;
+        EXPECT_EQ(image.HorizontalDpi(), c.dpi) << c.pelsPerMetre;
+        EXPECT_EQ(image.VerticalDpi(), c.dpi) << c.pelsPerMetre;
+        EXPECT_GT(image.Header().biXPelsPerMeter, 0) << c.pelsPerMetre;
+    }
+}
+
 TEST(GlobalDib, ReadsThirtyTwoAndSixteenBitsAndNewerHeaders) {
     // Two pixels a row, bottom row first: blue, green, red and a fourth byte.
     DibBuilder plain;

@@ -111,6 +111,12 @@ TEST(JpegImage, ResolutionFromJfifAndExif) {
         {"aspect ratio only", WithDensity(jpeg, 0, 1, 1), 96, 96},
         {"EXIF in inches", app0End + ExifSegment(240, 180, 2) + jpeg.substr(20), 240, 180},
         {"EXIF in centimetres", app0End + ExifSegment(118, 118, 3) + jpeg.substr(20), 299, 299},
+        // Resolutions no picture has are ignored: the default stays.
+        {"EXIF 2e9 per inch", app0End + ExifSegment(2000000000, 300, 2) + jpeg.substr(20), 96, 300},
+        {"EXIF 2^31-1 per centimetre", app0End + ExifSegment(0x7FFFFFFF, 0x7FFFFFFF, 3) + jpeg.substr(20),
+         96, 96},
+        {"EXIF 4e9 per inch", app0End + ExifSegment(4000000000u, 72, 2) + jpeg.substr(20), 96, 72},
+        {"JFIF 65535 per centimetre", WithDensity(jpeg, 2, 65535, 100), 96, 254},
     };
     for (const Case& c : cases) {
         CRaster loaded;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "editor/RegionData.h"
+#include "platform/ByteOrder.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -133,8 +136,41 @@ TEST(PasterStore, RegionDataRoundTrip) {
     const QRegion region =
         QRegion(0, 0, 10, 2).united(QRegion(3, 2, 4, 8)).subtracted(QRegion(4, 4, 1, 1));
     const std::vector<uint8_t> data = RegionToData(region);
-    const auto back = RegionFromData(data.data(), data.size());
+    const auto back = RegionFromData(data.data(), data.size(), QRect(0, 0, 20, 20));
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(*back, region);
-    EXPECT_FALSE(RegionFromData(data.data(), 31).has_value());
+    EXPECT_FALSE(RegionFromData(data.data(), 31, QRect(0, 0, 20, 20)).has_value());
+    // Only the part inside the bounds is kept.
+    EXPECT_EQ(*RegionFromData(data.data(), data.size(), QRect(0, 0, 5, 3)),
+              QRegion(0, 0, 5, 2).united(QRegion(3, 2, 2, 1)));
+}
+
+// Outlines and the selection box from a file reach to the ends of the int range: they are cut
+// to the picture before any edge is summed.
+TEST(PasterStore, OutlinesOffThePictureAreCutToIt) {
+    auto image = MakeIndexed(9, 7, 8);
+    image->SetSelection(QRegion(1, 1, 1, 1).united(QRegion(5, 4, 2, 2)), CRaster::RGN_COPY);
+    CPasterStore store;
+    const std::string path = Folder() + "/far.dat";
+    ASSERT_TRUE(store.Save(path, image.get()));
+    std::string bytes = testenv::ReadFile(path);
+    const auto put = [&](size_t offset, int32_t value) {
+        uint8_t raw[4];
+        le::WriteS32(raw, value);
+        bytes.replace(offset, 4, reinterpret_cast<char*>(raw), 4);
+    };
+    ASSERT_EQ(le::Read32(reinterpret_cast<const uint8_t*>(bytes.data()) + 412 + 8), 2u);
+    put(444, -2000000000);      // first rectangle's left
+    put(460 + 8, 0x7FFFFFFF);   // second rectangle's right
+    put(460 + 12, 0x7FFFFFFF);  // and bottom
+    put(356 + 8, 0x7FFFFFFF);   // the stored selection box's right
+    ASSERT_TRUE(testenv::WriteFile(path, bytes));
+    auto loaded = store.Load(path);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(loaded->Selection(), nullptr);
+    EXPECT_EQ(loaded->Selection()->boundingRect(), QRect(0, 1, 9, 6));
+    const RECT box = loaded->Info().selectionBox;
+    EXPECT_EQ((std::array{box.left, box.top, box.right, box.bottom}), (std::array<LONG, 4>{0, 1, 9, 7}));
+    loaded->MoveSelectionTo(2, 2);
+    EXPECT_EQ(loaded->Selection()->boundingRect(), QRect(2, 2, 9, 6));
 }

@@ -107,6 +107,11 @@ TEST_F(ExtractionJobTest, DamagedAlbumsAreToldAndLeaveNoHalfUnpackedFolder) {
     escaping["../evil"] = "planted";
     const std::string escapingArchive = work + "/escaping.zip";
     ASSERT_TRUE(WriteAlbumArchive(escapingArchive, escaping));
+    // An entry under the archive's own name would overwrite it while it is being unzipped.
+    AlbumFiles selfNamed = SampleAlbum();
+    selfNamed["$$$tmp"] = std::string(5000, 'o');
+    const std::string selfNamedArchive = work + "/self-named.zip";
+    ASSERT_TRUE(WriteAlbumArchive(selfNamedArchive, selfNamed));
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> entries;
@@ -120,6 +125,8 @@ TEST_F(ExtractionJobTest, DamagedAlbumsAreToldAndLeaveNoHalfUnpackedFolder) {
         {"entry the package lacks", {{"$$$tmp", "x"}}, 1, kAlbumPackageWriteFailed, internal},
         {"archive that is no ZIP", {{"$$$tmp", std::string(3000, 'x')}}, 0, kAlbumPackageNoMarker, noData},
         {"archive with a name leaving the folder", {{"$$$tmp", testenv::ReadFile(escapingArchive)}}, 0,
+         kAlbumPackageNoMarker, noData},
+        {"archive holding an entry named like itself", {{"$$$tmp", testenv::ReadFile(selfNamedArchive)}}, 0,
          kAlbumPackageNoMarker, noData},
     };
     for (const Case& c : cases) {
