@@ -7,6 +7,7 @@
 #include "core/account/AccountRecord.h"
 #include "core/files/FolderTree.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
@@ -15,6 +16,8 @@
 #include "protector/AccountDialogRunner.h"
 #include "protector/ChangePasswordDlg.h"
 #include "protector/ProtectorAccount.h"
+#include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 
 namespace {
@@ -53,14 +56,21 @@ void CProtectorAccount::ChangePassword(QWidget* owner) {
 
 void CProtectorAccount::ApplyNewPassword(const std::string& newPassword, QWidget* owner) {
     const std::string oldPassword = m_account.m_szPassword;
-    if (ReencryptProtector(oldPassword, newPassword, owner))
+    int undeciphered = 0;
+    if (ReencryptProtector(oldPassword, newPassword, owner, &undeciphered))
         Tell(57805, 57809, MB_ICONINFORMATION);
+    else if (undeciphered > 0)
+        zel::ZelMessageBox(nullptr,
+                           FillPlaceholders(LoadResString(IDS_PROTECTOR_UNDECIPHERED_PASSWORD),
+                                            {std::to_string(undeciphered)}),
+                           LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
     else
         Warn(57794);
 }
 
 bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
-                                           const std::string& newPassword, QWidget* owner) {
+                                           const std::string& newPassword, QWidget* owner,
+                                           int* undeciphered) {
     uint64_t bytes = 0;
     const int files = CountFilesInFolder(m_protectorDir, bytes);
     std::unique_ptr<QObject> progress = CreateProcessingWindow(
@@ -70,12 +80,22 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
     m_account.m_szPassword = oldPassword;
     if (QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive))
         ProtectFolderTree(m_account, m_protectorDir, false, progress.get());
+    progress.reset();
+    // A file the old password could not open (another account's, or one the disk had no room
+    // to decipher) would be stranded under a password no login knows any more: the old
+    // password stays until every file is open.
+    const size_t left = FindUndecipheredFiles(m_protectorDir).size();
+    if (undeciphered)
+        *undeciphered = static_cast<int>(left);
+    if (left > 0) {
+        AppendLogLine("Password change refused: %d file(s) not decrypted", static_cast<int>(left));
+        return false;
+    }
     m_account.m_szPassword = newPassword;
     const bool saved = m_account.SaveOptionBlock();
     // The stored account still knows only the old password: the next logout must encipher
     // under that one, or no later login could decipher the folder again.
     if (!saved)
         m_account.m_szPassword = oldPassword;
-    progress.reset();
     return saved;
 }

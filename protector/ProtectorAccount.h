@@ -24,10 +24,11 @@ public:
     void ChangePassword(QWidget* owner);
     // Switches to the new password and tells the user how that went.
     void ApplyNewPassword(const std::string& newPassword, QWidget* owner);
-    // Deciphers the folder under the old password, then stores the new one; false when the
-    // record could not be saved.
+    // Deciphers the folder under the old password, then stores the new one; false, with the
+    // old password kept, when any file stayed enciphered (their count in `undeciphered`) or
+    // the record could not be saved.
     bool ReencryptProtector(const std::string& oldPassword, const std::string& newPassword,
-                            QWidget* owner);
+                            QWidget* owner, int* undeciphered = nullptr);
 
 private:
     AccountRecord& m_account;

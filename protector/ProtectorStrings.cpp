@@ -20,5 +20,19 @@ void RegisterProtectorStrings() {
         {57808, "Processing! Please wait ..."},
         {57810, "Warning!"},
         {IDS_ACCOUNT_TOO_LONG, "User Name or Password is too long to be stored."},
+        {IDS_PROTECTOR_NOT_DECRYPTED,
+         "%d file(s) of Photo Protector could not be decrypted (they belong to another password, "
+         "or the disk is full). They stay encrypted."},
+        {IDS_PROTECTOR_NOT_ENCRYPTED,
+         "%d file(s) of Photo Protector could not be encrypted (is the disk full?).\n\n"
+         "You are still logged in to Photo Protector. Make room and log out again."},
+        {IDS_PROTECTOR_STILL_LOGGED_IN,
+         "Photo Protector has not been encrypted.\n\nYou are still logged in to Photo Protector."},
+        {IDS_PROTECTOR_PLAIN_LEFT,
+         "Photo Protector holds %d file(s) that are not encrypted: the last session did not end "
+         "with a logout.\n\nLog in now so that they can be encrypted."},
+        {IDS_PROTECTOR_UNDECIPHERED_PASSWORD,
+         "%d file(s) of Photo Protector could not be decrypted with the old password, so the "
+         "password has not been changed."},
     });
 }

@@ -6,6 +6,12 @@
 
 // Our own text for a name or password whose UTF-8 form is longer than the account record holds.
 constexpr uint32_t IDS_ACCOUNT_TOO_LONG = 61101;
+// Our own texts for walks of the Photo Protector folder that could not finish.
+constexpr uint32_t IDS_PROTECTOR_NOT_DECRYPTED = 61111;
+constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED = 61112;
+constexpr uint32_t IDS_PROTECTOR_STILL_LOGGED_IN = 61113;
+constexpr uint32_t IDS_PROTECTOR_PLAIN_LEFT = 61114;
+constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_PASSWORD = 61115;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

@@ -1,4 +1,5 @@
 #include "zelapp/MainFrame.h"
+#include "zelapp/MainFrameSearch.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -89,6 +90,7 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
     if (!m_pOrgView)
         m_pOrgView = new CEmptyOrganizerPane(this);
     m_pOrgView->setGeometry(rect());
+    InstallSearchHandler(*this);
     OnCreate();
     InstallCreateHandlers();
 }

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <QTimer>
+
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
@@ -19,6 +21,7 @@
 #include "platform/Profile.h"
 #include "platform/Strings.h"
 #include "protector/EjpCommandLine.h"
+#include "protector/ProtectorFolder.h"
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
@@ -150,10 +153,17 @@ void CZELApp::BuildWorkingFolders(bool create) {
 bool CZELApp::OnFileNew() {
     m_pMainFrame = std::make_unique<CMainFrame>(m_pOrgTemplate, m_pAlbumTemplate);
     m_pMainFrame->show();
+    // Plain photos an interrupted session left in the Photo Protector are locked first thing,
+    // once the window is there to own the question.
+    QTimer::singleShot(0, m_pMainFrame.get(), [this] {
+        CProtectorFolder(m_Account, m_szProtectorDir).RecoverInterruptedSession(m_pMainFrame.get());
+    });
     return true;
 }
 
 int CZELApp::ExitInstance(int exitCode) {
+    // The Photo Protector never stays open past the program's end.
+    LockProtectorAtExit(m_Account, m_szProtectorDir, m_pMainFrame.get());
     m_pMainFrame.reset();
     CloseSkinArchive();
     if (m_hMutex) {

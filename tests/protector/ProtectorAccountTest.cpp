@@ -22,95 +22,15 @@
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/protector/AccountFixture.h"
 #include "zelapp/ZELApp.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace protectortest;
 using testenv::ReadFile;
 using testenv::WriteFile;
-
-const std::string kUser = "photographer";
-const std::string kPassword = "a long secret";
-
-// Stands in for the user: each dialog run takes the next script, which types and presses.
-class ProtectorAccountTest : public ::testing::Test {
-protected:
-    using Script = std::function<void(CAccountDlg&)>;
-
-    platform::Registry registry_{testenv::MakeTempFolder("registry") + "/registry.db"};
-    AccountRecord account_{registry_};
-    std::string folder_ = testenv::MakeTempFolder("album") + "/Photo Protector";
-    std::vector<Script> scripts_;
-    std::vector<std::string> dialogs_;  // class names of the dialogs run, in order
-    std::vector<std::string> boxes_;    // texts of the message boxes shown
-    AccountDialogRunner previousRunner_;
-    zel::MessageBoxAnswerer previousAnswerer_;
-
-    void SetUp() override {
-        RegisterProtectorStrings();
-        fs::create_directories(folder_);
-        previousRunner_ = SetAccountDialogRunner([this](CAccountDlg& dialog) {
-            dialogs_.push_back(DialogName(dialog));
-            if (dialogs_.size() <= scripts_.size())
-                scripts_[dialogs_.size() - 1](dialog);
-            return dialog.result();
-        });
-        previousAnswerer_ = zel::SetZelMessageBoxAnswerer(
-            [this](const std::string& text, const std::string&, uint32_t) {
-                boxes_.push_back(text);
-                return 1;
-            });
-    }
-    void TearDown() override {
-        SetAccountDialogRunner(previousRunner_);
-        zel::SetZelMessageBoxAnswerer(previousAnswerer_);
-    }
-
-    static std::string DialogName(CAccountDlg& dialog) {
-        if (dynamic_cast<CNewAccountDlg*>(&dialog)) return "new account";
-        if (dynamic_cast<CProtectorLoginDlg*>(&dialog)) return "login";
-        if (dynamic_cast<CChangePasswordDlg*>(&dialog)) return "change password";
-        if (dynamic_cast<CEjpLoginDlg*>(&dialog)) return "file login";
-        return "other";
-    }
-
-    // Types the texts into the edits with these ids, then presses the button (0: none).
-    static Script Type(std::vector<std::pair<int, std::string>> texts, int button) {
-        return [texts, button](CAccountDlg& dialog) {
-            for (const auto& [id, text] : texts)
-                dialog.findChild<QLineEdit*>(QString::number(id))
-                    ->setText(QString::fromStdString(text));
-            if (button)
-                dialog.findChild<QPushButton*>(QString::number(button))->click();
-        };
-    }
-    static Script Login(const std::string& user, const std::string& password) {
-        return Type({{CProtectorLoginDlg::IDC_USER_NAME, user},
-                     {CProtectorLoginDlg::IDC_PASSWORD, password}},
-                    CProtectorLoginDlg::IDC_OK);
-    }
-
-    void StoreAccount() {
-        account_.m_OptionBlock.userName = kUser;
-        account_.m_szPassword = kPassword;
-        ASSERT_TRUE(account_.SaveOptionBlock());
-        account_.m_szPassword.clear();
-    }
-    // Logout enciphers the folder; a fresh login with the password deciphers it again.
-    void LogOutAndInAgain(const std::string& password) {
-        ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
-        AccountRecord later(registry_);
-        ASSERT_TRUE(later.CheckLogin(kUser, password));
-        later.LoadOptionBlock();
-        ASSERT_TRUE(ProtectFolderTree(later, folder_, false, nullptr));
-    }
-    void LogIn() {
-        StoreAccount();
-        ASSERT_TRUE(account_.CheckLogin(kUser, kPassword));
-        account_.m_bLoggedIn = 1;
-    }
-};
+using ProtectorAccountTest = AccountFixture;
 
 TEST_F(ProtectorAccountTest, FirstLoginCreatesTheAccountAndRemembersTheUser) {
     scripts_ = {Type({{CNewAccountDlg::IDC_USER_NAME, kUser},
@@ -237,6 +157,31 @@ TEST_F(ProtectorAccountTest, PasswordThatCannotBeStoredLeavesTheOldOneInUse) {
 
     LogOutAndInAgain(kPassword);
     EXPECT_EQ(ReadFile(folder_ + "/photo.jpg"), "photo");
+}
+
+TEST_F(ProtectorAccountTest, PasswordStaysWhileAnyFileCannotBeDeciphered) {
+    LogIn();
+    WriteFile(folder_ + "/mine.jpg", "mine");
+    // Enciphered by another account: the old password cannot open it.
+    WriteFile(folder_ + "/theirs.jpg", "theirs");
+    ASSERT_EQ(EncryptFileAs(account_, folder_ + "/theirs.jpg", folder_ + "/theirs.jpg.ejp",
+                            "someone else", "their own secret"),
+              kEjpDone);
+    fs::remove(folder_ + "/theirs.jpg");
+
+    int undeciphered = 0;
+    EXPECT_FALSE(CProtectorAccount(account_, folder_)
+                     .ReencryptProtector(kPassword, "the new secret", nullptr, &undeciphered));
+    EXPECT_EQ(undeciphered, 1);
+    EXPECT_EQ(account_.m_szPassword, kPassword);
+    AccountRecord stored(registry_);
+    EXPECT_TRUE(stored.CheckLogin(kUser, kPassword));
+
+    CProtectorAccount(account_, folder_).ApplyNewPassword("the new secret", nullptr);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("has not been changed"), std::string::npos) << boxes_[0];
+    LogOutAndInAgain(kPassword);
+    EXPECT_EQ(ReadFile(folder_ + "/mine.jpg"), "mine");
 }
 
 // ZELapp started with an .ejp file: the pair typed in the one-file login writes the plain file

@@ -1,0 +1,36 @@
+#pragma once
+// Files on the clipboard and in drags, the way Linux file managers exchange them: a
+// text/uri-list, with GNOME's "x-special/gnome-copied-files" ("cut" or "copy", then the URIs)
+// and KDE's "application/x-kde-cutselection" ("1" for a cut) telling a cut from a copy. A file
+// manager that pastes a cut moves the files; one that pastes a copy copies them.
+
+#include <QByteArray>
+#include <string>
+#include <vector>
+
+#include "organizer/ExternalPaths.h"
+
+class QMimeData;
+
+extern const char* const kUriListFormat;
+extern const char* const kGnomeCopiedFilesFormat;
+extern const char* const kKdeCutSelectionFormat;
+
+// The data for the paths; the caller (or the clipboard it is handed to) owns it.
+QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut);
+
+struct ClipboardFiles {
+    ExternalPaths paths;
+    bool cut = false;      // the giver moves them away: a paste moves
+    QByteArray uriList;    // as offered, to recognise the same cut later
+};
+
+// The files the data offers (none when it offers no uri-list).
+ClipboardFiles ReadFileMimeData(const QMimeData* data);
+
+// Whether the data is still the cut that was pasted (same files, still marked as a cut): only
+// then may the paste clear the clipboard, which meanwhile may hold something the user copied.
+bool StillHoldsCut(const QMimeData* data, const QByteArray& pastedUriList);
+
+// The clipboard's side of a paste of a cut: clears it when it still holds that cut.
+void ClearClipboardAfterCutPaste(const QByteArray& pastedUriList);

@@ -1,0 +1,142 @@
+#include "organizer/FileTransfer.h"
+
+#include <filesystem>
+
+#include "core/files/LogFile.h"
+#include "core/files/ResString.h"
+#include "core/image/PageFileCompanions.h"
+#include "core/ui/ShellFileOperation.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/FileItem.h"
+#include "organizer/OrganizerStrings.h"
+#include "platform/CaseFold.h"
+#include "platform/MessageBoxFlags.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string WithoutTrailingSeparators(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+bool ContainsEjpFiles(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        std::error_code ec;
+        const fs::file_status status = fs::status(path, ec);
+        if (fs::is_regular_file(status) && platform::EqualsNoCase(fs::path(path).extension().string(), ".ejp"))
+            return true;
+        if (!fs::is_directory(status)) continue;
+        std::vector<std::string> entries;
+        for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (!it->is_symlink(ec)) entries.push_back(it->path().string());
+        if (ContainsEjpFiles(entries)) return true;
+    }
+    return false;
+}
+
+void ReportFailedItems(QWidget* owner, const std::string& what,
+                       const std::vector<std::string>& failed) {
+    if (failed.empty()) return;
+    zel::RegisterOrganizerStrings();
+    std::string text = what + ":\n";
+    const size_t shown = std::min<size_t>(failed.size(), 8);
+    for (size_t i = 0; i < shown; ++i) text += "\n" + failed[i];
+    if (failed.size() > shown) text += "\n... and " + std::to_string(failed.size() - shown) + " more";
+    zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
+                                   const std::string& folder, bool copy) {
+    TransferOutcome outcome;
+    outcome.targets.assign(paths.size(), std::string());
+    const std::string destination = WithoutTrailingSeparators(folder) + "/";
+    CShellFileOperation operation;
+    operation.SetOwner(owner);
+    operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
+                       platform::FOF_ALLOWUNDO | platform::FOF_FILESONLY);
+    std::vector<std::string> sources, targets;
+    std::vector<size_t> places;
+    std::vector<std::string> tooLong;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string source = WithoutTrailingSeparators(paths[i]);
+        if (!Exists(source)) {
+            outcome.failed.push_back(paths[i]);
+            continue;
+        }
+        const std::string target = destination + GetFileNamePart(source);
+        if (target.size() > kMaxItemPath) {
+            tooLong.push_back(source);
+            continue;
+        }
+        operation.AddFile(false, source);
+        operation.AddFile(true, target);
+        sources.push_back(source);
+        targets.push_back(target);
+        places.push_back(i);
+    }
+    if (!sources.empty()) {
+        const int code = copy ? operation.Copy() : operation.Move();
+        outcome.userCancelled = operation.AnyOperationsAborted();
+        std::vector<std::string> mappings;
+        operation.GetNameMappings(mappings);
+        for (size_t m = 0; m + 1 < mappings.size(); m += 2)
+            for (std::string& target : targets)
+                if (target == mappings[m]) target = mappings[m + 1];
+        if (copy)
+            CopyCompanionPages(targets, sources);
+        else
+            MoveCompanionPages(targets, sources);
+        for (size_t k = 0; k < sources.size(); ++k) {
+            // Arrived: the target is there and, for a move, the source has gone.
+            const bool arrived = Exists(targets[k]) && (copy || !Exists(sources[k]) ||
+                                                        sources[k] == targets[k]);
+            if (arrived)
+                outcome.targets[places[k]] = targets[k];
+            else if (!outcome.userCancelled)
+                outcome.failed.push_back(sources[k]);
+        }
+        if (code != 0 && !outcome.userCancelled)
+            AppendLogLine("File operation into [%s] ended with %d", destination.c_str(), code);
+    }
+    ReportFailedItems(owner, copy ? "These items could not be copied" : "These items could not be moved",
+                      outcome.failed);
+    ReportFailedItems(owner, "These names are too long for the album and were not taken", tooLong);
+    outcome.failed.insert(outcome.failed.end(), tooLong.begin(), tooLong.end());
+    return outcome;
+}
+
+std::vector<std::string> DeleteAlbumItems(QWidget* owner, const std::vector<std::string>& paths,
+                                          bool permanently) {
+    std::vector<std::string> gone;
+    CShellFileOperation operation;
+    operation.SetOwner(owner);
+    operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_FILESONLY |
+                       (permanently ? 0 : platform::FOF_ALLOWUNDO));
+    std::vector<std::string> sources;
+    for (const std::string& path : paths)
+        if (Exists(path)) {
+            operation.AddFile(false, path);
+            sources.push_back(path);
+        }
+    if (sources.empty()) return gone;
+    operation.Delete();
+    DeleteCompanionPages(sources);
+    std::vector<std::string> failed;
+    for (const std::string& path : sources) {
+        if (!Exists(path))
+            gone.push_back(path);
+        else if (!operation.AnyOperationsAborted())
+            failed.push_back(path);
+    }
+    ReportFailedItems(owner, "These items could not be deleted", failed);
+    return gone;
+}

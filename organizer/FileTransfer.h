@@ -1,0 +1,36 @@
+#pragma once
+// Copying, moving and deleting the organizer's files through one file operation each, with
+// the album page files following their photos. Unlike the file manager's own operations these
+// never fail silently: whatever did not arrive (or was not deleted) is named to the user; only
+// the user's own cancel or "no" stays silent.
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+struct TransferOutcome {
+    // Per path given: where it arrived (a renamed copy under its new name), or empty.
+    std::vector<std::string> targets;
+    std::vector<std::string> failed;  // paths that did not arrive, not by the user's choice
+    bool userCancelled = false;       // the user cancelled or declined some item
+    bool AllArrived() const { return failed.empty() && !userCancelled; }
+};
+
+// Copies (`copy`) or moves the paths into the folder, each under its own name; a target path
+// longer than an album can hold is refused, never cut. Page files follow their photos. The
+// user is told of every failure over `owner`.
+TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
+                                   const std::string& folder, bool copy);
+
+// Deletes the items with their page files: to the Trash, or, inside the Photo Protector
+// folder (`permanently`), for good after the user confirmed it, since its photos must never
+// lie in plaintext in the Trash. Answers the paths that are gone.
+std::vector<std::string> DeleteAlbumItems(QWidget* owner, const std::vector<std::string>& paths,
+                                          bool permanently);
+
+// Whether any path is an .ejp file, or a folder holding one (linked folders not entered).
+bool ContainsEjpFiles(const std::vector<std::string>& paths);
+
+// Names the items that failed (at most a few, then a count) in one warning.
+void ReportFailedItems(QWidget* owner, const std::string& what, const std::vector<std::string>& failed);

@@ -1,0 +1,105 @@
+#include "organizer/PhotoSearch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QString>
+#include <ctime>
+
+#include "core/files/FolderListing.h"
+#include "core/files/PathUtils.h"
+#include "core/image/PhotoDescription.h"
+#include "core/ui/LongJob.h"
+#include "platform/CaseFold.h"
+
+namespace zel {
+namespace {
+
+bool IsSearchedExtension(const std::string& path) {
+    const std::string extension = GetFileExtension(path);
+    for (const char* wanted : {".jpg", ".jpeg", ".x9k", ".tif", ".tiff"})
+        if (platform::EqualsNoCase(extension, wanted)) return true;
+    return false;
+}
+
+bool IsRegularFile(const std::string& path, struct statx* times = nullptr) {
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_TYPE | STATX_MTIME | STATX_BTIME,
+              &info) != 0 ||
+        !S_ISREG(info.stx_mode))
+        return false;
+    if (times) *times = info;
+    return true;
+}
+
+std::string Lower(const std::string& text) {
+    return QString::fromStdString(text).toLower().toStdString();
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return !part.empty() && text.find(part) != std::string::npos;
+}
+
+bool InRange(int64_t time, int64_t from, int64_t to) { return time >= from && time <= to; }
+
+}  // namespace
+
+void ScanPhotoFiles(const std::string& folder, std::vector<std::string>& files) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return;
+    std::vector<std::string> subFolders;
+    for (const FolderEntry& entry : entries) {
+        const std::string path = folder + "/" + entry.name;
+        if (entry.kind == EntryKind::Folder)
+            subFolders.push_back(path);
+        else if (IsSearchedExtension(path) && IsRegularFile(path))
+            files.push_back(path);
+    }
+    for (const std::string& subFolder : subFolders) ScanPhotoFiles(subFolder, files);
+}
+
+bool MatchesSearch(const SearchJob& job, const std::string& path) {
+    const bool anyText = !job.fileName.empty() || !job.description.empty() || !job.keyword.empty();
+    const bool anyDate = job.modifiedCheck || job.createdCheck;
+    if (!anyText && !anyDate) return false;
+    if (anyText) {
+        const std::string name = Lower(GetFileName(path));
+        bool match = Contains(name, job.fileName) || Contains(name, job.keyword);
+        if (!match && (!job.description.empty() || !job.keyword.empty())) {
+            std::string description;
+            if (IsRegularFile(path) && ReadPhotoDescription(path, description)) {
+                description = Lower(description);
+                match = Contains(description, job.description) || Contains(description, job.keyword);
+            }
+        }
+        if (!match) return false;
+    }
+    if (anyDate) {
+        struct statx info {};
+        if (!IsRegularFile(path, &info)) return false;
+        const int64_t modified = info.stx_mtime.tv_sec;
+        // File systems that keep no birth time answer with the modification time.
+        const int64_t created = (info.stx_mask & STATX_BTIME) ? info.stx_btime.tv_sec : modified;
+        if (job.modifiedCheck && !InRange(modified, job.modifiedFrom, job.modifiedTo)) return false;
+        if (job.createdCheck && !InRange(created, job.createdFrom, job.createdTo)) return false;
+    }
+    return true;
+}
+
+void SearchThread(SearchJob& job, const CProgressReporter& progress) {
+    for (const std::string& candidate : job.candidates) {
+        progress.Step(candidate);
+        if (MatchesSearch(job, candidate)) job.results.push_back(candidate);
+    }
+}
+
+int64_t StartOfLocalDay(int64_t time) {
+    const time_t when = static_cast<time_t>(time);
+    std::tm local {};
+    localtime_r(&when, &local);
+    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&local));
+}
+
+}  // namespace zel

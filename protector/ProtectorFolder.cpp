@@ -1,0 +1,181 @@
+#include "protector/ProtectorFolder.h"
+
+#include <QString>
+#include <memory>
+
+#include "core/account/AccountRecord.h"
+#include "core/files/DiskDrives.h"
+#include "core/files/FolderTree.h"
+#include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "protector/ProtectorAccount.h"
+#include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorStrings.h"
+#include "protector/ProtectorWalk.h"
+
+namespace {
+
+CProtectorFolder::FreeSpaceProbe& Probe() {
+    static CProtectorFolder::FreeSpaceProbe probe;
+    return probe;
+}
+
+uint64_t FreeBytesOf(const std::string& folder) {
+    // The folder's own file system: the Photo Protector may lie on another one than "/".
+    return Probe() ? Probe()(folder) : GetFreeDiskBytes(folder);
+}
+
+int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t buttons = MB_OK) {
+    return zel::ZelMessageBox(owner, text, LoadResString(icon == MB_ICONINFORMATION ? 57812 : 57810),
+                              buttons | icon | MB_TOPMOST);
+}
+
+std::string SpaceWarning(const std::string& folder) {
+    return FillPlaceholders("%s [%s] %s!",
+                            {LoadResString(57609), folder, LoadResString(57610)});
+}
+
+// Enciphers or deciphers the tree when its path is the one it must be, under a progress
+// window; answers how many files stay unhandled.
+int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, QWidget* owner,
+               const std::string& caption, const std::string& text, int files,
+               const char* requiredPart) {
+    std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
+    if (QString::fromStdString(folder).contains(QString::fromUtf8(requiredPart), Qt::CaseInsensitive))
+        ProtectFolderTree(account, folder, encrypt, progress.get());
+    progress.reset();
+    RemovePartialCopies(folder);
+    const size_t left = encrypt ? FindPlainProtectableFiles(folder).size()
+                                : FindUndecipheredFiles(folder).size();
+    if (left > 0)
+        AppendLogLine("Photo Protector: %d file(s) left %s", static_cast<int>(left),
+                      encrypt ? "unencrypted" : "encrypted");
+    return static_cast<int>(left);
+}
+
+}  // namespace
+
+CProtectorFolder::CProtectorFolder(AccountRecord& account, std::string folder)
+    : m_account(account), m_folder(std::move(folder)) {
+    RegisterProtectorStrings();
+}
+
+bool CProtectorFolder::IsLoggedIn() const { return m_account.m_bLoggedIn != 0; }
+
+void CProtectorFolder::SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
+
+bool CProtectorFolder::HasRoomFor(uint64_t bytes, QWidget* owner) const {
+    // A file and its counterpart lie side by side until the counterpart is complete.
+    if (FreeBytesOf(m_folder) > 2 * bytes)
+        return true;
+    Tell(owner, SpaceWarning(m_folder), MB_ICONWARNING);
+    return false;
+}
+
+CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidget* owner,
+                                                             int* filesLeft) {
+    if (filesLeft)
+        *filesLeft = 0;
+    uint64_t bytes = 0;
+    const int files = CountFilesInFolder(m_folder, bytes);
+    if (files == 0)
+        return LockResult::Done;
+    if (!HasRoomFor(bytes, owner))
+        return LockResult::NoSpace;
+    const int left = WalkFolder(m_account, m_folder, encrypt, owner, LoadResString(57808), "",
+                                files, "Photo Protector");
+    if (filesLeft)
+        *filesLeft = left;
+    return left == 0 ? LockResult::Done : LockResult::FilesLeft;
+}
+
+bool CProtectorFolder::Login(QWidget* owner) {
+    if (IsLoggedIn())
+        return true;
+    CProtectorAccount account(m_account, m_folder);
+    if (!account.LoginOrCreateAccount())
+        return false;
+    int left = 0;
+    if (LockProtector(false, owner, &left) == LockResult::NoSpace) {
+        // Nothing was deciphered: the folder stays locked and so does the session.
+        m_account.m_szPassword.clear();
+        return false;
+    }
+    m_account.m_bLoggedIn = 1;
+    if (left > 0)
+        Tell(owner, FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_DECRYPTED), {std::to_string(left)}),
+             MB_ICONWARNING);
+    return true;
+}
+
+bool CProtectorFolder::Logout(QWidget* owner) {
+    if (!IsLoggedIn())
+        return true;
+    int left = 0;
+    const LockResult result = LockProtector(true, owner, &left);
+    if (result != LockResult::Done) {
+        const std::string count = std::to_string(result == LockResult::NoSpace ? 0 : left);
+        if (result == LockResult::FilesLeft)
+            Tell(owner, FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED), {count}),
+                 MB_ICONWARNING);
+        else
+            Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);
+        return false;
+    }
+    m_account.m_bLoggedIn = 0;
+    m_account.m_szPassword.clear();
+    return true;
+}
+
+int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {
+    RemovePartialCopies(m_folder);
+    if (IsLoggedIn())
+        return 0;
+    const size_t plain = FindPlainProtectableFiles(m_folder).size();
+    if (plain == 0)
+        return 0;
+    const std::string question =
+        FillPlaceholders(LoadResString(IDS_PROTECTOR_PLAIN_LEFT), {std::to_string(plain)});
+    if (Tell(owner, question, MB_ICONWARNING, MB_OKCANCEL) != IDOK)
+        return static_cast<int>(plain);
+    CProtectorAccount account(m_account, m_folder);
+    if (!account.LoginOrCreateAccount())
+        return static_cast<int>(plain);
+    // Logged in for this one walk: what the walk cannot encipher is reported like at a logout.
+    m_account.m_bLoggedIn = 1;
+    if (Logout(owner))
+        return 0;
+    const int left = static_cast<int>(FindPlainProtectableFiles(m_folder).size());
+    return left;
+}
+
+bool LockProtectorAtExit(AccountRecord& account, const std::string& folder, QWidget* owner) {
+    if (!account.m_bLoggedIn)
+        return true;
+    CProtectorFolder protector(account, folder);
+    if (protector.Logout(owner))
+        return true;
+    // The program ends anyway; the next start finds the plain files and locks them.
+    account.m_bLoggedIn = 0;
+    return false;
+}
+
+int DecipherProtectorForUninstall(AccountRecord& account, const std::string& folder,
+                                  QWidget* owner, const std::string& caption,
+                                  const std::string& text) {
+    RegisterProtectorStrings();
+    uint64_t bytes = 0;
+    const int files = CountFilesInFolder(folder, bytes);
+    if (files == 0)
+        return 0;
+    if (FreeBytesOf(folder) <= 2 * bytes) {
+        Tell(owner, SpaceWarning(folder), MB_ICONWARNING);
+        return -1;
+    }
+    return WalkFolder(account, folder, false, owner, caption, text, files, "Folder-Album");
+}

@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/files/MessageSink.h"
+#include "core/image/ExifReader.h"
+#include "core/image/JpegFile.h"
+#include "core/image/PhotoDescription.h"
+#include "core/ui/ShellFileOperation.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/EditDescriptionDlg.h"
+#include "organizer/ExifDlg.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileTransfer.h"
+#include "organizer/PhotoRotation.h"
+#include "organizer/PhotoSearch.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/ExifFixtures.h"
+#include "tests/core/JpegFixtures.h"
+#include "tests/organizer/OrganizerFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orgfixture::MakeFile;
+using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
+
+// Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
+class Boxes {
+public:
+    explicit Boxes(int answer = 1) {
+        previous_ = zel::SetZelMessageBoxAnswerer(
+            [this, answer](const std::string& text, const std::string&, uint32_t) {
+                texts.push_back(text);
+                return answer;
+            });
+    }
+    ~Boxes() { zel::SetZelMessageBoxAnswerer(previous_); }
+    std::vector<std::string> texts;
+
+private:
+    zel::MessageBoxAnswerer previous_;
+};
+
+// Writes beyond this many bytes fail as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+std::vector<std::string> Entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string CameraPhoto(const std::string& folder) {
+    exiffixture::Builder exif(false);
+    jpegfixture::Options options;
+    options.width = 32;
+    options.height = 16;
+    options.segments = {{0xE1, exif.Build({exif.Ascii(0x10F, "Mnemora Cam")}, {})}};
+    const std::string path = folder + "/camera.jpg";
+    testenv::WriteFile(path, jpegfixture::MakeJpeg(options));
+    return path;
+}
+
+TEST(PhotoRotation, TurnsThePhotoAndKeepsItsExifAndDescription) {
+    const std::string folder = testenv::MakeTempFolder("rotate");
+    const std::string photo = CameraPhoto(folder);
+    ASSERT_TRUE(WritePhotoDescription(photo, "Grandma's birthday"));
+    Boxes boxes;
+    ASSERT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
+    UINT width = 0, height = 0;
+    CSilentSink sink;
+    ASSERT_TRUE(ReadJpegSize(photo, width, height, sink));
+    EXPECT_EQ(width, 16u);
+    EXPECT_EQ(height, 32u);
+    std::string description;
+    EXPECT_TRUE(ReadPhotoDescription(photo, description));
+    EXPECT_EQ(description, "Grandma's birthday");
+    ExifSummary summary;
+    bool opened = false;
+    ASSERT_TRUE(ReadExifSummary(photo, summary, opened));
+    EXPECT_STREQ(summary.make, "Mnemora Cam");
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"camera.jpg"});
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
+    const std::string folder = testenv::MakeTempFolder("rotate");
+    jpegfixture::Options options;
+    options.width = 160;
+    options.height = 120;
+    const std::string photo = folder + "/photo.jpg";
+    testenv::WriteFile(photo, jpegfixture::MakeJpeg(options));
+    const std::string broken = MakeFile(folder, "broken.jpg", 50);
+    const std::string before = testenv::ReadFile(photo);
+    ASSERT_GT(before.size(), 1000u);
+    Boxes boxes;
+    EXPECT_FALSE(RotatePhotoKeepingDescription(broken, nullptr));
+    // Only a regular file is turned: a pipe named like a photo would block the program.
+    ASSERT_EQ(mkfifo((folder + "/pipe.jpg").c_str(), 0600), 0);
+    EXPECT_FALSE(RotatePhotoKeepingDescription(folder + "/pipe.jpg", nullptr));
+    EXPECT_EQ(testenv::ReadFile(photo), before);
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"broken.jpg", "photo.jpg", "pipe.jpg"}));
+    EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+TEST(FileTransfer, WhatDoesNotArriveIsToldAndAUsersNoIsNot) {
+    const std::string source = testenv::MakeTempFolder("from");
+    const std::string target = testenv::MakeTempFolder("to");
+    const std::string photo = MakePhoto(source, "a.jpg");
+    Boxes boxes;
+    // A target that is no folder: nothing can arrive.
+    const std::string notAFolder = MakeFile(target, "plain file");
+    TransferOutcome outcome = TransferIntoFolder(nullptr, {photo}, notAFolder, false);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{photo});
+    EXPECT_TRUE(fs::exists(photo));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("could not be moved"), std::string::npos);
+    boxes.texts.clear();
+    {
+        // A disk that fills during a copy.
+        const std::string large = MakeFile(source, "large.jpg", 5000);
+        FileSizeLimit full(1000);
+        outcome = TransferIntoFolder(nullptr, {large}, target, true);
+    }
+    EXPECT_EQ(outcome.failed.size(), 1u);
+    EXPECT_FALSE(fs::exists(target + "/large.jpg"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("could not be copied"), std::string::npos);
+
+    // A name too long for the album is refused, never cut.
+    boxes.texts.clear();
+    const std::string deep = target + "/" + std::string(kMaxItemPath - target.size() - 4, 'd');
+    fs::create_directory(deep);
+    outcome = TransferIntoFolder(nullptr, {photo}, deep, true);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{photo});
+    EXPECT_EQ(Entries(deep).size(), 0u);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("too long"), std::string::npos);
+
+    // The user declines to replace an existing file: silent.
+    boxes.texts.clear();
+    MakeFile(target, "a.jpg");
+    CShellFileOperation::SetAskerOverride(
+        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::No; });
+    outcome = TransferIntoFolder(nullptr, {photo}, target, true);
+    CShellFileOperation::SetAskerOverride(nullptr);
+    EXPECT_TRUE(outcome.userCancelled);
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(boxes.texts.empty());
+
+    // A copy into the folder the photo lives in arrives under a new name.
+    outcome = TransferIntoFolder(nullptr, {photo}, source, true);
+    ASSERT_EQ(outcome.targets.size(), 1u);
+    EXPECT_NE(outcome.targets[0], photo);
+    EXPECT_TRUE(fs::exists(outcome.targets[0]));
+}
+
+TEST(FileTransfer, PermanentDeleteAsksAndNeverUsesTheTrash) {
+    const std::string folder = testenv::MakeTempFolder("Photo Protector");
+    const std::string photo = MakePhoto(folder, "private.jpg");
+    std::vector<platform::FileOpQuestion> asked;
+    platform::FileOpAnswer answer = platform::FileOpAnswer::No;
+    CShellFileOperation::SetAskerOverride([&](const platform::FileOpQuestion& question) {
+        asked.push_back(question);
+        return answer;
+    });
+    EXPECT_TRUE(DeleteAlbumItems(nullptr, {photo}, true).empty());
+    EXPECT_TRUE(fs::exists(photo));
+    answer = platform::FileOpAnswer::Yes;
+    EXPECT_EQ(DeleteAlbumItems(nullptr, {photo}, true), std::vector<std::string>{photo});
+    CShellFileOperation::SetAskerOverride(nullptr);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].toTrash);
+    EXPECT_FALSE(fs::exists(photo));
+    const fs::path trash = fs::path(testenv::SandboxRoot()) / ".local/share/Trash/files";
+    EXPECT_FALSE(fs::exists(trash) && !fs::is_empty(trash));
+}
+
+TEST(EditDescription, TheFieldHoldsWhatTheTrailerStores) {
+    const struct {
+        QString text;
+        int fitted;
+    } cases[] = {
+        {QString(1024, 'a'), 1024},
+        {QString(1025, 'a'), 1024},
+        {QString(600, QChar(0x00E9)), 512},         // two bytes each
+        {QString("a") + QString(400, QChar(0x20AC)), 342},  // one, then three bytes each
+    };
+    for (const auto& c : cases) EXPECT_EQ(FitUtf8Bytes(c.text, 1024).size(), c.fitted);
+    // A pair of surrogates is never split.
+    QString emoji = QString(1022, 'x') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(FitUtf8Bytes(emoji, 1024).size(), 1022);
+
+    const std::string folder = testenv::MakeTempFolder("describe");
+    const std::string photo = MakePhoto(folder, "x.jpg");
+    CEditDescriptionDlg dialog(photo, "old", nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "Edit Description: x.jpg");
+    dialog.DescriptionField()->setPlainText(QString(1000, QChar(0x00E9)));
+    EXPECT_EQ(dialog.Description().size(), 1024u);
+    EXPECT_TRUE(WritePhotoDescription(photo, dialog.Description()));
+    std::string stored;
+    ASSERT_TRUE(ReadPhotoDescription(photo, stored));
+    EXPECT_EQ(stored, dialog.Description());
+
+    CEditDescriptionDlg missing(folder + "/gone.jpg", "", nullptr);
+    EXPECT_EQ(missing.windowTitle(), "Edit");
+}
+
+TEST(ExifDialog, RowsFollowTheRecord) {
+    ExifSummary s{};
+    std::strcpy(s.model, "Model only");
+    s.isColor = 0;
+    s.width = 640;
+    s.height = 480;
+    s.focalLength = 7.1f;
+    s.ccdWidth = 7.18f;
+    s.lightSource = 10;
+    s.meteringMode = 1;
+    s.process = 0xC2;
+    std::strcpy(s.comments, "first\nsecond\n");
+    const ExifLists lists = MakeExifLists(s);
+    EXPECT_TRUE(lists.camera.empty()) << "no make: neither make nor model";
+    const auto has = [](const ExifRows& rows, const std::string& label, const std::string& value) {
+        return std::find(rows.begin(), rows.end(), std::make_pair(label, value)) != rows.end();
+    };
+    EXPECT_TRUE(has(lists.image, "Color/bw", "Black and white"));
+    EXPECT_TRUE(has(lists.image, "35mm equivalent", "36mm"));
+    EXPECT_TRUE(has(lists.image, "Focal Length", " 7.1mm"));
+    EXPECT_TRUE(has(lists.image, "Whitebalance", "cloudy"));
+    for (const auto& row : lists.image) EXPECT_NE(row.first, "Metering Mode");
+    EXPECT_EQ(lists.miscellaneous,
+              (ExifRows{{"Flash Used", "No"}, {"Encoding", "Progressive"},
+                        {"Comment", "first"}, {"Comment", "second"}}));
+
+    // A page file is no camera photo.
+    const std::string folder = testenv::MakeTempFolder("exif");
+    testenv::WriteFile(folder + "/page.x9k", jpegfixture::AsPageFile(testenv::ReadFile(CameraPhoto(folder))));
+    bool opened = false;
+    EXPECT_FALSE(ReadExifSummary(folder + "/page.x9k", s, opened));
+    EXPECT_TRUE(opened);
+    Boxes boxes;
+    CExifDlg dialog;
+    dialog.m_szPath = folder + "/page.x9k";
+    EXPECT_EQ(dialog.DoModal(), QDialog::Rejected);
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"No EXIF Information!"});
+}
+
+TEST(PhotoSearch, NamesDescriptionsAndDatesOverRegularFilesOnly) {
+    const std::string root = testenv::MakeTempFolder("search");
+    const std::string beachName = MakePhoto(root, "Beach01.jpg");
+    const std::string trip = MakeFolder(root, "trip");
+    const std::string described = MakePhoto(trip, "img_0002.JPG");
+    ASSERT_TRUE(WritePhotoDescription(described, "A day at the BEACH"));
+    const std::string page = MakeFile(trip, "beach page.x9k");
+    MakeFile(trip, "beach.txt");
+    ASSERT_EQ(mkfifo((trip + "/beach pipe.jpg").c_str(), 0600), 0);
+    fs::create_directory_symlink(root, trip + "/loop");
+
+    std::vector<std::string> candidates;
+    zel::ScanPhotoFiles(root, candidates);
+    EXPECT_EQ(candidates, (std::vector<std::string>{beachName, described, page}));
+
+    zel::SearchJob job;
+    job.candidates = candidates;
+    const auto hits = [&] {
+        std::vector<std::string> found;
+        for (const std::string& path : job.candidates)
+            if (zel::MatchesSearch(job, path)) found.push_back(path);
+        return found;
+    };
+    job.keyword = "beach";
+    EXPECT_EQ(hits(), (std::vector<std::string>{beachName, described, page}));
+    job.keyword.clear();
+    job.fileName = "beach";
+    EXPECT_EQ(hits(), (std::vector<std::string>{beachName, page}));
+    job.fileName.clear();
+    job.description = "day at";
+    EXPECT_EQ(hits(), std::vector<std::string>{described});
+    job.description.clear();
+    EXPECT_TRUE(hits().empty()) << "no criterion finds nothing";
+
+    // Dates alone: a range ending before the file's time misses it, one reaching it finds it.
+    const int64_t now = std::time(nullptr);
+    const std::time_t old = 1000000000;  // 2001
+    const struct timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, beachName.c_str(), times, 0), 0);
+    job.modifiedCheck = 1;
+    job.modifiedFrom = zel::StartOfLocalDay(now);
+    job.modifiedTo = now + 5;
+    EXPECT_EQ(hits(), (std::vector<std::string>{described, page}));
+    job.modifiedFrom = old - 10;
+    job.modifiedTo = old;
+    EXPECT_EQ(hits(), std::vector<std::string>{beachName});
+    EXPECT_EQ(zel::StartOfLocalDay(now) % 60, 0);
+}
+
+}  // namespace

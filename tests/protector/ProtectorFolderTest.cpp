@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "core/files/ResString.h"
+#include "protector/EjpFile.h"
+#include "protector/ProtectorFolder.h"
+#include "protector/ProtectorLeftovers.h"
+#include "tests/protector/AccountFixture.h"
+
+namespace {
+
+using namespace protectortest;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+// Every regular file below the folder by relative path, with its bytes.
+std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path().string());
+    return files;
+}
+
+std::string Bytes(size_t size, char seed) {
+    std::string bytes(size, seed);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 13);
+    return bytes;
+}
+
+// Writes beyond this many bytes fail as on a full disk (the signal that would end the process
+// is ignored, so the write answers an error instead).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+class ProtectorFolderTest : public AccountFixture {
+protected:
+    CProtectorFolder protector_{account_, folder_};
+
+    void TearDown() override {
+        CProtectorFolder::SetFreeSpaceProbe({});
+        AccountFixture::TearDown();
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+    void ExpectNothingPlain() {
+        EXPECT_TRUE(FindPlainProtectableFiles(folder_).empty());
+        for (const auto& [name, bytes] : Files(folder_))
+            EXPECT_EQ(fs::path(name).extension(), ".ejp") << name;
+    }
+    bool LogInWith(const std::string& password) {
+        scripts_ = {Login(kUser, password)};
+        dialogs_.clear();
+        return protector_.Login(nullptr);
+    }
+};
+
+TEST_F(ProtectorFolderTest, AccountLockAndUnlockGiveBackEveryPhotoByteForByte) {
+    scripts_ = {Type({{CNewAccountDlg::IDC_USER_NAME, kUser},
+                      {CNewAccountDlg::IDC_PASSWORD, kPassword},
+                      {CNewAccountDlg::IDC_CONFIRM, kPassword}},
+                     CNewAccountDlg::IDC_OK)};
+    ASSERT_TRUE(protector_.Login(nullptr));
+    EXPECT_TRUE(protector_.IsLoggedIn());
+    Put("beach.jpg", Bytes(70000, 'b'));
+    Put("trip/day 1/clip.mov", Bytes(3000, 'c'));
+    Put("trip/empty.jpg", "");
+    Put("song.mp3", "not protected");
+    const auto opened = Files(folder_);
+
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    EXPECT_TRUE(account_.m_szPassword.empty());
+    EXPECT_TRUE(FindPlainProtectableFiles(folder_).empty());
+    EXPECT_TRUE(IsProtectedFile(Path("beach.jpg.ejp")));
+
+    EXPECT_FALSE(LogInWith("a wrong secret"));
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    EXPECT_TRUE(IsProtectedFile(Path("beach.jpg.ejp"))) << "a failed login deciphers nothing";
+    boxes_.clear();
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(Files(folder_), opened);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ProtectorFolderTest, FullDiskDuringLogoutKeepsTheUserLoggedInAndSaysSo) {
+    LogIn();
+    Put("small.jpg", Bytes(1000, 's'));
+    Put("large.jpg", Bytes(300000, 'l'));
+    {
+        FileSizeLimit full(100000);
+        EXPECT_FALSE(protector_.Logout(nullptr));
+    }
+    EXPECT_TRUE(protector_.IsLoggedIn());
+    EXPECT_EQ(account_.m_szPassword, kPassword);
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("1 file(s)"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(300000, 'l'));
+    EXPECT_EQ(Files(folder_).size(), 2u) << "no partial file is left beside them";
+
+    // With room again the same logout locks everything.
+    EXPECT_TRUE(protector_.Logout(nullptr));
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    ExpectNothingPlain();
+}
+
+TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphered) {
+    LogIn();
+    Put("small.jpg", Bytes(1000, 's'));
+    Put("large.jpg", Bytes(300000, 'l'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    {
+        FileSizeLimit full(100000);
+        EXPECT_TRUE(LogInWith(kPassword));
+    }
+    EXPECT_TRUE(protector_.IsLoggedIn());
+    EXPECT_EQ(ReadFile(Path("small.jpg")), Bytes(1000, 's'));
+    EXPECT_TRUE(IsProtectedFile(Path("large.jpg.ejp")));
+    EXPECT_FALSE(fs::exists(Path("large.jpg")));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("could not be decrypted"), std::string::npos) << boxes_[0];
+
+    // The next logout and login bring the large photo back whole.
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(300000, 'l'));
+}
+
+TEST_F(ProtectorFolderTest, TooLittleRoomRefusesBothWalksWithoutTouchingAFile) {
+    LogIn();
+    Put("photo.jpg", Bytes(5000, 'p'));
+    // The check reads the folder's own file system and needs more than twice the bytes.
+    std::string asked;
+    CProtectorFolder::SetFreeSpaceProbe([&](const std::string& folder) {
+        asked = folder;
+        return uint64_t{10000};
+    });
+    EXPECT_FALSE(protector_.Logout(nullptr));
+    EXPECT_EQ(asked, folder_);
+    EXPECT_TRUE(protector_.IsLoggedIn());
+    EXPECT_EQ(ReadFile(Path("photo.jpg")), Bytes(5000, 'p'));
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[0], "Drive Space of [" + folder_ + "] is not enough!");
+
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{10001}; });
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{100}; });
+    EXPECT_FALSE(LogInWith(kPassword));
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    EXPECT_TRUE(account_.m_szPassword.empty());
+    ExpectNothingPlain();
+}
+
+TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPlainPhotos) {
+    LogIn();
+    Put("a.jpg", Bytes(1000, 'a'));
+    // A folder's own files are walked before its sub-folders: a.jpg is opened first.
+    Put("later/b.jpg", Bytes(400000, 'b'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    const auto locked = Files(folder_);
+
+    // A login killed half-way: the process ends by the signal of a write beyond its limit.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{200000, 200000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        account_.m_szPassword = kPassword;
+        ProtectFolderTree(account_, folder_, false, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(ReadFile(Path("a.jpg")), Bytes(1000, 'a')) << "the killed login opened a.jpg";
+    EXPECT_EQ(Files(folder_).size(), 3u) << "a.jpg, b.jpg.ejp and b.jpg's partial copy";
+
+    scripts_ = {Login(kUser, kPassword)};
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_EQ(dialogs_, std::vector<std::string>{"login"});
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    ExpectNothingPlain();
+    EXPECT_EQ(Files(folder_).at("later/b.jpg.ejp"), locked.at("later/b.jpg.ejp"));
+
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(ReadFile(Path("a.jpg")), Bytes(1000, 'a'));
+    EXPECT_EQ(ReadFile(Path("later/b.jpg")), Bytes(400000, 'b'));
+}
+
+TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {
+    LogIn();
+    Put("photo.jpg", "open");
+    EXPECT_TRUE(LockProtectorAtExit(account_, folder_, nullptr));
+    EXPECT_FALSE(protector_.IsLoggedIn());
+    ExpectNothingPlain();
+    const auto locked = Files(folder_);
+    EXPECT_TRUE(LockProtectorAtExit(account_, folder_, nullptr));
+    EXPECT_EQ(Files(folder_), locked);
+}
+
+TEST_F(ProtectorFolderTest, UninstallDeciphersEveryFileOfTheProvenAccount) {
+    LogIn();
+    Put("photo.jpg", "photo");
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(account_.CheckLogin(kUser, kPassword));
+    // The folder is named below a Folder-Album root in the program; here its path must hold it.
+    const std::string album = testenv::MakeTempFolder("Folder-Album") + "/Photo Protector";
+    fs::create_directories(album);
+    fs::rename(Path("photo.jpg.ejp"), album + "/photo.jpg.ejp");
+    EXPECT_EQ(DecipherProtectorForUninstall(account_, album, nullptr, "Uninstall", "Decrypting"), 0);
+    EXPECT_EQ(ReadFile(album + "/photo.jpg"), "photo");
+}
+
+}  // namespace
