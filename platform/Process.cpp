@@ -2,10 +2,13 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -65,8 +68,45 @@ bool ChildProcess::Running() {
     return !ended_;
 }
 
+void ChildProcess::Terminate() {
+    if (pid_ > 0 && !ended_)
+        kill(pid_, SIGTERM);
+}
+
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder) {
+    return StartProcess(argv, workingFolder, ChildStreams{});
+}
+
+std::optional<std::string> FindProgram(const std::string& name) {
+    if (name.empty())
+        return std::nullopt;
+    if (name.find('/') != std::string::npos)
+        return access(name.c_str(), X_OK) == 0 ? std::optional<std::string>(name) : std::nullopt;
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(':', start);
+        if (end == std::string::npos)
+            end = folders.size();
+        const std::string folder = folders.substr(start, end - start);
+        // Only absolute PATH entries: a relative one would depend on the current folder.
+        if (!folder.empty() && folder[0] == '/') {
+            const std::string candidate = folder + "/" + name;
+            struct stat info {};
+            if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+                access(candidate.c_str(), X_OK) == 0)
+                return candidate;
+        }
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
+                                         const std::string& workingFolder,
+                                         const ChildStreams& streams) {
     if (argv.empty() || argv[0].empty())
         return std::nullopt;
     std::vector<char*> args;
@@ -84,6 +124,12 @@ std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
     int rc = workingFolder.empty()
                  ? 0
                  : posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (rc == 0 && streams.input >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.input, 0);
+    if (rc == 0 && streams.output >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 1);
+    if (rc == 0 && streams.output >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 2);
     pid_t pid = -1;
     if (rc == 0) {
         // posix_spawnp searches PATH only for names without '/'.

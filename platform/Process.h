@@ -25,6 +25,9 @@ public:
     std::optional<int> Wait();
     // True while it runs; once it ended, Wait() answers at once.
     bool Running();
+    // Asks it to end (SIGTERM). Only a child not yet waited for is signalled, so the pid cannot
+    // name another process by then.
+    void Terminate();
 
 private:
     pid_t pid_;
@@ -36,6 +39,21 @@ private:
 // cannot be started (missing, not executable, empty argv).
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder = "");
+
+// Where a child's standard streams go; -1 keeps this process's own.
+struct ChildStreams {
+    int input = -1;   // the child's standard input
+    int output = -1;  // the child's standard output and error
+};
+
+// StartProcess with the child's standard streams set.
+std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
+                                         const std::string& workingFolder,
+                                         const ChildStreams& streams);
+
+// The absolute path of a program found on PATH (or the name itself when it holds a '/' and is
+// executable); nothing when there is none.
+std::optional<std::string> FindProgram(const std::string& name);
 
 // Starts the program and lets it run; answers whether it started.
 bool RunProcess(const std::vector<std::string>& argv, const std::string& workingFolder = "");

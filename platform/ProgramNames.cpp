@@ -17,7 +17,8 @@ constexpr OwnFile kOwnFiles[] = {
     // The autorun CD carries exactly ZELCab's package, so ZELCab plays it.
     {"zelcdrom.exe", "zelcab"},
     {"Uninstall.exe", "uninstall"},   {"ZELCtrl.dll", "libzelctrl.so"},
-    {"QIVIdle.dll", "libqividle.so"},
+    {"QIVIdle.dll", "libqividle.so"}, {"Mpegenc.dll", "libmpegenc.so"},
+    {"Mplex.dll", "libmplex.so"},     {"ZelSaver.scr", "zelsaver"},
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
+#include "zelapp/OutputHandlers.h"
 #include "zelapp/StartupDecisions.h"
 
 namespace zel {
@@ -152,6 +153,7 @@ void CZELApp::BuildWorkingFolders(bool create) {
 
 bool CZELApp::OnFileNew() {
     m_pMainFrame = std::make_unique<CMainFrame>(m_pOrgTemplate, m_pAlbumTemplate);
+    InstallOutputHandlers(*m_pMainFrame);
     m_pMainFrame->show();
     // Plain photos an interrupted session left in the Photo Protector are locked first thing,
     // once the window is there to own the question.

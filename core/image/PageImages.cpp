@@ -16,18 +16,6 @@ bool IsTiffPath(const std::string& path) {
     return lower.endsWith(".tif") || lower.endsWith(".tiff");
 }
 
-// A TIFF read straight through libtiff (no JPEG in between), anything else as JPEG or page file.
-PackedDib ReadPictureToDib(const std::string& path, IMessageSink& sink) {
-    if (!IsTiffPath(path)) return ReadJpegToDib(path, sink);
-    TiffRaster raster;
-    if (!ReadTiffRaster(path, raster, true) || !raster.pixels) return {};
-    // The raster's bytes are red, green, blue, alpha, bottom line first: the DIB's own order.
-    QImage rows(reinterpret_cast<const uchar*>(raster.pixels.get()), static_cast<int>(raster.width),
-                static_cast<int>(raster.height), static_cast<qsizetype>(raster.width) * 4,
-                QImage::Format_RGBX8888);
-    return BitmapToDib(rows.mirrored(false, true), BI_RGB, 24);
-}
-
 // The background with the photo in its photo area; null when the background cannot be loaded.
 QImage Compose(const PackedDib& background, const PackedDib& photo) {
     QImage surface(GetDibWidth(background), GetDibHeight(background), QImage::Format_RGB32);
@@ -56,6 +44,17 @@ BOOL SaveImageAsJpeg(const std::string& path, const QImage& image, IMessageSink&
 }
 
 }  // namespace
+
+PackedDib ReadPictureToDib(const std::string& path, IMessageSink& sink) {
+    if (!IsTiffPath(path)) return ReadJpegToDib(path, sink);
+    TiffRaster raster;
+    if (!ReadTiffRaster(path, raster, true) || !raster.pixels) return {};
+    // The raster's bytes are red, green, blue, alpha, bottom line first: the DIB's own order.
+    QImage rows(reinterpret_cast<const uchar*>(raster.pixels.get()), static_cast<int>(raster.width),
+                static_cast<int>(raster.height), static_cast<qsizetype>(raster.width) * 4,
+                QImage::Format_RGBX8888);
+    return BitmapToDib(rows.mirrored(false, true), BI_RGB, 24);
+}
 
 QRect FitPhotoIntoPageArea(int width, int height) {
     // The factors are the doubles nearest 1/728 and 1/546, kept as they always were so page

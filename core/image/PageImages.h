@@ -43,5 +43,9 @@ BOOL RenderPageJpeg(const std::string& background, const std::string& photo, con
 BOOL MakeWallpaperBmp(const std::string& source, const std::string& destination, BOOL grey,
                       IMessageSink& sink);
 
+// A photo as a 24-bit DIB: a TIFF read straight through libtiff (no JPEG in between), anything
+// else as JPEG or page file. Null when it cannot be read.
+PackedDib ReadPictureToDib(const std::string& path, IMessageSink& sink);
+
 // Makes the pixels of a 24-bit DIB grey in place: (30 red + 59 green + 11 blue) / 100.
 void ConvertDibToGrey(PackedDib& dib);

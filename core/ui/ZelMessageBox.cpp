@@ -16,6 +16,11 @@ MessageBoxAnswerer SetZelMessageBoxAnswerer(MessageBoxAnswerer answerer) {
     return answerer;
 }
 
+bool HasZelMessageBoxAnswerer() {
+    std::lock_guard<std::mutex> guard(g_answererLock);
+    return static_cast<bool>(g_answerer);
+}
+
 int ZelMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                   uint32_t type) {
     MessageBoxAnswerer answerer;

@@ -20,5 +20,7 @@ int ZelMessageBox(QWidget* owner, const std::string& text, const std::string& ca
 // Installs the answerer used from now on and hands back the one it replaces; an empty answerer
 // brings the message box back.
 MessageBoxAnswerer SetZelMessageBoxAnswerer(MessageBoxAnswerer answerer);
+// Whether an answerer stands in for the user (windows of our own then go to it as text too).
+bool HasZelMessageBoxAnswerer();
 
 }  // namespace zel

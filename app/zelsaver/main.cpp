@@ -1,0 +1,50 @@
+// The screen saver: plays the album appended to its own file. Standing alone it covers the
+// screen and ends at a key or a pointer move; started by xscreensaver ("-root", "-window-id"
+// or XSCREENSAVER_WINDOW) it draws into the window that program hands over.
+#include <QApplication>
+#include <QWindow>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/formats/AlbumPackage.h"
+#include "core/ui/TerminationSignals.h"
+#include "players/ExtractionFolder.h"
+#include "players/SaverAlbum.h"
+#include "players/SaverWindow.h"
+
+namespace {
+
+// The window to draw into, 0 for a window of our own.
+WId HostWindow(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-window-id") == 0)
+            return static_cast<WId>(std::strtoull(argv[i + 1], nullptr, 0));
+    }
+    if (const char* given = std::getenv("XSCREENSAVER_WINDOW"))
+        return static_cast<WId>(std::strtoull(given, nullptr, 0));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    CloseOnTerminationSignals(application);
+    player::SaverAlbum album;
+    if (!player::UnpackSaverAlbum(GetModulePath(), album))
+        return 1;
+    const WId host = HostWindow(argc, argv);
+    player::CSaverWindow window(album, host == 0);
+    QWindow* foreign = host ? QWindow::fromWinId(host) : nullptr;
+    if (foreign) {
+        window.setParent(foreign);
+        window.setGeometry(QRect(QPoint(0, 0), foreign->geometry().size()));
+        window.show();
+    } else {
+        window.showFullScreen();
+    }
+    window.Start();
+    const int code = application.exec();
+    player::RemoveExtractionFolder(album.folder);
+    return code;
+}

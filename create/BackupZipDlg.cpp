@@ -1,0 +1,114 @@
+#include "create/BackupZipDlg.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "core/files/FileUtils.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/BackupZip.h"
+#include "create/OutputDestination.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+BackupZipTarget BackupZipTargetOf(const std::string& destination) {
+    const fs::path path(destination);
+    BackupZipTarget target;
+    target.folder = path.parent_path().string();
+    if (target.folder.empty())
+        target.folder = ".";
+    target.baseName = path.stem().string();
+    return target;
+}
+
+CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& albumRoot)
+    : QDialog(owner), m_folder(folder) {
+    setWindowTitle("Create: Album Backup File (*.zip)");
+    setFont(QFont("Arial", 8));
+    auto* layout = new QVBoxLayout(this);
+    std::string shown = folder;
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    const std::string name = fs::path(shown).filename().string();
+    std::string relative = shown;
+    if (!albumRoot.empty() && shown.rfind(albumRoot + "/", 0) == 0)
+        relative = shown.substr(albumRoot.size() + 1);
+    auto* album = new QLabel(QString::fromStdString("Selected Folder/Album for Backup: " + name), this);
+    album->setObjectName("1044");
+    layout->addWidget(album);
+    auto* path = new QLabel(QString::fromStdString("Path: " + relative), this);
+    path->setObjectName("1045");
+    layout->addWidget(path);
+    QFont bold("Arial", 10, QFont::Bold);
+    auto* note = new QLabel("All Photos and Album Pages of the Selected Folder/Album will be backed up.", this);
+    note->setFont(bold);
+    layout->addWidget(note);
+    layout->addWidget(new QLabel("Destination for Album Backup File (*.zip):", this));
+    auto* row = new QHBoxLayout;
+    m_destination = new QLineEdit(this);
+    m_destination->setObjectName("1018");
+    m_destination->setMinimumWidth(360);
+    row->addWidget(m_destination);
+    auto* browse = new QPushButton("&Browse...", this);
+    browse->setObjectName("1010");
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    row->addWidget(browse);
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("1070");
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("1013");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Album Backup File", ".zip", false));
+}
+
+std::string CBackupZipDlg::Destination() const {
+    return m_destination->text().toStdString();
+}
+
+void CBackupZipDlg::SetDestination(const std::string& path) {
+    m_destination->setText(QString::fromStdString(path));
+}
+
+std::string CBackupZipDlg::ZipPath() const {
+    return BackupZipTargetOf(Destination()).Path();
+}
+
+void CBackupZipDlg::OnBrowse() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Destination for Album Backup File (*.zip)", m_destination->text(),
+        "Album Backup File (*.zip);;All Files (*)");
+    if (!chosen.isEmpty())
+        m_destination->setText(chosen);
+}
+
+void CBackupZipDlg::OnOK() {
+    if (Destination().empty())
+        return;
+    const std::string zipPath = ZipPath();
+    if (PathIsInsideFolder(zipPath, m_folder)) {
+        zel::ZelMessageBox(this,
+                           "The backup file cannot be kept inside the folder it backs up. "
+                           "Please choose another destination.",
+                           "Warning!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The question names the archive that will be replaced, whatever extension was typed.
+    if (FileAttrKind(zipPath) == 0 &&
+        zel::ZelMessageBox(this, zipPath + " already exists. \n\nDo you want to replace it? ",
+                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+        return;
+    accept();
+}

@@ -1,0 +1,33 @@
+#include "create/OutputDestination.h"
+
+#include "core/files/FileUtils.h"
+#include "core/files/FolderDelete.h"
+#include "platform/Paths.h"
+
+std::string FirstFreeDestination(const std::string& folder, const std::string& base,
+                                 const std::string& extension, bool wantFolder) {
+    const int takenKind = wantFolder ? 1 : 0;
+    std::string candidate = folder + "/" + base + extension;
+    for (int number = 2; FileAttrKind(candidate) == takenKind; ++number)
+        candidate = folder + "/" + base + " " + std::to_string(number) + extension;
+    return candidate;
+}
+
+COutputRunFolder::COutputRunFolder() {
+    if (std::optional<std::string> temp = platform::TempFolder()) {
+        if (std::optional<std::string> folder = platform::MakeUniqueTempFolder(*temp, "zelrun"))
+            m_path = *folder;
+    }
+}
+
+COutputRunFolder::~COutputRunFolder() {
+    if (!m_path.empty())
+        DeleteFolderTree(m_path);
+}
+
+std::optional<std::string> COutputRunFolder::NewFile(const std::string& prefix,
+                                                     const std::string& suffix) const {
+    if (m_path.empty())
+        return std::nullopt;
+    return platform::MakeUniqueTempFile(m_path, prefix, suffix);
+}

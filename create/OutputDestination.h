@@ -1,0 +1,31 @@
+#pragma once
+// The destinations the Create dialogs propose and the folder each run works in.
+
+#include <optional>
+#include <string>
+
+// "<folder>/<base><extension>", or, while something of that kind is there, the same with " 2",
+// " 3" ... after the base: the first name no file takes (`wantFolder` false) or no folder takes
+// (`wantFolder` true; a plain file of the name does not count then).
+std::string FirstFreeDestination(const std::string& folder, const std::string& base,
+                                 const std::string& extension, bool wantFolder);
+
+// One output run's private scratch folder in the suite's temp folder, made fresh (mode 0700,
+// unique name) and deleted with everything in it when the object goes, on every path out of
+// the run. Fixed scratch names would let a failed run hand its leftovers to the next one.
+class COutputRunFolder {
+public:
+    COutputRunFolder();
+    ~COutputRunFolder();
+    COutputRunFolder(const COutputRunFolder&) = delete;
+    COutputRunFolder& operator=(const COutputRunFolder&) = delete;
+
+    bool IsValid() const { return !m_path.empty(); }
+    // The folder without a trailing '/'; empty when it could not be made.
+    const std::string& Path() const { return m_path; }
+    // A new empty file in the folder "<prefix>XXXXXX<suffix>"; nothing when it cannot be made.
+    std::optional<std::string> NewFile(const std::string& prefix, const std::string& suffix = "") const;
+
+private:
+    std::string m_path;
+};

@@ -1,0 +1,139 @@
+#include "create/PhotoVcdDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/files/FileUtils.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/OutputDestination.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+
+VideoDiscEstimate EstimateVideoDisc(int pictures, int secondsPerImage, bool mp3Music) {
+    const int units = pictures + (mp3Music ? 6 : 2);
+    const int megabytes = 655 * secondsPerImage * (pictures + 2) / 1024 + (mp3Music ? 3 : 0);
+    return {units / 2 + 1, megabytes};
+}
+
+std::string VideoDiscEstimateQuestion(const VideoDiscEstimate& estimate) {
+    char text[400];
+    std::snprintf(text, sizeof text, "%s %6d %s \n\n%s %6d MB \n\n%s",
+                  "Estimated Time For Creating Zedaz EDE File:", estimate.minutes, "minutes",
+                  "Estimated Disk Space For This Zedaz EDE File:", estimate.megabytes,
+                  "Do you want to continue now?");
+    return text;
+}
+
+CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const std::string& albumPath)
+    : QDialog(owner) {
+    setWindowTitle("Create: Zedaz EDE");
+    setFont(QFont("Arial", 8));
+    auto* layout = new QVBoxLayout(this);
+    auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
+    album->setObjectName("1044");
+    layout->addWidget(album);
+    auto* path = new QLabel(QString::fromStdString("Path: " + albumPath), this);
+    path->setObjectName("1045");
+    layout->addWidget(path);
+    auto* note = new QLabel("The Effects will be based on selected album's Setting in Album View.", this);
+    note->setFont(QFont("Arial", 10, QFont::Bold));
+    layout->addWidget(note);
+
+    auto* secondsRow = new QHBoxLayout;
+    secondsRow->addWidget(new QLabel("Display Each Image", this));
+    m_seconds = new QComboBox(this);
+    m_seconds->setObjectName("1030");
+    for (int s = 1; s <= 10; ++s)
+        m_seconds->addItem(QString::number(s));
+    m_seconds->setCurrentIndex(2);
+    secondsRow->addWidget(m_seconds);
+    secondsRow->addWidget(new QLabel("Seconds", this));
+    secondsRow->addStretch();
+    layout->addLayout(secondsRow);
+
+    layout->addWidget(new QLabel("Zedaz EDE shows:", this));
+    m_content = new QButtonGroup(this);
+    const char* contents[] = {"Photos Only", "Album Pages"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(contents[i], this);
+        button->setObjectName(i == 0 ? "900" : "1001");
+        m_content->addButton(button, i);
+        layout->addWidget(button);
+    }
+    m_content->button(0)->setChecked(true);
+
+    layout->addWidget(new QLabel("Destination for Zedaz EDE File (*.mpg):", this));
+    auto* row = new QHBoxLayout;
+    m_output = new QLineEdit(this);
+    m_output->setObjectName("1018");
+    m_output->setMinimumWidth(360);
+    row->addWidget(m_output);
+    auto* browse = new QPushButton("&Browse...", this);
+    browse->setObjectName("1010");
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    row->addWidget(browse);
+    layout->addLayout(row);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("1070");
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("1013");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    SetOutputPath(FirstFreeDestination(platform::DesktopFolder(), "Photo_VCD", ".mpg", false));
+}
+
+std::string CPhotoVcdDlg::OutputPath() const {
+    return m_output->text().toStdString();
+}
+
+void CPhotoVcdDlg::SetOutputPath(const std::string& path) {
+    m_output->setText(QString::fromStdString(path));
+}
+
+int CPhotoVcdDlg::SecondsPerImage() const {
+    return m_seconds->currentIndex() + 1;
+}
+
+void CPhotoVcdDlg::SetSecondsPerImage(int seconds) {
+    m_seconds->setCurrentIndex(std::clamp(seconds, 1, 10) - 1);
+}
+
+bool CPhotoVcdDlg::AlbumPages() const {
+    return m_content->checkedId() == 1;
+}
+
+void CPhotoVcdDlg::SetAlbumPages(bool albumPages) {
+    m_content->button(albumPages ? 1 : 0)->setChecked(true);
+}
+
+void CPhotoVcdDlg::OnBrowse() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Destination for Zedaz EDE File (*.mpg)", m_output->text(),
+        "Zedaz EDE File (*.mpg);;All Files (*)");
+    if (!chosen.isEmpty())
+        m_output->setText(chosen);
+}
+
+void CPhotoVcdDlg::OnOK() {
+    const std::string output = OutputPath();
+    if (output.empty())
+        return;
+    if (FileAttrKind(output) == 0 &&
+        zel::ZelMessageBox(this, output + " already exists. \n\nDo you want to replace it? ",
+                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+        return;
+    accept();
+}

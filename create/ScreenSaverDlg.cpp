@@ -1,0 +1,166 @@
+#include "create/ScreenSaverDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "core/files/FileUtils.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/OutputDestination.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+
+CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>& pages,
+                                 const std::string& albumName)
+    : QDialog(owner) {
+    setWindowTitle("Create: Rezov Avadud Avedo");
+    setFont(QFont("Arial", 8));
+    auto* layout = new QVBoxLayout(this);
+    auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
+    album->setObjectName("1044");
+    layout->addWidget(album);
+    layout->addWidget(new QLabel("All Photo Files in Selected Album:", this));
+    auto* list = new QListWidget(this);
+    list->setObjectName("1000");
+    for (const std::string& page : pages)
+        list->addItem(QString::fromStdString(std::filesystem::path(page).filename().string()));
+    list->setMaximumHeight(120);
+    layout->addWidget(list);
+
+    auto* form = new QFormLayout;
+    m_images = new QComboBox(this);
+    m_images->setObjectName("1063");
+    m_images->addItems({"Photos Only", "Album Pages"});
+    form->addRow("Images:", m_images);
+    m_seconds = new QSpinBox(this);
+    m_seconds->setObjectName("1037");
+    m_seconds->setRange(ScreenSaverSettings::kMinSeconds, ScreenSaverSettings::kMaxSeconds);
+    form->addRow("Display each image (seconds):", m_seconds);
+    m_effect = new QComboBox(this);
+    m_effect->setObjectName("1005");
+    m_effect->addItems({"Random", "Circle Fade In", "Circle Fade Out", "Circle Wipe Out", "Cross Fade Out",
+                        "Diagonal Fade", "Square Left To Right", "Square Surround", "Square Top To Bottom"});
+    form->addRow("Special Effect:", m_effect);
+    m_duration = new QComboBox(this);
+    m_duration->setObjectName("1008");
+    m_duration->addItems({"Long", "Normal", "Short"});
+    form->addRow("Effect Duration:", m_duration);
+    layout->addLayout(form);
+    m_placement = new QButtonGroup(this);
+    const char* placements[] = {"Resize Image To Best Fit Desktop", "Center Image To Desktop"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(placements[i], this);
+        button->setObjectName(i == 0 ? "1023" : "1025");
+        m_placement->addButton(button, i);
+        layout->addWidget(button);
+    }
+
+    layout->addWidget(new QLabel("Destination for Rezov Avadud Avedo (*.scr):", this));
+    auto* row = new QHBoxLayout;
+    m_destination = new QLineEdit(this);
+    m_destination->setObjectName("1029");
+    m_destination->setMinimumWidth(360);
+    row->addWidget(m_destination);
+    auto* browse = new QPushButton("&Browse...", this);
+    browse->setObjectName("1010");
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    row->addWidget(browse);
+    layout->addLayout(row);
+    m_install = new QCheckBox("Add created Rezov Avadud Avedo to the screen saver (xscreensaver) and activate it automatically.", this);
+    m_install->setObjectName("1019");
+    layout->addWidget(m_install);
+
+    auto* buttons = new QHBoxLayout;
+    auto* defaults = new QPushButton("&Set As Default", this);
+    defaults->setObjectName("1036");
+    connect(defaults, &QPushButton::clicked, this, [this] { OnSetAsDefault(); });
+    buttons->addWidget(defaults);
+    buttons->addStretch();
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("1070");
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("2");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    OnSetAsDefault();
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Rezov Avadud Avedo", ".scr", false));
+}
+
+ScreenSaverSettings CScreenSaverDlg::Settings() const {
+    ScreenSaverSettings settings;
+    settings.seconds = m_seconds->value();
+    settings.enlarge = m_placement->checkedId() == 0 ? 1 : 0;
+    settings.effect = m_effect->currentIndex() < 0 ? 1 : m_effect->currentIndex();
+    settings.duration = m_duration->currentIndex() < 0 ? 0 : m_duration->currentIndex();
+    return settings;
+}
+
+void CScreenSaverDlg::SetSettings(const ScreenSaverSettings& settings) {
+    m_seconds->setValue(settings.seconds);
+    m_placement->button(settings.enlarge ? 0 : 1)->setChecked(true);
+    m_effect->setCurrentIndex(settings.effect);
+    m_duration->setCurrentIndex(settings.duration);
+}
+
+bool CScreenSaverDlg::AlbumPages() const {
+    return m_images->currentIndex() == 1;
+}
+
+void CScreenSaverDlg::SetAlbumPages(bool albumPages) {
+    m_images->setCurrentIndex(albumPages ? 1 : 0);
+}
+
+std::string CScreenSaverDlg::Destination() const {
+    return m_destination->text().toStdString();
+}
+
+void CScreenSaverDlg::SetDestination(const std::string& path) {
+    m_destination->setText(QString::fromStdString(path));
+}
+
+bool CScreenSaverDlg::Install() const {
+    return m_install->isChecked();
+}
+
+void CScreenSaverDlg::SetInstall(bool install) {
+    m_install->setChecked(install);
+}
+
+void CScreenSaverDlg::OnSetAsDefault() {
+    SetSettings(ScreenSaverSettings{});
+    SetAlbumPages(true);
+}
+
+void CScreenSaverDlg::OnBrowse() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Destination for Rezov Avadud Avedo (*.scr)", m_destination->text(),
+        "Screen Saver File (*.scr);;All Files (*)");
+    if (!chosen.isEmpty())
+        m_destination->setText(chosen);
+}
+
+void CScreenSaverDlg::OnOK() {
+    const std::string destination = Destination();
+    if (destination.empty())
+        return;
+    if (FileAttrKind(destination) == 0 &&
+        zel::ZelMessageBox(this, destination + " already exists. \n\nDo you want to replace it? ",
+                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+        return;
+    accept();
+}

@@ -1,0 +1,257 @@
+#include "create/WallpaperDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "core/files/FileUtils.h"
+#include "core/files/MessageSink.h"
+#include "core/files/PathUtils.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/OutputDestination.h"
+#include "create/WallpaperOutput.h"
+#include "platform/CaseFold.h"
+#include "platform/DesktopBackground.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Paths.h"
+
+namespace {
+
+constexpr int kPathRole = Qt::UserRole;
+const QSize kPreviewSize(160, 120);
+
+bool IsListedPicture(const std::string& name) {
+    const std::string extension = GetFileExtension(name);
+    return IsJpegExt(extension) || IsTiffExt(extension) || platform::EqualsNoCase(extension, ".bmp");
+}
+
+}  // namespace
+
+std::string WallpaperDoneNote(bool installAsked, bool backgroundSet) {
+    if (installAsked && backgroundSet)
+        return "The Vazodizoz Aredevuro is now the background of your desktop.";
+    if (installAsked)
+        return "Your desktop could not be told to show it. Choose this bitmap as the background in "
+               "your desktop's settings.";
+    return "To use it, choose this bitmap as the background in your desktop's settings.";
+}
+
+CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
+                             const std::string& callerPath)
+    : QDialog(owner) {
+    setWindowTitle("Create: Vazodizoz Aredevuro");
+    setFont(QFont("Arial", 8));
+    m_setBackground = [](const std::string& path, int style) {
+        return platform::SetDesktopBackground(path, WallpaperStyleFor(style));
+    };
+    auto* layout = new QGridLayout(this);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName("1009");
+    m_list->setHeaderLabels({"Name", "Path"});
+    m_list->setRootIsDecorated(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    layout->addWidget(m_list, 0, 0, 4, 1);
+
+    m_preview = new QLabel(this);
+    m_preview->setObjectName("1050");
+    m_preview->setFixedSize(kPreviewSize);
+    m_preview->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_preview, 0, 1);
+
+    auto* selectedRow = new QHBoxLayout;
+    selectedRow->addWidget(new QLabel("Selected Photo:", this));
+    m_selected = new QLineEdit(this);
+    m_selected->setObjectName("1038");
+    m_selected->setReadOnly(true);
+    selectedRow->addWidget(m_selected);
+    layout->addLayout(selectedRow, 1, 1);
+
+    auto* contentBox = new QGroupBox(this);
+    auto* contentLayout = new QVBoxLayout(contentBox);
+    m_content = new QButtonGroup(this);
+    const char* contents[] = {"Photo Only", "Album Page"};
+    for (int i = 0; i < 2; ++i) {
+        auto* button = new QRadioButton(contents[i], contentBox);
+        button->setObjectName(QString::number(900 + i));
+        m_content->addButton(button, i);
+        contentLayout->addWidget(button);
+    }
+    m_content->button(0)->setChecked(true);
+    layout->addWidget(contentBox, 2, 1);
+
+    auto* styleBox = new QGroupBox(this);
+    auto* styleLayout = new QVBoxLayout(styleBox);
+    m_style = new QButtonGroup(this);
+    const char* styles[] = {"Resize Image To Best Fit Desktop", "Tile Image That Do Not Fit Desktop",
+                            "Center Image To Desktop"};
+    for (int i = 0; i < 3; ++i) {
+        auto* button = new QRadioButton(styles[i], styleBox);
+        button->setObjectName(QString::number(1045 + i));
+        m_style->addButton(button, i);
+        styleLayout->addWidget(button);
+    }
+    m_style->button(0)->setChecked(true);
+    m_grey = new QCheckBox("Set Image In Grey Scale", styleBox);
+    m_grey->setObjectName("1048");
+    m_grey->setChecked(true);
+    styleLayout->addWidget(m_grey);
+    layout->addWidget(styleBox, 3, 1);
+
+    layout->addWidget(new QLabel("Destination for Vazodizoz Aredevuro (*.bmp):", this), 4, 0, 1, 2);
+    auto* destinationRow = new QHBoxLayout;
+    m_destination = new QLineEdit(this);
+    m_destination->setObjectName("1029");
+    destinationRow->addWidget(m_destination);
+    auto* browse = new QPushButton("&Browse...", this);
+    browse->setObjectName("1010");
+    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
+    destinationRow->addWidget(browse);
+    layout->addLayout(destinationRow, 5, 0, 1, 2);
+
+    m_installBox = new QCheckBox("Add created Vazodizoz Aredevuro to the desktop and activate it automatically.", this);
+    m_installBox->setObjectName("1049");
+    layout->addWidget(m_installBox, 6, 0, 1, 2);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton("&OK", this);
+    ok->setObjectName("1017");
+    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
+    auto* cancel = new QPushButton("&Cancel", this);
+    cancel->setObjectName("2");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons, 7, 0, 1, 2);
+
+    m_destination->setText(QString::fromStdString(
+        FirstFreeDestination(platform::DesktopFolder(), "Vazodizoz Aredevuro", ".bmp", false)));
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { OnRowChanged(); });
+    FillList(folder, callerPath);
+}
+
+void CWallpaperDlg::FillList(const std::string& folder, const std::string& callerPath) {
+    QDir dir(QString::fromStdString(folder));
+    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) {
+        if (!IsListedPicture(name.toStdString()))
+            continue;
+        auto* item = new QTreeWidgetItem(m_list, {name, QString::fromStdString(folder)});
+        item->setData(0, kPathRole, dir.filePath(name));
+    }
+    // The organizer's selected photo when it is listed, else the first photo.
+    int chosen = m_list->topLevelItemCount() > 0 ? 0 : -1;
+    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
+        const std::string path = m_list->topLevelItem(row)->data(0, kPathRole).toString().toStdString();
+        if (!callerPath.empty() && platform::EqualsNoCase(path, callerPath)) {
+            chosen = row;
+            break;
+        }
+    }
+    if (chosen >= 0)
+        SelectRow(chosen);
+}
+
+bool CWallpaperDlg::SelectRow(int row) {
+    QTreeWidgetItem* item = m_list->topLevelItem(row);
+    if (!item)
+        return false;
+    m_list->setCurrentItem(item);
+    return true;
+}
+
+int CWallpaperDlg::RowCount() const {
+    return m_list->topLevelItemCount();
+}
+
+std::string CWallpaperDlg::SelectedPicture() const {
+    const QTreeWidgetItem* item = m_list->currentItem();
+    return item ? item->data(0, kPathRole).toString().toStdString() : std::string();
+}
+
+std::string CWallpaperDlg::Destination() const {
+    return m_destination->text().toStdString();
+}
+
+void CWallpaperDlg::SetDestination(const std::string& path) {
+    m_destination->setText(QString::fromStdString(path));
+}
+
+void CWallpaperDlg::SetChoices(bool albumPage, bool grey, int style, bool install) {
+    m_content->button(albumPage ? 1 : 0)->setChecked(true);
+    m_grey->setChecked(grey);
+    if (QAbstractButton* button = m_style->button(style))
+        button->setChecked(true);
+    m_installBox->setChecked(install);
+}
+
+void CWallpaperDlg::OnRowChanged() {
+    const std::string path = SelectedPicture();
+    if (FileAttrKind(path) != 0) {
+        m_selected->clear();
+        m_preview->clear();
+        return;
+    }
+    m_selected->setText(QString::fromStdString(GetFileName(path)));
+    QImageReader reader(QString::fromStdString(path));
+    reader.setAutoTransform(false);
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        m_preview->clear();
+    else
+        m_preview->setPixmap(QPixmap::fromImage(
+            picture.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    if (QTreeWidgetItem* item = m_list->currentItem())
+        m_list->scrollToItem(item);
+}
+
+void CWallpaperDlg::OnBrowse() {
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, "Destination for Vazodizoz Aredevuro (*.bmp)", m_destination->text(),
+        "Bitmap Files (*.bmp)");
+    if (!chosen.isEmpty())
+        m_destination->setText(chosen);
+}
+
+void CWallpaperDlg::OnOK() {
+    const std::string destination = Destination();
+    if (destination.empty())
+        return;
+    if (FileAttrKind(destination) == 0 &&
+        zel::ZelMessageBox(this, destination + " already exists. \n\nDo you want to replace it? ",
+                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+        return;
+    WallpaperRequest request;
+    request.picture = SelectedPicture();
+    request.destination = destination;
+    request.grey = m_grey->isChecked();
+    request.albumPage = m_content->checkedId() == 1;
+    request.makePageModel = m_makePageModel;
+    CSilentSink sink;
+    const WallpaperOutcome outcome = WriteWallpaper(request, sink);
+    if (outcome != WallpaperOutcome::Written) {
+        // Nothing was written; the user learns why instead of seeing the dialog just vanish.
+        const char* why = outcome == WallpaperOutcome::NoPageName
+                              ? "This photo has no album page: choose \"Photo Only\" for it."
+                              : "The Vazodizoz Aredevuro could not be written.";
+        zel::ZelMessageBox(this, why, "Warning!", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    m_install = m_installBox->isChecked();
+    if (m_install && m_setBackground)
+        m_backgroundSet = m_setBackground(destination, m_style->checkedId());
+    accept();
+}

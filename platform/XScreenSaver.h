@@ -1,0 +1,27 @@
+#pragma once
+// Making a program the screen saver of xscreensaver, the saver daemon of most X11 desktops that
+// take outside savers: the program is copied to a folder of ours under a fixed name and listed
+// first in the "programs" of ~/.xscreensaver, which is rewritten as a whole (every other setting
+// kept) and replaces the old file only when complete. Desktops without xscreensaver have no
+// place for outside savers; the caller tells the user so.
+
+#include <string>
+
+namespace platform {
+
+// Whether xscreensaver is installed (its daemon is on PATH).
+bool XScreenSaverAvailable();
+
+// The configuration text with `command` listed first in its programs (under `label`), chosen as
+// the one saver to run ("mode: one", "selected: 0"); an older line of the same command goes.
+std::string AddXScreenSaverProgram(const std::string& config, const std::string& label,
+                                   const std::string& command);
+
+// Where the installed saver lives: "$XDG_DATA_HOME/mnemora/screensaver/mnemora-album-saver".
+std::string InstalledSaverPath();
+
+// Copies the saver program and lists it in ~/.xscreensaver. False when xscreensaver is missing
+// or a step failed (nothing is changed then).
+bool InstallXScreenSaver(const std::string& saverProgram);
+
+}  // namespace platform

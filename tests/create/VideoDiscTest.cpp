@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <atomic>
+#include <filesystem>
+#include <set>
+
+#include "core/files/MessageSink.h"
+#include "create/OutputDestination.h"
+#include "create/PhotoVcdDlg.h"
+#include "create/VcdProgressDlg.h"
+#include "create/VideoDiscBuild.h"
+#include "create/VideoFrames.h"
+#include "platform/Process.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+using testenv::MakeTempFolder;
+
+namespace {
+
+std::string SavePicture(const std::string& path, int width, int height, QColor color) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(color);
+    picture.save(QString::fromStdString(path), "JPG", 95);
+    return path;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+size_t CountPictureStartCodes(const std::string& stream) {
+    const std::string code("\0\0\1\0", 4);
+    size_t count = 0;
+    for (size_t at = stream.find(code); at != std::string::npos; at = stream.find(code, at + 4))
+        ++count;
+    return count;
+}
+
+VideoDiscParams ParamsFor(const std::string& runFolder, const std::string& output) {
+    VideoDiscParams params;
+    params.secondsPerImage = 1;
+    params.outputPath = output;
+    params.audioPath = std::string(MNEMORA_BIN_DIR) + "/vcd_def0.mp2";
+    params.runFolder = runFolder;
+    params.encoderLibrary = std::string(MNEMORA_BIN_DIR) + "/libmpegenc.so";
+    params.multiplexerLibrary = std::string(MNEMORA_BIN_DIR) + "/libmplex.so";
+    return params;
+}
+
+}  // namespace
+
+TEST(VideoFrames, PicturesAreScaledToTheFrameInMemory) {
+    const std::string album = MakeTempFolder("album");
+    const std::string photo = SavePicture(album + "/big.jpg", 1600, 1200, Qt::green);
+    const std::set<std::string> before = Names(album);
+    COutputRunFolder run;
+    CSilentSink sink;
+    std::vector<uint8_t> rgb(352 * 288 * 3, 0);
+    ASSERT_TRUE(PrepareVideoFrame({photo, false, "", run.Path()}, rgb.data(), 352, 288, sink));
+    EXPECT_GT(rgb[(144 * 352 + 176) * 3 + 1], 200) << "green in the middle";
+    // The picture the scaler hands back may share the decoder's pixels; a picture already of
+    // the frame size must still come out whole.
+    const std::string exact = SavePicture(album + "/exact.jpg", 352, 288, Qt::red);
+    ASSERT_TRUE(PrepareVideoFrame({exact, false, "", run.Path()}, rgb.data(), 352, 288, sink));
+    EXPECT_GT(rgb[(287 * 352 + 351) * 3], 200);
+    EXPECT_EQ(Names(album), (std::set<std::string>{"big.jpg", "exact.jpg"})) << "nothing beside the photos";
+    EXPECT_FALSE(PrepareVideoFrame({album + "/missing.jpg", false, "", run.Path()}, rgb.data(), 352, 288, sink));
+    // An album page of a photo without a page file needs the model.
+    EXPECT_FALSE(PrepareVideoFrame({photo, true, "", run.Path()}, rgb.data(), 352, 288, sink));
+    EXPECT_EQ(Names(run.Path()).size(), 0u) << "page images are removed again";
+}
+
+TEST(VideoDisc, DiscIsAVcdStreamAsLongAsThePictures) {
+    if (!platform::FindProgram("mpeg2enc") || !platform::FindProgram("mplex"))
+        GTEST_SKIP() << "mjpegtools is not installed";
+    const std::string album = MakeTempFolder("album");
+    const std::string out = MakeTempFolder("out");
+    COutputRunFolder run;
+    VideoDiscParams params = ParamsFor(run.Path(), out + "/Photo_VCD.mpg");
+    params.frames = {SavePicture(album + "/a.jpg", 800, 600, Qt::red), album + "/unreadable.jpg",
+                     SavePicture(album + "/c.jpg", 640, 480, Qt::blue)};
+    std::atomic<bool> cancel{false};
+    int lastPosition = 0, lastTotal = 0;
+    const VideoDiscOutcome outcome = BuildVideoDisc(params, cancel, [&](int phase, int position, int total) {
+        if (phase == kPhasePictures) {
+            lastPosition = position;
+            lastTotal = total;
+        }
+    });
+    ASSERT_EQ(outcome, VideoDiscOutcome::Built) << testenv::ReadFile(run.Path() + "/encoder.log");
+    EXPECT_EQ(lastPosition, 75);
+    EXPECT_EQ(lastTotal, 75);
+    // The unreadable photo repeats its neighbour: three pictures, one second each.
+    EXPECT_EQ(CountPictureStartCodes(testenv::ReadFile(run.Path() + "/video.m1v")), 75u);
+    const std::string disc = testenv::ReadFile(params.outputPath);
+    ASSERT_GT(disc.size(), 1000u);
+    EXPECT_EQ(disc.substr(0, 4), std::string("\0\0\1\xBA", 4));
+    // The music is cut to the pictures' three seconds, not left at the track's length.
+    const std::string log = testenv::ReadFile(run.Path() + "/encoder.log");
+    EXPECT_LT(disc.size(), 1'000'000u) << log;
+    EXPECT_EQ(Names(out), std::set<std::string>{"Photo_VCD.mpg"});
+}
+
+TEST(VideoDisc, CancelAndMissingLibrariesWriteNothing) {
+    if (!platform::FindProgram("mpeg2enc"))
+        GTEST_SKIP() << "mjpegtools is not installed";
+    const std::string album = MakeTempFolder("album");
+    const std::string out = MakeTempFolder("out");
+    COutputRunFolder run;
+    VideoDiscParams params = ParamsFor(run.Path(), out + "/disc.mpg");
+    params.secondsPerImage = 10;
+    params.frames.assign(50, SavePicture(album + "/a.jpg", 64, 48, Qt::red));
+    std::atomic<bool> cancel{false};
+    EXPECT_EQ(BuildVideoDisc(params, cancel,
+                             [&](int, int position, int) {
+                                 if (position > 40)
+                                     cancel = true;
+                             }),
+              VideoDiscOutcome::Cancelled);
+    EXPECT_FALSE(fs::exists(params.outputPath));
+
+    cancel = false;
+    params.encoderLibrary = out + "/libmissing.so";
+    EXPECT_EQ(BuildVideoDisc(params, cancel, {}), VideoDiscOutcome::NoLibrary);
+    params.encoderLibrary = "libmpegenc.so";
+    EXPECT_EQ(BuildVideoDisc(params, cancel, {}), VideoDiscOutcome::NoLibrary) << "by absolute path only";
+    EXPECT_FALSE(fs::exists(params.outputPath));
+}
+
+TEST(VideoDisc, EstimateAndRemainingTime) {
+    const struct {
+        int pictures, seconds;
+        bool mp3;
+        int minutes, megabytes;
+    } cases[] = {{10, 3, false, 7, 23}, {10, 3, true, 9, 26}, {1, 10, false, 2, 19}};
+    for (const auto& c : cases) {
+        const VideoDiscEstimate estimate = EstimateVideoDisc(c.pictures, c.seconds, c.mp3);
+        EXPECT_EQ(estimate.minutes, c.minutes);
+        EXPECT_EQ(estimate.megabytes, c.megabytes);
+    }
+    EXPECT_NE(VideoDiscEstimateQuestion({7, 23}).find("      7 minutes"), std::string::npos);
+    const long table[5] = {40, 40, 400, 0, 40};
+    EXPECT_EQ(CVcdProgressDlg::RemainingSeconds(table, -1, 10), 30 + 40 + 400 + 40);
+    EXPECT_EQ(CVcdProgressDlg::RemainingSeconds(table, 2, 500), 40) << "never below the later phases";
+}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "core/files/MessageSink.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/OutputDestination.h"
+#include "create/WallpaperDlg.h"
+#include "create/WallpaperOutput.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+using testenv::MakeTempFolder;
+using testenv::WriteFile;
+
+namespace {
+
+std::string SavePicture(const std::string& path, int width, int height, QColor color) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(color);
+    picture.save(QString::fromStdString(path), "JPG", 95);
+    return path;
+}
+
+bool IsGrey(const QImage& image) {
+    const QRgb pixel = image.pixel(image.width() / 2, image.height() / 2);
+    return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+}
+
+}  // namespace
+
+TEST(Wallpaper, BitmapKeepsThePicturesSizeInGreyOrColour) {
+    const std::string album = MakeTempFolder("album");
+    const std::string photo = SavePicture(album + "/red.jpg", 64, 48, Qt::red);
+    for (bool grey : {true, false}) {
+        CSilentSink sink;
+        WallpaperRequest request{photo, album + "/wall.bmp", grey, false, {}};
+        ASSERT_EQ(WriteWallpaper(request, sink), WallpaperOutcome::Written);
+        const QImage written(QString::fromStdString(request.destination), "BMP");
+        ASSERT_FALSE(written.isNull());
+        EXPECT_EQ(written.size(), QSize(64, 48));
+        EXPECT_EQ(IsGrey(written), grey);
+    }
+}
+
+TEST(Wallpaper, AlbumPageComesFromThePageFileOrTheModel) {
+    const std::string album = MakeTempFolder("album");
+    const std::string photo = SavePicture(album + "/a.jpg", 64, 48, Qt::blue);
+    CSilentSink sink;
+    int modelsAsked = 0;
+    std::string modelFolder;
+    WallpaperRequest request{photo, album + "/wall.bmp", false, true,
+                             [&](const std::string& folder) {
+                                 ++modelsAsked;
+                                 modelFolder = folder;
+                                 QImage model(978, 622, QImage::Format_RGB888);
+                                 model.fill(Qt::white);
+                                 const std::string path = folder + "/qivmodel.bmp";
+                                 model.save(QString::fromStdString(path), "BMP");
+                                 return path;
+                             }};
+    ASSERT_EQ(WriteWallpaper(request, sink), WallpaperOutcome::Written);
+    EXPECT_EQ(modelsAsked, 1);
+    EXPECT_EQ(QImage(QString::fromStdString(request.destination)).size(), QSize(978 - 90, 622));
+    EXPECT_FALSE(fs::exists(modelFolder)) << "the run's scratch goes with the run";
+
+    // The user's own page wins, without a model.
+    SavePicture(album + "/a.x9k", 300, 200, Qt::green);
+    ASSERT_EQ(WriteWallpaper(request, sink), WallpaperOutcome::Written);
+    EXPECT_EQ(modelsAsked, 1);
+    EXPECT_EQ(QImage(QString::fromStdString(request.destination)).size(), QSize(300 - 90, 200));
+
+    // A type without page files, and a missing model, write nothing.
+    const std::string bmpPhoto = album + "/c.bmp";
+    QImage(10, 10, QImage::Format_RGB888).save(QString::fromStdString(bmpPhoto), "BMP");
+    WallpaperRequest noPage{bmpPhoto, album + "/none.bmp", false, true, request.makePageModel};
+    EXPECT_EQ(WriteWallpaper(noPage, sink), WallpaperOutcome::NoPageName);
+    WallpaperRequest noModel{SavePicture(album + "/d.jpg", 8, 8, Qt::red), album + "/none.bmp",
+                             false, true, [](const std::string&) { return std::string(); }};
+    EXPECT_EQ(WriteWallpaper(noModel, sink), WallpaperOutcome::NoPageImage);
+    EXPECT_FALSE(fs::exists(album + "/none.bmp"));
+}
+
+TEST(Wallpaper, DialogSelectsTheCallersPhotoAndSetsTheBackgroundOnlyWhenAsked) {
+    const std::string album = MakeTempFolder("album");
+    SavePicture(album + "/a.jpg", 32, 24, Qt::red);
+    const std::string chosen = SavePicture(album + "/b.jpg", 40, 30, Qt::green);
+    WriteFile(album + "/notes.txt", "not a photo");
+    const std::string out = MakeTempFolder("out");
+    for (bool install : {false, true}) {
+        CWallpaperDlg dialog(nullptr, album, chosen);
+        EXPECT_EQ(dialog.RowCount(), 2) << "photos only";
+        EXPECT_EQ(dialog.SelectedPicture(), chosen);
+        std::vector<std::pair<std::string, int>> calls;
+        dialog.SetBackgroundSetter([&](const std::string& path, int style) {
+            calls.emplace_back(path, style);
+            return true;
+        });
+        dialog.SetDestination(out + "/wall.bmp");
+        dialog.SetChoices(false, false, 1, install);
+        auto previous = zel::SetZelMessageBoxAnswerer([](auto&&...) { return 6; });
+        dialog.OnOK();
+        zel::SetZelMessageBoxAnswerer(previous);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(QImage(QString::fromStdString(out + "/wall.bmp")).size(), QSize(40, 30));
+        if (install)
+            EXPECT_EQ(calls, (std::vector<std::pair<std::string, int>>{{out + "/wall.bmp", 1}}));
+        else
+            EXPECT_TRUE(calls.empty());
+        EXPECT_EQ(dialog.BackgroundWasSet(), install);
+    }
+}
+
+TEST(OutputDestination, FirstFreeNameCountsOnlyItsOwnKind) {
+    const std::string desk = MakeTempFolder("desk");
+    EXPECT_EQ(FirstFreeDestination(desk, "Photo_VCD", ".mpg", false), desk + "/Photo_VCD.mpg");
+    WriteFile(desk + "/Photo_VCD.mpg", "");
+    WriteFile(desk + "/Photo_VCD 2.mpg", "");
+    EXPECT_EQ(FirstFreeDestination(desk, "Photo_VCD", ".mpg", false), desk + "/Photo_VCD 3.mpg");
+    WriteFile(desk + "/Mnemora Backup Folder", "a plain file");
+    EXPECT_EQ(FirstFreeDestination(desk, "Mnemora Backup Folder", "", true),
+              desk + "/Mnemora Backup Folder");
+    fs::create_directory(desk + "/Backup");
+    EXPECT_EQ(FirstFreeDestination(desk, "Backup", "", true), desk + "/Backup 2");
+
+    std::string kept;
+    {
+        COutputRunFolder run;
+        ASSERT_TRUE(run.IsValid());
+        kept = run.Path();
+        ASSERT_TRUE(run.NewFile("qivphoto").has_value());
+        COutputRunFolder other;
+        EXPECT_NE(other.Path(), kept) << "each run its own folder";
+    }
+    EXPECT_FALSE(fs::exists(kept));
+}

@@ -1,0 +1,384 @@
+#include "zelapp/OutputHandlers.h"
+
+#include <filesystem>
+
+#include "core/files/DiskDrives.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/ui/LongJob.h"
+#include "core/ui/ProcessingDialog.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/BackupFolderDlg.h"
+#include "create/BackupZip.h"
+#include "create/BackupZipDlg.h"
+#include "create/OutputDestination.h"
+#include "create/OutputDoneDlg.h"
+#include "create/PhotoVcdDlg.h"
+#include "create/ScreenSaverBuild.h"
+#include "create/ScreenSaverDlg.h"
+#include "create/VcdProgressDlg.h"
+#include "create/WallpaperDlg.h"
+#include "platform/Drives.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/CaseFold.h"
+#include "platform/Paths.h"
+#include "platform/ProgramNames.h"
+#include "platform/XScreenSaver.h"
+#include "core/formats/PlayerAlbumFiles.h"
+#include "core/formats/ScreenSaverSettings.h"
+#include "protector/EjpFile.h"
+#include "protector/ProtectedFile.h"
+#include "zelapp/MainFrame.h"
+
+namespace fs = std::filesystem;
+
+namespace zel {
+namespace {
+
+const char kWallpaperCaption[] = "Create: Vazodizoz Aredevuro";
+const char kBackupZipCaption[] = "Create: Album Backup File (*.zip)";
+const char kBackupFolderCaption[] = "Create: Mnemora Backup Folder";
+
+std::string AlbumFolderOf(const CMainFrame& frame) {
+    if (frame.m_PageList.isEmpty())
+        return {};
+    return fs::path(frame.m_PageList.front().toStdString()).parent_path().string();
+}
+
+// The free bytes of the file system the destination will be on: the nearest folder of the
+// path that exists.
+uint64_t FreeBytesAt(const std::string& destinationFolder) {
+    fs::path probe(destinationFolder);
+    std::error_code error;
+    while (!probe.empty() && !fs::is_directory(probe, error) && probe != probe.root_path())
+        probe = probe.parent_path();
+    return platform::FreeBytes(probe.empty() ? "." : probe.string()).value_or(0);
+}
+
+// The mount point that holds the folder, as the user knows the "drive".
+std::string DriveShownFor(const std::string& folder) {
+    const std::vector<std::string> drives = platform::ListFixedDrives();
+    std::string best = "/";
+    for (const std::string& drive : drives) {
+        std::string root = drive;
+        if (root.size() > 1 && root.back() == '/')
+            root.pop_back();
+        if ((folder == root || folder.rfind(root + "/", 0) == 0) && root.size() > best.size())
+            best = root;
+    }
+    return best;
+}
+
+bool IsLoggedInProtectorFolder(const std::string& folder) {
+    CZELApp* app = TheApp();
+    if (!app || !app->m_Account.m_bLoggedIn || app->m_szProtectorDir.empty())
+        return false;
+    std::error_code error;
+    return fs::equivalent(folder, app->m_szProtectorDir, error);
+}
+
+void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
+    if (failed.empty())
+        return;
+    std::string names;
+    for (size_t i = 0; i < failed.size() && i < 20; ++i)
+        names += failed[i] + "\n";
+    if (failed.size() > 20)
+        names += "...\n";
+    ZelMessageBox(&frame, BackupFailText(names), "Warning!", MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
+std::string RenderPageModel(CMainFrame& frame, const std::string& folder) {
+    const std::string background = frame.MakeEditorBackground(frame.m_WorkingSettings.insideTheme);
+    if (background.empty())
+        return {};
+    std::string model;
+    if (std::optional<std::string> file = platform::MakeUniqueTempFile(folder, "qivmodel", ".bmp")) {
+        std::error_code error;
+        fs::copy_file(background, *file, fs::copy_options::overwrite_existing, error);
+        if (!error)
+            model = *file;
+    }
+    RemoveFileNormal(background);
+    return model;
+}
+
+int CreateWallpaper(CMainFrame& frame, const std::string& callerPath) {
+    std::string folder = AlbumFolderOf(frame);
+    if (folder.empty()) {
+        if (CZELApp* app = TheApp())
+            folder = app->m_szOrganizerDir;
+    }
+    CWallpaperDlg dialog(&frame, folder, callerPath);
+    dialog.SetPageModelMaker([&frame](const std::string& runFolder) { return RenderPageModel(frame, runFolder); });
+    if (dialog.exec() != QDialog::Accepted)
+        return -2;
+    ShowOutputDone(&frame, kWallpaperCaption,
+                   "The Vazodizoz Aredevuro is successfully created as follows! ",
+                   dialog.Destination(),
+                   WallpaperDoneNote(dialog.InstallAsked(), dialog.BackgroundWasSet()));
+    return 0;
+}
+
+std::vector<std::string> VideoDiscFrameList(const QStringList& pages) {
+    std::vector<std::string> frames;
+    if (pages.isEmpty())
+        return frames;
+    const std::string folder = fs::path(pages.front().toStdString()).parent_path().string() + "/";
+    if (FileAttrKind(folder + "qiv_cvpg.x9k") == 0)
+        frames.push_back(folder + "qiv_cvpg.x9k");
+    for (const QString& page : pages)
+        frames.push_back(page.toStdString());
+    if (FileAttrKind(folder + "qiv_bkpg.x9k") == 0)
+        frames.push_back(folder + "qiv_bkpg.x9k");
+    return frames;
+}
+
+int CreatePhotoVcd(CMainFrame& frame) {
+    const int pictures = static_cast<int>(frame.m_PageList.size());
+    if (pictures == 0)
+        return -1;
+    const bool mp3Music = platform::EqualsNoCase(GetFileExtension(frame.GetMusicPath()), ".mp3");
+    const std::string albumFolder = AlbumFolderOf(frame);
+    std::string relative = albumFolder;
+    if (CZELApp* app = TheApp(); app && relative.rfind(app->AlbumRoot() + "/", 0) == 0)
+        relative = relative.substr(app->AlbumRoot().size() + 1);
+    CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), relative);
+    if (dialog.exec() != QDialog::Accepted)
+        return -3;
+    const VideoDiscEstimate estimate = EstimateVideoDisc(pictures, dialog.SecondsPerImage(), mp3Music);
+    if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), "Question!",
+                      MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != 6)
+        return -1;
+    COutputRunFolder run;
+    if (!run.IsValid()) {
+        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: there is no temporary folder.",
+                      "Warning!", MB_OK | MB_ICONWARNING);
+        return -3;
+    }
+    VideoDiscParams params;
+    params.frames = VideoDiscFrameList(frame.m_PageList);
+    params.secondsPerImage = dialog.SecondsPerImage();
+    params.albumPages = dialog.AlbumPages();
+    params.outputPath = dialog.OutputPath();
+    params.audioPath = platform::ProgramFolder() + "vcd_def0.mp2";
+    params.runFolder = run.Path();
+    params.encoderLibrary = platform::OwnFilePath("Mpegenc.dll").value_or("");
+    params.multiplexerLibrary = platform::OwnFilePath("Mplex.dll").value_or("");
+    if (params.albumPages) {
+        params.pageModel = RenderPageModel(frame, run.Path());
+        if (params.pageModel.empty()) {
+            ZelMessageBox(&frame, "The album pages could not be made: the album's page theme is missing.",
+                          "Warning!", MB_OK | MB_ICONWARNING);
+            return -3;
+        }
+    }
+    CVcdProgressDlg progress(&frame, params);
+    const int result = progress.Run();
+    if (result == QDialog::Accepted) {
+        ShowOutputDone(&frame, "Create: Zedaz EDE", "The Zedaz EDE File is successfully created as follows! ",
+                       params.outputPath,
+                       "Note:\nBurn this file onto a CD in VCD format. The disc plays on PAL television "
+                       "systems.");
+        return 0;
+    }
+    switch (progress.Outcome()) {
+    case VideoDiscOutcome::Cancelled:
+        break;
+    case VideoDiscOutcome::NoLibrary:
+        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG libraries are missing from the program folder.",
+                      "Warning!", MB_OK | MB_ICONWARNING);
+        break;
+    case VideoDiscOutcome::NotWritten:
+        if (FreeBytesAt(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
+            ZelMessageBox(&frame, "The Zedaz EDE File could not be written to " + params.outputPath + ".",
+                          "Warning!", MB_OK | MB_ICONWARNING);
+        break;
+    default:
+        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools).",
+                      "Warning!", MB_OK | MB_ICONWARNING);
+        break;
+    }
+    return 0;
+}
+
+std::string ScreenSaverDoneNote(bool installAsked, bool installed) {
+    if (installAsked && installed)
+        return "Note:\nIt is now the screen saver of xscreensaver on this computer.";
+    if (installAsked)
+        return "Note:\nThis desktop has no xscreensaver, so it cannot be installed as the system's screen "
+               "saver. You can run the file by hand: it shows the album until you press a key or "
+               "move the mouse.";
+    return "Note:\nRun the file to show the album; a key or a mouse move ends it.";
+}
+
+int CreateScreenSaver(CMainFrame& frame) {
+    if (frame.m_PageList.isEmpty())
+        return -1;
+    std::vector<std::string> pages;
+    for (const QString& page : frame.m_PageList)
+        pages.push_back(page.toStdString());
+    CScreenSaverDlg dialog(&frame, pages, fs::path(AlbumFolderOf(frame)).filename().string());
+    if (dialog.exec() != QDialog::Accepted)
+        return -2;
+    COutputRunFolder run;
+    ScreenSaverJob job;
+    job.pages = pages;
+    job.albumPages = dialog.AlbumPages();
+    job.runFolder = run.Path();
+    job.outputPath = dialog.Destination();
+    job.saverProgram = platform::OwnFilePath("ZelSaver.scr").value_or("");
+    job.settingsFile = run.Path() + "/" + kZelcabSettingsFile;
+    // The album's settings file of the program folder with this saver's keys, made for this run.
+    std::error_code error;
+    fs::copy_file(platform::ProgramFolder() + kZelcabSettingsFile, job.settingsFile, error);
+    const bool settingsWritten = run.IsValid() && WriteScreenSaverSettings(job.settingsFile, dialog.Settings());
+    if (job.albumPages && settingsWritten)
+        job.pageModel = RenderPageModel(frame, run.Path());
+    ScreenSaverBuildResult result;
+    if (settingsWritten) {
+        CProcessingDlg progress(&frame);
+        progress.SetCaption("Create: Rezov Avadud Avedo ...");
+        progress.SetText("Handing data ...");
+        progress.SetMaximum(static_cast<int>(pages.size()) + 3);
+        RunModalJob(progress, [&job, &result](const CProgressReporter& reporter) {
+            ScreenSaverJob steps = job;
+            steps.progressStep = [&reporter](const std::string& name) { reporter.Step(name); };
+            result = ScreenSaverBuildThread(steps);
+        });
+    }
+    ShowFailures(frame, result.failed);
+    if (!result.written) {
+        ZelMessageBox(&frame, "The Rezov Avadud Avedo could not be written to " + job.outputPath + ".",
+                      "Warning!", MB_OK | MB_ICONWARNING);
+        return -3;
+    }
+    const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath);
+    ShowOutputDone(&frame, "Create: Rezov Avadud Avedo",
+                   "The Rezov Avadud Avedo is successfully created as follows! ", job.outputPath,
+                   ScreenSaverDoneNote(dialog.Install(), installed));
+    return 0;
+}
+
+int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::string& name,
+                   const std::string& destinationFolder, bool wholeBackup, int& enciphered) {
+    enciphered = 0;
+    const FolderTotals totals = CountFolderTotals(folder);
+    if (!BackupFits(FreeBytesAt(destinationFolder), totals.bytes)) {
+        ZelMessageBox(nullptr,
+                      LoadResString(57609) + " [" + DriveShownFor(destinationFolder) + "] " +
+                          LoadResString(57610) + "!",
+                      "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        return -1;
+    }
+    std::string zipPath;
+    if (!MakeZipPath(destinationFolder, zipPath, name)) {
+        ZelMessageBox(&frame, BackupFailText(destinationFolder), "Warning!", MB_OK | MB_ICONWARNING);
+        return -3;
+    }
+    BackupZipJob job;
+    job.source = folder;
+    job.zipPath = zipPath;
+    if (IsLoggedInProtectorFolder(folder)) {
+        // While the user is logged in the folder lies deciphered on disk; the backup takes the
+        // files enciphered for the account, as they are kept when logged out.
+        const AccountRecord& account = TheApp()->m_Account;
+        job.encipher = [&account](const std::string& plain, const std::string& ejp) {
+            return EncryptToFile(account, plain, ejp) == kEjpDone;
+        };
+    }
+    CProcessingDlg dialog(&frame);
+    dialog.SetCaption(wholeBackup ? "Create: Mnemora Backup Folder ..."
+                                  : " Create: " + GetFileName(zipPath) + " ...");
+    dialog.SetText("Handing data ...");
+    dialog.SetMaximum(static_cast<int>(std::min<uint64_t>(totals.files + 6, 1u << 30)));
+    BackupZipResult result;
+    RunModalJob(dialog, [&job, &result](const CProgressReporter& reporter) {
+        BackupZipJob steps = job;
+        steps.progressStep = [&reporter](const std::string& entry) { reporter.Step(entry); };
+        result = BackupZipThread(steps);
+    });
+    ShowFailures(frame, result.failed);
+    enciphered = result.enciphered;
+    if (!result.written) {
+        ZelMessageBox(&frame, "The backup file " + zipPath + " could not be written.", "Warning!",
+                      MB_OK | MB_ICONWARNING);
+        return -3;
+    }
+    return 0;
+}
+
+int CreateBackupZip(CMainFrame& frame, const std::string& folder) {
+    CZELApp* app = TheApp();
+    CBackupZipDlg dialog(&frame, folder, app ? app->AlbumRoot() : std::string());
+    if (dialog.exec() != QDialog::Accepted)
+        return -2;
+    const BackupZipTarget target = BackupZipTargetOf(dialog.Destination());
+    int enciphered = 0;
+    const int code = StartBackupZip(frame, folder, target.baseName, target.folder, false, enciphered);
+    if (code != 0)
+        return code;
+    std::string note = "Remark:\nAll photos and album pages of the folder are in this ZIP file.";
+    if (enciphered > 0)
+        note += "\nThe Photo Protector files are in it enciphered (*.ejp).";
+    ShowOutputDone(&frame, kBackupZipCaption,
+                   "The Album Backup File (*.zip) is successfully created as follows! ",
+                   target.Path(), note);
+    return 0;
+}
+
+int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
+    CZELApp* app = TheApp();
+    if (!app)
+        return -3;
+    const std::pair<int, const std::string*> rows[] = {
+        {57833, &app->m_szOrganizerDir}, {57835, &app->m_szMusicDir}, {57834, &app->m_szProtectorDir}};
+    int enciphered = 0;
+    for (const auto& [nameId, folder] : rows) {
+        int count = 0;
+        const int code = StartBackupZip(frame, *folder, LoadResString(nameId), destination, true, count);
+        if (code != 0)
+            return code;
+        enciphered += count;
+    }
+    std::string note = "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.";
+    if (enciphered > 0)
+        note += "\nThe Photo Protector files are in its ZIP file enciphered (*.ejp).";
+    ShowOutputDone(&frame, kBackupFolderCaption,
+                   "The Mnemora Backup Folder is successfully created as follows! ", destination,
+                   note);
+    return 0;
+}
+
+int RunBackupFolderOutput(CMainFrame& frame) {
+    CZELApp* app = TheApp();
+    if (!app || !app->m_Account.m_bLoggedIn) {
+        ZelMessageBox(&frame, "You need to log in Photo Protector before using Mnemora Backup!",
+                      "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        return -4;
+    }
+    CBackupFolderDlg dialog(&frame);
+    if (dialog.exec() != QDialog::Accepted)
+        return -2;
+    return CreateBackupFolder(frame, dialog.Destination());
+}
+
+void InstallOutputHandlers(CMainFrame& frame) {
+    frame.SetMessageHandler(UM_CREATE_WALLPAPER, [&frame](WPARAM, LPARAM lParam) -> LRESULT {
+        const char* path = reinterpret_cast<const char*>(lParam);
+        return CreateWallpaper(frame, path ? path : "");
+    });
+    frame.SetMessageHandler(UM_CREATE_SCREENSAVER,
+                            [&frame](WPARAM, LPARAM) -> LRESULT { return CreateScreenSaver(frame); });
+    frame.SetMessageHandler(UM_CREATE_PHOTO_VCD,
+                            [&frame](WPARAM, LPARAM) -> LRESULT { return CreatePhotoVcd(frame); });
+    frame.SetMessageHandler(UM_CREATE_BACKUP_ZIP, [&frame](WPARAM, LPARAM lParam) -> LRESULT {
+        const char* folder = reinterpret_cast<const char*>(lParam);
+        return folder ? CreateBackupZip(frame, folder) : -2;
+    });
+}
+
+}  // namespace zel
