@@ -15,9 +15,12 @@ TEST(ProgramNames, WindowsNamesMapToOurFilesWithoutRegardToCase) {
         {"Qividle.dll", "libqividle.so"}, {"QIVIdle.dll", "libqividle.so"},
         // The autorun CD carries ZELCab's package.
         {"ZELCdrom.exe", "zelcab"},
+        // The video disc's encoder and multiplexer, and the screen saver's player.
+        {"Mpegenc.dll", "libmpegenc.so"}, {"mplex.dll", "libmplex.so"},
+        {"ZelSaver.scr", "zelsaver"},
     };
     for (const auto& [windows, ours] : cases) EXPECT_EQ(OwnFileName(windows), ours) << windows;
-    for (const char* other : {"Photo_Album.exe", "zelapp", "", "mplex.dll"})
+    for (const char* other : {"Photo_Album.exe", "zelapp", "", "notours.dll"})
         EXPECT_EQ(OwnFileName(other), std::nullopt) << other;
 }
 
