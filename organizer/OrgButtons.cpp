@@ -8,28 +8,28 @@ bool IsPlainSkinName(const std::string& name) {
     return name.find_first_of("/\\:") == std::string::npos;
 }
 
-std::vector<OrgButtonSpec> ReadOrgButtonSpecs(const std::string& iniPath) {
-    std::vector<OrgButtonSpec> specs;
+std::vector<OrgButtonEntry> ReadOrgButtonEntrys(const std::string& iniPath) {
+    std::vector<OrgButtonEntry> entries;
     const int highest = platform::GetPrivateProfileInt("btnorg", "orgnums", 0, iniPath);
     if (highest > kOrgButtonSlots || highest < 0)
-        return specs;
+        return entries;
     // The layout file may name slot 20 when it counts twenty buttons; there is no such slot.
     for (int k = 0; k <= highest && k < kOrgButtonSlots; ++k) {
         const std::string section = "orgnums" + std::to_string(k);
-        OrgButtonSpec spec;
-        spec.slot = k;
-        spec.place = QPoint(platform::GetPrivateProfileInt(section, "xx", 0, iniPath),
+        OrgButtonEntry entry;
+        entry.slot = k;
+        entry.place = QPoint(platform::GetPrivateProfileInt(section, "xx", 0, iniPath),
                             platform::GetPrivateProfileInt(section, "yy", 0, iniPath));
-        spec.id = platform::GetPrivateProfileInt(section, "id", 0, iniPath);
-        if (spec.id == 0)
+        entry.id = platform::GetPrivateProfileInt(section, "id", 0, iniPath);
+        if (entry.id == 0)
             continue;
-        spec.on = platform::GetPrivateProfileString(section, "on", "", iniPath);
-        spec.off = platform::GetPrivateProfileString(section, "off", "", iniPath);
-        if (!IsPlainSkinName(spec.on) || !IsPlainSkinName(spec.off))
+        entry.on = platform::GetPrivateProfileString(section, "on", "", iniPath);
+        entry.off = platform::GetPrivateProfileString(section, "off", "", iniPath);
+        if (!IsPlainSkinName(entry.on) || !IsPlainSkinName(entry.off))
             continue;
-        spec.transparent = platform::GetPrivateProfileInt(section, "transparent", 0, iniPath) != 0;
-        spec.tip = platform::GetPrivateProfileString(section, "tip", "", iniPath);
-        specs.push_back(std::move(spec));
+        entry.transparent = platform::GetPrivateProfileInt(section, "transparent", 0, iniPath) != 0;
+        entry.tip = platform::GetPrivateProfileString(section, "tip", "", iniPath);
+        entries.push_back(std::move(entry));
     }
-    return specs;
+    return entries;
 }

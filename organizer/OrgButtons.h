@@ -11,7 +11,7 @@ class CSkinArchive;
 
 constexpr int kOrgButtonSlots = 20;
 
-struct OrgButtonSpec {
+struct OrgButtonEntry {
     int slot = 0;
     QPoint place;
     int id = 0;
@@ -25,4 +25,4 @@ bool IsPlainSkinName(const std::string& name);
 
 // The filled slots of the layout file, by slot. A highest slot above 20 or below 0 gives none;
 // a slot beyond 19, one with id 0, an empty or unsafe picture name leaves its slot empty.
-std::vector<OrgButtonSpec> ReadOrgButtonSpecs(const std::string& iniPath);
+std::vector<OrgButtonEntry> ReadOrgButtonEntrys(const std::string& iniPath);

@@ -119,30 +119,30 @@ void COrgView::OnInitialUpdate() {
 
 void COrgView::LoadOrgButtons() {
     CSkinArchive* skin = m_host.Skin();
-    for (const OrgButtonSpec& spec : ReadOrgButtonSpecs(platform::ProgramFolder() + "zl_para.ini")) {
+    for (const OrgButtonEntry& entry : ReadOrgButtonEntrys(platform::ProgramFolder() + "zl_para.ini")) {
         std::string normalBytes, hoverBytes;
         // The pictures come straight from the archive in memory.
-        if (!skin || !skin->ReadSkinEntry("bkimage\\" + spec.off + ".bmp", normalBytes) ||
-            !skin->ReadSkinEntry("bkimage\\" + spec.on + ".bmp", hoverBytes))
+        if (!skin || !skin->ReadSkinEntry("bkimage\\" + entry.off + ".bmp", normalBytes) ||
+            !skin->ReadSkinEntry("bkimage\\" + entry.on + ".bmp", hoverBytes))
             continue;
         auto* button = new CImageButton(this);
-        button->SetUseImageList(spec.transparent);
+        button->SetUseImageList(entry.transparent);
         const PackedDib normal = ReadDibBytes(reinterpret_cast<const uint8_t*>(normalBytes.data()),
                                               normalBytes.size());
         const PackedDib hover = ReadDibBytes(reinterpret_cast<const uint8_t*>(hoverBytes.data()),
                                              hoverBytes.size());
         button->LoadImages(&normal, nullptr, &hover, nullptr);
-        button->setGeometry(QRect(spec.place, button->PictureSize()));
-        button->setVisible(spec.slot >= 6);
-        if (!spec.tip.empty())
-            button->SetTooltipText(spec.tip, true);
-        const int command = spec.id;
+        button->setGeometry(QRect(entry.place, button->PictureSize()));
+        button->setVisible(entry.slot >= 6);
+        if (!entry.tip.empty())
+            button->SetTooltipText(entry.tip, true);
+        const int command = entry.id;
         connect(button, &QAbstractButton::clicked, this, [this, button, command] {
             button->ResetState();
             OnCommand(command);
         });
-        m_buttons[static_cast<size_t>(spec.slot)] = button;
-        m_buttonFilePlaces[static_cast<size_t>(spec.slot)] = spec.place;
+        m_buttons[static_cast<size_t>(entry.slot)] = button;
+        m_buttonFilePlaces[static_cast<size_t>(entry.slot)] = entry.place;
     }
 }
 

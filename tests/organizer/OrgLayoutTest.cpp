@@ -77,11 +77,11 @@ TEST_F(OrgButtonsFile, TwentyButtonsFillSlotsZeroToNineteenOnly) {
     platform::WritePrivateProfileString("btnorg", "orgnums", "20", ini);
     for (int k = 0; k <= 20; ++k)
         Slot(k, "b" + std::to_string(k), 1830 + k);
-    const std::vector<OrgButtonSpec> specs = ReadOrgButtonSpecs(ini);
-    ASSERT_EQ(specs.size(), 20u);
-    EXPECT_EQ(specs.back().slot, 19);
+    const std::vector<OrgButtonEntry> entries = ReadOrgButtonEntrys(ini);
+    ASSERT_EQ(entries.size(), 20u);
+    EXPECT_EQ(entries.back().slot, 19);
     platform::WritePrivateProfileString("btnorg", "orgnums", "21", ini);
-    EXPECT_TRUE(ReadOrgButtonSpecs(ini).empty());
+    EXPECT_TRUE(ReadOrgButtonEntrys(ini).empty());
 }
 
 TEST_F(OrgButtonsFile, GapsAndUnsafePictureNamesLeaveTheirSlotEmpty) {
@@ -91,11 +91,11 @@ TEST_F(OrgButtonsFile, GapsAndUnsafePictureNamesLeaveTheirSlotEmpty) {
     Slot(2, "../../etc/passwd");
     Slot(3, "sub\\name");
     Slot(4, "exit");
-    const std::vector<OrgButtonSpec> specs = ReadOrgButtonSpecs(ini);
-    ASSERT_EQ(specs.size(), 2u);
-    EXPECT_EQ(specs[0].slot, 0);
-    EXPECT_EQ(specs[1].slot, 4);
-    EXPECT_EQ(specs[1].off, "exit");
+    const std::vector<OrgButtonEntry> entries = ReadOrgButtonEntrys(ini);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].slot, 0);
+    EXPECT_EQ(entries[1].slot, 4);
+    EXPECT_EQ(entries[1].off, "exit");
 }
 
 }  // namespace
