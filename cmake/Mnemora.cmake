@@ -33,3 +33,29 @@ function(mnemora_tests folder)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}."
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Every target made under a directory and its subdirectories.
+function(mnemora_targets_under dir result)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    mnemora_targets_under(${subdir} more)
+    list(APPEND targets ${more})
+  endforeach()
+  set(${result} ${targets} PARENT_SCOPE)
+endfunction()
+
+# tests_<folder>: every program tests/<folder> makes (its test program and the helpers it runs,
+# whose own dependencies come along). A test pass that runs only some folders' tests builds
+# these and nothing else, and a program a folder's tests gain later is included by itself.
+function(mnemora_folder_tests_target folder)
+  set(dir ${CMAKE_SOURCE_DIR}/tests/${folder})
+  if(NOT EXISTS ${dir}/CMakeLists.txt)
+    return()
+  endif()
+  mnemora_targets_under(${dir} targets)
+  add_custom_target(tests_${folder})
+  if(targets)
+    add_dependencies(tests_${folder} ${targets})
+  endif()
+endfunction()
