@@ -1,24 +1,23 @@
-// The album outputs' two bulk steps over 200 MiB of photos: appending them to a player program
-// as an album package, and zipping them at level 9 as the album archive. The level-9 ZIP is
-// held against Info-ZIP's "zip -9 -r" on the same folder, measured here too; the "vs_zip"
-// counter is our time over its time (the goal is at most 1.2).
+// The album outputs' two bulk steps over 200 MiB of photos made once, before any timing:
+// appending them to a player program as an album package, and zipping them at level 9 as the
+// album archive. The level-9 ZIP is held against Info-ZIP's "zip -9 -r" on the same folder,
+// run here as often as ours in the same repetition; the "vs_zip" counter is our median time
+// over its median (the goal is at most 1.2). Photos and archives live in the run's scratch
+// folder and go with it.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
 
 #include "core/formats/AlbumPackage.h"
 #include "create/ZipArchiveWriter.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -53,58 +52,35 @@ struct PhotoSet {
     std::string base;    // holds the folder "photos"
     std::string folder;  // base + "/photos"
     std::vector<std::string> files;
+    int64_t bytes = 0;
 };
 
 const PhotoSet& Photos() {
     static const PhotoSet set = [] {
         PhotoSet s;
-        s.base = (fs::temp_directory_path() / ("mnemora-bench-album-" + std::to_string(getpid()))).string();
+        s.base = bench::RunScratch().Path();
         s.folder = s.base + "/photos";
         fs::create_directories(s.folder);
-        uint64_t total = 0;
-        for (uint32_t i = 0; total < kTotalBytes; ++i) {
+        for (uint32_t i = 0; uint64_t(s.bytes) < kTotalBytes; ++i) {
             const std::vector<unsigned char> jpeg = MakeJpeg(1600, 1200, i + 1);
             const std::string path = s.folder + "/photo" + std::to_string(i) + ".jpg";
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
             s.files.push_back(path);
-            total += jpeg.size();
+            s.bytes += static_cast<int64_t>(jpeg.size());
         }
-        std::atexit([] { fs::remove_all(Photos().base); });
         return s;
     }();
     return set;
 }
 
-int64_t PhotoBytes() {
-    int64_t total = 0;
-    for (const std::string& file : Photos().files) total += static_cast<int64_t>(fs::file_size(file));
-    return total;
-}
-
-// Seconds Info-ZIP takes for "zip -9 -r -q" on the photo folder; 0 when zip is not installed.
-double InfoZipSeconds() {
-    static const double seconds = [] {
-        const std::string archive = Photos().base + "/infozip.zip";
-        std::vector<std::string> argv = {"zip", "-9", "-r", "-q", archive, "photos"};
-        std::vector<char*> args;
-        for (std::string& a : argv) args.push_back(a.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, Photos().base.c_str());
-        const auto start = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        int status = -1;
-        if (posix_spawnp(&pid, "zip", &actions, nullptr, args.data(), environ) == 0)
-            waitpid(pid, &status, 0);
-        const auto end = std::chrono::steady_clock::now();
-        posix_spawn_file_actions_destroy(&actions);
-        fs::remove(archive);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0.0;
-        return std::chrono::duration<double>(end - start).count();
-    }();
-    return seconds;
+// Info-ZIP's "zip -9 -r -q" on the photo folder, into a new archive (zip would update an old one).
+bool RunInfoZip() {
+    const std::string archive = Photos().base + "/infozip.zip";
+    fs::remove(archive);
+    const bool done = bench::RunTool({"zip", "-9", "-r", "-q", archive, "photos"}, Photos().base);
+    fs::remove(archive);
+    return done;
 }
 
 void BM_AppendAlbumPackage(benchmark::State& state) {
@@ -112,39 +88,56 @@ void BM_AppendAlbumPackage(benchmark::State& state) {
     const std::string output = photos.base + "/Photo_Album.exe";
     for (auto _ : state) {
         CAlbumPackage package;
-        for (const std::string& file : photos.files) package.AddFile(file);
-        if (package.Build("/proc/self/exe", output) != kAlbumPackageDone) state.SkipWithError("build failed");
+        for (const std::string& file : photos.files)
+            package.AddFile(file);
+        if (package.Build("/proc/self/exe", output) != kAlbumPackageDone)
+            state.SkipWithError("build failed");
     }
     fs::remove(output);
-    state.SetBytesProcessed(state.iterations() * PhotoBytes());
+    state.SetBytesProcessed(state.iterations() * photos.bytes);
 }
 
 void BM_ZipLevel9(benchmark::State& state) {
     const PhotoSet& photos = Photos();
     const std::string archive = photos.base + "/album.zip";
-    double seconds = 0;
+    std::vector<double> laps;
     for (auto _ : state) {
+        state.PauseTiming();
         fs::remove(archive);
-        const auto start = std::chrono::steady_clock::now();
+        state.ResumeTiming();
+        bench::Lap lap(laps);
         if (CZipArchiveWriter().WriteZipArchive(archive, photos.base, "photos", 9, false) != 0)
             state.SkipWithError("zip failed");
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     fs::remove(archive);
-    state.SetBytesProcessed(state.iterations() * PhotoBytes());
-    if (InfoZipSeconds() > 0) state.counters["vs_zip"] = seconds / state.iterations() / InfoZipSeconds();
+    state.SetBytesProcessed(state.iterations() * photos.bytes);
+    const std::vector<double> theirs = bench::TimeRuns(static_cast<int>(laps.size()), RunInfoZip);
+    if (!theirs.empty())
+        state.counters["vs_zip"] = bench::Median(laps) / bench::Median(theirs);
 }
 
 void BM_InfoZipLevel9(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(InfoZipSeconds());
-    if (InfoZipSeconds() == 0) state.SkipWithError("zip is not installed");
-    state.SetBytesProcessed(state.iterations() * PhotoBytes());
+    Photos();
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(Photos().base + "/infozip.zip");
+        state.ResumeTiming();
+        if (!bench::RunTool({"zip", "-9", "-r", "-q", Photos().base + "/infozip.zip", "photos"},
+                            Photos().base)) {
+            state.SkipWithError("zip did not run");
+            break;
+        }
+    }
+    fs::remove(Photos().base + "/infozip.zip");
+    state.SetBytesProcessed(state.iterations() * Photos().bytes);
 }
 
 }  // namespace
 
-BENCHMARK(BM_AppendAlbumPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ZipLevel9)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_InfoZipLevel9)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
+BENCHMARK(BM_AppendAlbumPackage)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ZipLevel9)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_InfoZipLevel9)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}

@@ -2,6 +2,8 @@
 // prints OpenSSL's figures for the same algorithms beside them.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -52,4 +54,6 @@ void BM_Rc4(benchmark::State& state) {
 BENCHMARK(BM_Md5)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Rc4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}

@@ -3,8 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/OffscreenMain.h"
-
+#include "bench/BenchMain.h"
 
 #include "data/DataSet.h"
 #include "data/VcdAudio.h"
@@ -44,4 +43,4 @@ BENCHMARK(BM_VcdTrack)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }
+int main(int argc, char** argv) { return bench::MainOffscreen(argc, argv); }

@@ -1,5 +1,10 @@
 // Loading and saving a 4000 x 3000 photo through the editor's codecs: JPEG, BMP and LZW TIFF.
+// The photo is made once before any timing; each file is written to the run's scratch folder
+// and removed after its benchmark.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
+#include "bench/ScratchFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,14 +42,6 @@ const CRaster& Photo() {
     return *photo;
 }
 
-std::string BenchFolder() {
-    static const std::string folder = [] {
-        const auto path = std::filesystem::temp_directory_path() / "mnemora-bench-editor";
-        std::filesystem::create_directories(path);
-        return path.string();
-    }();
-    return folder;
-}
 
 struct Format {
     const char* extension;
@@ -57,7 +54,7 @@ constexpr Format kBmp{"bmp", kImageBmp, 0};
 constexpr Format kLzwTiff{"tif", kImageTiff, COMPRESSION_LZW};
 
 std::string PathFor(const Format& format) {
-    return BenchFolder() + "/photo." + format.extension;
+    return bench::RunScratch().File(std::string("photo.") + format.extension);
 }
 
 void Save(benchmark::State& state, const Format& format) {
@@ -66,9 +63,10 @@ void Save(benchmark::State& state, const Format& format) {
     for (auto _ : state) {
         if (!copy.SaveImageFile(PathFor(format), format.type)) {
             state.SkipWithError(copy.LastError().c_str());
-            return;
+            break;
         }
     }
+    std::filesystem::remove(PathFor(format));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
@@ -83,10 +81,11 @@ void Load(benchmark::State& state, const Format& format) {
         CRaster loaded;
         if (!loaded.LoadFile(PathFor(format), format.type)) {
             state.SkipWithError(loaded.LastError().c_str());
-            return;
+            break;
         }
         benchmark::DoNotOptimize(loaded.Bits());
     }
+    std::filesystem::remove(PathFor(format));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }
 
@@ -118,4 +117,6 @@ BENCHMARK(BM_LoadBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLzwTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLzwTiff)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}

@@ -2,26 +2,23 @@
 // the fitted zoom, a paint after each zoom step from 1/16 to 16 (with the bytes the screen
 // copies hold), a scroll step at 1:1, one pointer move of a floating selection drag, lifting
 // and merging shaped selections against the same rectangle, an undo push, and the open
-// dialog's preview of the photo against "djpeg -scale 1/8" of the same file ("vs_djpeg", goal
-// at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
+// dialog's preview of the photo against "djpeg -scale 1/8" of the same file ("vs_djpeg": our
+// median over djpeg's, run as often in the same repetition; goal at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
 // beside the view as "RasterDrawFit".
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
+
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
 
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
 #include "editor/PreviewDecoder.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
-
-extern char** environ;
 
 namespace {
 
@@ -187,7 +184,7 @@ BENCHMARK(BM_UndoPush)->Unit(benchmark::kMillisecond);
 
 std::string PhotoPath() {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "mnemora-bench-editor.jpg").string();
+        const std::string file = bench::RunScratch().File("photo.jpg");
         std::unique_ptr<CRaster> photo = MakePhoto();
         photo->SaveImageFile(file, kImageJpeg);
         return file;
@@ -195,49 +192,22 @@ std::string PhotoPath() {
     return path;
 }
 
-double DjpegSeconds() {
-    static const double seconds = [] {
-        const std::string path = PhotoPath();
-        std::vector<char*> args = {const_cast<char*>("djpeg"), const_cast<char*>("-scale"),
-                                   const_cast<char*>("1/8"), const_cast<char*>("-outfile"),
-                                   const_cast<char*>("/dev/null"), const_cast<char*>(path.c_str()), nullptr};
-        double best = 0;
-        for (int run = 0; run < 20; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            pid_t pid = 0;
-            if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, args.data(), environ) != 0)
-                return 0.0;
-            int status = 0;
-            waitpid(pid, &status, 0);
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (best == 0 || s < best) best = s;
-        }
-        return best;
-    }();
-    return seconds;
-}
-
 void BM_OpenDialogPreview(benchmark::State& state) {
     const std::string path = PhotoPath();
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> laps;
     for (auto _ : state) {
+        bench::Lap lap(laps);
         const QImage preview = DecodePreview(path, QSize(178, 190));
         benchmark::DoNotOptimize(preview.constBits());
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (DjpegSeconds() > 0)
-        state.counters["vs_djpeg"] = seconds / double(state.iterations()) / DjpegSeconds();
+    bench::CompareMedians(state, "vs_djpeg", laps, [&] {
+        return bench::RunTool({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", path});
+    });
 }
-BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::remove(PhotoPath().c_str());
-    return 0;
+    return bench::MainOffscreen(argc, argv);
 }

@@ -2,6 +2,8 @@
 // (TMPDIR, else /tmp). The registry used is a throw-away store beside the files.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,4 +85,6 @@ void BM_DecryptEjp1GiB(benchmark::State& state) {
 BENCHMARK(BM_EncryptEjp1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_DecryptEjp1GiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::Main(argc, argv);
+}

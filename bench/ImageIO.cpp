@@ -1,8 +1,11 @@
-// JPEG photo input and output on a 4000 × 3000 photo made here: full decode, the file list's
-// thumbnails (96 × 72 and 160 × 120), encoding at quality 90 and lossless rotation by 90.
-// The thumbnails are held against libjpeg-turbo's own "djpeg -scale 1/8" on the same file,
-// measured here as well (process start included, as a user runs it) and as the bare library
-// call it makes; the "vs_djpeg" counter is our time over djpeg's (the goal is at most 1.2).
+// JPEG photo input and output on a 4000 × 3000 photo made once, before any timing: full decode,
+// the file list's thumbnails (96 × 72 and 160 × 120), encoding at quality 90 and lossless
+// rotation by 90. Full decode, thumbnails and rotation are held against libjpeg-turbo's own
+// tools on the same file, run as a user runs them (process start included): "djpeg",
+// "djpeg -scale 1/8" and "jpegtran -copy all -rotate 90"; the two decodes also against the bare
+// library call the tool makes, in this process. Every iteration is timed on its own, and the
+// "vs_*" counters are our median over the reference's median, both sides run in the same
+// repetition (the goal for thumbnails is vs_djpeg at most 1.2).
 #include <benchmark/benchmark.h>
 
 #include "core/files/MessageSink.h"
@@ -12,17 +15,15 @@
 
 #include <QPainter>
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
 #include <jpeglib.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -56,100 +57,135 @@ struct Photo {
 const Photo& ThePhoto() {
     static const Photo photo = [] {
         Photo p;
-        p.path = (fs::temp_directory_path() / "mnemora-bench-photo.jpg").string();
+        p.path = bench::RunScratch().File("photo.jpg");
         p.rgb = MakePhotoPixels();
         CSilentSink sink;
-        if (!WriteRgbToJpeg(p.path, p.rgb.data(), kWidth, kHeight, TRUE, 90, sink)) std::abort();
+        if (!WriteRgbToJpeg(p.path, p.rgb.data(), kWidth, kHeight, TRUE, 90, sink))
+            std::abort();
         return p;
     }();
     return photo;
 }
 
-double DjpegSeconds() {
-    static const double seconds = [] {
-        const Photo& photo = ThePhoto();
-        std::vector<char*> args = {const_cast<char*>("djpeg"), const_cast<char*>("-scale"),
-                                   const_cast<char*>("1/8"), const_cast<char*>("-outfile"),
-                                   const_cast<char*>("/dev/null"), const_cast<char*>(photo.path.c_str()), nullptr};
-        double best = 0;
-        for (int run = 0; run < 20; ++run) {
-            auto start = std::chrono::steady_clock::now();
-            pid_t pid = 0;
-            if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, args.data(), environ) != 0) return 0.0;
-            int status = 0;
-            waitpid(pid, &status, 0);
-            double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (best == 0 || s < best) best = s;
-        }
-        return best;
-    }();
-    return seconds;
+// What djpeg does inside, without starting a process: the library's decode into rows, whole
+// or reduced by 1/scale.
+bool LibraryDecode(const std::string& path, unsigned scale) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = scale;
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> row(size_t{cinfo.output_width} * cinfo.output_components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+    return true;
+}
+
+std::vector<std::string> DjpegCommand(unsigned scale) {
+    std::vector<std::string> command = {"djpeg", "-outfile", "/dev/null"};
+    if (scale > 1)
+        command.insert(command.begin() + 1, {"-scale", "1/" + std::to_string(scale)});
+    command.push_back(ThePhoto().path);
+    return command;
+}
+
+std::vector<std::string> JpegtranCommand() {
+    return {"jpegtran", "-copy", "all", "-rotate", "90", "-outfile",
+            bench::RunScratch().File("jpegtran-turned.jpg"), ThePhoto().path};
+}
+
+void DecodeLikeDjpeg(benchmark::State& state, unsigned scale,
+                     const std::function<void(const std::string&)>& ours) {
+    const std::string& path = ThePhoto().path;
+    std::vector<double> laps;
+    for (auto _ : state) {
+        bench::Lap lap(laps);
+        ours(path);
+    }
+    bench::CompareMedians(state, "vs_library", laps, [&] { return LibraryDecode(path, scale); });
+    bench::CompareMedians(state, "vs_djpeg", laps, [&] { return bench::RunTool(DjpegCommand(scale)); });
 }
 
 void BM_FullDecode(benchmark::State& state) {
     CSilentSink sink;
-    for (auto _ : state) {
+    DecodeLikeDjpeg(state, 1, [&](const std::string& path) {
         UINT w = 0, h = 0;
-        RgbBuffer rgb = ReadJpegToRgb(ThePhoto().path, w, h, sink);
+        RgbBuffer rgb = ReadJpegToRgb(path, w, h, sink);
         benchmark::DoNotOptimize(rgb.get());
-    }
+    });
 }
 
 void BM_Thumbnail(benchmark::State& state) {
     CSilentSink sink;
     const int boxWidth = static_cast<int>(state.range(0));
     const int boxHeight = static_cast<int>(state.range(1));
-    ThePhoto();
-    auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
+    DecodeLikeDjpeg(state, 8, [&](const std::string& path) {
         QImage thumbnail;
-        MakeJpegThumbnail(ThePhoto().path, boxWidth, boxHeight, thumbnail, sink);
+        MakeJpegThumbnail(path, boxWidth, boxHeight, thumbnail, sink);
         benchmark::DoNotOptimize(thumbnail.constBits());
-    }
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (DjpegSeconds() > 0) state.counters["vs_djpeg"] = seconds / state.iterations() / DjpegSeconds();
+    });
 }
 
-// What djpeg does inside, without starting a process: the library's 1/8 decode into rows.
-void BM_LibraryScale8(benchmark::State& state) {
+void BM_LibraryDecode(benchmark::State& state) {
+    const std::string& path = ThePhoto().path;
+    const auto scale = static_cast<unsigned>(state.range(0));
+    for (auto _ : state)
+        LibraryDecode(path, scale);
+}
+
+void BM_Djpeg(benchmark::State& state) {
+    const std::vector<std::string> command = DjpegCommand(static_cast<unsigned>(state.range(0)));
     for (auto _ : state) {
-        std::FILE* file = std::fopen(ThePhoto().path.c_str(), "rb");
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr err;
-        cinfo.err = jpeg_std_error(&err);
-        jpeg_create_decompress(&cinfo);
-        jpeg_stdio_src(&cinfo, file);
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.scale_num = 1;
-        cinfo.scale_denom = 8;
-        jpeg_start_decompress(&cinfo);
-        std::vector<JSAMPLE> row(size_t{cinfo.output_width} * cinfo.output_components);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW rows[1] = {row.data()};
-            jpeg_read_scanlines(&cinfo, rows, 1);
+        if (!bench::RunTool(command)) {
+            state.SkipWithError("djpeg did not run (libjpeg-turbo-progs)");
+            break;
         }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
-        std::fclose(file);
     }
-}
-
-void BM_DjpegScale8(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(DjpegSeconds());
 }
 
 void BM_EncodeQuality90(benchmark::State& state) {
     CSilentSink sink;
     const Photo& photo = ThePhoto();
-    const std::string out = photo.path + ".encoded.jpg";
-    for (auto _ : state) WriteRgbToJpeg(out, photo.rgb.data(), kWidth, kHeight, TRUE, 90, sink);
+    const std::string out = bench::RunScratch().File("encoded.jpg");
+    for (auto _ : state)
+        WriteRgbToJpeg(out, photo.rgb.data(), kWidth, kHeight, TRUE, 90, sink);
     fs::remove(out);
 }
 
 void BM_RotateLossless90(benchmark::State& state) {
-    const std::string out = ThePhoto().path + ".turned.jpg";
-    for (auto _ : state) RotateJpegLossless(ThePhoto().path, 90, out);
+    const std::string& path = ThePhoto().path;
+    const std::string out = bench::RunScratch().File("turned.jpg");
+    std::vector<double> laps;
+    for (auto _ : state) {
+        bench::Lap lap(laps);
+        RotateJpegLossless(path, 90, out);
+    }
     fs::remove(out);
+    bench::CompareMedians(state, "vs_jpegtran", laps, [] { return bench::RunTool(JpegtranCommand()); });
+    fs::remove(bench::RunScratch().File("jpegtran-turned.jpg"));
+}
+
+void BM_Jpegtran(benchmark::State& state) {
+    const std::vector<std::string> command = JpegtranCommand();
+    for (auto _ : state) {
+        if (!bench::RunTool(command)) {
+            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
+            break;
+        }
+    }
+    fs::remove(bench::RunScratch().File("jpegtran-turned.jpg"));
 }
 
 // A page-sized DIB drawn 1:1 onto a surface, straight from its bottom-up rows, against drawing
@@ -176,11 +212,16 @@ void BM_DrawUprightImage(benchmark::State& state) {
 
 BENCHMARK(BM_DrawDibPage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawUprightImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Thumbnail)->Args({96, 72})->Args({160, 120})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibraryScale8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DjpegScale8)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LibraryDecode)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Djpeg)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Thumbnail)->Args({96, 72})->Args({160, 120})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LibraryDecode)->ArgName("scale")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Djpeg)->ArgName("scale")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeQuality90)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RotateLossless90)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateLossless90)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Jpegtran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return bench::MainOffscreen(argc, argv);
+}

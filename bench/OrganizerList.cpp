@@ -11,6 +11,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -71,7 +75,7 @@ void WaitUntil(const std::function<bool()>& done) {
 }
 
 void Shell(const std::string& command) {
-    if (std::system(command.c_str()) != 0)
+    if (!bench::RunTool({"sh", "-c", command}))
         std::abort();
 }
 
@@ -83,13 +87,14 @@ void BM_ListFill(benchmark::State& state) {
         benchmark::DoNotOptimize(list.RowCount());
     }
 }
-BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LsLong(benchmark::State& state) {
     for (auto _ : state)
-        Shell("ls -l '" + g_album + "' > /dev/null");
+        if (!bench::RunTool({"ls", "-l", g_album}))
+            std::abort();
 }
-BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FirstScreenThumbnails(benchmark::State& state) {
     for (auto _ : state) {
@@ -165,11 +170,9 @@ BENCHMARK(BM_ResidentMemoryFiveThousand)->Unit(benchmark::kMillisecond)->UseReal
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    char scratch[] = "/tmp/mnemora-bench-organizer-XXXXXX";
-    if (!mkdtemp(scratch))
+    if (!bench::Initialize(argc, argv))
         return 1;
-    g_scratch = scratch;
+    g_scratch = bench::RunScratch().Path();
     // The list keeps its column widths in the program folder: here the scratch folder.
     platform::OverrideProgramFolder(g_scratch);
     std::vector<std::string> sources;
@@ -177,8 +180,6 @@ int main(int argc, char** argv) {
         sources.push_back(MakeSourcePhoto(i));
     g_album = MakeAlbum("album", kFolderPhotos, sources);
     g_largeAlbum = MakeAlbum("large", kLargeFolderPhotos, sources);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    fs::remove_all(g_scratch);
+    bench::Run();
     return 0;
 }

@@ -9,6 +9,8 @@
 // backward.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchMain.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -135,10 +137,5 @@ bool WriteTurn(const std::string& folder) {
 int main(int argc, char** argv) {
     if (const char* folder = std::getenv("MNEMORA_BENCH_PNG"))
         return WriteTurn(folder) ? 0 : 1;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::Main(argc, argv);
 }

@@ -3,7 +3,8 @@
 // the page turn works from. Drawing is what every repaint and page turn pays.
 #include <benchmark/benchmark.h>
 
-#include "bench/OffscreenMain.h"
+#include "bench/BenchMain.h"
+#include "bench/ScratchFolder.h"
 
 #include "albumview/DrawJpeg.h"
 #include "core/files/MessageSink.h"
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -21,7 +21,7 @@ const RECT kPhotoFrame{170, 39, 898, 585};
 
 std::string PhotoPath() {
     static const std::string path = [] {
-        const std::string file = (std::filesystem::temp_directory_path() / "bench_pageobjects.jpg").string();
+        const std::string file = bench::RunScratch().File("photo.jpg");
         const int width = 3000, height = 2000;
         std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
         for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 7) ^ (i >> 11));
@@ -33,7 +33,7 @@ std::string PhotoPath() {
 }
 
 void BM_DecodePagePhoto(benchmark::State& state) {
-    const std::string path = PhotoPath();
+    const std::string path = PhotoPath();  // made before the timing
     CSilentSink sink;
     for (auto _ : state) {
         CDrawJpeg photo(path, kPhotoFrame, sink);
@@ -56,4 +56,4 @@ BENCHMARK(BM_DrawFramedPhoto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) { return RunBenchmarksOffscreen(argc, argv); }
+int main(int argc, char** argv) { return bench::MainOffscreen(argc, argv); }

@@ -4,11 +4,17 @@
 //
 // BM_TurnFrames computes every frame of one turn and reports the mean and the slowest frame
 // (mean_frame_ms, max_frame_ms): a 60 Hz display leaves 16.7 ms a frame, and a frame must take
-// under half of that (8 ms). BM_WholeTurn runs the turn through the engine, timer and painting
+// under half of that (8 ms). The slowest frame's processor time (max_frame_cpu_ms) beside it
+// tells a frame that computed long from one whose thread was kept waiting by a busy machine. BM_WholeTurn runs the turn through the engine, timer and painting
 // included, from its first frame (the command's building of the new page comes before the turn)
 // to its end, and reports that time beside the time its flip file asks for (frames times the
 // frame period) and the deviation in percent, which must stay within 5.
 #include <benchmark/benchmark.h>
+
+#include "bench/BenchMain.h"
+#include "bench/ScratchFolder.h"
+
+#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,21 +42,13 @@
 
 namespace {
 
-std::string ScratchFolder() {
-    static const std::string folder = [] {
-        std::string path = std::filesystem::temp_directory_path() / "mnemora-bench-turn-XXXXXX";
-        return std::string(mkdtemp(path.data()));
-    }();
-    return folder;
-}
-
 // The shipped flip file of the effect and speed, forward, written to the scratch folder.
 std::string FlipFile(int effect, int speed) {
     datagen::DataSet set;
     datagen::AddFlipFiles(set);
     const std::string entry =
         "flip/qiv" + std::to_string(effect) + std::to_string(speed) + "1.ini";
-    const std::string path = ScratchFolder() + "/qiv" + std::to_string(effect) +
+    const std::string path = bench::RunScratch().Path() + "/qiv" + std::to_string(effect) +
                              std::to_string(speed) + "1.ini";
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file) {
@@ -71,7 +69,7 @@ std::string Photo(const char* name, int hue) {
             p[1] = static_cast<uint8_t>(y * 255 / h);
             p[2] = static_cast<uint8_t>(128 + 100 * std::sin(x * 0.01 + y * 0.02));
         }
-    const std::string path = ScratchFolder() + "/" + name;
+    const std::string path = bench::RunScratch().Path() + "/" + name;
     CSilentSink sink;
     WriteRgbToJpeg(path, rgb.data(), w, h, TRUE, 90, sink);
     return path;
@@ -91,6 +89,12 @@ public:
     const PackedDib* FrameSkin() const override { return nullptr; }
     int SkinLeft() const override { return 0; }
 };
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Arguments: client width, client height, effect, speed.
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -119,20 +123,25 @@ void BM_TurnFrames(benchmark::State& state) {
         return;
     }
     ApplyFlipParameters(renderer, p, true);
-    double slowest = 0, sum = 0;
+    double slowest = 0, slowestCpu = 0, sum = 0;
     long long frames = 0;
     for (auto _ : state) {
         for (int i = 0; i < p.total; ++i) {
             QElapsedTimer clock;
+            const double cpuStart = ThreadCpuMs();
             clock.start();
             benchmark::DoNotOptimize(
                 renderer.DrawFrame(TurningPageRect(areas.animated, p.folds[static_cast<size_t>(i)])));
             const double ms = clock.nsecsElapsed() / 1e6;
-            slowest = std::max(slowest, ms);
+            if (ms > slowest) {
+                slowest = ms;
+                slowestCpu = ThreadCpuMs() - cpuStart;
+            }
             sum += ms;
             ++frames;
         }
     }
+    state.counters["max_frame_cpu_ms"] = slowestCpu;
     state.counters["frames"] = p.total;
     state.counters["mean_frame_ms"] = frames ? sum / static_cast<double>(frames) : 0;
     state.counters["max_frame_ms"] = slowest;
@@ -176,12 +185,5 @@ BENCHMARK(BM_WholeTurn)->Apply(Sizes)->Unit(benchmark::kMillisecond)->UseRealTim
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(ScratchFolder(), ignored);
-    return 0;
+    return bench::MainOffscreen(argc, argv);
 }

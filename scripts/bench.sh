@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, editor, organizer)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, turn)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -38,6 +38,29 @@ section_ejp() {
   "$bench/bench_EjpFile"
 }
 
+# Google Benchmark's CSV on stdin, as "name<TAB>column=value..." lines for awk: every cell named
+# by its header, counters included.
+csv_rows() {
+  awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[i] = $i }; next }
+           /^"/ { gsub(/"/, ""); line = $1; for (i = 2; i <= NF; i++) line = line "\t" col[i] "=" $i; print line }'
+}
+
+# JPEG decode, thumbnails and lossless rotation against libjpeg-turbo's tools and library.
+section_io() {
+  echo "== JPEG on a 4000 x 3000 photo: our median time over the reference's median, same run"
+  "$bench/bench_ImageIO" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    $1 ~ /^BM_(FullDecode|Thumbnail|RotateLossless90)/ {
+      printf "%-34s %8.1f ms", $1, v["real_time"]
+      if (v["vs_library"] != "") printf "  vs library %.2f", v["vs_library"]
+      if (v["vs_djpeg"] != "") printf "  vs djpeg %.2f", v["vs_djpeg"]
+      if (v["vs_jpegtran"] != "") printf "  vs jpegtran %.2f", v["vs_jpegtran"]
+      if ($1 ~ /^BM_Thumbnail/) printf "  %s", v["vs_djpeg"] <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
+      printf "\n"
+    }
+    $1 ~ /^BM_(LibraryDecode|Djpeg|Jpegtran)/ { printf "%-34s %8.1f ms\n", $1, v["real_time"] }'
+}
+
 section_editor() {
   echo "== image editor on a 4000 x 3000 photo: paints (goals: fit 8 ms, any zoom step 50 ms, scroll"
   echo "   step 8 ms, drag move 16 ms), lifts (shapes at most 1.5x their box), undo push (30 ms),"
@@ -48,23 +71,41 @@ section_editor() {
 # The organizer's file list on 1,000 photos of 4000 x 3000 (and memory on 5,000).
 section_organizer() {
   echo "== Organizer file list: 1,000 photos of 4000 x 3000"
-  "$bench/bench_OrganizerList" --benchmark_format=csv 2>/dev/null | awk -F, '
-    /^"?BM_/ { gsub(/"/, "", $1); name = $1; sub(/\/.*/, "", name); time[name] = $3 }
-    /^"?BM_AllThumbnails/ { stall = $NF }
-    /^"?BM_ResidentMemory/ { memory = $NF }
+  "$bench/bench_OrganizerList" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { name = $1; sub(/\/.*/, "", name)
+      for (i = 2; i <= NF; i++) { split($i, kv, "="); v[name, kv[1]] = kv[2] } }
     END {
-      fill = time["BM_ListFill"] / time["BM_LsLong"]
-      all = time["BM_AllThumbnails"] / time["BM_DjpegScaledAllCores"]
-      printf "list fill    %8.1f ms   ls -l   %8.1f ms   ratio %.2f  %s\n", time["BM_ListFill"], time["BM_LsLong"], fill, fill <= 1.5 ? "ok (at most 1.5)" : "TOO SLOW"
-      printf "first screen %8.1f ms\n", time["BM_FirstScreenThumbnails"]
-      printf "all pictures %8.1f ms   djpeg   %8.1f ms   ratio %.2f  %s\n", time["BM_AllThumbnails"], time["BM_DjpegScaledAllCores"], all, all <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
+      fill = v["BM_ListFill", "real_time"] / v["BM_LsLong", "real_time"]
+      all = v["BM_AllThumbnails", "real_time"] / v["BM_DjpegScaledAllCores", "real_time"]
+      stall = v["BM_AllThumbnails", "longest_gui_stall_ms"]
+      memory = v["BM_ResidentMemoryFiveThousand", "resident_MiB"]
+      printf "list fill    %8.1f ms   ls -l   %8.1f ms   ratio %.2f  %s\n", v["BM_ListFill", "real_time"], v["BM_LsLong", "real_time"], fill, fill <= 1.5 ? "ok (at most 1.5)" : "TOO SLOW"
+      printf "first screen %8.1f ms\n", v["BM_FirstScreenThumbnails", "real_time"]
+      printf "all pictures %8.1f ms   djpeg   %8.1f ms   ratio %.2f  %s\n", v["BM_AllThumbnails", "real_time"], v["BM_DjpegScaledAllCores", "real_time"], all, all <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
       printf "longest GUI stall %s ms  %s\n", stall, stall + 0 <= 50 ? "ok (at most 50)" : "TOO LONG"
       printf "resident memory, 5,000 photos %s MiB  %s\n", memory, memory + 0 < 400 ? "ok (under 400)" : "TOO MUCH"
     }'
 }
 
+# A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
+section_turn() {
+  echo "== Page turn: every frame under 8 ms (half a 60 Hz period), each turn within 5% of its flip file"
+  "$bench/bench_PageTurn" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    $1 ~ /^BM_TurnFrames/ {
+      printf "%-40s frames %2d  mean %5.2f ms  slowest %5.2f ms (processor %5.2f ms)  %s\n", $1,
+             v["frames"], v["mean_frame_ms"], v["max_frame_ms"], v["max_frame_cpu_ms"],
+             v["max_frame_ms"] < 8 ? "ok" : "SLOW FRAME"
+    }
+    $1 ~ /^BM_WholeTurn/ {
+      d = v["deviation_pct"]
+      printf "%-40s asked %6.1f ms  took %6.1f ms  %+5.1f%%  %s\n", $1, v["requested_ms"],
+             v["turn_ms"], d, (d <= 5 && d >= -5) ? "ok" : "OFF BY MORE THAN 5%"
+    }'
+}
+
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp editor organizer)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer turn)
 for section in "${sections[@]}"; do
   "section_$section"
 done

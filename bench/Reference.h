@@ -1,0 +1,87 @@
+#pragma once
+// Running a reference tool beside our own code, and summing up both sides the same way: each
+// run is timed on its own and the median is compared, so one lucky or unlucky run (a cold
+// cache, a busy neighbour) moves neither side.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace bench {
+
+// Runs a program from PATH with its output thrown away, in `folder` when one is given, and
+// waits for it; true when it ran and answered success.
+inline bool RunTool(std::vector<std::string> argv, const std::string& folder = "") {
+    std::vector<char*> args;
+    for (std::string& arg : argv)
+        args.push_back(arg.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    if (!folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    pid_t pid = 0;
+    int status = -1;
+    const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started)
+        return false;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+inline double Median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Seconds of each of `runs` calls of `work`; empty when a call answers false.
+template <class Work>
+std::vector<double> TimeRuns(int runs, Work&& work) {
+    std::vector<double> seconds;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work())
+            return {};
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return seconds;
+}
+
+// Times each iteration of a benchmark loop: `for (auto _ : state) { Lap lap(laps); ... }`.
+class Lap {
+public:
+    explicit Lap(std::vector<double>& laps) : laps_(laps), start_(std::chrono::steady_clock::now()) {}
+    ~Lap() { laps_.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count()); }
+
+private:
+    std::vector<double>& laps_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+// Sets the counter to our median over the reference's median, the reference run as often as
+// ours ran in this repetition (at most 50 times); no counter when the reference fails to run.
+inline void CompareMedians(benchmark::State& state, const char* counter, const std::vector<double>& ours,
+                           const std::function<bool()>& reference) {
+    const int runs = static_cast<int>(std::min<size_t>(ours.size(), 50));
+    const std::vector<double> theirs = TimeRuns(runs, reference);
+    if (!theirs.empty() && !ours.empty())
+        state.counters[counter] = Median(ours) / Median(theirs);
+}
+
+}  // namespace bench
