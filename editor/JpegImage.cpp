@@ -3,17 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "core/image/JpegFileSupport.h"
+#include "editor/ExifRewrite.h"
 #include "editor/ImageFile.h"
 #include "editor/JpegStream.h"
 
 namespace {
 
-// The EXIF block of the first APP1 segment that carries one, read by the suite's EXIF reader.
-// Runs between library calls, so the reader never lives across an error exit.
-void ScanExif(j_decompress_ptr cinfo, ExifSummary& summary) {
+// The EXIF block of the first APP1 segment that carries one, read by the suite's EXIF reader
+// and kept whole in `image` for saving. Runs between library calls, so the reader and the copy
+// never live across an error exit.
+void ScanExif(j_decompress_ptr cinfo, ExifSummary& summary, CRaster& image) {
     std::memset(&summary, 0, sizeof summary);
+    image.SetExifBlock(nullptr);
     for (jpeg_saved_marker_ptr m = cinfo->marker_list; m; m = m->next) {
         if (m->marker != JPEG_APP0 + 1)
             continue;
@@ -21,9 +26,21 @@ void ScanExif(j_decompress_ptr cinfo, ExifSummary& summary) {
             CExifReader reader(&summary);
             summary.isExif = reader.DecodeExifSegment(m->data, m->data_length + 2) != FALSE;
             summary.thumbnail = nullptr;  // it pointed into the library's copy of the segment
+            if (summary.isExif) {
+                image.SetExifBlock(std::make_shared<const std::string>(
+                    reinterpret_cast<const char*>(m->data), m->data_length));
+            }
             return;
         }
     }
+}
+
+// The block saved with the picture, or empty when the picture came without one.
+std::string ExifToSave(const CRaster& image) {
+    if (!image.ExifBlock())
+        return {};
+    return RewriteExifBlock(*image.ExifBlock(), {image.Width(), image.Height(), image.HorizontalDpi(),
+                                                 image.VerticalDpi()});
 }
 
 void ConvertCmykRow(const JSAMPLE* in, uint8_t* out, JDIMENSION width) {
@@ -84,8 +101,9 @@ bool CJpegImage::Decode(CImageFile& file) {
     // An album page file has no EXIF data for the editor.
     if (stream.albumPageStart) {
         std::memset(&m_exif, 0, sizeof m_exif);
+        SetExifBlock(nullptr);
     } else {
-        ScanExif(&cinfo, m_exif);
+        ScanExif(&cinfo, m_exif, *this);
     }
     // Colour comes out in the pixel rows' own blue, green, red order: no swap pass after.
     const bool bgrOutput = cinfo.out_color_space == JCS_RGB;
@@ -129,6 +147,9 @@ bool CJpegImage::Decode(CImageFile& file) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    // Shown and edited the way the camera meant; the saved copy says so with orientation 1.
+    if (m_exif.isExif)
+        ApplyOrientation(m_exif.orientation);
     return true;
 }
 
@@ -142,6 +163,8 @@ bool CJpegImage::Encode(CImageFile& file) {
         SetLastError("JPEG can save only RGB or GreyScale images");
         return false;
     }
+    // Made before the jump point: nothing with a destructor is created between library calls.
+    const std::string exif = ExifToSave(*this);
     jpeg_compress_struct cinfo;
     JpegErrorManager errors;
     JpegStream stream;
@@ -163,6 +186,10 @@ bool CJpegImage::Encode(CImageFile& file) {
     cinfo.X_density = static_cast<UINT16>(std::clamp(HorizontalDpi(), 1, 65535));
     cinfo.Y_density = static_cast<UINT16>(std::clamp(VerticalDpi(), 1, 65535));
     jpeg_start_compress(&cinfo, TRUE);
+    if (!exif.empty()) {
+        jpeg_write_marker(&cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.data()),
+                          static_cast<unsigned>(exif.size()));
+    }
 
     JSAMPARRAY line = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo),
                                                  JPOOL_IMAGE, static_cast<JDIMENSION>(Width()), 1);

@@ -12,7 +12,8 @@ public:
     // Decodes from the file's current position; an album page stamp is accepted in place of
     // the start-of-image marker.
     bool Decode(CImageFile& file);
-    // Writes a baseline JFIF at the image's quality and resolution.
+    // Writes a baseline JFIF at the image's quality and resolution, with the EXIF block the
+    // picture was read with, brought up to date.
     bool Encode(CImageFile& file);
 
     // The camera data found by the last decode; isExif is false for an album page file.

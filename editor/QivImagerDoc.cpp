@@ -107,6 +107,7 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     PageChanged = 0;
     SaveRequested = 0;
     PageMode = kPageModeImage;
+    m_openedExif.reset();
     BOOL opened = FALSE;
     if (extension == "ini") {
         if (!HandOverAllowed)
@@ -122,6 +123,7 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
         } else {
             auto image = std::make_unique<CRaster>();
             if (image->LoadFile(path, GetImageType(extension)) && !image->IsEmpty()) {
+                m_openedExif = image->ExifBlock();
                 m_workingImage = std::move(image);
                 opened = TRUE;
             }

@@ -174,6 +174,9 @@ public:
     std::unique_ptr<CRaster> m_pagePhoto;
     std::unique_ptr<CRaster> m_pageBackground;
     std::unique_ptr<CRaster> m_previewCopy;
+    // The camera data of the opened photo: a JPEG saved from it keeps them, however the edits
+    // on the way made their pictures.
+    std::shared_ptr<const std::string> m_openedExif;
 
     int32_t PageMode = kPageModeImage;
     std::string Folder;  // of the opened file, with its trailing '/'

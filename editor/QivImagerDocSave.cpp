@@ -11,6 +11,12 @@ int32_t TypeOfPath(const std::string& path) {
     return CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(path));
 }
 
+// A photo saved as a JPEG keeps the camera data it was opened with.
+void KeepOpenedExif(CRaster& image, int32_t type, const std::shared_ptr<const std::string>& exif) {
+    if (type == kImageJpeg && exif && !image.ExifBlock())
+        image.SetExifBlock(exif);
+}
+
 }  // namespace
 
 std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
@@ -126,6 +132,7 @@ BOOL CQivImagerDoc::OnSaveDocument(const std::string& path) {
     const int32_t type = TypeOfPath(path);
     if (type == kImageUnknown || !m_workingImage)
         return FALSE;
+    KeepOpenedExif(*m_workingImage, type, m_openedExif);
     const bool saved = m_workingImage->SaveImageFile(path, type, m_views->Notices());
     ShowImageSize();
     return saved ? TRUE : FALSE;
@@ -153,6 +160,7 @@ void CQivImagerDoc::OnFileSaveAs() {
     MergeImageLayer(true);
     MergeFloatingSelection(true);
     // The type stays that of the open file, whatever extension the user typed.
+    KeepOpenedExif(*m_workingImage, type, m_openedExif);
     const bool saved = m_workingImage->SaveImageFile(*chosen, type, m_views->Notices());
     ShowImageSize();
     if (saved)

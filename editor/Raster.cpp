@@ -83,6 +83,7 @@ void CRaster::ResetFields(int32_t type) {
     m_header = BITMAPINFOHEADER{};
     m_header.biSize = 40;
     m_info = RasterInfo{};
+    m_exifBlock.reset();
     std::memset(m_info.lastError, 0, sizeof m_info.lastError);
     m_info.type = type;
     m_info.jpegQuality = 100;
@@ -202,6 +203,7 @@ void CRaster::CopyFrom(const CRaster& source, bool copyPixels, bool copySelectio
     if (&source == this)
         return;
     m_info = source.m_info;
+    m_exifBlock = source.m_exifBlock;
     m_header.biXPelsPerMeter = source.m_header.biXPelsPerMeter;
     m_header.biYPelsPerMeter = source.m_header.biYPelsPerMeter;
     if (source.m_dib) {
@@ -241,6 +243,7 @@ void CRaster::TakeOver(CRaster& source) {
     FreeContents();
     m_header = source.m_header;
     m_info = source.m_info;
+    m_exifBlock = source.m_exifBlock;
     m_dib = source.m_dib;
     m_alpha = source.m_alpha;
     m_rowLength = source.m_rowLength;
@@ -264,6 +267,7 @@ void CRaster::ShareBuffers(const CRaster& source) {
     FreeContents();
     m_header = source.m_header;
     m_info = source.m_info;
+    m_exifBlock = source.m_exifBlock;
     m_dib = source.m_dib;
     m_alpha = source.m_alpha;
     m_rowLength = source.m_rowLength;
@@ -275,6 +279,7 @@ void CRaster::CopyInfoBlock(const CRaster& source) {
     if (m_dib)
         return;
     m_info = source.m_info;
+    m_exifBlock = source.m_exifBlock;
     // The header's resolution travels with the dpi it stands for.
     m_header.biXPelsPerMeter = source.m_header.biXPelsPerMeter;
     m_header.biYPelsPerMeter = source.m_header.biYPelsPerMeter;

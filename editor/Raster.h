@@ -179,6 +179,9 @@ public:
     // New regions with each rectangle mirrored within / flipped within the rectangle's size.
     static std::optional<QRegion> MirrorRegion(const QRegion* region, const RECT& rect);
     static std::optional<QRegion> FlipRegion(const QRegion* region, const RECT& rect);
+    // Stands the picture upright by the TIFF/EXIF orientation tag (1 = as stored, 2-8 = the
+    // mirrored and turned layouts); other values change nothing.
+    void ApplyOrientation(int orientation);
 
     // --- colour and tone (ColorOps.cpp); the conversions pack three bytes into red, green, blue
     // (HSL: H, S, L; YUV: Y, U, V; YIQ: Y, I, Q; XYZ: X, Y, Z), fourth byte 0 ---
@@ -265,6 +268,11 @@ public:
     // it and renamed over it once complete, keeping the old file's description trailer. When
     // the target cannot be written, "Access to <path> was denied." goes to `notices`.
     bool SaveImageFile(const std::string& path, int32_t type, IMessageSink* notices = nullptr);
+    // The EXIF block (APP1 body from "Exif") of the photo this picture was read from: saved
+    // again, brought up to date, when the picture is written as a JPEG. Travels with the
+    // picture's attributes through copies and edits.
+    const std::shared_ptr<const std::string>& ExifBlock() const { return m_exifBlock; }
+    void SetExifBlock(std::shared_ptr<const std::string> block) { m_exifBlock = std::move(block); }
 
 private:
     // Drops every pointer and region without freeing: the owner has freed or handed them on.
@@ -287,4 +295,5 @@ private:
     RECT m_placement{};
     int32_t m_borderWidth = 0;
     COLORREF m_borderColor = 0;
+    std::shared_ptr<const std::string> m_exifBlock;
 };

@@ -143,3 +143,34 @@ bool CRaster::TurnCounterClockwise(CRaster* destination) {
         },
         destination);
 }
+
+void CRaster::ApplyOrientation(int orientation) {
+    switch (orientation) {
+        case 2:
+            MirrorHorizontal();
+            break;
+        case 3:
+            FlipVertical();
+            MirrorHorizontal();
+            break;
+        case 4:
+            FlipVertical();
+            break;
+        case 5:  // transposed
+            TurnClockwise();
+            MirrorHorizontal();
+            break;
+        case 6:
+            TurnClockwise();
+            break;
+        case 7:  // transverse
+            TurnCounterClockwise();
+            MirrorHorizontal();
+            break;
+        case 8:
+            TurnCounterClockwise();
+            break;
+        default:
+            break;
+    }
+}

@@ -16,6 +16,7 @@ bool CRaster::CopyReusing(const CRaster& source) {
         return source.IsEmpty() || !IsEmpty();
     }
     m_info = source.m_info;
+    m_exifBlock = source.m_exifBlock;
     m_header = source.m_header;
     std::memcpy(m_dib, source.m_dib, source.DibSize());
     if (source.m_alpha) {

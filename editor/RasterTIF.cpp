@@ -382,33 +382,3 @@ bool CRasterTIF::ReadLinePage(const PageTags& tags) {
     return true;
 }
 
-void CRasterTIF::ApplyOrientation(int orientation) {
-    switch (orientation) {
-        case ORIENTATION_TOPRIGHT:
-            MirrorHorizontal();
-            break;
-        case ORIENTATION_BOTRIGHT:
-            FlipVertical();
-            MirrorHorizontal();
-            break;
-        case ORIENTATION_BOTLEFT:
-            FlipVertical();
-            break;
-        case ORIENTATION_LEFTTOP:  // transposed
-            TurnClockwise();
-            MirrorHorizontal();
-            break;
-        case ORIENTATION_RIGHTTOP:
-            TurnClockwise();
-            break;
-        case ORIENTATION_RIGHTBOT:  // transverse
-            TurnCounterClockwise();
-            MirrorHorizontal();
-            break;
-        case ORIENTATION_LEFTBOT:
-            TurnCounterClockwise();
-            break;
-        default:
-            break;
-    }
-}

@@ -24,7 +24,6 @@ private:
     bool ReadLinePage(const PageTags& tags);
     bool MakeLinePalette(const PageTags& tags);
     bool StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags, int32_t y);
-    void ApplyOrientation(int orientation);
     bool WritePage();
     uint16_t ChooseCompression(int samples, int bitsPerSample, int photometric) const;
 
