@@ -7,6 +7,7 @@ enum ImagerCommand : int {
     ID_FILE_OPEN = 57601,
     ID_FILE_CLOSE = 57602,
     ID_FILE_SAVE = 57603,
+    ID_FILE_PRINT = 57607,
     ID_FILE_SAVE_AS_PAGE = 32771,
     ID_APP_EXIT = 57665,
     ID_APP_ABOUT = 57664,

@@ -105,12 +105,17 @@ void CMainFrame::CreateActions() {
     // The accelerator table: Ctrl+Y and Ctrl+W, which the menu texts show, are not bound.
     const std::pair<int, QList<QKeySequence>> keys[] = {
         {ID_FILE_OPEN, {QKeySequence("Ctrl+O")}},
+        {ID_FILE_NEW, {QKeySequence("Ctrl+N")}},
         {ID_FILE_SAVE, {QKeySequence("Ctrl+S")}},
+        {ID_FILE_PRINT, {QKeySequence("Ctrl+P")}},
         {ID_EDIT_UNDO, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
         {ID_EDIT_CUT, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
         {ID_EDIT_COPY, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
         {ID_EDIT_PASTE, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
     };
+    // New and Print have keys but no menu items.
+    NewAction(ID_FILE_NEW, "New");
+    NewAction(ID_FILE_PRINT, "Print");
     for (const auto& [id, sequences] : keys) m_actions[id]->setShortcuts(sequences);
     // F6 and Shift+F6 step through the open documents.
     auto* next = new QAction(this);

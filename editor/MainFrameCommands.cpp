@@ -15,6 +15,7 @@
 #include "editor/ImageOpenDialog.h"
 #include "editor/ImagerCommands.h"
 #include "editor/MainFrame.h"
+#include "editor/PicturePrinting.h"
 #include "editor/QivImagerApp.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
@@ -48,6 +49,9 @@ void CMainFrame::Dispatch(int id) {
         case ID_APP_EXIT: close(); return;
         case ID_WINDOW_CASCADE: m_mdi->cascadeSubWindows(); return;
         case ID_WINDOW_TILE: m_mdi->tileSubWindows(); return;
+        case ID_HELP_MANUAL: m_app.OnHelpManual(); return;
+        // A document exists only for a file: a new one would be empty, so nothing opens.
+        case ID_FILE_NEW: return;
         default: break;
     }
     CChildFrame* child = ActiveChild();
@@ -72,6 +76,7 @@ bool CMainFrame::DispatchDocumentCommand(int id, CChildFrame& child) {
             break;
         }
         case ID_FILE_SAVE_AS_PAGE: doc.OnFileSaveAs(); break;
+        case ID_FILE_PRINT: PrintDocument(this, doc); break;
         case ID_EDIT_UNDO: doc.OnEditUndo(); break;
         case ID_EDIT_REDO: doc.OnEditRedo(); break;
         case ID_UNDO_ALL: doc.OnUndoAll(); break;

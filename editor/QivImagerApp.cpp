@@ -14,6 +14,7 @@
 #include "editor/MainFrame.h"
 #include "editor/PasterStore.h"
 #include "editor/QivImagerDoc.h"
+#include "platform/DesktopOpen.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
@@ -106,4 +107,9 @@ void CQivImagerApp::OnAppAbout() {
     box.setIconPixmap(m_frame->windowIcon().pixmap(32, 32));
     box.setText("This Mnemora Image Editor is the built-in editor of Mnemora.");
     box.exec();
+}
+
+void CQivImagerApp::OnHelpManual() {
+    // Whether a viewer came up is not examined: there is nothing more the editor could do.
+    platform::OpenWithDesktop(m_programFolder + "help/x9k_Help.html");
 }

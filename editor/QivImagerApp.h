@@ -26,6 +26,8 @@ public:
     // Asks about every document with unsaved changes first; false when the user cancelled.
     bool OnCloseAll();
     void OnAppAbout();
+    // Opens the manual in the program folder's help with the desktop's viewer.
+    void OnHelpManual();
 
     // The program folder with its trailing '/'.
     const std::string& ProgramFolder() const { return m_programFolder; }

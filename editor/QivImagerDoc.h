@@ -57,6 +57,9 @@ public:
     // --- layers ---
     // The whole page (strip, working image, page photo); nullptr without a page background.
     std::unique_ptr<CRaster> ComposePageImage() const;
+    // What a print shows: the picture with its floating selection and inner image merged in (on
+    // its page when it is one), made from copies; the document itself stays as it is.
+    std::unique_ptr<CRaster> PrintedPicture() const;
     // Flattening: `image` becomes the page background and its right part the working image.
     void SetPageBackground(std::unique_ptr<CRaster> image, bool refreshViews);
     void ClearLayers();
@@ -211,6 +214,8 @@ public:
 private:
     // The page's right part (from the strip's edge) as a new working image.
     static std::unique_ptr<CRaster> CutWorkingImage(CRaster& page);
+    // The page with `working` as its right part; nullptr without a page background.
+    std::unique_ptr<CRaster> ComposePageImage(const CRaster* working) const;
     bool LoadPageBackground(const std::string& path, int32_t type);
     // The handed-over photo on the composed page, fitted into the block's rectangle.
     void InstallPagePhoto(std::unique_ptr<CRaster> photo);

@@ -20,6 +20,10 @@ void KeepOpenedExif(CRaster& image, int32_t type, const std::shared_ptr<const st
 }  // namespace
 
 std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
+    return ComposePageImage(m_workingImage.get());
+}
+
+std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage(const CRaster* working) const {
     if (!m_pageBackground || m_pageBackground->IsEmpty())
         return nullptr;
     const int32_t width = m_pageBackground->Width(), height = m_pageBackground->Height();
@@ -29,8 +33,8 @@ std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
     surface.fill(Qt::black);
     {
         QPainter painter(&surface);
-        if (m_workingImage)
-            m_workingImage->Draw(&painter, kPageStripWidth, 0, -1, -1);
+        if (working)
+            working->Draw(&painter, kPageStripWidth, 0, -1, -1);
         if (m_pagePhoto && PageMode == kPageModeComposed) {
             const RECT place = m_pagePhoto->Placement();
             const auto framed = CRaster::PlacedShapeRegion(*m_pagePhoto, 1.0f, 1.0f, true);
@@ -55,6 +59,21 @@ std::unique_ptr<CRaster> CQivImagerDoc::ComposePageImage() const {
     if (page->IsEmpty())
         return nullptr;
     return page;
+}
+
+std::unique_ptr<CRaster> CQivImagerDoc::PrintedPicture() const {
+    if (!m_workingImage || m_workingImage->IsEmpty())
+        return nullptr;
+    auto picture = std::make_unique<CRaster>(*m_workingImage, true, true);
+    if (picture->IsEmpty())
+        return nullptr;
+    if (m_floating)
+        picture->PasteFloating(m_floating.get());
+    if (picture->InnerImage())
+        picture->MergeInnerImage();
+    if (!m_pageBackground)
+        return picture;
+    return ComposePageImage(picture.get());
 }
 
 void CQivImagerDoc::SetPageBackground(std::unique_ptr<CRaster> image, bool refreshViews) {

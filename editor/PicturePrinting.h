@@ -1,0 +1,23 @@
+#pragma once
+// Printing a document's picture: one page, the picture at its own resolution, made smaller to
+// fit the printable area when it is larger, centred on the page.
+
+#include <QRect>
+#include <QSize>
+#include <QSizeF>
+
+class CQivImagerDoc;
+class QWidget;
+
+namespace imager {
+
+// Where the picture lands on the page, in device pixels: its physical size from its resolution
+// (`pictureDpi`) at the device's resolution (`deviceDpi`), scaled down with its proportions kept
+// when that exceeds `page`, and centred in `page`. Empty for an empty picture or page.
+QRect PrintedPlacement(QSize picture, QSizeF pictureDpi, const QRect& page, QSizeF deviceDpi);
+
+// Asks for a printer with the system's print dialog and prints the document's picture. False
+// when the user cancels or nothing could be printed; a printer that fails says so in a box.
+bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc);
+
+}  // namespace imager
