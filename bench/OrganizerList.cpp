@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -69,15 +70,17 @@ std::string MakeAlbum(const std::string& name, int count, const std::vector<std:
 
 std::string g_album, g_largeAlbum;
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 void WaitUntil(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
-void Shell(const std::string& command) {
-    if (!bench::RunTool({"sh", "-c", command}))
-        std::abort();
-}
 
 void BM_ListFill(benchmark::State& state) {
     CFileList list(nullptr);
@@ -90,9 +93,12 @@ void BM_ListFill(benchmark::State& state) {
 BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LsLong(benchmark::State& state) {
-    for (auto _ : state)
-        if (!bench::RunTool({"ls", "-l", g_album}))
-            std::abort();
+    for (auto _ : state) {
+        if (!bench::RunTool({"ls", "-l", g_album})) {
+            state.SkipWithError("ls -l failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -114,16 +120,25 @@ BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_AllThumbnails(benchmark::State& state) {
     int64_t longestStallMs = 0;
+    double longestStallCpuMs = 0;
     for (auto _ : state) {
         CFileList list(nullptr);
         list.resize(800, 600);
         // A timer that fires on every turn of the event loop measures how long the GUI
-        // thread is away between two turns.
+        // thread is away between two turns; the thread's processor time over the longest gap
+        // tells work done on it from waiting for a core on a busy machine.
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
+        double cpuAtLastTurn = ThreadCpuMs();
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
-            longestStallMs = std::max<int64_t>(longestStallMs, sinceLastTurn.restart());
+            const int64_t gap = sinceLastTurn.restart();
+            const double cpu = ThreadCpuMs();
+            if (gap > longestStallMs) {
+                longestStallMs = gap;
+                longestStallCpuMs = cpu - cpuAtLastTurn;
+            }
+            cpuAtLastTurn = cpu;
         });
         turn.start(0);
         list.ChangeViewMode(2);
@@ -131,14 +146,21 @@ void BM_AllThumbnails(benchmark::State& state) {
         WaitUntil([&] { return list.AllRowsMade(); });
     }
     state.counters["longest_gui_stall_ms"] = static_cast<double>(longestStallMs);
+    state.counters["longest_gui_stall_cpu_ms"] = longestStallCpuMs;
 }
 BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_DjpegScaledAllCores(benchmark::State& state) {
     const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-    for (auto _ : state)
-        Shell("cd '" + g_album + "' && ls | xargs -P " + cores +
-              " -n 1 djpeg -scale 1/8 -outfile /dev/null");
+    // The photos only: the list keeps its own settings file in the folder.
+    const std::string command = "printf '%s\\0' *.jpg | xargs -0 -P " + cores +
+                                " -n 1 djpeg -scale 1/8 -outfile /dev/null";
+    for (auto _ : state) {
+        if (!bench::RunTool({"sh", "-c", command}, g_album)) {
+            state.SkipWithError("djpeg over the folder failed");
+            break;
+        }
+    }
 }
 BENCHMARK(BM_DjpegScaledAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

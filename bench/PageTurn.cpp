@@ -116,16 +116,18 @@ void BM_TurnFrames(benchmark::State& state) {
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+    // Each iteration is one turn as the engine runs it: Begin captures, the frames are drawn,
+    // and the buffers are freed at the end, so every turn's first frame starts cold.
     CPageTurnRenderer renderer;
-    if (!renderer.Begin(screen, areas.captured, &page, p.swing, &screen,
-                        ToQRect(areas.animated), QPoint(0, p.swing))) {
-        state.SkipWithError("Begin failed");
-        return;
-    }
-    ApplyFlipParameters(renderer, p, true);
     double slowest = 0, slowestCpu = 0, sum = 0;
     long long frames = 0;
     for (auto _ : state) {
+        if (!renderer.Begin(screen, areas.captured, &page, p.swing, &screen,
+                            ToQRect(areas.animated), QPoint(0, p.swing))) {
+            state.SkipWithError("Begin failed");
+            break;
+        }
+        ApplyFlipParameters(renderer, p, true);
         for (int i = 0; i < p.total; ++i) {
             QElapsedTimer clock;
             const double cpuStart = ThreadCpuMs();
@@ -140,6 +142,8 @@ void BM_TurnFrames(benchmark::State& state) {
             sum += ms;
             ++frames;
         }
+        renderer.Finish(TurnDirection::Forward);
+        renderer.FreeBuffers();
     }
     state.counters["max_frame_cpu_ms"] = slowestCpu;
     state.counters["frames"] = p.total;
