@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -76,6 +77,19 @@ double ThreadCpuMs() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The calling thread's context switches so far: waits it entered itself (a lock, a queue, the
+// system) and times the system took the processor away from it.
+struct Switches {
+    long waited = 0;
+    long preempted = 0;
+};
+
+Switches ThreadSwitches() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {usage.ru_nvcsw, usage.ru_nivcsw};
+}
+
 void WaitUntil(const std::function<bool()>& done) {
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -121,6 +135,7 @@ BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_AllThumbnails(benchmark::State& state) {
     int64_t longestStallMs = 0;
     double longestStallCpuMs = 0;
+    Switches longestStallSwitches;
     for (auto _ : state) {
         CFileList list(nullptr);
         list.resize(800, 600);
@@ -130,15 +145,20 @@ void BM_AllThumbnails(benchmark::State& state) {
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
         double cpuAtLastTurn = ThreadCpuMs();
+        Switches atLastTurn = ThreadSwitches();
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
             const int64_t gap = sinceLastTurn.restart();
             const double cpu = ThreadCpuMs();
+            const Switches now = ThreadSwitches();
             if (gap > longestStallMs) {
                 longestStallMs = gap;
                 longestStallCpuMs = cpu - cpuAtLastTurn;
+                longestStallSwitches = {now.waited - atLastTurn.waited,
+                                        now.preempted - atLastTurn.preempted};
             }
             cpuAtLastTurn = cpu;
+            atLastTurn = now;
         });
         turn.start(0);
         list.ChangeViewMode(2);
@@ -147,6 +167,8 @@ void BM_AllThumbnails(benchmark::State& state) {
     }
     state.counters["longest_gui_stall_ms"] = static_cast<double>(longestStallMs);
     state.counters["longest_gui_stall_cpu_ms"] = longestStallCpuMs;
+    state.counters["longest_gui_stall_waits"] = static_cast<double>(longestStallSwitches.waited);
+    state.counters["longest_gui_stall_preemptions"] = static_cast<double>(longestStallSwitches.preempted);
 }
 BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -79,11 +79,13 @@ section_organizer() {
       all = v["BM_AllThumbnails", "real_time"] / v["BM_DjpegScaledAllCores", "real_time"]
       stall = v["BM_AllThumbnails", "longest_gui_stall_ms"]
       stallCpu = v["BM_AllThumbnails", "longest_gui_stall_cpu_ms"]
+      waits = v["BM_AllThumbnails", "longest_gui_stall_waits"]
+      preempted = v["BM_AllThumbnails", "longest_gui_stall_preemptions"]
       memory = v["BM_ResidentMemoryFiveThousand", "resident_MiB"]
       printf "list fill    %8.1f ms   ls -l   %8.1f ms   ratio %.2f  %s\n", v["BM_ListFill", "real_time"], v["BM_LsLong", "real_time"], fill, fill <= 1.5 ? "ok (at most 1.5)" : "TOO SLOW"
       printf "first screen %8.1f ms\n", v["BM_FirstScreenThumbnails", "real_time"]
       printf "all pictures %8.1f ms   djpeg   %8.1f ms   ratio %.2f  %s\n", v["BM_AllThumbnails", "real_time"], v["BM_DjpegScaledAllCores", "real_time"], all, all <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
-      printf "longest GUI stall %s ms (processor %.1f ms)  %s\n", stall, stallCpu, stall + 0 <= 50 ? "ok (at most 50)" : "TOO LONG"
+      printf "longest GUI stall %s ms (processor %.1f ms, %d waits, %d preemptions)  %s\n", stall, stallCpu, waits, preempted, stall + 0 <= 50 ? "ok (at most 50)" : "TOO LONG"
       printf "resident memory, 5,000 photos %s MiB  %s\n", memory, memory + 0 < 400 ? "ok (under 400)" : "TOO MUCH"
     }'
 }
