@@ -5,7 +5,7 @@
 #include <cstring>
 
 CGifAnimator::CGifAnimator(const CGifDecoder& decoder, QRgb background) {
-    QImage canvas(decoder.ScreenWidth(), decoder.ScreenHeight(), QImage::Format_RGB32);
+    QImage canvas(decoder.CanvasWidth(), decoder.CanvasHeight(), QImage::Format_RGB32);
     canvas.fill(background);
     m_buffers[0] = canvas;
     m_buffers[1] = canvas.copy();

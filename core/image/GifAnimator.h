@@ -1,5 +1,6 @@
 #pragma once
-// Composes the frames of an animated GIF on a canvas of the logical screen's size, one tick
+// Composes the frames of an animated GIF on a canvas covering the part of the logical screen
+// the frames use (its top-left corner at the screen's), one tick
 // at a time, with transparency and the restore disposals. It touches no window, so the
 // player's worker thread runs it and hands the finished canvas to the GUI thread.
 
@@ -13,7 +14,7 @@ class CGifAnimator {
 public:
     static constexpr int kDefaultDelayMs = 50;
 
-    // A canvas of the decoder's screen size filled with the background colour (the dialog's
+    // A canvas of the decoder's canvas size filled with the background colour (the dialog's
     // button face).
     CGifAnimator(const CGifDecoder& decoder, QRgb background);
 
@@ -38,8 +39,8 @@ private:
     void ShowWorking();
 
     // Two canvases: the one shown (handed to the owner, never written while shown) and the
-    // working one. A step touches only the frame's rectangle and what it restores, so even a
-    // screen of the largest size costs a step no more than its frame.
+    // working one. A step touches only the frame's rectangle and what it restores, so a step
+    // costs no more than its frame.
     QImage m_buffers[2];
     int m_shownIndex = 0;
     QRegion m_changed;  // on the working canvas since the last ShowWorking

@@ -1,6 +1,7 @@
 #include "core/image/GifDecoder.h"
 #include "platform/RegularFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -12,6 +13,13 @@ constexpr size_t kHeaderSize = 13;
 
 int TableEntries(int sizeBits) {
     return 1 << ((sizeBits & 7) + 1);
+}
+
+// Whether LZW data of `dataBytes` can give a frame of `width` x `height`: every code yields at
+// most 4096 pixels and takes at least one bit more than the minimum code size.
+bool DataCanGive(int width, int height, uint64_t dataBytes, int minCodeSize) {
+    const uint64_t codesAtMost = dataBytes * 8 / uint64_t(std::clamp(minCodeSize, 1, 11) + 1) + 1;
+    return uint64_t(width) * uint64_t(height) <= codesAtMost * 4096;
 }
 
 }  // namespace
@@ -61,8 +69,42 @@ bool CGifDecoder::LoadBytes(std::string_view bytes) {
     m_globalTable = table;
     m_data.assign(bytes.begin() + dataStart, bytes.end());
     m_loaded = true;
+    MeasureFrames();
     Rewind();
     return true;
+}
+
+void CGifDecoder::MeasureFrames() {
+    // Only the block structure is walked: no image data is decoded.
+    int right = 0, bottom = 0;
+    Rewind();
+    for (;;) {
+        const int block = ReadByte();
+        if (m_overrun || block == 0x3B)
+            break;
+        if (block == 0x21) {
+            ReadByte();  // the label; every extension is sub-blocks after it
+            if (!SkipSubBlocks())
+                break;
+        } else if (block == 0x2C) {
+            const int left = ReadWord(), top = ReadWord(), width = ReadWord(), height = ReadWord();
+            const int flags = ReadByte();
+            if (flags & 0x80)
+                m_pos += size_t(TableEntries(flags)) * 3;
+            const int minCodeSize = ReadByte();
+            const size_t dataStart = m_pos;
+            if (m_overrun || !SkipSubBlocks())
+                break;
+            if (!DataCanGive(width, height, m_pos - dataStart, minCodeSize))
+                continue;  // never shown
+            right = std::max(right, std::min(left + width, m_screenWidth));
+            bottom = std::max(bottom, std::min(top + height, m_screenHeight));
+        } else if (block != 0x00) {
+            break;
+        }
+    }
+    m_canvasWidth = std::max(right, 1);
+    m_canvasHeight = std::max(bottom, 1);
 }
 
 void CGifDecoder::Clear() {
@@ -209,9 +251,12 @@ std::optional<GifFrame> CGifDecoder::ParseImage() {
     if (!ReadSubBlocks(codes))
         return std::nullopt;
 
-    // A frame must lie on the screen: the canvas is the screen's size.
+    // A frame must lie on the screen.
     if (frame.width == 0 || frame.height == 0 || frame.width > m_screenWidth ||
         frame.height > m_screenHeight)
+        return std::nullopt;
+    // Nor may it declare more pixels than its data can give.
+    if (!DataCanGive(frame.width, frame.height, codes.size(), minCodeSize))
         return std::nullopt;
     if (!DecodeGifLzw(codes, minCodeSize, frame.width, frame.height, (flags & 0x40) != 0,
                       frame.pixels))

@@ -43,6 +43,11 @@ public:
     bool IsLoaded() const { return m_loaded; }
     int ScreenWidth() const { return m_screenWidth; }
     int ScreenHeight() const { return m_screenHeight; }
+    // The part of the screen the file's frames can cover, from its top-left corner (at least
+    // 1 x 1): a canvas of this size shows everything, while a few bytes declaring a huge
+    // screen buy no memory.
+    int CanvasWidth() const { return m_canvasWidth; }
+    int CanvasHeight() const { return m_canvasHeight; }
 
     // Back to the first block after the header: the next frame is the first again.
     void Rewind();
@@ -62,10 +67,13 @@ private:
     bool ReadSubBlocks(std::vector<uint8_t>& out);
     void ParseGraphicControl();
     std::optional<GifFrame> ParseImage();
+    void MeasureFrames();
 
     bool m_loaded = false;
     int m_screenWidth = 0;
     int m_screenHeight = 0;
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
     bool m_hasGlobalTable = false;
     std::array<QRgb, 256> m_globalTable{};
     std::vector<uint8_t> m_data;  // everything after the header and the global table

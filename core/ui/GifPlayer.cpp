@@ -17,17 +17,21 @@ public:
         update();
     }
     const QImage& Picture() const { return m_picture; }
+    void SetBackground(QRgb background) { m_background = background; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         if (m_picture.isNull())
             return;
         QPainter painter(this);
+        // The canvas covers only the part of the screen the frames use; the rest is background.
+        painter.fillRect(rect(), QColor::fromRgb(m_background));
         painter.drawImage(0, 0, m_picture);
     }
 
 private:
     QImage m_picture;
+    QRgb m_background = 0;
 };
 
 CGifPlayer::CGifPlayer(QWidget* owner) : m_owner(owner), m_relay(std::make_unique<QObject>()) {}
@@ -57,9 +61,10 @@ void CGifPlayer::Play() {
         m_view = new CGifView(m_owner);
     m_view->setGeometry(m_position.x(), m_position.y(), m_decoder.ScreenWidth(),
                         m_decoder.ScreenHeight());
+    const QRgb background = m_owner->palette().color(QPalette::Button).rgb();
+    m_view->SetBackground(background);
     m_view->show();
     m_decoder.Rewind();
-    const QRgb background = m_owner->palette().color(QPalette::Button).rgb();
     m_state = kPlaying;
     // The worker gets its own guard of the view: it must not read members the GUI thread owns.
     m_worker = std::thread([this, background, view = m_view] { RunFrames(background, view); });
@@ -89,7 +94,8 @@ void CGifPlayer::ShowLatest() {
         std::lock_guard lock(m_latestLock);
         latest = m_latest;
     }
-    if (!m_view || latest.isNull()) return;
+    if (!m_view || latest.isNull())
+        return;
     m_view->SetPicture(latest);
     m_view->repaint();
 }

@@ -93,7 +93,39 @@ TEST(GifAnimatorTest, StepsCostTheirFrameNotTheScreen) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(At(held, 0, 0), kColors[1]);
     EXPECT_EQ(At(held, 1, 0), kColors[1]);
-    EXPECT_EQ(At(held, 2, 0), kBackground);
+    EXPECT_EQ(held.size(), QSize(2, 1));  // the frames' part of the screen
+}
+
+// The canvas is as big as the frames make it, not as the screen the header declares: a few
+// bytes naming the largest screen buy no memory, and a frame cannot declare more pixels than
+// its data can give.
+TEST(GifAnimatorTest, CanvasIsBoundByTheFramesData) {
+    Frame unpaid = Solid(0, 0, 2, 1, 1);
+    unpaid.width = CGifDecoder::kMaxScreenSide;  // three bytes of data for 64 million pixels
+    unpaid.height = 4096;
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+        QSize canvas;
+        int shownFrames;
+    };
+    const Case cases[] = {
+        {"one small frame", {Solid(0, 0, 2, 1, 1)}, QSize(2, 1), 1},
+        {"frames far apart", {Solid(0, 0, 2, 1, 1), Solid(5, 3, 1, 1, 2)}, QSize(6, 4), 2},
+        {"a frame its data cannot fill", {unpaid, Solid(0, 0, 2, 1, 1)}, QSize(2, 1), 1},
+        {"no frame that can show", {unpaid}, QSize(1, 1), 0},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kColors, c.frames);
+        ASSERT_LT(bytes.size(), 200u) << c.name;
+        CGifDecoder decoder;
+        ASSERT_TRUE(decoder.LoadBytes(bytes)) << c.name;
+        CGifAnimator animator(decoder, kBackground);
+        EXPECT_EQ(animator.Shown().size(), c.canvas) << c.name;
+        int shown = 0;
+        for (size_t i = 0; i < c.frames.size(); ++i) shown += decoder.NextFrame() ? 1 : 0;
+        EXPECT_EQ(shown, c.shownFrames) << c.name;
+    }
 }
 
 TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QProcess>
 #include <functional>
 #include <vector>
 
@@ -442,4 +443,36 @@ TEST(RasterTIF, AppendedPagesMakeAMultiPageFile) {
     secondPage.Info().tiffPage = 1;
     ASSERT_TRUE(secondPage.LoadFile(path, kImageTiff)) << secondPage.LastError();
     EXPECT_LE(MaxDifference(*second, secondPage), 6);
+}
+
+// Tiled RGB pages as ImageMagick writes them, with or without alpha, 8 or 16 bits, packed or
+// not: core's reader opens them all, and so must the editor.
+TEST(RasterTIF, ReadsImageMagicksTiledRgb) {
+    const QStringList variants[] = {
+        {"-depth", "8", "-alpha", "off", "-compress", "none"},
+        {"-depth", "16", "-alpha", "off", "-compress", "none"},
+        {"-depth", "8", "-alpha", "on", "-compress", "none"},
+        {"-depth", "8", "-alpha", "off", "-compress", "lzw"},
+        {"-depth", "16", "-alpha", "on", "-compress", "zip"},
+    };
+    for (const QStringList& variant : variants) {
+        const std::string path = CasePath("magick.tif");
+        QProcess convert;
+        convert.start("convert",
+                      QStringList{"-size", "20x12", "xc:#FF0000", "-fill", "#0000FF", "-draw",
+                                  "rectangle 10,0 19,11", "-define", "tiff:tile-geometry=16x16"} +
+                          variant + QStringList{QString::fromStdString(path)});
+        ASSERT_TRUE(convert.waitForFinished(30000) && convert.exitCode() == 0)
+            << "ImageMagick's convert is needed (scripts/setup.sh)";
+        const std::string name = variant.join(' ').toStdString();
+        CRaster image(path, kImageTiff);
+        ASSERT_FALSE(image.IsEmpty()) << name << ": " << image.LastError();
+        EXPECT_EQ(image.Width(), 20) << name;
+        EXPECT_EQ(image.Height(), 12) << name;
+        const RGBQUAD left = image.ReadPixel(2, 5), right = image.ReadPixel(17, 5);
+        EXPECT_EQ(left.rgbRed, 255) << name;
+        EXPECT_EQ(left.rgbBlue, 0) << name;
+        EXPECT_EQ(right.rgbRed, 0) << name;
+        EXPECT_EQ(right.rgbBlue, 255) << name;
+    }
 }
