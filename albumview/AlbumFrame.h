@@ -5,6 +5,7 @@
 // player gives its own. Every operation has a plain default, so a host fills in only what it
 // offers.
 
+#include "albumview/AlbumWindowRules.h"
 #include "albumview/PageTurnEngine.h"
 #include "core/image/PackedDib.h"
 #include "platform/wintypes.h"
@@ -37,6 +38,22 @@ public:
     virtual void UpdateFrameRegion(int form, RECT& screenRect) {
         (void)form;
         (void)screenRect;
+    }
+
+    // How this program's album window behaves where the programs differ.
+    virtual AlbumWindowStyle WindowStyle() const { return {}; }
+    // The tooltip of the skin button at `slot`; `layoutTip` is the one its layout file gives.
+    virtual std::string ButtonTip(int slot, const std::string& layoutTip) const {
+        (void)slot;
+        return layoutTip;
+    }
+    // The client size the Size button moves to, and whether that enlarges the window (its
+    // tooltip then reads "Large").
+    virtual QSize SizeToggleTarget(int screenWidth, int clientWidth) const {
+        return NextAlbumClientSize(screenWidth, clientWidth);
+    }
+    virtual bool SizeToggleEnlarges(int screenWidth, int clientWidth) const {
+        return ::SizeToggleEnlarges(screenWidth, clientWidth);
     }
 
     // The flip parameter file and the page-turn sound of one turn.

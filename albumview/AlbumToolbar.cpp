@@ -11,10 +11,15 @@ std::string Text(uint32_t id, const char* english) {
     return text.empty() ? std::string(english) : text;
 }
 
+// A picture name of the layout file names a file of the skin's folder and nothing else.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+}
+
 }  // namespace
 
 void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const PictureLoader& load,
-                         CommandSink onCommand) {
+                         CommandSink onCommand, const TipSource& tip) {
     for (CImageButton*& button : m_buttons) {
         delete button;
         button = nullptr;
@@ -29,7 +34,7 @@ void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const Pi
             continue;
         const std::string on = platform::GetPrivateProfileString(section, "on", "", layoutIni);
         const std::string off = platform::GetPrivateProfileString(section, "off", "", layoutIni);
-        if (on.empty() || off.empty())
+        if (!IsPlainName(on) || !IsPlainName(off))
             continue;
         const PackedDib hover = load ? load("bkimage\\" + on + ".bmp") : PackedDib();
         const PackedDib normal = load ? load("bkimage\\" + off + ".bmp") : PackedDib();
@@ -37,9 +42,11 @@ void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const Pi
         button->setFocusPolicy(Qt::NoFocus);
         button->LoadImages(&normal, nullptr, &hover, nullptr);
         button->resize(button->PictureSize());
-        const std::string tip = platform::GetPrivateProfileString(section, "tip", "", layoutIni);
-        if (!tip.empty())
-            button->SetTooltipText(tip, true);
+        std::string text = platform::GetPrivateProfileString(section, "tip", "", layoutIni);
+        if (tip)
+            text = tip(slot, text);
+        if (!text.empty())
+            button->SetTooltipText(text, true);
         QObject::connect(button, &QAbstractButton::clicked, button,
                          [onCommand, id] { if (onCommand) onCommand(id); });
         button->setProperty("commandId", id);
@@ -48,17 +55,19 @@ void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const Pi
     }
 }
 
-void CAlbumToolbar::Layout(int clientWidth, int screenWidth) {
+void CAlbumToolbar::Layout(ToolbarStyle style, int clientWidth, bool sizeEnlarges) {
     for (int slot = 0; slot < kSlots; ++slot) {
         CImageButton* button = Button(slot);
-        const QPoint at = ToolbarButtonPosition(slot, clientWidth);
-        if (button && at.x() >= 0)
+        if (!button)
+            continue;
+        const QPoint at = ToolbarButtonPosition(style, slot, clientWidth);
+        if (at.x() >= 0)
             button->move(at);
+        else if (style != ToolbarStyle::Album)
+            button->hide();
     }
     if (CImageButton* size = Button(kSizeSlot))
-        size->SetTooltipText(SizeToggleEnlarges(screenWidth, clientWidth) ? Text(57719, "Large")
-                                                                          : Text(57718, "Small"),
-                             true);
+        size->SetTooltipText(sizeEnlarges ? Text(57719, "Large") : Text(57718, "Small"), true);
 }
 
 CImageButton* CAlbumToolbar::ButtonFor(int commandId) const {

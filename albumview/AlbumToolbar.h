@@ -3,6 +3,7 @@
 // come from the skin layout file "zl_para.ini" (section "btnzel", then "btnnums<slot>"); the
 // view places them by slot (AlbumWindowRules) and hears their clicks as commands.
 
+#include "albumview/AlbumWindowRules.h"
 #include "core/ui/ImageButton.h"
 
 #include <array>
@@ -18,13 +19,18 @@ public:
 
     using PictureLoader = std::function<PackedDib(const std::string& entry)>;
     using CommandSink = std::function<void(int id)>;
+    // The tooltip of a slot from the one its section gives ("tip").
+    using TipSource = std::function<std::string(int slot, const std::string& layoutTip)>;
 
     // Reads the layout file and makes the buttons as children of `parent`: slot i when its
-    // section has a command id and both pictures ("bkimage\<name>.bmp" through `load`). A
-    // highest slot number above 19 makes no button at all (the table holds 20).
+    // section has a command id and both pictures ("bkimage\<name>.bmp" through `load`; a
+    // picture name is a plain name, never a path). A highest slot number above 19 makes no
+    // button at all (the table holds 20).
     void Load(QWidget& parent, const std::string& layoutIni, const PictureLoader& load,
-              CommandSink onCommand);
-    void Layout(int clientWidth, int screenWidth);
+              CommandSink onCommand, const TipSource& tip = {});
+    // Places the buttons of the row `style`; a button without a place there is hidden. The
+    // Size button's tooltip says whether it enlarges the window.
+    void Layout(ToolbarStyle style, int clientWidth, bool sizeEnlarges);
 
     CImageButton* Button(int slot) const {
         return slot >= 0 && slot < kSlots ? m_buttons[static_cast<size_t>(slot)] : nullptr;

@@ -20,6 +20,10 @@ public:
     virtual RECT GetPhotoRect() const = 0;
     virtual RECT GetPageRect() const = 0;
 
+    // Whether a photo smaller than its rectangle is enlarged to touch it (the compact book of
+    // the e-mail album player); otherwise photos are only ever shrunk.
+    virtual bool EnlargesPhotos() const { return false; }
+
     virtual POINT LogicalToDevice(POINT point) const { return point; }
     virtual RECT DeviceRectToLogical(RECT rect) const { return rect; }
 

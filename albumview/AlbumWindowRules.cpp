@@ -18,6 +18,37 @@ QPoint ToolbarButtonPosition(int slot, int clientWidth) {
     }
 }
 
+QPoint ToolbarButtonPosition(ToolbarStyle style, int slot, int clientWidth) {
+    switch (style) {
+    case ToolbarStyle::Album: return ToolbarButtonPosition(slot, clientWidth);
+    case ToolbarStyle::Player: {
+        const int step = (clientWidth - 304) / 6;
+        if (slot >= 0 && slot <= 5)
+            return QPoint(164 + slot * step, 16);
+        switch (slot) {
+        case 6: return QPoint(clientWidth - 140, 16);
+        case 8: return QPoint(clientWidth - 72, 7);
+        case 10: return QPoint(clientWidth - 49, 7);
+        case 9: return QPoint(clientWidth - 26, 7);
+        default: return QPoint(-1, -1);
+        }
+    }
+    case ToolbarStyle::CompactPlayer: {
+        // The row is laid out for a 337-pixel window and stays so when the window grows.
+        constexpr int right = 337;
+        if (slot >= 0 && slot <= 5)
+            return QPoint(114 + slot * ((right - 196) / 6), 13);
+        switch (slot) {
+        case 6: return QPoint(right - 82, 13);
+        case 10: return QPoint(300, 7);
+        case 9: return QPoint(right - 18, 7);
+        default: return QPoint(-1, -1);
+        }
+    }
+    }
+    return QPoint(-1, -1);
+}
+
 QSize NextAlbumClientSize(int screenWidth, int clientWidth) {
     if (screenWidth >= 1024 && clientWidth < 1008)
         return QSize(1008, 702);
@@ -40,14 +71,14 @@ bool Inside(int left, int top, int right, int bottom, POINT p) {
 
 }  // namespace
 
-DragMode DragZoneAt(const RECT& r, POINT p) {
-    if (Inside(r.left, r.top, r.right - 10, r.top + 6, p))
+DragMode DragZoneAt(const RECT& r, POINT p, bool topZones) {
+    if (topZones && Inside(r.left, r.top, r.right - 10, r.top + 6, p))
         return DragMode::Top;
     if (Inside(r.right - 6, r.top + 10, r.right, r.bottom - 10, p))
         return DragMode::Right;
     if (Inside(r.left, r.bottom - 6, r.right - 10, r.bottom, p))
         return DragMode::Bottom;
-    if (Inside(r.right - 10, r.top, r.right, r.top + 10, p))
+    if (topZones && Inside(r.right - 10, r.top, r.right, r.top + 10, p))
         return DragMode::TopRight;
     if (Inside(r.right - 10, r.bottom - 10, r.right, r.bottom, p))
         return DragMode::BottomRight;
@@ -89,5 +120,11 @@ QPoint KeepOnScreen(const RECT& w, const RECT& s, int keep) {
     int x = w.left, y = w.top;
     x = std::clamp(x, s.left + keep - w.Width(), s.right - keep);
     y = std::clamp(y, s.top, s.bottom - keep);
+    return QPoint(x, y);
+}
+
+QPoint KeepWholeOnScreen(const RECT& w, const RECT& s) {
+    const int x = std::max(static_cast<int>(s.left), std::min(static_cast<int>(w.left), static_cast<int>(s.right - w.Width())));
+    const int y = std::max(static_cast<int>(s.top), std::min(static_cast<int>(w.top), static_cast<int>(s.bottom - w.Height())));
     return QPoint(x, y);
 }

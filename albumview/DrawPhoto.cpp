@@ -35,7 +35,8 @@ void CDrawPhoto::DrawAt(QPainter& dc, int left, int top, int right, int bottom) 
 }
 
 void CDrawPhoto::FitToView(const IAlbumView& view) {
-    m_position = FitPictureCentred(view.GetPhotoRect(), m_width, m_height);
+    m_position = view.EnlargesPhotos() ? FitPictureFilling(view.GetPhotoRect(), m_width, m_height)
+                                       : FitPictureCentred(view.GetPhotoRect(), m_width, m_height);
 }
 
 void CDrawPhoto::FitAfterLoad(bool preview) {

@@ -12,15 +12,14 @@
 namespace {
 
 constexpr int kDesignPageWidth = 994;
-constexpr int kViewFrame = 14;  // the view's client width beyond the page
 constexpr int kMaxDesignRows = 2000;
 constexpr int kDefaultFolds[] = {75,  100, 125, 150, 175, 225, 275,
                                  325, 375, 425, 475, 525, 575, 625};
 
 }  // namespace
 
-int ScaleDesignPixels(int value, int clientWidth) {
-    const double k = static_cast<double>(clientWidth - kViewFrame) / kDesignPageWidth;
+int ScaleDesignPixels(int value, int clientWidth, int viewFrame) {
+    const double k = static_cast<double>(clientWidth - viewFrame) / kDesignPageWidth;
     const double scaled = std::trunc(value * k + 0.5);
     return static_cast<int>(std::clamp(scaled, -static_cast<double>(kMaxScaledPixels),
                                        static_cast<double>(kMaxScaledPixels)));
@@ -55,12 +54,13 @@ private:
 
 }  // namespace
 
-FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal) {
+FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal,
+                                  int viewFrame) {
     const FlipSection setting("SETTING", file);
     const FlipSection total("TOTAL", file);
     const auto scaled = [&](const FlipSection& section, const char* key, int defaultValue, int low,
                             int high) {
-        return ScaleDesignPixels(section.Int(key, defaultValue, low, high), clientWidth);
+        return ScaleDesignPixels(section.Int(key, defaultValue, low, high), clientWidth, viewFrame);
     };
     FlipParameters p;
     p.swing = std::max(scaled(setting, "SWING", 60, 0, kDesignPageWidth), 0);
@@ -84,7 +84,7 @@ FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int 
         if (i < static_cast<int>(std::size(kDefaultFolds)))
             fold = kDefaultFolds[i];
         fold = total.Int(std::to_string(i).c_str(), fold, 0, 2 * kDesignPageWidth);
-        p.folds[static_cast<size_t>(i)] = std::max(ScaleDesignPixels(fold, clientWidth), 0);
+        p.folds[static_cast<size_t>(i)] = std::max(ScaleDesignPixels(fold, clientWidth, viewFrame), 0);
     }
     return p;
 }

@@ -31,11 +31,13 @@ struct FlipParameters {
     std::array<int, kMaxFlipFrames> folds{};
 };
 
-// Design pixels scaled to a view `clientWidth` wide: the page is clientWidth - 14 wide there,
-// 994 by design (so a 1008-wide view uses the values unchanged). The answer is kept within
-// plus or minus kMaxScaledPixels, whatever the value.
+// Design pixels scaled to a view `clientWidth` wide: the page is clientWidth - viewFrame wide
+// there (14 in the book, 10 in the compact book), 994 by design (so a 1008-wide book uses the
+// values unchanged). The answer is kept within plus or minus kMaxScaledPixels, whatever the
+// value.
 constexpr int kMaxScaledPixels = 1 << 24;
-int ScaleDesignPixels(int value, int clientWidth);
+constexpr int kBookViewFrame = 14, kCompactViewFrame = 10;
+int ScaleDesignPixels(int value, int clientWidth, int viewFrame = kBookViewFrame);
 
 // Reads the file once; a missing file or key takes its default (one frame at fold 75).
 // Swing, the shadow's width and rows and the folds are scaled to `clientWidth`. Frames 14 and
@@ -47,8 +49,10 @@ int ScaleDesignPixels(int value, int clientWidth);
 //   SLEEP and STEP 0..10000, LIGHT and SHADOW 0 or 1 (any non-zero value is 1), SHADOWPOWER
 //   0..2550 (full darkness one column in), LIGHTARC -10000..10000, LEFT and RIGHT
 //   -100000..100000, POWER -255..255, TOTAL 0..kMaxFlipFrames, SOUND -1..kMaxFlipFrames.
-// A file without a frame count gives `defaultTotal` frames (the page-preview panel's turn has 14).
-FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal = 1);
+// A file without a frame count gives `defaultTotal` frames (the page-preview panel's turn and the
+// compact book's have 14).
+FlipParameters ReadFlipParameters(const std::string& file, int clientWidth, int defaultTotal = 1,
+                                  int viewFrame = kBookViewFrame);
 
 // Hands the file's shading to a renderer after Begin, and its light band when the turning page
 // is a photo page (covers turn without one).

@@ -90,7 +90,11 @@ void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
         return;
     }
 
-    m_params = ReadFlipParameters(m_turnFiles.flipIni, m_view.width());
+    // The compact book turns in 14 frames unless its file says otherwise, over a page 10
+    // pixels narrower than its window.
+    const bool compact = m_view.Source().Layout() == PageLayout::Compact;
+    m_params = ReadFlipParameters(m_turnFiles.flipIni, m_view.width(), compact ? 14 : 1,
+                                  compact ? kCompactViewFrame : kBookViewFrame);
     m_areas = MakeTurnAreas(m_view.GetPageRect(), m_params.swing);
     const RECT& grown = m_areas.animated;
     const bool forward = direction == TurnDirection::Forward;

@@ -15,6 +15,17 @@ double ShrinkFactor(const RECT& rect, UINT width, UINT height) {
     return sx > sy ? sx : sy;
 }
 
+// The scale of a picture that fills the rectangle: the larger side ratio, shrinking or growing.
+double FillFactor(const RECT& rect, UINT width, UINT height) {
+    const double rectWidth = static_cast<double>(rect.right) - rect.left;
+    const double rectHeight = static_cast<double>(rect.bottom) - rect.top;
+    const double sx = rectWidth > 0 ? width / rectWidth : 1.0;
+    const double sy = rectHeight > 0 ? height / rectHeight : 1.0;
+    const double s = sx > sy ? sx : sy;
+    // A picture without pixels keeps its (empty) size instead of dividing by nothing.
+    return s > 0 ? s : 1.0;
+}
+
 // Cuts toward zero; a picture header may claim sizes that do not fit a coordinate, so the
 // result is held to the coordinate range.
 LONG Trunc(double value) {
@@ -27,8 +38,9 @@ LONG Trunc(double value) {
 
 }  // namespace
 
-RECT FitPictureCentred(const RECT& rect, UINT width, UINT height) {
-    const double s = ShrinkFactor(rect, width, height);
+namespace {
+
+RECT CentredAt(const RECT& rect, UINT width, UINT height, double s) {
     const double drawnWidth = width / s;
     const double drawnHeight = height / s;
     const double rectWidth = static_cast<double>(rect.right) - rect.left;
@@ -40,6 +52,16 @@ RECT FitPictureCentred(const RECT& rect, UINT width, UINT height) {
     // The bottom edge is rounded, the right edge cut: page layouts were made this way.
     fitted.bottom = Trunc(fitted.top + drawnHeight + 0.5);
     return fitted;
+}
+
+}  // namespace
+
+RECT FitPictureCentred(const RECT& rect, UINT width, UINT height) {
+    return CentredAt(rect, width, height, ShrinkFactor(rect, width, height));
+}
+
+RECT FitPictureFilling(const RECT& rect, UINT width, UINT height) {
+    return CentredAt(rect, width, height, FillFactor(rect, width, height));
 }
 
 RECT FitPictureAtCorner(const RECT& rect, UINT width, UINT height) {

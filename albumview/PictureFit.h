@@ -6,3 +6,5 @@
 
 RECT FitPictureCentred(const RECT& rect, UINT width, UINT height);
 RECT FitPictureAtCorner(const RECT& rect, UINT width, UINT height);
+// Centred as well, but a picture smaller than the rectangle is enlarged until it touches it.
+RECT FitPictureFilling(const RECT& rect, UINT width, UINT height);

@@ -132,6 +132,8 @@ RECT CZELView::GetPageRect() const { return ComputePageGeometry(width(), height(
 
 RECT CZELView::GetPhotoRect() const { return ComputePageGeometry(width(), height(), m_source->Layout()).photo; }
 
+bool CZELView::EnlargesPhotos() const { return m_source->Layout() == PageLayout::Compact; }
+
 RECT CZELView::LogicalRectToDevice(const RECT& rect) const { return NormalizedRect(rect); }
 
 void CZELView::DrawPage(QPainter& target, const QRect& rect) {

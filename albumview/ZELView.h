@@ -86,6 +86,7 @@ public:
     // Geometry of the current client size.
     RECT GetPageRect() const override;
     RECT GetPhotoRect() const override;
+    bool EnlargesPhotos() const override;
     // The view draws in client pixels, so logical and device points are the same; the page
     // tools still convert through these.
     POINT DeviceToLogical(POINT point) const { return point; }
@@ -192,8 +193,10 @@ private:
     bool HandleUserMessage(unsigned message, uintptr_t wParam);
     // Stops autoplay (and answers true) or holds the command while a turn runs.
     bool CommandGuard();
-    void StartAutoplay();
+    // Starts autoplay; `turnNow` turns the first page at once instead of after one interval.
+    void StartAutoplay(bool turnNow = true);
     void StopAutoplay();
+    void LayoutToolbar();
     void ExitAlbum();
     void Relayout();
     void UpdateCursor(QPoint pos);
@@ -221,6 +224,7 @@ private:
     const QImage* m_turnScreen = nullptr;
 
     std::unique_ptr<IAlbumFrame> m_frame;
+    AlbumWindowStyle m_style;
     std::string m_layoutIni;
     bool m_bInitialized = false;
     std::unique_ptr<CPageTurnEngine> m_engine;

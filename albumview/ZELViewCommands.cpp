@@ -45,6 +45,12 @@ CPageTurnEngine& CZELView::Engine() {
 
 void CZELView::SetAlbumFrame(std::unique_ptr<IAlbumFrame> frame) {
     m_frame = frame ? std::move(frame) : std::make_unique<IAlbumFrame>();
+    m_style = m_frame->WindowStyle();
+}
+
+void CZELView::LayoutToolbar() {
+    const int screenWidth = ScreenWidth();
+    m_toolbar.Layout(m_style.toolbar, width(), m_frame->SizeToggleEnlarges(screenWidth, width()));
 }
 
 void CZELView::OnInitialUpdate() {
@@ -56,12 +62,16 @@ void CZELView::OnInitialUpdate() {
     m_toolbar.Load(
         *this, m_layoutIni,
         [this](const std::string& entry) { return m_frame->LoadSkinPicture(entry); },
-        [this](int id) { OnCommand(id); });
-    m_toolbar.Layout(width(), ScreenWidth());
+        [this](int id) { OnCommand(id); },
+        [this](int slot, const std::string& tip) { return m_frame->ButtonTip(slot, tip); });
+    LayoutToolbar();
     setWindowTitle("Mnemora");
     m_shapeTimer.start();
     if (m_frame->BackdropMode())
         SetBackdropMode(true);
+    // A player plays its album by itself: the first turn comes after one interval.
+    if (m_style.autoplayAtStart)
+        StartAutoplay(false);
 }
 
 bool CZELView::CommandGuard() {
@@ -135,7 +145,11 @@ bool CZELView::OnCommand(int id) {
             EditPage();
         break;
     case ID_TURN_NEXT: Engine().OnNextPage(); break;
-    case ID_TURN_PREVIOUS: Engine().OnPreviousPage(); break;
+    case ID_TURN_PREVIOUS:
+        if (m_style.backwardTurnPressedCursor && !m_bPageTurn)
+            setCursor(Qt::PointingHandCursor);
+        Engine().OnPreviousPage();
+        break;
     default: return false;
     }
     if (id >= ID_AUTOPLAY && id <= ID_ALBUM_SETTING && isVisible())
@@ -145,10 +159,11 @@ bool CZELView::OnCommand(int id) {
 
 // ---- autoplay ----
 
-void CZELView::StartAutoplay() {
+void CZELView::StartAutoplay(bool turnNow) {
     m_toolbar.ResetButton(CAlbumToolbar::kAutoplaySlot);
     m_autoplayTimer.stop();
-    OnCommand(ID_TURN_NEXT);
+    if (turnNow)
+        OnCommand(ID_TURN_NEXT);
     m_autoplayClock.start();
     m_autoplayTimer.start();
     m_bAutoplay = true;
@@ -201,8 +216,9 @@ void CZELView::StopMusic() {
 
 void CZELView::SetBackdropMode(bool on) {
     m_bBackdropShown = on;
-    if (CImageButton* minimize = m_toolbar.Button(CAlbumToolbar::kMinimizeSlot))
-        minimize->setVisible(!on);
+    if (m_style.backdropHidesMinimize)
+        if (CImageButton* minimize = m_toolbar.Button(CAlbumToolbar::kMinimizeSlot))
+            minimize->setVisible(!on);
     m_frame->ShowBackdrop(on, m_frame->BackdropColor());
 }
 
@@ -302,6 +318,6 @@ bool CZELView::HandleUserMessage(unsigned message, uintptr_t wParam) {
 
 void CZELView::Relayout() {
     m_document.FitObjectsToView(*this);
-    m_toolbar.Layout(width(), ScreenWidth());
+    LayoutToolbar();
     update(ToQRect(GetPageRect()));
 }

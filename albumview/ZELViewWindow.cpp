@@ -59,7 +59,7 @@ void CZELView::mousePressEvent(QMouseEvent* event) {
     // Off the page: the window moves, or resizes from its top, right or bottom edge.
     CPageTool::s_currentTool = kPageToolWindowDrag;
     const QPoint global = event->globalPosition().toPoint();
-    BeginDrag(DragZoneAt(ToRect(ScreenRect()), ToPoint(global)), global);
+    BeginDrag(DragZoneAt(ToRect(ScreenRect()), ToPoint(global), m_style.topResizeZones), global);
 }
 
 void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
@@ -117,6 +117,8 @@ void CZELView::mouseReleaseEvent(QMouseEvent* event) {
     PageButtonUp(m_toolHost, MouseFlags(event), ToPoint(event->position().toPoint()), dragging);
     if (dragging)
         EndDrag(event->globalPosition().toPoint());
+    else if (m_style.releaseRestoresPageCursor)
+        UpdateCursor(event->position().toPoint());
 }
 
 void CZELView::EndDrag(QPoint globalPos) {
@@ -141,7 +143,8 @@ void CZELView::EndDrag(QPoint globalPos) {
     if (const QScreen* screen = frame->screen()) {
         const RECT windowRect{target.x(), target.y(), target.x() + frame->width(),
                               target.y() + frame->height()};
-        target = KeepOnScreen(windowRect, ToRect(screen->geometry()));
+        target = m_style.wholeWindowOnScreen ? KeepWholeOnScreen(windowRect, ToRect(screen->geometry()))
+                                             : KeepOnScreen(windowRect, ToRect(screen->geometry()));
     }
     frame->move(target);
     update();
@@ -152,12 +155,13 @@ void CZELView::EndDrag(QPoint globalPos) {
 void CZELView::UpdateCursor(QPoint pos) {
     if (m_toolbar.IsOverButton(pos)) {
         setCursor(Qt::PointingHandCursor);
-    } else if (pos.y() >= 0 && pos.y() < 53) {
+    } else if (pos.y() >= 0 && pos.y() < m_style.moveBand) {
         setCursor(Qt::SizeAllCursor);
     } else if (ToQRect(GetPageRect()).contains(pos)) {
         setCursor(m_bPageTurn ? Qt::WaitCursor : Qt::PointingHandCursor);
     } else {
-        const DragMode zone = DragZoneAt(ToRect(ScreenRect()), ToPoint(mapToGlobal(pos)));
+        const DragMode zone =
+            DragZoneAt(ToRect(ScreenRect()), ToPoint(mapToGlobal(pos)), m_style.topResizeZones);
         setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(zone == DragMode::Move
                                                                   ? DragMode::None
                                                                   : zone)));
@@ -181,7 +185,7 @@ void CZELView::OnShapePoll() {
     if (m_bPageTurn || m_dragMode != DragMode::None || !isVisible())
         return;
     QRect lower = ScreenRect();
-    lower.setTop(lower.top() + 76);
+    lower.setTop(lower.top() + m_style.hoverBand);
     const bool inLower = lower.contains(QCursor::pos());
     const int form = m_frame->RegionForm();
     if ((form == 0 && !inLower) || (form == 1 && inLower)) {
@@ -192,9 +196,16 @@ void CZELView::OnShapePoll() {
 }
 
 void CZELView::ToggleSize(int screenWidth) {
-    const QSize next = NextAlbumClientSize(screenWidth, width());
-    const QRect frame = window()->geometry();
-    RECT rect{frame.left(), frame.top(), frame.left() + next.width(), frame.top() + next.height()};
+    const QSize next = m_frame->SizeToggleTarget(screenWidth, width());
+    QWidget* frame = window();
+    RECT rect{frame->x(), frame->y(), frame->x() + next.width(), frame->y() + next.height()};
     m_frame->UpdateFrameRegion(1, rect);
+    if (m_style.centreAfterSizeToggle) {
+        if (const QScreen* screen = frame->screen()) {
+            QRect centred(QPoint(0, 0), frame->size());
+            centred.moveCenter(screen->geometry().center());
+            frame->move(centred.topLeft());
+        }
+    }
     m_dragRect = ScreenRect();
 }

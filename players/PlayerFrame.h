@@ -2,14 +2,13 @@
 // player::CMainFrame: the window of ZELCab and Pocketreel. Its start-up finds the album in the
 // program's own file, asks for the password of a protected album (ZELCab), unpacks it into a
 // private folder, reads the page list and the player settings, and shapes the window as a book;
-// only then does the album view show. Leaving removes the folder again.
+// only then does the album view show. The view is the album view's own, toolbar, keys, mouse
+// and autoplay included; the frame gives it the album's settings and files through
+// CPlayerAlbumFrame. Leaving removes the folder again.
 
-#include <QElapsedTimer>
 #include <QRegion>
-#include <QTimer>
 #include <QWidget>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,6 @@
 
 class CZELDoc;
 class CZELView;
-class CPageTurnEngine;
-class CImageButton;
 
 namespace player {
 
@@ -32,12 +29,6 @@ struct PlayerPackage {
 
 class CMainFrame : public QWidget {
 public:
-    // Toolbar commands of the players' skin buttons.
-    enum Command : int {
-        kAutoplay = 1800, kStop = 1801, kFirst = 1802, kPrevious = 1803, kNext = 1804, kLast = 1805,
-        kSetting = 1806, kMinimize = 1808, kExit = 1809, kSize = 1810,
-    };
-
     CMainFrame(PlayerKind kind, CZELDoc& document, PlayerPackage package = {});
     ~CMainFrame() override;
 
@@ -49,6 +40,8 @@ public:
     PlayerKind Kind() const { return m_kind; }
     const std::string& ExtractFolder() const { return m_extractFolder; }
     const std::vector<std::string>& PageList() const { return m_pageList; }
+    // Whether the album brought its texts in the system's language.
+    bool HasAlbumLanguage() const { return m_albumLanguage; }
 
     // Settings the album view asks for.
     void ReadAlbumSettings();
@@ -58,6 +51,7 @@ public:
     int GetBackdropMode() const { return m_backdropOn; }
     COLORREF GetBackdropColor() const { return m_backdropColor; }
     COLORREF GetInsideThemeColor() const { return m_pageColor; }
+    int GetPhotoWidth() const { return m_photoWidth; }
     std::string GetFlipIniPath(int effect, int speed, int direction) const;
     // 1 and the sound's path when page-turn sound is on and the album has one.
     int GetFlipSoundPath(std::string& out) const;
@@ -73,38 +67,27 @@ public:
     void SetSoundOn(bool on) { m_soundOn = on; }
     void SetInterval(int seconds);
     void SetFlip(int effect, int speed);
+    // The backdrop the album asks for; the view shows or hides it.
     void SetBackdrop(bool on, COLORREF color);
+    void ShowBackdrop(bool show, COLORREF color);
 
     // Window shape: applies rect (screen coordinates, may change) and the region form.
     void UpdateFrameRegion(int form, RECT& rect);
     int RegionForm() const { return m_form; }
     bool IsAtLimit() const { return m_atLimit; }
 
-    // The commands of the skin buttons.
-    void OnCommand(int id);
-    bool IsAutoplayRunning() const { return m_autoplay.isActive(); }
-    void StartAutoplay();
-    void StopAutoplay();
-    // The album's music, when it has some and music is on.
-    void StartMusic();
-    void StopMusic();
+    // The "Setting" dialog; afterwards the view applies the backdrop and the music again.
+    void RunSettingsDialog();
+    bool IsAutoplayRunning() const;
     CZELView* View() const { return m_view; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool Unpack();
     bool ReadPageList();
     void CreateView();
-    void LoadToolbarButtons();
-    void LayoutToolbar();
-    void OnAutoplayTick();
-    void OnHoverPoll();
-    void RunSettingsDialog();
-    void OnSizeCommand();
     void OnDestroy();
 
     PlayerKind m_kind;
@@ -112,7 +95,7 @@ private:
     PlayerPackage m_package;
     int m_packageFd = -1;
     bool m_albumLoaded = false;
-    bool m_largeScreen = true;
+    bool m_albumLanguage = false;
 
     std::string m_extractFolder;  // with its trailing '/'
     std::vector<std::string> m_pageList;
@@ -138,13 +121,6 @@ private:
 
     CSilentSink m_unreadablePhotos;
     CZELView* m_view = nullptr;
-    std::unique_ptr<CPageTurnEngine> m_turns;
-    std::vector<CImageButton*> m_buttons;  // by position; null where there is none
-    QTimer m_autoplay;                     // timer 100
-    QElapsedTimer m_autoplayClock;
-    QTimer m_hoverPoll;                    // timer 102
-    QPoint m_dragOffset;
-    bool m_dragging = false;
     bool m_destroyed = false;
 };
 

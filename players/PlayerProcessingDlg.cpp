@@ -8,6 +8,8 @@ namespace player {
 CProcessingDlg::CProcessingDlg(QWidget* owner, const std::string& text) : ::CProcessingDlg(owner) {
     SetCaption(text);
     SetMaximum(kInitialRange);
+    // Nothing here takes a click while the album unpacks: the pointer says so.
+    setCursor(Qt::WaitCursor);
     // The players' template has no text line: the step texts are not shown.
     if (QLabel* line = findChild<QLabel*>("1002"))
         line->hide();

@@ -258,7 +258,7 @@ TEST(AlbumToolbarTest, SlotsComeFromTheLayoutFileAndATwentiethSlotMakesNone) {
     toolbar.Load(parent, layout(11, 3), load, {});
     EXPECT_NE(toolbar.Button(2), nullptr);
     EXPECT_EQ(toolbar.Button(3), nullptr);
-    toolbar.Layout(1008, 1280);
+    toolbar.Layout(ToolbarStyle::Album, 1008, false);
     EXPECT_EQ(toolbar.Button(4)->pos(), QPoint(171 + 4 * 88, 16));
     EXPECT_EQ(toolbar.Button(9)->pos(), QPoint(1008 - 26, 7));
     EXPECT_TRUE(toolbar.IsOverButton(toolbar.Button(0)->geometry().center()));

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <QBuffer>
+#include <QImage>
 
 #include <filesystem>
 #include <sys/stat.h>
 
 #include "core/formats/AlbumPackage.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDibFile.h"
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "players/PlayerStrings.h"
@@ -31,6 +35,38 @@ AlbumFiles SampleAlbum() {
     return {{"userdata.dat", "page1.qiv\r\npage2.qiv\r\n"},
             {"selfexe.ini", "[attrib]\r\nlangid=0\r\n"},
             {"bkimage/flip/qiv111.ini", std::string(5000, 'f')}};
+}
+
+std::string Jpeg(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes.toStdString();
+}
+
+std::string Bmp(int width, int height, unsigned rgb) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(rgb));
+    const PackedDib dib = BitmapToDib(image, BI_RGB, 24);
+    const std::string path = testenv::MakeTempFolder("bmp") + "/p.bmp";
+    EXPECT_TRUE(SaveDibToPath(dib, path));
+    return testenv::ReadFile(path);
+}
+
+AlbumFiles PlayableAlbum(const std::string& settings) {
+    const std::string body = Bmp(994, 624, 0xffffff);
+    return {{"userdata.dat", "one.jpg\r\ntwo.jpg\r\n"},
+            {"one.jpg", Jpeg(120, 90)},
+            {"two.jpg", Jpeg(90, 120)},
+            {"selfexe.ini", settings},
+            {"miniexe.ini", settings},
+            {"exe_inpg.jpg", Bmp(90, 622, 0x808080)},
+            {"bkimage/bkbody1.bmp", body},
+            {"bkimage/bkhead1_l.bmp", Bmp(1008, 64, 0x0000ff)},
+            {"pocketreel/bkhead1_l.bmp", Bmp(1008, 36, 0x0000ff)}};
 }
 
 bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files) {
@@ -94,6 +130,12 @@ void PlayerAlbumTest::SetUp() {
             boxes.push_back(caption + "|" + text);
             return IDOK;
         });
+}
+
+std::string PlayerAlbumTest::AlbumProgram(const AlbumFiles& album, const std::string& name) {
+    const std::string archive = work + "/$$$tmp";
+    EXPECT_TRUE(WriteAlbumArchive(archive, album));
+    return CraftPackage(work + "/" + name, {{"$$$tmp", testenv::ReadFile(archive)}});
 }
 
 void PlayerAlbumTest::TearDown() { zel::SetZelMessageBoxAnswerer(m_previous); }

@@ -16,6 +16,14 @@ using AlbumFiles = std::map<std::string, std::string>;  // stored name -> bytes
 // A small album: page list, settings file and a file in a sub-folder.
 AlbumFiles SampleAlbum();
 
+// Picture files as bytes.
+std::string Jpeg(int width, int height);
+std::string Bmp(int width, int height, unsigned rgb);
+
+// The album of a player as ZELapp packs it: two small photos (120 x 90 and 90 x 120), page list,
+// both settings files with `settings`, inside page and skin.
+AlbumFiles PlayableAlbum(const std::string& settings);
+
 // Writes a ZIP archive holding the files (names stored as given, no check) at path.
 bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files);
 
@@ -35,6 +43,9 @@ class PlayerAlbumTest : public testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // A player program whose package is written here byte by byte, not by the suite's writer.
+    std::string AlbumProgram(const AlbumFiles& album, const std::string& name = "Photo_Album.exe");
 
     std::string work, folder;
     std::vector<std::string> boxes;

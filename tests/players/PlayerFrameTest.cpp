@@ -1,8 +1,6 @@
 #include "players/PlayerFrame.h"
 
 #include <gtest/gtest.h>
-#include <QBuffer>
-#include <QImage>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,8 +8,6 @@
 #include "albumview/ZELDoc.h"
 #include "core/files/TempFolder.h"
 #include "core/formats/ZipWriter.h"
-#include "core/image/DibHelpers.h"
-#include "core/image/PackedDibFile.h"
 #include "players/ExtractionFolder.h"
 #include "players/ExtractionJob.h"
 #include "players/PlayerProcessingDlg.h"
@@ -23,48 +19,8 @@ using namespace playertest;
 
 namespace {
 
-std::string Jpeg(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes.toStdString();
-}
-
-std::string Bmp(int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const PackedDib dib = BitmapToDib(image, BI_RGB, 24);
-    const std::string path = testenv::MakeTempFolder("bmp") + "/p.bmp";
-    EXPECT_TRUE(SaveDibToPath(dib, path));
-    return testenv::ReadFile(path);
-}
-
-// The album of a player as ZELapp packs it: pages, page list, settings and skin.
-AlbumFiles PlayableAlbum(const std::string& settings) {
-    const std::string body = Bmp(994, 624, Qt::white);
-    return {{"userdata.dat", "one.jpg\r\ntwo.jpg\r\n"},
-            {"one.jpg", Jpeg(320, 240)},
-            {"two.jpg", Jpeg(240, 320)},
-            {"selfexe.ini", settings},
-            {"miniexe.ini", settings},
-            {"exe_inpg.jpg", Bmp(90, 622, Qt::gray)},
-            {"bkimage/bkbody1.bmp", body},
-            {"bkimage/bkhead1_l.bmp", Bmp(1008, 64, Qt::blue)},
-            {"pocketreel/bkhead1_l.bmp", Bmp(1008, 36, Qt::blue)}};
-}
-
 class PlayerFrameTest : public PlayerAlbumTest {
 protected:
-    // A player program whose package is written here byte by byte, not by the suite's writer.
-    std::string AlbumProgram(const AlbumFiles& album, const std::string& name = "Photo_Album.exe") {
-        const std::string archive = work + "/$$$tmp";
-        EXPECT_TRUE(WriteAlbumArchive(archive, album));
-        return CraftPackage(work + "/" + name, {{"$$$tmp", testenv::ReadFile(archive)}});
-    }
-
     std::vector<std::string> ExtractionFolders() {
         std::string temp;
         EXPECT_TRUE(GetTempFolder(temp));
@@ -100,7 +56,6 @@ TEST_F(PlayerFrameTest, BothPlayersPlayAPackageWrittenByHand) {
             EXPECT_EQ(frame.GetFlipEffect(), 2);
             EXPECT_EQ(frame.width(), c.width);
             EXPECT_EQ(frame.height(), c.height);
-            EXPECT_TRUE(frame.IsAutoplayRunning()) << "a player plays at once";
             EXPECT_NE(frame.View(), nullptr);
         }
         EXPECT_FALSE(fs::exists(extracted)) << "closing removes the album";
@@ -202,6 +157,7 @@ TEST_F(PlayerFrameTest, EncryptedArchiveUnpacksOnlyWithItsPassword) {
         SCOPED_TRACE(password);
         fs::create_directory(folder);
         player::CProcessingDlg dialog(nullptr, "Opening");
+        EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor) << "the busy pointer while the album unpacks";
         player::ExtractionJob job;
         player::PrepareExtractionJob(job, folder, 0);
         job.packagePath = program;

@@ -1,0 +1,174 @@
+// The players show their album with the album view's own toolbar, keys and autoplay; these
+// tests check what a player makes of it: the album's buttons and tooltips, playing at once,
+// Exit, and Pocketreel's compact book.
+
+#include <gtest/gtest.h>
+#include <QTest>
+
+#include "albumview/AlbumWindowRules.h"
+#include "albumview/DrawObj.h"
+#include "albumview/PageSequence.h"
+#include "albumview/PageTurnEngine.h"
+#include "albumview/ZELDoc.h"
+#include "albumview/ZELView.h"
+#include "players/PlayerFrame.h"
+#include "tests/players/AlbumFixture.h"
+
+using namespace playertest;
+
+namespace {
+
+// The album's toolbar: every slot of the players' row, pictures in both players' folders.
+std::string ToolbarSettings() {
+    std::string ini = "[attrib]\r\ninterval=1\r\n[btnzel]\r\nbtnnums=10\r\n";
+    for (int slot = 0; slot <= 10; ++slot) {
+        ini += "[btnnums" + std::to_string(slot) + "]\r\n";
+        ini += "id=" + std::to_string(slot == 7 ? 0 : 1800 + slot) + "\r\n";
+        ini += "on=b" + std::to_string(slot) + "_on\r\noff=b" + std::to_string(slot) + "\r\n";
+    }
+    return ini;
+}
+
+AlbumFiles ToolbarAlbum() {
+    AlbumFiles album = PlayableAlbum(ToolbarSettings());
+    for (int slot = 0; slot <= 10; ++slot) {
+        const std::string name = "b" + std::to_string(slot);
+        for (const std::string folder : {"bkimage/", "pocketreel/"}) {
+            album[folder + name + ".bmp"] = Bmp(20, 18, 0x336699);
+            album[folder + name + "_on.bmp"] = Bmp(20, 18, 0x6699cc);
+        }
+    }
+    return album;
+}
+
+class PlayerViewTest : public PlayerAlbumTest {
+protected:
+    // The player started on the album and shown, as the program shows it.
+    std::unique_ptr<player::CMainFrame> Start(PlayerKind kind, const AlbumFiles& album) {
+        auto frame = std::make_unique<player::CMainFrame>(kind, document, player::PlayerPackage{AlbumProgram(album)});
+        EXPECT_TRUE(frame->OnCreate());
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        return frame;
+    }
+
+    static bool WaitForTurn(CZELView& view) {
+        return QTest::qWaitFor([&] { return !view.Engine().IsTurning(); }, 10000);
+    }
+
+    CZELDoc document;
+};
+
+std::string Tip(const CZELView& view, int slot) {
+    const CImageButton* button = view.Toolbar().Button(slot);
+    return button ? button->toolTip().toStdString() : "<no button>";
+}
+
+TEST_F(PlayerViewTest, ToolbarComesFromTheAlbumWithThePlayersTooltips) {
+    struct Case {
+        const char* what;
+        PlayerKind kind;
+        bool albumTexts;
+        std::string autoplayTip;
+        QPoint exitAt;
+        bool minimizeShown;
+    };
+    const Case cases[] = {
+        // Without its own texts ZELCab names only Minimize and Exit.
+        {"ZELCab", PlayerKind::Zelcab, false, "", QPoint(800 - 26, 7), true},
+        {"ZELCab with texts", PlayerKind::Zelcab, true, "Autoplay", QPoint(800 - 26, 7), true},
+        // Pocketreel's row is laid out for 337 pixels and has no Minimize.
+        {"Pocketreel", PlayerKind::Pocketreel, false, "Autoplay", QPoint(319, 7), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlbumFiles album = ToolbarAlbum();
+        if (c.albumTexts)
+            album["zelcab.lang"] = "57814=Autoplay\n";
+        const auto frame = Start(c.kind, album);
+        const CZELView& view = *frame->View();
+        EXPECT_EQ(Tip(view, 0), c.autoplayTip);
+        EXPECT_EQ(Tip(view, 9), "Exit");
+        ASSERT_NE(view.Toolbar().Button(9), nullptr);
+        EXPECT_EQ(view.Toolbar().Button(9)->pos(), c.exitAt);
+        EXPECT_EQ(view.Toolbar().Button(8)->isVisible(), c.minimizeShown);
+        if (c.kind == PlayerKind::Pocketreel) {
+            EXPECT_EQ(Tip(view, 10), "Large") << "a window below its limit can grow";
+        }
+        frame->close();
+    }
+}
+
+TEST_F(PlayerViewTest, PlaysAtOnceTurnsWithKeysAndExitFirstStopsThenCloses) {
+    const auto frame = Start(PlayerKind::Zelcab, ToolbarAlbum());
+    CZELView& view = *frame->View();
+    EXPECT_TRUE(frame->IsAutoplayRunning()) << "a player plays by itself";
+    EXPECT_EQ(view.GetPageIndex(), kPageFrontCover) << "the first turn waits one interval";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetPageIndex() == 0; }, 5000))
+        << "autoplay turns the first page after the album's interval";
+
+    view.OnCommand(ID_EXIT);
+    EXPECT_FALSE(frame->IsAutoplayRunning());
+    EXPECT_TRUE(frame->isVisible()) << "Exit while the album plays only stops it";
+
+    ASSERT_TRUE(WaitForTurn(view));
+    QTest::keyClick(&view, Qt::Key_Right);
+    ASSERT_TRUE(WaitForTurn(view));
+    EXPECT_EQ(view.GetPageIndex(), 1);
+    QTest::keyClick(&view, Qt::Key_Left);
+    ASSERT_TRUE(WaitForTurn(view));
+    EXPECT_EQ(view.GetPageIndex(), 0);
+
+    view.OnCommand(ID_EXIT);
+    EXPECT_FALSE(frame->isVisible()) << "a second Exit ends the player";
+}
+
+TEST_F(PlayerViewTest, PocketreelFillsThePhotoFrameAndTurnsInFourteenFrames) {
+    struct Case {
+        PlayerKind kind;
+        bool enlarged;
+        int frames;  // the album has no flip file: the default count
+    };
+    for (const Case& c : {Case{PlayerKind::Zelcab, false, 1}, Case{PlayerKind::Pocketreel, true, 14}}) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const auto frame = Start(c.kind, PlayableAlbum("[attrib]\r\n"));
+        CZELView& view = *frame->View();
+        view.OnCommand(ID_STOP);
+        view.OnCommand(ID_NEXT_PAGE);
+        ASSERT_TRUE(WaitForTurn(view));
+        EXPECT_EQ(view.Engine().FramesDrawn(), c.frames);
+        ASSERT_EQ(view.GetPageIndex(), 0);
+        const RECT photo = view.GetDocument().GetObjects().back()->m_position;
+        const RECT room = view.GetPhotoRect();
+        if (c.enlarged) {
+            // 120 x 90 in a larger 4:3 frame: it grows until it touches the frame.
+            EXPECT_NEAR(photo.Width(), room.Width(), 1);
+            EXPECT_NEAR(photo.Height(), room.Height(), 1);
+        } else {
+            EXPECT_EQ(photo.Width(), 120) << "the book only ever shrinks a photo";
+        }
+        frame->close();
+    }
+}
+
+TEST(PlayerWindowRules, CompactBookHasNoTopResizeAndWindowsComeBackWhole) {
+    const RECT window{100, 100, 449, 357};
+    struct Case {
+        POINT at;
+        bool topZones;
+        DragMode zone;
+    };
+    for (const Case& c : {Case{{200, 102}, true, DragMode::Top}, Case{{200, 102}, false, DragMode::Move},
+                          Case{{445, 103}, true, DragMode::TopRight}, Case{{445, 103}, false, DragMode::Move},
+                          Case{{447, 200}, false, DragMode::Right}, Case{{445, 354}, false, DragMode::BottomRight}}) {
+        EXPECT_EQ(DragZoneAt(window, c.at, c.topZones), c.zone) << c.at.x << "," << c.at.y;
+    }
+    const RECT screen{0, 0, 1024, 768};
+    EXPECT_EQ(KeepWholeOnScreen(RECT{-120, 50, 229, 307}, screen), QPoint(0, 50));
+    EXPECT_EQ(KeepWholeOnScreen(RECT{900, 700, 1249, 957}, screen), QPoint(675, 511));
+    // Pocketreel's row stays where a 337-pixel window has it.
+    EXPECT_EQ(ToolbarButtonPosition(ToolbarStyle::CompactPlayer, 9, 600), QPoint(319, 7));
+    EXPECT_EQ(ToolbarButtonPosition(ToolbarStyle::Player, 6, 800), QPoint(660, 16));
+}
+
+}  // namespace
