@@ -6,9 +6,6 @@
 #include "editor/ParallelRows.h"
 #include "editor/Raster.h"
 
-namespace {
-
-// The picture in the colours the screen takes; a transparent colour becomes see-through.
 QImage ScreenPixels(const CRaster& layer) {
     QImage pixels = layer.MakeBitmap();
     if (pixels.isNull())
@@ -28,6 +25,8 @@ QImage ScreenPixels(const CRaster& layer) {
     }
     return keyed;
 }
+
+namespace {
 
 // Each pixel the mean of a 2 x 2 block (premultiplied pixels average correctly too).
 QImage Halved(const QImage& source) {

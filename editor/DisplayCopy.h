@@ -12,6 +12,9 @@
 class CRaster;
 class QPainter;
 
+// The picture in the colours the screen takes; a transparent colour becomes see-through.
+QImage ScreenPixels(const CRaster& layer);
+
 class CDisplayCopy {
 public:
     // The copy no longer shows the layer; the next draw converts it again.

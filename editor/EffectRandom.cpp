@@ -20,3 +20,19 @@ EffectRandomRun::EffectRandomRun() : m_state(t_state) {}
 EffectRandomRun::~EffectRandomRun() {
     t_state = m_state;
 }
+
+uint32_t AdvancedRandomState(uint32_t state, uint64_t draws) {
+    // The generator is affine, so its n-th power is found by squaring in log2(n) steps.
+    uint32_t mul = 214013u, add = 2531011u;
+    uint32_t totalMul = 1u, totalAdd = 0u;
+    while (draws) {
+        if (draws & 1u) {
+            totalMul *= mul;
+            totalAdd = totalAdd * mul + add;
+        }
+        add = add * mul + add;
+        mul *= mul;
+        draws >>= 1;
+    }
+    return state * totalMul + totalAdd;
+}

@@ -8,6 +8,8 @@
 void SeedEffectRandom(uint32_t seed);
 // The next value, 0 to 32767.
 int EffectRandom();
+// The state a generator in `state` reaches after `draws` further values, without drawing them.
+uint32_t AdvancedRandomState(uint32_t state, uint64_t draws);
 
 // The calling thread's generator for a long run of draws: the state is taken once and given
 // back when the run ends, so the draws cost no thread-local access each.

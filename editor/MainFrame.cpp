@@ -14,6 +14,7 @@
 
 #include "editor/ChildFrame.h"
 #include "editor/ColorBar.h"
+#include "editor/EffectCommands.h"
 #include "editor/ImagerStrings.h"
 #include "editor/QivImagerApp.h"
 #include "editor/QivImagerDoc.h"
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame(CQivImagerApp& app) : m_app(app), m_mdi(new QMdiArea(this
         UpdateReadout();
     });
     idle->start(150);
+    RegisterEffectCommands(*this);
     RefreshCommands();
 }
 

@@ -46,6 +46,7 @@ public:
     QAction* Action(int id) const { return m_actions.value(id, nullptr); }
     QToolBar* TopBar() const { return m_topBar; }
     QToolBar* LeftBar() const { return m_leftBar; }
+    CQivImagerApp& App() { return m_app; }
 
     // A later effect command: its handler runs with the active document's window.
     using EffectHandler = std::function<void(CChildFrame&)>;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "editor/DisplayCopy.h"
+#include "editor/EffectPreview.h"
 #include "editor/RectTracker.h"
 #include "platform/wintypes.h"
 
@@ -68,6 +69,8 @@ public:
     void ScrollTo(QPoint position);
     // Memory the kept screen copies hold.
     size_t DisplayMemory() const;
+    // An open effect dialog's result, shown in place of its layer; null takes it away.
+    void SetEffectPreview(const EffectPreview* preview);
 
     // Mouse handling in client coordinates, also driven by the benchmarks and tests.
     void PressAt(QPoint client, Qt::KeyboardModifiers modifiers);
@@ -105,6 +108,11 @@ private:
     void PaintSurround(QPainter& painter, const QRegion& exposed);
     void PaintLayers(QPainter& painter, const QRegion& exposed);
     void PaintOverlays(QPainter& painter, const QRegion& exposed);
+    // Draws the layer from its screen copy, or the effect preview that stands for it.
+    void DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRaster& layer, const QRectF& target,
+                   const QRect& visible);
+    bool HiddenByPreview(const CRaster* layer) const;
+    void PaintMovedPreview(QPainter& painter, const QRegion& exposed);
     void DrawHandles(QPainter& painter, const QRect& box) const;
     void DrawOutlineRing(QPainter& painter, const QRect& box) const;
     QBrush PhaseBrush() const;
@@ -152,6 +160,7 @@ private:
     QImage m_checkerA, m_checkerB;
 
     CDisplayCopy m_workingCopy, m_floatingCopy, m_innerCopy, m_photoCopy;
+    std::optional<EffectPreview> m_effectPreview;
     std::optional<QRegion> m_boundaryCache;  // of SelectionOutline, view coordinates
     QRegion m_boundarySource;
 

@@ -105,7 +105,7 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
     const bool dragging = m_drag == Drag::Floating && m_dragRegion;
     const std::optional<QRegion> floatingPlace =
         !floating ? std::nullopt : (dragging ? m_dragRegion : doc.SelectionOutline);
-    if (floatingPlace && floating->TransparentIndex() < 0)
+    if (floatingPlace && floating->TransparentIndex() < 0 && !HiddenByPreview(floating))
         rest -= floatingPlace->translated(-scroll);
     const bool pagePhoto = doc.PageMode == kPageModeComposed && doc.m_pagePhoto;
     if (pagePhoto && doc.PhotoFrameRegion)
@@ -120,9 +120,8 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
             innerBox = withBorder->boundingRect().translated(-scroll);
             painter.save();
             painter.setClipRegion(placed);
-            m_innerCopy.Draw(painter, *inner,
-                             ZoomedPlacement(inner->Placement(), zoom).translated(-scroll),
-                             visible);
+            DrawLayer(painter, m_innerCopy, *inner,
+                      ZoomedPlacement(inner->Placement(), zoom).translated(-scroll), visible);
             if (inner->BorderWidth() != 0) {
                 const std::optional<QRegion> plain =
                     doc.m_workingImage->InnerImageRegion(zoom, zoom, false);
@@ -137,15 +136,18 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
 
     painter.save();
     painter.setClipRegion(rest);
-    m_workingCopy.Draw(painter, *doc.m_workingImage, QRectF(imageRect), visible);
+    if (HiddenByPreview(doc.m_workingImage.get()))
+        painter.fillRect(imageRect, kSurround);
+    else
+        DrawLayer(painter, m_workingCopy, *doc.m_workingImage, QRectF(imageRect), visible);
     painter.restore();
 
     if (floating && floatingPlace) {
         const QRegion place = floatingPlace->translated(-scroll) & QRegion(imageRect) & exposed;
         painter.save();
         painter.setClipRegion(place);
-        m_floatingCopy.Draw(painter, *floating, QRectF(floatingPlace->boundingRect().translated(-scroll)),
-                            visible);
+        DrawLayer(painter, m_floatingCopy, *floating,
+                  QRectF(floatingPlace->boundingRect().translated(-scroll)), visible);
         painter.restore();
     }
 
@@ -153,8 +155,8 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
         const QRegion frame = doc.PhotoFrameRegion->translated(-scroll) & QRegion(imageRect) & exposed;
         painter.save();
         painter.setClipRegion(frame);
-        m_photoCopy.Draw(painter, *doc.m_pagePhoto,
-                         ZoomedPlacement(doc.m_pagePhoto->Placement(), zoom).translated(-scroll), visible);
+        DrawLayer(painter, m_photoCopy, *doc.m_pagePhoto,
+                  ZoomedPlacement(doc.m_pagePhoto->Placement(), zoom).translated(-scroll), visible);
         if (doc.PhotoActive == 1 && doc.m_pagePhoto->BorderWidth() != 0) {
             const std::optional<QRegion> plain = CRaster::PlacedShapeRegion(*doc.m_pagePhoto, zoom, zoom, false);
             const QRegion ring = frame - (plain ? plain->translated(-scroll) : QRegion());
@@ -166,6 +168,60 @@ void CQivImagerView::PaintLayers(QPainter& painter, const QRegion& exposed) {
     }
     if (inner && !innerBox.isEmpty())
         DrawOutlineRing(painter, innerBox);
+    PaintMovedPreview(painter, exposed);
+}
+
+void CQivImagerView::SetEffectPreview(const EffectPreview* preview) {
+    if (preview)
+        m_effectPreview = *preview;
+    else
+        m_effectPreview.reset();
+    viewport()->update();
+}
+
+bool CQivImagerView::HiddenByPreview(const CRaster* layer) const {
+    return m_effectPreview && m_effectPreview->moved && m_effectPreview->layer == layer;
+}
+
+void CQivImagerView::DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRaster& layer,
+                               const QRectF& target, const QRect& visible) {
+    if (HiddenByPreview(&layer))
+        return;
+    if (!m_effectPreview || m_effectPreview->layer != &layer || m_effectPreview->pixels.isNull()) {
+        copy.Draw(painter, layer, target, visible);
+        return;
+    }
+    // The preview is smaller than the layer: it is stretched over the layer's place.
+    const QImage& pixels = m_effectPreview->pixels;
+    const QRectF shown = target.intersected(QRectF(visible));
+    if (shown.isEmpty())
+        return;
+    const double sx = pixels.width() / target.width(), sy = pixels.height() / target.height();
+    const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,
+                        shown.width() * sx, shown.height() * sy);
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, sx > 1.0);
+    painter.drawImage(shown, pixels, source);
+    painter.restore();
+}
+
+void CQivImagerView::PaintMovedPreview(QPainter& painter, const QRegion& exposed) {
+    if (!m_effectPreview || !m_effectPreview->moved || m_effectPreview->pixels.isNull())
+        return;
+    const float zoom = m_doc.ZoomFactor;
+    const QRectF& place = m_effectPreview->place;
+    const QRectF target = QRectF(place.x() * zoom, place.y() * zoom, place.width() * zoom,
+                                 place.height() * zoom).translated(-Scroll());
+    painter.save();
+    // A photo or selection stays on the picture; a picture that changes its size may reach
+    // past its old edge.
+    if (m_effectPreview->layer == m_doc.m_workingImage.get())
+        painter.setClipRegion(exposed);
+    else
+        painter.setClipRegion(exposed & QRegion(ImageRectClient()));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, m_effectPreview->pixels);
+    painter.restore();
 }
 
 void CQivImagerView::PaintOverlays(QPainter& painter, const QRegion& exposed) {

@@ -1,0 +1,313 @@
+#include "editor/EffectRunner.h"
+
+#include <QEventLoop>
+#include <algorithm>
+#include <cmath>
+
+#include "editor/DisplayCopy.h"
+#include "editor/EffectRandom.h"
+#include "editor/PixelLoops.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/Raster.h"
+#include "editor/Resample.h"
+#include "editor/UndoSteps.h"
+
+namespace {
+
+QRectF RectOf(const RECT& r) {
+    return QRectF(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+uint64_t SelectedPixelCount(const CRaster& layer) {
+    uint64_t count = 0;
+    for (const PixelSpan& span : SelectedSpans(layer)) count += uint64_t(span.right - span.left);
+    return count;
+}
+
+// The result in screen pixels; with `shapeOnly` everything outside its own outline (the part a
+// rotation uncovers) is see-through.
+QImage PreviewPixels(const CRaster& result, bool shapeOnly) {
+    QImage pixels = ScreenPixels(result);
+    if (!shapeOnly || pixels.isNull())
+        return pixels;
+    const QRegion* outline = result.Selection() ? result.Selection() : result.Shape();
+    if (!outline)
+        return pixels;
+    QImage cut(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    cut.fill(Qt::transparent);
+    for (const PixelSpan& span : RegionSpans(outline, result.Width(), result.Height())) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(pixels.constScanLine(span.y));
+        QRgb* to = reinterpret_cast<QRgb*>(cut.scanLine(span.y));
+        std::copy(from + span.left, from + span.right, to + span.left);
+    }
+    return cut;
+}
+
+// Where rotating a placed photo leaves it: around the centre the Rotate command recorded, at
+// the scale it recorded, over the bounding box of the photo's new outline.
+void PlaceAroundRecordedCentre(CQivImagerDoc& doc, CRaster& photo) {
+    const QRegion* shape = photo.Shape();
+    if (!shape)
+        return;
+    const QRect box = shape->boundingRect();
+    const int32_t halfW = int32_t(float(box.width()) * doc.m_rotateScaleX * 0.5f);
+    const int32_t halfH = int32_t(float(box.height()) * doc.m_rotateScaleY * 0.5f);
+    photo.SetPlacement(RECT{doc.m_rotateCentreX - halfW, doc.m_rotateCentreY - halfH,
+                            doc.m_rotateCentreX + halfW, doc.m_rotateCentreY + halfH});
+}
+
+}  // namespace
+
+CEffectRunner::CEffectRunner(CQivImagerDoc& doc, ShowPreview show)
+    : m_doc(doc), m_show(std::move(show)) {
+    m_worker = std::thread([this] { WorkerLoop(); });
+}
+
+CEffectRunner::~CEffectRunner() {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_stop = true;
+        m_job.reset();
+        if (m_running)
+            m_running->SetCancel(true);
+    }
+    m_wake.notify_all();
+    m_worker.join();
+    if (m_show)
+        m_show(nullptr);
+}
+
+bool CEffectRunner::ResolveTarget() {
+    if (m_target)
+        return true;
+    int kind = 0;
+    m_target = m_doc.TargetLayer(&kind);
+    if (!m_target || m_target->IsEmpty()) {
+        m_target = nullptr;
+        return false;
+    }
+    m_kind = kind;
+    if (kind == UNDO_FLOATING && m_doc.m_workingImage && m_doc.m_workingImage->Selection()) {
+        const QRect box = m_doc.m_workingImage->Selection()->boundingRect();
+        m_doc.SelectionRect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    }
+    const double pixels = double(m_target->Width()) * double(m_target->Height());
+    m_scale = std::min({1.0, double(m_doc.ZoomFactor), std::sqrt(double(kPreviewPixels) / pixels)});
+    m_selectedPixels = SelectedPixelCount(*m_target);
+    return true;
+}
+
+void CEffectRunner::Preview(EffectOperation operation, EffectPlace place, int randomDraws) {
+    if (!operation || !ResolveTarget())
+        return;
+    // Each step of a step-by-step run over the whole layer would have drawn its values from
+    // where the step before it stopped.
+    m_drawsBefore += m_lastDraws;
+    m_lastDraws = m_selectedPixels * uint64_t(std::max(randomDraws, 0));
+    m_operation = std::move(operation);
+    m_place = place;
+    Job job;
+    job.step = ++m_step;
+    job.operation = m_operation;
+    Submit(std::move(job));
+}
+
+void CEffectRunner::Revert() {
+    m_operation = nullptr;
+    ++m_step;  // a step still running is no longer wanted
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_job)
+            --m_pendingSteps;
+        m_job.reset();
+        if (m_running)
+            m_running->SetCancel(true);
+    }
+    if (m_show)
+        m_show(nullptr);
+}
+
+void CEffectRunner::Submit(Job job) {
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_job)
+            --m_pendingSteps;  // replaced before the worker took it
+        m_job = std::make_unique<Job>(std::move(job));
+        if (m_running)
+            m_running->SetCancel(true);
+        ++m_pendingSteps;
+    }
+    m_wake.notify_one();
+}
+
+void CEffectRunner::WorkerLoop() {
+    for (;;) {
+        std::unique_ptr<Job> job;
+        {
+            std::unique_lock<std::mutex> hold(m_lock);
+            m_wake.wait(hold, [this] { return m_stop || m_job; });
+            if (m_stop)
+                return;
+            job = std::move(m_job);
+        }
+        // The layer is only read here; the GUI thread changes the document only when no step
+        // is being computed.
+        const CRaster& layer = *m_target;
+        auto result = std::make_shared<CRaster>();
+        if (job->whole) {
+            result->CopyFrom(layer, true, true);
+            SeedEffectRandom(job->randomState);
+        } else {
+            if (!m_previewSource) {
+                auto source = std::make_unique<CRaster>();
+                const int32_t w = std::max(1, int32_t(std::lround(layer.Width() * m_scale)));
+                const int32_t h = std::max(1, int32_t(std::lround(layer.Height() * m_scale)));
+                if (m_scale >= 1.0)
+                    source->CopyFrom(layer, true, true);
+                else
+                    ResampleInto(layer, w, h, *source, ResampleFilter::kSmooth);
+                m_previewSource = std::move(source);
+            }
+            result->CopyFrom(*m_previewSource, true, true);
+        }
+        result->SetCancel(false);
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_running = result.get();
+            if (m_stop || m_job)
+                result->SetCancel(true);
+        }
+        if (!result->IsEmpty() && !result->IsCancelled())
+            job->operation(*result);
+        bool cancelled;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_running = nullptr;
+            cancelled = result->IsCancelled();
+        }
+        if (cancelled || result->IsEmpty())
+            result.reset();
+        else
+            result->SetCancel(false);
+        QMetaObject::invokeMethod(
+            this, [this, step = job->step, whole = job->whole, result] { Finished(step, whole, result); },
+            Qt::QueuedConnection);
+    }
+}
+
+void CEffectRunner::Finished(uint64_t step, bool whole, std::shared_ptr<CRaster> result) {
+    if (m_pendingSteps > 0)
+        --m_pendingSteps;
+    emit StepFinished();
+    if (whole) {
+        m_committed = result;
+        m_commitFailed = !result;
+        return;
+    }
+    if (step != m_step || !result) {
+        ++m_discarded;
+        return;
+    }
+    ShowResult(*result);
+    emit PreviewShown(step);
+}
+
+QRectF CEffectRunner::LayerPlace() const {
+    if (m_kind == UNDO_FLOATING && m_doc.m_workingImage && m_doc.m_workingImage->Selection())
+        return QRectF(m_doc.m_workingImage->Selection()->boundingRect());
+    if (m_kind == UNDO_PAGE_PHOTO || m_kind == UNDO_INNER_IMAGE)
+        return RectOf(m_target->Placement());
+    return QRectF(0, 0, m_target->Width(), m_target->Height());
+}
+
+void CEffectRunner::ShowResult(const CRaster& result) {
+    if (!m_show)
+        return;
+    EffectPreview preview;
+    preview.layer = m_target;
+    preview.moved = m_place != EffectPlace::kSame;
+    preview.pixels = PreviewPixels(result, preview.moved);
+    if (preview.moved) {
+        const QRectF was = LayerPlace();
+        // The layer's own pixels against its place on the page (placed photos are stretched).
+        const double fx = was.width() / m_target->Width(), fy = was.height() / m_target->Height();
+        const double w = result.Width() / m_scale * fx, h = result.Height() / m_scale * fy;
+        if (m_kind == UNDO_WORKING_IMAGE)
+            preview.place = QRectF(0, 0, w, h);
+        else
+            preview.place = QRectF(was.center().x() - w / 2, was.center().y() - h / 2, w, h);
+    }
+    m_show(&preview);
+}
+
+void CEffectRunner::WaitIdle() {
+    while (m_pendingSteps > 0) {
+        QEventLoop loop;
+        connect(this, &CEffectRunner::StepFinished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+bool CEffectRunner::Commit() {
+    if (!m_operation || !m_target)
+        return false;
+    m_committed.reset();
+    m_commitFailed = false;
+    Job job;
+    job.step = ++m_step;
+    job.operation = m_operation;
+    job.whole = true;
+    job.randomState = AdvancedRandomState(1, m_drawsBefore);
+    Submit(std::move(job));
+    // The window keeps painting while the whole layer is computed.
+    while (!m_committed && !m_commitFailed) {
+        QEventLoop loop;
+        connect(this, &CEffectRunner::StepFinished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (m_show)
+        m_show(nullptr);
+    if (!m_committed)
+        return false;
+    CRaster& layer = *m_target;
+    if (m_kind == UNDO_PAGE_PHOTO)
+        m_doc.PushPhotoCopyStep();
+    else
+        m_doc.PushUndoStep(m_kind);
+    // The result takes the layer's place: what belongs to the layer's place on the page stays.
+    std::unique_ptr<CRaster> inner = layer.ReleaseInnerImage();
+    const RECT placement = layer.Placement();
+    const int32_t borderWidth = layer.BorderWidth();
+    const COLORREF borderColor = layer.BorderColor();
+    const QSize before(layer.Width(), layer.Height());
+    layer.TakeOver(*m_committed);
+    layer.SetInnerImage(std::move(inner));
+    layer.SetPlacement(placement);
+    layer.SetBorder(borderWidth, borderColor);
+    m_committed.reset();
+    m_operation = nullptr;
+    PlaceCommitted(m_place != EffectPlace::kSame || before != QSize(layer.Width(), layer.Height()));
+    m_doc.SetModifiedFlag();
+    m_doc.PageChanged = 1;
+    return true;
+}
+
+void CEffectRunner::PlaceCommitted(bool resized) {
+    CRaster& layer = *m_target;
+    switch (m_kind) {
+        case UNDO_FLOATING:
+            if (resized)
+                m_doc.UpdateFloatingOutline();
+            break;
+        case UNDO_PAGE_PHOTO:
+            if (resized)
+                PlaceAroundRecordedCentre(m_doc, layer);
+            m_doc.RebuildPhotoFrameRegion();
+            break;
+        case UNDO_INNER_IMAGE:
+            if (resized)
+                PlaceAroundRecordedCentre(m_doc, layer);
+            break;
+        default: break;
+    }
+}

@@ -1,0 +1,118 @@
+#pragma once
+// CEffectRunner: computes what an open effect dialog asks for, off the window's thread.
+//
+// The dialog stays on the GUI thread. One worker of the runner computes each step on a private
+// copy: a preview on a copy of the changed layer scaled to about the size it shows at, the kept
+// result on a copy of the whole layer. The finished picture comes back to the GUI thread, which
+// alone shows it and alone changes the document. A newer step cancels the one still running;
+// the runner's end cancels and joins its worker. So no document layer is ever written, freed or
+// replaced while the window paints it, and no widget is touched by the worker.
+//
+// The layer the effect changes is chosen at the first step: a selection is lifted into the
+// floating selection then (with its undo step). Keeping the effect pushes one undo step that
+// restores the layer as it was before the dialog.
+
+#include <QObject>
+#include <QRectF>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "editor/EffectPreview.h"
+
+class CQivImagerDoc;
+class CRaster;
+
+// An effect's operation on the picture it is given (changed in place, or replaced).
+using EffectOperation = std::function<void(CRaster&)>;
+
+// How the result sits on the document when it changes the layer's size.
+enum class EffectPlace {
+    kSame,     // same size and place as the layer
+    kCentred,  // around the layer's centre (rotation, resizing a selection)
+};
+
+class CEffectRunner : public QObject {
+    Q_OBJECT
+public:
+    // `show` puts a preview on the screen, or takes it away (null).
+    using ShowPreview = std::function<void(const EffectPreview*)>;
+    CEffectRunner(CQivImagerDoc& doc, ShowPreview show);
+    ~CEffectRunner() override;
+    CEffectRunner(const CEffectRunner&) = delete;
+    CEffectRunner& operator=(const CEffectRunner&) = delete;
+
+    // A preview of `operation`; any step still being computed is cancelled. `randomDraws` is
+    // how many random values the operation takes per selected pixel of the layer, so that the
+    // kept result replays the sequence a step-by-step run over the whole layer would have used.
+    void Preview(EffectOperation operation, EffectPlace place = EffectPlace::kSame,
+                 int randomDraws = 0);
+    // The preview goes (Reset, Cancel); the document is unchanged.
+    void Revert();
+    // Computes the last previewed step on the whole layer (the window keeps painting) and puts
+    // the result in the layer's place with one undo step. False, and nothing pushed, when there
+    // was no preview or the computation failed.
+    bool Commit();
+
+    bool HasPreview() const { return m_operation != nullptr; }
+    // The layer the steps change; null before the first step.
+    CRaster* Target() const { return m_target; }
+    int TargetKind() const { return m_kind; }
+    // Waits (handling events) until no step is being computed; for tests and benchmarks.
+    void WaitIdle();
+    // Steps finished but superseded by a newer step; for tests.
+    int DiscardedResults() const { return m_discarded; }
+
+    // Size limit of the preview copy, in pixels.
+    static constexpr int64_t kPreviewPixels = int64_t{1} << 20;
+
+signals:
+    // A preview is on the screen (its step number counts from 1).
+    void PreviewShown(uint64_t step);
+    // A step came back from the worker, shown or not.
+    void StepFinished();
+
+private:
+    struct Job {
+        uint64_t step = 0;
+        EffectOperation operation;
+        bool whole = false;
+        uint32_t randomState = 1;
+    };
+    bool ResolveTarget();
+    void WorkerLoop();
+    void Submit(Job job);
+    void Finished(uint64_t step, bool whole, std::shared_ptr<CRaster> result);
+    void ShowResult(const CRaster& result);
+    QRectF LayerPlace() const;
+    void PlaceCommitted(bool resized);
+
+    CQivImagerDoc& m_doc;
+    ShowPreview m_show;
+    CRaster* m_target = nullptr;
+    int m_kind = 0;
+    double m_scale = 1.0;            // of the preview copy against the layer
+    uint64_t m_selectedPixels = 0;   // of the layer, for the random sequence
+    uint64_t m_drawsBefore = 0;      // random values the steps before the last one took
+    uint64_t m_lastDraws = 0;
+    EffectOperation m_operation;     // of the last step
+    EffectPlace m_place = EffectPlace::kSame;
+    uint64_t m_step = 0;             // newest step asked for
+    uint64_t m_pendingSteps = 0;     // steps handed over and not yet come back
+    int m_discarded = 0;
+    std::shared_ptr<CRaster> m_committed;
+    bool m_commitFailed = false;
+
+    // Shared with the worker under m_lock.
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::unique_ptr<Job> m_job;
+    CRaster* m_running = nullptr;  // the worker's copy being computed, to cancel it
+    bool m_stop = false;
+    // The worker's own: the layer scaled to the preview size, made at its first preview.
+    std::unique_ptr<CRaster> m_previewSource;
+    std::thread m_worker;
+};

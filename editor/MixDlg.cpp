@@ -1,0 +1,76 @@
+// The Mix dialog: a second picture laid over the target, stretched over all of it, at the
+// slider's strength.
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include "editor/EffectDialogs.h"
+#include "editor/ImageOpenDialog.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/Raster.h"
+#include "platform/RegularFile.h"
+
+namespace imager {
+
+CMixDlg::CMixDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
+    : CEffectDlg(doc, view, "Mix", "Mix", parent) {
+    auto* row = new QHBoxLayout;
+    m_path = new QLineEdit(this);
+    m_path->setObjectName("1062");
+    m_path->setReadOnly(true);
+    auto* select = new QPushButton("Select Image..", this);
+    select->setObjectName("1063");
+    row->addWidget(m_path, 1);
+    row->addWidget(select);
+    Body()->addLayout(row);
+    m_slider = AddSlider(Body(), 1034, 1039, "Transparence", 0, 255, 0, "%i");
+    m_slider->setEnabled(false);
+    connect(select, &QPushButton::clicked, this, &CMixDlg::SelectImage);
+}
+
+void CMixDlg::SelectImage() {
+    CImageOpenDialog dialog(Document().Folder, this);
+    if (const std::optional<std::string> path = dialog.Choose())
+        UseSecondPicture(*path);
+}
+
+bool CMixDlg::UseSecondPicture(const std::string& path) {
+    auto second = std::make_shared<CRaster>();
+    // A pipe or device named like a picture would block the decoder for good.
+    if (!platform::IsRegularFile(path))
+        second->SetLastError("Not a picture file");
+    else
+        second->LoadFile(path, kImageUnknown);
+    if (second->IsEmpty()) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(second->LastError()));
+        m_second.reset();
+        m_slider->setEnabled(false);
+        m_path->clear();
+        return false;
+    }
+    m_second = std::move(second);
+    m_slider->setEnabled(true);
+    m_path->setText(QString::fromStdString(path));
+    const int amount = m_slider->value();
+    m_applied = amount;
+    Preview([second = m_second, amount](CRaster& image) { image.MixWith(second.get(), amount); });
+    return true;
+}
+
+void CMixDlg::OnSliderStep(QSlider* slider) {
+    if (!m_second || slider->value() == m_applied)
+        return;
+    const int amount = slider->value();
+    m_applied = amount;
+    Preview([second = m_second, amount](CRaster& image) { image.MixWith(second.get(), amount); });
+}
+
+void CMixDlg::OnReset() {
+    SetSliderValue(m_slider, 0);
+    m_applied = 0;
+    Revert();
+}
+
+}  // namespace imager

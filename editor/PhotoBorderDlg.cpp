@@ -1,0 +1,122 @@
+#include "editor/PhotoBorderDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "editor/ColorSwatch.h"
+#include "editor/DocumentViews.h"
+#include "editor/QivImagerDoc.h"
+#include "editor/QivImagerView.h"
+#include "editor/Raster.h"
+
+namespace imager {
+
+CRaster* CPhotoBorderDlg::BorderTarget(CQivImagerDoc& doc) {
+    if (doc.m_workingImage && doc.m_workingImage->InnerImage())
+        return doc.m_workingImage->InnerImage();
+    if (doc.PageMode == kPageModeComposed && doc.m_pagePhoto)
+        return doc.m_pagePhoto.get();
+    return nullptr;
+}
+
+CPhotoBorderDlg::CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_view(view), m_target(BorderTarget(doc)) {
+    setWindowTitle("Photo Border");
+    setModal(true);
+    m_startWidth = m_target ? m_target->BorderWidth() : 0;
+    m_startColor = m_target ? m_target->BorderColor() : 0;
+
+    auto* outer = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    auto* heading = new QLabel("Photo Border", this);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    left->addWidget(heading);
+    auto* row = new QHBoxLayout;
+    m_slider = new QSlider(Qt::Horizontal, this);
+    m_slider->setObjectName("1034");
+    m_slider->setRange(0, 400);
+    m_slider->setPageStep(5);
+    m_slider->setMinimumWidth(220);
+    m_slider->setValue(m_startWidth);
+    m_label = new QLabel(QString::number(m_startWidth), this);
+    m_label->setObjectName("1039");
+    m_label->setMinimumWidth(40);
+    m_swatch = new CColorSwatch(m_startColor, this);
+    m_swatch->setObjectName("1003");
+    row->addWidget(m_slider, 1);
+    row->addWidget(m_label);
+    row->addWidget(m_swatch);
+    left->addLayout(row);
+    left->addStretch(1);
+    outer->addLayout(left, 1);
+    auto* buttons = new QVBoxLayout;
+    auto* ok = new QPushButton("&OK", this);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("&Cancel", this);
+    auto* reset = new QPushButton("&Reset", this);
+    reset->setObjectName("1035");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(reset);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &CPhotoBorderDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CPhotoBorderDlg::reject);
+    connect(reset, &QPushButton::clicked, this, &CPhotoBorderDlg::Reset);
+    connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
+        m_label->setText(QString::number(value));
+        if (!m_slider->isSliderDown())
+            Apply(value, m_swatch->Color());
+    });
+    connect(m_slider, &QSlider::sliderReleased, this,
+            [this] { Apply(m_slider->value(), m_swatch->Color()); });
+    connect(m_swatch, &CColorSwatch::ColorChosen, this,
+            [this](COLORREF colour) { Apply(m_slider->value(), colour); });
+}
+
+void CPhotoBorderDlg::Apply(int32_t width, COLORREF colour) {
+    if (!m_target || (width == m_target->BorderWidth() && colour == m_target->BorderColor()))
+        return;
+    m_target->SetBorder(width, colour);
+    if (m_target == m_doc.m_pagePhoto.get())
+        m_doc.RebuildPhotoFrameRegion();
+    m_view.OnUpdate(kHintLayersChanged);
+}
+
+void CPhotoBorderDlg::Reset() {
+    m_swatch->SetColor(m_startColor);
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(m_startWidth);
+    }
+    m_label->setText(QString::number(m_startWidth));
+    Apply(m_startWidth, m_startColor);
+}
+
+void CPhotoBorderDlg::accept() {
+    if (m_target && (m_target->BorderWidth() != m_startWidth ||
+                     m_target->BorderColor() != m_startColor)) {
+        // The step holds the photo as it was: the same pixels with the old border.
+        auto before = std::make_unique<CRaster>(*m_target, true, true);
+        before->SetBorder(m_startWidth, m_startColor);
+        if (m_target == m_doc.m_pagePhoto.get())
+            m_doc.PushPhotoStep(std::move(before));
+        else
+            m_doc.PushLayerStep(std::move(before), UNDO_INNER_IMAGE);
+        m_doc.SetModifiedFlag();
+        m_doc.PageChanged = 1;
+    }
+    QDialog::accept();
+}
+
+void CPhotoBorderDlg::reject() {
+    Reset();
+    QDialog::reject();
+}
+
+}  // namespace imager
