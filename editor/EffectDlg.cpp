@@ -31,7 +31,8 @@ CEffectDlg::CEffectDlg(CQivImagerDoc& doc, CQivImagerView& view, const QString& 
     setWindowTitle(caption);
     setModal(true);
     m_runner = std::make_unique<CEffectRunner>(
-        doc, [&view](const EffectPreview* preview) { view.SetEffectPreview(preview); });
+        doc, [&view](const EffectPreview* preview) { view.SetEffectPreview(preview); },
+        [&view] { view.OnUpdate(kHintLayersChanged); });
     connect(m_runner.get(), &CEffectRunner::StepFinished, this, &CEffectDlg::StepFinished);
 
     auto* outer = new QHBoxLayout(this);
@@ -90,6 +91,11 @@ QSlider* CEffectDlg::AddSlider(QBoxLayout* layout, int id, int labelId, const QS
     row->addWidget(slider, 1);
     row->addWidget(label);
     layout->addLayout(row);
+    // The keys move the first slider as soon as the dialog opens.
+    if (!m_focusGiven) {
+        slider->setFocus();
+        m_focusGiven = true;
+    }
     SetSliderValue(slider, start);
     // The label follows the thumb; the picture follows each step that is not part of a drag,
     // and a drag when it ends.

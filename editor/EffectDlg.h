@@ -67,6 +67,7 @@ private:
     std::unique_ptr<CEffectRunner> m_runner;
     QBoxLayout* m_body = nullptr;
     bool m_busy = false;
+    bool m_focusGiven = false;
 };
 
 // One slider, its range, start value and label format, and what it does for a value.

@@ -58,8 +58,9 @@ void PlaceAroundRecordedCentre(CQivImagerDoc& doc, CRaster& photo) {
 
 }  // namespace
 
-CEffectRunner::CEffectRunner(CQivImagerDoc& doc, ShowPreview show)
-    : m_doc(doc), m_show(std::move(show)) {
+CEffectRunner::CEffectRunner(CQivImagerDoc& doc, ShowPreview show,
+                             std::function<void()> layersChanged)
+    : m_doc(doc), m_show(std::move(show)), m_layersChanged(std::move(layersChanged)) {
     m_worker = std::thread([this] { WorkerLoop(); });
 }
 
@@ -81,7 +82,11 @@ bool CEffectRunner::ResolveTarget() {
     if (m_target)
         return true;
     int kind = 0;
+    const bool lifts = !m_doc.m_floating;
     m_target = m_doc.TargetLayer(&kind);
+    // A lifted selection leaves white behind on the picture.
+    if (lifts && m_doc.m_floating && m_layersChanged)
+        m_layersChanged();
     if (!m_target || m_target->IsEmpty()) {
         m_target = nullptr;
         return false;
@@ -289,6 +294,8 @@ bool CEffectRunner::Commit() {
     PlaceCommitted(m_place != EffectPlace::kSame || before != QSize(layer.Width(), layer.Height()));
     m_doc.SetModifiedFlag();
     m_doc.PageChanged = 1;
+    if (m_layersChanged)
+        m_layersChanged();
     return true;
 }
 

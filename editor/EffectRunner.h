@@ -38,9 +38,10 @@ enum class EffectPlace {
 class CEffectRunner : public QObject {
     Q_OBJECT
 public:
-    // `show` puts a preview on the screen, or takes it away (null).
+    // `show` puts a preview on the screen, or takes it away (null); `layersChanged` repaints
+    // the document's layers after the runner changed them (lifting a selection, OK).
     using ShowPreview = std::function<void(const EffectPreview*)>;
-    CEffectRunner(CQivImagerDoc& doc, ShowPreview show);
+    CEffectRunner(CQivImagerDoc& doc, ShowPreview show, std::function<void()> layersChanged = {});
     ~CEffectRunner() override;
     CEffectRunner(const CEffectRunner&) = delete;
     CEffectRunner& operator=(const CEffectRunner&) = delete;
@@ -92,6 +93,7 @@ private:
 
     CQivImagerDoc& m_doc;
     ShowPreview m_show;
+    std::function<void()> m_layersChanged;
     CRaster* m_target = nullptr;
     int m_kind = 0;
     double m_scale = 1.0;            // of the preview copy against the layer
