@@ -431,28 +431,35 @@ const DialogCase kHeavyCases[] = {
     {"brightness", ID_BRIGHTNESS, -1, 40, -40},
 };
 
+// The dialog's first step on the whole photo, selected (the step lifts it) and painted.
+void FirstStep(EditorWindow& window, imager::CEffectDlg& dialog, const DialogCase& c) {
+    if (auto* choice = dynamic_cast<imager::CChoiceEffectDlg*>(&dialog)) {
+        choice->Choose(c.choice);  // a colour space: computed at once
+        dialog.Runner().WaitIdle();
+        window.view.viewport()->repaint();
+    } else {
+        StepToPaint(window, dialog, dialog.Slider(1034), c.first);
+    }
+}
+
+std::unique_ptr<imager::CEffectDlg> OpenOnWholePhoto(EditorWindow& window, const DialogCase& c) {
+    window.doc.m_workingImage->SetSelection(QRegion(0, 0, kWidth, kHeight), CRaster::RGN_COPY);
+    return window.Open(c.command);
+}
+
 void BM_FirstPreview(benchmark::State& state) {
     const DialogCase& c = kHeavyCases[state.range(0)];
     double stall = 0;
     for (auto _ : state) {
         state.PauseTiming();
         EditorWindow window;
-        // The whole photo selected: the step lifts it, as the dialog's first step does.
-        window.doc.m_workingImage->SetSelection(QRegion(0, 0, kWidth, kHeight), CRaster::RGN_COPY);
-        auto dialog = window.Open(c.command);
-        QSlider* slider = dialog->Slider(1034);
+        auto dialog = OpenOnWholePhoto(window, c);
         StallWatch watch;
         watch.Start();
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
-        if (auto* choice = dynamic_cast<imager::CChoiceEffectDlg*>(dialog.get())) {
-            choice->Choose(c.choice);  // a colour space: computed at once
-            dialog->Runner().WaitIdle();
-            window.view.viewport()->repaint();
-        } else {
-            StepToPaint(window, *dialog, slider, c.first);
-        }
+        FirstStep(window, *dialog, c);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         stall = std::max(stall, watch.Stop());
@@ -477,15 +484,8 @@ void BM_FullResult(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         EditorWindow window;
-        window.doc.m_workingImage->SetSelection(QRegion(0, 0, kWidth, kHeight), CRaster::RGN_COPY);
-        auto dialog = window.Open(c.command);
-        QSlider* slider = dialog->Slider(1034);
-        if (auto* choice = dynamic_cast<imager::CChoiceEffectDlg*>(dialog.get())) {
-            choice->Choose(c.choice);
-            dialog->Runner().WaitIdle();
-        } else {
-            StepToPaint(window, *dialog, slider, c.first);
-        }
+        auto dialog = OpenOnWholePhoto(window, c);
+        FirstStep(window, *dialog, c);
         StallWatch watch;
         watch.Start();
         state.ResumeTiming();

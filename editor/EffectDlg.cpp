@@ -25,6 +25,39 @@ QString ObjectName(int id) {
 
 }  // namespace
 
+QBoxLayout* BuildEffectFrame(QDialog& dialog, const QString& title, std::function<void()> reset) {
+    auto* outer = new QHBoxLayout(&dialog);
+    auto* left = new QVBoxLayout;
+    auto* heading = new QLabel(title, &dialog);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    heading->setFont(bold);
+    left->addWidget(heading);
+    auto* body = new QVBoxLayout;
+    left->addLayout(body);
+    left->addStretch(1);
+    outer->addLayout(left, 1);
+
+    auto* buttons = new QVBoxLayout;
+    auto* ok = new QPushButton(QObject::tr("&OK"), &dialog);
+    ok->setObjectName(ObjectName(1));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QObject::tr("&Cancel"), &dialog);
+    cancel->setObjectName(ObjectName(2));
+    auto* resetButton = new QPushButton(QObject::tr("&Reset"), &dialog);
+    resetButton->setObjectName(ObjectName(1035));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addWidget(resetButton);
+    buttons->addStretch(1);
+    outer->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    QObject::connect(resetButton, &QPushButton::clicked, &dialog, std::move(reset));
+    return body;
+}
+
 CEffectDlg::CEffectDlg(CQivImagerDoc& doc, CQivImagerView& view, const QString& caption,
                        const QString& title, QWidget* parent)
     : QDialog(parent), m_doc(doc) {
@@ -35,35 +68,7 @@ CEffectDlg::CEffectDlg(CQivImagerDoc& doc, CQivImagerView& view, const QString& 
         [&view] { view.OnUpdate(kHintLayersChanged); });
     connect(m_runner.get(), &CEffectRunner::StepFinished, this, &CEffectDlg::StepFinished);
 
-    auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* heading = new QLabel(title, this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.2);
-    heading->setFont(bold);
-    left->addWidget(heading);
-    m_body = new QVBoxLayout;
-    left->addLayout(m_body);
-    left->addStretch(1);
-    outer->addLayout(left, 1);
-
-    auto* buttons = new QVBoxLayout;
-    auto* ok = new QPushButton(tr("&OK"), this);
-    ok->setObjectName(ObjectName(1));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(tr("&Cancel"), this);
-    cancel->setObjectName(ObjectName(2));
-    auto* reset = new QPushButton(tr("&Reset"), this);
-    reset->setObjectName(ObjectName(1035));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(reset);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CEffectDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CEffectDlg::reject);
-    connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
+    m_body = BuildEffectFrame(*this, title, [this] { OnReset(); });
 }
 
 CEffectDlg::~CEffectDlg() = default;

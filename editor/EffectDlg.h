@@ -27,6 +27,10 @@ namespace imager {
 
 class CQivImagerView;
 
+// The frame of every effect dialog: the title over the dialog's own controls, and the OK,
+// Cancel and Reset column beside them. Answers the layout for the controls.
+QBoxLayout* BuildEffectFrame(QDialog& dialog, const QString& title, std::function<void()> reset);
+
 class CEffectDlg : public QDialog {
     Q_OBJECT
 public:

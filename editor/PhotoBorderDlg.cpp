@@ -2,12 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QSlider>
-#include <QVBoxLayout>
 
 #include "editor/ColorSwatch.h"
 #include "editor/DocumentViews.h"
+#include "editor/EffectDlg.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 #include "editor/Raster.h"
@@ -29,13 +28,7 @@ CPhotoBorderDlg::CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidg
     m_startWidth = m_target ? m_target->BorderWidth() : 0;
     m_startColor = m_target ? m_target->BorderColor() : 0;
 
-    auto* outer = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
-    auto* heading = new QLabel("Photo Border", this);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    left->addWidget(heading);
+    QBoxLayout* body = BuildEffectFrame(*this, "Photo Border", [this] { Reset(); });
     auto* row = new QHBoxLayout;
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName("1034");
@@ -51,23 +44,7 @@ CPhotoBorderDlg::CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidg
     row->addWidget(m_slider, 1);
     row->addWidget(m_label);
     row->addWidget(m_swatch);
-    left->addLayout(row);
-    left->addStretch(1);
-    outer->addLayout(left, 1);
-    auto* buttons = new QVBoxLayout;
-    auto* ok = new QPushButton("&OK", this);
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("&Cancel", this);
-    auto* reset = new QPushButton("&Reset", this);
-    reset->setObjectName("1035");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(reset);
-    buttons->addStretch(1);
-    outer->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &CPhotoBorderDlg::accept);
-    connect(cancel, &QPushButton::clicked, this, &CPhotoBorderDlg::reject);
-    connect(reset, &QPushButton::clicked, this, &CPhotoBorderDlg::Reset);
+    body->addLayout(row);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {
         m_label->setText(QString::number(value));
         if (!m_slider->isSliderDown())
