@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchMain.h"
 #include "editor/EffectCommands.h"
 #include "editor/EffectDialogs.h"
 #include "editor/EffectRandom.h"
@@ -532,12 +533,6 @@ int main(int argc, char** argv) {
     if (const char* threads = std::getenv("MNEMORA_BENCH_THREADS"))
         g_threads = std::max(1, std::atoi(threads));
     SetEffectThreadLimit(g_threads);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Every output format works: the rows bring different counters.
+    return bench::MainOffscreen(argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "editor/EffectDialogs.h"
 #include "editor/ImagerCommands.h"
 #include "editor/ImagerStrings.h"
+#include "editor/PhotoBorderDlg.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 #include "editor/Raster.h"
@@ -242,6 +243,36 @@ TEST(EffectDialog, SlidersMoveWhileTheWindowRepaintsWithoutPause) {
     }
     repaint.stop();
     EXPECT_TRUE(f.doc.m_floating);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EffectDialog, PhotoBorderChangesThePhotoAtOnceCancelPutsItBackAndUndoToo) {
+    DialogFixture f;
+    const QImage photo = Solid(60, 40, Qt::red);
+    auto inner = std::make_unique<CRaster>();
+    inner->CreateFromBitmap(&photo);
+    f.doc.AddPhoto(std::move(inner));
+    CRaster* placed = f.doc.m_workingImage->InnerImage();
+    ASSERT_TRUE(placed);
+    {
+        imager::CPhotoBorderDlg dialog(f.doc, f.view, nullptr);
+        dialog.Slider()->setValue(12);
+        EXPECT_EQ(placed->BorderWidth(), 12);
+        dialog.reject();
+    }
+    EXPECT_EQ(placed->BorderWidth(), 0);
+    {
+        imager::CPhotoBorderDlg dialog(f.doc, f.view, nullptr);
+        dialog.Slider()->setValue(20);
+        dialog.accept();
+    }
+    EXPECT_EQ(f.doc.m_workingImage->InnerImage()->BorderWidth(), 20);
+    f.doc.OnEditUndo();
+    ASSERT_TRUE(f.doc.m_workingImage->InnerImage());
+    EXPECT_EQ(f.doc.m_workingImage->InnerImage()->BorderWidth(), 0);
 }
 
 }  // namespace
