@@ -167,6 +167,19 @@ TEST_F(AlbumPackageTest, FailedBuildLeavesNoPartialProgram) {
     EXPECT_EQ(ReadFile(output).substr(0, playerBytes.size()), playerBytes) << "old output replaced";
 }
 
+// Sources whose length changes between the size check and the copy: the kernel's files do so
+// every time (a /proc file says 0 bytes and gives more, a /sys file says 4096 and gives fewer).
+TEST_F(AlbumPackageTest, SourceThatGrowsOrShrinksWhileAppendedFails) {
+    const std::string output = folder + "/Photo_Album.exe";
+    ASSERT_TRUE(WriteFile(output, "the old album program"));
+    for (const char* source : {"/proc/self/stat", "/sys/devices/system/cpu/online"}) {
+        CAlbumPackage package;
+        ASSERT_TRUE(package.AddFile(source)) << source;
+        EXPECT_EQ(package.Build(player, output), kAlbumPackageWriteFailed) << source;
+        EXPECT_EQ(ReadFile(output), "the old album program") << source;
+    }
+}
+
 TEST_F(AlbumPackageTest, DamagedOrCraftedPackagesFailCleanly) {
     const std::string body = playerBytes + "0123456789";
     const uint32_t at = static_cast<uint32_t>(playerBytes.size());

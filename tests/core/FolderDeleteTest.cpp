@@ -1,7 +1,11 @@
 #include "core/files/FolderDelete.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,4 +68,48 @@ TEST(FolderDelete, RefusesRootHomeTheFoldersAboveHomeAndMountPoints) {
 
     EXPECT_FALSE(IsProtectedFolder(home + "/Documents"));
     EXPECT_TRUE(DeleteFolderTree(home + "/Documents"));
+}
+
+// Mount points inside the sandbox, made in a mount namespace of a child process: a tmpfs (another
+// device) and a bind mount of a folder of the same file system (the same device: only the mount
+// flag tells). Neither is deleted, named or met inside a tree, nor anything on it.
+TEST(FolderDelete, RefusesMountPointsBeyondProc) {
+    const std::string base = testenv::MakeTempFolder("mounts");
+    const std::string tree = base + "/tree", memory = tree + "/memory", bound = tree + "/bound";
+    fs::create_directories(memory);
+    fs::create_directories(bound);
+    testenv::WriteFile(base + "/kept/photo.jpg", "mine");
+    testenv::WriteFile(tree + "/loose.jpg", "x");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+            !testenv::WriteFile("/proc/self/setgroups", "deny") ||
+            !testenv::WriteFile("/proc/self/uid_map", "0 " + uid + " 1") ||
+            !testenv::WriteFile("/proc/self/gid_map", "0 " + gid + " 1") ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", memory.c_str(), "tmpfs", 0, nullptr) != 0 ||
+            mount((base + "/kept").c_str(), bound.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            _exit(77);
+        }
+        if (!testenv::WriteFile(memory + "/in-memory.jpg", "x"))
+            _exit(77);
+        int failures = 0;
+        failures |= IsProtectedFolder(memory) ? 0 : 1;
+        failures |= IsProtectedFolder(bound) ? 0 : 2;
+        failures |= DeleteFolderTree(memory) ? 4 : 0;
+        failures |= DeleteFolderTree(tree) ? 8 : 0;
+        failures |= testenv::ReadFile(memory + "/in-memory.jpg") == "x" ? 0 : 16;
+        failures |= testenv::ReadFile(base + "/kept/photo.jpg") == "mine" ? 0 : 32;
+        failures |= fs::exists(tree + "/loose.jpg") ? 64 : 0;  // the rest of the tree goes
+        _exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for this user here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failure bits: 1/2 not protected, 4/8 deleted, 16/32 content lost, 64 tree kept";
+    EXPECT_EQ(testenv::ReadFile(base + "/kept/photo.jpg"), "mine");
 }

@@ -1,5 +1,6 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/JpegFixtures.h"
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -255,6 +257,34 @@ TEST(JpegFile, WritesColourAndGreyAndLeavesNothingOnFailure) {
         std::string name = entry.path().filename().string();
         EXPECT_TRUE(name == "colour.jpg" || name == "grey.jpg") << name;
     }
+}
+
+// A disk that fills while the picture is written: the writer and the rotation answer FALSE,
+// the file under the target name stays as it was, and no partial file is left beside it.
+TEST(JpegFile, FullDiskLeavesTheOldFileAndNoPartialOne) {
+    const UINT w = 160, h = 120;
+    std::vector<uint8_t> noise(w * h * 3);
+    uint32_t x = 7;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+    const std::string folder = testenv::MakeTempFolder("full");
+    CCollectingSink sink;
+    ASSERT_EQ(WriteRgbToJpeg(folder + "/photo.jpg", noise.data(), w, h, TRUE, 95, sink), TRUE);
+    ASSERT_GT(testenv::ReadFile(folder + "/photo.jpg").size(), 20000u);
+    ASSERT_TRUE(testenv::WriteFile(folder + "/old.jpg", "the old photo"));
+    BOOL written = TRUE, turned = TRUE;
+    {
+        testenv::FileSizeLimit full(8192);
+        ASSERT_TRUE(full.Active());
+        written = WriteRgbToJpeg(folder + "/old.jpg", noise.data(), w, h, TRUE, 95, sink);
+        turned = RotateJpegLossless(folder + "/photo.jpg", 90, folder + "/old.jpg");
+    }
+    EXPECT_EQ(written, FALSE);
+    EXPECT_EQ(turned, FALSE);
+    EXPECT_EQ(testenv::ReadFile(folder + "/old.jpg"), "the old photo");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"old.jpg", "photo.jpg"}));
 }
 
 }  // namespace

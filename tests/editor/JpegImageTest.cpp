@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "editor/ImageStdioFile.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -181,4 +184,29 @@ TEST(JpegImage, AlbumPageStampHidesTheCameraData) {
     ASSERT_TRUE(page.Decode(file)) << page.LastError();
     EXPECT_FALSE(page.Exif().isExif);
     EXPECT_EQ(page.HorizontalDpi(), 96);  // the JFIF header's own density
+}
+
+// A disk that fills while the photo is saved: the save fails, the photo there stays whole and
+// nothing is left beside it.
+TEST(JpegImage, FullDiskKeepsTheOldFile) {
+    auto image = std::make_unique<CRaster>(200, 150, 24, kImageUnknown);
+    uint32_t seed = 3;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image->WritePixel(x, y, Bgr(BYTE(seed >> 24), BYTE(seed >> 16), BYTE(seed >> 8)), false);
+        }
+    const std::string folder = testenv::MakeTempFolder("full");
+    ASSERT_TRUE(testenv::WriteFile(folder + "/photo.jpg", "the old photo"));
+    bool saved = true;
+    {
+        testenv::FileSizeLimit full(8192);
+        ASSERT_TRUE(full.Active());
+        saved = image->SaveImageFile(folder + "/photo.jpg", kImageJpeg);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(testenv::ReadFile(folder + "/photo.jpg"), "the old photo");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u);
 }

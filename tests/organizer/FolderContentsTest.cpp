@@ -72,6 +72,15 @@ TEST_F(FolderContents, OrderFileComesFirstThenUnlistedEntries) {
     EXPECT_EQ(Names(contents), (Order{"f.jpg", "e.jpg", "d.jpg", "a.jpg", "b.jpg", "c.jpg"}));
 }
 
+// A value starting with a backslash ends the list: what follows it counts as not listed, in name order.
+TEST_F(FolderContents, BackslashValueEndsTheOrder) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) MakeFile(folder, name);
+    WriteOrder(folder, "[FILES]\r\n1=c.jpg\r\n2=\\end\r\n3=b.jpg\r\n");
+    CFolderContents contents;
+    EXPECT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 3);
+    EXPECT_EQ(Names(contents), (Order{"c.jpg", "a.jpg", "b.jpg"}));
+}
+
 TEST_F(FolderContents, HandEditedOrderFileNeverReachesOutsideTheFolder) {
     const std::string outside = testenv::MakeTempFolder("outside");
     const std::string secret = MakeFile(outside, "secret.jpg");
