@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
 #include <algorithm>
 #include <cstdlib>
@@ -285,6 +287,9 @@ private:
             if (IsProtectedFromDelete(item))
                 return kFileOpAccessDenied;
             if (toTrash) {
+                // Qt finds no home Trash while the user's data folder does not exist yet (a new
+                // account) and then "trashes" into a "files" folder of the working directory.
+                QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
                 if (!QFile::moveToTrash(QString::fromStdString(item.string())))
                     return kFileOpFailed;
                 continue;

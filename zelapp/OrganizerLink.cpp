@@ -6,6 +6,7 @@
 #include "zelapp/FolderNoticeDlg.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/NoticeDecisions.h"
+#include "zelapp/OrganizerActions.h"
 #include "zelapp/UpdateReminderDlg.h"
 #include "zelapp/ViewingTipDlg.h"
 #include "platform/Paths.h"
@@ -131,7 +132,9 @@ PageTurnFiles COrganizerLink::OrganizerTurnFiles() {
 }
 
 QWidget* MakeOrganizerView(CZELApp& app, CMainFrame& frame) {
-    return new COwnedOrgView(app, frame);
+    auto* view = new COwnedOrgView(app, frame);
+    AttachOrganizerActions(app, frame, *view);
+    return view;
 }
 
 }  // namespace zel

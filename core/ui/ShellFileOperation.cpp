@@ -57,6 +57,10 @@ std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, unsigned fun
                                                              : "Copying...");
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(500);
+    // The dialog would show itself after that time even before any work is done, on top of a
+    // question the operation asks first (a delete's confirmation), and block its answer. It
+    // shows only once the work reports progress.
+    progress->reset();
     return progress;
 }
 

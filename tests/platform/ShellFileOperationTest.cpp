@@ -178,6 +178,20 @@ TEST(ShellFileOperationTest, DeletesGoToTheTrashWhenTheyMayBeUndone) {
     EXPECT_FALSE(fs::exists(dir + "/gone.jpg"));
 }
 
+TEST(ShellFileOperationTest, TheTrashOfANewAccountIsMadeInTheDataFolder) {
+    // A new account has no data folder yet; the Trash still goes there, never beside the
+    // working directory.
+    const std::string data = std::getenv("XDG_DATA_HOME");
+    fs::remove_all(data);
+    const std::string dir = testenv::MakeTempFolder();
+    testenv::WriteFile(dir + "/old.jpg", "o");
+    const FileOpResult result =
+        RunFileOperation(Request(FO_DELETE, {dir + "/old.jpg"}, {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION));
+    EXPECT_EQ(result.code, kFileOpOk);
+    EXPECT_EQ(testenv::ReadFile(data + "/Trash/files/old.jpg"), "o");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "files" / "old.jpg"));
+}
+
 TEST(ShellFileOperationTest, NeverDeletesTheHomeFolderOrTheRoot) {
     for (const std::string& path : {std::string(std::getenv("HOME")), std::string("/")}) {
         const FileOpResult result =

@@ -1,0 +1,251 @@
+#include "organizer/DirTreeActions.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/formats/MediaTypes.h"
+#include "core/ui/ZelMessageBox.h"
+#include "organizer/DirTree.h"
+#include "organizer/DropChoice.h"
+#include "organizer/FileClipboard.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileTransfer.h"
+#include "organizer/OrganizerStrings.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "protector/ProtectorFolder.h"
+
+namespace {
+
+// Whether `path` is `folder` or lies below it.
+bool IsSameOrInside(std::string path, std::string folder) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return path == folder || path.rfind(folder + "/", 0) == 0;
+}
+
+bool IsSameFolder(const std::string& a, const std::string& b) {
+    return IsSameOrInside(a, b) && IsSameOrInside(b, a);
+}
+
+void Warn(QWidget* owner, const std::string& text) {
+    zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+}  // namespace
+
+CDirTreeActions::CDirTreeActions(CDirTree& tree, Context context)
+    : QObject(&tree), m_tree(tree), m_context(context) {
+    zel::RegisterOrganizerStrings();
+    m_tree.SetCommandHandler(CDirTree::kLoginProtector, [this] { OnLogin(); });
+    m_tree.SetCommandHandler(CDirTree::kLogoutProtector, [this] { OnLogout(); });
+    m_tree.SetCommandHandler(CDirTree::kDelete, [this] { OnDelete(); });
+    m_tree.SetCommandHandler(CDirTree::kCut, [this] { OnCopy(true); });
+    m_tree.SetCommandHandler(CDirTree::kCopy, [this] { OnCopy(false); });
+    m_tree.SetCommandHandler(CDirTree::kPaste, [this] { OnPaste(); });
+    m_tree.SetCommandHandler(CDirTree::kCopyToDesktop, [this] { OnCopyToDesktop(); });
+    m_tree.setAcceptDrops(true);
+    m_tree.viewport()->setAcceptDrops(true);
+    m_tree.viewport()->installEventFilter(this);
+}
+
+void CDirTreeActions::PostToView(unsigned message, uintptr_t wParam) const {
+    platform::PostUserMessage(m_context.view, message, wParam);
+}
+
+void CDirTreeActions::OnLogin() {
+    if (!m_context.protector || !m_context.protector->Login(m_context.view)) return;
+    ShowProtectorRoot();
+}
+
+void CDirTreeActions::OnLogout() {
+    if (!m_context.protector) return;
+    // Refused or failed: the user stays logged in (and was told); nothing changes here.
+    if (!m_context.protector->Logout(m_context.view)) return;
+    ShowProtectorRoot();
+}
+
+void CDirTreeActions::ShowProtectorRoot() {
+    m_tree.RefreshAll();
+    const std::string& folder = m_context.protector->Folder();
+    m_tree.GotoFolder(folder);
+    // The root may have been the open folder already: the list shows its new state either way.
+    if (m_context.view)
+        platform::SendUserMessage(m_context.view, UM_OPEN_FOLDER, kCategoryProtectorPhotos,
+                                  reinterpret_cast<LPARAM>(folder.c_str()));
+    PostToView(UM_REFRESH_PREVIEW);
+}
+
+bool CDirTreeActions::IsLockedProtectorRoot(const QTreeWidgetItem* item) const {
+    return item && !item->parent() && item->data(0, CDirTree::kCategoryRole).toInt() == kCategoryProtectorPhotos &&
+           !(m_context.protector && m_context.protector->IsLoggedIn());
+}
+
+void CDirTreeActions::OnDelete() {
+    QTreeWidgetItem* item = m_tree.CurrentItem();
+    if (!item || !item->parent()) return;  // the three roots stay
+    const std::string folder = m_tree.GetCurrentPath();
+    const int category = m_tree.GetCurrentCategory();
+    if (category == kCategoryProtectorPhotos && !(m_context.protector && m_context.protector->IsLoggedIn())) {
+        Warn(&m_tree, LoadResString(57722));
+        return;
+    }
+    // Inside the open Photo Protector the folder's photos are plaintext: deleted for good.
+    if (DeleteAlbumItems(&m_tree, {folder}, category == kCategoryProtectorPhotos).empty()) return;
+    m_tree.RefreshAll();
+    PostToView(UM_TREE_CHANGED);
+}
+
+void CDirTreeActions::OnCopy(bool cut) {
+    QTreeWidgetItem* item = m_tree.CurrentItem();
+    if (!item || (cut && !item->parent())) return;
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({m_tree.GetCurrentPath()}, cut));
+}
+
+void CDirTreeActions::OnPaste() {
+    QTreeWidgetItem* item = m_tree.CurrentItem();
+    if (!item) return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ImportMimeData(data, item, !ReadFileMimeData(data).cut, true);
+}
+
+void CDirTreeActions::OnCopyToDesktop() {
+    if (!m_tree.CurrentItem()) return;
+    TransferIntoFolder(&m_tree, {m_tree.GetCurrentPath()}, platform::DesktopFolder(), true);
+}
+
+void CDirTreeActions::HighlightDropTarget(QTreeWidgetItem* item) {
+    const std::string path = item ? item->data(0, CDirTree::kPathRole).toString().toStdString() : std::string();
+    if (path == m_dropTargetPath) return;
+    // Found again by path: a refresh meanwhile may have made the tree's items anew.
+    if (QTreeWidgetItem* previous = m_dropTargetPath.empty() ? nullptr : m_tree.ItemOfPath(m_dropTargetPath))
+        previous->setBackground(0, QBrush());
+    m_dropTargetPath = path;
+    if (item) item->setBackground(0, m_tree.palette().brush(QPalette::Highlight).color().lighter(160));
+}
+
+void CDirTreeActions::StartDragOut(const std::string& folder) {
+    auto* drag = new QDrag(&m_tree);
+    drag->setMimeData(MakeFileMimeData({folder}, false));
+    // A folder leaves the album only as a move, as it does inside the tree.
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    // Wherever it went, the tree and the list show the disk as it is now.
+    if (FileAttrKind(folder) != 1) {
+        m_tree.RefreshAll();
+        PostToView(UM_TREE_CHANGED);
+    }
+}
+
+void CDirTreeActions::ImportMimeData(const QMimeData* data, QTreeWidgetItem* item, bool copy,
+                                     bool cutPaste) {
+    const ClipboardFiles files = ReadFileMimeData(data);
+    if (!files.paths.refused.empty()) Warn(&m_tree, RefusedPathsText(files.paths));
+    if (files.paths.accepted.empty()) return;
+    const std::vector<std::string> arrived = DropFiles(files.paths.accepted, item, copy);
+    if (cutPaste && !copy && !arrived.empty()) ClearClipboardAfterCutPaste(files.uriList);
+}
+
+std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::string>& paths,
+                                                    QTreeWidgetItem* item, bool copy) {
+    std::vector<std::string> arrived;
+    if (!item || paths.empty()) return arrived;
+    const std::string folder = item->data(0, CDirTree::kPathRole).toString().toStdString();
+    const int category = item->data(0, CDirTree::kCategoryRole).toInt();
+    if (category == kCategoryProtectorPhotos && !(m_context.protector && m_context.protector->IsLoggedIn())) {
+        Warn(&m_tree, LoadResString(57722));
+        return arrived;
+    }
+    if (!CheckDropCategory(paths, category)) {
+        if (category == kCategoryProtectorPhotos && ContainsEjpFiles(paths))
+            PostToView(UM_EJP_DROP_HINT);
+        else
+            PostToView(UM_UNSUPPORTED_DROP, static_cast<uintptr_t>(category));
+        return arrived;
+    }
+    std::vector<std::string> transfer, intoItself;
+    for (const std::string& path : paths) {
+        if (!FileFitsCategory(path, category)) continue;
+        if (IsSameOrInside(folder, path))
+            intoItself.push_back(path);  // a folder cannot go into itself or below itself
+        else if (copy || !IsSameFolder(GetParentFolder(path), folder))
+            transfer.push_back(path);  // a move to where it already is changes nothing
+    }
+    ReportFailedItems(&m_tree, "A folder cannot be put into itself", intoItself);
+    if (transfer.empty()) return arrived;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TransferOutcome outcome = TransferIntoFolder(&m_tree, transfer, folder, copy);
+    QApplication::restoreOverrideCursor();
+    for (const std::string& target : outcome.targets)
+        if (!target.empty()) arrived.push_back(target);
+    m_tree.RefreshAll();
+    PostToView(UM_TREE_CHANGED);
+    return arrived;
+}
+
+bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_tree.viewport()) return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        m_pressPoint = mouse->position().toPoint();
+        QTreeWidgetItem* item = m_tree.itemAt(m_pressPoint);
+        // The three roots stay where they are.
+        m_dragPath = mouse->button() == Qt::LeftButton && item && item->parent()
+                         ? item->data(0, CDirTree::kPathRole).toString().toStdString()
+                         : std::string();
+        return QObject::eventFilter(watched, event);
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (m_dragPath.empty() || !(mouse->buttons() & Qt::LeftButton) ||
+            (mouse->position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+            return QObject::eventFilter(watched, event);
+        StartDragOut(std::exchange(m_dragPath, std::string()));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        m_dragPath.clear();
+        // A click on the locked Photo Protector opens the login, once the tree has chosen it.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && IsLockedProtectorRoot(m_tree.itemAt(mouse->position().toPoint())))
+            QTimer::singleShot(0, this, [this] { OnLogin(); });
+        return QObject::eventFilter(watched, event);
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!drag->mimeData()->hasFormat(kUriListFormat)) return false;
+        // The folder under the pointer is marked; the open folder stays as it is.
+        HighlightDropTarget(m_tree.itemAt(drag->position().toPoint()));
+        drag->setDropAction(drag->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::DragLeave:
+        HighlightDropTarget(nullptr);
+        return QObject::eventFilter(watched, event);
+    case QEvent::Drop: {
+        HighlightDropTarget(nullptr);
+        auto* drop = static_cast<QDropEvent*>(event);
+        QTreeWidgetItem* item = m_tree.itemAt(drop->position().toPoint());
+        if (!item || !drop->mimeData()->hasFormat(kUriListFormat)) return false;
+        const std::optional<bool> copy = ChooseDropAction(m_tree.viewport(), *drop);
+        if (!copy) return true;
+        drop->setDropAction(*copy ? Qt::CopyAction : Qt::MoveAction);
+        drop->accept();
+        ImportMimeData(drop->mimeData(), item, *copy, false);
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

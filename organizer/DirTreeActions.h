@@ -1,0 +1,55 @@
+#pragma once
+// What the user does to folders in the folder tree beyond browsing them: the Photo Protector's
+// login and logout, deleting a folder (for good inside the Photo Protector), the clipboard
+// (Cut, Copy, Paste, Copy to Desktop) and files dropped on a folder. Attached to the tree
+// from outside through its command handlers and an event filter.
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class CDirTree;
+class CProtectorFolder;
+class QMimeData;
+class QTreeWidgetItem;
+
+class CDirTreeActions : public QObject {
+public:
+    struct Context {
+        QWidget* view = nullptr;  // the organizer view: notices and tree messages go there
+        CProtectorFolder* protector = nullptr;
+    };
+    CDirTreeActions(CDirTree& tree, Context context);
+
+    void OnLogin();
+    void OnLogout();
+    void OnDelete();
+    void OnCopy(bool cut);
+    void OnPaste();
+    void OnCopyToDesktop();
+    // Transfers the paths into the item's folder after the category checks; answers the
+    // paths that arrived.
+    std::vector<std::string> DropFiles(const std::vector<std::string>& paths, QTreeWidgetItem* item,
+                                       bool copy);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ImportMimeData(const QMimeData* data, QTreeWidgetItem* item, bool copy, bool cutPaste);
+    void PostToView(unsigned message, uintptr_t wParam = 0) const;
+    // After a login or logout: the tree, the list and the previews show the root's new state.
+    void ShowProtectorRoot();
+    void StartDragOut(const std::string& folder);
+    // Marks the folder a drag would drop into (null: none).
+    void HighlightDropTarget(QTreeWidgetItem* item);
+    bool IsLockedProtectorRoot(const QTreeWidgetItem* item) const;
+
+    CDirTree& m_tree;
+    Context m_context;
+    QPoint m_pressPoint;
+    std::string m_dragPath;  // the folder a left press may start dragging
+    std::string m_dropTargetPath;  // the folder marked under a drag
+};
