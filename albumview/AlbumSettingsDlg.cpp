@@ -1,16 +1,24 @@
 #include "albumview/AlbumSettingsDlg.h"
 
+#include "albumview/AlbumViewStrings.h"
+#include "albumview/MusicFileList.h"
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
-#include "platform/CaseFold.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDir>
 #include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -18,7 +26,8 @@
 
 namespace {
 
-constexpr const char* kMusicExtensions[] = {".mp3", ".wma", ".mid", ".wav"};
+// The previews are drawn at their own size; the boxes keep the room when one is missing.
+constexpr int kPreviewWidth = 220, kPreviewHeight = 155;
 
 int IndexOfExact(const std::vector<std::string>& table, const std::string& name) {
     for (size_t i = 0; i < table.size(); ++i)
@@ -27,18 +36,42 @@ int IndexOfExact(const std::vector<std::string>& table, const std::string& name)
     return -1;
 }
 
+int IndexOf(const std::vector<std::string>& table, const std::string* name) {
+    return name ? IndexOfExact(table, *name) : -1;
+}
+
 QPushButton* PlainButton(const QString& text) {
     auto* button = new QPushButton(text);
     button->setAutoDefault(false);  // Enter never closes the dialog
     return button;
 }
 
+QLabel* PreviewBox() {
+    auto* preview = new QLabel;
+    preview->setFixedSize(kPreviewWidth, kPreviewHeight);
+    preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return preview;
+}
+
+std::string UserEditedCover() { return LoadResString(57837); }
+
 }  // namespace
 
 CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
+    zel::RegisterAlbumViewStrings();
+    m_szInsideLabel = LoadResString(57908);
     m_cover = new QComboBox;
+    m_cover->setObjectName("cover");
     m_inside = new QComboBox;
+    m_inside->setObjectName("inside");
+    m_insideTitle = new QLabel;
+    m_coverPreview = PreviewBox();
+    m_insidePreview = PreviewBox();
     m_music = new QComboBox;
+    m_music->setObjectName("music");
+    m_musicList = new CMusicFileList;
+    m_musicList->setObjectName("musicList");
+    m_musicList->setMinimumHeight(110);
     m_sound = new QComboBox;
     m_effect = new QComboBox;
     m_speed = new QComboBox;
@@ -46,6 +79,8 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_backdrop = new QCheckBox("Album Backdrop");
     m_swatch = PlainButton("");
     m_swatch->setFixedSize(40, 20);
+    m_swatch->setCursor(Qt::PointingHandCursor);
+    m_editCover = PlainButton("&Edit Cover Page of Mnemora");
     for (const std::string& name : themes::CoverThemes()) m_cover->addItem(QString::fromStdString(name));
     for (const std::string& name : themes::InsideThemes()) m_inside->addItem(QString::fromStdString(name));
     m_sound->addItem("None");
@@ -54,10 +89,17 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_speed->addItems({"Slow", "Normal", "Fast"});
     for (int s = 1; s <= 60; ++s) m_seconds->addItem(QString::number(s));
 
+    auto* themesGrid = new QGridLayout;
+    themesGrid->addWidget(new QLabel("Cover Page:"), 0, 0);
+    themesGrid->addWidget(m_cover, 1, 0);
+    themesGrid->addWidget(m_coverPreview, 2, 0);
+    themesGrid->addWidget(m_insideTitle, 0, 1);
+    themesGrid->addWidget(m_inside, 1, 1);
+    themesGrid->addWidget(m_insidePreview, 2, 1);
+
     auto* form = new QFormLayout;
-    form->addRow("Cover Page:", m_cover);
-    form->addRow("Inside Page:", m_inside);
     form->addRow("Background Music:", m_music);
+    form->addRow(m_musicList);
     auto* soundRow = new QHBoxLayout;
     QPushButton* test = PlainButton("&Test Sound");
     soundRow->addWidget(m_sound, 1);
@@ -65,30 +107,47 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     form->addRow("Page-Flipping Sound:", soundRow);
     form->addRow("Page-Flipping Effect: ", m_effect);
     form->addRow("Page-Flipping Speed: ", m_speed);
-    auto* autoplay = new QHBoxLayout;
-    autoplay->addWidget(new QLabel("Display Each Page"));
-    autoplay->addWidget(m_seconds);
-    autoplay->addWidget(new QLabel("Seconds"));
-    autoplay->addStretch();
+    auto* autoplay = new QWidget;
+    auto* autoplayRow = new QHBoxLayout(autoplay);
+    autoplayRow->setContentsMargins(0, 0, 0, 0);
+    autoplayRow->addWidget(new QLabel("Display Each Page"));
+    autoplayRow->addWidget(m_seconds);
+    autoplayRow->addWidget(new QLabel("Seconds"));
+    autoplayRow->addStretch();
     auto* autoplayLabel = new QLabel("Autoplay Setting:");
     form->addRow(autoplayLabel, autoplay);
-    auto* backdropRow = new QHBoxLayout;
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    form->addRow(line);
+    auto* backdrop = new QWidget;
+    auto* backdropRow = new QHBoxLayout(backdrop);
+    backdropRow->setContentsMargins(0, 0, 0, 0);
     backdropRow->addWidget(m_backdrop);
     backdropRow->addWidget(m_swatch);
     backdropRow->addStretch();
-    form->addRow("", backdropRow);
+    form->addRow(backdrop);
+    m_albumOnly = {autoplayLabel, autoplay, line, backdrop};
 
     QPushButton* ok = PlainButton("&OK");
     QPushButton* cancel = PlainButton("&Cancel");
     QPushButton* defaults = PlainButton("Set As &Default");
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_editCover);
     buttons->addWidget(defaults);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(themesGrid);
     layout->addLayout(form);
     layout->addLayout(buttons);
+
+    showNote = [this](const std::string& text) {
+        QMessageBox box(QMessageBox::Information, QString::fromStdString(LoadResString(57809)),
+                        QString::fromStdString(text), QMessageBox::Ok, this);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+        box.exec();
+    };
 
     connect(ok, &QPushButton::clicked, this, [this] {
         Collect();
@@ -96,6 +155,9 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(defaults, &QPushButton::clicked, this, [this] { SetAsDefault(); });
+    connect(m_editCover, &QPushButton::clicked, this, [this] { EditCoverPage(); });
+    connect(m_cover, &QComboBox::currentIndexChanged, this, [this](int p) { OnCoverChanged(p); });
+    connect(m_inside, &QComboBox::currentIndexChanged, this, [this](int p) { OnInsideChanged(p); });
     connect(test, &QPushButton::clicked, this, [this] {
         const int position = m_sound->currentIndex();
         if (position > 0 && playSound)
@@ -133,6 +195,76 @@ bool CAlbumSettingsDlg::IsInsideMusicFolder(const std::string& path,
     return f != file.end() && fs::is_regular_file(file, error);
 }
 
+bool CAlbumSettingsDlg::HasUserEditedCover() const {
+    return m_cover->count() > 0 && m_cover->itemText(0).toStdString() == UserEditedCover();
+}
+
+std::string CAlbumSettingsDlg::CoverNameAt(int position) const {
+    const std::vector<std::string>& table = themes::CoverThemes();
+    if (HasUserEditedCover()) {
+        if (position == 0)
+            return UserEditedCover();
+        --position;
+    }
+    return position >= 0 && position < static_cast<int>(table.size())
+               ? table[static_cast<size_t>(position)]
+               : table[0];
+}
+
+void CAlbumSettingsDlg::ShowPreview(QLabel* preview, const std::string& entry) {
+    const QImage image = loadSkinImage ? loadSkinImage(entry) : QImage();
+    if (image.isNull())
+        preview->clear();
+    else
+        preview->setPixmap(QPixmap::fromImage(image));
+}
+
+void CAlbumSettingsDlg::ShowCoverPreview() {
+    ShowPreview(m_coverPreview, "bkimage\\cover\\" + m_szCover + ".bmp");
+}
+
+void CAlbumSettingsDlg::ShowInsidePreview() {
+    ShowPreview(m_insidePreview, "bkimage\\inside\\" + m_szInside + ".bmp");
+}
+
+void CAlbumSettingsDlg::InsertUserEditedCover() {
+    if (HasUserEditedCover())
+        return;
+    const QSignalBlocker quiet(m_cover);
+    m_cover->insertItem(0, QString::fromStdString(UserEditedCover()));
+}
+
+void CAlbumSettingsDlg::SelectCoverQuietly(int position) {
+    const QSignalBlocker quiet(m_cover);
+    m_cover->setCurrentIndex(position);
+    m_nCoverPos = position;
+}
+
+void CAlbumSettingsDlg::OnCoverChanged(int position) {
+    if (position < 0 || position == m_nCoverPos)
+        return;
+    // The edited page covers the theme until the user undoes the edit.
+    if (m_nCoverPos == 0 && HasUserEditedCover() && FileAttrKind(m_szCoverPageFile) == 0 && showNote)
+        showNote(LoadResString(57660));
+    m_nCoverPos = position;
+    m_szCover = CoverNameAt(position);
+    ShowCoverPreview();
+}
+
+void CAlbumSettingsDlg::OnInsideChanged(int position) {
+    if (position < 0)
+        return;
+    m_szInside = themes::InsideThemes()[static_cast<size_t>(position)];
+    ShowInsidePreview();
+}
+
+void CAlbumSettingsDlg::ShowMusic(const std::string& path) {
+    if (!IsInsideMusicFolder(path, m_szMusicFolder))
+        return;
+    m_musicList->Fill(std::filesystem::path(path).parent_path().string());
+    m_musicList->SelectMusic(GetFileName(path));
+}
+
 void CAlbumSettingsDlg::PaintSwatch() {
     m_swatch->setStyleSheet(QString("background-color: rgb(%1, %2, %3); border: 1px solid gray;")
                                 .arg(GetRValue(m_swatchColor))
@@ -142,37 +274,43 @@ void CAlbumSettingsDlg::PaintSwatch() {
 
 void CAlbumSettingsDlg::Populate() {
     setWindowTitle(QString::fromStdString(m_szCaption));
+    if (m_nMode == 1)
+        m_szCoverPageFile.clear();
+    if (m_nMode == 2)
+        m_szInsideLabel = LoadResString(57907);
+    m_insideTitle->setText(QString::fromStdString(m_szInsideLabel));
+
     int cover = IndexOfExact(themes::CoverThemes(), m_szCover);
     if (cover < 0) {
         cover = 0;
         m_szCover = themes::CoverThemes()[0];
     }
-    m_cover->setCurrentIndex(cover);
+    const bool edited = FileAttrKind(m_szCoverPageFile) == 0;
+    if (edited)
+        InsertUserEditedCover();
+    if (edited) {
+        cover = 0;
+        m_szCover = UserEditedCover();
+    }
+    SelectCoverQuietly(cover);
     int inside = IndexOfExact(themes::InsideThemes(), m_szInside);
     if (inside < 0) {
         inside = IndexOfExact(themes::InsideThemes(), "Special Plain");
         m_szInside = "Special Plain";
     }
-    m_inside->setCurrentIndex(inside);
-
-    // The music of the Background Music folder; the album's own only when it lies inside it.
-    m_music->clear();
-    m_music->addItem("None");
-    QDir folder(QString::fromStdString(m_szMusicFolder));
-    QStringList filters;
-    for (const char* ext : kMusicExtensions) filters << QString("*") + ext;
-    folder.setNameFilters(filters);
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) m_music->addItem(name);
-    m_music->setCurrentIndex(0);
-    if (IsInsideMusicFolder(m_szMusic, m_szMusicFolder)) {
-        const QString name =
-            QString::fromStdString(std::filesystem::path(m_szMusic).filename().string());
-        const int found = m_music->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (found > 0)
-            m_music->setCurrentIndex(found);
+    {
+        const QSignalBlocker quiet(m_inside);
+        m_inside->setCurrentIndex(inside);
     }
-    const std::string* sound = themes::FindFlipSound(m_szFlipSound);
-    m_sound->setCurrentIndex(sound ? IndexOfExact(themes::FlipSounds(), *sound) + 1 : 0);
+    ShowCoverPreview();
+    ShowInsidePreview();
+
+    // The Background Music folder; the album's own music only when it lies inside it.
+    m_musicList->Init(m_music, m_szMusicFolder, m_musicSource);
+    ShowMusic(m_szMusic);
+
+    const int sound = IndexOf(themes::FlipSounds(), themes::FindFlipSound(m_szFlipSound));
+    m_sound->setCurrentIndex(sound + 1);
     if (m_nSeconds < 0 || m_nSeconds > 59)
         m_nSeconds = 1;
     m_seconds->setCurrentIndex(m_nSeconds);
@@ -181,18 +319,19 @@ void CAlbumSettingsDlg::Populate() {
     m_backdrop->setChecked(m_bBackdrop != 0);
     m_swatchColor = m_crBackdrop;
     PaintSwatch();
-    // The organizer has no autoplay and no backdrop.
+    // The organizer has no autoplay and no backdrop; only it has a cover page of its own to edit.
     const bool organizer = m_nMode == 2;
-    for (QWidget* w : {static_cast<QWidget*>(m_seconds), static_cast<QWidget*>(m_backdrop),
-                       static_cast<QWidget*>(m_swatch)})
-        w->setVisible(!organizer);
+    for (QWidget* w : m_albumOnly) w->setVisible(!organizer);
+    m_editCover->setVisible(organizer);
 }
 
 void CAlbumSettingsDlg::Collect() {
-    m_szCover = themes::CoverThemes()[static_cast<size_t>(m_cover->currentIndex())];
+    m_szCover = CoverNameAt(m_cover->currentIndex());
     m_szInside = themes::InsideThemes()[static_cast<size_t>(m_inside->currentIndex())];
-    const int music = m_music->currentIndex();
-    m_szMusic = music > 0 ? m_szMusicFolder + "/" + m_music->currentText().toStdString() : "";
+    // Only music inside the Background Music folder is ever handed back.
+    m_szMusic = m_musicList->ChosenMusic();
+    if (!IsInsideMusicFolder(m_szMusic, m_szMusicFolder))
+        m_szMusic.clear();
     const int sound = m_sound->currentIndex();
     m_szFlipSound = sound > 0 ? themes::FlipSounds()[static_cast<size_t>(sound - 1)] : "";
     m_nSeconds = m_seconds->currentIndex();
@@ -203,16 +342,96 @@ void CAlbumSettingsDlg::Collect() {
 }
 
 void CAlbumSettingsDlg::SetAsDefault() {
-    m_seconds->setCurrentIndex(1);
-    m_backdrop->setChecked(false);
-    m_swatchColor = 0;
-    PaintSwatch();
-    m_cover->setCurrentIndex(0);
-    m_inside->setCurrentIndex(0);
+    Collect();
+    int seconds = 1, effect = 1, speed = 1, sound = 1, cover = 0, inside = 0;
+    bool backdrop = false;
+    COLORREF color = 0;
     m_music->setCurrentIndex(0);
-    m_sound->setCurrentIndex(1);
-    m_effect->setCurrentIndex(m_nMode == 2 ? 0 : 1);
-    m_speed->setCurrentIndex(m_nMode == 2 ? 2 : 1);
+    if (m_nMode == 2) {
+        effect = 0;
+        speed = 2;
+    } else if (m_nMode == 0) {
+        const AlbumSettings& d = m_Defaults;
+        backdrop = d.backdrop != 0;
+        color = d.backdropColor;
+        effect = std::clamp(d.flipEffect, 0, 2);
+        speed = std::clamp(d.flipSpeed, 0, 2);
+        seconds = std::clamp(d.autoplaySeconds - 1, 0, 59);
+        ShowMusic(d.music);
+        sound = IndexOf(themes::FlipSounds(), themes::FindFlipSound(d.flipSound)) + 1;
+        inside = std::max(IndexOf(themes::InsideThemes(), themes::FindInsideTheme(d.insideTheme)), 0);
+        const int table = IndexOfExact(themes::CoverThemes(), d.coverTheme);
+        // Past the edited cover at the head of the list, not onto its neighbour.
+        cover = table < 0 ? 0 : table + (HasUserEditedCover() ? 1 : 0);
+    }
+    m_seconds->setCurrentIndex(seconds);
+    m_backdrop->setChecked(backdrop);
+    m_swatchColor = color;
+    PaintSwatch();
+    m_sound->setCurrentIndex(sound);
+    m_effect->setCurrentIndex(effect);
+    m_speed->setCurrentIndex(speed);
+    SelectCoverQuietly(cover);
+    m_szCover = CoverNameAt(cover);
+    {
+        const QSignalBlocker quiet(m_inside);
+        m_inside->setCurrentIndex(inside);
+    }
+    m_szInside = themes::InsideThemes()[static_cast<size_t>(inside)];
+    ShowCoverPreview();
+    ShowInsidePreview();
+    Collect();
+}
+
+void CAlbumSettingsDlg::EditCoverPage() {
+    Collect();
+    const std::string& pageFile = m_szCoverPageFile;
+    if (pageFile.empty())
+        return;
+    const bool before = FileAttrKind(pageFile) == 0;
+    // An edited page already shown at the head edits on the organizer's own theme.
+    const std::string theme = before && m_nCoverPos == 0 && HasUserEditedCover() ? m_szOrgCover : m_szCover;
+    hide();
+    if (m_pOwner)
+        m_pOwner->hide();
+    if (editCoverPage)
+        editCoverPage(pageFile, theme);
+    if (m_pOwner)
+        m_pOwner->show();
+    show();
+    const bool after = FileAttrKind(pageFile) == 0;
+    if (after) {
+        InsertUserEditedCover();
+        SelectCoverQuietly(0);
+        m_szCover = UserEditedCover();
+        ShowCoverPreview();
+        return;
+    }
+    if (!before || !HasUserEditedCover())
+        return;
+    const int position = m_nCoverPos;
+    {
+        const QSignalBlocker quiet(m_cover);
+        m_cover->removeItem(0);
+    }
+    if (position > 0) {
+        SelectCoverQuietly(position - 1);
+        m_szCover = themes::CoverThemes()[static_cast<size_t>(position - 1)];
+    } else {
+        const int found = std::max(IndexOf(themes::CoverThemes(), themes::FindCoverTheme(m_szOrgCover)), 0);
+        SelectCoverQuietly(found);
+        m_szCover = themes::CoverThemes()[static_cast<size_t>(found)];
+    }
+    ShowCoverPreview();
+}
+
+void CAlbumSettingsDlg::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 int CAlbumSettingsDlg::exec() {

@@ -24,9 +24,27 @@ bool RunAlbumSettingsDialog(QWidget* frame, zel::AlbumSettingsDialogData& data) 
     dialog.m_nSpeed = data.flipSpeed;
     dialog.m_bBackdrop = data.backdrop;
     dialog.m_crBackdrop = data.backdropColor;
+    dialog.m_szCoverPageFile = data.coverPageFile;
+    dialog.m_pOwner = data.windowToShowAgain;
+    auto* mainFrame = dynamic_cast<zel::CMainFrame*>(frame);
+    if (mainFrame) {
+        dialog.m_Defaults = mainFrame->m_DefaultSettings;
+        dialog.m_Defaults.music = zel::MakeMusicPath(dialog.m_Defaults.music);
+        dialog.m_szOrgCover = mainFrame->m_OrgSettings.coverTheme;
+    }
+    dialog.m_musicSource = MakeFileListSource();
     zel::CZELApp* app = zel::TheApp();
-    if (app)
+    if (app) {
         dialog.m_szMusicFolder = app->m_szMusicDir;
+        dialog.loadSkinImage = [app](const std::string& entry) {
+            return app->m_SkinArchive.LoadSkinImage(entry);
+        };
+        dialog.editCoverPage = [app, mainFrame](const std::string& pageFile, const std::string& theme) {
+            const std::string background = app->ExtractSkinImage("coverpg\\" + theme + ".jpg");
+            if (mainFrame)
+                EditPageInImageEditor(*mainFrame, pageFile, {}, background);
+        };
+    }
     static platform::SoundPlayer tester;
     dialog.playSound = [app](const std::string& name) {
         if (app)

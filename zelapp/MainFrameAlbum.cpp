@@ -3,12 +3,16 @@
 #include "albumview/AlbumBackdropWnd.h"
 #include "core/files/FileUtils.h"
 #include "core/formats/EditorHandOver.h"
+#include "core/formats/MediaTypes.h"
 #include "organizer/FolderContents.h"
-
-#include <algorithm>
 #include "zelapp/MainFrame.h"
 #include "zelapp/MainFramePageSource.h"
 #include "zelapp/ZELApp.h"
+
+#include <QBitmap>
+#include <QPixmap>
+
+#include <algorithm>
 
 void CMainFrameAlbum::SwitchToOrganizer() { m_frame.SwitchSection(0); }
 
@@ -48,6 +52,11 @@ PageTurnFiles CMainFrameAlbum::TurnFiles(TurnDirection direction) {
 
 bool CMainFrameAlbum::EditInImageEditor(const std::string& pageFile, const std::string& photo,
                                         const std::string& background) {
+    return EditPageInImageEditor(m_frame, pageFile, photo, background);
+}
+
+bool EditPageInImageEditor(zel::CMainFrame& frame, const std::string& pageFile,
+                           const std::string& photo, const std::string& background) {
     FilesAndPos record;
     record.pagePath = pageFile;
     record.photoPath = photo;
@@ -57,7 +66,7 @@ bool CMainFrameAlbum::EditInImageEditor(const std::string& pageFile, const std::
     if (!ini)
         return false;
     const std::optional<std::vector<std::string>> command = zel::PageEditorCommand(*ini);
-    const int changed = command ? m_frame.RunAndWait(*command, pageFile) : 0;
+    const int changed = command ? frame.RunAndWait(*command, pageFile) : 0;
     // The editor deletes the ini as it reads it; one it never read must not pile up.
     RemoveFileNormal(*ini);
     return changed != 0;
@@ -118,4 +127,47 @@ std::string FirstAlbumBelow(const std::string& root) {
             return found;
     }
     return {};
+}
+
+std::vector<FolderRow> FolderRowsOf(const std::string& folder, int category) {
+    CFolderContents contents;
+    if (contents.Load(folder, category) < 0)
+        return {};
+    zel::CZELApp* app = zel::TheApp();
+    std::vector<FolderRow> rows;
+    for (int i = 0; i < contents.GetCount(); ++i) {
+        const CFileItem* item = contents.GetAt(i);
+        if (!item)
+            continue;
+        FolderRow row;
+        row.path = item->GetPath();
+        row.folder = item->IsFolder() == 1;
+        if (row.folder && app) {
+            QList<QImage> pictures;
+            if (AddFolderIcon(pictures, row.path, category, 0, app->m_szOrganizerDir,
+                              app->m_szProtectorDir, app->m_SkinArchive) >= 0)
+                row.picture = pictures.back();
+        }
+        row.index = item->GetIndexText();
+        row.size = item->GetSizeText();
+        row.modified = item->GetModifiedText();
+        row.created = item->GetCreatedText();
+        row.properties = item->GetPropertiesText();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+FileListSource MakeFileListSource() {
+    FileListSource source;
+    source.rows = FolderRowsOf;
+    if (zel::CZELApp* app = zel::TheApp()) {
+        // The skin draws the ".." picture on pure blue, which stands for see-through.
+        const QImage skin = app->m_SkinArchive.LoadSkinImage("bkimage\\list_f5.bmp");
+        QPixmap up = QPixmap::fromImage(skin);
+        if (!up.isNull())
+            up.setMask(QBitmap::fromImage(skin.createMaskFromColor(qRgb(0, 0, 255), Qt::MaskOutColor)));
+        source.upPicture = up.toImage();
+    }
+    return source;
 }

@@ -3,6 +3,7 @@
 // album settings, the frame's outline and backdrop, the page-turn files and the image editor.
 
 #include "albumview/AlbumFrame.h"
+#include "albumview/FolderRows.h"
 
 namespace zel {
 class CMainFrame;
@@ -37,3 +38,11 @@ private:
 int OpenFolderAsAlbum(zel::CMainFrame& frame, const std::string& folder);
 // The first album (depth first, by name) below `root` that holds photos; empty when none does.
 std::string FirstAlbumBelow(const std::string& root);
+// Runs the image editor on an album page (the photo may be empty, as for a cover page) over
+// the background, waiting with the frame hidden; true when the page file changed.
+bool EditPageInImageEditor(zel::CMainFrame& frame, const std::string& pageFile,
+                           const std::string& photo, const std::string& background);
+// The items of an album folder in its Index order with the organizer's column texts.
+std::vector<FolderRow> FolderRowsOf(const std::string& folder, int category);
+// What the dialogs' browsable file lists read folders through.
+FileListSource MakeFileListSource();

@@ -110,6 +110,41 @@ TEST_F(PageTurnEngineTest, BackwardTurnEndsOnThePreviousPage) {
     EXPECT_EQ(view->grab().toImage().convertToFormat(QImage::Format_RGB32), view->RenderPage());
 }
 
+// Records the areas a widget repaints.
+class PaintRecorder : public QObject {
+public:
+    std::vector<QRect> painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+TEST_F(PageTurnEngineTest, BackwardFramesRepaintOnlyTheUnfoldedPageAndItsShadow) {
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    engine->OnNextPage();
+    ASSERT_TRUE(WaitForTurnEnd());
+    QCoreApplication::processEvents();
+    PaintRecorder recorder;
+    view->installEventFilter(&recorder);
+    engine->OnNextPage();  // forward: every frame shows the whole area
+    ASSERT_TRUE(WaitForTurnEnd());
+    ASSERT_GE(recorder.painted.size(), 3u);
+    const int whole = recorder.painted[1].width();
+    QCoreApplication::processEvents();
+    recorder.painted.clear();
+    engine->OnPreviousPage();
+    ASSERT_TRUE(WaitForTurnEnd());
+    // The first frame's paint also carries the page change, the last is the finished page; the
+    // frame between shows the page that comes back, unfolded part way.
+    ASSERT_GE(recorder.painted.size(), 3u);
+    EXPECT_LT(recorder.painted[1].width(), whole);
+    EXPECT_GT(recorder.painted[1].width(), 0);
+    view->removeEventFilter(&recorder);
+}
+
 TEST_F(PageTurnEngineTest, NoFramesOrNoCapturedPageEndAtOnce) {
     ASSERT_TRUE(testenv::WriteFile(ini, "[SETTING]\nTOTAL=0\n"));
     engine->OnNextPage();

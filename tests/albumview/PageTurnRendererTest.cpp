@@ -111,6 +111,31 @@ TEST(PageTurnRenderer, SwungColumnShowsPageUprightAndSqueezed) {
     }
 }
 
+// The upper half of a swung column mirrors the lower half: frame row H - r shows page row u - s
+// where row r shows page row s, so on a page whose blue counts its rows the two add up to the
+// same sum all the way up, and the page's top row meets the area's top.
+TEST(PageTurnRenderer, UpperHalfMirrorsTheLowerHalfRowForRow) {
+    ScenePictures scene;
+    scene.page = GradientPage();
+    CPageTurnRenderer renderer;
+    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Forward));
+    const QImage* frame = renderer.DrawFrame(Turning(100));
+    ASSERT_NE(frame, nullptr);
+    for (int c : {20, 50, 90}) {
+        const int m = SwingOf(c, 100);
+        ASSERT_GE(m, 1);
+        int compared = 0;
+        for (int r = kPageBottom - m + 1; r < kAreaHeight / 2; ++r) {
+            const QRgb lower = At(*frame, r, c), upper = At(*frame, kAreaHeight - r, c);
+            if (qRed(lower) != 0 || qRed(upper) != 0)
+                continue;  // not the page's gradient (its edge, or outside the swing)
+            ASSERT_EQ(qBlue(lower) + qBlue(upper), 2 * kPageHeight) << "column " << c << " row " << r;
+            ++compared;
+        }
+        EXPECT_GT(compared, kPageHeight / 3) << "column " << c;
+    }
+}
+
 // The shadow darkens the columns right of the edge, deepest next to it, from its bottom row to
 // the middle and mirrored down from the top from its top row; the darkening stops at 0.
 TEST(PageTurnRenderer, ShadowDarkensBesideTheEdge) {
