@@ -27,7 +27,7 @@
 namespace {
 
 // The previews are drawn at their own size; the boxes keep the room when one is missing.
-constexpr int kPreviewWidth = 220, kPreviewHeight = 155;
+constexpr int kPreviewWidth = 172, kPreviewHeight = 110;
 
 int IndexOfExact(const std::vector<std::string>& table, const std::string& name) {
     for (size_t i = 0; i < table.size(); ++i)

@@ -1,5 +1,7 @@
 #include "organizer/SearchDlg.h"
 
+#include "albumview/FileReportList.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
@@ -11,7 +13,6 @@
 #include <QTreeWidget>
 
 #include "core/files/FileUtils.h"
-#include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/image/PhotoDescription.h"
 #include "organizer/OrganizerStrings.h"
@@ -109,11 +110,8 @@ CSearchResultsDlg::CSearchResultsDlg(std::vector<std::string> results, std::stri
     setWindowTitle("Search");
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("Search Results:", this), 0, 0);
-    m_list = new QTreeWidget(this);
-    m_list->setColumnCount(2);
-    m_list->setHeaderLabels({"Name", "Path"});
-    m_list->setRootIsDecorated(false);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* list = new CFileReportList(this);
+    m_list = list;
     m_list->setMinimumSize(420, 280);
     grid->addWidget(m_list, 1, 0, 4, 1);
     grid->addWidget(new QLabel("Image Preview:", this), 0, 1);
@@ -135,14 +133,7 @@ CSearchResultsDlg::CSearchResultsDlg(std::vector<std::string> results, std::stri
     grid->addLayout(buttons, 5, 0, 1, 2);
 
     // The "Path" column is the hit's folder inside the Folder-Album.
-    const std::string rootPrefix = m_root.empty() || m_root.back() == '/' ? m_root : m_root + "/";
-    for (const std::string& path : m_results) {
-        std::string folder = GetParentFolder(path);
-        if (folder.compare(0, rootPrefix.size(), rootPrefix) == 0) folder = folder.substr(rootPrefix.size());
-        m_list->addTopLevelItem(new QTreeWidgetItem(
-            {QString::fromStdString(GetFileName(path)), QString::fromStdString(folder)}));
-    }
-    m_list->resizeColumnToContents(0);
+    FillPhotoReportList(*list, m_results, true, m_root);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CSearchResultsDlg::ShowSelected);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { OpenRow(m_list->indexOfTopLevelItem(item)); });
