@@ -1,5 +1,6 @@
 #include "organizer/OrgViewStrings.h"
 
+#include "albumview/AlbumViewStrings.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/Strings.h"
 
@@ -11,17 +12,11 @@ void RegisterOrgViewStrings() {
     static std::once_flag once;
     std::call_once(once, [] {
         RegisterOrganizerStrings();
+        RegisterAlbumViewStrings();  // the file lists' column headers
         platform::StringTable::RegisterBuiltIn({
             {318, "Double-Click to Edit"},
             {319, "Double-Click to Link to Default Program"},
             {320, "Drag file to arrange \"Index\""},
-            {57628, "Name"},
-            {57629, "Index"},
-            {57630, "Size"},
-            {57633, "Modified"},
-            {57634, "Properties"},
-            {57635, "Path"},
-            {57636, "Created"},
             {57637, "Description"},
             {57638, "Edited Album Page"},
             {57661, "\r\n (This photo does not have any description.)"},

@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(StartMiddleEnd, PageTurnFrames,
 // A swung column shows the page upright and squeezed: its bottom row near the page's bottom,
 // its top row near the page's top, the rows in order, and the page column that its place
 // across the narrowed page stands for. The spine columns keep the page's own pixels.
-TEST(PageTurnRenderer, SwungColumnShowsPageUprightAndSqueezed) {
+TEST(PageTurnRenderer, SwungColumnShowsPageUprightSqueezedAndMirrored) {
     ScenePictures scene;
     scene.page = GradientPage();
     CPageTurnRenderer renderer;
@@ -109,30 +109,21 @@ TEST(PageTurnRenderer, SwungColumnShowsPageUprightAndSqueezed) {
         ASSERT_EQ(At(*frame, r, 0), qRgb(0, 0, 2 * (r - kPageBottom)));
         ASSERT_EQ(At(*frame, r, 1), qRgb(0, 1, 2 * (r - kPageBottom)));
     }
-}
-
-// The upper half of a swung column mirrors the lower half: frame row H - r shows page row u - s
-// where row r shows page row s, so on a page whose blue counts its rows the two add up to the
-// same sum all the way up, and the page's top row meets the area's top.
-TEST(PageTurnRenderer, UpperHalfMirrorsTheLowerHalfRowForRow) {
-    ScenePictures scene;
-    scene.page = GradientPage();
-    CPageTurnRenderer renderer;
-    ASSERT_TRUE(scene.Begin(renderer, TurnDirection::Forward));
-    const QImage* frame = renderer.DrawFrame(Turning(100));
-    ASSERT_NE(frame, nullptr);
-    for (int c : {20, 50, 90}) {
-        const int m = SwingOf(c, 100);
-        ASSERT_GE(m, 1);
+    // The upper half mirrors the lower half: frame row H - r shows page row u - s where row r
+    // shows page row s, so the blue of the two (which counts the page's rows) adds up to the
+    // same sum all the way up.
+    for (int column : {20, 50, 90}) {
+        const int swing = SwingOf(column, 100);
+        ASSERT_GE(swing, 1);
         int compared = 0;
-        for (int r = kPageBottom - m + 1; r < kAreaHeight / 2; ++r) {
-            const QRgb lower = At(*frame, r, c), upper = At(*frame, kAreaHeight - r, c);
+        for (int r = kPageBottom - swing + 1; r < kAreaHeight / 2; ++r) {
+            const QRgb lower = At(*frame, r, column), upper = At(*frame, kAreaHeight - r, column);
             if (qRed(lower) != 0 || qRed(upper) != 0)
                 continue;  // not the page's gradient (its edge, or outside the swing)
-            ASSERT_EQ(qBlue(lower) + qBlue(upper), 2 * kPageHeight) << "column " << c << " row " << r;
+            ASSERT_EQ(qBlue(lower) + qBlue(upper), 2 * kPageHeight) << "column " << column << " row " << r;
             ++compared;
         }
-        EXPECT_GT(compared, kPageHeight / 3) << "column " << c;
+        EXPECT_GT(compared, kPageHeight / 3) << "column " << column;
     }
 }
 
