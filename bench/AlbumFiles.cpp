@@ -6,14 +6,13 @@
 // folder and go with it.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchJpeg.h"
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
 
 #include "core/formats/AlbumPackage.h"
 #include "create/ZipArchiveWriter.h"
-
-#include <turbojpeg.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,29 +23,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint64_t kTotalBytes = uint64_t{200} << 20;
-
-// Real JPEG data (a noisy gradient at quality 92), so the deflate sees what albums hold.
-std::vector<unsigned char> MakeJpeg(int width, int height, uint32_t seed) {
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-            const int noise = static_cast<int>(seed >> 27);
-            p[0] = static_cast<unsigned char>((x * 255 / width + noise) & 0xFF);
-            p[1] = static_cast<unsigned char>((y * 255 / height + noise) & 0xFF);
-            p[2] = static_cast<unsigned char>(((x + y) / 8 + noise) & 0xFF);
-        }
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, 92, 0);
-    std::vector<unsigned char> bytes(jpeg, jpeg + size);
-    tjFree(jpeg);
-    tjDestroy(handle);
-    return bytes;
-}
 
 struct PhotoSet {
     std::string base;    // holds the folder "photos"
@@ -62,7 +38,7 @@ const PhotoSet& Photos() {
         s.folder = s.base + "/photos";
         fs::create_directories(s.folder);
         for (uint32_t i = 0; uint64_t(s.bytes) < kTotalBytes; ++i) {
-            const std::vector<unsigned char> jpeg = MakeJpeg(1600, 1200, i + 1);
+            const std::vector<unsigned char> jpeg = MakeBenchJpeg(1600, 1200, i + 1);
             const std::string path = s.folder + "/photo" + std::to_string(i) + ".jpg";
             std::ofstream(path, std::ios::binary)
                 .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));

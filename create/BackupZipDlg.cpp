@@ -1,17 +1,13 @@
 #include "create/BackupZipDlg.h"
 
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "core/files/FileUtils.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/BackupZip.h"
 #include "create/OutputDestination.h"
+#include "create/OutputDialogRows.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 
@@ -50,27 +46,8 @@ CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const st
     note->setFont(bold);
     layout->addWidget(note);
     layout->addWidget(new QLabel("Destination for Album Backup File (*.zip):", this));
-    auto* row = new QHBoxLayout;
-    m_destination = new QLineEdit(this);
-    m_destination->setObjectName("1018");
-    m_destination->setMinimumWidth(360);
-    row->addWidget(m_destination);
-    auto* browse = new QPushButton("&Browse...", this);
-    browse->setObjectName("1010");
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    row->addWidget(browse);
-    layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("1070");
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("1013");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
+    layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
     SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Album Backup File", ".zip", false));
 }
 
@@ -87,11 +64,8 @@ std::string CBackupZipDlg::ZipPath() const {
 }
 
 void CBackupZipDlg::OnBrowse() {
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, "Destination for Album Backup File (*.zip)", m_destination->text(),
-        "Album Backup File (*.zip);;All Files (*)");
-    if (!chosen.isEmpty())
-        m_destination->setText(chosen);
+    BrowseDestinationFile(this, m_destination, "Destination for Album Backup File (*.zip)",
+                          "Album Backup File (*.zip);;All Files (*)");
 }
 
 void CBackupZipDlg::OnOK() {
@@ -106,9 +80,7 @@ void CBackupZipDlg::OnOK() {
         return;
     }
     // The question names the archive that will be replaced, whatever extension was typed.
-    if (FileAttrKind(zipPath) == 0 &&
-        zel::ZelMessageBox(this, zipPath + " already exists. \n\nDo you want to replace it? ",
-                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+    if (!MayReplaceDestination(this, zipPath, false))
         return;
     accept();
 }

@@ -5,6 +5,7 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/SkinArchive.h"
+#include "core/image/PageFileCompanions.h"
 #include "core/image/PictureConversion.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
@@ -121,4 +122,15 @@ FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const 
     if (options.withMusic && !settings.music.empty() && FileAttrKind(musicSource) == 0)
         made.music = CopyFileAsk(musicSource, music, false);
     return made;
+}
+
+std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& programFolder) {
+    std::vector<std::string> files;
+    for (const char* name : {kInsidePageFile, kCoverPageFile, kMusicFile, kBackPageFile, kFlipSoundFile})
+        files.push_back(PathInFolder(programFolder, name));
+    for (const std::string& page : pages) {
+        std::string pageFile;
+        files.push_back(CompanionPagePath(page, pageFile) && IsPageFile(pageFile) ? pageFile : page);
+    }
+    return files;
 }

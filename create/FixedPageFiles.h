@@ -52,3 +52,8 @@ struct FixedPageFilesResult {
 FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const FixedPageSources& sources,
                                         CSkinArchive& skin, const FixedPageOptions& options,
                                         IMessageSink& sink);
+
+// The build's job files: the five fixed files of the program folder in their order (inside
+// page, cover, music, back page, page-turn sound), then each page of the album, by its album
+// page file when it has one, else the photo.
+std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& programFolder);

@@ -2,15 +2,15 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/ui/ZelMessageBox.h"
+#include "create/OutputDialogRows.h"
 #include "platform/MessageBoxFlags.h"
 
 COutputDoneDlg::COutputDoneDlg(QWidget* owner, const std::string& caption,
                                const std::string& headline, const std::string& destination,
-                               const std::string& note)
+                               const std::string& note, const OutputDoneAction& action)
     : QDialog(owner), m_destination(destination), m_note(note) {
     setWindowTitle(QString::fromStdString(caption));
     setFont(QFont("Arial", 8));
@@ -24,21 +24,21 @@ COutputDoneDlg::COutputDoneDlg(QWidget* owner, const std::string& caption,
     auto* noteLabel = new QLabel(QString::fromStdString(note), this);
     noteLabel->setWordWrap(true);
     layout->addWidget(noteLabel);
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("1017");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    QHBoxLayout* row = MakeOkRow(this, "1017");
+    if (!action.label.empty() && action.run)
+        AddLeftButton(this, row, action.label.c_str(), "1018", action.run);
+    layout->addLayout(row);
 }
 
 void ShowOutputDone(QWidget* owner, const std::string& caption, const std::string& headline,
-                    const std::string& destination, const std::string& note) {
+                    const std::string& destination, const std::string& note,
+                    const OutputDoneAction& action) {
     // Under test (or without a screen) the answerer sees the box as text.
     if (zel::HasZelMessageBoxAnswerer()) {
         zel::ZelMessageBox(owner, headline + "\n" + destination + "\n" + note, caption,
                            MB_OK | MB_ICONINFORMATION);
         return;
     }
-    COutputDoneDlg box(owner, caption, headline, destination, note);
+    COutputDoneDlg box(owner, caption, headline, destination, note, action);
     box.exec();
 }

@@ -2,18 +2,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/files/FileUtils.h"
-#include "core/ui/ZelMessageBox.h"
 #include "create/OutputDestination.h"
-#include "platform/MessageBoxFlags.h"
+#include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
 
 VideoDiscEstimate EstimateVideoDisc(int pictures, int secondsPerImage, bool mp3Music) {
@@ -70,28 +65,8 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
     m_content->button(0)->setChecked(true);
 
     layout->addWidget(new QLabel("Destination for Zedaz EDE File (*.mpg):", this));
-    auto* row = new QHBoxLayout;
-    m_output = new QLineEdit(this);
-    m_output->setObjectName("1018");
-    m_output->setMinimumWidth(360);
-    row->addWidget(m_output);
-    auto* browse = new QPushButton("&Browse...", this);
-    browse->setObjectName("1010");
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    row->addWidget(browse);
-    layout->addLayout(row);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("1070");
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("1013");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(MakeDestinationRow(this, "1018", m_output, [this] { OnBrowse(); }));
+    layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
     SetOutputPath(FirstFreeDestination(platform::DesktopFolder(), "Photo_VCD", ".mpg", false));
 }
 
@@ -120,20 +95,15 @@ void CPhotoVcdDlg::SetAlbumPages(bool albumPages) {
 }
 
 void CPhotoVcdDlg::OnBrowse() {
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, "Destination for Zedaz EDE File (*.mpg)", m_output->text(),
-        "Zedaz EDE File (*.mpg);;All Files (*)");
-    if (!chosen.isEmpty())
-        m_output->setText(chosen);
+    BrowseDestinationFile(this, m_output, "Destination for Zedaz EDE File (*.mpg)",
+                          "Zedaz EDE File (*.mpg);;All Files (*)");
 }
 
 void CPhotoVcdDlg::OnOK() {
     const std::string output = OutputPath();
     if (output.empty())
         return;
-    if (FileAttrKind(output) == 0 &&
-        zel::ZelMessageBox(this, output + " already exists. \n\nDo you want to replace it? ",
-                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+    if (!MayReplaceDestination(this, output, false))
         return;
     accept();
 }

@@ -3,22 +3,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <filesystem>
 
-#include "core/files/FileUtils.h"
-#include "core/ui/ZelMessageBox.h"
 #include "create/OutputDestination.h"
-#include "platform/MessageBoxFlags.h"
+#include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
 
 CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>& pages,
@@ -67,34 +62,13 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     }
 
     layout->addWidget(new QLabel("Destination for Rezov Avadud Avedo (*.scr):", this));
-    auto* row = new QHBoxLayout;
-    m_destination = new QLineEdit(this);
-    m_destination->setObjectName("1029");
-    m_destination->setMinimumWidth(360);
-    row->addWidget(m_destination);
-    auto* browse = new QPushButton("&Browse...", this);
-    browse->setObjectName("1010");
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    row->addWidget(browse);
-    layout->addLayout(row);
+    layout->addLayout(MakeDestinationRow(this, "1029", m_destination, [this] { OnBrowse(); }));
     m_install = new QCheckBox("Add created Rezov Avadud Avedo to the screen saver (xscreensaver) and activate it automatically.", this);
     m_install->setObjectName("1019");
     layout->addWidget(m_install);
 
-    auto* buttons = new QHBoxLayout;
-    auto* defaults = new QPushButton("&Set As Default", this);
-    defaults->setObjectName("1036");
-    connect(defaults, &QPushButton::clicked, this, [this] { OnSetAsDefault(); });
-    buttons->addWidget(defaults);
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("1070");
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("2");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, "1070", "2", [this] { OnOK(); });
+    AddLeftButton(this, buttons, "&Set As Default", "1036", [this] { OnSetAsDefault(); });
     layout->addLayout(buttons);
 
     OnSetAsDefault();
@@ -147,20 +121,15 @@ void CScreenSaverDlg::OnSetAsDefault() {
 }
 
 void CScreenSaverDlg::OnBrowse() {
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, "Destination for Rezov Avadud Avedo (*.scr)", m_destination->text(),
-        "Screen Saver File (*.scr);;All Files (*)");
-    if (!chosen.isEmpty())
-        m_destination->setText(chosen);
+    BrowseDestinationFile(this, m_destination, "Destination for Rezov Avadud Avedo (*.scr)",
+                          "Screen Saver File (*.scr);;All Files (*)");
 }
 
 void CScreenSaverDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
-    if (FileAttrKind(destination) == 0 &&
-        zel::ZelMessageBox(this, destination + " already exists. \n\nDo you want to replace it? ",
-                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+    if (!MayReplaceDestination(this, destination, false))
         return;
     accept();
 }

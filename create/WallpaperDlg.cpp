@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +10,6 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -21,6 +19,7 @@
 #include "core/files/PathUtils.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/OutputDestination.h"
+#include "create/OutputDialogRows.h"
 #include "create/WallpaperOutput.h"
 #include "platform/CaseFold.h"
 #include "platform/DesktopBackground.h"
@@ -111,31 +110,13 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     layout->addWidget(styleBox, 3, 1);
 
     layout->addWidget(new QLabel("Destination for Vazodizoz Aredevuro (*.bmp):", this), 4, 0, 1, 2);
-    auto* destinationRow = new QHBoxLayout;
-    m_destination = new QLineEdit(this);
-    m_destination->setObjectName("1029");
-    destinationRow->addWidget(m_destination);
-    auto* browse = new QPushButton("&Browse...", this);
-    browse->setObjectName("1010");
-    connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    destinationRow->addWidget(browse);
-    layout->addLayout(destinationRow, 5, 0, 1, 2);
+    layout->addLayout(MakeDestinationRow(this, "1029", m_destination, [this] { OnBrowse(); }), 5, 0, 1, 2);
 
     m_installBox = new QCheckBox("Add created Vazodizoz Aredevuro to the desktop and activate it automatically.", this);
     m_installBox->setObjectName("1049");
     layout->addWidget(m_installBox, 6, 0, 1, 2);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = new QPushButton("&OK", this);
-    ok->setObjectName("1017");
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("2");
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons, 7, 0, 1, 2);
+    layout->addLayout(MakeOkCancelRow(this, "1017", "2", [this] { OnOK(); }), 7, 0, 1, 2);
 
     m_destination->setText(QString::fromStdString(
         FirstFreeDestination(platform::DesktopFolder(), "Vazodizoz Aredevuro", ".bmp", false)));
@@ -219,20 +200,15 @@ void CWallpaperDlg::OnRowChanged() {
 }
 
 void CWallpaperDlg::OnBrowse() {
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, "Destination for Vazodizoz Aredevuro (*.bmp)", m_destination->text(),
-        "Bitmap Files (*.bmp)");
-    if (!chosen.isEmpty())
-        m_destination->setText(chosen);
+    BrowseDestinationFile(this, m_destination, "Destination for Vazodizoz Aredevuro (*.bmp)",
+                          "Bitmap Files (*.bmp)");
 }
 
 void CWallpaperDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
-    if (FileAttrKind(destination) == 0 &&
-        zel::ZelMessageBox(this, destination + " already exists. \n\nDo you want to replace it? ",
-                           "Warning!", MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != 6)
+    if (!MayReplaceDestination(this, destination, false))
         return;
     WallpaperRequest request;
     request.picture = SelectedPicture();

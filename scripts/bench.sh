@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, turn)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, turn, outputs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -107,8 +107,19 @@ section_turn() {
     }'
 }
 
+# Two album outputs against the same work done by hand with the usual tools.
+section_outputs() {
+  echo "== Album outputs: backup ZIP of 200 photos against zip -9 -r, video disc of 20 photos against"
+  echo "   ppmtoy4m | mpeg2enc -f 1 and mplex -f 1 on the same frames (our median over theirs)"
+  echo "   load: $(uptime)"
+  "$bench/bench_AlbumOutputs" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    $1 ~ /^BM_BackupZip200/ { r = v["vs_zip"]; printf "%-24s %8.1f ms  vs zip -9 -r %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
+    $1 ~ /^BM_VideoDisc20/ { r = v["vs_pipeline"]; printf "%-24s %8.1f ms  vs pipeline %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }'
+}
+
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer turn)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer turn outputs)
 for section in "${sections[@]}"; do
   "section_$section"
 done

@@ -2,6 +2,7 @@
 // the build behind the "Processing!" window. Other outputs add their Create handlers with
 // SetMessageHandler (the chooser sends each output's Create message to the frame).
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QShortcut>
@@ -9,7 +10,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "albumview/AlbumPageFiles.h"
+#include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageSink.h"
@@ -36,6 +37,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/OutputHandlers.h"
 #include "zelapp/ZELApp.h"
 
 namespace fs = std::filesystem;
@@ -43,8 +45,19 @@ namespace fs = std::filesystem;
 namespace zel {
 namespace {
 
-// The album program's bar: one step per job file and these for the list and the rest.
-constexpr int kAlbumExeExtraSteps = 43;
+// The "Processing!" window of each album program: its caption and its bar's steps beyond one
+// per job file (the package list and the rest).
+struct BuildWindow {
+    uint32_t caption;
+    int extraSteps;
+};
+BuildWindow BuildWindowOf(int outputType) {
+    switch (outputType) {
+        case OutputJob::kAutorunCd: return {IDS_CREATE_CD_CAPTION, 48};
+        case OutputJob::kEmailAlbum: return {IDS_CREATE_EMAIL_CAPTION, 27};
+        default: return {IDS_CREATE_EXE_CAPTION, 43};
+    }
+}
 
 // The Create message of each output of the chooser, in the chooser's order.
 constexpr unsigned kCreateMessages[CCreateChooserDlg::kOutputCount] = {
@@ -141,8 +154,14 @@ void CMainFrame::InstallCreateHandlers() {
     SetMessageHandler(UM_CREATE_ALBUM_EXE, [this](WPARAM w, LPARAM l) { return CreateAlbumExe(w, l); });
     SetMessageHandler(UM_BUILD_PACKAGE, [this](WPARAM w, LPARAM l) { return OnBuildPackage(w, l); });
     // Until the organizer's Create button is there, the frame's own key opens the chooser.
+    // The album view's backdrop is a window of its own; the key works from any of ours, but
+    // never over an open dialog.
     auto* create = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this);
-    connect(create, &QShortcut::activated, this, [this] { OnCreateChooser(); });
+    create->setContext(Qt::ApplicationShortcut);
+    connect(create, &QShortcut::activated, this, [this] {
+        if (!QApplication::activeModalWidget())
+            OnCreateChooser();
+    });
 }
 
 bool CMainFrame::ChooseAlbumForCreate() {
@@ -197,26 +216,35 @@ void CMainFrame::OnCreateChooser() {
     platform::SendUserMessage(this, message, 0, parameter);
 }
 
-LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
-    if (m_PageList.isEmpty())
-        return -1;
+AlbumHeader AlbumHeaderOf(CMainFrame& frame) {
+    AlbumHeader header;
     CZELApp* app = TheApp();
-    const std::vector<std::string> pages = PageListOf(m_PageList);
-
-    CAlbumExeDlg dialog(this);
-    dialog.SetPageList(pages);
-    std::string albumPath = AlbumFolder();
-    if (app && albumPath.rfind(app->AlbumRoot(), 0) == 0) {
+    if (frame.m_PageList.isEmpty() || !app)
+        return header;
+    const std::string firstPage = frame.m_PageList.front().toStdString();
+    std::string albumPath = fs::path(firstPage).parent_path().string();
+    if (albumPath.rfind(app->AlbumRoot(), 0) == 0) {
         albumPath = albumPath.substr(app->AlbumRoot().size());
         while (!albumPath.empty() && albumPath.front() == '/') albumPath.erase(0, 1);
     }
-    if (app) {
-        const AlbumIconAndName album =
-            GetAlbumIconAndName(pages.front(), app->m_szOrganizerDir, app->m_szProtectorDir);
-        dialog.SetAlbum(album.name, albumPath, DibToImage(app->LoadSkinDib(album.icon, true)));
-        dialog.SetSettingsButtonImage(DibToImage(app->LoadSkinDib("bkimage\\btn_set_on.bmp", true)));
-    }
-    dialog.SetSettingsCommand([this] { platform::SendUserMessage(this, UM_ALBUM_SETTINGS, 0, 0); });
+    const AlbumIconAndName album = GetAlbumIconAndName(firstPage, app->m_szOrganizerDir, app->m_szProtectorDir);
+    header.name = album.name;
+    header.path = albumPath;
+    header.icon = DibToImage(app->LoadSkinDib(album.icon, true));
+    header.settingsImage = DibToImage(app->LoadSkinDib("bkimage\\btn_set_on.bmp", true));
+    header.openSettings = [&frame] { platform::SendUserMessage(&frame, UM_ALBUM_SETTINGS, 0, 0); };
+    return header;
+}
+
+LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
+    if (m_PageList.isEmpty())
+        return -1;
+    CAlbumExeDlg dialog(this);
+    dialog.SetPageList(PageListOf(m_PageList));
+    const AlbumHeader header = AlbumHeaderOf(*this);
+    dialog.SetAlbum(header.name, header.path, header.icon);
+    dialog.SetSettingsButtonImage(header.settingsImage);
+    dialog.SetSettingsCommand(header.openSettings);
     if (dialog.DoModal() != IDOK)
         return -3;
     const std::string destination = dialog.Destination();
@@ -224,83 +252,107 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     std::error_code madeError;
     fs::create_directories(fs::path(destination).parent_path(), madeError);
 
-    CRunFolder run;
-    if (run.Path().empty()) {
+    const int code = BuildAlbumProgram(
+        *this, AlbumProgramRequest{.outputType = OutputJob::kAlbumExe,
+                                     .outputPath = destination,
+                                     .password = dialog.Password(),
+                                     .description = dialog.Description()});
+    if (code != 0)
+        return code;
+    CAlbumExeDoneDlg done(this, destination);
+    done.DoModal();
+    return 0;
+}
+
+int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
+    CZELApp* app = TheApp();
+    const std::vector<std::string> pages = PageListOf(frame.m_PageList);
+    if (pages.empty())
+        return -1;
+    CRunFolder ownRun;
+    const std::string runFolder = request.runFolder.empty() ? ownRun.Path() : request.runFolder;
+    if (runFolder.empty()) {
         LogCreateError(__LINE__);
-        ShowWarning(this, "The album program could not be made: there is no temporary folder.");
+        ShowWarning(&frame, "The album program could not be made: there is no temporary folder.");
         return -4;
     }
     OutputJob& job = TheOutputJob();
     job.passwordFilePath.clear();
     job.archivePassword.clear();
-    if (!dialog.Password().empty()) {
-        auto passwordFile = platform::MakeUniqueTempFile(run.Path(), "qiv_pwd");
-        if (!passwordFile ||
-            !WriteAlbumPasswordRecord(*passwordFile, dialog.Password(), dialog.Description())) {
+    if (!request.password.empty()) {
+        auto passwordFile = platform::MakeUniqueTempFile(runFolder, "qiv_pwd");
+        if (!passwordFile || !WriteAlbumPasswordRecord(*passwordFile, request.password, request.description)) {
             LogCreateError(__LINE__);
-            ShowWarning(this, "The album's password could not be stored; no album program was made.");
+            ShowWarning(&frame, "The album's password could not be stored; no album program was made.");
             return -5;
         }
         job.passwordFilePath = *passwordFile;
-        job.archivePassword = dialog.Password();
+        job.archivePassword = request.password;
     }
 
     // The fixed page files and the player's settings, in the program folder where the package
     // list names them. The album settings as the user may just have changed them.
+    const bool email = request.outputType == OutputJob::kEmailAlbum;
     const std::string programFolder = platform::ProgramFolder();
     const FixedPageSources current =
-        FixedPageSourcesForAlbum(pages, m_DefaultSettings, app ? app->m_szMusicDir : std::string());
+        FixedPageSourcesForAlbum(pages, frame.m_DefaultSettings, app ? app->m_szMusicDir : std::string());
+    FixedPageOptions options;
+    options.email = request.email;
+    options.quality = request.quality;
+    options.withMusic = request.withMusic;
     CCollectingSink fixedProblems;
     const FixedPageFilesResult fixed =
-        app ? MakeFixedPageFiles(programFolder, current, app->m_SkinArchive, FixedPageOptions{}, fixedProblems)
+        app ? MakeFixedPageFiles(programFolder, current, app->m_SkinArchive, options, fixedProblems)
             : FixedPageFilesResult{};
     if (!fixed.PagesMade()) {
         LogCreateError(__LINE__);
         job.archivePassword.clear();
-        ShowWarning(this, "The album's back or inside page could not be made from the skin; no album "
-                          "program was made.");
+        ShowWarning(&frame, "The album's back or inside page could not be made from the skin; no album "
+                            "program was made.");
         return -7;
     }
-    if (!WriteOutputPlayerSettings(programFolder, PlayerKind::Zelcab, current.settings))
+    const int photoWidth = request.email ? request.email->photoWidth : 240;
+    if (!WriteOutputPlayerSettings(programFolder, email ? PlayerKind::Pocketreel : PlayerKind::Zelcab,
+                                   current.settings, photoWidth))
         LogCreateError(__LINE__);
 
-    CProcessingDlg progress(this);
-    progress.SetCaption(LoadResString(IDS_CREATE_EXE_CAPTION));
+    CProcessingDlg progress(&frame);
+    const BuildWindow window = BuildWindowOf(request.outputType);
+    progress.SetCaption(request.caption.empty() ? LoadResString(window.caption) : request.caption);
     progress.SetText(LoadResString(IDS_HANDING_DATA));
-    job.files.clear();
-    for (const std::string& page : pages) {
-        bool isTiff = false;
-        job.files.push_back(HasPageFile(page, isTiff) ? AlbumPageFileName(page, isTiff) : page);
+    job.files = PackageJobFiles(pages, programFolder);
+    progress.SetMaximum(static_cast<int>(job.files.size()) + window.extraSteps);
+    job.archivePath = runFolder + "/$$$tmp";
+    job.outputPath = request.outputPath;
+    job.outputType = request.outputType;
+    if (request.email) {
+        job.photoWidth = request.email->photoWidth;
+        job.photoHeight = request.email->photoHeight;
+        job.quality = request.quality;
+        job.effect = current.settings.flipEffect;
+        job.speed = current.settings.flipSpeed;
     }
-    const char* fixedNames[] = {kInsidePageFile, kCoverPageFile, kMusicFile, kBackPageFile, kFlipSoundFile};
-    job.files.insert(job.files.begin(), std::begin(fixedNames), std::end(fixedNames));
-    for (int i = 0; i < 5; ++i) job.files[i] = programFolder + job.files[i];
-    progress.SetMaximum(static_cast<int>(job.files.size()) + kAlbumExeExtraSteps);
-    job.archivePath = run.Path() + "/$$$tmp";
-    job.outputPath = destination;
-    job.outputType = OutputJob::kAlbumExe;
     job.progressDialog = &progress;
 
     PackageBuild& build = TheBuild();
     build.dialog = &progress;
     build.result = PackageBuildResult{};
     build.warnings = std::make_unique<CWarningBoxSink>(&progress);
-    platform::PostUserMessage(this, UM_BUILD_PACKAGE, 0, 0);
+    platform::PostUserMessage(&frame, UM_BUILD_PACKAGE, 0, 0);
     progress.DoModal();
     build.worker.Join();
     build.dialog = nullptr;
     job.progressDialog = nullptr;
     job.archivePassword.clear();
     job.passwordFilePath.clear();
+    RemoveFileNormal(job.archivePath);
     // The run folder goes with the archive, the page list and the password file in it.
 
     // Only a written program is reported as made.
     if (build.result.outcome != PackageBuildOutcome::Built || build.result.buildCode != kAlbumPackageDone) {
-        ShowWarning(this, BuildFailureText(build.result));
-        return 0;
+        ShowWarning(&frame, BuildFailureText(build.result));
+        return kAlbumProgramNotWritten;
     }
-    CAlbumExeDoneDlg done(this, destination);
-    done.DoModal();
     return 0;
 }
 

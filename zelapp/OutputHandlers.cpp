@@ -379,6 +379,12 @@ void InstallOutputHandlers(CMainFrame& frame) {
         const char* folder = reinterpret_cast<const char*>(lParam);
         return folder ? CreateBackupZip(frame, folder) : -2;
     });
+    frame.SetMessageHandler(UM_CREATE_EMAIL_ALBUM,
+                            [&frame](WPARAM, LPARAM) -> LRESULT { return CreateEmailAlbum(frame); });
+    frame.SetMessageHandler(UM_CREATE_AUTORUN_CD,
+                            [&frame](WPARAM, LPARAM) -> LRESULT { return CreateAutorunCD(frame); });
+    frame.SetMessageHandler(UM_CREATE_BACKUP_FOLDER,
+                            [&frame](WPARAM, LPARAM) -> LRESULT { return RunBackupFolderOutput(frame); });
 }
 
 }  // namespace zel

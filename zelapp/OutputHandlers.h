@@ -1,15 +1,48 @@
 #pragma once
-// The main frame's handlers of the album outputs that make a single file or folder of their own:
-// the wallpaper, the album backup and the Folder-Album backup. InstallOutputHandlers hooks them
-// to the Create messages the organizer sends; each answers as its output's code says.
+// The main frame's handlers of the album outputs: the self-playing album programs (the album
+// program itself, the e-mail album, the autorun CD), the screen saver, the wallpaper, the video
+// disc and the backups. InstallOutputHandlers hooks them to the Create messages the organizer
+// sends; each answers as its output's code says.
 
 #include <QStringList>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "create/AlbumHeaderPanel.h"
+#include "create/EmailAlbumSizes.h"
 
 namespace zel {
 
 class CMainFrame;
+
+// What the Create settings dialogs show at the top: the album on show, its icon, and the
+// button that opens its settings.
+AlbumHeader AlbumHeaderOf(CMainFrame& frame);
+
+// One self-playing album program of the album on show.
+struct AlbumProgramRequest {
+    int outputType = 0;  // OutputJob's kAutorunCd, kAlbumExe or kEmailAlbum
+    std::string outputPath{};
+    std::string password{}, description{};  // empty: no password
+    std::optional<EmailAlbumSizes> email{};  // the e-mail album's sizes
+    int quality = 79;        // the e-mail album's JPEG quality
+    bool withMusic = true;   // the e-mail album's "Background Music"
+    std::string caption{};   // of the "Processing!" window; empty: the output type's own
+    std::string runFolder{}; // the caller's run folder; empty: one of the build's own
+};
+constexpr int kAlbumProgramNotWritten = -8;
+// Makes the fixed page files and the player settings, then builds the program behind the
+// "Processing!" window. 0 when the program was written; -1 empty album, -4 no run folder,
+// -5 password file, -7 a fixed page file, kAlbumProgramNotWritten: each after telling the user.
+int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request);
+
+// The e-mail album: -1 empty album, -3 cancelled, -4 not written, 0 written.
+int CreateEmailAlbum(CMainFrame& frame);
+// The autorun CD folder: -1 empty album, -3 cancelled, -4 the folder not made, other codes as
+// BuildAlbumProgram, 0 written.
+int CreateAutorunCD(CMainFrame& frame);
 
 // Hooks the handlers to the frame's Create messages.
 void InstallOutputHandlers(CMainFrame& frame);

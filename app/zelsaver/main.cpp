@@ -2,6 +2,7 @@
 // screen and ends at a key or a pointer move; started by xscreensaver ("-root", "-window-id"
 // or XSCREENSAVER_WINDOW) it draws into the window that program hands over.
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,11 @@ int main(int argc, char** argv) {
         window.setGeometry(QRect(QPoint(0, 0), foreign->geometry().size()));
         window.show();
     } else {
+        // The screen's size is asked for, not left to a window manager: without one (a bare X
+        // session) full screen would keep the window's first small size.
+        window.setGeometry(window.screen()->geometry());
         window.showFullScreen();
+        window.requestActivate();
     }
     window.Start();
     const int code = application.exec();

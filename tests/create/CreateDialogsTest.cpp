@@ -14,26 +14,10 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/WhenShown.h"
 
 namespace fs = std::filesystem;
 using zel::CCreateChooserDlg;
-
-namespace {
-
-// Closes the next modal dialog of type T after letting `act` work on it.
-template <typename T>
-void WhenShown(std::function<void(T&)> act) {
-    QTimer::singleShot(0, [act] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->isVisible()) {
-                act(*dialog);
-                return;
-            }
-        }
-    });
-}
-
-}  // namespace
 
 TEST(CreateChooserTest, RemarkAndFromFollowTheChoice) {
     CCreateChooserDlg chooser;

@@ -1,0 +1,30 @@
+#pragma once
+// Photo-like JPEG data for the benchmarks: a noisy gradient, so the coders and the deflate see
+// what albums hold.
+
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <vector>
+
+inline std::vector<unsigned char> MakeBenchJpeg(int width, int height, uint32_t seed, int quality = 92) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const int noise = static_cast<int>(seed >> 27);
+            p[0] = static_cast<unsigned char>((x * 255 / width + noise) & 0xFF);
+            p[1] = static_cast<unsigned char>((y * 255 / height + noise) & 0xFF);
+            p[2] = static_cast<unsigned char>(((x + y) / 8 + noise) & 0xFF);
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, quality, 0);
+    std::vector<unsigned char> bytes(jpeg, jpeg + size);
+    tjFree(jpeg);
+    tjDestroy(handle);
+    return bytes;
+}

@@ -1,0 +1,76 @@
+#include "create/OutputDialogRows.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/files/FileUtils.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+
+QHBoxLayout* MakeDestinationRow(QDialog* dialog, const char* editId, QLineEdit*& edit,
+                                std::function<void()> onBrowse) {
+    auto* row = new QHBoxLayout;
+    edit = new QLineEdit(dialog);
+    edit->setObjectName(editId);
+    edit->setMinimumWidth(360);
+    row->addWidget(edit, 1);
+    auto* browse = new QPushButton("&Browse...", dialog);
+    browse->setObjectName("1010");
+    QObject::connect(browse, &QPushButton::clicked, dialog, std::move(onBrowse));
+    row->addWidget(browse);
+    return row;
+}
+
+QHBoxLayout* MakeOkCancelRow(QDialog* dialog, const char* okId, const char* cancelId,
+                             std::function<void()> onOk) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton("&OK", dialog);
+    ok->setObjectName(okId);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
+    auto* cancel = new QPushButton("&Cancel", dialog);
+    cancel->setObjectName(cancelId);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    return row;
+}
+
+QHBoxLayout* MakeOkRow(QDialog* dialog, const char* okId) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton("&OK", dialog);
+    ok->setObjectName(okId);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    row->addWidget(ok);
+    return row;
+}
+
+void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const char* text, const char* id,
+                   std::function<void()> onClick) {
+    auto* button = new QPushButton(text, dialog);
+    button->setObjectName(id);
+    QObject::connect(button, &QPushButton::clicked, dialog, std::move(onClick));
+    row->insertWidget(0, button);
+}
+
+void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& title,
+                           const std::string& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(owner, QString::fromStdString(title), edit->text(),
+                                                        QString::fromStdString(filter));
+    if (!chosen.isEmpty())
+        edit->setText(chosen);
+}
+
+bool MayReplaceDestination(QWidget* owner, const std::string& path, bool folder) {
+    if (FileAttrKind(path) != (folder ? 1 : 0))
+        return true;
+    return zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", "Warning!",
+                              MB_YESNO | MB_ICONWARNING | MB_TOPMOST) == IDYES;
+}

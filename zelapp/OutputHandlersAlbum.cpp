@@ -1,0 +1,144 @@
+// The self-playing album outputs beside the album program: the e-mail album, packed into a ZIP
+// to mail, and the autorun CD folder.
+
+#include <QDialog>
+
+#include <filesystem>
+
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
+#include "create/AutorunCdDlg.h"
+#include "create/AutorunCdFiles.h"
+#include "create/CreateStrings.h"
+#include "create/EmailAlbumDlg.h"
+#include "create/EmailAlbumOutput.h"
+#include "create/OutputDestination.h"
+#include "create/OutputDoneDlg.h"
+#include "create/OutputJob.h"
+#include "platform/MailComposer.h"
+#include "platform/MessageBoxFlags.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/OutputHandlers.h"
+
+namespace fs = std::filesystem;
+
+namespace zel {
+namespace {
+
+const char kEmailCaption[] = "Create: Email-Sized Photo Album";
+const char kAutorunCdCaption[] = "Create: Autorun Photo Album CD";
+
+void Warn(CMainFrame& frame, const std::string& text) {
+    ZelMessageBox(&frame, text, "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+// Builds the e-mail album with the dialog's choices and packs it into a new ZIP at zipPath,
+// behind a "Processing!" window with the caption (empty: the output's own). 0 when the ZIP was
+// written; otherwise the user has been told why not.
+int MakeEmailAlbumZip(CMainFrame& frame, const CEmailAlbumDlg& choices, const std::string& zipPath,
+                      const std::string& caption) {
+    COutputRunFolder run;
+    if (!run.IsValid()) {
+        Warn(frame, "The Email-Sized Photo Album could not be made: there is no temporary folder.");
+        return -4;
+    }
+    AlbumProgramRequest request;
+    request.outputType = OutputJob::kEmailAlbum;
+    request.outputPath = run.Path() + "/" + kEmailProgramName;
+    request.email = ComputeEmailAlbumSizes(choices.AlbumWidth());
+    request.quality = choices.Quality();
+    request.withMusic = choices.WithMusic();
+    request.caption = caption;
+    request.runFolder = run.Path();
+    const int code = BuildAlbumProgram(frame, request);
+    if (code != 0)
+        return code;
+    if (!WriteEmailAlbumZip(request.outputPath, zipPath)) {
+        Warn(frame, "The Email-Sized Photo Album could not be written to " + zipPath + ".");
+        return -4;
+    }
+    return 0;
+}
+
+// The size the album's ZIP would have, measured by building it once into a file of its own.
+std::optional<uint64_t> MeasureEmailAlbum(CMainFrame& frame, const CEmailAlbumDlg& choices) {
+    COutputRunFolder measuring;
+    if (!measuring.IsValid())
+        return std::nullopt;
+    const std::string zipPath = measuring.Path() + "/Email_Album.zip";
+    if (MakeEmailAlbumZip(frame, choices, zipPath, LoadResString(IDS_EVALUATING_SIZE)) != 0)
+        return std::nullopt;
+    std::error_code error;
+    const uintmax_t size = fs::file_size(zipPath, error);
+    if (error)
+        return std::nullopt;
+    return size;
+}
+
+void OfferMail(CMainFrame& frame, const std::string& zipPath) {
+    std::error_code error;
+    const std::string absolute = fs::absolute(zipPath, error).string();
+    if (!platform::ComposeMailWithAttachment(error ? zipPath : absolute, "Email-Sized Photo Album"))
+        Warn(frame, "No mail program could be started on this desktop (xdg-email is missing). Attach " +
+                        zipPath + " to a message in your mail program.");
+}
+
+}  // namespace
+
+int CreateEmailAlbum(CMainFrame& frame) {
+    if (frame.m_PageList.isEmpty())
+        return -1;
+    RegisterCreateStrings();
+    CEmailAlbumDlg dialog(&frame, AlbumHeaderOf(frame), frame.GetMusicPath());
+    dialog.SetMeasurer([&frame](const CEmailAlbumDlg& choices) { return MeasureEmailAlbum(frame, choices); });
+    if (dialog.exec() != QDialog::Accepted)
+        return -3;
+    const std::string zipPath = dialog.Destination();
+    std::error_code madeError;
+    fs::create_directories(fs::path(zipPath).parent_path(), madeError);
+    const int code = MakeEmailAlbumZip(frame, dialog, zipPath, "");
+    if (code != 0)
+        return code;
+    ShowOutputDone(&frame, kEmailCaption, "The Email-Sized Photo Album is successfully created as follows! ",
+                   zipPath,
+                   "Remark:\nNo software installation is required to run this Email-Sized Photo Album on "
+                   "computer. The recipient unpacks the ZIP file and runs Email_Album.exe.",
+                   OutputDoneAction{"Send by &E-mail...", [&frame, zipPath] { OfferMail(frame, zipPath); }});
+    return 0;
+}
+
+int CreateAutorunCD(CMainFrame& frame) {
+    if (frame.m_PageList.isEmpty())
+        return -1;
+    RegisterCreateStrings();
+    CAutorunCdDlg dialog(&frame, AlbumHeaderOf(frame));
+    if (dialog.exec() != QDialog::Accepted)
+        return -3;
+    const std::string folder = dialog.Destination();
+    std::string programPath;
+    if (!MakeCdExePath(folder, programPath)) {
+        Warn(frame, "The folder " + folder + " could not be made. Please choose a folder whose parent folder "
+                    "exists.");
+        return -4;
+    }
+    const int code = BuildAlbumProgram(
+        frame, AlbumProgramRequest{.outputType = OutputJob::kAutorunCd,
+                                     .outputPath = programPath,
+                                     .password = dialog.Password(),
+                                     .description = dialog.Description()});
+    if (code != 0)
+        return code;
+    if (!WriteAutorunFiles(folder)) {
+        Warn(frame, "The files that start the CD (autorun.inf, autorun.sh) could not be written to " + folder +
+                        ".");
+        return -4;
+    }
+    ShowOutputDone(&frame, kAutorunCdCaption, "The Destination Folder is successfully created as follows! ",
+                   folder,
+                   "Note:\nNo software installation is required to run this Autorun Photo Album CD on "
+                   "computer.\nBurn the files of this folder with Rock Ridge (Linux/Unix file names) so "
+                   "that Album_CD.exe and autorun.sh keep their permission to run.");
+    return 0;
+}
+
+}  // namespace zel
