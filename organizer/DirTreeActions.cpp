@@ -44,7 +44,7 @@ void Warn(QWidget* owner, const std::string& text) {
 }  // namespace
 
 CDirTreeActions::CDirTreeActions(CDirTree& tree, Context context)
-    : QObject(&tree), m_tree(tree), m_context(context) {
+    : QObject(&tree), m_tree(tree), m_viewport(tree.viewport()), m_context(context) {
     zel::RegisterOrganizerStrings();
     m_tree.SetCommandHandler(CDirTree::kLoginProtector, [this] { OnLogin(); });
     m_tree.SetCommandHandler(CDirTree::kLogoutProtector, [this] { OnLogout(); });
@@ -55,7 +55,7 @@ CDirTreeActions::CDirTreeActions(CDirTree& tree, Context context)
     m_tree.SetCommandHandler(CDirTree::kCopyToDesktop, [this] { OnCopyToDesktop(); });
     m_tree.setAcceptDrops(true);
     m_tree.viewport()->setAcceptDrops(true);
-    m_tree.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void CDirTreeActions::PostToView(unsigned message, uintptr_t wParam) const {
@@ -192,7 +192,9 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
 }
 
 bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_tree.viewport()) return QObject::eventFilter(watched, event);
+    // Compared with the viewport kept from the start: while the tree is being destroyed its
+    // viewport still sends events here, and the tree can no longer be asked for it.
+    if (watched != m_viewport) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -48,6 +48,7 @@ private:
     bool IsLockedProtectorRoot(const QTreeWidgetItem* item) const;
 
     CDirTree& m_tree;
+    QWidget* m_viewport;
     Context m_context;
     QPoint m_pressPoint;
     std::string m_dragPath;  // the folder a left press may start dragging

@@ -65,10 +65,10 @@ void Warn(QWidget* owner, const std::string& text) {
 }  // namespace
 
 CFileListActions::CFileListActions(CFileList& list, Context context)
-    : QObject(&list), m_list(list), m_context(std::move(context)) {
+    : QObject(&list), m_list(list), m_viewport(list.viewport()), m_context(std::move(context)) {
     zel::RegisterOrganizerStrings();
     m_list.installEventFilter(this);
-    m_list.viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     m_list.setContextMenuPolicy(Qt::DefaultContextMenu);
 }
 
@@ -109,7 +109,9 @@ bool CFileListActions::eventFilter(QObject* watched, QEvent* event) {
         FinishRename(false);
         return true;
     }
-    QWidget* viewport = m_list.viewport();
+    // The viewport kept from the start: while the list is being destroyed its children still
+    // send events here, and the list can no longer be asked for its viewport.
+    QWidget* viewport = m_viewport;
     switch (event->type()) {
     case QEvent::KeyPress: {
         if (watched != &m_list) break;

@@ -85,6 +85,7 @@ private:
     void PostCommand(int command) const;
 
     CFileList& m_list;
+    QWidget* m_viewport;
     Context m_context;
     CShellContextMenu m_openWith;  // the menu's Open With items, until the next menu
     QLineEdit* m_renameEdit = nullptr;  // while a name is edited in place
