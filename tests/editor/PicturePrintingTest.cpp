@@ -1,30 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "editor/PicturePrinting.h"
-#include "editor/QivImagerDoc.h"
 
 namespace {
-
-constexpr RGBQUAD kBlue{200, 0, 0, 0};
-constexpr RGBQUAD kRed{0, 0, 200, 0};
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
-
-std::unique_ptr<CRaster> Filled(int w, int h, RGBQUAD colour) {
-    auto image = std::make_unique<CRaster>(w, h, 24, kImageUnknown);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) image->WritePixel(x, y, colour, false);
-    return image;
-}
-
-bool Is(const CRaster& image, int x, int y, RGBQUAD colour) {
-    return CRaster::ColorsEqual(image.ReadPixel(x, y), colour);
-}
-
-class NoUndo : public IUndoSteps {
-public:
-    void PushUndoStep(CQivImagerDoc&, int) override {}
-    void ClearUndoStack(CQivImagerDoc&) override {}
-};
 
 TEST(PicturePrinting, PlacementKeepsThePhysicalSizeOrShrinksToThePageCentred) {
     const QRect page(0, 0, 4800, 6600);  // A4-ish at 600 dpi
@@ -52,38 +30,6 @@ TEST(PicturePrinting, PlacementKeepsThePhysicalSizeOrShrinksToThePageCentred) {
     // Offset printable areas keep their offset.
     EXPECT_EQ(imager::PrintedPlacement({600, 600}, {600, 600}, QRect(100, 200, 600, 600), {600, 600}),
               QRect(100, 200, 600, 600));
-}
-
-TEST(PicturePrinting, PrintedPictureMergesTheLayersFromCopies) {
-    NoUndo undo;
-    CQivImagerDoc doc;
-    doc.SetUndoSteps(&undo);
-    doc.m_workingImage = Filled(40, 30, kBlue);
-    doc.SetSelectionRegion(QRegion(5, 5, 10, 8), CRaster::RGN_COPY);
-    doc.MakeFloating();
-    doc.UpdateSelectionOutline();
-    const RECT moveTo{20, 2, 30, 10};
-    ASSERT_TRUE(doc.MoveSelectionTo(&moveTo));
-    auto inner = Filled(4, 4, kRed);
-    inner->SetPlacement(RECT{30, 20, 34, 24});
-    doc.m_workingImage->SetInnerImage(std::move(inner));
-
-    const std::unique_ptr<CRaster> printed = doc.PrintedPicture();
-    ASSERT_TRUE(printed);
-    EXPECT_EQ(printed->Width(), 40);
-    EXPECT_EQ(printed->Height(), 30);
-    EXPECT_TRUE(Is(*printed, 6, 6, kWhite));   // the hole the lifted selection left
-    EXPECT_TRUE(Is(*printed, 21, 3, kBlue));   // the floating selection where it was moved
-    EXPECT_TRUE(Is(*printed, 31, 21, kRed));   // the inner image merged in
-    EXPECT_FALSE(printed->InnerImage());
-
-    // The document keeps its layers: printing is not an edit.
-    EXPECT_TRUE(doc.m_floating);
-    EXPECT_TRUE(doc.m_workingImage->InnerImage());
-    EXPECT_TRUE(Is(*doc.m_workingImage, 31, 21, kBlue));
-
-    CQivImagerDoc empty;
-    EXPECT_FALSE(empty.PrintedPicture());
 }
 
 }  // namespace

@@ -212,4 +212,33 @@ TEST_F(DocLayers, MarchingDotsAlternateAndSkipThePagePhoto) {
     }
 }
 
+TEST_F(DocLayers, PrintedPictureMergesTheLayersFromCopies) {
+    constexpr RGBQUAD kRed{0, 0, 200, 0};
+    doc.SetSelectionRegion(QRegion(5, 5, 10, 8), CRaster::RGN_COPY);
+    doc.MakeFloating();
+    doc.UpdateSelectionOutline();
+    const RECT moveTo{20, 2, 30, 10};
+    ASSERT_TRUE(doc.MoveSelectionTo(&moveTo));
+    auto inner = Filled(4, 4, kRed);
+    inner->SetPlacement(RECT{30, 20, 34, 24});
+    doc.m_workingImage->SetInnerImage(std::move(inner));
+
+    const std::unique_ptr<CRaster> printed = doc.PrintedPicture();
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(printed->Width(), 40);
+    EXPECT_EQ(printed->Height(), 30);
+    EXPECT_TRUE(Is(*printed, 6, 6, kWhite));  // the hole the lifted selection left
+    EXPECT_TRUE(Is(*printed, 21, 3, kBlue));  // the floating selection where it was moved
+    EXPECT_TRUE(Is(*printed, 31, 21, kRed));  // the inner image merged in
+    EXPECT_FALSE(printed->InnerImage());
+
+    // The document keeps its layers: printing is not an edit.
+    EXPECT_TRUE(doc.m_floating);
+    EXPECT_TRUE(doc.m_workingImage->InnerImage());
+    EXPECT_TRUE(Is(*doc.m_workingImage, 31, 21, kBlue));
+
+    CQivImagerDoc empty;
+    EXPECT_FALSE(empty.PrintedPicture());
+}
+
 }  // namespace

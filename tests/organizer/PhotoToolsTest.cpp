@@ -25,6 +25,7 @@
 #include "organizer/FileTransfer.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/PhotoSearch.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ExifFixtures.h"
 #include "tests/core/JpegFixtures.h"
@@ -54,21 +55,7 @@ private:
     zel::MessageBoxAnswerer previous_;
 };
 
-// Writes beyond this many bytes fail as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
+using testenv::FileSizeLimit;
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;

@@ -13,6 +13,7 @@
 #include "protector/EjpFile.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/protector/AccountFixture.h"
 
 namespace {
@@ -36,22 +37,7 @@ std::string Bytes(size_t size, char seed) {
     return bytes;
 }
 
-// Writes beyond this many bytes fail as on a full disk (the signal that would end the process
-// is ignored, so the write answers an error instead).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
-};
+using testenv::FileSizeLimit;
 
 class ProtectorFolderTest : public AccountFixture {
 protected:
