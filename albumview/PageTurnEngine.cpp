@@ -26,6 +26,21 @@ void CapturePage(CZELView& view) {
         CaptureDcToDib(view.PageBuffer(), grown.left, grown.top, grown.right, grown.bottom);
 }
 
+// The screen picture of a turn at `size`: the last turn's when the view kept its size, since
+// making and first touching a fresh picture of some megabytes costs more than a frame.
+QImage& ScreenPicture(QImage& screen, QSize size) {
+    if (screen.size() != size || !screen.isDetached())
+        screen = QImage(size, QImage::Format_RGB32);
+    return screen;
+}
+
+// The page buffer's part the view shows, into the screen picture.
+void CopyPageBuffer(QImage& screen, CZELView& view) {
+    QPainter painter(&ScreenPicture(screen, view.size()));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), view.PageBuffer(), view.rect());
+}
+
 }  // namespace
 
 CPageTurnEngine::CPageTurnEngine(CZELView& view, PageTurnFilesSource files)
@@ -53,7 +68,8 @@ void CPageTurnEngine::OnNextPage() {
         return;
     DrawPageIntoBuffer(m_view);
     // The old page stays on the screen under and beside the turning page.
-    m_screen = m_view.PageBuffer().copy(m_view.rect());
+    CopyPageBuffer(m_screen, m_view);
+    m_screenTaken = true;
     CapturePage(m_view);
     m_view.RememberIndexBeforeTurn();
     m_view.ShowNextPage();
@@ -63,7 +79,11 @@ void CPageTurnEngine::OnNextPage() {
 void CPageTurnEngine::OnPreviousPage() {
     if (m_view.IsPageTurn())
         return;
-    m_screen = m_view.RenderPage();
+    {
+        QPainter painter(&ScreenPicture(m_screen, m_view.size()));
+        m_view.DrawPage(painter, m_view.rect());
+    }
+    m_screenTaken = true;
     m_view.RememberIndexBeforeTurn();
     m_view.ShowPreviousPage();
     DrawPageIntoBuffer(m_view);
@@ -74,8 +94,10 @@ void CPageTurnEngine::OnPreviousPage() {
 void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
     m_direction = direction;
     DrawPageIntoBuffer(m_view);
-    if (m_screen.size() != m_view.size())
-        m_screen = m_view.PageBuffer().copy(m_view.rect());
+    // Without a page command before it the turn starts from the page on show.
+    if (!m_screenTaken || m_screen.size() != m_view.size())
+        CopyPageBuffer(m_screen, m_view);
+    m_screenTaken = false;
     m_view.SetPageTurn(true);
     m_turnFiles = m_files ? m_files(direction) : PageTurnFiles{};
     m_frame = 0;
@@ -167,8 +189,14 @@ void CPageTurnEngine::EndTurn() {
     m_view.SetTurnScreen(nullptr);
     m_view.SetPageTurn(false);
     m_view.update(ToQRect(FinalRepaintRect(m_direction, m_areas, m_params)));
-    m_renderer.FreeBuffers();
-    m_screen = QImage();
     if (m_onEnded)
         m_onEnded();
+}
+
+void CPageTurnEngine::FreeBuffers() {
+    if (m_view.IsPageTurn())
+        return;
+    m_renderer.FreeBuffers();
+    m_screen = QImage();
+    m_turningPage = QImage();
 }

@@ -45,6 +45,8 @@ public:
     void StartPageFlip(TurnDirection direction);
 
     bool IsTurning() const;
+    // Gives back the pictures kept from turn to turn (not while a turn runs).
+    void FreeBuffers();
     // Frames drawn by the turn that runs or ran last.
     int FramesDrawn() const { return m_frame; }
     // How long the last turn took from its first frame to its end, in nanoseconds.
@@ -71,7 +73,8 @@ private:
     TurnAreas m_areas;
     CPageTurnRenderer m_renderer;
     QImage m_turningPage;  // the captured page as the renderer reads it
-    QImage m_screen;       // what the view shows while the turn runs
+    QImage m_screen;       // what the view shows while the turn runs; kept for the next turn
+    bool m_screenTaken = false;  // a page command has put the old page into m_screen
     QTimer m_timer;
     QElapsedTimer m_clock;
     int m_frame = 0;

@@ -41,14 +41,30 @@ bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QIma
                                      : page->convertToFormat(QImage::Format_RGB32);
     if (m_page.isNull())
         return false;
-    FreeBuffers();
 
     const QRect rect(area.left, area.top, area.Width(), area.Height());
-    if (rect.width() <= 0 || rect.height() <= 0)
+    if (rect.width() <= 0 || rect.height() <= 0) {
+        FreeBuffers();
         return false;
-    m_background = QImage(rect.size(), QImage::Format_RGB32);
-    if (m_background.isNull())
-        return false;
+    }
+    // The capture and the frame are kept from turn to turn and made anew only when the area's
+    // size changed (the window was resized): making and first touching some megabytes cost
+    // more than drawing a whole frame, so a fresh frame buffer made every turn's first frame
+    // its slowest. The frame buffer is made and touched here, before the first frame.
+    if (m_background.size() != rect.size()) {
+        FreeBuffers();
+        m_background = QImage(rect.size(), QImage::Format_RGB32);
+        if (m_background.isNull())
+            return false;
+    }
+    if (m_work.size() != rect.size() || !m_work.isDetached()) {
+        m_work = QImage(rect.size(), QImage::Format_RGB32);
+        if (m_work.isNull()) {
+            FreeBuffers();
+            return false;
+        }
+        m_work.fill(Qt::black);
+    }
     m_background.fill(Qt::black);
     QPainter painter(&m_background);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -70,8 +86,9 @@ void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, in
 const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
     if (m_background.isNull() || m_page.isNull())
         return nullptr;
-    // Made once per turn; later frames refill it with one block copy.
-    if (m_work.isNull() || !m_work.isDetached()) {
+    // Begin made the frame buffer; each frame refills it with one block copy. Should a caller
+    // have kept a copy of an earlier frame, a buffer of our own is made first.
+    if (m_work.size() != m_background.size() || !m_work.isDetached()) {
         m_work = m_background.copy();
         if (m_work.isNull())
             return nullptr;

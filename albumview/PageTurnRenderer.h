@@ -6,8 +6,8 @@
 //
 // Our screen is what the view has drawn: the caller hands over that picture where a screen
 // context would be read. All pictures are 32-bit (blue, green, red, unused) QImages; the
-// frame is refilled in place, so no frame allocates. Drawing the frames, pacing and the flip
-// parameters are the caller's.
+// frame is refilled in place, so no frame allocates, and the buffers stay from one turn to the
+// next of the same size. Drawing the frames, pacing and the flip parameters are the caller's.
 
 #include "albumview/PageCurl.h"
 #include "platform/wintypes.h"
@@ -35,8 +35,9 @@ public:
     // capture (the page that lies under the turning one). `page` is the turning page, which
     // must outlive the turn; `swing` is how far its free edge rises above and sinks below it
     // (0 to kMaxCurlSwing).
-    // Sets the shadow rows to swing + 6 and swing + 9. False without a page (nothing is
-    // captured) or when memory is short.
+    // Sets the shadow rows to swing + 6 and swing + 9. The buffers of the last turn are reused
+    // when the area has the same size. False without a page (nothing is captured) or when
+    // memory is short.
     bool Begin(const QImage& screen, const RECT& area, const QImage* page, int swing,
                const QImage* target = nullptr, const QRect& source = {},
                const QPoint& destination = {});
@@ -52,6 +53,7 @@ public:
     // with the turning page pasted whole at its place. Null before a successful Begin.
     const QImage* Finish(TurnDirection direction);
 
+    // Gives back the buffers the turns keep (when the album is left); the next Begin makes them.
     void FreeBuffers();
 
     // The captured area (screen coordinates) of the turn that Begin started.

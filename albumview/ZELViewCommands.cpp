@@ -232,6 +232,8 @@ void CZELView::ExitAlbum() {
     StopMusic();
     OnUpdate(nullptr, kHintRemoveAllObjects, nullptr);
     ClearPageTips();
+    if (m_engine)
+        m_engine->FreeBuffers();
     // The next album opens at its own start page, not where this one was left.
     m_nPageIndex = kPageNotOpen;
     m_frame->SwitchToOrganizer();

@@ -117,7 +117,8 @@ void BM_TurnFrames(benchmark::State& state) {
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
     // Each iteration is one turn as the engine runs it: Begin captures, the frames are drawn,
-    // and the buffers are freed at the end, so every turn's first frame starts cold.
+    // and the buffers stay for the next turn, as the engine keeps them while the album is open.
+    // The first iteration's Begin makes them, so the slowest frame includes an album's first turn.
     CPageTurnRenderer renderer;
     double slowest = 0, slowestCpu = 0, sum = 0;
     long long frames = 0;
@@ -143,7 +144,6 @@ void BM_TurnFrames(benchmark::State& state) {
             ++frames;
         }
         renderer.Finish(TurnDirection::Forward);
-        renderer.FreeBuffers();
     }
     state.counters["max_frame_cpu_ms"] = slowestCpu;
     state.counters["frames"] = p.total;

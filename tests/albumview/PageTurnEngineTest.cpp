@@ -165,8 +165,26 @@ QImage FirstFrame(CPageTurnEngine& engine, CZELView& view, const std::string& in
     testenv::WriteFile(ini, text);
     forward ? engine.OnNextPage() : engine.OnPreviousPage();
     QImage frame = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QTest::qWaitFor([&] { return !engine.IsTurning(); }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.IsTurning(); }, 5000));
     return frame;
+}
+
+// The pictures a turn keeps for the next are made anew after the window was resized: the next
+// turn shows the page on show at the new size around the turning page, corners included.
+TEST_F(PageTurnEngineTest, ATurnAfterAResizeShowsThePageAtItsNewSize) {
+    const std::string slow = "[SETTING]\nTOTAL=1\nSLEEP=200\nSWING=10\n[TOTAL]\n0=100\n";
+    FirstFrame(*engine, *view, ini, slow, true);
+    for (const QSize size : {QSize(400, 300), QSize(300, 220)}) {
+        view->resize(size);
+        const QImage before = view->RenderPage();
+        const QImage frame = FirstFrame(*engine, *view, ini, slow, false);
+        ASSERT_EQ(frame.size(), size);
+        const QRect page = QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1);
+        for (const QPoint corner :
+             {page.topLeft(), page.topRight(), page.bottomLeft(), page.bottomRight()})
+            EXPECT_EQ(frame.pixel(corner), before.pixel(corner)) << size.width() << " " << corner.x();
+        FirstFrame(*engine, *view, ini, slow, true);
+    }
 }
 
 TEST_F(PageTurnEngineTest, LightBandOnlyOnATurningPhotoPage) {

@@ -254,6 +254,38 @@ TEST(PageTurnRenderer, FramesAreRefilledInPlace) {
     EXPECT_EQ(At(*later, kPageBottom - 1, 100), kScreen);
 }
 
+// The buffers stay from turn to turn while the area keeps its size, and every turn still shows
+// its own capture; an area of another size (the window was resized) gets buffers of its size.
+// Each frame must match the one a fresh renderer draws from the same pictures.
+TEST(PageTurnRenderer, BuffersStayForTheNextTurnUnlessTheSizeChanges) {
+    ScenePictures scene;
+    const auto fresh = [&](const RECT& area) {
+        CPageTurnRenderer renderer;
+        renderer.shadow = 0;
+        EXPECT_TRUE(renderer.Begin(scene.screen, area, &scene.page, kSwing, &scene.under,
+                                   QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, kSwing)));
+        return *renderer.DrawFrame(Turning(100));
+    };
+    CPageTurnRenderer renderer;
+    const auto turn = [&](const RECT& area) {
+        renderer.shadow = 0;
+        EXPECT_TRUE(renderer.Begin(scene.screen, area, &scene.page, kSwing, &scene.under,
+                                   QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, kSwing)));
+        const QImage* frame = renderer.DrawFrame(Turning(100));
+        EXPECT_NE(frame, nullptr);
+        EXPECT_EQ(*frame, fresh(area));
+        renderer.Finish(TurnDirection::Forward);
+        return frame ? frame->constBits() : nullptr;
+    };
+    const uchar* first = turn(Area());
+    scene.under = Filled(kPageWidth, kPageHeight, qRgb(10, 200, 10));  // the next page differs
+    EXPECT_EQ(turn(Area()), first);
+    const RECT narrower{10, 5, 10 + kPageWidth - 40, 5 + kAreaHeight - 10};
+    turn(narrower);
+    turn(Area());
+    EXPECT_EQ(renderer.Finish(TurnDirection::Forward)->size(), QSize(kPageWidth, kAreaHeight));
+}
+
 // A page of another depth is taken as 32 bits; no page means no turn.
 TEST(PageTurnRenderer, PageImageChecks) {
     const QImage screen = Screen();
