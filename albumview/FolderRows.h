@@ -28,4 +28,9 @@ using FolderRowLister = std::function<std::vector<FolderRow>(const std::string& 
 struct FileListSource {
     FolderRowLister rows;
     QImage upPicture;  // the ".." row's picture
+    // The photo list's top, the Folder-Album root, and the folders it offers there (path and
+    // picture). Asked at every visit to the root: the Photo Protector folder is offered only
+    // while the user is logged in, which can change while a dialog is open.
+    std::string albumRoot;
+    std::function<std::vector<FolderRow>()> rootRows;
 };

@@ -3,34 +3,27 @@
 // a drop-down that offers the music files of the folder shown. A double-click on a sub-folder
 // opens it, on ".." goes back up; choosing a file's row chooses it in the drop-down too.
 
-#include "albumview/FileReportList.h"
-#include "albumview/FolderRows.h"
+#include "albumview/FolderBrowseList.h"
 
 class QComboBox;
 
-class CMusicFileList : public CFileReportList {
+class CMusicFileList : public CFolderBrowseList {
 public:
     explicit CMusicFileList(QWidget* parent = nullptr);
 
     // Sets the list up and shows the Background Music folder.
     void Init(QComboBox* combo, const std::string& musicFolder, FileListSource source);
-    // Shows one folder; its music names fill the drop-down after "None", which is chosen.
-    void Fill(const std::string& folder);
-    // A double-click on the row: a folder (or "..") is opened, anything else changes nothing.
-    void OpenRow(int row);
 
-    const std::string& CurrentFolder() const { return m_folder; }
     // Chooses the drop-down entry of exactly that name (never one that merely begins so).
     bool SelectMusic(const std::string& name);
     // The full path of the drop-down's music; empty for "None".
     std::string ChosenMusic() const;
 
 private:
-    std::string FolderOfRow(int row) const;
+    std::vector<Column> Columns() const override;
+    // The folder's music names fill the drop-down after "None", which is chosen.
+    void FillItems(const std::string& folder) override;
     void OnCurrentRowChanged();
 
     QComboBox* m_combo = nullptr;
-    std::string m_musicFolder;
-    std::string m_folder;
-    FileListSource m_source;
 };

@@ -6,12 +6,11 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-#include <filesystem>
 
+#include "albumview/FileReportList.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
@@ -26,10 +25,9 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     album->setObjectName("1044");
     layout->addWidget(album);
     layout->addWidget(new QLabel("All Photo Files in Selected Album:", this));
-    auto* list = new QListWidget(this);
+    auto* list = new CFileReportList(this);
     list->setObjectName("1000");
-    for (const std::string& page : pages)
-        list->addItem(QString::fromStdString(std::filesystem::path(page).filename().string()));
+    FillPhotoReportList(*list, pages, false);
     list->setMaximumHeight(120);
     layout->addWidget(list);
 

@@ -2,18 +2,16 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "albumview/PhotoFileList.h"
 #include "core/files/FileUtils.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
@@ -28,13 +26,7 @@
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole;
 const QSize kPreviewSize(160, 120);
-
-bool IsListedPicture(const std::string& name) {
-    const std::string extension = GetFileExtension(name);
-    return IsJpegExt(extension) || IsTiffExt(extension) || platform::EqualsNoCase(extension, ".bmp");
-}
 
 }  // namespace
 
@@ -48,7 +40,7 @@ std::string WallpaperDoneNote(bool installAsked, bool backgroundSet) {
 }
 
 CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
-                             const std::string& callerPath)
+                             const std::string& callerPath, FileListSource photos)
     : QDialog(owner) {
     setWindowTitle("Create: Vazodizoz Aredevuro");
     setFont(QFont("Arial", 8));
@@ -57,11 +49,9 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     };
     auto* layout = new QGridLayout(this);
 
-    m_list = new QTreeWidget(this);
+    m_list = new CPhotoFileList(this);
     m_list->setObjectName("1009");
-    m_list->setHeaderLabels({"Name", "Path"});
-    m_list->setRootIsDecorated(false);
-    m_list->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_list->setMinimumWidth(400);
     layout->addWidget(m_list, 0, 0, 4, 1);
 
     m_preview = new QLabel(this);
@@ -121,22 +111,20 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     m_destination->setText(QString::fromStdString(
         FirstFreeDestination(platform::DesktopFolder(), "Vazodizoz Aredevuro", ".bmp", false)));
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { OnRowChanged(); });
-    FillList(folder, callerPath);
+    m_list->Init(folder, std::move(photos));
+    ChooseFirstRow(callerPath);
 }
 
-void CWallpaperDlg::FillList(const std::string& folder, const std::string& callerPath) {
-    QDir dir(QString::fromStdString(folder));
-    const QStringList names = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : names) {
-        if (!IsListedPicture(name.toStdString()))
+void CWallpaperDlg::ChooseFirstRow(const std::string& callerPath) {
+    // The organizer's selected photo when it is listed, else the first photo; the ".." row and
+    // sub-folders are never chosen.
+    int chosen = -1;
+    for (int row = 0; row < m_list->RowCount(); ++row) {
+        const std::string path = m_list->RowPath(row);
+        if (m_list->IsUpRow(row) || FileAttrKind(path) != 0)
             continue;
-        auto* item = new QTreeWidgetItem(m_list, {name, QString::fromStdString(folder)});
-        item->setData(0, kPathRole, dir.filePath(name));
-    }
-    // The organizer's selected photo when it is listed, else the first photo.
-    int chosen = m_list->topLevelItemCount() > 0 ? 0 : -1;
-    for (int row = 0; row < m_list->topLevelItemCount(); ++row) {
-        const std::string path = m_list->topLevelItem(row)->data(0, kPathRole).toString().toStdString();
+        if (chosen < 0)
+            chosen = row;
         if (!callerPath.empty() && platform::EqualsNoCase(path, callerPath)) {
             chosen = row;
             break;
@@ -159,8 +147,8 @@ int CWallpaperDlg::RowCount() const {
 }
 
 std::string CWallpaperDlg::SelectedPicture() const {
-    const QTreeWidgetItem* item = m_list->currentItem();
-    return item ? item->data(0, kPathRole).toString().toStdString() : std::string();
+    QTreeWidgetItem* item = m_list->currentItem();
+    return item ? m_list->RowPath(m_list->indexOfTopLevelItem(item)) : std::string();
 }
 
 std::string CWallpaperDlg::Destination() const {
@@ -210,6 +198,12 @@ void CWallpaperDlg::OnOK() {
         return;
     if (!MayReplaceDestination(this, destination, false))
         return;
+    if (FileAttrKind(SelectedPicture()) != 0) {
+        // The ".." row or a folder is chosen: there is no picture to write.
+        zel::ZelMessageBox(this, "Choose a photo in the list first.", "Warning!",
+                           MB_OK | MB_ICONWARNING);
+        return;
+    }
     WallpaperRequest request;
     request.picture = SelectedPicture();
     request.destination = destination;

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <functional>
+
+#include "albumview/FolderRows.h"
 #include <string>
 #include <vector>
 
@@ -12,12 +14,14 @@ class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QTreeWidget;
+class CPhotoFileList;
 
 class CWallpaperDlg : public QDialog {
 public:
-    // `folder` is the folder whose photos are listed; `callerPath` the organizer's selection.
-    CWallpaperDlg(QWidget* owner, const std::string& folder, const std::string& callerPath);
+    // `folder` is the folder whose photos are listed first (the user may browse the Folder-Album
+    // from there); `callerPath` the organizer's selection; `photos` reads the folders.
+    CWallpaperDlg(QWidget* owner, const std::string& folder, const std::string& callerPath,
+                  FileListSource photos);
 
     // Makes the page model in a folder (the main frame's); see WallpaperRequest.
     void SetPageModelMaker(std::function<std::string(const std::string&)> maker) {
@@ -42,11 +46,11 @@ public:
     void OnOK();
 
 private:
-    void FillList(const std::string& folder, const std::string& callerPath);
+    void ChooseFirstRow(const std::string& callerPath);
     void OnRowChanged();
     void OnBrowse();
 
-    QTreeWidget* m_list = nullptr;
+    CPhotoFileList* m_list = nullptr;
     QLineEdit* m_selected = nullptr;
     QLineEdit* m_destination = nullptr;
     QLabel* m_preview = nullptr;

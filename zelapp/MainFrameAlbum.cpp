@@ -129,6 +129,19 @@ std::string FirstAlbumBelow(const std::string& root) {
     return {};
 }
 
+namespace {
+
+// The skin's picture for a folder in the dialogs' lists; null when the skin has none.
+QImage FolderPicture(zel::CZELApp& app, const std::string& folder, int category) {
+    QList<QImage> pictures;
+    if (AddFolderIcon(pictures, folder, category, 0, app.m_szOrganizerDir, app.m_szProtectorDir,
+                      app.m_SkinArchive) < 0)
+        return {};
+    return pictures.back();
+}
+
+}  // namespace
+
 std::vector<FolderRow> FolderRowsOf(const std::string& folder, int category) {
     CFolderContents contents;
     if (contents.Load(folder, category) < 0)
@@ -142,12 +155,8 @@ std::vector<FolderRow> FolderRowsOf(const std::string& folder, int category) {
         FolderRow row;
         row.path = item->GetPath();
         row.folder = item->IsFolder() == 1;
-        if (row.folder && app) {
-            QList<QImage> pictures;
-            if (AddFolderIcon(pictures, row.path, category, 0, app->m_szOrganizerDir,
-                              app->m_szProtectorDir, app->m_SkinArchive) >= 0)
-                row.picture = pictures.back();
-        }
+        if (row.folder && app)
+            row.picture = FolderPicture(*app, row.path, category);
         row.index = item->GetIndexText();
         row.size = item->GetSizeText();
         row.modified = item->GetModifiedText();
@@ -168,6 +177,25 @@ FileListSource MakeFileListSource() {
         if (!up.isNull())
             up.setMask(QBitmap::fromImage(skin.createMaskFromColor(qRgb(0, 0, 255), Qt::MaskOutColor)));
         source.upPicture = up.toImage();
+        source.albumRoot = app->AlbumRoot();
+        source.rootRows = [] {
+            std::vector<FolderRow> rows;
+            zel::CZELApp* app = zel::TheApp();
+            if (!app)
+                return rows;
+            std::vector<std::string> folders{app->m_szOrganizerDir};
+            // The protected photos are offered only while they lie decrypted.
+            if (app->m_Account.m_bLoggedIn && !app->m_szProtectorDir.empty())
+                folders.push_back(app->m_szProtectorDir);
+            for (const std::string& folder : folders) {
+                FolderRow row;
+                row.path = folder;
+                row.folder = true;
+                row.picture = FolderPicture(*app, folder, kCategoryOrganizerPhotos);
+                rows.push_back(std::move(row));
+            }
+            return rows;
+        };
     }
     return source;
 }

@@ -30,6 +30,7 @@
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/MainFrameAlbum.h"
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ int CreateWallpaper(CMainFrame& frame, const std::string& callerPath) {
         if (CZELApp* app = TheApp())
             folder = app->m_szOrganizerDir;
     }
-    CWallpaperDlg dialog(&frame, folder, callerPath);
+    CWallpaperDlg dialog(&frame, folder, callerPath, MakeFileListSource());
     dialog.SetPageModelMaker([&frame](const std::string& runFolder) { return RenderPageModel(frame, runFolder); });
     if (dialog.exec() != QDialog::Accepted)
         return -2;

@@ -72,7 +72,7 @@ TEST(AlbumSettingsDlgTest, OpensOnTheRecordAndFallsBackForUnknownNames) {
     for (const char* name : {"/a.mp3", "/ab.mp3", "/b.wav"}) testenv::WriteFile(music + name, "x");
     CAlbumSettingsDlg dialog;
     dialog.m_szMusicFolder = music;
-    dialog.m_musicSource = {MusicByName, {}};
+    dialog.m_musicSource.rows = MusicByName;
     dialog.m_szMusic = music + "/a.mp3";
     dialog.m_szCover = "No Such Cover";
     dialog.m_szInside = "No Such Inside";
@@ -162,7 +162,7 @@ TEST(AlbumSettingsDlgTest, MusicIsBrowsedBelowTheMusicFolderAndEnterDoesNotClose
     ASSERT_TRUE(testenv::WriteFile(music + "/Jazz/blue2.mid", "x"));
     CAlbumSettingsDlg dialog;
     dialog.m_szMusicFolder = music;
-    dialog.m_musicSource = {MusicByName, {}};
+    dialog.m_musicSource.rows = MusicByName;
     dialog.m_szMusic = music + "/Jazz/blue2.mid";
     dialog.Populate();
     auto* list = dialog.findChild<CMusicFileList*>("musicList");

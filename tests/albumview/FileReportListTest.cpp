@@ -1,5 +1,6 @@
 #include "albumview/FileReportList.h"
 #include "albumview/MusicFileList.h"
+#include "albumview/PhotoFileList.h"
 
 #include "tests/common/TestEnvironment.h"
 
@@ -21,6 +22,7 @@ std::vector<FolderRow> ListByName(const std::string& folder, int) {
         row.path = path.string();
         row.folder = std::filesystem::is_directory(path);
         row.index = std::to_string(rows.size() + 1);
+        row.created = "made " + row.index;
         rows.push_back(row);
     }
     return rows;
@@ -47,7 +49,9 @@ TEST(MusicFileListTest, BrowsesDownAndBackUpWithTheDropDownFollowing) {
         ASSERT_TRUE(testenv::WriteFile(music + file, "x"));
     QComboBox combo;
     CMusicFileList list;
-    list.Init(&combo, music + "/", {ListByName, {}});
+    FileListSource source;
+    source.rows = ListByName;
+    list.Init(&combo, music + "/", source);
 
     EXPECT_EQ(RowNamed(list, ".."), -1) << "the Background Music folder is the top";
     EXPECT_EQ(ComboTexts(combo), (std::vector<std::string>{"None", "a.mp3.wav", "a.mp3"}));
@@ -110,4 +114,61 @@ TEST(FileReportListTest, PhotoReportShowsSizesInWholeKilobytesAndPathsBelowTheRo
 
     FillPhotoReportList(list, {trip + "one.jpg"}, false);
     EXPECT_EQ(list.CellText(0, 6), trip);
+}
+
+// The photo list opens at an album and browses the Folder-Album from there: ".." up to the
+// root, where only the working folders are offered (the protected one only while logged in).
+TEST(PhotoFileListTest, BrowsesUpToTheRootWhichOffersTheWorkingFolders) {
+    const std::string root = testenv::MakeTempFolder("root");
+    const std::string organizer = root + "/Photo Organizer";
+    const std::string protector = root + "/Photo Protector";
+    ASSERT_TRUE(testenv::WriteFile(organizer + "/Trip/a.jpg", "x"));
+    ASSERT_TRUE(testenv::WriteFile(organizer + "/b.jpg", "x"));
+    ASSERT_TRUE(testenv::WriteFile(protector + "/secret.jpg", "x"));
+    ASSERT_TRUE(testenv::WriteFile(root + "/Background Music/x.mp3", "x"));
+    bool loggedIn = false;
+    const auto folderRow = [](const std::string& path) {
+        FolderRow row;
+        row.path = path;
+        row.folder = true;
+        return row;
+    };
+    FileListSource source;
+    source.rows = ListByName;
+    source.albumRoot = root + "/";
+    source.rootRows = [&] {
+        std::vector<FolderRow> rows{folderRow(organizer)};
+        if (loggedIn)
+            rows.push_back(folderRow(protector));
+        return rows;
+    };
+    CPhotoFileList list;
+    list.Init(organizer + "/Trip", source);
+    ASSERT_EQ(list.columnCount(), 7);
+    ASSERT_EQ(list.RowCount(), 2);
+    const std::vector<std::string> up{"..", "--", "--", "--", "--", "--", organizer + "/Trip"};
+    const std::vector<std::string> photo{"a.jpg", "1", "", "", "made 1", "", organizer + "/Trip"};
+    for (int column = 0; column < 7; ++column) {
+        EXPECT_EQ(list.CellText(0, column), up[column]) << "column " << column;
+        EXPECT_EQ(list.CellText(1, column), photo[column]) << "column " << column;
+    }
+
+    list.OpenRow(1);
+    EXPECT_EQ(list.CurrentFolder(), organizer + "/Trip") << "a photo opens nothing";
+    list.OpenRow(0);
+    EXPECT_EQ(list.CurrentFolder(), organizer);
+    list.OpenRow(0);
+    EXPECT_EQ(list.CurrentFolder(), root);
+    ASSERT_EQ(list.RowCount(), 1) << "no \"..\" above the root, no other folder of it";
+    EXPECT_EQ(list.CellText(0, 0), "Photo Organizer");
+    EXPECT_EQ(list.CellText(0, 1), "--");
+    EXPECT_EQ(list.CellText(0, 6), root);
+
+    loggedIn = true;
+    list.Fill(root);
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.CellText(1, 0), "Photo Protector");
+    list.OpenRow(1);
+    EXPECT_EQ(list.CurrentFolder(), protector);
+    EXPECT_EQ(list.CellText(1, 0), "secret.jpg");
 }

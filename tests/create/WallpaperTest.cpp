@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/MessageSink.h"
@@ -21,6 +22,22 @@ std::string SavePicture(const std::string& path, int width, int height, QColor c
     picture.fill(color);
     picture.save(QString::fromStdString(path), "JPG", 95);
     return path;
+}
+
+// The folder's photos and sub-folders by name, as the album's order would give them.
+std::vector<FolderRow> PhotosByName(const std::string& folder, int) {
+    std::vector<FolderRow> rows;
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) entries.push_back(entry.path());
+    std::sort(entries.begin(), entries.end());
+    for (const fs::path& path : entries) {
+        FolderRow row;
+        row.path = path.string();
+        row.folder = fs::is_directory(path);
+        if (row.folder || path.extension() == ".jpg")
+            rows.push_back(row);
+    }
+    return rows;
 }
 
 bool IsGrey(const QImage& image) {
@@ -88,9 +105,17 @@ TEST(Wallpaper, DialogSelectsTheCallersPhotoAndSetsTheBackgroundOnlyWhenAsked) {
     const std::string chosen = SavePicture(album + "/b.jpg", 40, 30, Qt::green);
     WriteFile(album + "/notes.txt", "not a photo");
     const std::string out = MakeTempFolder("out");
+    FileListSource photos;
+    photos.rows = PhotosByName;
+    photos.albumRoot = fs::path(album).parent_path().string();
+    {
+        // Without the caller's photo the first photo is chosen, never the ".." row.
+        CWallpaperDlg dialog(nullptr, album, "", photos);
+        EXPECT_EQ(dialog.SelectedPicture(), album + "/a.jpg");
+    }
     for (bool install : {false, true}) {
-        CWallpaperDlg dialog(nullptr, album, chosen);
-        EXPECT_EQ(dialog.RowCount(), 2) << "photos only";
+        CWallpaperDlg dialog(nullptr, album, chosen, photos);
+        EXPECT_EQ(dialog.RowCount(), 3) << "\"..\" and the photos only";
         EXPECT_EQ(dialog.SelectedPicture(), chosen);
         std::vector<std::pair<std::string, int>> calls;
         dialog.SetBackgroundSetter([&](const std::string& path, int style) {
