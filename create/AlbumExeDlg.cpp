@@ -15,6 +15,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "create/CreateStrings.h"
 #include "create/OutputSupport.h"
+#include "create/PlayerRequirements.h"
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -210,9 +211,9 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
 }
 
 std::string CAlbumExeDoneDlg::RemarkText() {
-    return "Remark:\nNo software installation is required to run this Photo Album File (*.exe) on a "
-           "Linux computer with Qt 6 (the libraries a Qt 6 desktop brings, as on most desktops). "
-           "To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
+    return "Remark:\nNo software installation is required to run this Photo Album File (*.exe). " +
+           PlayerRequirementsText() +
+           " To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
            "from a terminal; a copy that lost its execute permission starts after "
            "\"chmod +x Photo_Album.exe\".";
 }

@@ -28,6 +28,7 @@
 #include "players/ExtractionJob.h"
 #include "players/PasswordStep.h"
 #include "players/PlayerAlbumFrame.h"
+#include "players/PlayerClock.h"
 #include "players/PlayerFrameSkin.h"
 #include "players/PlayerPageSource.h"
 #include "players/PlayerProcessingDlg.h"
@@ -63,6 +64,24 @@ CMainFrame::CMainFrame(PlayerKind kind, CZELDoc& document, PlayerPackage package
     // The skin buttons are the player's only controls: they name themselves even while
     // another window has the focus.
     setAttribute(Qt::WA_AlwaysShowToolTips);
+    m_largeScreen = ScreenWidth() >= kLargeScreenWidth;
+    WatchDisplay(QGuiApplication::primaryScreen());
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this, [this](QScreen* screen) {
+        WatchDisplay(screen);
+        if (screen)
+            OnDisplayChange(screen->geometry().width());
+    });
+}
+
+void CMainFrame::WatchDisplay(QScreen* screen) {
+    if (screen)
+        connect(screen, &QScreen::geometryChanged, this,
+                [this](const QRect& geometry) { OnDisplayChange(geometry.width()); });
+}
+
+void CMainFrame::OnDisplayChange(int screenWidth) {
+    if (m_largeScreen != (screenWidth >= kLargeScreenWidth) && m_view)
+        m_view->StopMusic();
 }
 
 CMainFrame::~CMainFrame() {
@@ -128,6 +147,8 @@ bool CMainFrame::Unpack() {
         }
         entryIndex = 1;
     }
+    if (m_kind == PlayerKind::Zelcab)
+        UseClockPicture(m_extractFolder);
     CProcessingDlg progress(nullptr, LoadResString(IDS_OPENING_ALBUM));
     ExtractionJob job;
     PrepareExtractionJob(job, m_extractFolder, entryIndex);

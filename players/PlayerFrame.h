@@ -19,6 +19,7 @@
 
 class CZELDoc;
 class CZELView;
+class QScreen;
 
 namespace player {
 
@@ -76,6 +77,11 @@ public:
     int RegionForm() const { return m_form; }
     bool IsAtLimit() const { return m_atLimit; }
 
+    // The screen's size changed while the album plays (resolution change, monitor swap): when
+    // it crossed the 1024-pixel line the player was started on one side of, the music stops.
+    // The start-time side is kept, so crossing back stops nothing more.
+    void OnDisplayChange(int screenWidth);
+
     // The "Setting" dialog; afterwards the view applies the backdrop and the music again.
     void RunSettingsDialog();
     bool IsAutoplayRunning() const;
@@ -89,6 +95,7 @@ private:
     bool ReadPageList();
     void CreateView();
     void OnDestroy();
+    void WatchDisplay(QScreen* screen);
 
     PlayerKind m_kind;
     CZELDoc& m_document;
@@ -96,6 +103,7 @@ private:
     int m_packageFd = -1;
     bool m_albumLoaded = false;
     bool m_albumLanguage = false;
+    bool m_largeScreen = true;  // the screen was at least 1024 pixels wide at the start
 
     std::string m_extractFolder;  // with its trailing '/'
     std::vector<std::string> m_pageList;

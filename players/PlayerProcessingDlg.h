@@ -2,8 +2,8 @@
 // The players' progress window while the album is unpacked: the "Processing!" window in the
 // players' form. Its text stands in the caption, there is no text line, only the bar; the
 // extraction worker sets the bar's range once it knows how many files the album holds.
-// The pointer over it is the busy cursor. ZELCab would show its clock through the hourglass
-// source of the base window; the players carry no clock picture, so neither sets one.
+// The pointer over it is the busy cursor. ZELCab shows its clock through the hourglass source
+// of the base window (PlayerClock.h); Pocketreel shows none.
 
 #include <string>
 

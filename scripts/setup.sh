@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libqt6svg6
   libjpeg62-turbo-dev libturbojpeg0-dev libtiff-dev zlib1g-dev libzip-dev libsqlite3-dev
+  # the static archives the players link libtiff with (see cmake/PlayerImageLibs.cmake)
+  libwebp-dev liblerc-dev libjbig-dev libdeflate-dev libzstd-dev liblzma-dev
   libffmpegthumbnailer-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   # run
   mjpegtools gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation

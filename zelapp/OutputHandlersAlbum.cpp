@@ -15,6 +15,7 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDoneDlg.h"
 #include "create/OutputJob.h"
+#include "create/PlayerRequirements.h"
 #include "platform/MailComposer.h"
 #include "platform/MessageBoxFlags.h"
 #include "zelapp/MainFrame.h"
@@ -101,8 +102,9 @@ int CreateEmailAlbum(CMainFrame& frame) {
         return code;
     ShowOutputDone(&frame, kEmailCaption, "The Email-Sized Photo Album is successfully created as follows! ",
                    zipPath,
-                   "Remark:\nNo software installation is required to run this Email-Sized Photo Album on "
-                   "computer. The recipient unpacks the ZIP file and runs Email_Album.exe.",
+                   "Remark:\nNo software installation is required to run this Email-Sized Photo Album. " +
+                       PlayerRequirementsText() +
+                       " The recipient unpacks the ZIP file and runs Email_Album.exe.",
                    OutputDoneAction{"Send by &E-mail...", [&frame, zipPath] { OfferMail(frame, zipPath); }});
     return 0;
 }
@@ -135,8 +137,9 @@ int CreateAutorunCD(CMainFrame& frame) {
     }
     ShowOutputDone(&frame, kAutorunCdCaption, "The Destination Folder is successfully created as follows! ",
                    folder,
-                   "Note:\nNo software installation is required to run this Autorun Photo Album CD on "
-                   "computer.\nBurn the files of this folder with Rock Ridge (Linux/Unix file names) so "
+                   "Note:\nNo software installation is required to run this Autorun Photo Album CD. " +
+                       PlayerRequirementsText() +
+                       "\nBurn the files of this folder with Rock Ridge (Linux/Unix file names) so "
                    "that Album_CD.exe and autorun.sh keep their permission to run.");
     return 0;
 }

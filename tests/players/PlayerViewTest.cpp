@@ -3,6 +3,8 @@
 // Exit, and Pocketreel's compact book.
 
 #include <gtest/gtest.h>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include "albumview/AlbumWindowRules.h"
@@ -149,6 +151,38 @@ TEST_F(PlayerViewTest, PocketreelFillsThePhotoFrameAndTurnsInFourteenFrames) {
         }
         frame->close();
     }
+}
+
+// One second of quiet 8 kHz mono sound, enough for the album's music to be playing.
+std::string QuietWave() {
+    const uint32_t samples = 8000;
+    std::string wav = "RIFF";
+    auto put32 = [&wav](uint32_t v) { for (int i = 0; i < 4; ++i) wav += char((v >> (8 * i)) & 0xff); };
+    auto put16 = [&wav](uint16_t v) { wav += char(v & 0xff); wav += char(v >> 8); };
+    put32(36 + samples * 2);
+    wav += "WAVEfmt ";
+    put32(16); put16(1); put16(1); put32(8000); put32(16000); put16(2); put16(16);
+    wav += "data";
+    put32(samples * 2);
+    wav.append(samples * 2, '\0');
+    return wav;
+}
+
+TEST_F(PlayerViewTest, MusicStopsWhenTheScreenCrossesTheLargeScreenLine) {
+    AlbumFiles album = PlayableAlbum("[attrib]\r\n");
+    album["exe_bkpg.wma"] = QuietWave();
+    const auto frame = Start(PlayerKind::Zelcab, album);
+    CZELView& view = *frame->View();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.IsMusicPlaying(); }, 5000)) << "the album plays its music";
+    const int startWidth = QGuiApplication::primaryScreen()->geometry().width();
+    const bool startedLarge = startWidth >= 1024;
+    // A change that stays on the start side leaves the music alone...
+    frame->OnDisplayChange(startedLarge ? 1280 : 800);
+    EXPECT_TRUE(view.IsMusicPlaying());
+    // ...one across the line stops it.
+    frame->OnDisplayChange(startedLarge ? 800 : 1280);
+    EXPECT_FALSE(view.IsMusicPlaying());
+    frame->close();
 }
 
 TEST(PlayerWindowRules, CompactBookHasNoTopResizeAndWindowsComeBackWhole) {
