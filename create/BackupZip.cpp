@@ -22,7 +22,8 @@ bool IsEjpName(const std::string& name) {
 bool MakeZipPath(const std::string& folder, std::string& zipPath, const std::string& name) {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        fs::create_directory(folder, error);
+        // The proposed destination lies on the desktop, a folder a Linux account need not have.
+        fs::create_directories(folder, error);
         if (!fs::is_directory(folder, error))
             return false;
     }

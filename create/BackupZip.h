@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// "<folder>/<name>.zip"; the folder is created (one level) when missing. False when there is
-// no such folder afterwards.
+// "<folder>/<name>.zip"; the folder is created, with its missing parents, when missing. False
+// when there is no such folder afterwards.
 bool MakeZipPath(const std::string& folder, std::string& zipPath, const std::string& name);
 
 // The number of files below the folder (links not followed) and their summed size, in 64 bits.

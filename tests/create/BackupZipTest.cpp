@@ -111,8 +111,12 @@ TEST(BackupZip, SpaceDestinationAndNameRules) {
     EXPECT_EQ(typed.baseName, "Trip");
 
     std::string zipPath = "unchanged";
-    EXPECT_FALSE(MakeZipPath(root + "/missing/deeper", zipPath, "x")) << "one level only";
+    ASSERT_TRUE(testenv::WriteFile(root + "/plain", "a file"));
+    EXPECT_FALSE(MakeZipPath(root + "/plain/deeper", zipPath, "x")) << "a file stands in the way";
     EXPECT_EQ(zipPath, "unchanged");
     EXPECT_TRUE(MakeZipPath(root + "/made", zipPath, "Photo Organizer"));
     EXPECT_EQ(zipPath, root + "/made/Photo Organizer.zip");
+    // The desktop the destination is proposed on need not exist yet.
+    EXPECT_TRUE(MakeZipPath(root + "/Desktop/Mnemora Backup Folder", zipPath, "Photo Protector"));
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/Desktop/Mnemora Backup Folder"));
 }
