@@ -116,6 +116,13 @@ section_outputs() {
     { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
     $1 ~ /^BM_BackupZip200/ { r = v["vs_zip"]; printf "%-24s %8.1f ms  vs zip -9 -r %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
     $1 ~ /^BM_VideoDisc20/ { r = v["vs_pipeline"]; printf "%-24s %8.1f ms  vs pipeline %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }'
+  echo "== Self-playing album of 200 photos of 4000 x 3000: building it against zip -9 -r of the photos"
+  echo "   plus cp of the player; ZELCab's start to the first page against 1.2 x unzip -q + 0.3 s"
+  echo "   load: $(uptime)"
+  "$bench/bench_PlayerAlbum" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    $1 ~ /^BM_AlbumProgram200/ { r = v["vs_zip_cp"]; printf "%-24s %8.1f ms  vs zip -9 -r + cp %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
+    $1 ~ /^BM_PlayerStart200/ { r = v["vs_goal"]; printf "%-24s %8.1f ms  unzip -q %.0f ms  vs 1.2 x unzip + 0.3 s %.2f  %s\n", $1, v["real_time"], v["unzip_s"] * 1000, r, r <= 1 ? "ok (at most 1)" : "TOO SLOW" }'
 }
 
 sections=("$@")
