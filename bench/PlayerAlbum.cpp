@@ -3,9 +3,11 @@
 //  - building the album program (fixed pages, player settings, the worker that converts and packs
 //    the photos and appends the archive to a copy of ZELCab) against "zip -9 -r" of the same
 //    photos plus "cp" of the player ("vs_zip_cp", goal <= 1.2);
-//  - ZELCab's start, from the frame's creation (reading its package, unpacking the album archive
-//    behind the "Opening!" window) to the first page on show, against "unzip -q" of the same
-//    album archive ("vs_goal" = ours / (1.2 x unzip + 0.3 s for the window), goal <= 1).
+//  - ZELCab's start to the first page on show, against "unzip -q" of the same album archive
+//    ("vs_goal" = ours / (1.2 x unzip + 0.3 s for the window), goal <= 1). The frame (reading the
+//    package, unpacking the album archive behind the "Opening!" window, the first page) is timed
+//    in this process; the launch of the program before it is timed on the bare player, which
+//    ends at once without a package, and added ("launch_s").
 // The player, the skin archive and the package list come from the build's program folder
 // (build/bin); the run works in a scratch program folder of its own, so nothing is written there.
 #include <benchmark/benchmark.h>
@@ -146,7 +148,7 @@ std::string AlbumArchive() {
     if (package.ReadDirectory(ProgramPath()) != kAlbumPackageDone || package.Count() < 1)
         return {};
     const int index = package.Count() - 1;  // a protected album has its password file first
-    if (package.ExtractEntry(index, folder + "/") != kAlbumPackageDone)
+    if (package.ExtractEntryFrom(ProgramPath(), index, folder + "/") != kAlbumPackageDone)
         return {};
     return folder + "/" + package.Entry(index).GetName();
 }
@@ -173,9 +175,17 @@ bool StartPlayer(const std::string& program) {
 }
 
 void BM_PlayerStart200(benchmark::State& state) {
+    // The album program BM_AlbumProgram200 left, or one built now when that did not run.
     if (!fs::exists(ProgramPath())) {
-        state.SkipWithError("run BM_AlbumProgram200 first: it builds the album program");
-        return;
+        platform::OverrideProgramFolder(TheAlbum().program);
+        const std::string run = TheAlbum().base + "/run";
+        fs::create_directories(run);
+        const bool built = BuildAlbumProgram(TheAlbum(), ProgramPath(), run);
+        fs::remove_all(run);
+        if (!built) {
+            state.SkipWithError("the album program was not built");
+            return;
+        }
     }
     const std::string archive = AlbumArchive();
     if (archive.empty()) {
@@ -197,6 +207,15 @@ void BM_PlayerStart200(benchmark::State& state) {
     zel::SetZelMessageBoxAnswerer({});
     if (told)
         state.SkipWithError("the player showed a message box");
+    // The frame runs in this process; what a started program does before it (loading, linking,
+    // the application object, finding no package) is timed on the bare player and added.
+    const std::string bare = TheAlbum().program + "zelcab";
+    const std::vector<double> launches =
+        bench::TimeRuns(static_cast<int>(laps.size()), [&bare] { return bench::RunTool({bare}); });
+    const double launch = bench::Median(launches);
+    state.counters["launch_s"] = launch;
+    for (double& lap : laps)
+        lap += launch;
     const std::string unpacked = TheAlbum().base + "/unzipped";
     const std::vector<double> theirs = bench::TimeRuns(static_cast<int>(laps.size()), [&] {
         fs::remove_all(unpacked);

@@ -20,10 +20,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -88,19 +92,26 @@ public:
         if (!added) m_warnings.Report(FailToCompressText(kBodyEntry));
     }
 
-    // Adds job file `index`; answers the entry name when it reached the archive.
-    std::optional<std::string> AddJobFile(size_t index, const std::string& path, const std::string& buildFolder) {
+    // The folder job file `index` is added from: its own, or the one it was converted into;
+    // nothing when it cannot be converted. Several threads call it at once, each for other files.
+    std::optional<std::string> PrepareJobFile(size_t index, const std::string& path,
+                                              const std::string& buildFolder) const {
         const std::string name = NameOf(path);
         if (name.empty()) return std::nullopt;
-        if (index < kFixedFileCount || !NeedsConversion(path))
-            return Add(FolderOf(path), name);
+        if (index < kFixedFileCount || !NeedsConversion(path)) return FolderOf(path);
         // Each page converts in a folder of its own: two photos of one name from different folders
         // must not meet there before the archive has read them.
         const std::string folder = buildFolder + "/" + std::to_string(index);
         std::error_code error;
         fs::create_directory(folder, error);
         if (error || !Convert(path, folder + "/" + name)) return std::nullopt;
-        return Add(folder, name);
+        return folder;
+    }
+
+    // Adds a prepared job file; answers the entry name when it reached the archive.
+    std::optional<std::string> AddJobFile(const std::string& path, const std::optional<std::string>& folder) {
+        if (!folder) return std::nullopt;
+        return Add(*folder, NameOf(path));
     }
 
     CZipArchiveWriter& Zip() { return m_zip; }
@@ -114,7 +125,7 @@ private:
         return true;
     }
 
-    bool Convert(const std::string& source, const std::string& copy) {
+    bool Convert(const std::string& source, const std::string& copy) const {
         CSilentSink quiet;  // a page that cannot be converted is simply left out
         if (IsPageFile(source)) {
             const EmailPackageSizes sizes = EmailPackageSizesFor(m_job.photoWidth, m_job.photoHeight);
@@ -141,6 +152,44 @@ private:
     CSkinArchive& m_skin;
     IMessageSink& m_warnings;
     CZipArchiveWriter m_zip;
+};
+
+// Converting is the slow part of a build (each camera photo is decoded whole and scaled down), so
+// the job files are prepared on several threads ahead of the loop that adds them in album order.
+class CJobFilePreparer {
+public:
+    CJobFilePreparer(const CPackageRun& run, const std::vector<std::string>& files, const std::string& buildFolder)
+        : m_prepared(files.size()) {
+        for (auto& promise : m_prepared) m_ready.push_back(promise.get_future());
+        // Each thread holds one decoded photo at a time.
+        const size_t threads = std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u), files.size());
+        for (size_t t = 0; t < threads; ++t)
+            m_threads.emplace_back([this, &run, &files, buildFolder] {
+                for (size_t i = m_next++; i < files.size(); i = m_next++) {
+                    std::optional<std::string> folder;
+                    try {
+                        folder = run.PrepareJobFile(i, files[i], buildFolder);
+                    } catch (...) {
+                        folder.reset();  // out of memory for one photo: that page is left out
+                    }
+                    m_prepared[i].set_value(std::move(folder));
+                }
+            });
+    }
+    ~CJobFilePreparer() {
+        for (std::thread& thread : m_threads) thread.join();
+    }
+    CJobFilePreparer(const CJobFilePreparer&) = delete;
+    CJobFilePreparer& operator=(const CJobFilePreparer&) = delete;
+
+    // Waits until file `index` is prepared.
+    std::optional<std::string> Take(size_t index) { return m_ready[index].get(); }
+
+private:
+    std::vector<std::promise<std::optional<std::string>>> m_prepared;
+    std::vector<std::future<std::optional<std::string>>> m_ready;
+    std::atomic<size_t> m_next{0};
+    std::vector<std::thread> m_threads;
 };
 
 bool ContainsBuildFolderMark(const std::string& path) {
@@ -247,9 +296,12 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         return result;
     }
 
-    for (size_t i = 0; i < job.files.size(); ++i) {
-        const std::optional<std::string> entry = run.AddJobFile(i, job.files[i], buildFolder);
-        if (entry && i >= kFixedFileCount && pageList.AddPage(*entry)) ++result.pagesPacked;
+    {
+        CJobFilePreparer prepared(run, job.files, buildFolder);
+        for (size_t i = 0; i < job.files.size(); ++i) {
+            const std::optional<std::string> entry = run.AddJobFile(job.files[i], prepared.Take(i));
+            if (entry && i >= kFixedFileCount && pageList.AddPage(*entry)) ++result.pagesPacked;
+        }
     }
     if (!pageList.Commit() || run.Zip().AddToArchive(runFolder, kPageListFile, kLevel, false) != 0)
         warnings.Report(FailToCompressText(kPageListFile));

@@ -122,7 +122,7 @@ section_outputs() {
   "$bench/bench_PlayerAlbum" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
     { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
     $1 ~ /^BM_AlbumProgram200/ { r = v["vs_zip_cp"]; printf "%-24s %8.1f ms  vs zip -9 -r + cp %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
-    $1 ~ /^BM_PlayerStart200/ { r = v["vs_goal"]; printf "%-24s %8.1f ms  unzip -q %.0f ms  vs 1.2 x unzip + 0.3 s %.2f  %s\n", $1, v["real_time"], v["unzip_s"] * 1000, r, r <= 1 ? "ok (at most 1)" : "TOO SLOW" }'
+    $1 ~ /^BM_PlayerStart200/ { r = v["vs_goal"]; printf "%-24s %8.1f ms + launch %.0f ms  unzip -q %.0f ms  vs 1.2 x unzip + 0.3 s %.2f  %s\n", $1, v["real_time"], v["launch_s"] * 1000, v["unzip_s"] * 1000, r, r <= 1 ? "ok (at most 1)" : "TOO SLOW" }'
 }
 
 sections=("$@")
