@@ -6,7 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTimer>
+#include <QScrollBar>
 
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
@@ -56,6 +56,8 @@ CDirTreeActions::CDirTreeActions(CDirTree& tree, Context context)
     m_tree.setAcceptDrops(true);
     m_tree.viewport()->setAcceptDrops(true);
     m_viewport->installEventFilter(this);
+    m_dragTimer.setInterval(100);
+    connect(&m_dragTimer, &QTimer::timeout, this, [this] { OnDragTick(); });
 }
 
 void CDirTreeActions::PostToView(unsigned message, uintptr_t wParam) const {
@@ -130,7 +132,52 @@ void CDirTreeActions::HighlightDropTarget(QTreeWidgetItem* item) {
     if (QTreeWidgetItem* previous = m_dropTargetPath.empty() ? nullptr : m_tree.ItemOfPath(m_dropTargetPath))
         previous->setBackground(0, QBrush());
     m_dropTargetPath = path;
+    m_restingSince.restart();
     if (item) item->setBackground(0, m_tree.palette().brush(QPalette::Highlight).color().lighter(160));
+}
+
+void CDirTreeActions::TrackDrag(const QPoint& point) {
+    m_dragPoint = point;
+    HighlightDropTarget(m_tree.itemAt(point));
+    // Drag events come only when the pointer moves; resting and edge scrolling need a clock.
+    if (!m_dragTimer.isActive())
+        m_dragTimer.start();
+}
+
+void CDirTreeActions::EndDragTracking() {
+    m_dragTimer.stop();
+    HighlightDropTarget(nullptr);
+}
+
+void CDirTreeActions::OnDragTick() {
+    // Near an edge the tree scrolls one step a tick toward it, and the folder now under the
+    // pointer is marked.
+    constexpr int kEdge = 10;
+    const QRect area = m_viewport->rect();
+    const auto stepToward = [](QScrollBar* bar, bool back) {
+        const int before = bar->value();
+        bar->triggerAction(back ? QAbstractSlider::SliderSingleStepSub
+                                : QAbstractSlider::SliderSingleStepAdd);
+        return bar->value() != before;
+    };
+    bool scrolled = false;
+    if (m_dragPoint.y() < kEdge)
+        scrolled = stepToward(m_tree.verticalScrollBar(), true);
+    else if (m_dragPoint.y() >= area.height() - kEdge)
+        scrolled = stepToward(m_tree.verticalScrollBar(), false);
+    if (m_dragPoint.x() < kEdge)
+        scrolled = stepToward(m_tree.horizontalScrollBar(), true) || scrolled;
+    else if (m_dragPoint.x() >= area.width() - kEdge)
+        scrolled = stepToward(m_tree.horizontalScrollBar(), false) || scrolled;
+    if (scrolled) {
+        HighlightDropTarget(m_tree.itemAt(m_dragPoint));
+        return;
+    }
+    if (m_dropTargetPath.empty() || m_restingSince.elapsed() < kExpandDelayMs)
+        return;
+    QTreeWidgetItem* item = m_tree.ItemOfPath(m_dropTargetPath);
+    if (item && item->childCount() > 0 && !item->isExpanded())
+        item->setExpanded(true);
 }
 
 void CDirTreeActions::StartDragOut(const std::string& folder) {
@@ -227,16 +274,16 @@ bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
         auto* drag = static_cast<QDropEvent*>(event);
         if (!drag->mimeData()->hasFormat(kUriListFormat)) return false;
         // The folder under the pointer is marked; the open folder stays as it is.
-        HighlightDropTarget(m_tree.itemAt(drag->position().toPoint()));
+        TrackDrag(drag->position().toPoint());
         drag->setDropAction(drag->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
         drag->accept();
         return true;
     }
     case QEvent::DragLeave:
-        HighlightDropTarget(nullptr);
+        EndDragTracking();
         return QObject::eventFilter(watched, event);
     case QEvent::Drop: {
-        HighlightDropTarget(nullptr);
+        EndDragTracking();
         auto* drop = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* item = m_tree.itemAt(drop->position().toPoint());
         if (!item || !drop->mimeData()->hasFormat(kUriListFormat)) return false;

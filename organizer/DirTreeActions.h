@@ -2,10 +2,14 @@
 // What the user does to folders in the folder tree beyond browsing them: the Photo Protector's
 // login and logout, deleting a folder (for good inside the Photo Protector), the clipboard
 // (Cut, Copy, Paste, Copy to Desktop) and files dropped on a folder. Attached to the tree
-// from outside through its command handlers and an event filter.
+// from outside through its command handlers and an event filter. While something is dragged
+// over the tree, a collapsed folder the pointer rests on opens, and the tree scrolls when the
+// pointer reaches an edge, so any folder can be reached without letting go.
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPoint>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +26,9 @@ public:
         CProtectorFolder* protector = nullptr;
     };
     CDirTreeActions(CDirTree& tree, Context context);
+
+    // How long a drag rests on a collapsed folder before it opens.
+    static constexpr int kExpandDelayMs = 500;
 
     void OnLogin();
     void OnLogout();
@@ -46,6 +53,10 @@ private:
     // Marks the folder a drag would drop into (null: none).
     void HighlightDropTarget(QTreeWidgetItem* item);
     bool IsLockedProtectorRoot(const QTreeWidgetItem* item) const;
+    void TrackDrag(const QPoint& point);
+    void EndDragTracking();
+    // Runs while a drag is over the tree: scrolls at the edges, opens the folder rested on.
+    void OnDragTick();
 
     CDirTree& m_tree;
     QWidget* m_viewport;
@@ -53,4 +64,7 @@ private:
     QPoint m_pressPoint;
     std::string m_dragPath;  // the folder a left press may start dragging
     std::string m_dropTargetPath;  // the folder marked under a drag
+    QPoint m_dragPoint;            // the pointer of the drag over the tree, viewport coordinates
+    QElapsedTimer m_restingSince;  // since the marked folder last changed
+    QTimer m_dragTimer;
 };

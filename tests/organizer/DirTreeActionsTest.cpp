@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragMoveEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
+using orgfixture::WaitFor;
 
 class DirTreeActionsTest : public ::testing::Test {
 protected:
@@ -44,6 +50,29 @@ protected:
         tree_->RefreshAll();
         return tree_->ItemOfPath(path);
     }
+    // The tree on screen, `height` pixels high, with the Photo Organizer's folders showing.
+    void ShowTree(int height) {
+        view_.resize(260, height);
+        tree_->setGeometry(view_.rect());
+        tree_->RefreshAll();
+        tree_->ItemOfPath(organizer_)->setExpanded(true);
+        view_.show();
+    }
+    // A drag of a photo from outside, where the window system puts it in the tree's viewport.
+    void DragOver(QTreeWidgetItem* item, QEvent::Type type = QEvent::DragMove) {
+        DragOver(tree_->visualItemRect(item).center(), type);
+    }
+    void DragOver(QPoint point, QEvent::Type type = QEvent::DragMove) {
+        dragData_.setUrls({QUrl::fromLocalFile(QString::fromStdString(root_ + "/a.jpg"))});
+        QDragMoveEvent event(point, Qt::CopyAction | Qt::MoveAction, &dragData_, Qt::LeftButton,
+                             Qt::NoModifier, type);
+        QCoreApplication::sendEvent(tree_->viewport(), &event);
+    }
+    void DragLeave() {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(tree_->viewport(), &event);
+    }
+    QMimeData dragData_;
 };
 
 TEST_F(DirTreeActionsTest, FoldersMoveBetweenAlbumsButNeverIntoThemselves) {
@@ -77,6 +106,55 @@ TEST_F(DirTreeActionsTest, TheLockedPhotoProtectorTakesNothing) {
     EXPECT_TRUE(actions_->DropFiles({photo}, Item(protector_), true).empty());
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_FALSE(fs::exists(protector_ + "/private.jpg"));
+}
+
+TEST_F(DirTreeActionsTest, ADragRestingOnACollapsedFolderOpensIt) {
+    MakeFolder(MakeFolder(organizer_, "Other"), "Inside");
+    MakeFolder(MakeFolder(organizer_, "Trip"), "Days");
+    ShowTree(300);
+    QTreeWidgetItem* trip = tree_->ItemOfPath(organizer_ + "/Trip");
+    QTreeWidgetItem* other = tree_->ItemOfPath(organizer_ + "/Other");
+    ASSERT_TRUE(trip && other);
+    ASSERT_FALSE(trip->isExpanded() || other->isExpanded());
+
+    // Passing over folders on the way opens none of them.
+    DragOver(other, QEvent::DragEnter);
+    for (int pass = 0; pass < 3; ++pass) {
+        QTest::qWait(CDirTreeActions::kExpandDelayMs / 2);
+        DragOver(pass % 2 ? other : trip);
+    }
+    EXPECT_FALSE(other->isExpanded());
+    EXPECT_FALSE(trip->isExpanded());
+
+    // Resting on one opens it, and only it.
+    EXPECT_TRUE(WaitFor([&] { return trip->isExpanded(); }, 3 * CDirTreeActions::kExpandDelayMs));
+    EXPECT_FALSE(other->isExpanded());
+
+    // A drag that went away opens nothing more.
+    DragOver(other);
+    DragLeave();
+    QTest::qWait(2 * CDirTreeActions::kExpandDelayMs);
+    EXPECT_FALSE(other->isExpanded());
+}
+
+TEST_F(DirTreeActionsTest, ADragAtTheTopOrBottomEdgeScrollsTheTree) {
+    for (int i = 0; i < 30; ++i) MakeFolder(organizer_, "Album " + std::to_string(100 + i));
+    ShowTree(120);
+    QScrollBar* bar = tree_->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    const int bottom = tree_->viewport()->height() - 3;
+
+    DragOver(QPoint(40, bottom), QEvent::DragEnter);
+    EXPECT_TRUE(WaitFor([&] { return bar->value() >= 3; }, 2000));
+    DragOver(QPoint(40, 3));
+    const int down = bar->value();
+    EXPECT_TRUE(WaitFor([&] { return bar->value() < down; }, 2000));
+    // Away from the edges it stays where it is.
+    DragOver(QPoint(40, bottom / 2));
+    const int rested = bar->value();
+    QTest::qWait(300);
+    EXPECT_EQ(bar->value(), rested);
+    DragLeave();
 }
 
 }  // namespace

@@ -1,0 +1,258 @@
+// The organizer's buttons that reach into the rest of ZELapp: Create (the album's outputs),
+// Edit (the image editor, run while the frame waits) and a click on the locked Photo Protector.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "core/files/ResString.h"
+#include "create/CreateChooserDlg.h"
+#include "organizer/DirTree.h"
+#include "organizer/FileItem.h"
+#include "organizer/FileList.h"
+#include "organizer/OrgView.h"
+#include "organizer/ZeldeskIni.h"
+#include "platform/Paths.h"
+#include "protector/AccountDialogRunner.h"
+#include "protector/NewAccountDlg.h"
+#include "protector/ProtectorLoginDlg.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/organizer/OrganizerFixture.h"
+#include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/FolderNoticeDlg.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/OrganizerLink.h"
+
+namespace fs = std::filesystem;
+using namespace zel;
+using orgfixture::MakeFile;
+using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
+using orgfixture::WaitFor;
+
+namespace {
+
+// ZELapp with its frame and organizer, over a Folder-Album of the test's own; the image editor
+// is the stand-in, which writes into the photo it is given.
+class OrganizerActions : public ::testing::Test {
+protected:
+    std::string program_ = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
+    std::string root_ = testenv::MakeTempFolder("Folder-Album");
+    std::string log_ = testenv::MakeTempFolder("log") + "/stand-in.log";
+    zeltest::ScriptedMessageBoxes boxes_;
+    std::unique_ptr<CZELApp> app_;
+    std::unique_ptr<CMainFrame> frame_;
+    COrgView* view_ = nullptr;
+
+    void SetUp() override {
+        fs::create_symlink(EDITOR_STAND_IN, program_ + "/x9kimager");
+        setenv("MNEMORA_STANDIN_LOG", log_.c_str(), 1);
+        setenv("MNEMORA_STANDIN_ACTION", "write", 1);
+        app_ = std::make_unique<CZELApp>();
+        app_->m_szOrganizerDir = MakeFolder(root_, "Photo Organizer");
+        app_->m_szProtectorDir = MakeFolder(root_, "Photo Protector");
+        app_->m_szMusicDir = MakeFolder(root_, "Background Music");
+    }
+    void TearDown() override {
+        frame_.reset();
+        app_.reset();
+        unsetenv("MNEMORA_STANDIN_ACTION");
+        unsetenv("MNEMORA_STANDIN_SLEEP_MS");
+        platform::OverrideProgramFolder("");
+    }
+
+    void Open() {
+        frame_ = std::make_unique<CMainFrame>(
+            [this](CMainFrame& frame) { return MakeOrganizerView(*app_, frame); }, nullptr);
+        view_ = dynamic_cast<COrgView*>(frame_->ShownView());
+        ASSERT_NE(view_, nullptr);
+        frame_->show();
+    }
+    // Opens the folder in the list and selects its row `row` (none: -1).
+    void Show(const std::string& folder, int row = -1) {
+        view_->Tree()->GotoFolder(folder);
+        ASSERT_EQ(view_->OpenFolder(), folder);
+        if (row >= 0)
+            view_->List()->selectionModel()->select(
+                view_->List()->Model()->index(row, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+// What kind of window a modal run showed.
+std::string Kind(QWidget* window) {
+    if (dynamic_cast<CCreateChooserDlg*>(window))
+        return "chooser";
+    if (dynamic_cast<COpenAlbumOrFolderFirstDlg*>(window))
+        return "open album or folder first";
+    if (dynamic_cast<COpenAlbumFirstDlg*>(window))
+        return "open album first";
+    return window->metaObject()->className();
+}
+
+// Runs the action, closing every modal window it opens as the user's Cancel would; answers
+// what they were, in order.
+std::vector<std::string> ModalsDuring(const std::function<void()>& action) {
+    std::vector<std::string> seen;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        seen.push_back(Kind(modal));
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    closer.start();
+    action();
+    return seen;
+}
+
+TEST_F(OrganizerActions, CreateNeedsAnAlbumOfPhotosSavesItsOrderAndOpensTheChooser) {
+    const std::string album = MakeFolder(app_->m_szOrganizerDir, "Trip");
+    MakePhoto(album, "a.jpg");
+    MakePhoto(album, "b.jpg");
+    MakeFile(album, "clip.avi");
+    const std::string empty = MakeFolder(app_->m_szOrganizerDir, "Empty");
+    Open();
+
+    struct Case {
+        std::string folder;
+        std::vector<std::string> modals;
+        size_t boxes;  // message boxes shown
+    };
+    const Case refused[] = {
+        {app_->m_szMusicDir, {"open album or folder first"}, 0},
+        {empty, {"open album first"}, 0},
+        {app_->m_szProtectorDir, {}, 1},  // locked: "You need to log in Photo Protector first!"
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.folder);
+        Show(c.folder);
+        boxes_.shown.clear();
+        EXPECT_EQ(ModalsDuring([&] { view_->OnCommand(kCmdCreate); }), c.modals);
+        ASSERT_EQ(boxes_.shown.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes_.shown[0].text, LoadResString(57722));
+        }
+    }
+
+    // The user put b before a; the order file is gone meanwhile (written over by hand, lost).
+    Show(album, 1);
+    ASSERT_TRUE(view_->List()->MoveRows({1}, 0));
+    fs::remove(OrderFilePath(album));
+    EXPECT_EQ(ModalsDuring([&] { view_->OnCommand(kCmdCreate); }),
+              std::vector<std::string>{"chooser"});
+    // The outputs get the album's photos in the user's order, and find that order on disk.
+    EXPECT_EQ(frame_->m_PageList, QStringList({QString::fromStdString(album + "/b.jpg"),
+                                               QString::fromStdString(album + "/a.jpg")}));
+    const std::vector<std::string> order = ReadOrderedNames(album);
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[0], "b.jpg");
+    EXPECT_EQ(order[1], "a.jpg");
+}
+
+TEST_F(OrganizerActions, EditRunsTheEditorWhileTheFrameHidesAndLooksAtTheFileAgain) {
+    const std::string album = MakeFolder(app_->m_szOrganizerDir, "Trip");
+    const std::string photo = MakePhoto(album, "a.jpg", 200, 150);
+    Open();
+
+    // Nothing selected: the notice, and no editor.
+    Show(album);
+    view_->OnCommand(kCmdEditPhoto);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, LoadResString(57721));
+    EXPECT_FALSE(fs::exists(log_));
+
+    Show(album, 0);
+    ASSERT_TRUE(WaitFor([&] { return view_->List()->AllRowsMade(); }));
+    setenv("MNEMORA_STANDIN_SLEEP_MS", "500", 1);
+    bool hiddenMeanwhile = false;
+    QTimer::singleShot(200, frame_.get(), [&] { hiddenMeanwhile = !frame_->isVisible(); });
+    view_->OnCommand(kCmdEditPhoto);
+    EXPECT_TRUE(hiddenMeanwhile);
+    EXPECT_TRUE(frame_->isVisible());
+    EXPECT_NE(testenv::ReadFile(log_).find("arg " + photo + "\n"), std::string::npos);
+
+    // The editor changed the photo: the row takes its new size without a refresh by the user.
+    const std::string edited = "edited by the stand-in";
+    ASSERT_EQ(testenv::ReadFile(photo), edited);
+    EXPECT_TRUE(WaitFor(
+        [&] { return view_->List()->ItemAt(0)->GetSize() == static_cast<int64_t>(edited.size()); },
+        2000));
+}
+
+TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn) {
+    std::vector<std::string> dialogs;
+    std::function<void(CAccountDlg&)> script;
+    const AccountDialogRunner previous = SetAccountDialogRunner([&](CAccountDlg& dialog) {
+        dialogs.push_back(dynamic_cast<CNewAccountDlg*>(&dialog)       ? "new account"
+                          : dynamic_cast<CProtectorLoginDlg*>(&dialog) ? "login"
+                                                                       : "other");
+        if (script)
+            script(dialog);
+        return dialog.result();
+    });
+    const auto type = [](std::vector<std::pair<int, std::string>> texts, int button) {
+        return [texts, button](CAccountDlg& dialog) {
+            for (const auto& [id, text] : texts)
+                dialog.findChild<QLineEdit*>(QString::number(id))
+                    ->setText(QString::fromStdString(text));
+            dialog.findChild<QPushButton*>(QString::number(button))->click();
+        };
+    };
+    Open();
+    CDirTree* tree = view_->Tree();
+    const auto clickRoot = [&] {
+        QTreeWidgetItem* root = tree->ItemOfPath(app_->m_szProtectorDir);
+        ASSERT_NE(root, nullptr);
+        const QPoint at = tree->visualItemRect(root).center();
+        for (QEvent::Type kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(kind, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &click);
+        }
+    };
+    const std::string user = "photographer", password = "a long secret";
+
+    // No account yet: the click offers to make one, and the user is in.
+    script = type({{CNewAccountDlg::IDC_USER_NAME, user},
+                   {CNewAccountDlg::IDC_PASSWORD, password},
+                   {CNewAccountDlg::IDC_CONFIRM, password}},
+                  CNewAccountDlg::IDC_OK);
+    clickRoot();
+    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, 3000));
+    EXPECT_EQ(dialogs, std::vector<std::string>{"new account"});
+    EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
+
+    // Locked again: a click asks for the login; Cancel leaves it locked, the password opens it.
+    tree->setCurrentItem(tree->ItemOfPath(app_->m_szOrganizerDir));
+    tree->OnCommand(CDirTree::kLogoutProtector);
+    ASSERT_EQ(app_->m_Account.m_bLoggedIn, 0);
+    dialogs.clear();
+    script = type({}, CProtectorLoginDlg::IDC_CANCEL);
+    clickRoot();
+    ASSERT_TRUE(WaitFor([&] { return dialogs.size() == 1; }, 3000));
+    EXPECT_EQ(app_->m_Account.m_bLoggedIn, 0);
+    script = type(
+        {{CProtectorLoginDlg::IDC_USER_NAME, user}, {CProtectorLoginDlg::IDC_PASSWORD, password}},
+        CProtectorLoginDlg::IDC_OK);
+    clickRoot();
+    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, 3000));
+    EXPECT_EQ(dialogs, (std::vector<std::string>{"login", "login"}));
+    EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
+    SetAccountDialogRunner(previous);
+}
+
+}  // namespace
