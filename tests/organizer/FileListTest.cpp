@@ -1,12 +1,14 @@
 #include "organizer/FileList.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileListSort.h"
 #include "organizer/FolderContents.h"
 #include "organizer/HintLabel.h"
+#include "organizer/SortHeaderCtrl.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
@@ -113,6 +115,47 @@ TEST_F(FileList, HeaderClickSortsAsksAndKeepsTheNewOrder) {
 
     list->FillFolder(folder, 0);
     EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"large.jpg", "small.jpg", "sub"}));
+}
+
+// The header's arrow in the column: 1 pointing up, -1 down, 0 none.
+int ArrowDirection(CSortHeaderCtrl& header, int column) {
+    const QImage shot = header.viewport()->grab().toImage();
+    const QRect box = header.ArrowRect(column);
+    const auto darkIn = [&](int y) {
+        int count = 0;
+        for (int x = box.left(); x <= box.right(); ++x) count += qGray(shot.pixel(x, y)) < 128;
+        return count;
+    };
+    const int top = darkIn(box.top()), bottom = darkIn(box.bottom());
+    return top < bottom ? 1 : top > bottom ? -1 : 0;
+}
+
+TEST_F(FileList, TheArrowPointsDownAfterADescendingSortAndUpAfterAnAscendingOne) {
+    MakeFile(folder, "a.jpg", 10);
+    MakeFile(folder, "b.jpg", 20);
+    list->resize(1500, 300);
+    list->show();
+    list->FillFolder(folder, 0);
+    // Name, Properties and Description: left-aligned labels that keep clear of the arrow's place.
+    CSortHeaderCtrl& header = *list->SortHeader();
+    EXPECT_EQ(ArrowDirection(header, 0), 0);
+    answer = IDYES;
+    list->OnColumnClick(0);  // the first click sorts descending
+    EXPECT_EQ(ArrowDirection(header, 0), -1);
+    list->OnColumnClick(0);
+    EXPECT_EQ(ArrowDirection(header, 0), 1);
+    // Clicks on columns that do not sort leave the arrow where it is.
+    for (int column : {5, 6}) {
+        const QPoint middle(header.sectionViewportPosition(column) + header.sectionSize(column) / 2,
+                            header.viewport()->height() / 2);
+        ASSERT_EQ(header.logicalIndexAt(middle), column);
+        QTest::mouseClick(header.viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+        EXPECT_EQ(ArrowDirection(header, column), 0);
+    }
+    EXPECT_EQ(ArrowDirection(header, 0), 1);
+    // Reversing the Index order takes the arrow away.
+    list->OnColumnClick(1);
+    EXPECT_EQ(ArrowDirection(header, 0), 0);
 }
 
 TEST_F(FileList, MovedRowsKeepTheirPlaceAfterAReopen) {
