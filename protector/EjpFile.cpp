@@ -19,6 +19,12 @@ namespace {
 // Big blocks keep the system calls few; the stream is the same for any block size.
 constexpr size_t kBlockSize = size_t{1} << 20;
 
+// A small file needs no megabyte of buffer (protecting a folder of small files would spend its
+// time clearing memory): the block is the file's size, at least a header, at most kBlockSize.
+size_t BlockSizeFor(off_t fileSize) {
+    return std::clamp(static_cast<size_t>(fileSize), EjpHeader::kSize, kBlockSize);
+}
+
 // Closes the descriptor when the routine leaves.
 class SourceFile {
 public:
@@ -91,7 +97,7 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
     unsigned mode = 0;
     if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
 
-    std::vector<uint8_t> block(kBlockSize);
+    std::vector<uint8_t> block(BlockSizeFor(size));
     const ssize_t first = in.ReadFully(block.data(), EjpHeader::kSize);
     if (first < 0) return kEjpCannotRead;
     if (static_cast<size_t>(first) == EjpHeader::kSize &&
@@ -136,7 +142,7 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     if (!out.Create()) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
-    std::vector<uint8_t> block(kBlockSize);
+    std::vector<uint8_t> block(BlockSizeFor(size));
     uint64_t total = EjpHeader::kSize;
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;

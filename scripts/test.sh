@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the suite and runs every test; the tests of the folders whose
-# code reads outside files or raw pixels run once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Each step prints how long it took, to keep an eye on CI time.
+# Installs what is missing, builds the suite and runs every test: the tests of the folders whose
+# code reads outside files or raw pixels under AddressSanitizer and UndefinedBehaviorSanitizer,
+# the others in the optimized build. Each step prints how long it took, to keep an eye on CI time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -14,28 +14,43 @@ step() {  # label command...
 }
 
 step setup bash scripts/setup.sh
-step build bash scripts/build.sh
-step tests bash -c "cd build && ctest --output-on-failure -j $jobs"
 
-# The sanitizer tree builds only these folders' test programs and what they run (the
-# tests_<folder> targets), not every program, tool and benchmark. Line tables (-g1) are all a
-# sanitizer's report needs for file and line, at less compile and link time than full debug
-# information.
+# Every test program is built and run once. The folders whose code reads outside files or raw
+# pixels run theirs in the sanitizer tree; the others run theirs in the optimized tree, which also
+# builds every program, library and benchmark (the suite target). Building each test program in
+# one tree only keeps the run short on a machine with few cores.
 sanitized=(platform core protector albumview organizer create players editor zelapp)
-targets=("${sanitized[@]/#/tests_}")
-pattern="^($(IFS='|'; echo "${sanitized[*]}"))\\."
+plain=()
+for list in tests/*/CMakeLists.txt; do
+  folder=$(basename "$(dirname "$list")")
+  [[ " ${sanitized[*]} " == *" $folder "* ]] || plain+=("$folder")
+done
+pattern_of() { echo "^($(IFS='|'; echo "$*"))\\."; }
+
+# A test program that was not built would be skipped without a word.
+check_built() {  # tree folders...
+  local tree=$1 folder
+  shift
+  for folder in "$@"; do
+    if (cd "$tree/tests/$folder" && ctest -N) | grep -q '_NOT_BUILT'; then
+      echo "A test program of tests/$folder was not built in $tree" >&2
+      exit 1
+    fi
+  done
+}
+
+step build bash scripts/build.sh -- suite "${plain[@]/#/tests_}"
+check_built build "${plain[@]}"
+step tests bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
+
+# The sanitizer tree builds only the test programs it runs and what they need. Line tables (-g1)
+# are all a sanitizer's report needs for file and line, at less compile and link time than full
+# debug information.
 step "sanitizer build" env MNEMORA_BUILD_DIR=build-asan bash scripts/build.sh \
   -DMNEMORA_SANITIZE=ON -DMNEMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -- "${targets[@]}"
-
-# A test program of these folders that was not built would be skipped without a word.
-for folder in "${sanitized[@]}"; do
-  if (cd "build-asan/tests/$folder" && ctest -N) | grep -q '_NOT_BUILT'; then
-    echo "A test program of tests/$folder was not built in build-asan" >&2
-    exit 1
-  fi
-done
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -- "${sanitized[@]/#/tests_}"
+check_built build-asan "${sanitized[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-step "sanitizer tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -R '$pattern'"
+step "sanitizer tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -R '$(pattern_of "${sanitized[@]}")'"
