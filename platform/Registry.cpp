@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -202,15 +203,26 @@ bool PrepareStoreFile(const std::string& path) {
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ec);
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
+    // An existing store is checked by name, never opened here: closing any descriptor of the file
+    // drops every lock this process holds on it, the database's own included. Another process
+    // closing the store would then take itself for the last user and delete the write-ahead log
+    // under this process's connection, which would never see another process's change again.
     struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok && st.st_uid == geteuid() && (st.st_mode & 077) != 0)
-        ok = fchmod(fd, 0600) == 0;
-    close(fd);
-    return ok;
+    if (stat(path.c_str(), &st) != 0) {
+        // A file that did not exist a moment ago holds no lock of ours.
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            close(fd);
+        else if (errno != EEXIST)
+            return false;
+        if (stat(path.c_str(), &st) != 0)
+            return false;
+    }
+    if (!S_ISREG(st.st_mode))
+        return false;
+    if (st.st_uid == geteuid() && (st.st_mode & 077) != 0)
+        return chmod(path.c_str(), 0600) == 0;
+    return true;
 }
 
 constexpr int kBusyTimeoutMs = 5000;

@@ -224,6 +224,33 @@ TEST(RegistryHandOver, TwoProcessesLoseAndRepeatNothing) {
     for (int i = 0; i < kAppends; ++i) ASSERT_EQ(pieces[i], std::to_string(i)) << "at entry " << i;
 }
 
+// A second store object in this process must not cost the first its locks on the file: without
+// them, each other process that closes the store takes itself for the last user and deletes the
+// write-ahead log under the first, which then never sees another process's change again (and
+// its own changes reach no other process).
+TEST(RegistryHandOver, ASecondStoreInTheProcessLeavesTheFirstInStep) {
+    const std::string store = testenv::MakeTempFolder("twostores") + "/registry.db";
+    Registry first(store);
+    ASSERT_EQ(first.CreateKey(RootKey::LocalMachine, kKey), RegStatus::Ok);
+    {
+        Registry second(store);
+        EXPECT_TRUE(second.KeyExists(RootKey::LocalMachine, kKey));
+    }
+    const auto append = [&store] {  // a run of the other process, from start to exit
+        return childprocess::Wait(childprocess::Spawn("registry-appender", store)) == 0;
+    };
+    ASSERT_TRUE(append());
+    ASSERT_TRUE(append());
+    std::optional<RegValue> taken = first.TakeValue(RootKey::LocalMachine, kKey, "cpline");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(Split(taken->AsString(), '|').size(), static_cast<size_t>(2 * kAppends));
+    // The take must have reached the file the other process reads, and its appends this one.
+    ASSERT_TRUE(append());
+    taken = first.TakeValue(RootKey::LocalMachine, kKey, "cpline");
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(Split(taken->AsString(), '|').size(), static_cast<size_t>(kAppends));
+}
+
 int childprocess::RegistryAppender(const std::string& store) {
     Registry writer(store);
     for (int i = 0; i < kAppends; ++i) {
