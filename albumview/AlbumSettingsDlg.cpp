@@ -6,6 +6,7 @@
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
+#include "core/ui/ModalRun.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -436,5 +437,7 @@ void CAlbumSettingsDlg::keyPressEvent(QKeyEvent* event) {
 
 int CAlbumSettingsDlg::exec() {
     Populate();
-    return QDialog::exec();
+    // The dialog steps aside while the image editor works on the cover page; QDialog::exec
+    // would take that for the dialog's end.
+    return RunModalThroughHide(*this);
 }

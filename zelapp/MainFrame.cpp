@@ -20,6 +20,7 @@
 #include "albumview/BookFrameGeometry.h"
 #include "albumview/BookFrameSkin.h"
 #include "zelapp/MainFrameAlbum.h"
+#include "zelapp/MainFrameAlbumSettings.h"
 
 namespace zel {
 namespace {
@@ -91,6 +92,7 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
         m_pOrgView = new CEmptyOrganizerPane(this);
     m_pOrgView->setGeometry(rect());
     InstallSearchHandler(*this);
+    SetAlbumSettingsDialog(RunAlbumSettingsDialog);
     OnCreate();
     InstallCreateHandlers();
 }

@@ -5,6 +5,7 @@
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/ModalRun.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DirTree.h"
 #include "organizer/DirTreeActions.h"
@@ -150,8 +151,9 @@ void COrganizerActions::Attach() {
     m_view.SetCommandHandler(kCmdCreate, [this] { OnCreate(); });
     m_view.SetCommandHandler(kCmdSearch, [this] { platform::SendUserMessage(&m_frame, UM_SEARCH); });
     m_view.SetCommandHandler(kCmdOptions, [this] {
+        // The panel steps aside while the image editor works on the organizer's cover page.
         COptionsPanelDlg panel(&m_view);
-        panel.exec();
+        RunModalThroughHide(panel);
     });
     m_view.SetMessageHandler(UM_EDIT_DESCRIPTION, [this](WPARAM, LPARAM) -> LRESULT {
         OnEditDescription();

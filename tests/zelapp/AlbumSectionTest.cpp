@@ -1,5 +1,6 @@
 // The album section of the main frame: its view and backdrop come from the frame's factory.
 #include "albumview/AlbumBackdropWnd.h"
+#include "albumview/AlbumSettingsDlg.h"
 #include "albumview/DrawObj.h"
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
@@ -8,8 +9,13 @@
 #include "tests/common/TestEnvironment.h"
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/MainFrameAlbumSettings.h"
+#include "platform/Messages.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +56,57 @@ TEST(AlbumViewFactoryTest, MainFrameOpensTheAlbumSectionAtTheFrontCover) {
     EXPECT_STREQ(document.GetObjects()[0]->GetRuntimeClass()->m_lpszClassName, "CDrawJpeg");
     // Without a skin archive the page still draws, in its theme colour.
     EXPECT_FALSE(view->RenderPage().isNull());
+}
+
+// The Options panel's settings come before any album is opened: the frame runs the dialog from
+// the start, not only once the album view exists.
+TEST(AlbumViewFactoryTest, SettingsDialogOpensBeforeAnyAlbumWasShown) {
+    CZELDoc document;
+    CSilentSink sink;
+    zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
+    for (const int mode : {1, 2}) {
+        int shownMode = -1;
+        QTimer::singleShot(0, &frame, [&shownMode] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<CAlbumSettingsDlg*>(window); dialog && dialog->isVisible()) {
+                    shownMode = dialog->m_nMode;
+                    dialog->reject();
+                }
+        });
+        platform::SendUserMessage(&frame, UM_ALBUM_SETTINGS, static_cast<WPARAM>(mode), 0);
+        EXPECT_EQ(shownMode, mode);
+    }
+    EXPECT_EQ(frame.m_pAlbumView, nullptr) << "no album view was made for it";
+}
+
+// Editing the organizer's cover page hides the dialog while the image editor runs; that step
+// aside must not end the dialog, or what the user chose in it is lost.
+TEST(AlbumViewFactoryTest, SettingsDialogOutlivesItsCoverPageEdit) {
+    const std::string folder = testenv::MakeTempFolder("program");
+    zel::AlbumSettingsDialogData data;
+    data.mode = 2;
+    data.coverPageFile = folder + "/qiv_cvpg.x9k";
+    data.flipSpeed = 0;
+    data.title = "Mnemora Setting";
+    bool stillShownAfterEdit = false;
+    std::string shownTitle;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = dynamic_cast<CAlbumSettingsDlg*>(window); dialog && dialog->isVisible()) {
+                shownTitle = dialog->windowTitle().toStdString();  // filled from the record
+                for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                    if (button->text() == "&Edit Cover Page of Mnemora")
+                        button->click();
+                // Back from the edit, the dialog goes on until the user ends it.
+                QTimer::singleShot(0, dialog, [&stillShownAfterEdit, dialog] {
+                    stillShownAfterEdit = dialog->isVisible();
+                    dialog->accept();
+                });
+            }
+    });
+    EXPECT_TRUE(RunAlbumSettingsDialog(nullptr, data));
+    EXPECT_EQ(shownTitle, "Mnemora Setting");
+    EXPECT_TRUE(stillShownAfterEdit);
 }
 
 }  // namespace
