@@ -135,7 +135,12 @@ ExternalPaths SplitHandOverList(const std::string& list) {
     size_t start = 0;
     while (start < list.size()) {
         const size_t end = std::min(list.find('|', start), list.size());
-        if (end > start) paths.Add(list.substr(start, end - start));
+        std::string path = list.substr(start, end - start);
+        // The file manager's action marks a folder with one separator at its end.
+        if (path.size() > 2 && path.back() == '/' && path[path.size() - 2] != '/')
+            path.pop_back();
+        if (!path.empty())
+            paths.Add(path);
         start = end + 1;
     }
     return paths;

@@ -35,7 +35,7 @@ ExternalPaths ParseUriList(const QByteArray& uriList);
 QByteArray MakeUriList(const std::vector<std::string>& paths);
 
 // The pieces of a "|"-separated hand-over list; empty pieces (the one after the final
-// separator) are dropped.
+// separator) are dropped. A folder's piece ends in one "/", which is taken off.
 ExternalPaths SplitHandOverList(const std::string& list);
 
 // The user's text for refused paths: what was refused and why; empty when nothing was.

@@ -52,10 +52,11 @@ TEST(ExternalPaths, UriListsCarryAnyBytesBothWays) {
     EXPECT_NE(RefusedPathsText(mixed).find("http://host/z.jpg"), std::string::npos);
 }
 
-TEST(ExternalPaths, HandOverListsSplitAtTheSeparatorAndKeepBlanks) {
-    const ExternalPaths list = SplitHandOverList("/a/x.jpg|/a/y .jpg |relative.jpg||");
-    EXPECT_EQ(list.accepted, (std::vector<std::string>{"/a/x.jpg", "/a/y .jpg "}));
-    EXPECT_EQ(list.refused, std::vector<std::string>{"relative.jpg"});
+TEST(ExternalPaths, HandOverListsSplitAtTheSeparatorKeepBlanksAndTakeFoldersMarkedAsFolders) {
+    const ExternalPaths list =
+        SplitHandOverList("/a/x.jpg|/a/y .jpg |relative.jpg||/a/trip/|/a/b//|/|");
+    EXPECT_EQ(list.accepted, (std::vector<std::string>{"/a/x.jpg", "/a/y .jpg ", "/a/trip"}));
+    EXPECT_EQ(list.refused, (std::vector<std::string>{"relative.jpg", "/a/b//", "/"}));
 }
 
 TEST(FileClipboard, CutAndCopyAreToldApartTheWayFileManagersTellThem) {

@@ -173,7 +173,8 @@ TEST_F(ShellHandOverTest, AFolderHoldingALinkLoopIsCheckedAndCopiedWithoutWalkin
 
     fs::remove(folder + "/locked.jpg.ejp");
     warnings_.clear();
-    Hand("cpline", folder + "|");
+    // As the file manager's action hands a folder over: marked with a separator at its end.
+    Hand("cpline", folder + "/|");
     poll_.PollShellCommands();
     EXPECT_TRUE(warnings_.empty());
     const std::string copied = root_ + "/Photo Organizer/trip";
