@@ -11,7 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -48,6 +55,36 @@ TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
     EXPECT_TRUE(WaitFor([&] { return queue.Idle(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), 1u);
+}
+
+// Threads of this process whose nice value is `nice` (the 19th field of their stat line).
+int ThreadsAtNice(int nice) {
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream stat(task.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // The name in parentheses may hold blanks: fields are counted after its end.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        for (int i = 3; i <= 19 && fields >> field; ++i) {
+        }
+        count += std::stoi(field) == nice;
+    }
+    return count;
+}
+
+TEST(ThumbnailQueue, WorkersRunNicerThanTheGuiThread) {
+    // A lower priority that really takes effect on Linux: the threads' own nice values.
+    errno = 0;
+    const int own = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    const int workerNice = std::min(own + 10, 19);
+    ASSERT_LT(own, workerNice);
+    const int before = ThreadsAtNice(workerNice);
+    CThumbnailQueue queue([](RowPictureResult&) {}, nullptr, 2);
+    EXPECT_TRUE(WaitFor([&] { return ThreadsAtNice(workerNice) == before + 2; }));
+    EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own) << "the GUI thread keeps its priority";
 }
 
 TEST(RowPicture, TypesWithoutAPictureOfTheirOwn) {
