@@ -1,12 +1,13 @@
 #include "organizer/PhotoSearch.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QString>
+#include <chrono>
 #include <ctime>
 
-#include "core/files/FolderListing.h"
 #include "core/files/PathUtils.h"
 #include "core/image/PhotoDescription.h"
 #include "core/ui/LongJob.h"
@@ -42,19 +43,42 @@ bool Contains(const std::string& text, const std::string& part) {
 
 bool InRange(int64_t time, int64_t from, int64_t to) { return time >= from && time <= to; }
 
+// How often the worker reports to the progress window: each report waits until the window has
+// taken it, and one for every file of a big Folder-Album would cost more than the search.
+constexpr std::chrono::milliseconds kStepInterval(40);
+
+// The kind of a folder entry without following links. The listing usually tells it; only file
+// systems that leave it open cost a look at the entry itself.
+enum class ScanKind { RegularFile, RealFolder, Other };
+
+ScanKind KindOf(int folderFd, const dirent& entry) {
+    if (entry.d_type == DT_REG) return ScanKind::RegularFile;
+    if (entry.d_type == DT_DIR) return ScanKind::RealFolder;
+    if (entry.d_type != DT_UNKNOWN) return ScanKind::Other;
+    struct stat status {};
+    if (fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) return ScanKind::Other;
+    return S_ISREG(status.st_mode) ? ScanKind::RegularFile
+           : S_ISDIR(status.st_mode) ? ScanKind::RealFolder
+                                     : ScanKind::Other;
+}
+
 }  // namespace
 
 void ScanPhotoFiles(const std::string& folder, std::vector<std::string>& files) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
+    DIR* listing = opendir(folder.c_str());
+    if (!listing) return;
+    const int folderFd = dirfd(listing);
     std::vector<std::string> subFolders;
-    for (const FolderEntry& entry : entries) {
-        const std::string path = folder + "/" + entry.name;
-        if (entry.kind == EntryKind::Folder)
-            subFolders.push_back(path);
-        else if (IsSearchedExtension(path) && IsRegularFile(path))
-            files.push_back(path);
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const ScanKind kind = KindOf(folderFd, *entry);
+        if (kind == ScanKind::RealFolder)
+            subFolders.push_back(folder + "/" + name);
+        else if (kind == ScanKind::RegularFile && IsSearchedExtension(name))
+            files.push_back(folder + "/" + name);
     }
+    closedir(listing);
     for (const std::string& subFolder : subFolders) ScanPhotoFiles(subFolder, files);
 }
 
@@ -67,7 +91,9 @@ bool MatchesSearch(const SearchJob& job, const std::string& path) {
         bool match = Contains(name, job.fileName) || Contains(name, job.keyword);
         if (!match && (!job.description.empty() || !job.keyword.empty())) {
             std::string description;
-            if (IsRegularFile(path) && ReadPhotoDescription(path, description)) {
+            // The reader opens regular files only, so a pipe put in the photo's place since
+            // the scan cannot block it.
+            if (ReadPhotoDescription(path, description)) {
                 description = Lower(description);
                 match = Contains(description, job.description) || Contains(description, job.keyword);
             }
@@ -87,10 +113,19 @@ bool MatchesSearch(const SearchJob& job, const std::string& path) {
 }
 
 void SearchThread(SearchJob& job, const CProgressReporter& progress) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastReport = Clock::now();
+    int unreported = 0;
     for (const std::string& candidate : job.candidates) {
-        progress.Step(candidate);
+        ++unreported;
+        if (Clock::now() - lastReport >= kStepInterval) {
+            progress.Step(candidate, unreported);
+            unreported = 0;
+            lastReport = Clock::now();
+        }
         if (MatchesSearch(job, candidate)) job.results.push_back(candidate);
     }
+    if (unreported > 0) progress.Step(job.candidates.back(), unreported);
 }
 
 int64_t StartOfLocalDay(int64_t time) {

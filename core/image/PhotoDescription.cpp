@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,23 +39,21 @@ std::string ToUtf8(const std::string& stored) {
 }  // namespace
 
 BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
+    // The whole trailer in one read: a search reads the descriptions of a whole Folder-Album.
     const int fd = platform::OpenRegularFile(path);
     if (fd < 0) return FALSE;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
+    uint8_t trailer[kDescriptionTrailerSize];
+    struct stat status {};
+    const bool whole = fstat(fd, &status) == 0 && status.st_size >= kDescriptionTrailerSize &&
+                       pread(fd, trailer, sizeof trailer, status.st_size - kDescriptionTrailerSize) ==
+                           static_cast<ssize_t>(sizeof trailer);
+    ::close(fd);
+    if (!whole ||
+        std::memcmp(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize) != 0)
         return FALSE;
-    }
-    if (file.size() < kDescriptionTrailerSize) return FALSE;
-    if (!EndsInMarker(file)) return FALSE;
-    uint8_t field[kDescriptionTextSize + 4];
-    if (!file.seek(file.size() - kDescriptionTrailerSize) ||
-        file.read(reinterpret_cast<char*>(field), sizeof field) != qint64{sizeof field}) {
-        return FALSE;
-    }
-    int32_t length = le::ReadS32(field + kDescriptionTextSize);
+    const int32_t length = le::ReadS32(trailer + kDescriptionTextSize);
     if (length < 1 || length > kDescriptionTextSize) return FALSE;
-    text = ToUtf8(fixedtext::Load(field, kDescriptionTextSize));
+    text = ToUtf8(fixedtext::Load(trailer, kDescriptionTextSize));
     return TRUE;
 }
 

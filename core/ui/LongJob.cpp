@@ -30,9 +30,11 @@ private:
 
 }  // namespace
 
-void CProgressReporter::Step(const std::string& text) const {
+void CProgressReporter::Step(const std::string& text, int steps) const {
+    // One step goes as 0, as every other sender of the message sends it.
     if (m_window)
-        platform::SendUserMessage(m_window, UM_PROGRESS_STEP, 0, LPARAM(text.c_str()));
+        platform::SendUserMessage(m_window, UM_PROGRESS_STEP, WPARAM(steps > 1 ? steps : 0),
+                                  LPARAM(text.c_str()));
 }
 
 void CJobWorker::Start(CProcessingDlg& dialog, LongJobWork work) {

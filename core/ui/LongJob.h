@@ -19,8 +19,10 @@ class QWidget;
 class CProgressReporter {
 public:
     explicit CProgressReporter(QObject* window) : m_window(window) {}
-    // Sent, never posted: the text lives only as long as the call.
-    void Step(const std::string& text) const;
+    // Sent, never posted: the text lives only as long as the call. A job with many small
+    // steps reports them in batches (`steps` at once, the text of the last), since each report
+    // waits for the window.
+    void Step(const std::string& text, int steps = 1) const;
     QObject* Window() const { return m_window; }
 
 private:

@@ -112,7 +112,7 @@ BOOL CProcessingDlg::SetProgress(int position) {
     return TRUE;
 }
 
-void CProcessingDlg::OnProgressStep(const char* text) {
+void CProcessingDlg::OnProgressStep(const char* text, int steps) {
     // The sender owns the text and waits until this returns, so it is copied here.
     m_text = text ? text : "";
     if (!isVisible()) {
@@ -120,7 +120,7 @@ void CProcessingDlg::OnProgressStep(const char* text) {
         // not show it.
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
-    m_position = std::min(m_position + 1, m_maximum);
+    m_position = std::min(m_position + std::max(steps, 1), m_maximum);
     m_bar->setValue(m_position);
     ShowText();
     if (!isModal() && isVisible()) {
@@ -144,7 +144,8 @@ bool CProcessingDlg::event(QEvent* e) {
         return QDialog::event(e);
     auto* message = static_cast<platform::CUserMessageEvent*>(e);
     if (message->Message() == UM_PROGRESS_STEP) {
-        OnProgressStep(reinterpret_cast<const char*>(message->LParam()));
+        OnProgressStep(reinterpret_cast<const char*>(message->LParam()),
+                       static_cast<int>(std::min<WPARAM>(message->WParam(), WPARAM(m_maximum))));
         message->SetResult(0);
     } else if (message->Message() == WM_COMMAND && message->WParam() == WPARAM(IDCANCEL)) {
         OnCancel();

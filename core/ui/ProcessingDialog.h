@@ -1,7 +1,8 @@
 #pragma once
 // The "Processing!" window shown while a long job runs: a line of text, a progress bar and
 // an animated hourglass. The user cannot close it; it closes when the job sends it
-// WM_COMMAND IDCANCEL. Steps arrive as UM_PROGRESS_STEP with the text in lParam.
+// WM_COMMAND IDCANCEL. Steps arrive as UM_PROGRESS_STEP with the text in lParam and, for a
+// batch of steps, their number in wParam (0 is one step).
 
 #include <QDialog>
 #include <functional>
@@ -52,7 +53,7 @@ protected:
 
 private:
     void InitDialog();
-    void OnProgressStep(const char* text);
+    void OnProgressStep(const char* text, int steps);
     void OnCancel();
     void StartHourglass();
     void ShowText();

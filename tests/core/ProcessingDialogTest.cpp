@@ -140,6 +140,19 @@ TEST(LongJobTest, ModalJobStartsInsideTheLoopStepsAndCloses) {
     EXPECT_EQ(dialog.Position(), 3);
 }
 
+TEST(LongJobTest, ABatchOfStepsMovesTheBarByItsCountAndNeverPastTheEnd) {
+    CProcessingDlg dialog;
+    dialog.SetMaximum(10);
+    RunModalJob(dialog, [](const CProgressReporter& reporter) {
+        reporter.Step("a.jpg");
+        reporter.Step("f.jpg", 5);
+    });
+    EXPECT_EQ(dialog.Position(), 6);
+    EXPECT_EQ(Line(dialog), "f.jpg");
+    RunModalJob(dialog, [](const CProgressReporter& reporter) { reporter.Step("z.jpg", 1000); });
+    EXPECT_EQ(dialog.Position(), 10);
+}
+
 TEST(LongJobTest, FrameStartsTheWorkerFromItsOwnStartMessage) {
     // The frame's handler of its build message runs inside the dialog's modal loop.
     class CFrame : public QObject {

@@ -17,6 +17,8 @@
 #include "core/image/ExifReader.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/LongJob.h"
+#include "core/ui/ProcessingDialog.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/EditDescriptionDlg.h"
@@ -306,6 +308,20 @@ TEST(PhotoSearch, NamesDescriptionsAndDatesOverRegularFilesOnly) {
     job.modifiedTo = old;
     EXPECT_EQ(hits(), std::vector<std::string>{beachName});
     EXPECT_EQ(zel::StartOfLocalDay(now) % 60, 0);
+}
+
+TEST(PhotoSearch, TheWorkerCountsEveryCandidateOnTheBarAndKeepsTheHitsInOrder) {
+    // It reports in batches, not once a file: the bar still ends at the candidate count.
+    const std::string root = testenv::MakeTempFolder("search-worker");
+    zel::SearchJob job;
+    for (int i = 0; i < 300; ++i)
+        job.candidates.push_back(MakePhoto(root, (i % 100 ? "img" : "sea") + std::to_string(i) + ".jpg"));
+    job.fileName = "sea";
+    CProcessingDlg progress;
+    progress.SetMaximum(static_cast<int>(job.candidates.size()) + 3);
+    RunModalJob(progress, [&job](const CProgressReporter& reporter) { zel::SearchThread(job, reporter); });
+    EXPECT_EQ(progress.Position(), 300);
+    EXPECT_EQ(job.results, (std::vector<std::string>{root + "/sea0.jpg", root + "/sea100.jpg", root + "/sea200.jpg"}));
 }
 
 }  // namespace
