@@ -1,5 +1,6 @@
 #include "platform/ShellFileOperation.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
@@ -7,8 +8,11 @@
 #include <QStandardPaths>
 #include <QString>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -58,8 +62,44 @@ bool IsProtectedFromDelete(const fs::path& path) {
     return S_ISDIR(self.st_mode) && self.st_dev != parent.st_dev;
 }
 
+// Copies the rest of one open file into another: inside the kernel where the file systems allow
+// it, otherwise through a buffer from where that stopped.
+bool CopyContents(int from, int to) {
+    for (;;) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, size_t{1} << 30, 0);
+        if (copied == 0)
+            return true;
+        if (copied > 0 || errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+            return false;
+        break;
+    }
+    std::vector<char> buffer(size_t{1} << 20);
+    for (;;) {
+        const ssize_t got = read(from, buffer.data(), buffer.size());
+        if (got == 0)
+            return true;
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t written = 0; written < got;) {
+            const ssize_t put = write(to, buffer.data() + written, static_cast<size_t>(got - written));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            written += put;
+        }
+    }
+}
+
 // Copies one file through a temporary file beside the target, so a failed copy never leaves
-// the old file cut short. Keeps the modification time, as the file manager does.
+// the old file cut short. Keeps the permission bits and the modification time, as the file
+// manager does. The temporary file is written as it was made, never truncated: ext4 writes a
+// truncated file back to the disk when it is closed, which would make every copy wait for it.
 bool CopyOneFile(const fs::path& source, const fs::path& target) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(source, ec))) {
@@ -67,20 +107,29 @@ bool CopyOneFile(const fs::path& source, const fs::path& target) {
         fs::copy_symlink(source, target, ec);
         return !ec;
     }
-    std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0)
+    // Without waiting: a pipe in the source's place must not hang the copy.
+    const int from = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0)
         return false;
-    close(fd);
-    const fs::path temp(pattern);
-    bool ok = fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (ok) {
-        fs::last_write_time(temp, fs::last_write_time(source, ec), ec);
-        fs::rename(temp, target, ec);
-        ok = !ec;
+    struct stat status {};
+    if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(from);
+        return false;
     }
+    std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
+    const int to = mkostemp(pattern.data(), O_CLOEXEC);
+    if (to < 0) {
+        close(from);
+        return false;
+    }
+    const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    bool ok = CopyContents(from, to) && fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
+    ok = close(to) == 0 && ok;
+    close(from);
+    if (ok)
+        ok = rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok)
-        fs::remove(temp, ec);
+        unlink(pattern.c_str());
     return ok;
 }
 

@@ -77,8 +77,10 @@ void CarryPages(const std::vector<std::string>& targets, const std::vector<std::
         const std::string& target = targets[i];
         const std::string& source = sources[i];
         std::string targetPage, sourcePage;
+        // Most photos have no page file: that is settled before the photos are compared.
         if (!IsFile(target) || !CompanionPagePath(target, targetPage) ||
-            !CompanionPagePath(source, sourcePage) || FileAttrKind(targetPage) != -1) {
+            !CompanionPagePath(source, sourcePage) || FileAttrKind(targetPage) != -1 ||
+            !IsFile(sourcePage)) {
             continue;
         }
         // The photo must really have arrived: after a declined replace the target name holds

@@ -1,6 +1,7 @@
 #include "core/ui/ShellFileOperation.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
 #include <filesystem>
@@ -10,6 +11,8 @@
 #include "core/ui/ExtMessageBox.h"
 
 namespace {
+
+constexpr qint64 kProgressIntervalMs = 30;
 
 std::mutex g_askerLock;
 platform::FileOpAsker g_askerOverride;
@@ -112,7 +115,14 @@ int CShellFileOperation::Run(unsigned function) {
         };
         if (!(m_flags & platform::FOF_SILENT)) {
             progress = MakeProgressWindow(m_owner, function, m_sources.size());
-            request.progress = [&progress](const std::string& item, size_t done, size_t) {
+            // Brought up to date a few dozen times a second, not for every item: a copy of
+            // many small photos would spend more time drawing the window than copying. A
+            // Cancel is seen as often.
+            request.progress = [&progress, shown = QElapsedTimer()](const std::string& item, size_t done,
+                                                                    size_t) mutable {
+                if (shown.isValid() && shown.elapsed() < kProgressIntervalMs)
+                    return !progress->wasCanceled();
+                shown.start();
                 progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
                 progress->setValue(int(done));
                 QCoreApplication::processEvents();
