@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, turn, outputs)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, acting, turn,
+#                                    outputs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -90,6 +91,30 @@ section_organizer() {
     }'
 }
 
+# What the user does to photos in the organizer: importing by drop, searching, and locking and
+# opening the Photo Protector folder, each against the tool that does the same by hand.
+section_acting() {
+  echo "== Organizer at work: our median time over the reference's median, same repetitions"
+  echo "   load: $(uptime)"
+  local program
+  for program in OrganizerTransfer PhotoSearchBench ProtectorLogout; do
+    "$bench/bench_$program" --benchmark_format=csv 2>/dev/null | csv_rows
+  done | awk -F'\t' '
+    { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    function report(name, against, ratio, goal) {
+      printf "%-32s %8.1f ms  vs %-9s %.2f  %s\n", name, v["real_time"], against, ratio,
+             ratio <= goal ? sprintf("ok (at most %.1f)", goal) : "TOO SLOW"
+    }
+    $1 ~ /^BM_DropImport1000/ { report("drop of 1,000 photos", "cp -r", v["vs_cp"], 1.2) }
+    $1 ~ /^BM_SearchByName10000/ { report("search by name, 10,000", "find", v["vs_find"], 1.5) }
+    $1 ~ /^BM_SearchByDescription10000/ { report("search by description, 10,000", "tail -c", v["vs_tail"], 2) }
+    $1 ~ /^BM_Protector/ {
+      what = $1 ~ /Logout/ ? "Photo Protector logout, 1 GiB" : "Photo Protector login, 1 GiB"
+      report(what, "cp -r", v["vs_cp"], 1.5)
+      printf "%-32s %8s     vs cp+sync %.2f  (each file written through, as the walk does)\n", "", "", v["vs_cp_synced"]
+    }'
+}
+
 # A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
 section_turn() {
   echo "== Page turn: every frame under 8 ms (half a 60 Hz period), each turn within 5% of its flip file"
@@ -126,7 +151,7 @@ section_outputs() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer turn outputs)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs)
 for section in "${sections[@]}"; do
   "section_$section"
 done

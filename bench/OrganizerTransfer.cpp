@@ -1,0 +1,138 @@
+// Importing photos into an album by dropping them from the file manager: 1,000 camera photos
+// dropped with Ctrl held (a copy) on the organizer's file list, through the list's own drop
+// handling (the uri-list read, the category checks, the copy with its progress window, the new
+// rows), against `cp -r` of the same folder run in the same repetition ("vs_cp", goal <= 1.2).
+// The photos are made before any timing; after each run the copies are removed and the list is
+// refilled outside the timing, and both sides start with the disk written back.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchJpeg.h"
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
+
+#include "organizer/FileList.h"
+#include "organizer/FileListActions.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPhotos = 1000;
+constexpr int kDistinctPhotos = 8;
+// About 1 MB each, so both sides move a gigabyte: the bytes count as much as the file count.
+constexpr int kPhotoWidth = 2048, kPhotoHeight = 1536;
+
+struct ImportInput {
+    std::string camera;  // the folder the photos are dropped from
+    std::string album;   // the album they are dropped into
+    std::string root;    // holds the album, and the reference's copies
+    QList<QUrl> urls;
+};
+
+const ImportInput& TheInput() {
+    static const ImportInput input = [] {
+        ImportInput in;
+        in.root = bench::RunScratch().Path();
+        in.camera = in.root + "/DCIM";
+        in.album = in.root + "/Folder-Album/Photo Organizer/Holiday";
+        fs::create_directories(in.camera);
+        fs::create_directories(in.album);
+        std::vector<std::vector<unsigned char>> photos;
+        for (int i = 0; i < kDistinctPhotos; ++i)
+            photos.push_back(MakeBenchJpeg(kPhotoWidth, kPhotoHeight, static_cast<uint32_t>(i + 1), 95));
+        for (int i = 0; i < kPhotos; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/IMG_%04d.JPG", i);
+            const std::vector<unsigned char>& bytes = photos[static_cast<size_t>(i) % photos.size()];
+            std::ofstream(in.camera + name, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            in.urls.push_back(QUrl::fromLocalFile(QString::fromStdString(in.camera + name)));
+        }
+        return in;
+    }();
+    return input;
+}
+
+// Removes every file the last import brought, leaving the album's own settings.
+void EmptyAlbum(const std::string& album) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(album))
+        if (entry.path().extension() == ".JPG")
+            fs::remove(entry.path());
+}
+
+void BM_DropImport1000(benchmark::State& state) {
+    const ImportInput& input = TheInput();
+    QWidget view;
+    CFileList list(nullptr, &view);
+    list.resize(800, 600);
+    CFileListActions actions(list, {&view, [] { return false; }, input.root + "/Folder-Album/Photo Protector"});
+    list.FillFolder(input.album, 0);
+    const std::string copy = input.root + "/cp-copy";
+    std::vector<double> laps, reference;
+    int arrived = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each side starts with the last one's writes on the disk, so neither pays for the
+        // other's write-back.
+        sync();
+        auto* data = new QMimeData;
+        data->setUrls(input.urls);
+        // Ctrl held: the drop copies without asking. The pointer enters the list first, as
+        // in a real drag: a drop goes only to the widget that took the drag's entry.
+        const QPoint at(100, 100);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, data, Qt::LeftButton, Qt::ControlModifier);
+        QDropEvent drop(at, offered, data, Qt::LeftButton, Qt::ControlModifier);
+        state.ResumeTiming();
+        {
+            bench::Lap lap(laps);
+            QApplication::sendEvent(list.viewport(), &enter);
+            QApplication::sendEvent(list.viewport(), &drop);
+        }
+        state.PauseTiming();
+        arrived = list.RowCount();
+        // The list makes the new rows' pictures in the background; they finish before the
+        // copies go, so no run pays for the last one's pictures.
+        while (!list.AllRowsMade())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EmptyAlbum(input.album);
+        list.FillFolder(input.album, 0);
+        delete data;
+        // The reference in the same repetition, under the same load.
+        sync();
+        const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool({"cp", "-r", input.camera, copy}); });
+        fs::remove_all(copy);
+        reference.insert(reference.end(), one.begin(), one.end());
+        state.ResumeTiming();
+    }
+    if (arrived != kPhotos) {
+        state.SkipWithError("not every photo arrived");
+        return;
+    }
+    if (reference.size() == laps.size())
+        state.counters["vs_cp"] = bench::Median(laps) / bench::Median(reference);
+}
+BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    // The list keeps its column widths in the program folder: here the scratch folder.
+    platform::OverrideProgramFolder(bench::RunScratch().Path());
+    return bench::Main(argc, argv);
+}

@@ -1,0 +1,110 @@
+// The photo search over a Folder-Album of 10,000 photos in 100 albums, as the frame runs it once
+// the criteria are in: the candidates collected, then tested on the worker behind the
+// "Processing!" window until the window closes.
+//  - by name, against `find -iname` over the same tree ("vs_find", goal <= 1.5);
+//  - by description, against reading every photo's description trailer with `tail -c` over the
+//    same tree's files ("vs_tail", goal <= 2).
+// The tree is made before any timing and removed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/BenchJpeg.h"
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
+
+#include "core/image/PhotoDescription.h"
+#include "core/ui/LongJob.h"
+#include "core/ui/ProcessingDialog.h"
+#include "organizer/PhotoSearch.h"
+#include "organizer/SearchJob.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAlbums = 100;
+constexpr int kPhotosPerAlbum = 100;
+constexpr int kNameHitEvery = 100;         // every 100th photo is named "beach..."
+constexpr int kDescriptionHitEvery = 50;   // every 50th description mentions a sunset
+
+const std::string& TheTree() {
+    static const std::string root = [] {
+        const std::string folder = bench::RunScratch().Path() + "/Photo Organizer";
+        const std::vector<unsigned char> jpeg = MakeBenchJpeg(320, 240, 7, 90);
+        int number = 0;
+        for (int album = 0; album < kAlbums; ++album) {
+            const std::string albumFolder = folder + "/Album " + std::to_string(album);
+            fs::create_directories(albumFolder);
+            for (int photo = 0; photo < kPhotosPerAlbum; ++photo, ++number) {
+                char name[32];
+                std::snprintf(name, sizeof name, number % kNameHitEvery ? "/IMG_%05d.jpg" : "/Beach_%05d.jpg",
+                              number);
+                const std::string path = albumFolder + name;
+                std::ofstream(path, std::ios::binary)
+                    .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+                WritePhotoDescription(path, number % kDescriptionHitEvery
+                                                ? "Day " + std::to_string(number) + " of the trip, by the lake"
+                                                : "Sunset over the harbour, day " + std::to_string(number));
+            }
+        }
+        return folder;
+    }();
+    return root;
+}
+
+// The search from the collected candidates to the closed progress window; answers the hits.
+size_t Search(zel::SearchJob& job) {
+    job.candidates.clear();
+    job.results.clear();
+    zel::ScanPhotoFiles(TheTree(), job.candidates);
+    CProcessingDlg progress;
+    progress.SetCaption("Search");
+    progress.SetText("Processing!");
+    progress.SetMaximum(static_cast<int>(job.candidates.size()) + 3);
+    job.progressDialog = &progress;
+    RunModalJob(progress, [&job](const CProgressReporter& reporter) { zel::SearchThread(job, reporter); });
+    job.progressDialog = nullptr;
+    return job.results.size();
+}
+
+void RunSearch(benchmark::State& state, zel::SearchJob& job, size_t expected, const char* counter,
+               const std::string& referenceCommand) {
+    TheTree();
+    std::vector<double> laps;
+    size_t hits = 0;
+    for (auto _ : state) {
+        bench::Lap lap(laps);
+        hits = Search(job);
+    }
+    if (hits != expected) {
+        state.SkipWithError("the search found the wrong photos");
+        return;
+    }
+    bench::CompareMedians(state, counter, laps,
+                          [&] { return bench::RunTool({"sh", "-c", referenceCommand}, TheTree()); });
+}
+
+void BM_SearchByName10000(benchmark::State& state) {
+    zel::SearchJob job;
+    job.fileName = "beach";
+    RunSearch(state, job, kAlbums * kPhotosPerAlbum / kNameHitEvery, "vs_find", "find . -iname '*beach*'");
+}
+BENCHMARK(BM_SearchByName10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_SearchByDescription10000(benchmark::State& state) {
+    zel::SearchJob job;
+    job.description = "sunset";
+    RunSearch(state, job, kAlbums * kPhotosPerAlbum / kDescriptionHitEvery, "vs_tail",
+              "find . -type f -print0 | xargs -0 tail -q -c " + std::to_string(kDescriptionTrailerSize));
+}
+BENCHMARK(BM_SearchByDescription10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::MainOffscreen(argc, argv);
+}
