@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -341,6 +342,12 @@ struct EditorWindow {
         view.show();
         doc.ZoomFactor = 0.25f;
         view.OnUpdate(kHintLayersChanged);
+        // The window has shown the photo before the user opens a dialog: its first paint,
+        // which converts the photo for the screen, is not the dialog's.
+        QElapsedTimer clock;
+        clock.start();
+        while (!(view.windowHandle() && view.windowHandle()->isExposed()) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         view.viewport()->repaint();
     }
     std::unique_ptr<imager::CEffectDlg> Open(int command) {

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "editor/LargeBlocks.h"
 #include "editor/ParallelRows.h"
 #include "editor/Raster.h"
 
@@ -31,7 +32,7 @@ namespace {
 // Each pixel the mean of a 2 x 2 block (premultiplied pixels average correctly too).
 QImage Halved(const QImage& source) {
     const int width = std::max(1, source.width() / 2), height = std::max(1, source.height() / 2);
-    QImage half(width, height, source.format());
+    QImage half = LargeImage(width, height, source.format());
     const int lastX = source.width() - 1, lastY = source.height() - 1;
     ParallelBands(height, width, [&](int32_t begin, int32_t end) {
         for (int y = begin; y < end; ++y) {
@@ -59,6 +60,39 @@ QImage Halved(const QImage& source) {
 
 }  // namespace
 
+int CDisplayCopy::LevelFor(double zoom, int width, int height) {
+    int level = 0;
+    while (zoom * std::pow(2.0, level + 1) <= 1.0 && width >> (level + 1) > 0 &&
+           height >> (level + 1) > 0)
+        ++level;
+    return level;
+}
+
+std::vector<QImage> CDisplayCopy::MakeLevels(const CRaster& layer, double zoom) {
+    std::vector<QImage> levels;
+    levels.push_back(ScreenPixels(layer));
+    if (levels.front().isNull())
+        return levels;
+    const int wanted = LevelFor(zoom, levels.front().width(), levels.front().height());
+    while (int(levels.size()) <= wanted) levels.push_back(Halved(levels.back()));
+    return levels;
+}
+
+void CDisplayCopy::Adopt(const CRaster& layer, std::vector<QImage> levels) {
+    if (levels.empty())
+        return;
+    m_levels = std::move(levels);
+    m_source = &layer;
+    m_sourcePixels = layer.Dib();
+}
+
+void CDisplayCopy::Carry(const CRaster& layer) {
+    if (!m_source || m_levels.empty())
+        return;
+    m_source = &layer;
+    m_sourcePixels = layer.Dib();
+}
+
 void CDisplayCopy::Refresh(const CRaster& layer) {
     if (m_source == &layer && m_sourcePixels == layer.Dib() && !m_levels.empty())
         return;
@@ -84,11 +118,7 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
     if (shown.isEmpty())
         return;
     const double zoom = target.width() / double(layer.Width());
-    int level = 0;
-    while (zoom * std::pow(2.0, level + 1) <= 1.0 && m_levels[0].width() >> (level + 1) > 0 &&
-           m_levels[0].height() >> (level + 1) > 0)
-        ++level;
-    const QImage& pixels = Level(level);
+    const QImage& pixels = Level(LevelFor(zoom, m_levels[0].width(), m_levels[0].height()));
     const double sx = pixels.width() / target.width();
     const double sy = pixels.height() / target.height();
     const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,

@@ -17,10 +17,20 @@ QImage ScreenPixels(const CRaster& layer);
 
 class CDisplayCopy {
 public:
+    // The screen pixels of `layer` and the halved copies a draw at `zoom` samples, made where
+    // the caller likes (the effect runner makes them on its worker, off the window's thread).
+    static std::vector<QImage> MakeLevels(const CRaster& layer, double zoom);
+
     // The copy no longer shows the layer; the next draw converts it again.
     void Invalidate() { m_source = nullptr; }
     // Converts the layer now when the copy is not of it.
     void Refresh(const CRaster& layer);
+    // Takes levels made by MakeLevels as the copy of `layer` as it is now.
+    void Adopt(const CRaster& layer, std::vector<QImage> levels);
+    // Whether the copy shows `layer` (its pixels as they were converted).
+    bool Shows(const CRaster& layer) const { return m_source == &layer; }
+    // `layer` replaced the one the copy shows and looks the same on the screen: the copy stays.
+    void Carry(const CRaster& layer);
     // Draws the layer stretched onto `target` (painter coordinates), only where `visible` (also
     // painter coordinates) lets it show. Zooms below 1 sample a halved copy smoothly; zooms
     // of 1 and above show each pixel as a block.
@@ -30,6 +40,8 @@ public:
 
 private:
     const QImage& Level(int index);
+    // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
+    static int LevelFor(double zoom, int width, int height);
 
     const CRaster* m_source = nullptr;
     const void* m_sourcePixels = nullptr;

@@ -14,6 +14,9 @@ class IMessageSink;
 constexpr int kHintLayersChanged = 1025;
 // The same after a zoom step: the pixels are as they were, only their scale changed.
 constexpr int kHintZoomChanged = 1026;
+// The layers were replaced by a command that already gave the views their screen copies (an
+// effect dialog): lay out and repaint without converting the layers again.
+constexpr int kHintLayersPlaced = 1027;
 
 // Status bar panes the document writes.
 constexpr int kPanePointer = 2;

@@ -137,9 +137,12 @@ void RunEffectCommand(int command, CChildFrame& child, QWidget* parent) {
     if (!dialog)
         return;
     dialog->exec();
+    // An effect dialog's runner handed the view the screen copies of every layer it replaced;
+    // the other dialogs change the layers themselves.
+    const bool copiesGiven = dynamic_cast<CEffectDlg*>(dialog.get()) != nullptr;
     // The dialog's worker has ended with the dialog; the layers are the GUI thread's again.
     dialog.reset();
-    child.UpdateAllViews(kHintLayersChanged);
+    child.UpdateAllViews(copiesGiven ? kHintLayersPlaced : kHintLayersChanged);
     if (doc.m_floating)
         child.StartOutlineTimers();
 }

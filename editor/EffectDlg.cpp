@@ -65,7 +65,7 @@ CEffectDlg::CEffectDlg(CQivImagerDoc& doc, CQivImagerView& view, const QString& 
     setModal(true);
     m_runner = std::make_unique<CEffectRunner>(
         doc, [&view](const EffectPreview* preview) { view.SetEffectPreview(preview); },
-        [&view] { view.OnUpdate(kHintLayersChanged); });
+        [&view](LayerChange change) { view.LayersPlaced(std::move(change)); });
     connect(m_runner.get(), &CEffectRunner::StepFinished, this, &CEffectDlg::StepFinished);
 
     m_body = BuildEffectFrame(*this, title, [this] { OnReset(); });

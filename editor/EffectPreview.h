@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <vector>
 
 class CRaster;
 
@@ -15,4 +16,21 @@ struct EffectPreview {
     // True: the result changed size; the layer is hidden and the result drawn at `place`.
     bool moved = false;
     QRectF place;  // image coordinates
+};
+
+// Screen pixels made off the window's thread for a layer (the levels CDisplayCopy keeps).
+struct ScreenCopy {
+    const CRaster* layer = nullptr;
+    std::vector<QImage> levels;
+};
+
+// How an open effect dialog changed the document's layers, for the view that shows them: it
+// takes the screen copies made for it instead of converting whole layers on its own thread.
+struct LayerChange {
+    // `now` took the place of `was` and looks the same on the screen (a lifted selection
+    // leaves white only where the floating selection covers it).
+    const CRaster* was = nullptr;
+    const CRaster* now = nullptr;
+    std::vector<ScreenCopy> ready;
+    bool placed = false;  // the layers moved or changed size: lay the view out again
 };

@@ -24,6 +24,15 @@ uint64_t SelectedPixelCount(const CRaster& layer) {
     return count;
 }
 
+// Pixels of a region: those of a floating selection lifted with it as its outline.
+uint64_t RegionArea(const QRegion& region) {
+    uint64_t count = 0;
+    for (const QRect& r : region) count += uint64_t(r.width()) * uint64_t(r.height());
+    return count;
+}
+
+constexpr RGBQUAD kLiftedPlace{255, 255, 255, 0};  // what a lifted selection leaves behind
+
 // The result in screen pixels; with `shapeOnly` everything outside its own outline (the part a
 // rotation uncovers) is see-through.
 QImage PreviewPixels(const CRaster& result, bool shapeOnly) {
@@ -58,8 +67,7 @@ void PlaceAroundRecordedCentre(CQivImagerDoc& doc, CRaster& photo) {
 
 }  // namespace
 
-CEffectRunner::CEffectRunner(CQivImagerDoc& doc, ShowPreview show,
-                             std::function<void()> layersChanged)
+CEffectRunner::CEffectRunner(CQivImagerDoc& doc, ShowPreview show, LayersChanged layersChanged)
     : m_doc(doc), m_show(std::move(show)), m_layersChanged(std::move(layersChanged)) {
     m_worker = std::thread([this] { WorkerLoop(); });
 }
@@ -74,30 +82,47 @@ CEffectRunner::~CEffectRunner() {
     }
     m_wake.notify_all();
     m_worker.join();
+    // Screen copies finished after their message could still be delivered.
+    CopiesReady();
     if (m_show)
         m_show(nullptr);
 }
 
+double CEffectRunner::PreviewScale(double width, double height) const {
+    const double pixels = std::max(1.0, width * height);
+    return std::min({1.0, double(m_doc.ZoomFactor), std::sqrt(double(kPreviewPixels) / pixels)});
+}
+
 bool CEffectRunner::ResolveTarget() {
-    if (m_target)
+    if (m_target || m_liftPending)
         return true;
+    if (m_liftFailed)
+        return false;
+    const CRaster* picture = m_doc.m_workingImage.get();
+    if (!m_doc.m_floating && picture && !picture->IsEmpty() && picture->Selection() &&
+        !picture->Selection()->isEmpty()) {
+        // The worker lifts the selection on copies with the first step; the document takes
+        // them when that step comes back. Copying a photo-sized picture twice would stall the
+        // window for a good part of a second.
+        const QRect box = picture->Selection()->boundingRect();
+        m_liftPending = true;
+        m_kind = UNDO_FLOATING;
+        m_scale = PreviewScale(box.width(), box.height());
+        m_selectedPixels = RegionArea(*picture->Selection());
+        return true;
+    }
     int kind = 0;
-    const bool lifts = !m_doc.m_floating;
     m_target = m_doc.TargetLayer(&kind);
-    // A lifted selection leaves white behind on the picture.
-    if (lifts && m_doc.m_floating && m_layersChanged)
-        m_layersChanged();
     if (!m_target || m_target->IsEmpty()) {
         m_target = nullptr;
         return false;
     }
     m_kind = kind;
-    if (kind == UNDO_FLOATING && m_doc.m_workingImage && m_doc.m_workingImage->Selection()) {
+    if (kind == UNDO_FLOATING && m_doc.m_workingImage->Selection()) {
         const QRect box = m_doc.m_workingImage->Selection()->boundingRect();
         m_doc.SelectionRect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     }
-    const double pixels = double(m_target->Width()) * double(m_target->Height());
-    m_scale = std::min({1.0, double(m_doc.ZoomFactor), std::sqrt(double(kPreviewPixels) / pixels)});
+    m_scale = PreviewScale(m_target->Width(), m_target->Height());
     m_selectedPixels = SelectedPixelCount(*m_target);
     return true;
 }
@@ -114,6 +139,11 @@ void CEffectRunner::Preview(EffectOperation operation, EffectPlace place, int ra
     Job job;
     job.step = ++m_step;
     job.operation = m_operation;
+    job.shapeOnly = place != EffectPlace::kSame;
+    job.layer = m_target;
+    job.picture = m_doc.m_workingImage.get();
+    job.scale = m_scale;
+    job.zoom = m_doc.ZoomFactor;
     Submit(std::move(job));
 }
 
@@ -145,6 +175,69 @@ void CEffectRunner::Submit(Job job) {
     m_wake.notify_one();
 }
 
+// The lifted selection the job works on, lifted now when it is the first to need it. Only
+// the worker's copies change; the document's picture is only read, and the GUI thread
+// changes the document only when no step is being computed.
+const CRaster* CEffectRunner::LiftedLayer(const Job& job, bool& madeNow) {
+    madeNow = false;
+    if (m_lift)
+        return m_liftedFloating;
+    if (!job.picture)
+        return nullptr;
+    m_lift = std::make_shared<Lift>();
+    auto floating = std::make_unique<CRaster>();
+    floating->CopySelectionFrom(*job.picture);
+    auto picture = std::make_unique<CRaster>(*job.picture, true, true);
+    picture->FillSelection(kLiftedPlace);
+    if (floating->IsEmpty() || picture->IsEmpty())
+        return nullptr;  // no memory: the step fails and nothing is lifted
+    m_liftedFloating = floating.get();
+    m_liftedPicture = picture.get();
+    m_lift->floating = std::move(floating);
+    m_lift->picture = std::move(picture);
+    madeNow = true;
+    return m_liftedFloating;
+}
+
+std::shared_ptr<CRaster> CEffectRunner::Compute(const Job& job, const CRaster& layer) {
+    auto result = std::make_shared<CRaster>();
+    if (job.whole) {
+        result->CopyFrom(layer, true, true);
+        SeedEffectRandom(job.randomState);
+    } else {
+        if (!m_previewSource) {
+            auto source = std::make_unique<CRaster>();
+            const int32_t w = std::max(1, int32_t(std::lround(layer.Width() * job.scale)));
+            const int32_t h = std::max(1, int32_t(std::lround(layer.Height() * job.scale)));
+            if (job.scale >= 1.0)
+                source->CopyFrom(layer, true, true);
+            else
+                ResampleInto(layer, w, h, *source, ResampleFilter::kSmooth);
+            m_previewSource = std::move(source);
+        }
+        result->CopyFrom(*m_previewSource, true, true);
+    }
+    result->SetCancel(false);
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_running = result.get();
+        if (m_stop || m_job)
+            result->SetCancel(true);
+    }
+    if (!result->IsEmpty() && !result->IsCancelled())
+        job.operation(*result);
+    bool cancelled;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_running = nullptr;
+        cancelled = result->IsCancelled();
+    }
+    if (cancelled || result->IsEmpty())
+        return nullptr;
+    result->SetCancel(false);
+    return result;
+}
+
 void CEffectRunner::WorkerLoop() {
     for (;;) {
         std::unique_ptr<Job> job;
@@ -155,66 +248,82 @@ void CEffectRunner::WorkerLoop() {
                 return;
             job = std::move(m_job);
         }
-        // The layer is only read here; the GUI thread changes the document only when no step
-        // is being computed.
-        const CRaster& layer = *m_target;
-        auto result = std::make_shared<CRaster>();
-        if (job->whole) {
-            result->CopyFrom(layer, true, true);
-            SeedEffectRandom(job->randomState);
-        } else {
-            if (!m_previewSource) {
-                auto source = std::make_unique<CRaster>();
-                const int32_t w = std::max(1, int32_t(std::lround(layer.Width() * m_scale)));
-                const int32_t h = std::max(1, int32_t(std::lround(layer.Height() * m_scale)));
-                if (m_scale >= 1.0)
-                    source->CopyFrom(layer, true, true);
-                else
-                    ResampleInto(layer, w, h, *source, ResampleFilter::kSmooth);
-                m_previewSource = std::move(source);
-            }
-            result->CopyFrom(*m_previewSource, true, true);
-        }
-        result->SetCancel(false);
+        auto outcome = std::make_shared<Outcome>();
+        outcome->step = job->step;
+        outcome->whole = job->whole;
+        bool lifted = false;
+        const CRaster* layer = job->layer;
+        if (!layer) {
+            layer = LiftedLayer(*job, lifted);
+            outcome->lift = m_lift;
+        }if (layer)
+            outcome->result = Compute(*job, *layer);
+        if (outcome->result) {
+            if (job->whole)
+                outcome->levels = CDisplayCopy::MakeLevels(*outcome->result, job->zoom);
+            else
+                outcome->pixels = PreviewPixels(*outcome->result, job->shapeOnly);
+        }QMetaObject::invokeMethod(
+            this, [this, outcome] { Finished(outcome); }, Qt::QueuedConnection);
+        if (!lifted)
+            continue;
+        // Meanwhile the window shows the picture from its old screen copy (the floating
+        // selection covers all that differs) and the floating selection by its preview.
+        std::vector<ScreenCopy> copies;
+        copies.push_back({m_liftedPicture, CDisplayCopy::MakeLevels(*m_liftedPicture, job->zoom)});
+        copies.push_back({m_liftedFloating, CDisplayCopy::MakeLevels(*m_liftedFloating, job->zoom)});
         {
             std::lock_guard<std::mutex> hold(m_lock);
-            m_running = result.get();
-            if (m_stop || m_job)
-                result->SetCancel(true);
+            for (ScreenCopy& copy : copies) m_readyCopies.push_back(std::move(copy));
         }
-        if (!result->IsEmpty() && !result->IsCancelled())
-            job->operation(*result);
-        bool cancelled;
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            m_running = nullptr;
-            cancelled = result->IsCancelled();
-        }
-        if (cancelled || result->IsEmpty())
-            result.reset();
-        else
-            result->SetCancel(false);
-        QMetaObject::invokeMethod(
-            this, [this, step = job->step, whole = job->whole, result] { Finished(step, whole, result); },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { CopiesReady(); }, Qt::QueuedConnection);
     }
 }
 
-void CEffectRunner::Finished(uint64_t step, bool whole, std::shared_ptr<CRaster> result) {
+void CEffectRunner::Finished(const std::shared_ptr<Outcome>& outcome) {
     if (m_pendingSteps > 0)
         --m_pendingSteps;
+    if (outcome->lift && m_liftPending)
+        PlaceLift(*outcome->lift);
     emit StepFinished();
-    if (whole) {
-        m_committed = result;
-        m_commitFailed = !result;
+    if (outcome->whole) {
+        m_committed = outcome->result;
+        m_committedLevels = std::move(outcome->levels);
+        m_commitFailed = !outcome->result;
         return;
     }
-    if (step != m_step || !result) {
+    if (outcome->step != m_step || !outcome->result || !m_target) {
         ++m_discarded;
         return;
+    }ShowResult(*outcome->result, outcome->pixels);
+    emit PreviewShown(outcome->step);
+}
+
+void CEffectRunner::PlaceLift(Lift& lift) {
+    m_liftPending = false;
+    const CRaster* was = m_doc.m_workingImage.get();
+    const CRaster* picture = lift.picture.get();
+    // On failure the lifted copies stay with the runner: the worker may still be reading them.
+    if (!picture || !m_doc.PlaceFloating(lift.picture, lift.floating)) {
+        m_liftFailed = true;
+        m_operation = nullptr;
+        return;
     }
-    ShowResult(*result);
-    emit PreviewShown(step);
+    m_target = m_doc.m_floating.get();
+    const QRect box = m_doc.m_workingImage->Selection()->boundingRect();
+    m_doc.SelectionRect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    if (m_layersChanged)
+        m_layersChanged(LayerChange{was, picture, {}, true});
+}
+
+void CEffectRunner::CopiesReady() {
+    std::vector<ScreenCopy> ready;
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        ready.swap(m_readyCopies);
+    }
+    if (!ready.empty() && m_layersChanged)
+        m_layersChanged(LayerChange{nullptr, nullptr, std::move(ready), false});
 }
 
 QRectF CEffectRunner::LayerPlace() const {
@@ -225,13 +334,13 @@ QRectF CEffectRunner::LayerPlace() const {
     return QRectF(0, 0, m_target->Width(), m_target->Height());
 }
 
-void CEffectRunner::ShowResult(const CRaster& result) {
+void CEffectRunner::ShowResult(const CRaster& result, const QImage& pixels) {
     if (!m_show)
         return;
     EffectPreview preview;
     preview.layer = m_target;
     preview.moved = m_place != EffectPlace::kSame;
-    preview.pixels = PreviewPixels(result, preview.moved);
+    preview.pixels = pixels;
     if (preview.moved) {
         const QRectF was = LayerPlace();
         // The layer's own pixels against its place on the page (placed photos are stretched).
@@ -254,6 +363,10 @@ void CEffectRunner::WaitIdle() {
 }
 
 bool CEffectRunner::Commit() {
+    if (!m_operation)
+        return false;
+    if (m_liftPending)
+        WaitIdle();  // the selection is placed with the step that lifted it
     if (!m_operation || !m_target)
         return false;
     m_committed.reset();
@@ -262,6 +375,8 @@ bool CEffectRunner::Commit() {
     job.step = ++m_step;
     job.operation = m_operation;
     job.whole = true;
+    job.layer = m_target;
+    job.zoom = m_doc.ZoomFactor;
     job.randomState = AdvancedRandomState(1, m_drawsBefore);
     Submit(std::move(job));
     // The window keeps painting while the whole layer is computed.
@@ -275,16 +390,13 @@ bool CEffectRunner::Commit() {
     if (!m_committed)
         return false;
     CRaster& layer = *m_target;
-    if (m_kind == UNDO_PAGE_PHOTO)
-        m_doc.PushPhotoCopyStep();
-    else
-        m_doc.PushUndoStep(m_kind);
+    const QSize before(layer.Width(), layer.Height());
+    PushKeptStep(layer);
     // The result takes the layer's place: what belongs to the layer's place on the page stays.
     std::unique_ptr<CRaster> inner = layer.ReleaseInnerImage();
     const RECT placement = layer.Placement();
     const int32_t borderWidth = layer.BorderWidth();
     const COLORREF borderColor = layer.BorderColor();
-    const QSize before(layer.Width(), layer.Height());
     layer.TakeOver(*m_committed);
     layer.SetInnerImage(std::move(inner));
     layer.SetPlacement(placement);
@@ -295,10 +407,31 @@ bool CEffectRunner::Commit() {
     m_doc.SetModifiedFlag();
     m_doc.PageChanged = 1;
     if (m_layersChanged)
-        m_layersChanged();
+        m_layersChanged(LayerChange{nullptr, nullptr, {{&layer, std::move(m_committedLevels)}}, true});
+    m_committedLevels.clear();
     return true;
 }
 
+// The undo step of OK. The layer's pixels are about to be replaced, so the step takes them
+// over instead of copying them: a copy of a photo-sized layer would stall the window.
+void CEffectRunner::PushKeptStep(CRaster& layer) {
+    if (layer.InnerImage() || layer.IsEmpty()) {
+        if (m_kind == UNDO_PAGE_PHOTO)
+            m_doc.PushPhotoCopyStep();
+        else
+            m_doc.PushUndoStep(m_kind);
+        return;
+    }
+    auto was = std::make_unique<CRaster>();
+    was->TakeOver(layer);
+    was->SetPlacement(layer.Placement());
+    was->SetBorder(layer.BorderWidth(), layer.BorderColor());
+    switch (m_kind) {
+        case UNDO_PAGE_PHOTO: m_doc.PushPhotoStep(std::move(was)); break;
+        case UNDO_WORKING_IMAGE: m_doc.PushImageStep(std::move(was), UNDO_WORKING_IMAGE); break;
+        default: m_doc.PushLayerStep(std::move(was), m_kind); break;
+    }
+}
 void CEffectRunner::PlaceCommitted(bool resized) {
     CRaster& layer = *m_target;
     switch (m_kind) {

@@ -9,7 +9,10 @@
 // replaced while the window paints it, and no widget is touched by the worker.
 //
 // The layer the effect changes is chosen at the first step: a selection is lifted into the
-// floating selection then (with its undo step). Keeping the effect pushes one undo step that
+// floating selection then (with its undo step). The worker makes the lifted layers as copies
+// with that step, and the GUI thread puts them in the document when the step comes back. The
+// worker also makes the screen copies of every layer it hands over, so the window never
+// converts a whole photo on its own thread. Keeping the effect pushes one undo step that
 // restores the layer as it was before the dialog.
 
 #include <QObject>
@@ -20,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "editor/EffectPreview.h"
 
@@ -38,10 +42,12 @@ enum class EffectPlace {
 class CEffectRunner : public QObject {
     Q_OBJECT
 public:
-    // `show` puts a preview on the screen, or takes it away (null); `layersChanged` repaints
-    // the document's layers after the runner changed them (lifting a selection, OK).
+    // `show` puts a preview on the screen, or takes it away (null); `layersChanged` tells the
+    // view what the runner changed of the document's layers (lifting a selection, OK) and
+    // hands it the screen copies made for them.
     using ShowPreview = std::function<void(const EffectPreview*)>;
-    CEffectRunner(CQivImagerDoc& doc, ShowPreview show, std::function<void()> layersChanged = {});
+    using LayersChanged = std::function<void(LayerChange)>;
+    CEffectRunner(CQivImagerDoc& doc, ShowPreview show, LayersChanged layersChanged = {});
     ~CEffectRunner() override;
     CEffectRunner(const CEffectRunner&) = delete;
     CEffectRunner& operator=(const CEffectRunner&) = delete;
@@ -59,7 +65,7 @@ public:
     bool Commit();
 
     bool HasPreview() const { return m_operation != nullptr; }
-    // The layer the steps change; null before the first step.
+    // The layer the steps change; null before the first step has come back.
     CRaster* Target() const { return m_target; }
     int TargetKind() const { return m_kind; }
     // Waits (handling events) until no step is being computed; for tests and benchmarks.
@@ -77,25 +83,53 @@ signals:
     void StepFinished();
 
 private:
+    // A selection lifted by the worker: the working image with the selection's place white,
+    // and the selected pixels. The GUI thread moves both into the document.
+    struct Lift {
+        std::unique_ptr<CRaster> picture;
+        std::unique_ptr<CRaster> floating;
+    };
     struct Job {
         uint64_t step = 0;
         EffectOperation operation;
         bool whole = false;
+        bool shapeOnly = false;  // the preview shows only its own outline
         uint32_t randomState = 1;
+        const CRaster* layer = nullptr;    // null: the selection of `picture`, lifted first
+        const CRaster* picture = nullptr;
+        double scale = 1.0;  // of the preview copy
+        double zoom = 1.0;   // the document's, for the screen copies
+    };
+    // What the worker hands back for a step.
+    struct Outcome {
+        uint64_t step = 0;
+        bool whole = false;
+        std::shared_ptr<CRaster> result;  // null when cancelled or failed
+        QImage pixels;                    // a preview's, as the screen shows them
+        std::vector<QImage> levels;       // the kept result's screen copy
+        std::shared_ptr<Lift> lift;       // the lifted selection, while not yet placed
     };
     bool ResolveTarget();
+    double PreviewScale(double width, double height) const;
     void WorkerLoop();
+    const CRaster* LiftedLayer(const Job& job, bool& madeNow);
+    std::shared_ptr<CRaster> Compute(const Job& job, const CRaster& layer);
     void Submit(Job job);
-    void Finished(uint64_t step, bool whole, std::shared_ptr<CRaster> result);
-    void ShowResult(const CRaster& result);
+    void Finished(const std::shared_ptr<Outcome>& outcome);
+    void PlaceLift(Lift& lift);
+    void CopiesReady();
+    void ShowResult(const CRaster& result, const QImage& pixels);
     QRectF LayerPlace() const;
     void PlaceCommitted(bool resized);
+    void PushKeptStep(CRaster& layer);
 
     CQivImagerDoc& m_doc;
     ShowPreview m_show;
-    std::function<void()> m_layersChanged;
+    LayersChanged m_layersChanged;
     CRaster* m_target = nullptr;
     int m_kind = 0;
+    bool m_liftPending = false;  // the first step lifts the selection and has not come back
+    bool m_liftFailed = false;
     double m_scale = 1.0;            // of the preview copy against the layer
     uint64_t m_selectedPixels = 0;   // of the layer, for the random sequence
     uint64_t m_drawsBefore = 0;      // random values the steps before the last one took
@@ -106,6 +140,7 @@ private:
     uint64_t m_pendingSteps = 0;     // steps handed over and not yet come back
     int m_discarded = 0;
     std::shared_ptr<CRaster> m_committed;
+    std::vector<QImage> m_committedLevels;
     bool m_commitFailed = false;
 
     // Shared with the worker under m_lock.
@@ -114,7 +149,12 @@ private:
     std::unique_ptr<Job> m_job;
     CRaster* m_running = nullptr;  // the worker's copy being computed, to cancel it
     bool m_stop = false;
-    // The worker's own: the layer scaled to the preview size, made at its first preview.
+    std::vector<ScreenCopy> m_readyCopies;  // screen copies of lifted layers, not yet handed on
+    // The worker's own: the layer scaled to the preview size, made at its first preview, and
+    // the selection it lifted (the layers stay where the lift put them while the runner lives).
     std::unique_ptr<CRaster> m_previewSource;
+    std::shared_ptr<Lift> m_lift;
+    const CRaster* m_liftedPicture = nullptr;
+    const CRaster* m_liftedFloating = nullptr;
     std::thread m_worker;
 };

@@ -108,6 +108,11 @@ public:
 
     // --- floating selection and layers ---
     void MakeFloating();
+    // The same with the work done elsewhere: `picture` is the working image with the
+    // selection's place white, `floating` the selected pixels; both are taken, and the
+    // working image as it was becomes the undo step. False, and both left with the caller,
+    // when there is no selection to lift.
+    bool PlaceFloating(std::unique_ptr<CRaster>& picture, std::unique_ptr<CRaster>& floating);
     void MergeFloatingSelection(bool paste);
     void PasteFloatingKeepSelection();
     bool SetSelectionRegion(const QRegion& region, int mode);

@@ -123,6 +123,19 @@ void CQivImagerDoc::MakeFloating() {
     m_workingImage->FillSelection(kWhite);
 }
 
+bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
+                                  std::unique_ptr<CRaster>& floating) {
+    if (m_floating || !m_workingImage || !m_workingImage->Selection() || !picture ||
+        picture->IsEmpty() || !floating || floating->IsEmpty())
+        return false;
+    PageChanged = 1;
+    SetModifiedFlag();
+    std::swap(m_workingImage, picture);
+    m_undo->PushLiftStep(*this, std::move(picture));
+    m_floating = std::move(floating);
+    return true;
+}
+
 void CQivImagerDoc::MergeFloatingSelection(bool paste) {
     if (m_floating) {
         if (paste) {

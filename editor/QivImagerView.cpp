@@ -114,7 +114,7 @@ size_t CQivImagerView::DisplayMemory() const {
 }
 
 void CQivImagerView::OnUpdate(int hint) {
-    if (hint != kHintZoomChanged)
+    if (hint == kHintLayersChanged)
         PixelsChanged();
     m_boundaryCache.reset();
     if (!m_doc.m_workingImage) {

@@ -46,7 +46,8 @@ public:
     ViewEvents& Events() { return m_events; }
     CQivImagerDoc& Document() { return m_doc; }
 
-    // The document changed its layers (hint 1025) or only its zoom (1026).
+    // The document changed its layers (hint 1025), only its zoom (1026), or its layers with
+    // their screen copies given (1027).
     void OnUpdate(int hint);
     // The layers' pixels changed in place: the screen copies renew at the next paint.
     void PixelsChanged();
@@ -71,6 +72,8 @@ public:
     size_t DisplayMemory() const;
     // An open effect dialog's result, shown in place of its layer; null takes it away.
     void SetEffectPreview(const EffectPreview* preview);
+    // An open effect dialog changed the layers: the screen copies it made are taken as they are.
+    void LayersPlaced(LayerChange change);
 
     // Mouse handling in client coordinates, also driven by the benchmarks and tests.
     void PressAt(QPoint client, Qt::KeyboardModifiers modifiers);
@@ -112,6 +115,8 @@ private:
     void DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRaster& layer, const QRectF& target,
                    const QRect& visible);
     bool HiddenByPreview(const CRaster* layer) const;
+    // The screen copy kept for the document's layer `layer`; null when it is none of them.
+    CDisplayCopy* CopyOf(const CRaster* layer);
     void PaintMovedPreview(QPainter& painter, const QRegion& exposed);
     void DrawHandles(QPainter& painter, const QRect& box) const;
     void DrawOutlineRing(QPainter& painter, const QRect& box) const;

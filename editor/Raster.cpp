@@ -1,3 +1,4 @@
+#include "editor/LargeBlocks.h"
 #include "editor/Raster.h"
 
 #include <algorithm>
@@ -129,6 +130,7 @@ uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t 
     uint8_t* block = new (std::nothrow) uint8_t[blockSize];
     if (!block)
         return nullptr;
+    AdviseHugePages(block, blockSize);
     m_header.biSize = 40;
     m_header.biWidth = width;
     m_header.biHeight = height;

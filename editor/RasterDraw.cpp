@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "editor/LargeBlocks.h"
 #include "editor/ParallelRows.h"
 #include "editor/Raster.h"
 
@@ -39,9 +40,9 @@ QImage CRaster::MakeBitmap() const {
     const int bits = BitCount();
     QList<QRgb> table;
     for (uint32_t i = 0; i < ColorsUsed(); ++i) table.append(ToQRgb(PaletteEntry(i)));
-    QImage bitmap(width, height,
-                  bits == 24 ? QImage::Format_RGB32
-                             : (bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8));
+    QImage bitmap = LargeImage(
+        width, height,
+        bits == 24 ? QImage::Format_RGB32 : (bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8));
     if (bitmap.isNull())
         return {};
     if (bits < 24)

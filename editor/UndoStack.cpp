@@ -195,6 +195,15 @@ void CUndoStack::PushPhotoStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> imag
     PushLayerStep(doc, std::move(image), UNDO_PAGE_PHOTO);
 }
 
+void CUndoStack::PushLiftStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> before) {
+    DropRedoTail();
+    if (!before || before->IsEmpty())
+        return;
+    auto entry = NewEntry(doc, UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    entry->savedWorkingImage = std::move(before);
+    Store(std::move(entry));
+}
+
 void CUndoStack::PushPhotoCopyStep(CQivImagerDoc& doc) {
     PushUndoStep(doc, UNDO_PAGE_PHOTO);
 }

@@ -18,6 +18,7 @@ public:
     void PushImageStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> image, int kind) override;
     void PushLayerStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> image, int kinds) override;
     void PushPhotoStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> image) override;
+    void PushLiftStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> before) override;
     void PushPhotoCopyStep(CQivImagerDoc& doc) override;
     bool Undo(CQivImagerDoc& doc) override;
     bool Redo(CQivImagerDoc& doc) override;

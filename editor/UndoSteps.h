@@ -34,6 +34,9 @@ public:
     virtual void PushLayerStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*image*/,
                                int /*kinds*/) {}
     virtual void PushPhotoStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*image*/) {}
+    // A selection was lifted into a new floating selection: `before` is the working image as
+    // it was (the caller's, the step owns it), and there was no floating selection.
+    virtual void PushLiftStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*before*/) {}
     // A copy of the page photo as it is now (none when there is none).
     virtual void PushPhotoCopyStep(CQivImagerDoc& /*doc*/) {}
     // Swap the layers of the step below / at the index; false when there is none.

@@ -179,6 +179,35 @@ void CQivImagerView::SetEffectPreview(const EffectPreview* preview) {
     viewport()->update();
 }
 
+CDisplayCopy* CQivImagerView::CopyOf(const CRaster* layer) {
+    if (!layer)
+        return nullptr;
+    if (layer == m_doc.m_workingImage.get())
+        return &m_workingCopy;
+    if (layer == m_doc.m_floating.get())
+        return &m_floatingCopy;
+    if (m_doc.m_workingImage && layer == m_doc.m_workingImage->InnerImage())
+        return &m_innerCopy;
+    if (layer == m_doc.m_pagePhoto.get())
+        return &m_photoCopy;
+    return nullptr;
+}
+
+void CQivImagerView::LayersPlaced(LayerChange change) {
+    if (change.was && change.now) {
+        if (CDisplayCopy* copy = CopyOf(change.now); copy && copy->Shows(*change.was))
+            copy->Carry(*change.now);
+    }
+    for (ScreenCopy& ready : change.ready) {
+        if (CDisplayCopy* copy = CopyOf(ready.layer))
+            copy->Adopt(*ready.layer, std::move(ready.levels));
+    }
+    if (change.placed)
+        OnUpdate(kHintLayersPlaced);
+    else
+        viewport()->update();
+}
+
 bool CQivImagerView::HiddenByPreview(const CRaster* layer) const {
     return m_effectPreview && m_effectPreview->moved && m_effectPreview->layer == layer;
 }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QSlider>
 #include <QTimer>
 
@@ -133,6 +134,33 @@ TEST(EffectDialog, CancelLeavesThePhotoAndOkIsOneUndoStep) {
     EXPECT_TRUE(CRaster::ColorsEqual(f.doc.m_floating->ReadPixel(10, 10), before));
 }
 
+TEST(EffectDialog, TheWindowShowsThePlaceALiftedSelectionLeftWhenTheEffectMovesIt) {
+    DialogFixture f;
+    f.doc.ZoomFactor = 1.0f;
+    f.view.OnUpdate(kHintZoomChanged);
+    const auto paint = [&f] {
+        QImage shown(f.view.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&shown);
+        f.view.PaintTo(painter, QRegion(shown.rect()));
+        return shown;
+    };
+    EXPECT_EQ(QColor(paint().pixel(30, 75)), QColor(100, 120, 140));
+    // A wide band turned upright uncovers its ends.
+    f.doc.m_workingImage->SetSelection(QRegion(20, 60, 160, 30), CRaster::RGN_COPY);
+    {
+        auto owned = f.Open(ID_ROTATE);
+        auto* rotate = static_cast<imager::CRotateDlg*>(owned.get());
+        rotate->Choose(4);  // 90
+        rotate->Runner().WaitIdle();
+        rotate->accept();
+    }
+    f.view.OnUpdate(kHintLayersPlaced);  // as the command does after the dialog
+    const QImage shown = paint();
+    EXPECT_EQ(QColor(shown.pixel(30, 75)), QColor(Qt::white));
+    EXPECT_EQ(QColor(shown.pixel(100, 75)), QColor(100, 120, 140));
+    EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(100, 120, 140));
+}
+
 TEST(EffectDialog, ChoicesEnableTheSliderAndNoneRestoresThePicture) {
     DialogFixture f;
     f.SelectAll();
@@ -238,7 +266,7 @@ TEST(EffectDialog, SlidersMoveWhileTheWindowRepaintsWithoutPause) {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
         dialog->accept();
         dialog.reset();
-        f.view.OnUpdate(kHintLayersChanged);
+        f.view.OnUpdate(kHintLayersPlaced);
         QApplication::processEvents();
     }
     repaint.stop();

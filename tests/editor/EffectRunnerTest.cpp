@@ -182,6 +182,46 @@ TEST(EffectRunner, ASelectionIsLiftedAndRotatedWithItsOutlineOnOk) {
     EXPECT_EQ(f.doc.m_floating->Width(), 80);
 }
 
+TEST(EffectRunner, ASelectionIsLiftedOnCopiesThatPreviewsAndCancelLeaveAsTheyWere) {
+    RunnerFixture f;
+    const QRect selected(40, 30, 80, 40);
+    f.doc.m_workingImage->SetSelection(QRegion(selected), CRaster::RGN_COPY);
+    std::vector<LayerChange> changes;
+    {
+        CEffectRunner runner(f.doc, f.Show(), [&](LayerChange change) { changes.push_back(std::move(change)); });
+        runner.Preview([](CRaster& image) { image.Negate(); });
+        // The worker lifts the selection; the document changes only when the step is back.
+        EXPECT_FALSE(f.doc.m_floating);
+        EXPECT_FALSE(f.doc.IsModified());
+        runner.WaitIdle();
+        ASSERT_TRUE(f.doc.m_floating);
+        EXPECT_EQ(f.shown, 1);
+        runner.Revert();
+    }
+    const CRaster& floating = *f.doc.m_floating;
+    ASSERT_EQ(QSize(floating.Width(), floating.Height()), selected.size());
+    for (int y = 0; y < selected.height(); ++y)
+        for (int x = 0; x < selected.width(); ++x)
+            ASSERT_TRUE(CRaster::ColorsEqual(floating.ReadPixel(x, y),
+                                             f.original->ReadPixel(selected.x() + x, selected.y() + y)))
+                << x << "," << y;
+    const CRaster& picture = *f.doc.m_workingImage;
+    EXPECT_TRUE(CRaster::ColorsEqual(picture.ReadPixel(50, 40), RGBQUAD{255, 255, 255, 0}));
+    EXPECT_TRUE(CRaster::ColorsEqual(picture.ReadPixel(5, 5), f.original->ReadPixel(5, 5)));
+    // The view got both lifted layers' screen copies, and never had to convert them itself.
+    int copies = 0;
+    for (const LayerChange& change : changes)
+        for (const ScreenCopy& copy : change.ready) {
+            EXPECT_TRUE(copy.layer == &picture || copy.layer == &floating);
+            EXPECT_FALSE(copy.levels.empty() || copy.levels.front().isNull());
+            ++copies;
+        }
+    EXPECT_EQ(copies, 2);
+    f.doc.OnEditUndo();
+    EXPECT_FALSE(f.doc.m_floating);
+    EXPECT_TRUE(SamePixels(*f.doc.m_workingImage, *f.original));
+}
+
 TEST(EffectRunner, AdvancedRandomStateMatchesDrawingTheValues) {
     for (uint64_t draws : {0ull, 1ull, 2ull, 7ull, 1000ull, 123457ull}) {
         SeedEffectRandom(1);
