@@ -132,6 +132,25 @@ WrittenTags ReadTags(const std::string& path) {
     return tags;
 }
 
+// One directory entry of a TIFF written by hand; a value that does not fit is an offset.
+struct TiffEntry {
+    uint16_t tag, type;
+    uint32_t count, value;
+};
+
+// A little-endian TIFF header and its one directory (at offset 8), as the start of a file.
+std::string HandWrittenTiff(std::initializer_list<TiffEntry> entries) {
+    std::string t = "II";
+    Put16(t, 42);
+    Put32(t, 8);
+    Put16(t, static_cast<uint16_t>(entries.size()));
+    for (const TiffEntry& e : entries) {
+        Put16(t, e.tag), Put16(t, e.type), Put32(t, e.count), Put32(t, e.value);
+    }
+    Put32(t, 0);
+    return t;
+}
+
 std::unique_ptr<CRaster> Load(const std::string& path) {
     auto image = std::make_unique<CRaster>();
     image->LoadFile(path, kImageTiff);
@@ -362,20 +381,9 @@ TEST(RasterTIF, DamagedFilesFailWithText) {
     const std::string hugePath = CasePath("huge.tif");
     {
         // Declared size far beyond the data: written by hand, header and one directory.
-        std::string t = "II";
-        Put16(t, 42);
-        Put32(t, 8);
-        const struct {
-            uint16_t tag, type;
-            uint32_t count, value;
-        } entries[] = {{256, 4, 1, 60000}, {257, 4, 1, 60000}, {258, 3, 1, 8},
-                       {259, 3, 1, 1},     {262, 3, 1, 1},     {273, 4, 1, 8},
-                       {277, 3, 1, 1},     {278, 4, 1, 60000}, {279, 4, 1, 16}};
-        Put16(t, static_cast<uint16_t>(std::size(entries)));
-        for (const auto& e : entries) {
-            Put16(t, e.tag), Put16(t, e.type), Put32(t, e.count), Put32(t, e.value);
-        }
-        Put32(t, 0);
+        const std::string t = HandWrittenTiff({{256, 4, 1, 60000}, {257, 4, 1, 60000}, {258, 3, 1, 8},
+                                               {259, 3, 1, 1},     {262, 3, 1, 1},     {273, 4, 1, 8},
+                                               {277, 3, 1, 1},     {278, 4, 1, 60000}, {279, 4, 1, 16}});
         ASSERT_TRUE(testenv::WriteFile(hugePath, t));
     }
     struct Case {
@@ -509,22 +517,11 @@ std::string SharedStripsTiff() {
     constexpr uint16_t kEntries = 10;
     constexpr uint32_t kBits = 8 + 2 + kEntries * 12 + 4, kOffsets = kBits + 6;
     constexpr uint32_t kCounts = kOffsets + 2 * kStrips, kFileSize = kCounts + 2 * kStrips;
-    std::string t = "II";
-    Put16(t, 42);
-    Put32(t, 8);
-    const struct {
-        uint16_t tag, type;
-        uint32_t count, value;
-    } entries[kEntries] = {{256, 4, 1, kWidth},         {257, 4, 1, kHeight},
-                           {258, 3, 3, kBits},          {259, 3, 1, COMPRESSION_NONE},
-                           {262, 3, 1, PHOTOMETRIC_RGB}, {273, 3, kStrips, kOffsets},
-                           {277, 3, 1, 3},              {278, 4, 1, kRowsPerStrip},
-                           {279, 3, kStrips, kCounts},  {284, 3, 1, PLANARCONFIG_CONTIG}};
-    Put16(t, kEntries);
-    for (const auto& e : entries) {
-        Put16(t, e.tag), Put16(t, e.type), Put32(t, e.count), Put32(t, e.value);
-    }
-    Put32(t, 0);
+    std::string t = HandWrittenTiff({{256, 4, 1, kWidth},         {257, 4, 1, kHeight},
+                                     {258, 3, 3, kBits},          {259, 3, 1, COMPRESSION_NONE},
+                                     {262, 3, 1, PHOTOMETRIC_RGB}, {273, 3, kStrips, kOffsets},
+                                     {277, 3, 1, 3},              {278, 4, 1, kRowsPerStrip},
+                                     {279, 3, kStrips, kCounts},  {284, 3, 1, PLANARCONFIG_CONTIG}});
     for (int i = 0; i < 3; ++i) Put16(t, 8);
     for (uint32_t i = 0; i < kStrips; ++i) Put16(t, 0);
     for (uint32_t i = 0; i < kStrips; ++i) Put16(t, static_cast<uint16_t>(kFileSize));
