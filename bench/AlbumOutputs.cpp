@@ -216,10 +216,14 @@ void BM_VideoDisc20(benchmark::State& state) {
             outcome = BuildVideoDisc(params, cancel, {});
         }
         state.PauseTiming();
-        if (outcome != VideoDiscOutcome::Built)
-            state.SkipWithError("the disc was not built");
         fs::remove_all(params.runFolder);
         fs::remove(params.outputPath);
+        if (outcome != VideoDiscOutcome::Built) {
+            // The library allows no more timing calls after an error: leave the loop here.
+            state.SkipWithError(("the disc was not built (outcome " + std::to_string(static_cast<int>(outcome)) +
+                                 ")").c_str());
+            break;
+        }
         state.ResumeTiming();
     }
     bench::CompareMedians(state, "vs_pipeline", laps, [&hand] { return RunHandPipeline(hand); });
