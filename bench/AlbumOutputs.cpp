@@ -133,9 +133,11 @@ bool RunHandPipeline(const HandInput& input) {
     const std::string video = input.folder + "/hand.m1v";
     const std::string stream = input.folder + "/hand.mpg";
     int toConverter[2], toEncoder[2];
-    if (pipe(toConverter) != 0)
+    // Close-on-exec: a child keeps only the ends it is given, or the encoder would hold the
+    // converter's input open and the converter would never see its end.
+    if (pipe2(toConverter, O_CLOEXEC) != 0)
         return false;
-    if (pipe(toEncoder) != 0) {
+    if (pipe2(toEncoder, O_CLOEXEC) != 0) {
         close(toConverter[0]);
         close(toConverter[1]);
         return false;
