@@ -7,8 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "core/image/TiffDataCheck.h"
 #include "editor/ImageFile.h"
-#include "editor/TiffPageData.h"
 
 struct CRasterTIF::PageTags {
     uint16_t compression = COMPRESSION_NONE;
@@ -166,7 +166,7 @@ bool CRasterTIF::Decode(CImageFile& file) {
         return Fail("Cancelled");
     // No buffer before the file is known to hold data enough for the size it declares.
     if (const int64_t size = file.Size();
-        size >= 0 && !TiffPageDataCanHold(m_tiff, static_cast<uint64_t>(size)))
+        size >= 0 && !TiffDataCanHold(m_tiff, static_cast<uint64_t>(size)))
         return Fail("Corrupted TIFF file!");
     if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide) ||
         !CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits,

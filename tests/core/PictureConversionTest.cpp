@@ -4,6 +4,7 @@
 #include "core/image/PictureConversion.h"
 #include "core/image/Thumbnails.h"
 #include "core/image/TiffFile.h"
+#include "tests/common/HandWrittenTiff.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/BmpFixtures.h"
 #include "tests/core/JpegFixtures.h"
@@ -119,6 +120,24 @@ TEST(Thumbnails, BrokenTiffsFailCleanly) {
     EXPECT_EQ(text, "kept");
     QImage thumb;
     EXPECT_EQ(MakeTiffThumbnail(folder + "/missing.tif", 20, 20, thumb), FALSE);
+}
+
+// Strips that all point at the same bytes hold no more than those bytes: the page they declare
+// (512 MB decoded) is refused before its pixels are made and decoded.
+TEST(Thumbnails, StripsSharingTheirBytesBuyNoMemory) {
+    const std::string path = testenv::MakeTempFolder("sharedstrips") + "/claims-huge.tif";
+    const std::string bytes = testenv::SharedStripsTiff(true);
+    ASSERT_LT(bytes.size(), 8000u);
+    ASSERT_TRUE(testenv::WriteFile(path, bytes));
+    const int growth = testenv::PeakGrowthMiB([&] {
+        QImage thumb;
+        MakeTiffThumbnail(path, 20, 20, thumb);
+    });
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, 32) << "MiB taken for a picture the file cannot hold";
+    QImage thumb;
+    EXPECT_EQ(MakeTiffThumbnail(path, 20, 20, thumb), TRUE);
+    EXPECT_TRUE(thumb.isNull());
 }
 
 TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {

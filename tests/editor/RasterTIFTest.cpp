@@ -7,14 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "editor/ImageStdioFile.h"
+#include "tests/common/HandWrittenTiff.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
+using testenv::HandWrittenTiff;
 
 namespace {
 
@@ -130,25 +130,6 @@ WrittenTags ReadTags(const std::string& path) {
     TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &tags.rowsPerStrip);
     TIFFClose(t);
     return tags;
-}
-
-// One directory entry of a TIFF written by hand; a value that does not fit is an offset.
-struct TiffEntry {
-    uint16_t tag, type;
-    uint32_t count, value;
-};
-
-// A little-endian TIFF header and its one directory (at offset 8), as the start of a file.
-std::string HandWrittenTiff(std::initializer_list<TiffEntry> entries) {
-    std::string t = "II";
-    Put16(t, 42);
-    Put32(t, 8);
-    Put16(t, static_cast<uint16_t>(entries.size()));
-    for (const TiffEntry& e : entries) {
-        Put16(t, e.tag), Put16(t, e.type), Put32(t, e.count), Put32(t, e.value);
-    }
-    Put32(t, 0);
-    return t;
 }
 
 std::unique_ptr<CRaster> Load(const std::string& path) {
@@ -489,53 +470,12 @@ TEST(RasterTIF, ReadsImageMagicksTiledRgb) {
     }
 }
 
-namespace {
-
-// How far `work`, run in a child process, raises the peak resident memory, in MiB (capped at
-// 250); -1 when the child did not end normally.
-int PeakGrowthMiB(const std::function<void()>& work) {
-    const pid_t child = fork();
-    if (child == 0) {
-        rusage before{}, after{};
-        getrusage(RUSAGE_SELF, &before);
-        work();
-        getrusage(RUSAGE_SELF, &after);
-        _exit(int(std::min<long>((after.ru_maxrss - before.ru_maxrss) / 1024, 250)));
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
-// An RGB page declaring 16384 x 8192 pixels (400 MB in memory) in under 600 bytes: its 110
-// uncompressed strips all point at the whole file. Summed strip by strip the file seems to
-// hold 60 KB, which compressed data could expand to the declared size.
-std::string SharedStripsTiff() {
-    constexpr uint32_t kWidth = 16384, kHeight = 8192, kStrips = 110;
-    constexpr uint32_t kRowsPerStrip = (kHeight + kStrips - 1) / kStrips;
-    constexpr uint16_t kEntries = 10;
-    constexpr uint32_t kBits = 8 + 2 + kEntries * 12 + 4, kOffsets = kBits + 6;
-    constexpr uint32_t kCounts = kOffsets + 2 * kStrips, kFileSize = kCounts + 2 * kStrips;
-    std::string t = HandWrittenTiff({{256, 4, 1, kWidth},         {257, 4, 1, kHeight},
-                                     {258, 3, 3, kBits},          {259, 3, 1, COMPRESSION_NONE},
-                                     {262, 3, 1, PHOTOMETRIC_RGB}, {273, 3, kStrips, kOffsets},
-                                     {277, 3, 1, 3},              {278, 4, 1, kRowsPerStrip},
-                                     {279, 3, kStrips, kCounts},  {284, 3, 1, PLANARCONFIG_CONTIG}});
-    for (int i = 0; i < 3; ++i) Put16(t, 8);
-    for (uint32_t i = 0; i < kStrips; ++i) Put16(t, 0);
-    for (uint32_t i = 0; i < kStrips; ++i) Put16(t, static_cast<uint16_t>(kFileSize));
-    return t;
-}
-
-}  // namespace
-
 TEST(RasterTIF, TinyFileDeclaringAHugePictureIsRefusedBeforeItsBuffer) {
-    const std::string bytes = SharedStripsTiff();
+    const std::string bytes = testenv::SharedStripsTiff();
     ASSERT_LT(bytes.size(), 600u);
     const std::string path = CasePath("claims-huge.tif");
     ASSERT_TRUE(testenv::WriteFile(path, bytes));
-    const int growth = PeakGrowthMiB([&] {
+    const int growth = testenv::PeakGrowthMiB([&] {
         CImageStdioFile file(path, "rb");
         CRasterTIF codec;
         codec.Decode(file);
