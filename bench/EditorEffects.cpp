@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -34,8 +35,10 @@
 #include "editor/EffectCommands.h"
 #include "editor/EffectDialogs.h"
 #include "editor/EffectRandom.h"
+#include "editor/EffectRunner.h"
 #include "editor/ImagerCommands.h"
 #include "editor/ParallelRows.h"
+#include "editor/PhotoBorderDlg.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 #include "editor/Raster.h"
@@ -439,15 +442,24 @@ const DialogCase kHeavyCases[] = {
     {"brightness", ID_BRIGHTNESS, -1, 40, -40},
 };
 
-// The dialog's first step on the whole photo, selected (the step lifts it) and painted.
+// The dialog's first step on the whole photo, selected, until its preview is painted. The step
+// also lifts the selection, which may come after the preview: that is waited for separately.
 void FirstStep(EditorWindow& window, imager::CEffectDlg& dialog, const DialogCase& c) {
-    if (auto* choice = dynamic_cast<imager::CChoiceEffectDlg*>(&dialog)) {
+    bool shown = false;
+    QEventLoop loop;
+    const QMetaObject::Connection connection =
+        QObject::connect(&dialog.Runner(), &CEffectRunner::PreviewShown, [&] {
+            shown = true;
+            loop.quit();
+        });
+    if (auto* choice = dynamic_cast<imager::CChoiceEffectDlg*>(&dialog))
         choice->Choose(c.choice);  // a colour space: computed at once
-        dialog.Runner().WaitIdle();
-        window.view.viewport()->repaint();
-    } else {
-        StepToPaint(window, dialog, dialog.Slider(1034), c.first);
-    }
+    else
+        dialog.Slider(1034)->setValue(c.first);
+    if (!shown)
+        loop.exec();
+    QObject::disconnect(connection);
+    window.view.viewport()->repaint();
 }
 
 std::unique_ptr<imager::CEffectDlg> OpenOnWholePhoto(EditorWindow& window, const DialogCase& c) {
@@ -470,6 +482,7 @@ void BM_FirstPreview(benchmark::State& state) {
         FirstStep(window, *dialog, c);
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
+        dialog->Runner().WaitIdle();  // the lift placed, while the window is still watched
         stall = std::max(stall, watch.Stop());
         dialog->reject();
         dialog.reset();
@@ -494,6 +507,7 @@ void BM_FullResult(benchmark::State& state) {
         EditorWindow window;
         auto dialog = OpenOnWholePhoto(window, c);
         FirstStep(window, *dialog, c);
+        dialog->Runner().WaitIdle();
         StallWatch watch;
         watch.Start();
         state.ResumeTiming();
@@ -531,6 +545,43 @@ BENCHMARK(BM_FullResult)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+
+// Photo Border on a photo as large as the page, placed on it: a slider step until painted
+// (the border changes on the window's thread, so the step is also its stall), and OK until
+// painted.
+void BM_PhotoBorderStep(benchmark::State& state) {
+    EditorWindow window;
+    window.doc.AddPhoto(std::make_unique<CRaster>(Source(), true, false));
+    window.view.OnUpdate(kHintLayersChanged);
+    window.view.viewport()->repaint();  // both layers shown once before the dialog opens
+    std::vector<double> oks;
+    int width = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        imager::CPhotoBorderDlg dialog(window.doc, window.view, nullptr);
+        // A user takes a moment to reach the slider; the dialog copies the photo for undo
+        // meanwhile (a step sooner than that waits for the copy).
+        QElapsedTimer reach;
+        reach.start();
+        while (reach.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        width = width % 200 + 20;
+        dialog.Slider()->setValue(width);
+        window.view.viewport()->repaint();
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        clock.restart();
+        dialog.accept();
+        window.view.viewport()->repaint();
+        oks.push_back(double(clock.nsecsElapsed()) / 1e6);
+        state.ResumeTiming();
+    }
+    state.counters["ok_ms"] = Median(oks);
+    state.SetLabel("slider step to painted; ok_ms: OK to painted");
+}
+BENCHMARK(BM_PhotoBorderStep)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,9 @@
 
 class CRaster;
 
+// What lifting a selection leaves in the picture.
+constexpr QRgb kLiftedPlaceRgb = 0xffffffff;
+
 struct EffectPreview {
     const CRaster* layer = nullptr;  // the layer the preview stands for
     QImage pixels;                   // the result in screen pixels, see-through where it shows none
@@ -16,6 +19,10 @@ struct EffectPreview {
     // True: the result changed size; the layer is hidden and the result drawn at `place`.
     bool moved = false;
     QRectF place;  // image coordinates
+    // True: the selection is still being lifted out of the picture (`layer` is null). The
+    // result is drawn at `place`; the selection's own place shows as lifting leaves it (white)
+    // where a moved result uncovers it, and an unmoved one shows only inside the selection.
+    bool lifting = false;
 };
 
 // Screen pixels made off the window's thread for a layer (the levels CDisplayCopy keeps).

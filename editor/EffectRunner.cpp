@@ -31,7 +31,8 @@ uint64_t RegionArea(const QRegion& region) {
     return count;
 }
 
-constexpr RGBQUAD kLiftedPlace{255, 255, 255, 0};  // what a lifted selection leaves behind
+constexpr RGBQUAD kLiftedPlace{BYTE(qBlue(kLiftedPlaceRgb)), BYTE(qGreen(kLiftedPlaceRgb)),
+                               BYTE(qRed(kLiftedPlaceRgb)), 0};
 
 // The result in screen pixels; with `shapeOnly` everything outside its own outline (the part a
 // rotation uncovers) is see-through.
@@ -149,6 +150,7 @@ void CEffectRunner::Preview(EffectOperation operation, EffectPlace place, int ra
 
 void CEffectRunner::Revert() {
     m_operation = nullptr;
+    m_shownPixels = QImage();
     ++m_step;  // a step still running is no longer wanted
     {
         std::lock_guard<std::mutex> hold(m_lock);
@@ -199,22 +201,41 @@ const CRaster* CEffectRunner::LiftedLayer(const Job& job, bool& madeNow) {
     return m_liftedFloating;
 }
 
+// The layer (or, with `selected`, the selected part of the picture) at the preview's size.
+// Averaging whole cells reads each pixel once: for a photo that is a few hundredths of a
+// second where a smooth filter took a tenth or more, and the screen sees no difference.
+std::unique_ptr<CRaster> CEffectRunner::PreviewSource(const Job& job, const CRaster& layer,
+                                                      bool selected) {
+    const QRect box =
+        selected ? layer.Selection()->boundingRect() : QRect(0, 0, layer.Width(), layer.Height());
+    auto source = std::make_unique<CRaster>();
+    if (job.scale < 1.0) {
+        const int32_t w = std::max(1, int32_t(std::lround(box.width() * job.scale)));
+        const int32_t h = std::max(1, int32_t(std::lround(box.height() * job.scale)));
+        if (ReduceInto(layer, box, w, h, *source)) {
+            if (selected)
+                source->DeleteShape();  // a lifted selection has only its own outline
+            return source;
+        }
+        if (selected)
+            return nullptr;
+        ResampleInto(layer, w, h, *source, ResampleFilter::kSmooth);
+    } else {
+        if (selected)
+            return nullptr;
+        source->CopyFrom(layer, true, true);
+    }
+    return source;
+}
+
 std::shared_ptr<CRaster> CEffectRunner::Compute(const Job& job, const CRaster& layer) {
     auto result = std::make_shared<CRaster>();
     if (job.whole) {
         result->CopyFrom(layer, true, true);
         SeedEffectRandom(job.randomState);
     } else {
-        if (!m_previewSource) {
-            auto source = std::make_unique<CRaster>();
-            const int32_t w = std::max(1, int32_t(std::lround(layer.Width() * job.scale)));
-            const int32_t h = std::max(1, int32_t(std::lround(layer.Height() * job.scale)));
-            if (job.scale >= 1.0)
-                source->CopyFrom(layer, true, true);
-            else
-                ResampleInto(layer, w, h, *source, ResampleFilter::kSmooth);
-            m_previewSource = std::move(source);
-        }
+        if (!m_previewSource)
+            m_previewSource = PreviewSource(job, layer, false);
         result->CopyFrom(*m_previewSource, true, true);
     }
     result->SetCancel(false);
@@ -248,54 +269,100 @@ void CEffectRunner::WorkerLoop() {
                 return;
             job = std::move(m_job);
         }
+        if (!job->layer && !m_lift) {
+            RunLiftingStep(*job);
+            continue;
+        }
         auto outcome = std::make_shared<Outcome>();
         outcome->step = job->step;
         outcome->whole = job->whole;
-        bool lifted = false;
-        const CRaster* layer = job->layer;
-        if (!layer) {
-            layer = LiftedLayer(*job, lifted);
-            outcome->lift = m_lift;
-        }if (layer)
+        const CRaster* layer = job->layer ? job->layer : m_liftedFloating;
+        if (layer)
             outcome->result = Compute(*job, *layer);
-        if (outcome->result) {
-            if (job->whole)
-                outcome->levels = CDisplayCopy::MakeLevels(*outcome->result, job->zoom);
-            else
-                outcome->pixels = PreviewPixels(*outcome->result, job->shapeOnly);
-        }QMetaObject::invokeMethod(
-            this, [this, outcome] { Finished(outcome); }, Qt::QueuedConnection);
-        if (!lifted)
-            continue;
-        // Meanwhile the window shows the picture from its old screen copy (the floating
-        // selection covers all that differs) and the floating selection by its preview.
-        std::vector<ScreenCopy> copies;
-        copies.push_back({m_liftedPicture, CDisplayCopy::MakeLevels(*m_liftedPicture, job->zoom)});
-        copies.push_back({m_liftedFloating, CDisplayCopy::MakeLevels(*m_liftedFloating, job->zoom)});
-        {
-            std::lock_guard<std::mutex> hold(m_lock);
-            for (ScreenCopy& copy : copies) m_readyCopies.push_back(std::move(copy));
-        }
-        QMetaObject::invokeMethod(this, [this] { CopiesReady(); }, Qt::QueuedConnection);
+        Post(*job, outcome);
     }
 }
 
+// Finishes the outcome on the worker (the screen pixels of what it made) and hands it over.
+void CEffectRunner::Post(const Job& job, const std::shared_ptr<Outcome>& outcome) {
+    if (outcome->result) {
+        if (job.whole)
+            outcome->levels = CDisplayCopy::MakeLevels(*outcome->result, job.zoom);
+        else
+            outcome->pixels = PreviewPixels(*outcome->result, job.shapeOnly);
+    }
+    QMetaObject::invokeMethod(
+        this, [this, outcome] { Finished(outcome); }, Qt::QueuedConnection);
+}
+
+// The first step on a selection that is not lifted yet. Its preview is made straight from the
+// selected part of the picture and handed over first; lifting copies the whole photo twice, a
+// good part of a second that the user would otherwise wait for the first preview. The lift
+// follows in its own message, and the screen copies of the lifted layers after it.
+void CEffectRunner::RunLiftingStep(const Job& job) {
+    bool previewed = false;
+    if (!job.whole && job.picture && job.picture->Selection()) {
+        m_previewSource = PreviewSource(job, *job.picture, true);
+        if (m_previewSource) {
+            auto outcome = std::make_shared<Outcome>();
+            outcome->step = job.step;
+            outcome->liftFollows = true;
+            outcome->result = Compute(job, *m_previewSource);
+            Post(job, outcome);
+            previewed = true;
+        }
+    }
+    bool lifted = false;
+    const CRaster* layer = LiftedLayer(job, lifted);
+    auto outcome = std::make_shared<Outcome>();
+    outcome->step = job.step;
+    outcome->whole = job.whole;
+    outcome->lift = m_lift;
+    outcome->liftOnly = previewed;
+    if (layer && !previewed)
+        outcome->result = Compute(job, *layer);
+    Post(job, outcome);
+    if (!lifted)
+        return;
+    // Meanwhile the window shows the picture from its old screen copy (the floating selection
+    // covers all that differs) and the floating selection by its preview.
+    std::vector<ScreenCopy> copies;
+    copies.push_back({m_liftedPicture, CDisplayCopy::MakeLevels(*m_liftedPicture, job.zoom)});
+    copies.push_back({m_liftedFloating, CDisplayCopy::MakeLevels(*m_liftedFloating, job.zoom)});
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        for (ScreenCopy& copy : copies) m_readyCopies.push_back(std::move(copy));
+    }
+    QMetaObject::invokeMethod(
+        this, [this] { CopiesReady(); }, Qt::QueuedConnection);
+}
+
 void CEffectRunner::Finished(const std::shared_ptr<Outcome>& outcome) {
-    if (m_pendingSteps > 0)
+    // A step that lifts the selection is done when the lift is placed.
+    if (m_pendingSteps > 0 && !outcome->liftFollows)
         --m_pendingSteps;
     if (outcome->lift && m_liftPending)
         PlaceLift(*outcome->lift);
     emit StepFinished();
+    if (outcome->liftOnly) {
+        // The preview shown over the picture moves onto the floating layer that now holds it.
+        if (m_target && m_operation && !m_shownPixels.isNull())
+            ShowResult(m_shownSize, m_shownPixels);
+        else if (!m_target && m_show)
+            m_show(nullptr);
+        return;
+    }
     if (outcome->whole) {
         m_committed = outcome->result;
         m_committedLevels = std::move(outcome->levels);
         m_commitFailed = !outcome->result;
         return;
     }
-    if (outcome->step != m_step || !outcome->result || !m_target) {
+    if (outcome->step != m_step || !outcome->result || !(m_target || m_liftPending)) {
         ++m_discarded;
         return;
-    }ShowResult(*outcome->result, outcome->pixels);
+    }
+    ShowResult(QSize(outcome->result->Width(), outcome->result->Height()), outcome->pixels);
     emit PreviewShown(outcome->step);
 }
 
@@ -327,25 +394,33 @@ void CEffectRunner::CopiesReady() {
 }
 
 QRectF CEffectRunner::LayerPlace() const {
-    if (m_kind == UNDO_FLOATING && m_doc.m_workingImage && m_doc.m_workingImage->Selection())
-        return QRectF(m_doc.m_workingImage->Selection()->boundingRect());
+    const QRegion* selection = m_doc.m_workingImage ? m_doc.m_workingImage->Selection() : nullptr;
+    if ((!m_target || m_kind == UNDO_FLOATING) && selection)
+        return QRectF(selection->boundingRect());  // a selection, lifted or being lifted
+    if (!m_target)
+        return QRectF();
     if (m_kind == UNDO_PAGE_PHOTO || m_kind == UNDO_INNER_IMAGE)
         return RectOf(m_target->Placement());
     return QRectF(0, 0, m_target->Width(), m_target->Height());
 }
 
-void CEffectRunner::ShowResult(const CRaster& result, const QImage& pixels) {
+void CEffectRunner::ShowResult(QSize size, const QImage& pixels) {
+    m_shownSize = size;
+    m_shownPixels = pixels;
     if (!m_show)
         return;
     EffectPreview preview;
     preview.layer = m_target;
+    preview.lifting = !m_target;
     preview.moved = m_place != EffectPlace::kSame;
     preview.pixels = pixels;
-    if (preview.moved) {
+    if (preview.moved || preview.lifting) {
         const QRectF was = LayerPlace();
-        // The layer's own pixels against its place on the page (placed photos are stretched).
-        const double fx = was.width() / m_target->Width(), fy = was.height() / m_target->Height();
-        const double w = result.Width() / m_scale * fx, h = result.Height() / m_scale * fy;
+        // The layer's own pixels against its place on the page (placed photos are stretched);
+        // a selection being lifted is its own size.
+        const double fx = m_target ? was.width() / m_target->Width() : 1.0;
+        const double fy = m_target ? was.height() / m_target->Height() : 1.0;
+        const double w = size.width() / m_scale * fx, h = size.height() / m_scale * fy;
         if (m_kind == UNDO_WORKING_IMAGE)
             preview.place = QRectF(0, 0, w, h);
         else
@@ -387,6 +462,7 @@ bool CEffectRunner::Commit() {
     }
     if (m_show)
         m_show(nullptr);
+    m_shownPixels = QImage();
     if (!m_committed)
         return false;
     CRaster& layer = *m_target;
@@ -432,6 +508,7 @@ void CEffectRunner::PushKeptStep(CRaster& layer) {
         default: m_doc.PushLayerStep(std::move(was), m_kind); break;
     }
 }
+
 void CEffectRunner::PlaceCommitted(bool resized) {
     CRaster& layer = *m_target;
     switch (m_kind) {

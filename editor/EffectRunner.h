@@ -9,12 +9,14 @@
 // replaced while the window paints it, and no widget is touched by the worker.
 //
 // The layer the effect changes is chosen at the first step: a selection is lifted into the
-// floating selection then (with its undo step). The worker makes the lifted layers as copies
-// with that step, and the GUI thread puts them in the document when the step comes back. The
+// floating selection then (with its undo step). The worker makes that step's preview from the
+// selected part of the picture, then the lifted layers as copies, and the GUI thread shows the
+// preview over the picture at once and puts the copies in the document when they come. The
 // worker also makes the screen copies of every layer it hands over, so the window never
 // converts a whole photo on its own thread. Keeping the effect pushes one undo step that
 // restores the layer as it was before the dialog.
 
+#include <QImage>
 #include <QObject>
 #include <QRectF>
 #include <condition_variable>
@@ -108,17 +110,22 @@ private:
         QImage pixels;                    // a preview's, as the screen shows them
         std::vector<QImage> levels;       // the kept result's screen copy
         std::shared_ptr<Lift> lift;       // the lifted selection, while not yet placed
+        bool liftFollows = false;         // a preview made before the lift, which comes on its own
+        bool liftOnly = false;            // the lift after its step's preview
     };
     bool ResolveTarget();
     double PreviewScale(double width, double height) const;
     void WorkerLoop();
     const CRaster* LiftedLayer(const Job& job, bool& madeNow);
+    std::unique_ptr<CRaster> PreviewSource(const Job& job, const CRaster& layer, bool selected);
     std::shared_ptr<CRaster> Compute(const Job& job, const CRaster& layer);
+    void RunLiftingStep(const Job& job);
+    void Post(const Job& job, const std::shared_ptr<Outcome>& outcome);
     void Submit(Job job);
     void Finished(const std::shared_ptr<Outcome>& outcome);
     void PlaceLift(Lift& lift);
     void CopiesReady();
-    void ShowResult(const CRaster& result, const QImage& pixels);
+    void ShowResult(QSize size, const QImage& pixels);
     QRectF LayerPlace() const;
     void PlaceCommitted(bool resized);
     void PushKeptStep(CRaster& layer);
@@ -141,6 +148,8 @@ private:
     int m_discarded = 0;
     std::shared_ptr<CRaster> m_committed;
     std::vector<QImage> m_committedLevels;
+    QImage m_shownPixels;  // the preview on the screen, and the size of the result it shows
+    QSize m_shownSize;
     bool m_commitFailed = false;
 
     // Shared with the worker under m_lock.

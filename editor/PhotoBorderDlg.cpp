@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSlider>
+#include <memory>
 
 #include "editor/ColorSwatch.h"
 #include "editor/DocumentViews.h"
@@ -54,15 +55,32 @@ CPhotoBorderDlg::CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidg
             [this] { Apply(m_slider->value(), m_swatch->Color()); });
     connect(m_swatch, &CColorSwatch::ColorChosen, this,
             [this](COLORREF colour) { Apply(m_slider->value(), colour); });
+    // The copy OK keeps for undo is made while the user looks at the dialog: copying a large
+    // photo when OK is pressed would hold the window still. Until it is done the photo is
+    // only read, here and by the window's paints.
+    if (m_target)
+        m_copier =
+            std::thread([this] { m_before = std::make_unique<CRaster>(*m_target, true, true); });
+}
+
+CPhotoBorderDlg::~CPhotoBorderDlg() {
+    CopyMade();
+}
+
+void CPhotoBorderDlg::CopyMade() {
+    if (m_copier.joinable())
+        m_copier.join();
 }
 
 void CPhotoBorderDlg::Apply(int32_t width, COLORREF colour) {
     if (!m_target || (width == m_target->BorderWidth() && colour == m_target->BorderColor()))
         return;
+    CopyMade();
     m_target->SetBorder(width, colour);
     if (m_target == m_doc.m_pagePhoto.get())
         m_doc.RebuildPhotoFrameRegion();
-    m_view.OnUpdate(kHintLayersChanged);
+    // Only the ring around the photo changed: the screen copies of the layers stay.
+    m_view.OnUpdate(kHintLayersPlaced);
 }
 
 void CPhotoBorderDlg::Reset() {
@@ -79,7 +97,10 @@ void CPhotoBorderDlg::accept() {
     if (m_target && (m_target->BorderWidth() != m_startWidth ||
                      m_target->BorderColor() != m_startColor)) {
         // The step holds the photo as it was: the same pixels with the old border.
-        auto before = std::make_unique<CRaster>(*m_target, true, true);
+        CopyMade();
+        std::unique_ptr<CRaster> before = std::move(m_before);
+        if (!before)
+            before = std::make_unique<CRaster>(*m_target, true, true);
         before->SetBorder(m_startWidth, m_startColor);
         if (m_target == m_doc.m_pagePhoto.get())
             m_doc.PushPhotoStep(std::move(before));

@@ -5,6 +5,8 @@
 // OK keeps them as one undoable step; Cancel puts the border back as it was.
 
 #include <QDialog>
+#include <memory>
+#include <thread>
 
 #include "platform/wintypes.h"
 
@@ -22,6 +24,7 @@ class CPhotoBorderDlg : public QDialog {
     Q_OBJECT
 public:
     CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent);
+    ~CPhotoBorderDlg() override;
     // The photo whose border the dialog sets; null when the document has none.
     static CRaster* BorderTarget(CQivImagerDoc& doc);
     QSlider* Slider() const { return m_slider; }
@@ -34,6 +37,8 @@ public slots:
 private:
     void Apply(int32_t width, COLORREF colour);
     void Reset();
+    // Waits for the copy of the photo as it was (made on a thread of its own).
+    void CopyMade();
 
     CQivImagerDoc& m_doc;
     CQivImagerView& m_view;
@@ -43,6 +48,8 @@ private:
     QSlider* m_slider;
     QLabel* m_label;
     CColorSwatch* m_swatch;
+    std::unique_ptr<CRaster> m_before;
+    std::thread m_copier;
 };
 
 }  // namespace imager

@@ -173,6 +173,75 @@ bool CRaster::StretchRegion(QRegion* region, float fx, float fy) {
     return true;
 }
 
+namespace {
+
+// For each of `count` target cells, the first of the source cells it covers (and, at
+// [count], the end): whole cells, each target cell at least one.
+std::vector<int32_t> CellStarts(int32_t count, int32_t sourceCount) {
+    std::vector<int32_t> starts(size_t(count) + 1);
+    for (int32_t i = 0; i <= count; ++i)
+        starts[size_t(i)] = int32_t(int64_t{i} * sourceCount / count);
+    return starts;
+}
+
+}  // namespace
+
+bool ReduceInto(const CRaster& source, const QRect& box, int32_t width, int32_t height,
+                CRaster& result) {
+    if (source.IsEmpty() || source.BitCount() != 24 || source.HasAlpha() || box.isEmpty() ||
+        !QRect(0, 0, source.Width(), source.Height()).contains(box) || width <= 0 || height <= 0 ||
+        width > box.width() || height > box.height())
+        return false;
+    result.FreeContents();
+    result.CopyInfoBlock(source);
+    if (!result.CreateBuffer(width, height, 24, source.Type()))
+        return false;
+    const std::vector<int32_t> columns = CellStarts(width, box.width());
+    const std::vector<int32_t> rows = CellStarts(height, box.height());
+    ParallelBands(
+        height, int64_t{box.width()} * box.height() / height, [&](int32_t begin, int32_t end) {
+            std::vector<uint64_t> sums(size_t(width) * 3);
+            for (int32_t y = begin; y < end; ++y) {
+                std::fill(sums.begin(), sums.end(), 0);
+                const int32_t first = rows[size_t(y)], last = rows[size_t(y) + 1];
+                for (int32_t sy = first; sy < last; ++sy) {
+                    const uint8_t* in = source.Row(box.top() + sy) + size_t(box.left()) * 3;
+                    for (int32_t x = 0; x < width; ++x) {
+                        uint32_t b = 0, g = 0, r = 0;
+                        for (int32_t sx = columns[size_t(x)]; sx < columns[size_t(x) + 1]; ++sx) {
+                            b += in[3 * sx];
+                            g += in[3 * sx + 1];
+                            r += in[3 * sx + 2];
+                        }
+                        sums[3 * size_t(x)] += b;
+                        sums[3 * size_t(x) + 1] += g;
+                        sums[3 * size_t(x) + 2] += r;
+                    }
+                }
+                uint8_t* out = result.Row(y);
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint64_t cells = uint64_t(last - first) *
+                                           uint64_t(columns[size_t(x) + 1] - columns[size_t(x)]);
+                    for (int ch = 0; ch < 3; ++ch)
+                        out[3 * x + ch] = BYTE((sums[3 * size_t(x) + ch] + cells / 2) / cells);
+                }
+            }
+        });
+    const float fx = float(width) / float(box.width());
+    const float fy = float(height) / float(box.height());
+    if (source.Selection()) {
+        QRegion selection = source.Selection()->translated(-box.topLeft());
+        if (CRaster::StretchRegion(&selection, fx, fy))
+            result.SetSelection(selection, CRaster::RGN_COPY);
+    }
+    if (source.Shape()) {
+        QRegion shape = source.Shape()->translated(-box.topLeft());
+        if (CRaster::StretchRegion(&shape, fx, fy))
+            result.CombineShape(shape, CRaster::RGN_COPY);
+    }
+    return true;
+}
+
 bool ResampleInto(const CRaster& source, int32_t width, int32_t height, CRaster& result,
                   ResampleFilter filter) {
     if (source.IsEmpty() || width <= 0 || height <= 0)

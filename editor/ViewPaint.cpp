@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/ImagerCommands.h"
+#include "editor/LayerGeometry.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 
@@ -235,7 +236,8 @@ void CQivImagerView::DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRas
 }
 
 void CQivImagerView::PaintMovedPreview(QPainter& painter, const QRegion& exposed) {
-    if (!m_effectPreview || !m_effectPreview->moved || m_effectPreview->pixels.isNull())
+    if (!m_effectPreview || !(m_effectPreview->moved || m_effectPreview->lifting) ||
+        m_effectPreview->pixels.isNull())
         return;
     const float zoom = m_doc.ZoomFactor;
     const QRectF& place = m_effectPreview->place;
@@ -244,10 +246,22 @@ void CQivImagerView::PaintMovedPreview(QPainter& painter, const QRegion& exposed
     painter.save();
     // A photo or selection stays on the picture; a picture that changes its size may reach
     // past its old edge.
-    if (m_effectPreview->layer == m_doc.m_workingImage.get())
-        painter.setClipRegion(exposed);
-    else
-        painter.setClipRegion(exposed & QRegion(ImageRectClient()));
+    QRegion clip = exposed;
+    if (m_effectPreview->layer != m_doc.m_workingImage.get())
+        clip &= QRegion(ImageRectClient());
+    if (m_effectPreview->lifting && m_doc.m_workingImage && m_doc.m_workingImage->Selection()) {
+        // The picture still holds the selection: show its place as the lift will leave it.
+        QRegion selection = m_doc.SelectionOutline.value_or(*m_doc.m_workingImage->Selection());
+        if (!m_doc.SelectionOutline)
+            ScaleRegion(&selection, zoom, zoom);
+        selection = selection.translated(-Scroll()) & clip;
+        if (m_effectPreview->moved) {
+            for (const QRect& r : selection) painter.fillRect(r, QColor(kLiftedPlaceRgb));
+        } else {
+            clip = selection;
+        }
+    }
+    painter.setClipRegion(clip);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.drawImage(target, m_effectPreview->pixels);
     painter.restore();

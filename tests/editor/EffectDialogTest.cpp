@@ -12,9 +12,12 @@
 #include <QPainter>
 #include <QSlider>
 #include <QTimer>
+#include <chrono>
+#include <thread>
 
 #include "editor/EffectCommands.h"
 #include "editor/EffectDialogs.h"
+#include "editor/EffectRunner.h"
 #include "editor/ImagerCommands.h"
 #include "editor/ImagerStrings.h"
 #include "editor/PhotoBorderDlg.h"
@@ -161,6 +164,34 @@ TEST(EffectDialog, TheWindowShowsThePlaceALiftedSelectionLeftWhenTheEffectMovesI
     EXPECT_EQ(QColor(shown.pixel(10, 10)), QColor(100, 120, 140));
 }
 
+TEST(EffectDialog, TheFirstPreviewShowsBeforeTheSelectionIsLiftedAsItWillLook) {
+    DialogFixture f;
+    f.doc.ZoomFactor = 0.5f;  // the preview is made smaller than the selection
+    f.view.OnUpdate(kHintZoomChanged);
+    f.doc.m_workingImage->SetSelection(QRegion(20, 60, 160, 30), CRaster::RGN_COPY);
+    f.doc.UpdateSelectionOutline();
+    auto owned = f.Open(ID_ROTATE);
+    auto* rotate = static_cast<imager::CRotateDlg*>(owned.get());
+    QImage beforeLift;
+    QObject::connect(&rotate->Runner(), &CEffectRunner::PreviewShown, [&] {
+        if (f.doc.m_floating || !beforeLift.isNull())
+            return;
+        beforeLift = QImage(f.view.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&beforeLift);
+        f.view.PaintTo(painter, QRegion(beforeLift.rect()));
+    });
+    rotate->Choose(4);  // 90
+    rotate->Runner().WaitIdle();
+    ASSERT_FALSE(beforeLift.isNull()) << "the first preview waited for the lift";
+    // In view pixels: the band's uncovered end is white, its turned middle and the rest of
+    // the picture keep their colour.
+    EXPECT_EQ(QColor(beforeLift.pixel(15, 37)), QColor(Qt::white));
+    EXPECT_EQ(QColor(beforeLift.pixel(50, 37)), QColor(100, 120, 140));
+    EXPECT_EQ(QColor(beforeLift.pixel(3, 3)), QColor(100, 120, 140));
+    EXPECT_TRUE(f.doc.m_floating);
+    rotate->reject();
+}
+
 TEST(EffectDialog, ChoicesEnableTheSliderAndNoneRestoresThePicture) {
     DialogFixture f;
     f.SelectAll();
@@ -292,15 +323,24 @@ TEST(EffectDialog, PhotoBorderChangesThePhotoAtOnceCancelPutsItBackAndUndoToo) {
         dialog.reject();
     }
     EXPECT_EQ(placed->BorderWidth(), 0);
-    {
-        imager::CPhotoBorderDlg dialog(f.doc, f.view, nullptr);
-        dialog.Slider()->setValue(20);
-        dialog.accept();
+    for (const bool waitForTheUser : {false, true}) {
+        // The photo as it was is copied while the dialog is open; a step before the copy is
+        // done waits for it.
+        {
+            imager::CPhotoBorderDlg dialog(f.doc, f.view, nullptr);
+            if (waitForTheUser)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            dialog.Slider()->setValue(20);
+            dialog.accept();
+        }
+        EXPECT_EQ(f.doc.m_workingImage->InnerImage()->BorderWidth(), 20);
+        f.doc.OnEditUndo();
+        const CRaster* undone = f.doc.m_workingImage->InnerImage();
+        ASSERT_TRUE(undone);
+        EXPECT_EQ(undone->BorderWidth(), 0);
+        EXPECT_EQ(QSize(undone->Width(), undone->Height()), QSize(60, 40));
+        EXPECT_TRUE(CRaster::ColorsEqual(undone->ReadPixel(30, 20), RGBQUAD{0, 0, 255, 0}));
     }
-    EXPECT_EQ(f.doc.m_workingImage->InnerImage()->BorderWidth(), 20);
-    f.doc.OnEditUndo();
-    ASSERT_TRUE(f.doc.m_workingImage->InnerImage());
-    EXPECT_EQ(f.doc.m_workingImage->InnerImage()->BorderWidth(), 0);
 }
 
 }  // namespace

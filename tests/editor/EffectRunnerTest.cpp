@@ -222,6 +222,48 @@ TEST(EffectRunner, ASelectionIsLiftedOnCopiesThatPreviewsAndCancelLeaveAsTheyWer
     EXPECT_TRUE(SamePixels(*f.doc.m_workingImage, *f.original));
 }
 
+TEST(EffectRunner, TheFirstPreviewOfASelectionComesBeforeTheLiftAndMovesOntoItAfter) {
+    RunnerFixture f;
+    f.doc.ZoomFactor = 0.5f;
+    const QRect selected(40, 30, 80, 40);
+    f.doc.m_workingImage->SetSelection(QRegion(selected), CRaster::RGN_COPY);
+    struct Shown {
+        EffectPreview preview;
+        bool lifted;  // whether the document held the floating selection then
+    };
+    std::vector<Shown> shows;
+    CEffectRunner runner(f.doc, [&](const EffectPreview* preview) {
+        if (preview)
+            shows.push_back({*preview, bool(f.doc.m_floating)});
+    });
+    runner.Preview([](CRaster& image) { image.Negate(); });
+    runner.WaitIdle();
+    ASSERT_EQ(shows.size(), 2u);
+    const EffectPreview& early = shows[0].preview;
+    EXPECT_FALSE(shows[0].lifted);
+    EXPECT_TRUE(early.lifting);
+    EXPECT_EQ(early.layer, nullptr);
+    EXPECT_EQ(early.place, QRectF(selected));
+    ASSERT_EQ(early.pixels.size(), selected.size() / 2);
+    // Each preview pixel is the negated average of the 2 x 2 block it stands for.
+    int sum = 0;
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+            sum += f.original->ReadPixel(selected.x() + 2 + dx, selected.y() + 4 + dy).rgbRed;
+    EXPECT_EQ(qRed(early.pixels.pixel(1, 2)), 255 - (sum + 2) / 4);
+    EXPECT_TRUE(shows[1].lifted);
+    EXPECT_FALSE(shows[1].preview.lifting);
+    EXPECT_EQ(shows[1].preview.layer, f.doc.m_floating.get());
+    EXPECT_EQ(shows[1].preview.pixels, early.pixels);
+
+    ASSERT_TRUE(runner.Commit());
+    CRaster expected;
+    f.original->SetSelection(QRegion(selected), CRaster::RGN_COPY);
+    expected.CopySelectionFrom(*f.original);
+    expected.Negate();
+    EXPECT_TRUE(SamePixels(*f.doc.m_floating, expected)) << "OK keeps the exact result";
+}
+
 TEST(EffectRunner, AdvancedRandomStateMatchesDrawingTheValues) {
     for (uint64_t draws : {0ull, 1ull, 2ull, 7ull, 1000ull, 123457ull}) {
         SeedEffectRandom(1);

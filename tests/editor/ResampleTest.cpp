@@ -111,3 +111,42 @@ TEST(Resample, StretchRegionScalesEveryRectangle) {
     EXPECT_FALSE(CRaster::StretchRegion(nullptr, 2.0f, 2.0f));
     EXPECT_TRUE(CRaster::StretchRegion(nullptr, 1.0f, 1.0f));
 }
+
+TEST(Resample, ReduceAveragesTheCellsOfAPartAndCarriesItsRegions) {
+    CRaster image;
+    MakeGradient(image, 8, 6);
+    for (int32_t y = 0; y < 6; ++y)  // blocks whose averages need rounding, up and down
+        for (int32_t x = 0; x < 8; ++x)
+            image.WritePixel(
+                x, y, Bgr(BYTE(x * 37 + y * 11), BYTE(x * y * 7 + x), BYTE(200 - x * y)), false);
+    // The part (2,1)-(7,4), 6 x 4, into 3 x 2: every target pixel is a 2 x 2 block.
+    image.SetSelection(QRegion(2, 1, 6, 4), CRaster::RGN_COPY);
+    CRaster reduced;
+    ASSERT_TRUE(ReduceInto(image, QRect(2, 1, 6, 4), 3, 2, reduced));
+    ASSERT_EQ(QSize(reduced.Width(), reduced.Height()), QSize(3, 2));
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 3; ++x) {
+            std::vector<int> expected(3, 0);
+            for (int32_t dy = 0; dy < 2; ++dy)
+                for (int32_t dx = 0; dx < 2; ++dx) {
+                    const std::vector<int> c =
+                        Channels(image.ReadPixel(2 + 2 * x + dx, 1 + 2 * y + dy));
+                    for (int ch = 0; ch < 3; ++ch) expected[size_t(ch)] += c[size_t(ch)];
+                }
+            for (int& v : expected) v = (v + 2) / 4;
+            EXPECT_EQ(Channels(reduced.ReadPixel(x, y)), expected) << x << "," << y;
+        }
+    }
+    ASSERT_NE(reduced.Selection(), nullptr);
+    EXPECT_EQ(*reduced.Selection(), QRegion(0, 0, 3, 2));
+
+    // Only true colour without alpha, a part inside the picture, and never larger.
+    CRaster palette(4, 4, 8, kImageBmp), alpha;
+    MakeGradient(alpha, 4, 4);
+    alpha.CreateAlpha();
+    EXPECT_FALSE(ReduceInto(palette, QRect(0, 0, 4, 4), 2, 2, reduced));
+    EXPECT_FALSE(ReduceInto(alpha, QRect(0, 0, 4, 4), 2, 2, reduced));
+    EXPECT_FALSE(ReduceInto(image, QRect(4, 2, 6, 4), 2, 2, reduced));
+    EXPECT_FALSE(ReduceInto(image, QRect(0, 0, 4, 4), 5, 2, reduced));
+    EXPECT_FALSE(ReduceInto(image, QRect(0, 0, 4, 4), 0, 2, reduced));
+}
