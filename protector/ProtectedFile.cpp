@@ -7,14 +7,32 @@
 
 namespace {
 
-int DecryptWithChecks(const AccountRecord& account, const std::string& source,
-                      const std::string& target, std::string_view userName,
-                      std::string_view password) {
-    return DecryptFileWithHeader(source, target, MakeFileKey(userName, password),
-                                 BuildEjpHeader(account, userName, password), true);
+EjpCipher CipherOf(const AccountRecord& account, std::string_view userName,
+                   std::string_view password) {
+    return {MakeFileKey(userName, password), BuildEjpHeader(account, userName, password)};
 }
 
 }  // namespace
+
+EjpCipher LoggedInCipher(const AccountRecord& account) {
+    return CipherOf(account, account.m_OptionBlock.userName, account.m_szPassword);
+}
+
+int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
+    EjpHeader header = cipher.header;
+    header.time = static_cast<int32_t>(std::time(nullptr));
+    return EncryptFileWithHeader(source, target, cipher.key, header);
+}
+
+bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
+    if (DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) != kEjpDone)
+        return false;
+    std::error_code ec;
+    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    return true;
+}
 
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,
                          std::string_view password) {
@@ -24,29 +42,21 @@ EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName
 
 int EncryptFileAs(const AccountRecord& account, const std::string& source,
                   const std::string& target, std::string_view userName, std::string_view password) {
-    return EncryptFileWithHeader(source, target, MakeFileKey(userName, password),
-                                 BuildEjpHeader(account, userName, password));
+    return EncryptWith(CipherOf(account, userName, password), source, target);
 }
 
 int EncryptToFile(const AccountRecord& account, const std::string& source,
                   const std::string& target) {
-    return EncryptFileAs(account, source, target, account.m_OptionBlock.userName,
-                         account.m_szPassword);
+    return EncryptWith(LoggedInCipher(account), source, target);
 }
 
 bool DecryptToFile(const AccountRecord& account, const std::string& source,
                    const std::string& target) {
-    if (DecryptWithChecks(account, source, target, account.m_OptionBlock.userName,
-                          account.m_szPassword) != kEjpDone)
-        return false;
-    std::error_code ec;
-    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-    return true;
+    return DecryptWith(LoggedInCipher(account), source, target);
 }
 
 bool DecryptFileAs(const AccountRecord& account, const std::string& source,
                    const std::string& target, std::string_view userName, std::string_view password) {
-    return DecryptWithChecks(account, source, target, userName, password) == kEjpDone;
+    const EjpCipher cipher = CipherOf(account, userName, password);
+    return DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) == kEjpDone;
 }

@@ -6,7 +6,27 @@
 #include <string_view>
 
 #include "core/account/AccountRecord.h"
+#include "core/account/Rc4.h"
 #include "protector/EjpHeader.h"
+
+// The body key and the header of one user name and password. Made once for a walk over many
+// files: the header's registry values are read once, and worker threads never touch the
+// record.
+struct EjpCipher {
+    Rc4Key key{};
+    EjpHeader header;
+};
+
+// The cipher of the logged-in account (the record's user name and the held password).
+EjpCipher LoggedInCipher(const AccountRecord& account);
+
+// Enciphers source into target; the header carries the time of this call. Answers an
+// EjpResult code.
+int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
+
+// Deciphers, checking that the file is the cipher's; on success the source is made writable
+// again (the caller removes it) and the answer is true.
+bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
 
 // The header for the pair as of now, with pwn and the version text read from the registry.
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "core/account/AccountRecord.h"
@@ -15,6 +17,7 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
 #include "protector/EjpFile.h"
+#include "protector/OrderedWorkers.h"
 #include "protector/ProtectedFile.h"
 
 namespace {
@@ -48,6 +51,13 @@ bool NameIsTaken(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
+// What a worker left for the walk's thread to report. A job that never ran to its end (it
+// threw) reports a failure to encrypt: its file is still plain.
+struct FileOutcome {
+    int failure = kEjpCannotRead;
+    bool handled = false;
+};
+
 void SendStep(QObject* progressWindow, const std::string& path) {
     if (progressWindow)
         ProgressStepTo(progressWindow)(GetFileName(path));
@@ -60,6 +70,128 @@ void RenameOrDropEmpty(const std::string& from, const std::string& to) {
         std::rename(from.c_str(), to.c_str());
     else if (IsExistingFile(to))
         RemoveFileNormal(from);
+}
+
+// The walk's thread count as set, 0 for one per core.
+int& WalkThreadSetting() {
+    static int threads = 0;
+    return threads;
+}
+
+int WalkThreads() {
+    // Beyond a few threads the disk, not the cipher, sets the pace.
+    constexpr int kMostThreads = 8;
+    const int set = WalkThreadSetting();
+    return set > 0 ? set : std::min(COrderedWorkers::AvailableCores(), kMostThreads);
+}
+
+void LogEncryptFailure(const std::string& path, int code) {
+    AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
+}
+
+// One plain file into its .ejp file, the plain file removed once the .ejp file is on the disk.
+// `failure` receives the code of a failed encryption. Safe on any thread: it touches only the
+// file, its counterpart and the cipher.
+bool ProtectWith(const EjpCipher& cipher, const std::string& path, int& failure) {
+    const std::string encrypted = EncryptedName(path);
+    int64_t size = 0;
+    KindOf(path, size);
+    // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
+    // any other rather than taken for an empty one and renamed or removed.
+    if (size > 0) {
+        const int code = EncryptWith(cipher, path, encrypted);
+        if (code == kEjpDone) {
+            RemoveFileNormal(path);
+            return true;
+        }
+        failure = code;
+        return false;
+    }
+    if (ExtensionIs(path, ".ejp"))
+        return true;
+    RenameOrDropEmpty(path, encrypted);
+    return false;
+}
+
+// One .ejp file back into its plain file; `handled` tells whether the file was the walk's to
+// handle (an .ejp file or an empty placeholder), which the progress window counts. Safe on any
+// thread, like ProtectWith.
+bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string& decryptedName,
+                   bool& handled) {
+    if (IsProtectedFile(path)) {
+        handled = true;
+        decryptedName = DecryptedName(path);
+        // A plain file already beside the .ejp file is newer (its encryption failed at the
+        // last logout): it is kept, and the next logout replaces the older .ejp file with it.
+        // Nor is a link of that name written through.
+        if (NameIsTaken(decryptedName))
+            return false;
+        const bool done = DecryptWith(cipher, path, decryptedName);
+        if (done && IsExistingFile(decryptedName))
+            RemoveFileNormal(path);
+        return done;
+    }
+    int64_t size = 0;
+    KindOf(path, size);
+    if (size > 0 || !ExtensionIs(path, ".ejp"))
+        return false;
+    decryptedName = DecryptedName(path);
+    RenameOrDropEmpty(path, decryptedName);
+    handled = true;
+    return true;
+}
+
+// The folder's files go to the workers in the order they are listed, then each sub-folder in
+// turn; the progress steps and log lines follow that order whichever file finishes first.
+// The listing is complete before any file changes, so the files the workers make are never
+// listed themselves.
+void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
+                QObject* progressWindow, COrderedWorkers& workers) {
+    std::vector<std::string> files, subFolders;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const std::string path = folder + "/" + name;
+            int64_t size = 0;
+            const EntryKind kind = KindOf(path, size);
+            if (kind == EntryKind::Folder)
+                subFolders.push_back(path);
+            else if (kind == EntryKind::File && (!encrypt || IsProtectableFile(path)))
+                files.push_back(path);
+        }
+        closedir(listing);
+    }
+    for (const std::string& path : files) {
+        // Written by the worker, read by the report once the work is done.
+        auto outcome = std::make_shared<FileOutcome>();
+        if (encrypt) {
+            workers.Submit(
+                [&cipher, path, outcome] {
+                    int failure = kEjpDone;
+                    ProtectWith(cipher, path, failure);
+                    outcome->failure = failure;
+                },
+                           [progressWindow, path, outcome] {
+                               SendStep(progressWindow, path);
+                               if (outcome->failure != kEjpDone)
+                                   LogEncryptFailure(path, outcome->failure);
+                           });
+        } else {
+            workers.Submit(
+                [&cipher, path, outcome] {
+                    std::string decrypted;
+                    UnprotectWith(cipher, path, decrypted, outcome->handled);
+                },
+                [progressWindow, path, outcome] {
+                    if (outcome->handled)
+                        SendStep(progressWindow, path);
+                });
+        }
+    }
+    for (const std::string& path : subFolders)
+        WalkFolder(cipher, path, encrypt, progressWindow, workers);
 }
 
 }  // namespace
@@ -78,82 +210,34 @@ std::string DecryptedName(const std::string& ejpPath) {
     return ejpPath.substr(0, ejpPath.size() - GetFileExtension(ejpPath).size());
 }
 
+void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
+
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow) {
     if (folder.size() < 4) {
         AppendLogLine("SYSTEM ERROR: [%s]", folder.c_str());
         return false;
     }
-    std::vector<std::string> subFolders;
-    if (DIR* listing = opendir(folder.c_str())) {
-        while (const dirent* entry = readdir(listing)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            const std::string path = folder + "/" + name;
-            int64_t size = 0;
-            const EntryKind kind = KindOf(path, size);
-            if (kind == EntryKind::Folder) {
-                subFolders.push_back(name);
-            } else if (kind == EntryKind::File) {
-                if (encrypt && IsProtectableFile(path)) {
-                    SendStep(progressWindow, path);
-                    ProtectFile(account, path);
-                } else if (!encrypt) {
-                    std::string decrypted;
-                    UnprotectFile(account, path, decrypted, progressWindow);
-                }
-            }
-        }
-        closedir(listing);
-    }
-    for (const std::string& name : subFolders)
-        ProtectFolderTree(account, folder + "/" + name, encrypt, progressWindow);
+    const EjpCipher cipher = LoggedInCipher(account);
+    COrderedWorkers workers(WalkThreads());
+    WalkFolder(cipher, folder, encrypt, progressWindow, workers);
+    workers.Finish();
     return true;
 }
 
 bool ProtectFile(const AccountRecord& account, const std::string& path) {
-    const std::string encrypted = EncryptedName(path);
-    int64_t size = 0;
-    KindOf(path, size);
-    // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
-    // any other rather than taken for an empty one and renamed or removed.
-    if (size > 0) {
-        const int code = EncryptToFile(account, path, encrypted);
-        if (code == kEjpDone) {
-            RemoveFileNormal(path);
-            return true;
-        }
-        AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
-        return false;
-    }
-    if (ExtensionIs(path, ".ejp"))
-        return true;
-    RenameOrDropEmpty(path, encrypted);
-    return false;
+    int failure = kEjpDone;
+    const bool done = ProtectWith(LoggedInCipher(account), path, failure);
+    if (failure != kEjpDone)
+        LogEncryptFailure(path, failure);
+    return done;
 }
 
 bool UnprotectFile(const AccountRecord& account, const std::string& path,
                    std::string& decryptedName, QObject* progressWindow) {
-    if (IsProtectedFile(path)) {
+    bool handled = false;
+    const bool done = UnprotectWith(LoggedInCipher(account), path, decryptedName, handled);
+    if (handled)
         SendStep(progressWindow, path);
-        decryptedName = DecryptedName(path);
-        // A plain file already beside the .ejp file is newer (its encryption failed at the
-        // last logout): it is kept, and the next logout replaces the older .ejp file with it.
-        // Nor is a link of that name written through.
-        if (NameIsTaken(decryptedName))
-            return false;
-        const bool done = DecryptToFile(account, path, decryptedName);
-        if (done && IsExistingFile(decryptedName))
-            RemoveFileNormal(path);
-        return done;
-    }
-    int64_t size = 0;
-    KindOf(path, size);
-    if (size > 0 || !ExtensionIs(path, ".ejp"))
-        return false;
-    decryptedName = DecryptedName(path);
-    RenameOrDropEmpty(path, decryptedName);
-    SendStep(progressWindow, path);
-    return true;
+    return done;
 }

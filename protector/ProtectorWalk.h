@@ -17,11 +17,16 @@ std::string EncryptedName(const std::string& path);
 std::string DecryptedName(const std::string& ejpPath);
 
 // Enciphers (`encrypt`) or deciphers every file of the folder, then each sub-folder in turn,
-// with the logged-in account. Failures of single files do not stop the walk; links are never
-// followed. Each handled file's name is sent to the progress window (may be null) as a step.
-// A folder path of fewer than 4 characters is refused and logged.
+// with the logged-in account. Several files are handled at once on worker threads; the
+// progress steps and log lines come from the calling thread in the order of the walk, and
+// the call returns once every file is done. Failures of single files do not stop the walk;
+// links are never followed. Each handled file's name is sent to the progress window (may be
+// null) as a step. A folder path of fewer than 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow);
+
+// How many files a walk handles at once; 0 (the default) is one per core this process may use.
+void SetProtectorWalkThreads(int threads);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is
 // not enciphered: it takes the encrypted name (or goes when that name exists). A failure is

@@ -11,6 +11,7 @@
 
 #include "core/files/ResString.h"
 #include "protector/EjpFile.h"
+#include "protector/ProtectedFile.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
 #include "tests/common/FileSizeLimit.h"
@@ -173,6 +174,8 @@ TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPl
         rlimit limit{200000, 200000};
         setrlimit(RLIMIT_FSIZE, &limit);
         account_.m_szPassword = kPassword;
+        // One file at a time, so the kill finds a.jpg opened and b.jpg half-written.
+        SetProtectorWalkThreads(1);
         ProtectFolderTree(account_, folder_, false, nullptr);
         _exit(0);
     }
@@ -192,6 +195,49 @@ TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPl
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(ReadFile(Path("a.jpg")), Bytes(1000, 'a'));
     EXPECT_EQ(ReadFile(Path("later/b.jpg")), Bytes(400000, 'b'));
+}
+
+TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto) {
+    LogIn();
+    std::map<std::string, std::string> photos;
+    for (int n = 0; n < 16; ++n)
+        photos["p" + std::to_string(n) + ".jpg"] = Bytes(120000 + n * 1000, char('a' + n));
+    photos["big.jpg"] = Bytes(400000, 'z');
+    for (const auto& [name, bytes] : photos)
+        Put(name, bytes);
+
+    // The walk on four threads dies when one of them writes past the limit: the others are
+    // stopped wherever they are (writing, flushing, removing the plain file).
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{300000, 300000};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        SetProtectorWalkThreads(4);
+        ProtectFolderTree(account_, folder_, true, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // Each photo is whole in one form at least: plain, or an .ejp file that opens to it.
+    for (const auto& [name, bytes] : photos) {
+        if (fs::exists(Path(name))) {
+            EXPECT_EQ(ReadFile(Path(name)), bytes) << name;
+            continue;
+        }
+        const std::string opened = testenv::MakeTempFolder("opened") + "/" + name;
+        ASSERT_TRUE(DecryptFileAs(account_, Path(name + ".ejp"), opened, kUser, kPassword)) << name;
+        EXPECT_EQ(ReadFile(opened), bytes) << name;
+    }
+
+    account_.m_bLoggedIn = 0;
+    scripts_ = {Login(kUser, kPassword)};
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    ExpectNothingPlain();
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(Files(folder_), photos);
 }
 
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {

@@ -14,7 +14,10 @@
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorWalk.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
+
+#include <dirent.h>
 
 namespace {
 
@@ -144,6 +147,80 @@ TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
     const std::string log = ReadFile(LogFilePath());
     EXPECT_NE(log.find("Can't encrypt file[" + Path("large.jpg") + "]. code=-2"), std::string::npos)
         << log;
+}
+
+// The walk on four threads whatever the machine, for the length of a scope.
+class WalkThreads {
+public:
+    explicit WalkThreads(int threads) { SetProtectorWalkThreads(threads); }
+    ~WalkThreads() { SetProtectorWalkThreads(0); }
+};
+
+// The folder's entries in the order a listing gives them, as the walk meets them.
+std::vector<std::string> ListingOrder(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* listing = opendir(folder.c_str());
+    while (const dirent* entry = readdir(listing))
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
+            names.push_back(entry->d_name);
+    closedir(listing);
+    return names;
+}
+
+TEST_F(ProtectorWalkTest, ManyFilesAtOnceOneFailingInTheMiddle) {
+    WalkThreads threads(4);
+    constexpr int kFiles = 24;
+    for (int n = 0; n < kFiles; ++n)
+        Put("p" + std::to_string(n) + ".jpg", "");
+    Put("sub/q.jpg", "");
+    Put("sub/r.jpg", "");
+    const std::vector<std::string> order = ListingOrder(folder_);
+    // The first files listed are the largest, so they finish last: reports that followed the
+    // finishing order would come out of the walk's order. The file in the middle is too large
+    // for the disk.
+    const std::string failing = order[kFiles / 2];
+    for (size_t n = 0; n < order.size(); ++n)
+        Put(order[n], Bytes(order[n] == failing ? 300000 : 150000 - n * 5000, char('a' + n)));
+    Put("sub/q.jpg", Bytes(900, 'q'));
+    Put("sub/r.jpg", Bytes(700, 'r'));
+    const auto before = Snapshot(folder_);
+    std::vector<std::string> expectedSteps = order;
+    for (const std::string& name : ListingOrder(Path("sub")))
+        expectedSteps.push_back(name);
+
+    ProgressWindow window;
+    {
+        testenv::FileSizeLimit full(200000);
+        ASSERT_TRUE(full.Active());
+        EXPECT_TRUE(ProtectFolderTree(account_, folder_, true, &window));
+    }
+    EXPECT_EQ(window.steps, expectedSteps);
+    const auto locked = Snapshot(folder_);
+    EXPECT_EQ(locked.size(), before.size()) << "no partial copy is left, no photo is lost";
+    EXPECT_EQ(locked.at(failing), before.at(failing));
+    EXPECT_EQ(locked.count(failing + ".ejp"), 0u);
+    for (const auto& [name, bytes] : before)
+        EXPECT_EQ(IsProtectedFile(Path(name + ".ejp")), name != failing) << name;
+    const std::string log = ReadFile(LogFilePath());
+    EXPECT_NE(log.find("Can't encrypt file[" + Path(failing) + "]. code=-2"), std::string::npos);
+    EXPECT_EQ(log.find("Can't encrypt file[", log.find("Can't encrypt file[") + 1), std::string::npos)
+        << "only the failing file is logged";
+
+    // The login meets a file of another password among the others: that one stays enciphered.
+    const std::string foreign = order[3];
+    const std::string foreignEjp = Path(foreign + ".ejp");
+    fs::remove(foreignEjp);
+    WriteFile(Path("other.bin"), before.at(foreign));
+    ASSERT_EQ(EncryptFileAs(account_, Path("other.bin"), foreignEjp, "photographer", "another"),
+              kEjpDone);
+    fs::remove(Path("other.bin"));
+    Walk(false);
+    auto opened = Snapshot(folder_);
+    EXPECT_TRUE(IsProtectedFile(foreignEjp));
+    EXPECT_EQ(opened.erase(foreign + ".ejp"), 1u);
+    auto expected = before;
+    expected.erase(foreign);
+    EXPECT_EQ(opened, expected);
 }
 
 TEST_F(ProtectorWalkTest, NewerPlainFileBesideItsOldEjpFileIsKeptAtLogin) {
