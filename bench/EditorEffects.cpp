@@ -6,8 +6,11 @@
 //    is the `convert` run on the picture's pixel cache file less the time of a `convert` that
 //    reads nothing. Each row reports the median of its runs on both sides and their ratio.
 //  - BM_SliderToPreview, BM_FirstPreview, BM_FullResult: an effect dialog at work on the photo
-//    in a window at fit zoom: from the slider's release to the preview painted, and from OK to
-//    the whole photo changed, with the longest stall of the window's thread meanwhile.
+//    in a window at fit zoom: from the slider's release to the preview painted (the first step
+//    on the photo selected, which also lifts the selection, or on the whole unselected photo),
+//    and from OK to the whole photo changed, with the longest stall of the window's thread
+//    meanwhile (for the first step: until the lifted selection is in place).
+//  - BM_PhotoBorderStep: a Photo Border slider step and OK on a placed photo of that size.
 // MNEMORA_BENCH_THREADS (default 4) caps the threads on both sides; MNEMORA_BENCH_PPM=path writes
 // the test picture there (binary PPM) and exits.
 #include <benchmark/benchmark.h>
@@ -405,6 +408,7 @@ struct DialogCase {
     int command;
     int choice;  // for the dialogs with a choice: the one taken first, -1 for none
     int first, second;
+    bool wholeLayer = false;  // no selection: the effect works on the whole picture
 };
 
 const DialogCase kColourCases[] = {
@@ -438,6 +442,7 @@ BENCHMARK(BM_SliderToPreview)
 
 const DialogCase kHeavyCases[] = {
     {"repair_rgb", ID_REPAIR, 1, 60, 25},
+    {"repair_rgb_unselected", ID_REPAIR, 1, 60, 25, true},
     {"rotate", ID_ROTATE, -1, 30, -30},
     {"brightness", ID_BRIGHTNESS, -1, 40, -40},
 };
@@ -463,7 +468,8 @@ void FirstStep(EditorWindow& window, imager::CEffectDlg& dialog, const DialogCas
 }
 
 std::unique_ptr<imager::CEffectDlg> OpenOnWholePhoto(EditorWindow& window, const DialogCase& c) {
-    window.doc.m_workingImage->SetSelection(QRegion(0, 0, kWidth, kHeight), CRaster::RGN_COPY);
+    if (!c.wholeLayer)
+        window.doc.m_workingImage->SetSelection(QRegion(0, 0, kWidth, kHeight), CRaster::RGN_COPY);
     return window.Open(c.command);
 }
 
@@ -489,7 +495,7 @@ void BM_FirstPreview(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["gui_stall_ms"] = stall;
-    state.SetLabel(std::string(c.name) + ", selection lifted");
+    state.SetLabel(std::string(c.name) + (c.wholeLayer ? ", no selection" : ", selection lifted"));
 }
 BENCHMARK(BM_FirstPreview)
     ->DenseRange(0, int(std::size(kHeavyCases)) - 1)

@@ -312,6 +312,11 @@ void CEffectRunner::RunLiftingStep(const Job& job) {
             previewed = true;
         }
     }
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        if (m_stop)
+            return;  // the dialog closed: nothing is lifted, the window need not wait for it
+    }
     bool lifted = false;
     const CRaster* layer = LiftedLayer(job, lifted);
     auto outcome = std::make_shared<Outcome>();
@@ -421,7 +426,9 @@ void CEffectRunner::ShowResult(QSize size, const QImage& pixels) {
         const double fx = m_target ? was.width() / m_target->Width() : 1.0;
         const double fy = m_target ? was.height() / m_target->Height() : 1.0;
         const double w = size.width() / m_scale * fx, h = size.height() / m_scale * fy;
-        if (m_kind == UNDO_WORKING_IMAGE)
+        if (!preview.moved)
+            preview.place = was;
+        else if (m_kind == UNDO_WORKING_IMAGE)
             preview.place = QRectF(0, 0, w, h);
         else
             preview.place = QRectF(was.center().x() - w / 2, was.center().y() - h / 2, w, h);
