@@ -2,9 +2,9 @@
 // sides timed in the same repetition and compared by their medians:
 //  - the album backup ZIP of 200 photos against Info-ZIP's "zip -9 -r" ("vs_zip", goal <= 1.2);
 //  - the video disc of 20 photos (3 seconds each) against "ppmtoy4m | mpeg2enc -f 1" and
-//    "mplex -f 1" fed the same frames, made as PPM files before any timing, and the same music
-//    cut to the disc's length ("vs_pipeline", goal <= 1.2). Our side decodes and scales the
-//    photos itself inside its timing.
+//    "mplex -f 1" with the disc's own options, fed the same frames, made as PPM files before any
+//    timing, and the same music cut to the disc's length ("vs_pipeline", goal <= 1.2). Our side
+//    decodes and scales the photos itself inside its timing.
 // The MPEG libraries and the disc's music come from the build's program folder (build/bin).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include "create/VideoFrames.h"
 #include "mpegshim/Mp2Frames.h"
 #include "mpegshim/MpegShim.h"
+#include "mpegshim/VcdProfile.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <vector>
 
@@ -144,8 +146,11 @@ bool RunHandPipeline(const HandInput& input) {
     }
     const pid_t converter = Spawn({"ppmtoy4m", "-F", "25:1", "-A", "59:54", "-I", "p", "-S", "420mpeg2"},
                                   toConverter[0], toEncoder[1], toConverter[1]);
-    const pid_t encoder =
-        Spawn({"mpeg2enc", "-f", "1", "-n", "p", "-v", "0", "-o", video}, toEncoder[0], -1, toEncoder[1]);
+    std::vector<std::string> encode{"mpeg2enc"};
+    for (const std::string& option : VcdEncoderOptions())
+        encode.push_back(option);
+    encode.insert(encode.end(), {"-v", "0", "-o", video});
+    const pid_t encoder = Spawn(encode, toEncoder[0], -1, toEncoder[1]);
     close(toConverter[0]);
     close(toEncoder[0]);
     close(toEncoder[1]);
@@ -161,8 +166,11 @@ bool RunHandPipeline(const HandInput& input) {
     }
     close(toConverter[1]);
     const bool encoded = EndedWell(converter) && EndedWell(encoder);
-    const bool muxed =
-        encoded && bench::RunTool({"mplex", "-f", "1", "-v", "0", "-o", stream, video, input.music});
+    std::vector<std::string> multiplex{"mplex"};
+    for (const std::string& option : VcdMultiplexerOptions())
+        multiplex.push_back(option);
+    multiplex.insert(multiplex.end(), {"-v", "0", "-o", stream, video, input.music});
+    const bool muxed = encoded && bench::RunTool(multiplex);
     fs::remove(video);
     fs::remove(stream);
     return muxed;
@@ -218,6 +226,8 @@ void BM_VideoDisc20(benchmark::State& state) {
             outcome = BuildVideoDisc(params, cancel, {});
         }
         state.PauseTiming();
+        if (outcome != VideoDiscOutcome::Built)  // the encoders' own account of the failure
+            std::cerr << std::ifstream(params.runFolder + "/encoder.log").rdbuf();
         fs::remove_all(params.runFolder);
         fs::remove(params.outputPath);
         if (outcome != VideoDiscOutcome::Built) {

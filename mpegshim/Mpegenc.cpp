@@ -1,9 +1,11 @@
 // The video encoder library: still pictures to an MPEG-1 video stream for a PAL video CD,
 // through mjpegtools' mpeg2enc fed with YUV4MPEG2 frames made in memory.
+#include <string>
 #include <vector>
 
 #include "mpegshim/EncoderChild.h"
 #include "mpegshim/MpegShim.h"
+#include "mpegshim/VcdProfile.h"
 #include "mpegshim/Yuv4Mpeg.h"
 
 extern "C" __attribute__((visibility("default"))) int Mpegenc(
@@ -12,8 +14,9 @@ extern "C" __attribute__((visibility("default"))) int Mpegenc(
     if (!source || pictures <= 0 || secondsPerPicture <= 0 || !outputVideo || outputVideo[0] != '/')
         return -1;
     CEncoderChild encoder(callbacks);
-    // -f 1: the video-CD profile (MPEG-1, 1150 kbit/s constant); -n p: PAL.
-    if (!encoder.Start("mpeg2enc", {"-f", "1", "-n", "p", "-v", "0", "-o", outputVideo}, true, logFile))
+    std::vector<std::string> arguments = VcdEncoderOptions();
+    arguments.insert(arguments.end(), {"-v", "0", "-o", outputVideo});
+    if (!encoder.Start("mpeg2enc", arguments, true, logFile))
         return -2;
     const std::string header = Yuv4MpegHeader();
     if (!encoder.Write(reinterpret_cast<const uint8_t*>(header.data()), header.size()))

@@ -2,10 +2,13 @@
 // into the video CD's system stream, through mjpegtools' mplex.
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "mpegshim/EncoderChild.h"
 #include "mpegshim/Mp2Frames.h"
 #include "mpegshim/MpegShim.h"
+#include "mpegshim/VcdProfile.h"
 
 namespace {
 
@@ -50,8 +53,9 @@ extern "C" __attribute__((visibility("default"))) int Mplex(
     if (callbacks && callbacks->progress)
         callbacks->progress(callbacks->context, 1, 2);
     CEncoderChild multiplexer(callbacks);
-    // -f 1: the video-CD system stream.
-    if (!multiplexer.Start("mplex", {"-f", "1", "-v", "1", "-o", output, video, cutPath}, false, logFile))
+    std::vector<std::string> arguments = VcdMultiplexerOptions();
+    arguments.insert(arguments.end(), {"-v", "1", "-o", output, video, cutPath});
+    if (!multiplexer.Start("mplex", arguments, false, logFile))
         return -4;
     if (!multiplexer.Finish())
         return multiplexer.Cancelled() ? -5 : -6;

@@ -170,3 +170,47 @@ TEST(MpegShim, CancelEndsTheEncoderAndBadArgumentsStartNothing) {
     EXPECT_EQ(Mplex(&quiet, "a.mp2", video.c_str(), "/tmp/x.mpg", 1, folder.c_str(), nullptr), -1);
     EXPECT_FALSE(fs::exists("relative.m1v"));
 }
+
+namespace {
+
+// Stills as fine-grained as a large photo shrunk to the disc's frame: a gradient under dense
+// per-pixel noise, different for every picture.
+int DetailedPictures(void*, int index, uint8_t* rgb) {
+    uint32_t seed = 0x9E3779B9u * static_cast<uint32_t>(index + 1);
+    for (int y = 0; y < kVcdFrameHeight; ++y) {
+        for (int x = 0; x < kVcdFrameWidth; ++x, rgb += 3) {
+            seed = seed * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(seed >> 27);  // 0..31
+            rgb[0] = static_cast<uint8_t>(x * 192 / kVcdFrameWidth + noise);
+            rgb[1] = static_cast<uint8_t>(y * 192 / kVcdFrameHeight + noise);
+            rgb[2] = static_cast<uint8_t>((x + y + index * 40) / 4 % 192 + noise);
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+// A still held for seconds must not spend the whole video rate on refining itself: the next
+// picture's first frame then overruns the player's buffer and the multiplexer refuses the disc.
+TEST(MpegShim, DetailedStillsMakeADiscTheMultiplexerAccepts) {
+    if (!platform::FindProgram("mpeg2enc") || !platform::FindProgram("mplex"))
+        GTEST_SKIP() << "mjpegtools is not installed";
+    const std::string folder = testenv::MakeTempFolder("detailed");
+    Recorder recorder;
+    const MpegShimCallbacks callbacks = CallbacksFor(recorder);
+    const std::string video = folder + "/video.m1v";
+    const std::string log = folder + "/log";
+    constexpr int kPictures = 4, kSeconds = 3;
+    ASSERT_EQ(Mpegenc(&callbacks, &DetailedPictures, kPictures, kSeconds, video.c_str(), log.c_str()), 0);
+    std::string track;
+    for (int i = 0; i < 500; ++i)
+        track += Mp2Frame(i % 3 == 1);
+    const std::string audio = folder + "/music.mp2";
+    ASSERT_TRUE(testenv::WriteFile(audio, track));
+    const std::string output = folder + "/disc.mpg";
+    EXPECT_EQ(Mplex(&callbacks, audio.c_str(), video.c_str(), output.c_str(), kPictures * kSeconds,
+                    folder.c_str(), log.c_str()),
+              0)
+        << testenv::ReadFile(log);
+}
