@@ -25,6 +25,14 @@ RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMes
 RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
                               UINT boxHeight, IMessageSink& sink);
 
+// As ReadJpegToRgb, decoded by the library's DCT scaling at the smallest of its scales (1/8,
+// 2/8, ... 8/8) whose picture is still at least minWidth × minHeight and whose sides come out
+// whole, with the library's full-quality settings: for a picture about to be scaled down to
+// that size it gives the same look for a fraction of the work. The whole picture when no
+// smaller scale fits.
+RgbBuffer ReadJpegToRgbCovering(const std::string& path, UINT& width, UINT& height, UINT minWidth,
+                                UINT minHeight, IMessageSink& sink);
+
 // Reduced like ReadJpegToRgbScaled with the library's fastest settings, delivered as the pixel
 // part of a 24-bit bottom-up DIB: blue, green, red, rows padded to a multiple of 4 bytes.
 RgbBuffer ReadJpegThumbnailRgb(const std::string& path, UINT& width, UINT& height, UINT boxWidth,

@@ -74,7 +74,7 @@ void AttachFileSource(j_decompress_ptr cinfo, FileSource& source) {
     cinfo->src = &source.manager;
 }
 
-enum class Reduction { None, Scaled, Thumbnail };
+enum class Reduction { None, Scaled, Thumbnail, Covering };
 
 struct Request {
     Reduction reduction = Reduction::None;
@@ -128,8 +128,30 @@ void StartHeader(Decoder& d) {
     jpeg_read_header(&d.cinfo, TRUE);
 }
 
+// The smallest of the library's scales (1/8 to 8/8) whose picture still covers the box. Only
+// scales that divide both sides evenly are taken: the library rounds a part pixel up to a whole
+// one, and a picture scaled on from there would be stretched by that fraction (camera sizes
+// divide by 8, so they are never held back by this).
+void ApplyCoveringScale(j_decompress_ptr cinfo, const Request& request) {
+    constexpr unsigned kEighths = 8;
+    for (unsigned eighths = 1; eighths <= kEighths; ++eighths) {
+        if (uint64_t{cinfo->image_width} * eighths % kEighths != 0 ||
+            uint64_t{cinfo->image_height} * eighths % kEighths != 0) {
+            continue;
+        }
+        cinfo->scale_num = eighths;
+        cinfo->scale_denom = kEighths;
+        jpeg_calc_output_dimensions(cinfo);
+        if (cinfo->output_width >= request.boxWidth && cinfo->output_height >= request.boxHeight) return;
+    }
+}
+
 void ApplyReduction(j_decompress_ptr cinfo, const Request& request) {
     if (request.reduction == Reduction::None || request.boxWidth < 1 || request.boxHeight < 1) return;
+    if (request.reduction == Reduction::Covering) {
+        ApplyCoveringScale(cinfo, request);
+        return;
+    }
     UINT ratio = std::max(cinfo->image_width / request.boxWidth, cinfo->image_height / request.boxHeight);
     if (ratio >= 2) {
         // This library also offers fractions like 3/8; the pipeline wants a power of two.
@@ -246,6 +268,11 @@ RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMes
 RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
                               UINT boxHeight, IMessageSink& sink) {
     return Decode(path, width, height, Request{Reduction::Scaled, boxWidth, boxHeight}, sink);
+}
+
+RgbBuffer ReadJpegToRgbCovering(const std::string& path, UINT& width, UINT& height, UINT minWidth,
+                                UINT minHeight, IMessageSink& sink) {
+    return Decode(path, width, height, Request{Reduction::Covering, minWidth, minHeight}, sink);
 }
 
 RgbBuffer ReadJpegThumbnailRgb(const std::string& path, UINT& width, UINT& height, UINT boxWidth,

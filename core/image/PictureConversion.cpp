@@ -69,25 +69,33 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
                    BOOL fit, int quality, IMessageSink& sink) {
     if (FileAttrKind(source) != 0 || width < 1 || height < 1) return FALSE;
     UINT w = 0, h = 0;
-    RgbBuffer rgb = ReadJpegToRgb(source, w, h, sink);
-    if (!rgb) return FALSE;
+    if (!ReadJpegSize(source, w, h, sink)) return FALSE;
     int newWidth = width, newHeight = height;
-    if (fit) {
-        if (static_cast<UINT>(width) >= w && static_cast<UINT>(height) >= h) {
-            // Already small enough: the file itself, page files keeping their "X9K".
-            return QFile::copy(QString::fromStdString(source), QString::fromStdString(destination)) ? TRUE
-                                                                                                : FALSE;
-        }
+    const bool fits = fit && static_cast<UINT>(width) >= w && static_cast<UINT>(height) >= h;
+    if (fit && !fits) {
         double s = std::max(static_cast<double>(w) / width, static_cast<double>(h) / height);
         newWidth = static_cast<int>(w / s);
         newHeight = static_cast<int>(h / s);
         if (newWidth < 1 || newHeight < 1) return FALSE;
     }
+    // A camera photo bound for a page a few times smaller is decoded already reduced, never
+    // smaller than the page, so the smoothing below still has every detail the page can show.
+    // A picture that fits is decoded whole: only a picture that decodes is copied.
+    UINT decodedWidth = 0, decodedHeight = 0;
+    RgbBuffer rgb = fits ? ReadJpegToRgb(source, decodedWidth, decodedHeight, sink)
+                         : ReadJpegToRgbCovering(source, decodedWidth, decodedHeight, static_cast<UINT>(newWidth),
+                                                 static_cast<UINT>(newHeight), sink);
+    if (!rgb) return FALSE;
+    if (fits) {
+        // Already small enough: the file itself, page files keeping their "X9K".
+        rgb.reset();
+        return QFile::copy(QString::fromStdString(source), QString::fromStdString(destination)) ? TRUE : FALSE;
+    }
     // Area-averaging reduction, as the halftone stretch it stands for. At the picture's own size
     // scaled() answers a shallow copy over the decoded buffer, so that buffer lives until the
     // file is written.
-    const QImage scaled = WrapRgb(rgb, w, h).scaled(newWidth, newHeight, Qt::IgnoreAspectRatio,
-                                                    Qt::SmoothTransformation);
+    const QImage scaled = WrapRgb(rgb, decodedWidth, decodedHeight)
+                              .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     ClearReadOnly(destination);
     const BOOL written = WriteImageAsJpeg(destination, scaled, quality, sink);
     rgb.reset();

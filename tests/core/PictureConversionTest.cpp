@@ -7,11 +7,14 @@
 #include "tests/common/HandWrittenTiff.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/BmpFixtures.h"
+#include "tests/core/ExifFixtures.h"
 #include "tests/core/JpegFixtures.h"
 #include "tests/core/TiffFixtures.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -189,6 +192,136 @@ TEST(PictureConversion, ConvertToJpegAtTheSameSizeKeepsThePicture) {
         const QColor a = written.pixelColor(at), b = original.pixelColor(at);
         EXPECT_NEAR(a.red(), b.red(), 24) << at.x() << "," << at.y();
         EXPECT_NEAR(a.green(), b.green(), 24) << at.x() << "," << at.y();
+    }
+}
+
+// A camera-like picture with detail down to a few pixels and a dark square in its top-left
+// quarter, so a blurred, turned or mirrored page shows in the comparison.
+std::string DetailedJpeg(const std::string& path, int width, int height) {
+    constexpr double kTurn = 2 * M_PI;
+    QImage picture(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool marked = x > width / 8 && x < width / 3 && y > height / 8 && y < height / 3;
+            // Fine detail in brightness, colour changing more slowly, as a JPEG page keeps it.
+            const double light = 128 + 60 * std::sin(x * kTurn / 20) + 30 * std::sin(y * kTurn / 24);
+            const double red = 50 * std::sin(x * kTurn / 80), blue = 50 * std::sin(y * kTurn / 90);
+            const auto level = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
+            picture.setPixel(x, y, marked ? qRgb(10, 10, 10)
+                                      : qRgb(level(light + red), level(light - red / 2 - blue / 2),
+                                             level(light + blue)));
+        }
+    }
+    EXPECT_TRUE(picture.save(QString::fromStdString(path), "JPG", 95));
+    return path;
+}
+
+// The picture as the program always made a page of it: decoded whole, then smoothed down.
+QImage FullDecodeScaled(const std::string& path, int width, int height) {
+    CSilentSink sink;
+    UINT w = 0, h = 0;
+    RgbBuffer rgb = ReadJpegToRgb(path, w, h, sink);
+    if (!rgb) return {};
+    const QImage whole(rgb.get(), static_cast<int>(w), static_cast<int>(h), static_cast<qsizetype>(w) * 3,
+                       QImage::Format_RGB888);
+    return whole.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+// A sound reduction of the detailed picture differs from the whole decode by about 1.5 to 4 a
+// channel on average; one decoded a scale too small lands at 6 to 21.
+constexpr double kSameLook = 5.0;
+
+// Mean absolute difference per channel over the whole picture.
+double MeanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB888), y = b.convertToFormat(QImage::Format_RGB888);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const uchar* p = x.constScanLine(row);
+        const uchar* q = y.constScanLine(row);
+        for (int i = 0; i < x.width() * 3; ++i) sum += std::abs(p[i] - q[i]);
+    }
+    return sum / (static_cast<double>(x.width()) * x.height() * 3);
+}
+
+// A large photo made into a page keeps the page's size, its orientation and its look, whatever
+// way the decoder reduced it first.
+TEST(PictureConversion, ConvertToJpegReducedLooksAsTheWholeDecode) {
+    const std::string folder = testenv::MakeTempFolder("reduced");
+    struct Case {
+        const char* name;
+        int width, height;        // the photo
+        int boxWidth, boxHeight;  // the page
+        BOOL fit;
+        int pageWidth, pageHeight;
+    } cases[] = {
+        {"landscape", 1600, 1200, 400, 300, TRUE, 400, 300},
+        {"portrait", 1200, 1600, 400, 300, TRUE, 225, 300},
+        {"between two halvings", 1600, 1200, 560, 420, TRUE, 560, 420},
+        {"sides no scale divides", 1001, 751, 333, 333, TRUE, 333, 249},
+        {"stretched, one side barely reduced", 1600, 600, 400, 300, FALSE, 400, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollectingSink sink;
+        const std::string photo = DetailedJpeg(folder + "/" + c.name + ".jpg", c.width, c.height);
+        const std::string page = folder + "/" + c.name + " page.jpg";
+        ASSERT_EQ(ConvertToJpeg(photo, page, c.boxWidth, c.boxHeight, c.fit, 95, sink), TRUE);
+        EXPECT_TRUE(sink.Messages().empty());
+        const QImage made(QString::fromStdString(page));
+        ASSERT_EQ(made.size(), QSize(c.pageWidth, c.pageHeight));
+        const QImage expected = FullDecodeScaled(photo, c.pageWidth, c.pageHeight);
+        EXPECT_LT(MeanDifference(made, expected), kSameLook);
+    }
+}
+
+// The orientation tag is not applied here, as nowhere else the photo is shown: the page shows
+// the picture as it is stored, like the whole decode does.
+TEST(PictureConversion, ConvertToJpegKeepsTheStoredOrientation) {
+    const std::string folder = testenv::MakeTempFolder("turned");
+    const std::string plain = DetailedJpeg(folder + "/plain.jpg", 1200, 1600);
+    const exiffixture::Builder b(false);
+    const std::string exif = b.Build({b.Short(0x0112, 6)}, {});
+    std::string bytes = testenv::ReadFile(plain);
+    const std::string segment = std::string("\xFF\xE1") + char((exif.size() + 2) >> 8) +
+                                char((exif.size() + 2) & 0xFF) + exif;
+    bytes.insert(2, segment);
+    const std::string turned = folder + "/turned.jpg";
+    ASSERT_TRUE(testenv::WriteFile(turned, bytes));
+    CCollectingSink sink;
+    ASSERT_EQ(ConvertToJpeg(turned, folder + "/page.jpg", 400, 300, TRUE, 95, sink), TRUE);
+    const QImage made(QString::fromStdString(folder + "/page.jpg"));
+    ASSERT_EQ(made.size(), QSize(225, 300));
+    EXPECT_LT(MeanDifference(made, FullDecodeScaled(plain, 225, 300)), kSameLook);
+}
+
+// A photo cut short is still made into a page, its missing part grey as every viewer shows it;
+// one that cannot be decoded makes no page and leaves no file.
+TEST(PictureConversion, ConvertToJpegOfDamagedPhotos) {
+    const std::string folder = testenv::MakeTempFolder("damaged");
+    const std::string whole = testenv::ReadFile(DetailedJpeg(folder + "/whole.jpg", 1600, 1200));
+    const std::string cut = folder + "/cut.jpg";
+    ASSERT_TRUE(testenv::WriteFile(cut, whole.substr(0, whole.size() / 2)));
+    CCollectingSink sink;
+    ASSERT_EQ(ConvertToJpeg(cut, folder + "/cut page.jpg", 400, 300, TRUE, 95, sink), TRUE);
+    const QImage page(QString::fromStdString(folder + "/cut page.jpg"));
+    ASSERT_EQ(page.size(), QSize(400, 300));
+    const QImage expected = FullDecodeScaled(folder + "/whole.jpg", 400, 300);
+    EXPECT_LT(MeanDifference(page.copy(0, 0, 400, 100), expected.copy(0, 0, 400, 100)), kSameLook);
+    const QColor bottom = page.pixelColor(200, 295);
+    EXPECT_NEAR(bottom.red(), 128, 8);
+    EXPECT_NEAR(bottom.green(), 128, 8);
+    EXPECT_NEAR(bottom.blue(), 128, 8);
+
+    // Cut inside its header, or so short that its data cannot hold the picture it declares.
+    const size_t scan = whole.find("\xFF\xDA");
+    ASSERT_NE(scan, std::string::npos);
+    for (const size_t length : {scan / 2, scan + 100}) {
+        SCOPED_TRACE(length);
+        const std::string stump = folder + "/stump.jpg", stumpPage = folder + "/stump page.jpg";
+        ASSERT_TRUE(testenv::WriteFile(stump, whole.substr(0, length)));
+        EXPECT_EQ(ConvertToJpeg(stump, stumpPage, 400, 300, TRUE, 95, sink), FALSE);
+        EXPECT_FALSE(fs::exists(stumpPage));
     }
 }
 
