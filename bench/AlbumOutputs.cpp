@@ -1,10 +1,10 @@
 // Two album outputs held against the tools a user would run by hand on the same input, both
 // sides timed in the same repetition and compared by their medians:
 //  - the album backup ZIP of 200 photos against Info-ZIP's "zip -9 -r" ("vs_zip", goal <= 1.2);
-//  - the video disc of 20 photos (3 seconds each) against "ppmtoy4m | mpeg2enc -f 1" and
-//    "mplex -f 1" with the disc's own options, fed the same frames, made as PPM files before any
-//    timing, and the same music cut to the disc's length ("vs_pipeline", goal <= 1.2). Our side
-//    decodes and scales the photos itself inside its timing.
+//  - the video disc of 20 camera-sized photos (3 seconds each) against "ppmtoy4m | mpeg2enc
+//    -f 1" and "mplex -f 1" with the disc's own options, fed the same frames, made as PPM files
+//    before any timing, and the same music cut to the disc's length ("vs_pipeline", goal <= 1.2).
+//    Our side decodes and scales the photos itself inside its timing.
 // The MPEG libraries and the disc's music come from the build's program folder (build/bin).
 #include <benchmark/benchmark.h>
 
@@ -197,12 +197,26 @@ HandInput MakeHandInput(const VideoDiscParams& params, const std::string& folder
     return input;
 }
 
+// The disc's photos as a camera makes them (4000 × 3000), so that decoding and shrinking them
+// weighs what it weighs for a user.
+std::vector<std::string> CameraPhotos(const std::string& folder) {
+    std::vector<std::string> photos;
+    for (int i = 0; i < kDiscPhotos; ++i) {
+        const std::vector<unsigned char> jpeg = MakeBenchJpeg(4000, 3000, static_cast<uint32_t>(i + 7), 90);
+        const std::string path = folder + "/camera" + std::to_string(100 + i) + ".jpg";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+        photos.push_back(path);
+    }
+    return photos;
+}
+
 void BM_VideoDisc20(benchmark::State& state) {
     const Album& album = TheAlbum();
     const std::string work = album.base + "/disc";
     fs::create_directories(work);
     VideoDiscParams params;
-    params.frames.assign(album.photos.begin(), album.photos.begin() + kDiscPhotos);
+    params.frames = CameraPhotos(work);
     params.secondsPerImage = kSecondsPerImage;
     params.outputPath = work + "/Photo_VCD.mpg";
     params.audioPath = platform::ProgramFolder() + "vcd_def0.mp2";

@@ -1,10 +1,12 @@
 #include "create/VideoFrames.h"
 
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 
 #include "core/files/FileUtils.h"
 #include "core/image/DibHelpers.h"
+#include "core/image/JpegFile.h"
 #include "core/image/PageImages.h"
 #include "create/AlbumPageImage.h"
 #include "platform/Paths.h"
@@ -33,21 +35,43 @@ std::string FramePicture(const VideoFrameSource& source, std::string& made, IMes
     return *page;
 }
 
+// The picture decoded no larger than the frame needs: a camera's JPEG is many times the frame,
+// and the library's DCT scaling (1/2, 1/4, 1/8) skips most of the decoding while both sides
+// stay at least the frame's, so the smooth scaling after it still has every row and column to
+// draw from. Other pictures (TIFF) are read whole.
+QImage DecodeForFrame(const std::string& picture, int width, int height, IMessageSink& sink) {
+    UINT pictureWidth = 0, pictureHeight = 0;
+    if (ReadJpegSize(picture, pictureWidth, pictureHeight, sink)) {
+        // The frame ignores the picture's proportions: the side with the least to spare sets
+        // the reduction.
+        const UINT ratio = std::min(pictureWidth / static_cast<UINT>(width),
+                                    pictureHeight / static_cast<UINT>(height));
+        UINT decodedWidth = 0, decodedHeight = 0;
+        RgbBuffer rgb = ReadJpegToRgbScaled(picture, decodedWidth, decodedHeight,
+                                            ratio >= 2 ? pictureWidth / ratio : 0,
+                                            ratio >= 2 ? pictureHeight / ratio : 0, sink);
+        if (!rgb)
+            return {};
+        return QImage(rgb.get(), static_cast<int>(decodedWidth), static_cast<int>(decodedHeight),
+                      static_cast<qsizetype>(decodedWidth) * 3, QImage::Format_RGB888)
+            .copy();
+    }
+    const PackedDib dib = ReadPictureToDib(picture, sink);
+    return dib ? DibToImage(dib).copy() : QImage();
+}
+
 }  // namespace
 
 bool PrepareVideoFrame(const VideoFrameSource& source, uint8_t* rgb, int width, int height,
                        IMessageSink& sink) {
     std::string made;
     const std::string picture = FramePicture(source, made, sink);
-    PackedDib dib = picture.empty() ? PackedDib{} : ReadPictureToDib(picture, sink);
+    const QImage decoded = picture.empty() ? QImage() : DecodeForFrame(picture, width, height, sink);
     if (!made.empty())
         RemoveFileNormal(made);
-    if (!dib)
+    if (decoded.isNull())
         return false;
-    // scaled() and convertToFormat() may share the source's pixels; the frame copies its rows
-    // out while `dib` still lives.
-    const QImage frame = DibToImage(dib)
-                             .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    const QImage frame = decoded.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_RGB888);
     if (frame.width() != width || frame.height() != height)
         return false;

@@ -1,6 +1,8 @@
 // The video encoder library: still pictures to an MPEG-1 video stream for a PAL video CD,
 // through mjpegtools' mpeg2enc fed with YUV4MPEG2 frames made in memory.
+#include <future>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "mpegshim/EncoderChild.h"
@@ -26,14 +28,29 @@ extern "C" __attribute__((visibility("default"))) int Mpegenc(
     std::vector<uint8_t> rgb(static_cast<size_t>(kVcdFrameWidth) * kVcdFrameHeight * 3, 0);
     std::vector<uint8_t> frame = RgbToYuv420Frame(rgb.data(), kVcdFrameWidth, kVcdFrameHeight);
     std::vector<uint8_t> next(rgb.size());
+    // The next picture is made while the encoder works through the repeats of this one, so
+    // decoding a large photo costs no time of its own. One picture is made at a time; leaving
+    // early waits for it (the future's end), before the buffers and the encoder go.
+    void* context = callbacks ? callbacks->context : nullptr;
+    auto makeNext = [source, context, &next](int index) { return source(context, index, next.data()) != 0; };
+    auto start = [&makeNext](int index) {
+        try {
+            return std::async(std::launch::async, makeNext, index);
+        } catch (const std::system_error&) {  // no thread to be had: made when it is needed
+            return std::async(std::launch::deferred, makeNext, index);
+        }
+    };
+    std::future<bool> made = start(0);
     for (int picture = 0; picture < pictures; ++picture) {
-        if (encoder.Cancelled())
-            return -4;
         // A picture that cannot be made shows the previous one again, so the timing holds.
-        if (source(callbacks ? callbacks->context : nullptr, picture, next.data()) != 0) {
+        if (made.get()) {
             rgb.swap(next);
             frame = RgbToYuv420Frame(rgb.data(), kVcdFrameWidth, kVcdFrameHeight);
         }
+        if (encoder.Cancelled())
+            return -4;
+        if (picture + 1 < pictures)
+            made = start(picture + 1);
         for (int repeat = 0; repeat < repeats; ++repeat) {
             if (!encoder.Write(frame.data(), frame.size()))
                 return encoder.Cancelled() ? -4 : -3;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <set>
@@ -73,6 +74,29 @@ TEST(VideoFrames, PicturesAreScaledToTheFrameInMemory) {
     // An album page of a photo without a page file needs the model.
     EXPECT_FALSE(PrepareVideoFrame({photo, true, "", run.Path()}, rgb.data(), 352, 288, sink));
     EXPECT_EQ(Names(run.Path()).size(), 0u) << "page images are removed again";
+}
+
+// Large photos are decoded reduced; a panorama must keep the rows of its short side, or its fine
+// detail turns to grey on the disc.
+TEST(VideoFrames, AReducedDecodeKeepsTheDetailOfThePanoramasShortSide) {
+    const std::string album = MakeTempFolder("panorama");
+    QImage stripes(3200, 704, QImage::Format_RGB32);
+    for (int y = 0; y < stripes.height(); ++y)
+        for (int x = 0; x < stripes.width(); ++x)
+            stripes.setPixel(x, y, (y / 4) % 2 ? 0xFFFFFFFF : 0xFF000000);  // 4 rows each
+    const std::string photo = album + "/panorama.jpg";
+    ASSERT_TRUE(stripes.save(QString::fromStdString(photo), "JPG", 95));
+    COutputRunFolder run;
+    CSilentSink sink;
+    std::vector<uint8_t> rgb(352 * 288 * 3, 0);
+    ASSERT_TRUE(PrepareVideoFrame({photo, false, "", run.Path()}, rgb.data(), 352, 288, sink));
+    int darkest = 255, brightest = 0;
+    for (int y = 100; y < 140; ++y) {
+        const int grey = rgb[(static_cast<size_t>(y) * 352 + 176) * 3 + 1];
+        darkest = std::min(darkest, grey);
+        brightest = std::max(brightest, grey);
+    }
+    EXPECT_GT(brightest - darkest, 80) << "the stripes are still there";
 }
 
 TEST(VideoDisc, DiscIsAVcdStreamAsLongAsThePictures) {
