@@ -134,8 +134,9 @@ section_turn() {
 
 # Two album outputs against the same work done by hand with the usual tools.
 section_outputs() {
-  echo "== Album outputs: backup ZIP of 200 photos against zip -9 -r, video disc of 20 photos against"
-  echo "   ppmtoy4m | mpeg2enc -f 1 and mplex -f 1 on the same frames (our median over theirs)"
+  echo "== Album outputs: backup ZIP of 200 photos against zip -9 -r, video disc of 20 photos of"
+  echo "   4000 x 3000 against ppmtoy4m | mpeg2enc -f 1 and mplex -f 1 on the same frames"
+  echo "   (our median over theirs)"
   echo "   load: $(uptime)"
   "$bench/bench_AlbumOutputs" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
     { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
