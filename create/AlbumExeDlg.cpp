@@ -12,12 +12,11 @@
 
 #include "core/files/ResString.h"
 #include "core/ui/ImageButton.h"
-#include "core/ui/ZelMessageBox.h"
 #include "create/CreateStrings.h"
+#include "create/OutputDialogRows.h"
 #include "create/OutputSupport.h"
 #include "create/PlayerRequirements.h"
 #include "create/SetAlbumPasswordDlg.h"
-#include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -164,15 +163,7 @@ bool CAlbumExeDlg::OnOk() {
     m_destination = m_destinationEdit->text().trimmed().toStdString();
     if (m_destination.empty())
         return false;
-    std::error_code error;
-    if (fs::is_regular_file(m_destination, error)) {
-        const int answer = ZelMessageBox(this, m_destination + LoadResString(IDS_ALREADY_EXISTS),
-                                         LoadResString(IDS_WARNING_CAPTION),
-                                         MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
-        if (answer != IDYES)
-            return false;
-    }
-    return true;
+    return AcceptDestination(this, m_destination, false);
 }
 
 void CAlbumExeDlg::accept() {

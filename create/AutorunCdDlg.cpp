@@ -70,7 +70,7 @@ void CAutorunCdDlg::OnAddPassword() {
 
 void CAutorunCdDlg::OnOK() {
     const std::string destination = Destination();
-    if (destination.empty() || !MayReplaceDestination(this, destination, true))
+    if (destination.empty() || !AcceptDestination(this, destination, true))
         return;
     accept();
 }

@@ -51,7 +51,7 @@ void CBackupFolderDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
-    if (!MayReplaceDestination(this, destination, true))
+    if (!AcceptDestination(this, destination, true))
         return;
     accept();
 }

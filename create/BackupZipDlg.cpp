@@ -80,7 +80,7 @@ void CBackupZipDlg::OnOK() {
         return;
     }
     // The question names the archive that will be replaced, whatever extension was typed.
-    if (!MayReplaceDestination(this, zipPath, false))
+    if (!AcceptDestination(this, zipPath, false))
         return;
     accept();
 }

@@ -156,7 +156,7 @@ void CEmailAlbumDlg::OnOK() {
         destination += ".zip";
         SetDestination(destination);
     }
-    if (!MayReplaceDestination(this, destination, false))
+    if (!AcceptDestination(this, destination, false))
         return;
     accept();
 }

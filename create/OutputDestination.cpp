@@ -4,6 +4,10 @@
 #include "core/files/FolderDelete.h"
 #include "platform/Paths.h"
 
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
 std::string FirstFreeDestination(const std::string& folder, const std::string& base,
                                  const std::string& extension, bool wantFolder) {
     const int takenKind = wantFolder ? 1 : 0;
@@ -11,6 +15,15 @@ std::string FirstFreeDestination(const std::string& folder, const std::string& b
     for (int number = 2; FileAttrKind(candidate) == takenKind; ++number)
         candidate = folder + "/" + base + " " + std::to_string(number) + extension;
     return candidate;
+}
+
+bool MakeDestinationFolder(const std::string& destination) {
+    const fs::path folder = fs::path(destination).parent_path();
+    if (folder.empty())
+        return true;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
 }
 
 COutputRunFolder::COutputRunFolder() {

@@ -10,6 +10,12 @@
 std::string FirstFreeDestination(const std::string& folder, const std::string& base,
                                  const std::string& extension, bool wantFolder);
 
+// Makes the missing folders above `destination` (a file, or an output folder the writer makes
+// itself), so an output proposed on the desktop can be written on an account that has no desktop
+// folder yet. True when the folder that will hold the destination is there afterwards; when it
+// cannot be made the output's own writer fails and says so in its words.
+bool MakeDestinationFolder(const std::string& destination);
+
 // One output run's private scratch folder in the suite's temp folder, made fresh (mode 0700,
 // unique name) and deleted with everything in it when the object goes, on every path out of
 // the run. Fixed scratch names would let a failed run hand its leftovers to the next one.

@@ -8,6 +8,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/ui/ZelMessageBox.h"
+#include "create/OutputDestination.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 
@@ -68,9 +69,11 @@ void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& t
         edit->setText(chosen);
 }
 
-bool MayReplaceDestination(QWidget* owner, const std::string& path, bool folder) {
-    if (FileAttrKind(path) != (folder ? 1 : 0))
-        return true;
-    return zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", "Warning!",
-                              MB_YESNO | MB_ICONWARNING | MB_TOPMOST) == IDYES;
+bool AcceptDestination(QWidget* owner, const std::string& path, bool folder) {
+    if (FileAttrKind(path) == (folder ? 1 : 0) &&
+        zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", "Warning!",
+                           MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != IDYES)
+        return false;
+    MakeDestinationFolder(path);  // when it cannot be made, the writer reports the failure
+    return true;
 }

@@ -34,6 +34,9 @@ void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const char* text, const ch
 void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& title,
                            const std::string& filter);
 
-// True when the destination may be written: nothing of that kind (a file, or a folder when
-// `folder`) is there, or the user answered Yes to " already exists. Do you want to replace it?".
-bool MayReplaceDestination(QWidget* owner, const std::string& path, bool folder);
+// Every output dialog's OK goes through here before anything is written. True when the
+// destination may be written: nothing of that kind (a file, or a folder when `folder`) is there,
+// or the user answered Yes to " already exists. Do you want to replace it?". The missing folders
+// above it are made then: the proposed place is the desktop folder, which a new account need not
+// have.
+bool AcceptDestination(QWidget* owner, const std::string& path, bool folder);

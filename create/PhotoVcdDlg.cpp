@@ -103,7 +103,7 @@ void CPhotoVcdDlg::OnOK() {
     const std::string output = OutputPath();
     if (output.empty())
         return;
-    if (!MayReplaceDestination(this, output, false))
+    if (!AcceptDestination(this, output, false))
         return;
     accept();
 }

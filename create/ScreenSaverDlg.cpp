@@ -127,7 +127,7 @@ void CScreenSaverDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
-    if (!MayReplaceDestination(this, destination, false))
+    if (!AcceptDestination(this, destination, false))
         return;
     accept();
 }

@@ -59,14 +59,9 @@ private:
 };
 
 // The finished stream into the output's place: renamed, or copied beside it and renamed when
-// the output lies on another file system, so a half-copied file never carries its name. The
-// output's folder is made when missing: the default place is the desktop folder, which a new
-// account or a desktop-less system does not have yet.
+// the output lies on another file system, so a half-copied file never carries its name.
 bool MoveIntoPlace(const std::string& finished, const std::string& output) {
     std::error_code error;
-    const fs::path folder = fs::path(output).parent_path();
-    if (!folder.empty())
-        fs::create_directories(folder, error);
     fs::rename(finished, output, error);
     if (!error)
         return true;

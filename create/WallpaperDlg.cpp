@@ -196,7 +196,7 @@ void CWallpaperDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
-    if (!MayReplaceDestination(this, destination, false))
+    if (!AcceptDestination(this, destination, false))
         return;
     if (FileAttrKind(SelectedPicture()) != 0) {
         // The ".." row or a folder is chosen: there is no picture to write.

@@ -23,24 +23,12 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/BoxRecorder.h"
 #include "tests/create/WhenShown.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Answers every message box with `answer` and keeps their texts.
-struct BoxRecorder {
-    explicit BoxRecorder(int answer) {
-        previous = zel::SetZelMessageBoxAnswerer([this, answer](const std::string& text, const std::string&, uint32_t) {
-            texts.push_back(text);
-            return answer;
-        });
-    }
-    ~BoxRecorder() { zel::SetZelMessageBoxAnswerer(previous); }
-    std::vector<std::string> texts;
-    zel::MessageBoxAnswerer previous;
-};
 
 std::vector<std::string> ZipEntries(const std::string& path, std::vector<unsigned>* modes = nullptr) {
     std::vector<std::string> names;
