@@ -7,7 +7,6 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/FolderListing.h"
-#include "platform/CaseFold.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectorWalk.h"
 
@@ -16,11 +15,6 @@ namespace {
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool NameIsTaken(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 // Calls `visit` with the folder and the name of every regular file below it, the folder's own
@@ -56,10 +50,6 @@ std::string PartialCopyTarget(const std::string& fileName) {
     return fileName.substr(1, dot - 1);
 }
 
-bool EndsWithEjp(const std::string& name) {
-    return name.size() > 4 && platform::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".ejp");
-}
-
 }  // namespace
 
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
@@ -76,7 +66,7 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
     ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
         const std::string path = dir + "/" + name;
-        if (EndsWithEjp(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
+        if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
             found.push_back(path);
     });
     return found;
@@ -92,7 +82,7 @@ int RemovePartialCopies(const std::string& folder) {
         // Half a deciphering: the .ejp it came from is still whole and is deciphered again.
         const bool halfPlain = IsProtectedFile(EncryptedName(targetPath));
         // Half an enciphering: ciphertext only; the plain file is still there.
-        const bool halfCipher = EndsWithEjp(target) && IsRegularFile(DecryptedName(targetPath));
+        const bool halfCipher = HasEjpExtension(target) && IsRegularFile(DecryptedName(targetPath));
         if (halfPlain || halfCipher)
             partial.push_back(dir + "/" + name);
     });

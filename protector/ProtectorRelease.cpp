@@ -19,14 +19,6 @@ struct Found {
     uint64_t size = 0;
 };
 
-bool EndsWithEjp(const std::string& name) {
-    if (name.size() < 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return tail == ".ejp";
-}
-
 void Collect(const std::string& folder, std::vector<Found>& files) {
     DIR* listing = opendir(folder.c_str());
     if (!listing)
@@ -42,7 +34,7 @@ void Collect(const std::string& folder, std::vector<Found>& files) {
             continue;
         if (S_ISDIR(info.st_mode))
             subFolders.push_back(path);
-        else if (S_ISREG(info.st_mode) && EndsWithEjp(name))
+        else if (S_ISREG(info.st_mode) && HasEjpExtension(name))
             files.push_back({path, static_cast<uint64_t>(info.st_size)});
     }
     closedir(listing);
@@ -62,11 +54,6 @@ bool OpensWithAccount(const AccountRecord& account, const Found& file) {
         BuildEjpHeader(account, account.m_OptionBlock.userName, account.m_szPassword);
     return header.magic == expected.magic && header.version == expected.version &&
            header.check == expected.check;
-}
-
-bool NameIsTaken(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -16,15 +15,15 @@
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
+#include "platform/CaseFold.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
 #include "protector/ProtectedFile.h"
 
 namespace {
 
-bool ExtensionIs(const std::string& path, const char* extension) {
-    return QString::fromStdString(GetFileExtension(path))
-               .compare(QLatin1String(extension), Qt::CaseInsensitive) == 0;
+bool ExtensionIs(const std::string& path, std::string_view extension) {
+    return platform::EqualsNoCase(GetFileExtension(path), extension);
 }
 
 // Only real files and folders are walked: a link is neither, so the walk never leaves the tree
@@ -44,11 +43,6 @@ EntryKind KindOf(const std::string& path, int64_t& size) {
 bool IsExistingFile(const std::string& path) {
     int64_t size = 0;
     return KindOf(path, size) == EntryKind::File;
-}
-
-bool NameIsTaken(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
 }
 
 // What a worker left for the walk's thread to report. A job that never ran to its end (it
@@ -107,7 +101,7 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, int& failure)
         failure = code;
         return false;
     }
-    if (ExtensionIs(path, ".ejp"))
+    if (HasEjpExtension(path))
         return true;
     RenameOrDropEmpty(path, encrypted);
     return false;
@@ -133,7 +127,7 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
     }
     int64_t size = 0;
     KindOf(path, size);
-    if (size > 0 || !ExtensionIs(path, ".ejp"))
+    if (size > 0 || !HasEjpExtension(path))
         return false;
     decryptedName = DecryptedName(path);
     RenameOrDropEmpty(path, decryptedName);
@@ -202,6 +196,19 @@ bool IsProtectableFile(const std::string& path) {
         if (ExtensionIs(path, extension))
             return true;
     return IsVideoFile(GetFileExtension(path), TRUE) != FALSE;
+}
+
+bool HasEjpExtension(const std::string& path) {
+    constexpr std::string_view kExtension = ".ejp";
+    const size_t nameStart = path.find_last_of('/') + 1;  // 0 when there is no folder part
+    if (path.size() <= nameStart + kExtension.size())
+        return false;
+    return platform::EqualsNoCase(std::string_view(path).substr(path.size() - kExtension.size()), kExtension);
+}
+
+bool NameIsTaken(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
 }
 
 std::string EncryptedName(const std::string& path) { return path + ".ejp"; }

@@ -12,6 +12,12 @@ class QObject;
 // Photos (JPEG, TIFF), album page files and videos, by extension in any case.
 bool IsProtectableFile(const std::string& path);
 
+// Whether the file's name ends in ".ejp" (in any case) after at least one character of its own.
+bool HasEjpExtension(const std::string& path);
+
+// Whether anything, a dangling link included, already has that path.
+bool NameIsTaken(const std::string& path);
+
 // "<path>.ejp", and the .ejp path without its last extension.
 std::string EncryptedName(const std::string& path);
 std::string DecryptedName(const std::string& ejpPath);

@@ -47,4 +47,10 @@ std::string ReadFile(const std::string& path) {
     return content.str();
 }
 
+std::string PatternBytes(size_t size, char seed) {
+    std::string bytes(size, seed);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7);
+    return bytes;
+}
+
 }  // namespace testenv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace testenv {
@@ -15,5 +16,8 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 
 // The whole file as bytes, or an empty string when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// `size` bytes that differ from their neighbours and, by `seed`, from other files of the test.
+std::string PatternBytes(size_t size, char seed);
 
 }  // namespace testenv

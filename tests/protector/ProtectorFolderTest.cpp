@@ -20,6 +20,7 @@
 namespace {
 
 using namespace protectortest;
+using testenv::PatternBytes;
 using testenv::ReadFile;
 using testenv::WriteFile;
 
@@ -30,12 +31,6 @@ std::map<std::string, std::string> Files(const std::string& folder) {
         if (entry.is_regular_file())
             files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path().string());
     return files;
-}
-
-std::string Bytes(size_t size, char seed) {
-    std::string bytes(size, seed);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 13);
-    return bytes;
 }
 
 using testenv::FileSizeLimit;
@@ -69,8 +64,8 @@ TEST_F(ProtectorFolderTest, AccountLockAndUnlockGiveBackEveryPhotoByteForByte) {
                      CNewAccountDlg::IDC_OK)};
     ASSERT_TRUE(protector_.Login(nullptr));
     EXPECT_TRUE(protector_.IsLoggedIn());
-    Put("beach.jpg", Bytes(70000, 'b'));
-    Put("trip/day 1/clip.mov", Bytes(3000, 'c'));
+    Put("beach.jpg", PatternBytes(70000, 'b'));
+    Put("trip/day 1/clip.mov", PatternBytes(3000, 'c'));
     Put("trip/empty.jpg", "");
     Put("song.mp3", "not protected");
     const auto opened = Files(folder_);
@@ -92,8 +87,8 @@ TEST_F(ProtectorFolderTest, AccountLockAndUnlockGiveBackEveryPhotoByteForByte) {
 
 TEST_F(ProtectorFolderTest, FullDiskDuringLogoutKeepsTheUserLoggedInAndSaysSo) {
     LogIn();
-    Put("small.jpg", Bytes(1000, 's'));
-    Put("large.jpg", Bytes(300000, 'l'));
+    Put("small.jpg", PatternBytes(1000, 's'));
+    Put("large.jpg", PatternBytes(300000, 'l'));
     {
         FileSizeLimit full(100000);
         EXPECT_FALSE(protector_.Logout(nullptr));
@@ -102,7 +97,7 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLogoutKeepsTheUserLoggedInAndSaysSo) {
     EXPECT_EQ(account_.m_szPassword, kPassword);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find("1 file(s)"), std::string::npos) << boxes_[0];
-    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(300000, 'l'));
+    EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(300000, 'l'));
     EXPECT_EQ(Files(folder_).size(), 2u) << "no partial file is left beside them";
 
     // With room again the same logout locks everything.
@@ -113,15 +108,15 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLogoutKeepsTheUserLoggedInAndSaysSo) {
 
 TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphered) {
     LogIn();
-    Put("small.jpg", Bytes(1000, 's'));
-    Put("large.jpg", Bytes(300000, 'l'));
+    Put("small.jpg", PatternBytes(1000, 's'));
+    Put("large.jpg", PatternBytes(300000, 'l'));
     ASSERT_TRUE(protector_.Logout(nullptr));
     {
         FileSizeLimit full(100000);
         EXPECT_TRUE(LogInWith(kPassword));
     }
     EXPECT_TRUE(protector_.IsLoggedIn());
-    EXPECT_EQ(ReadFile(Path("small.jpg")), Bytes(1000, 's'));
+    EXPECT_EQ(ReadFile(Path("small.jpg")), PatternBytes(1000, 's'));
     EXPECT_TRUE(IsProtectedFile(Path("large.jpg.ejp")));
     EXPECT_FALSE(fs::exists(Path("large.jpg")));
     ASSERT_EQ(boxes_.size(), 1u);
@@ -130,12 +125,12 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphe
     // The next logout and login bring the large photo back whole.
     ASSERT_TRUE(protector_.Logout(nullptr));
     ASSERT_TRUE(LogInWith(kPassword));
-    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(300000, 'l'));
+    EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(300000, 'l'));
 }
 
 TEST_F(ProtectorFolderTest, TooLittleRoomRefusesBothWalksWithoutTouchingAFile) {
     LogIn();
-    Put("photo.jpg", Bytes(5000, 'p'));
+    Put("photo.jpg", PatternBytes(5000, 'p'));
     // The check reads the folder's own file system and needs more than twice the bytes.
     std::string asked;
     CProtectorFolder::SetFreeSpaceProbe([&](const std::string& folder) {
@@ -145,7 +140,7 @@ TEST_F(ProtectorFolderTest, TooLittleRoomRefusesBothWalksWithoutTouchingAFile) {
     EXPECT_FALSE(protector_.Logout(nullptr));
     EXPECT_EQ(asked, folder_);
     EXPECT_TRUE(protector_.IsLoggedIn());
-    EXPECT_EQ(ReadFile(Path("photo.jpg")), Bytes(5000, 'p'));
+    EXPECT_EQ(ReadFile(Path("photo.jpg")), PatternBytes(5000, 'p'));
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[0], "Drive Space of [" + folder_ + "] is not enough!");
 
@@ -160,9 +155,9 @@ TEST_F(ProtectorFolderTest, TooLittleRoomRefusesBothWalksWithoutTouchingAFile) {
 
 TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPlainPhotos) {
     LogIn();
-    Put("a.jpg", Bytes(1000, 'a'));
+    Put("a.jpg", PatternBytes(1000, 'a'));
     // A folder's own files are walked before its sub-folders: a.jpg is opened first.
-    Put("later/b.jpg", Bytes(400000, 'b'));
+    Put("later/b.jpg", PatternBytes(400000, 'b'));
     ASSERT_TRUE(protector_.Logout(nullptr));
     const auto locked = Files(folder_);
 
@@ -182,7 +177,7 @@ TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPl
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(ReadFile(Path("a.jpg")), Bytes(1000, 'a')) << "the killed login opened a.jpg";
+    EXPECT_EQ(ReadFile(Path("a.jpg")), PatternBytes(1000, 'a')) << "the killed login opened a.jpg";
     EXPECT_EQ(Files(folder_).size(), 3u) << "a.jpg, b.jpg.ejp and b.jpg's partial copy";
 
     scripts_ = {Login(kUser, kPassword)};
@@ -193,16 +188,16 @@ TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPl
     EXPECT_EQ(Files(folder_).at("later/b.jpg.ejp"), locked.at("later/b.jpg.ejp"));
 
     ASSERT_TRUE(LogInWith(kPassword));
-    EXPECT_EQ(ReadFile(Path("a.jpg")), Bytes(1000, 'a'));
-    EXPECT_EQ(ReadFile(Path("later/b.jpg")), Bytes(400000, 'b'));
+    EXPECT_EQ(ReadFile(Path("a.jpg")), PatternBytes(1000, 'a'));
+    EXPECT_EQ(ReadFile(Path("later/b.jpg")), PatternBytes(400000, 'b'));
 }
 
 TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto) {
     LogIn();
     std::map<std::string, std::string> photos;
     for (int n = 0; n < 16; ++n)
-        photos["p" + std::to_string(n) + ".jpg"] = Bytes(120000 + n * 1000, char('a' + n));
-    photos["big.jpg"] = Bytes(400000, 'z');
+        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(120000 + n * 1000, char('a' + n));
+    photos["big.jpg"] = PatternBytes(400000, 'z');
     for (const auto& [name, bytes] : photos)
         Put(name, bytes);
 

@@ -22,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testenv::PatternBytes;
 using testenv::ReadFile;
 using testenv::WriteFile;
 
@@ -52,12 +53,6 @@ public:
     std::vector<std::string> steps;
 };
 
-std::string Bytes(size_t size, char seed) {
-    std::string bytes(size, seed);
-    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7);
-    return bytes;
-}
-
 class ProtectorWalkTest : public ::testing::Test {
 protected:
     std::string folder_ = testenv::MakeTempFolder("walk") + "/Photo Protector";
@@ -80,11 +75,11 @@ protected:
 TEST_F(ProtectorWalkTest, LogoutEnciphersPhotosOnlyAndLoginRestoresTheTreeByteForByte) {
     Put("a.jpg", "");
     Put("b.jpg", "0123456789");
-    Put("song.mp3", Bytes(300, 'm'));
+    Put("song.mp3", PatternBytes(300, 'm'));
     Put("note.txt", "not a photo");
-    Put("trip/c.TIF", Bytes(5000, 't'));
-    Put("trip/day two/d.mov", Bytes(70000, 'v'));
-    Put("trip/day two/e.X9K", Bytes(40, 'p'));
+    Put("trip/c.TIF", PatternBytes(5000, 't'));
+    Put("trip/day two/d.mov", PatternBytes(70000, 'v'));
+    Put("trip/day two/e.X9K", PatternBytes(40, 'p'));
     const std::string outside = testenv::MakeTempFolder("outside") + "/linked.jpg";
     WriteFile(outside, "linked photo");
     fs::create_symlink(outside, Path("link.jpg"));
@@ -127,8 +122,8 @@ TEST_F(ProtectorWalkTest, ProgressWindowIsToldEachHandledFile) {
 }
 
 TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
-    Put("small.jpg", Bytes(1000, 's'));
-    Put("large.jpg", Bytes(200000, 'l'));
+    Put("small.jpg", PatternBytes(1000, 's'));
+    Put("large.jpg", PatternBytes(200000, 'l'));
     Put("large.jpg.ejp", "older encryption");
 
     std::signal(SIGXFSZ, SIG_IGN);
@@ -142,7 +137,7 @@ TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
 
     EXPECT_FALSE(fs::exists(Path("small.jpg")));
     EXPECT_TRUE(IsProtectedFile(Path("small.jpg.ejp")));
-    EXPECT_EQ(ReadFile(Path("large.jpg")), Bytes(200000, 'l'));
+    EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(200000, 'l'));
     EXPECT_EQ(ReadFile(Path("large.jpg.ejp")), "older encryption");
     const std::string log = ReadFile(LogFilePath());
     EXPECT_NE(log.find("Can't encrypt file[" + Path("large.jpg") + "]. code=-2"), std::string::npos)
@@ -180,9 +175,9 @@ TEST_F(ProtectorWalkTest, ManyFilesAtOnceOneFailingInTheMiddle) {
     // for the disk.
     const std::string failing = order[kFiles / 2];
     for (size_t n = 0; n < order.size(); ++n)
-        Put(order[n], Bytes(order[n] == failing ? 300000 : 150000 - n * 5000, char('a' + n)));
-    Put("sub/q.jpg", Bytes(900, 'q'));
-    Put("sub/r.jpg", Bytes(700, 'r'));
+        Put(order[n], PatternBytes(order[n] == failing ? 300000 : 150000 - n * 5000, char('a' + n)));
+    Put("sub/q.jpg", PatternBytes(900, 'q'));
+    Put("sub/r.jpg", PatternBytes(700, 'r'));
     const auto before = Snapshot(folder_);
     std::vector<std::string> expectedSteps = order;
     for (const std::string& name : ListingOrder(Path("sub")))
@@ -277,6 +272,14 @@ TEST(ProtectableFile, ByExtensionInAnyCase) {
         EXPECT_FALSE(IsProtectableFile(no)) << no;
     EXPECT_EQ(EncryptedName("/x/b.jpg"), "/x/b.jpg.ejp");
     EXPECT_EQ(DecryptedName("/x/b.jpg.EJP"), "/x/b.jpg");
+}
+
+// A file called just ".ejp" has no plain name to go back to, so it is no enciphered photo.
+TEST(ProtectableFile, EjpExtensionNeedsANameBeforeIt) {
+    for (const char* yes : {"b.jpg.ejp", "/x/b.EJP", "a.Ejp"})
+        EXPECT_TRUE(HasEjpExtension(yes)) << yes;
+    for (const char* no : {".ejp", "/x/.ejp", "ejp", "/x.ejp/b.jpg", "b.ejpg", ""})
+        EXPECT_FALSE(HasEjpExtension(no)) << no;
 }
 
 }  // namespace
