@@ -17,12 +17,10 @@
 
 namespace {
 
-constexpr char kNoText[] = "--";
-
 std::string CreatedText(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     if (!info.exists())
-        return kNoText;
+        return kNoReportText;
     // Some file systems keep no creation time; the last change of the contents is the nearest.
     QDateTime created = info.birthTime();
     if (!created.isValid())
@@ -34,7 +32,7 @@ std::string PropertiesText(const std::string& path) {
     UINT width = 0, height = 0;
     CSilentSink sink;
     if (!ReadJpegSize(path, width, height, sink))
-        return kNoText;
+        return kNoReportText;
     return std::to_string(width) + "x" + std::to_string(height) + "x16M jpeg";
 }
 
@@ -137,10 +135,10 @@ void FillPhotoReportList(CFileReportList& list, const std::vector<std::string>& 
             folder = folder.substr(rootPrefix.size());
         row.texts = {GetFileName(path),
                      std::to_string(i + 1),
-                     kind == 0 ? KilobyteText(FileSizeByStat(path)) : kNoText,
-                     modified.empty() ? kNoText : modified,
-                     kind < 0 ? kNoText : CreatedText(path),
-                     kind == 0 ? PropertiesText(path) : kNoText,
+                     kind == 0 ? KilobyteText(FileSizeByStat(path)) : kNoReportText,
+                     modified.empty() ? kNoReportText : modified,
+                     kind < 0 ? kNoReportText : CreatedText(path),
+                     kind == 0 ? PropertiesText(path) : kNoReportText,
                      folder};
         list.AddRow(row);
     }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// What a cell shows when its column says nothing about the row (a folder's size, say).
+constexpr char kNoReportText[] = "--";
+
 // The column texts of a row (the name first), and the full path it stands for.
 struct ReportRow {
     std::vector<std::string> texts;

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr char kNoText[] = "--";
 constexpr char kUpRow[] = "..";
 
 }  // namespace
@@ -38,7 +37,7 @@ void CFolderBrowseList::Fill(const std::string& folderIn) {
     m_folder = WithoutTrailingSeparator(folderIn);
     if (!AtTop()) {
         // "..", then "--" up to the last column, which holds the folder itself.
-        std::vector<std::string> texts(columns.size(), kNoText);
+        std::vector<std::string> texts(columns.size(), kNoReportText);
         texts.front() = kUpRow;
         texts.back() = m_folder;
         QIcon up = m_source.upPicture.isNull() ? FolderIcon()

@@ -4,9 +4,8 @@
 // album view, its page turn and the page-preview panel all take their rectangles from here.
 
 #include "albumview/PageLayout.h"
+#include "core/ui/QtRect.h"
 #include "platform/wintypes.h"
-
-#include <QRect>
 
 struct PageGeometry {
     RECT page;         // the page itself, below the header
@@ -20,5 +19,3 @@ int RoundPageMeasure(double value);
 
 PageGeometry ComputePageGeometry(int clientWidth, int clientHeight, PageLayout layout = PageLayout::Book);
 
-// The same rectangle as Qt spells it (right and bottom exclusive in both).
-inline QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top); }

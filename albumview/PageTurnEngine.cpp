@@ -3,14 +3,13 @@
 #include "albumview/TurnOverflowWnd.h"
 #include "albumview/ZELView.h"
 #include "core/image/DibHelpers.h"
+#include "core/ui/QtRect.h"
 
 #include <QPainter>
 
 #include <filesystem>
 
 namespace {
-
-QRect ToQRect(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
 // The view's current page over its whole client area, drawn into the page buffer.
 void DrawPageIntoBuffer(CZELView& view) {

@@ -3,12 +3,6 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
 
-namespace {
-
-constexpr char kNoText[] = "--";
-
-}  // namespace
-
 CPhotoFileList::CPhotoFileList(QWidget* parent) : CFolderBrowseList(parent) {}
 
 void CPhotoFileList::Init(const std::string& folder, FileListSource source) {
@@ -25,7 +19,7 @@ void CPhotoFileList::FillItems(const std::string& folder) {
         if (!Source().rootRows)
             return;
         for (const FolderRow& item : Source().rootRows())
-            AddRow({{GetFileName(item.path), kNoText, kNoText, kNoText, kNoText, kNoText, folder},
+            AddRow({{GetFileName(item.path), kNoReportText, kNoReportText, kNoReportText, kNoReportText, kNoReportText, folder},
                     FolderPicture(item.picture),
                     item.path});
         return;

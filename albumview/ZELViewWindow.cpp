@@ -16,10 +16,6 @@ namespace {
 
 POINT ToPoint(QPoint p) { return POINT{p.x(), p.y()}; }
 
-RECT ToRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
-
-QRect ToQRectOf(const RECT& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
-
 // The mouse-key flags of an event, as the page tools take them.
 UINT MouseFlags(const QMouseEvent* event) {
     UINT flags = 0;
@@ -59,7 +55,7 @@ void CZELView::mousePressEvent(QMouseEvent* event) {
     // Off the page: the window moves, or resizes from its top, right or bottom edge.
     CPageTool::s_currentTool = kPageToolWindowDrag;
     const QPoint global = event->globalPosition().toPoint();
-    BeginDrag(DragZoneAt(ToRect(ScreenRect()), ToPoint(global), m_style.topResizeZones), global);
+    BeginDrag(DragZoneAt(ToRECT(ScreenRect()), ToPoint(global), m_style.topResizeZones), global);
 }
 
 void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
@@ -93,7 +89,7 @@ void CZELView::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPoint delta = global - m_lastPoint;
-    m_dragRect = ToQRectOf(ApplyDrag(ToRect(m_dragRect), m_dragMode, delta.x(), delta.y()));
+    m_dragRect = ToQRect(ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y()));
     m_lastPoint = global;
     if (m_outline)
         m_outline->setGeometry(m_dragRect.normalized());
@@ -127,7 +123,7 @@ void CZELView::EndDrag(QPoint globalPos) {
     if (m_outline)
         m_outline->hide();
     const QPoint delta = globalPos - m_lastPoint;
-    RECT rect = ApplyDrag(ToRect(m_dragRect), m_dragMode, delta.x(), delta.y());
+    RECT rect = ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y());
     QWidget* frame = window();
     // The view fills the frame: its rectangle on screen is the frame's.
     const QPoint offset = frame->pos() - ScreenRect().topLeft();
@@ -143,8 +139,8 @@ void CZELView::EndDrag(QPoint globalPos) {
     if (const QScreen* screen = frame->screen()) {
         const RECT windowRect{target.x(), target.y(), target.x() + frame->width(),
                               target.y() + frame->height()};
-        target = m_style.wholeWindowOnScreen ? KeepWholeOnScreen(windowRect, ToRect(screen->geometry()))
-                                             : KeepOnScreen(windowRect, ToRect(screen->geometry()));
+        target = m_style.wholeWindowOnScreen ? KeepWholeOnScreen(windowRect, ToRECT(screen->geometry()))
+                                             : KeepOnScreen(windowRect, ToRECT(screen->geometry()));
     }
     frame->move(target);
     update();
@@ -161,7 +157,7 @@ void CZELView::UpdateCursor(QPoint pos) {
         setCursor(m_bPageTurn ? Qt::WaitCursor : Qt::PointingHandCursor);
     } else {
         const DragMode zone =
-            DragZoneAt(ToRect(ScreenRect()), ToPoint(mapToGlobal(pos)), m_style.topResizeZones);
+            DragZoneAt(ToRECT(ScreenRect()), ToPoint(mapToGlobal(pos)), m_style.topResizeZones);
         setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(zone == DragMode::Move
                                                                   ? DragMode::None
                                                                   : zone)));
@@ -190,7 +186,7 @@ void CZELView::OnShapePoll() {
     const int form = m_frame->RegionForm();
     if ((form == 0 && !inLower) || (form == 1 && inLower)) {
         const QRect frame = window()->geometry();
-        RECT rect = ToRect(frame);
+        RECT rect = ToRECT(frame);
         m_frame->UpdateFrameRegion(inLower ? 0 : 1, rect);
     }
 }

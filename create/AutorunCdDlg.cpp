@@ -12,7 +12,7 @@
 #include "platform/Paths.h"
 
 namespace {
-const char kFolderName[] = "CD_Folder";
+const char kCdFolderName[] = "CD_Folder";
 }
 
 CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog(owner) {
@@ -37,7 +37,7 @@ CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog
 }
 
 std::string CAutorunCdDlg::DefaultDestination() {
-    return FirstFreeDestination(platform::DesktopFolder(), kFolderName, "", true);
+    return FirstFreeDestination(platform::DesktopFolder(), kCdFolderName, "", true);
 }
 
 std::string CAutorunCdDlg::Destination() const {
@@ -57,7 +57,7 @@ void CAutorunCdDlg::OnBrowse() {
         return;
     while (chosen.size() > 1 && chosen.back() == '/')
         chosen.pop_back();
-    SetDestination(FirstFreeDestination(chosen, kFolderName, "", true));
+    SetDestination(FirstFreeDestination(chosen, kCdFolderName, "", true));
 }
 
 void CAutorunCdDlg::OnAddPassword() {

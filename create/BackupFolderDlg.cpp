@@ -9,7 +9,7 @@
 #include "platform/Paths.h"
 
 namespace {
-const char kFolderName[] = "Mnemora Backup Folder";
+const char kBackupFolderName[] = "Mnemora Backup Folder";
 }
 
 CBackupFolderDlg::CBackupFolderDlg(QWidget* owner) : QDialog(owner) {
@@ -27,7 +27,7 @@ CBackupFolderDlg::CBackupFolderDlg(QWidget* owner) : QDialog(owner) {
     notes->setWordWrap(true);
     layout->addWidget(notes);
     layout->addLayout(MakeOkCancelRow(this, "1017", "1013", [this] { OnOK(); }));
-    SetDestination(FirstFreeDestination(platform::DesktopFolder(), kFolderName, "", true));
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), kBackupFolderName, "", true));
 }
 
 std::string CBackupFolderDlg::Destination() const {
@@ -44,7 +44,7 @@ void CBackupFolderDlg::OnBrowse() {
         return;
     while (chosen.size() > 1 && chosen.endsWith('/'))
         chosen.chop(1);
-    SetDestination(FirstFreeDestination(chosen.toStdString(), kFolderName, "", true));
+    SetDestination(FirstFreeDestination(chosen.toStdString(), kBackupFolderName, "", true));
 }
 
 void CBackupFolderDlg::OnOK() {

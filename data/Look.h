@@ -16,6 +16,9 @@ inline constexpr QRgb kKeyRed = 0xFFFF0000;   // see-through part of the window 
 inline constexpr QRgb kKeyBlue = 0xFF0000FF;  // see-through part of image-list pictures
 inline constexpr QRgb kEdgeGrey = 0xFF808080;  // page-edge grey of the composed frame
 
+// The colour written 0xRRGGBB, as the palettes of the themes and sample photos are listed.
+inline QColor Hex(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
+
 // Leather and gold.
 QColor LeatherTop();
 QColor LeatherMid();

@@ -22,8 +22,6 @@ namespace {
 constexpr int kPhotoWidth = 1600;
 constexpr int kPhotoHeight = 1200;
 
-QColor C(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 void Sky(QPainter& p, QColor top, QColor bottom, double horizon) {
     QLinearGradient g(0, 0, 0, horizon);
     g.setColorAt(0, top);
@@ -63,7 +61,7 @@ void Ridge(QPainter& p, std::mt19937& rng, double base, double height, double ro
 
 void Tree(QPainter& p, QPointF base, double h, QColor crown) {
     p.setPen(Qt::NoPen);
-    p.setBrush(C(0x4a3020));
+    p.setBrush(Hex(0x4a3020));
     p.drawRect(QRectF(base.x() - h * 0.04, base.y() - h * 0.35, h * 0.08, h * 0.35));
     p.setBrush(crown);
     p.drawEllipse(QPointF(base.x(), base.y() - h * 0.62), h * 0.3, h * 0.34);
@@ -100,15 +98,15 @@ struct Canvas {
 QImage MountainLake(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x3a5aa0), C(0xf8c890), 760);
-    Sun(p, QPointF(1120, 560), 60, C(0xfff0c0));
-    Ridge(p, rng, 620, 260, 30, C(0x6a6a98));
-    Ridge(p, rng, 700, 150, 20, C(0x3a4a6a));
+    Sky(p, Hex(0x3a5aa0), Hex(0xf8c890), 760);
+    Sun(p, QPointF(1120, 560), 60, Hex(0xfff0c0));
+    Ridge(p, rng, 620, 260, 30, Hex(0x6a6a98));
+    Ridge(p, rng, 700, 150, 20, Hex(0x3a4a6a));
     QImage top = canvas.image.copy(0, 0, kPhotoWidth, 760);
     // The lake mirrors the scene, darker and a little rippled.
     QLinearGradient water(0, 760, 0, kPhotoHeight);
-    water.setColorAt(0, C(0x4a5a80));
-    water.setColorAt(1, C(0x1a2a48));
+    water.setColorAt(0, Hex(0x4a5a80));
+    water.setColorAt(1, Hex(0x1a2a48));
     p.fillRect(QRectF(0, 760, kPhotoWidth, kPhotoHeight - 760), water);
     p.setOpacity(0.55);
     p.drawImage(QRectF(0, 760, kPhotoWidth, 440), top.mirrored(false, true), QRectF(0, 320, kPhotoWidth, 440));
@@ -119,18 +117,18 @@ QImage MountainLake(std::mt19937& rng) {
         const QPointF a(x(rng), y(rng));
         p.drawLine(a, a + QPointF(40, 0));
     }
-    for (int i = 0; i < 9; ++i) Pine(p, QPointF(40 + i * 55, 800 + (i % 3) * 8), 180 + (i % 4) * 30, C(0x1a2a1a));
+    for (int i = 0; i < 9; ++i) Pine(p, QPointF(40 + i * 55, 800 + (i % 3) * 8), 180 + (i % 4) * 30, Hex(0x1a2a1a));
     return canvas.Take();
 }
 
 QImage Beach(std::mt19937&) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x2a7ad0), C(0xbfe4ff), 620);
-    Sun(p, QPointF(300, 220), 55, C(0xfffbe0));
+    Sky(p, Hex(0x2a7ad0), Hex(0xbfe4ff), 620);
+    Sun(p, QPointF(300, 220), 55, Hex(0xfffbe0));
     QLinearGradient sea(0, 620, 0, 860);
-    sea.setColorAt(0, C(0x1a6aa0));
-    sea.setColorAt(1, C(0x40c0c8));
+    sea.setColorAt(0, Hex(0x1a6aa0));
+    sea.setColorAt(1, Hex(0x40c0c8));
     p.fillRect(QRectF(0, 620, kPhotoWidth, 240), sea);
     QPainterPath sand;
     sand.moveTo(0, 880);
@@ -138,7 +136,7 @@ QImage Beach(std::mt19937&) {
     sand.lineTo(1600, 1200);
     sand.lineTo(0, 1200);
     p.setPen(Qt::NoPen);
-    p.setBrush(C(0xf0dca8));
+    p.setBrush(Hex(0xf0dca8));
     p.drawPath(sand);
     p.setPen(QPen(QColor(255, 255, 255, 200), 6));
     p.setBrush(Qt::NoBrush);
@@ -147,13 +145,13 @@ QImage Beach(std::mt19937&) {
     foam.cubicTo(500, 812, 1000, 892, 1600, 832);
     p.drawPath(foam);
     // A palm at the right.
-    p.setPen(QPen(C(0x6a4a2a), 26, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Hex(0x6a4a2a), 26, Qt::SolidLine, Qt::RoundCap));
     QPainterPath trunk;
     trunk.moveTo(1320, 1120);
     trunk.cubicTo(1300, 900, 1240, 700, 1180, 520);
     p.drawPath(trunk);
     p.setPen(Qt::NoPen);
-    p.setBrush(C(0x2a7a3a));
+    p.setBrush(Hex(0x2a7a3a));
     for (int i = 0; i < 7; ++i) {
         p.save();
         p.translate(1180, 520);
@@ -165,7 +163,7 @@ QImage Beach(std::mt19937&) {
         p.drawPath(frond);
         p.restore();
     }
-    p.setPen(QPen(C(0x2a3a4a), 4, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Hex(0x2a3a4a), 4, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 3; ++i) {
         const QPointF c(700 + i * 90, 260 + i * 40);
         p.drawLine(c, c + QPointF(-26, -12));
@@ -177,7 +175,7 @@ QImage Beach(std::mt19937&) {
 QImage Meadow(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x4a90e0), C(0xe0f0ff), 640);
+    Sky(p, Hex(0x4a90e0), Hex(0xe0f0ff), 640);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 255, 255, 220));
     for (int i = 0; i < 4; ++i) {
@@ -185,40 +183,40 @@ QImage Meadow(std::mt19937& rng) {
         p.drawEllipse(c, 130, 50);
         p.drawEllipse(c + QPointF(60, -30), 90, 55);
     }
-    Ridge(p, rng, 640, 80, 10, C(0x6aa84a));
-    Ridge(p, rng, 760, 60, 8, C(0x4a902a));
+    Ridge(p, rng, 640, 80, 10, Hex(0x6aa84a));
+    Ridge(p, rng, 760, 60, 8, Hex(0x4a902a));
     std::uniform_real_distribution<double> x(0, kPhotoWidth), y(780, kPhotoHeight), r(6, 16);
-    const QColor colors[] = {C(0xf8e040), C(0xffffff), C(0xe84a6a), C(0xb05ae0)};
+    const QColor colors[] = {Hex(0xf8e040), Hex(0xffffff), Hex(0xe84a6a), Hex(0xb05ae0)};
     for (int i = 0; i < 420; ++i) {
         const QPointF c(x(rng), y(rng));
         const double s = r(rng) * (c.y() - 700) / 400;
         p.setBrush(colors[i % 4]);
         p.drawEllipse(c, s, s * 0.8);
     }
-    for (int i = 0; i < 5; ++i) Tree(p, QPointF(1100 + i * 90, 700 + (i % 2) * 10), 260, C(0x2a6a2a));
+    for (int i = 0; i < 5; ++i) Tree(p, QPointF(1100 + i * 90, 700 + (i % 2) * 10), 260, Hex(0x2a6a2a));
     return canvas.Take();
 }
 
 QImage CityDusk(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x1a1a4a), C(0xf09a5a), 900);
+    Sky(p, Hex(0x1a1a4a), Hex(0xf09a5a), 900);
     std::uniform_int_distribution<int> w(60, 150), h(200, 620), lit(0, 3);
     double x = 0;
     p.setPen(Qt::NoPen);
     while (x < kPhotoWidth) {
         const int bw = w(rng);
         const int bh = h(rng);
-        p.setBrush(C(0x1a1a2a));
+        p.setBrush(Hex(0x1a1a2a));
         p.drawRect(QRectF(x, 1000 - bh, bw, bh + 200));
         for (double wy = 1000 - bh + 20; wy < 990; wy += 28) {
             for (double wx = x + 10; wx < x + bw - 14; wx += 22) {
-                if (lit(rng) == 0) p.fillRect(QRectF(wx, wy, 10, 14), C(0xffd880));
+                if (lit(rng) == 0) p.fillRect(QRectF(wx, wy, 10, 14), Hex(0xffd880));
             }
         }
         x += bw + 6;
     }
-    p.fillRect(QRectF(0, 1000, kPhotoWidth, 200), C(0x101018));
+    p.fillRect(QRectF(0, 1000, kPhotoWidth, 200), Hex(0x101018));
     p.setPen(QPen(QColor(255, 220, 140, 120), 3));
     for (int i = 0; i < 40; ++i) {
         const double lx = i * 40.0;
@@ -230,10 +228,10 @@ QImage CityDusk(std::mt19937& rng) {
 QImage AutumnForest(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x7ab0e0), C(0xf0e8d0), 700);
-    Ridge(p, rng, 720, 120, 20, C(0x8a7a5a));
-    p.fillRect(QRectF(0, 900, kPhotoWidth, 300), C(0xa8703a));
-    const QColor crowns[] = {C(0xd8601a), C(0xe8a020), C(0xb83a1a), C(0xc88a2a)};
+    Sky(p, Hex(0x7ab0e0), Hex(0xf0e8d0), 700);
+    Ridge(p, rng, 720, 120, 20, Hex(0x8a7a5a));
+    p.fillRect(QRectF(0, 900, kPhotoWidth, 300), Hex(0xa8703a));
+    const QColor crowns[] = {Hex(0xd8601a), Hex(0xe8a020), Hex(0xb83a1a), Hex(0xc88a2a)};
     std::uniform_real_distribution<double> jitter(-30, 30);
     for (int row = 0; row < 3; ++row) {
         for (int i = 0; i < 9; ++i) {
@@ -246,17 +244,17 @@ QImage AutumnForest(std::mt19937& rng) {
 QImage SnowCabin(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x8aa8c8), C(0xe8f0f8), 700);
-    Ridge(p, rng, 700, 160, 25, C(0xdce8f4));
-    p.fillRect(QRectF(0, 820, kPhotoWidth, 380), C(0xf4f8fc));
-    for (int i = 0; i < 7; ++i) Pine(p, QPointF(120 + i * 210, 880 + (i % 2) * 30), 300, C(0x2a4a3a));
+    Sky(p, Hex(0x8aa8c8), Hex(0xe8f0f8), 700);
+    Ridge(p, rng, 700, 160, 25, Hex(0xdce8f4));
+    p.fillRect(QRectF(0, 820, kPhotoWidth, 380), Hex(0xf4f8fc));
+    for (int i = 0; i < 7; ++i) Pine(p, QPointF(120 + i * 210, 880 + (i % 2) * 30), 300, Hex(0x2a4a3a));
     // The cabin.
     p.setPen(Qt::NoPen);
-    p.setBrush(C(0x7a4a2a));
+    p.setBrush(Hex(0x7a4a2a));
     p.drawRect(QRectF(640, 760, 320, 200));
-    p.setBrush(C(0xf8fbff));
+    p.setBrush(Hex(0xf8fbff));
     p.drawPolygon(QPolygonF({QPointF(610, 770), QPointF(800, 630), QPointF(990, 770)}));
-    p.setBrush(C(0xffd060));
+    p.setBrush(Hex(0xffd060));
     p.drawRect(QRectF(690, 810, 60, 50));
     p.drawRect(QRectF(850, 810, 60, 50));
     std::uniform_real_distribution<double> x(0, kPhotoWidth), y(0, kPhotoHeight), r(2, 6);
@@ -271,21 +269,21 @@ QImage SnowCabin(std::mt19937& rng) {
 QImage Harbour(std::mt19937& rng) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x5a9ad8), C(0xd8ecff), 700);
-    p.fillRect(QRectF(0, 700, kPhotoWidth, 500), C(0x2a5a8a));
-    Ridge(p, rng, 700, 60, 8, C(0x7a8a6a));
-    p.fillRect(QRectF(0, 700, kPhotoWidth, 500), C(0x2a5a8a));
-    const QColor hulls[] = {C(0xc83a2a), C(0xffffff), C(0x2a6ac8), C(0xf0b020)};
+    Sky(p, Hex(0x5a9ad8), Hex(0xd8ecff), 700);
+    p.fillRect(QRectF(0, 700, kPhotoWidth, 500), Hex(0x2a5a8a));
+    Ridge(p, rng, 700, 60, 8, Hex(0x7a8a6a));
+    p.fillRect(QRectF(0, 700, kPhotoWidth, 500), Hex(0x2a5a8a));
+    const QColor hulls[] = {Hex(0xc83a2a), Hex(0xffffff), Hex(0x2a6ac8), Hex(0xf0b020)};
     for (int i = 0; i < 5; ++i) {
         const QPointF base(180 + i * 290, 900 + (i % 2) * 60);
         p.setPen(Qt::NoPen);
         p.setBrush(hulls[i % 4]);
         p.drawPolygon(QPolygonF({base + QPointF(-110, 0), base + QPointF(110, 0), base + QPointF(80, 50),
                                  base + QPointF(-90, 50)}));
-        p.setPen(QPen(C(0x3a2a1a), 5));
+        p.setPen(QPen(Hex(0x3a2a1a), 5));
         p.drawLine(base, base + QPointF(0, -300));
         p.setPen(Qt::NoPen);
-        p.setBrush(C(0xfaf6ec));
+        p.setBrush(Hex(0xfaf6ec));
         p.drawPolygon(QPolygonF({base + QPointF(6, -290), base + QPointF(6, -20), base + QPointF(120, -20)}));
     }
     p.setPen(QPen(QColor(255, 255, 255, 70), 3));
@@ -318,13 +316,13 @@ void Dune(QPainter& p, double base, double height, double phase, QColor lit) {
 QImage Dunes(std::mt19937&) {
     Canvas canvas;
     QPainter& p = canvas.p;
-    Sky(p, C(0x3a7ac8), C(0xf8e0b0), 760);
-    Sun(p, QPointF(1250, 250), 50, C(0xfff8e0));
-    Dune(p, 740, 90, 0.3, C(0xd89a5a));
-    Dune(p, 880, 130, 1.7, C(0xe8b070));
-    Dune(p, 1060, 110, 3.1, C(0xd08840));
+    Sky(p, Hex(0x3a7ac8), Hex(0xf8e0b0), 760);
+    Sun(p, QPointF(1250, 250), 50, Hex(0xfff8e0));
+    Dune(p, 740, 90, 0.3, Hex(0xd89a5a));
+    Dune(p, 880, 130, 1.7, Hex(0xe8b070));
+    Dune(p, 1060, 110, 3.1, Hex(0xd08840));
     // A caravan on the middle crest.
-    p.setBrush(C(0x3a2414));
+    p.setBrush(Hex(0x3a2414));
     for (int i = 0; i < 4; ++i) {
         const QPointF c(820 + i * 46, 800 + i * 6);
         p.drawEllipse(c, 16, 9);

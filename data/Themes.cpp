@@ -17,8 +17,6 @@ namespace datagen {
 
 namespace {
 
-QColor C(int rgb) { return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF); }
-
 QColor Alpha(QColor c, int alpha) {
     c.setAlpha(alpha);
     return c;
@@ -151,7 +149,7 @@ void Seigaiha(QPainter& p, const QRectF& area, double r, const QColor& line, con
 
 void Sailboat(QPainter& p, QPointF base, double s) {
     p.setPen(Qt::NoPen);
-    p.setBrush(C(0x7a4a2a));
+    p.setBrush(Hex(0x7a4a2a));
     QPainterPath hull;
     hull.moveTo(base + QPointF(-s, 0));
     hull.lineTo(base + QPointF(s, 0));
@@ -159,10 +157,10 @@ void Sailboat(QPainter& p, QPointF base, double s) {
     hull.lineTo(base + QPointF(-s * 0.75, s * 0.3));
     hull.closeSubpath();
     p.drawPath(hull);
-    p.setBrush(C(0xfffaf0));
+    p.setBrush(Hex(0xfffaf0));
     p.drawPolygon(QPolygonF({base + QPointF(-s * 0.05, -s * 1.6), base + QPointF(-s * 0.05, -s * 0.1),
                              base + QPointF(-s * 0.85, -s * 0.1)}));
-    p.setBrush(C(0xf0e0c0));
+    p.setBrush(Hex(0xf0e0c0));
     p.drawPolygon(QPolygonF({base + QPointF(s * 0.05, -s * 1.4), base + QPointF(s * 0.05, -s * 0.1),
                              base + QPointF(s * 0.7, -s * 0.1)}));
 }
@@ -190,7 +188,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
     switch (t.motif) {
         case Motif::Leaves:
         case Motif::FallingLeaves: {
-            const QColor tones[] = {C(0xd9661f), C(0xe8a22c), C(0xb8401c), C(0xc98a2e), C(0x8a3a16)};
+            const QColor tones[] = {Hex(0xd9661f), Hex(0xe8a22c), Hex(0xb8401c), Hex(0xc98a2e), Hex(0x8a3a16)};
             for (int i = 0; i < count; ++i) {
                 p.save();
                 p.translate(spot());
@@ -206,7 +204,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             break;
         }
         case Motif::Nature: {
-            const QColor tones[] = {C(0x3c8a3a), C(0x68a84a), C(0x2c6a30), C(0x8cc060)};
+            const QColor tones[] = {Hex(0x3c8a3a), Hex(0x68a84a), Hex(0x2c6a30), Hex(0x8cc060)};
             for (int i = 0; i < count; ++i) {
                 p.save();
                 p.translate(spot());
@@ -215,7 +213,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
                 p.setBrush(Alpha(tones[i % 4], 180));
                 const double s = Uniform(rng, 14, 28) * scale;
                 p.drawPath(LeafPath(s));
-                p.setPen(QPen(Alpha(C(0xe8f4d0), 150), std::max(0.8, scale)));
+                p.setPen(QPen(Alpha(Hex(0xe8f4d0), 150), std::max(0.8, scale)));
                 p.drawLine(QPointF(0, -s * 0.8), QPointF(0, s * 0.8));
                 p.restore();
             }
@@ -245,28 +243,28 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             const int steps = static_cast<int>(std::hypot(to.x() - from.x(), to.y() - from.y()) / step);
             for (int k = 0; k <= steps; ++k) {
                 const QPointF c = from + along * (k * step) + side * ((k % 2 ? 1 : -1) * 18 * scale);
-                Paw(p, c, 19 * scale, angle, Alpha(C(0x5a3418), 170));
+                Paw(p, c, 19 * scale, angle, Alpha(Hex(0x5a3418), 170));
             }
             break;
         }
         case Motif::Linen:
             for (double x = area.left(); x < area.right(); x += 3 * scale) {
-                p.setPen(QPen(Alpha(C(0x8a7a5a), 28 + static_cast<int>(Uniform(rng, 0, 24))), 1));
+                p.setPen(QPen(Alpha(Hex(0x8a7a5a), 28 + static_cast<int>(Uniform(rng, 0, 24))), 1));
                 p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
             }
             for (double y = area.top(); y < area.bottom(); y += 3 * scale) {
-                p.setPen(QPen(Alpha(C(0x8a7a5a), 28 + static_cast<int>(Uniform(rng, 0, 24))), 1));
+                p.setPen(QPen(Alpha(Hex(0x8a7a5a), 28 + static_cast<int>(Uniform(rng, 0, 24))), 1));
                 p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             }
             break;
         case Motif::Cyber: {
-            p.setPen(QPen(Alpha(C(0x40e0ff), 70), 1));
+            p.setPen(QPen(Alpha(Hex(0x40e0ff), 70), 1));
             for (double x = area.left(); x < area.right(); x += 28 * scale) p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
             for (double y = area.top(); y < area.bottom(); y += 28 * scale) p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
             const QPointF c = area.center() + QPointF(area.width() * 0.18, 0);
             const double r = std::min(area.width(), area.height()) * 0.36;
-            p.setPen(QPen(Alpha(C(0x70f0ff), 170), 1.6 * scale));
-            p.setBrush(Alpha(C(0x0a3a6a), 120));
+            p.setPen(QPen(Alpha(Hex(0x70f0ff), 170), 1.6 * scale));
+            p.setBrush(Alpha(Hex(0x0a3a6a), 120));
             p.drawEllipse(c, r, r);
             p.setBrush(Qt::NoBrush);
             for (int i = 1; i < 4; ++i) p.drawEllipse(c, r * i / 4.0, r);
@@ -276,7 +274,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
                 p.drawLine(QPointF(c.x() - half, y), QPointF(c.x() + half, y));
             }
             p.setPen(Qt::NoPen);
-            p.setBrush(Alpha(C(0xb0ffff), 200));
+            p.setBrush(Alpha(Hex(0xb0ffff), 200));
             for (int i = 0; i < count / 3; ++i) p.drawEllipse(spot(), 2 * scale, 2 * scale);
             break;
         }
@@ -284,7 +282,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             for (int i = 0; i < std::max(2, count / 5); ++i) {
                 const QPointF c = spot();
                 const double r = Uniform(rng, 24, 48) * scale;
-                p.setPen(QPen(Alpha(C(0x7a9a5a), 160), 1.5 * scale));
+                p.setPen(QPen(Alpha(Hex(0x7a9a5a), 160), 1.5 * scale));
                 p.drawLine(c, c + QPointF(Uniform(rng, -20, 20) * scale, r * 3));
                 Dandelion(p, c, r, Alpha(Qt::white, 235));
             }
@@ -295,7 +293,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
                 p.translate(spot());
                 p.rotate(Uniform(rng, -25, 25));
                 p.setPen(Qt::NoPen);
-                p.setBrush(Alpha(i % 3 ? C(0xd8283c) : C(0xff8098), 190));
+                p.setBrush(Alpha(i % 3 ? Hex(0xd8283c) : Hex(0xff8098), 190));
                 p.drawPath(HeartPath(Uniform(rng, 10, 26) * scale));
                 p.restore();
             }
@@ -303,27 +301,27 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
         case Motif::DreamSky:
             p.setPen(Qt::NoPen);
             for (int i = 0; i < count; ++i) {
-                p.setBrush(Alpha(C(0xfff8d0), 220));
+                p.setBrush(Alpha(Hex(0xfff8d0), 220));
                 p.drawEllipse(spot(), 1.6 * scale, 1.6 * scale);
             }
             for (int i = 0; i < std::max(1, count / 8); ++i) Cloud(p, spot(), Uniform(rng, 40, 80) * scale, Alpha(Qt::white, 170));
-            p.setBrush(Alpha(C(0xfff4c0), 230));
+            p.setBrush(Alpha(Hex(0xfff4c0), 230));
             p.drawEllipse(QPointF(area.right() - 120 * scale, area.top() + 110 * scale), 42 * scale, 42 * scale);
             p.setBrush(Alpha(t.dark, 255));
             p.drawEllipse(QPointF(area.right() - 100 * scale, area.top() + 98 * scale), 38 * scale, 38 * scale);
             break;
         case Motif::Japanese:
             Seigaiha(p, QRectF(area.left(), area.bottom() - area.height() * 0.28, area.width(), area.height() * 0.3),
-                     34 * scale, Alpha(C(0x2a4a7a), 170), Alpha(C(0xf4ecd8), 255));
+                     34 * scale, Alpha(Hex(0x2a4a7a), 170), Alpha(Hex(0xf4ecd8), 255));
             p.setPen(Qt::NoPen);
-            p.setBrush(C(0xc8283a));
+            p.setBrush(Hex(0xc8283a));
             p.drawEllipse(QPointF(area.left() + area.width() * 0.72, area.top() + area.height() * 0.3), 70 * scale, 70 * scale);
             for (int i = 0; i < std::max(3, count / 4); ++i) {
-                Flower(p, spot(), Uniform(rng, 8, 16) * scale, Alpha(C(0xf6b8c8), 220), C(0xc83a5a), 5);
+                Flower(p, spot(), Uniform(rng, 8, 16) * scale, Alpha(Hex(0xf6b8c8), 220), Hex(0xc83a5a), 5);
             }
             break;
         case Motif::MexicanChecks: {
-            const QColor stripes[] = {C(0xd8283a), C(0xf0b020), C(0x2a9a4a), C(0x2a6ac8), C(0xe86a1a), C(0x8a2a9a)};
+            const QColor stripes[] = {Hex(0xd8283a), Hex(0xf0b020), Hex(0x2a9a4a), Hex(0x2a6ac8), Hex(0xe86a1a), Hex(0x8a2a9a)};
             const double w = 34 * scale;
             for (int i = 0; area.left() + i * w < area.right(); ++i) {
                 p.fillRect(QRectF(area.left() + i * w, area.top(), w, area.height()), Alpha(stripes[i % 6], 120));
@@ -340,10 +338,10 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
         case Motif::PurpleChecks: {
             const double w = 30 * scale;
             for (int i = 0; area.left() + i * w < area.right(); i += 2) {
-                p.fillRect(QRectF(area.left() + i * w, area.top(), w, area.height()), Alpha(C(0x5a2a8a), 70));
+                p.fillRect(QRectF(area.left() + i * w, area.top(), w, area.height()), Alpha(Hex(0x5a2a8a), 70));
             }
             for (int j = 0; area.top() + j * w < area.bottom(); j += 2) {
-                p.fillRect(QRectF(area.left(), area.top() + j * w, area.width(), w), Alpha(C(0x5a2a8a), 70));
+                p.fillRect(QRectF(area.left(), area.top() + j * w, area.width(), w), Alpha(Hex(0x5a2a8a), 70));
             }
             break;
         }
@@ -352,20 +350,20 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
                 const QPointF c = spot();
                 const double r = Uniform(rng, 16, 32) * scale;
                 p.setPen(Qt::NoPen);
-                p.setBrush(Alpha(C(0x5a9a4a), 200));
+                p.setBrush(Alpha(Hex(0x5a9a4a), 200));
                 p.save();
                 p.translate(c + QPointF(r, r * 0.4));
                 p.rotate(40);
                 p.drawPath(LeafPath(r * 0.5));
                 p.restore();
-                Rose(p, c, r, Alpha(C(0xe0507a), 235));
+                Rose(p, c, r, Alpha(Hex(0xe0507a), 235));
             }
             break;
         case Motif::Sailing: {
             const double horizon = area.top() + area.height() * 0.66;
             QLinearGradient sea(0, horizon, 0, area.bottom());
-            sea.setColorAt(0, C(0x2a6aa8));
-            sea.setColorAt(1, C(0x123a6a));
+            sea.setColorAt(0, Hex(0x2a6aa8));
+            sea.setColorAt(1, Hex(0x123a6a));
             p.fillRect(QRectF(area.left(), horizon, area.width(), area.bottom() - horizon), sea);
             p.setPen(QPen(Alpha(Qt::white, 90), 1.5 * scale));
             for (int i = 0; i < count; ++i) {
@@ -374,7 +372,7 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             }
             for (int i = 0; i < std::max(1, count / 10); ++i) Cloud(p, QPointF(Uniform(rng, area.left(), area.right()), Uniform(rng, area.top(), horizon - 120 * scale)), Uniform(rng, 30, 60) * scale, Alpha(Qt::white, 200));
             Sailboat(p, QPointF(area.left() + area.width() * 0.8, horizon + 14 * scale), 78 * scale);
-            for (int i = 0; i < 3; ++i) Gull(p, QPointF(area.left() + area.width() * (0.3 + 0.1 * i), area.top() + area.height() * (0.25 + 0.06 * i)), 12 * scale, Alpha(C(0x2a3a4a), 200));
+            for (int i = 0; i < 3; ++i) Gull(p, QPointF(area.left() + area.width() * (0.3 + 0.1 * i), area.top() + area.height() * (0.25 + 0.06 * i)), 12 * scale, Alpha(Hex(0x2a3a4a), 200));
             break;
         }
         case Motif::Plain:
@@ -385,8 +383,8 @@ void DrawMotif(QPainter& p, const Theme& t, const QRectF& area, double scale, do
             break;
         case Motif::Blossoms:
             for (int i = 0; i < std::max(3, count / 2); ++i) {
-                Flower(p, spot(), Uniform(rng, 12, 28) * scale, Alpha(i % 2 ? C(0xfff4a0) : C(0xffffff), 230),
-                       C(0xe8901a), 5);
+                Flower(p, spot(), Uniform(rng, 12, 28) * scale, Alpha(i % 2 ? Hex(0xfff4a0) : Hex(0xffffff), 230),
+                       Hex(0xe8901a), 5);
             }
             break;
     }
@@ -439,7 +437,7 @@ void DrawTitlePlate(QPainter& p, const Theme& t, double scale) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 60));
     p.drawRoundedRect(plate.translated(4 * scale, 5 * scale), 14 * scale, 14 * scale);
-    p.setBrush(C(0xfcf6e8));
+    p.setBrush(Hex(0xfcf6e8));
     p.setPen(QPen(Ink(t), 3 * scale));
     p.drawRoundedRect(plate, 14 * scale, 14 * scale);
     p.setPen(QPen(Ink(t), 1.2 * scale));
@@ -522,25 +520,25 @@ const std::vector<Theme>& AllThemes() {
     };
     // The design of each theme; names and page colours come from the programs' own tables.
     static const Look looks[] = {
-        {"Autumn Brown", C(0x5a3018), C(0xb07038), C(0xe0b060), Motif::Leaves},
-        {"Snowy Day", C(0x6a9ac8), C(0xdcecf8), C(0x2a5a8a), Motif::Snow},
-        {"Snowfall Purple", C(0x4a2a7a), C(0xa890d0), C(0xe8d8ff), Motif::SnowPurple},
-        {"Bear Footprints", C(0xb08850), C(0xecd8a8), C(0x6a4020), Motif::Paws},
-        {"Classic Linen", C(0xc8b898), C(0xf0e8d4), C(0x7a6040), Motif::Linen},
-        {"Cyber Earth", C(0x061428), C(0x1a4a7a), C(0x70e0ff), Motif::Cyber},
-        {"Dandelion Pink", C(0xd87aa0), C(0xf8d0e0), C(0x9a3a6a), Motif::Dandelion},
-        {"Dedicated Hearts", C(0xf0a8b8), C(0xfff0f4), C(0xb01c34), Motif::Hearts},
-        {"Dream Sky", C(0x1a2a6a), C(0x6a8ad8), C(0xfff0b0), Motif::DreamSky},
-        {"Falling Leaves", C(0xc88a30), C(0xf8e0a0), C(0x8a4a10), Motif::FallingLeaves},
-        {"Japanese Elegance", C(0xe8dcc0), C(0xfffaf0), C(0x9a1c2a), Motif::Japanese},
-        {"Mexican Checks", C(0xf0d8a8), C(0xfff4dc), C(0x9a2a1a), Motif::MexicanChecks},
-        {"Nature Green", C(0x2a5a2a), C(0x9ac878), C(0xf0f8d0), Motif::Nature},
-        {"Pink Romance", C(0xe890b0), C(0xffe4ee), C(0xa01c4a), Motif::Roses},
-        {"Purple Checks", C(0xb8a0e0), C(0xeee6ff), C(0x4a2a7a), Motif::PurpleChecks},
-        {"Sailing Sky", C(0x5a9ad8), C(0xd8ecff), C(0x1a3a6a), Motif::Sailing},
-        {"Simple Blue", C(0x2a5a9a), C(0x7aa8d8), C(0xe8f0ff), Motif::Plain},
-        {"Yellow Blossom", C(0xe8b820), C(0xfff0a0), C(0x8a5a10), Motif::Blossoms},
-        {"Special Plain", C(0xb8b8e0), C(0xf0f0ff), C(0x5a5a9a), Motif::Plain},
+        {"Autumn Brown", Hex(0x5a3018), Hex(0xb07038), Hex(0xe0b060), Motif::Leaves},
+        {"Snowy Day", Hex(0x6a9ac8), Hex(0xdcecf8), Hex(0x2a5a8a), Motif::Snow},
+        {"Snowfall Purple", Hex(0x4a2a7a), Hex(0xa890d0), Hex(0xe8d8ff), Motif::SnowPurple},
+        {"Bear Footprints", Hex(0xb08850), Hex(0xecd8a8), Hex(0x6a4020), Motif::Paws},
+        {"Classic Linen", Hex(0xc8b898), Hex(0xf0e8d4), Hex(0x7a6040), Motif::Linen},
+        {"Cyber Earth", Hex(0x061428), Hex(0x1a4a7a), Hex(0x70e0ff), Motif::Cyber},
+        {"Dandelion Pink", Hex(0xd87aa0), Hex(0xf8d0e0), Hex(0x9a3a6a), Motif::Dandelion},
+        {"Dedicated Hearts", Hex(0xf0a8b8), Hex(0xfff0f4), Hex(0xb01c34), Motif::Hearts},
+        {"Dream Sky", Hex(0x1a2a6a), Hex(0x6a8ad8), Hex(0xfff0b0), Motif::DreamSky},
+        {"Falling Leaves", Hex(0xc88a30), Hex(0xf8e0a0), Hex(0x8a4a10), Motif::FallingLeaves},
+        {"Japanese Elegance", Hex(0xe8dcc0), Hex(0xfffaf0), Hex(0x9a1c2a), Motif::Japanese},
+        {"Mexican Checks", Hex(0xf0d8a8), Hex(0xfff4dc), Hex(0x9a2a1a), Motif::MexicanChecks},
+        {"Nature Green", Hex(0x2a5a2a), Hex(0x9ac878), Hex(0xf0f8d0), Motif::Nature},
+        {"Pink Romance", Hex(0xe890b0), Hex(0xffe4ee), Hex(0xa01c4a), Motif::Roses},
+        {"Purple Checks", Hex(0xb8a0e0), Hex(0xeee6ff), Hex(0x4a2a7a), Motif::PurpleChecks},
+        {"Sailing Sky", Hex(0x5a9ad8), Hex(0xd8ecff), Hex(0x1a3a6a), Motif::Sailing},
+        {"Simple Blue", Hex(0x2a5a9a), Hex(0x7aa8d8), Hex(0xe8f0ff), Motif::Plain},
+        {"Yellow Blossom", Hex(0xe8b820), Hex(0xfff0a0), Hex(0x8a5a10), Motif::Blossoms},
+        {"Special Plain", Hex(0xb8b8e0), Hex(0xf0f0ff), Hex(0x5a5a9a), Motif::Plain},
     };
     static const std::vector<Theme> themes = [] {
         std::vector<Theme> all;

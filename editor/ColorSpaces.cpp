@@ -15,7 +15,7 @@ RGBQUAD Packed(int first, int second, int third) {
     return RGBQUAD{BYTE(third), BYTE(second), BYTE(first), 0};
 }
 
-int Trunc(double v) {
+int TruncToInt(double v) {
     return static_cast<int>(std::trunc(v));
 }
 
@@ -89,7 +89,7 @@ RGBQUAD CRaster::HslToRgb(RGBQUAD hsl) {
 RGBQUAD CRaster::RgbToYuv(RGBQUAD colour) {
     const double r = colour.rgbRed, g = colour.rgbGreen, b = colour.rgbBlue;
     // U and V are taken from the unclamped Y.
-    const int y = Trunc(F(0.299f) * r + F(0.587f) * g + F(0.114f) * b);
+    const int y = TruncToInt(F(0.299f) * r + F(0.587f) * g + F(0.114f) * b);
     const int u = Clamped((b - y) * F(0.565f) + 128);
     const int v = Clamped((r - y) * F(0.713f) + 128);
     return Packed(ClampChannel(y), u, v);
@@ -118,7 +118,7 @@ RGBQUAD CRaster::YiqToRgb(RGBQUAD yiq) {
 RGBQUAD CRaster::RgbToXyz(RGBQUAD colour) {
     const double r = colour.rgbRed, g = colour.rgbGreen, b = colour.rgbBlue;
     // Positive weights that sum to about 1: no component leaves 0..255, so the low byte is it.
-    const auto low = [](double v) { return Trunc(v) & 0xFF; };
+    const auto low = [](double v) { return TruncToInt(v) & 0xFF; };
     return Packed(low(F(0.412453f) * r + F(0.357580f) * g + F(0.180423f) * b),
                   low(F(0.212671f) * r + F(0.715160f) * g + F(0.072169f) * b),
                   low((F(0.019334f) * r + F(0.119193f) * g + F(0.950227f) * b) * F(0.9184837f)));

@@ -24,8 +24,6 @@ namespace imager {
 
 namespace {
 
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
-
 bool IsEffectCommand(int id) {
     switch (id) {
         case ID_ROTATE: case ID_MIX: case ID_CONVERT_SIZE: case ID_RESIZE_REGION:
@@ -128,7 +126,7 @@ void CMainFrame::ClipboardCommand(int id, CChildFrame& child) {
             m_app.m_paster = std::move(kept);
             // Copy shows other programs the piece on white; Cut gives it as it was.
             if (id == ID_EDIT_COPY)
-                piece->FillOutsideSelection(kWhite);
+                piece->FillOutsideSelection(kWhitePixel);
             clipboard->setMimeData(MimeDataOfImage(*piece));
             if (id == ID_EDIT_CUT)
                 doc.RemoveCutSelection();

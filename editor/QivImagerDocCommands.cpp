@@ -2,20 +2,15 @@
 // Select All, Deselect, Delete and Add Photo.
 #include <algorithm>
 
+#include "core/ui/QtRect.h"
 #include "editor/ImagerCommands.h"
 #include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {
 
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
 constexpr float kMaxZoom = 16.0f;
 constexpr float kMinZoom = 0.0625f;
-
-RECT BoxOf(const QRegion& region) {
-    const QRect r = region.boundingRect();
-    return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
 
 }  // namespace
 
@@ -56,7 +51,7 @@ void CQivImagerDoc::OnImageOperation(int id) {
     if (kind == UNDO_FLOATING) {
         m_views->InvalidateSelectionOutline();
         if (flip && m_workingImage->Selection()) {
-            SelectionRect = BoxOf(*m_workingImage->Selection());
+            SelectionRect = BoundingRECT(*m_workingImage->Selection());
             UpdateFloatingOutline();
         }
         m_views->InvalidateSelectionOutline();
@@ -225,7 +220,7 @@ void CQivImagerDoc::OnEditDelete() {
     } else if (m_workingImage->InnerImage()) {
         m_workingImage->SetInnerImage(nullptr);
     } else {
-        m_workingImage->FillSelection(kWhite);
+        m_workingImage->FillSelection(kWhitePixel);
         MergeFloatingSelection(true);
     }
     m_views->StopOutlineTimer();

@@ -2,6 +2,7 @@
 // lifting a selection into a floating selection and putting it back.
 #include <QPainter>
 
+#include "core/ui/QtRect.h"
 #include "editor/LayerGeometry.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/Resample.h"
@@ -22,16 +23,9 @@ void ConvertRect(RECT* rect, float factor, bool divide, bool round) {
     rect->bottom = Converted(rect->bottom, factor, divide, round);
 }
 
-RECT BoxOf(const QRegion& region) {
-    const QRect r = region.boundingRect();
-    return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
-
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
-
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
 
 }  // namespace
 
@@ -93,7 +87,7 @@ const QRegion* CQivImagerDoc::UpdateFloatingOutline() {
         return nullptr;
     }
     QRegion region = FloatingShape(*m_floating);
-    const RECT box = BoxOf(region);
+    const RECT box = BoundingRECT(region);
     region.translate((SelectionRect.left + SelectionRect.right - box.left - box.right) / 2,
                      (SelectionRect.top + SelectionRect.bottom - box.top - box.bottom) / 2);
     m_workingImage->SetSelection(region, CRaster::RGN_COPY);
@@ -105,7 +99,7 @@ const QRegion* CQivImagerDoc::UpdateFloatingOutline() {
 BOOL CQivImagerDoc::GetOutlineBox(RECT& box) const {
     if (!SelectionOutline)
         return FALSE;
-    box = BoxOf(*SelectionOutline);
+    box = BoundingRECT(*SelectionOutline);
     return TRUE;
 }
 
@@ -120,7 +114,7 @@ void CQivImagerDoc::MakeFloating() {
     if (floating->IsEmpty())
         return;
     m_floating = std::move(floating);
-    m_workingImage->FillSelection(kWhite);
+    m_workingImage->FillSelection(kWhitePixel);
 }
 
 bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
@@ -192,7 +186,7 @@ BOOL CQivImagerDoc::ResizeFloating(const RECT* viewRect) {
         return FALSE;
     RECT target = *viewRect;
     ViewToImage(&target, true);
-    if (SameRect(target, BoxOf(*m_workingImage->Selection())))
+    if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
         return TRUE;
     if (target.right - target.left <= 0 || target.bottom - target.top <= 0)
         return FALSE;
@@ -212,7 +206,7 @@ const QRegion* CQivImagerDoc::MoveSelectionTo(const RECT* viewRect) {
         return nullptr;
     RECT target = *viewRect;
     ViewToImage(&target, true);
-    if (SameRect(target, BoxOf(*m_workingImage->Selection())))
+    if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
         return &*SelectionOutline;
     m_workingImage->MoveSelectionTo(target.left, target.top);
     return UpdateSelectionOutline();

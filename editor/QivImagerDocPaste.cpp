@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
 // The size of the editable part of an album page: the least a background piece must have.
 constexpr int32_t kBackgroundWidth = 888;
 constexpr int32_t kBackgroundHeight = 622;
@@ -38,7 +37,7 @@ void CQivImagerDoc::RemoveCutSelection() {
     if (m_floating)
         m_floating.reset();
     else
-        m_workingImage->FillSelection(kWhite);
+        m_workingImage->FillSelection(kWhitePixel);
     m_views->InvalidateSelectionOutline();
     MergeFloatingSelection(true);
     m_views->StopOutlineTimer();

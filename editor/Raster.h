@@ -25,6 +25,9 @@ class QPainter;
 constexpr uint64_t kMaxRasterBytes = uint64_t{1} << 30;
 constexpr int32_t kMaxRasterSide = 65535;
 
+// What a cut or cleared selection leaves behind.
+constexpr RGBQUAD kWhitePixel{255, 255, 255, 0};
+
 // gray(a) - gray(b), gray = (117 blue + 601 green + 306 red) >> 10.
 int CompareGray(RGBQUAD a, RGBQUAD b);
 

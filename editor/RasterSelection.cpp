@@ -1,13 +1,7 @@
 // The selection and shape regions of CRaster, in top-down pixel coordinates.
 #include "editor/Raster.h"
 
-namespace {
-
-RECT ToRect(const QRect& r) {
-    return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
-
-}  // namespace
+#include "core/ui/QtRect.h"
 
 bool CRaster::CombineRegion(std::optional<QRegion>& target, const QRegion& region, int mode) {
     if (!target) {
@@ -41,7 +35,7 @@ bool CRaster::SetSelection(const QRegion& region, int mode) {
     if (!CombineRegion(m_selection, region, mode))
         return false;
     m_info.selectionBox =
-        m_selection ? ToRect(m_selection->boundingRect()) : RECT{0, 0, Width(), Height()};
+        m_selection ? ToRECT(m_selection->boundingRect()) : RECT{0, 0, Width(), Height()};
     return true;
 }
 
@@ -76,7 +70,7 @@ bool CRaster::InShape(int32_t x, int32_t y) const {
 
 void CRaster::SelectionBox(RECT& box) const {
     if (m_selection)
-        box = ToRect(m_selection->boundingRect());
+        box = ToRECT(m_selection->boundingRect());
 }
 
 void CRaster::MoveSelectionTo(int32_t x, int32_t y) {
@@ -84,7 +78,7 @@ void CRaster::MoveSelectionTo(int32_t x, int32_t y) {
         return;
     const QRect box = m_selection->boundingRect();
     m_selection->translate(x - box.x(), y - box.y());
-    m_info.selectionBox = ToRect(m_selection->boundingRect());
+    m_info.selectionBox = ToRECT(m_selection->boundingRect());
 }
 
 std::optional<QRegion> CRaster::MirrorRegion(const QRegion* region, const RECT& rect) {
@@ -93,7 +87,7 @@ std::optional<QRegion> CRaster::MirrorRegion(const QRegion* region, const RECT& 
     const int width = rect.right - rect.left;
     QRegion mirrored;
     for (const QRect& r : *region) {
-        const RECT g = ToRect(r);
+        const RECT g = ToRECT(r);
         mirrored += QRect(width - g.right, g.top, g.right - g.left, g.bottom - g.top);
     }
     return mirrored;
@@ -105,7 +99,7 @@ std::optional<QRegion> CRaster::FlipRegion(const QRegion* region, const RECT& re
     const int height = rect.bottom - rect.top;
     QRegion flipped;
     for (const QRect& r : *region) {
-        const RECT g = ToRect(r);
+        const RECT g = ToRECT(r);
         flipped += QRect(g.left, height - g.bottom, g.right - g.left, g.bottom - g.top);
     }
     return flipped;

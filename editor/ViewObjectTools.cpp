@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include "core/ui/QtRect.h"
 #include "editor/ImagerCommands.h"
 #include "editor/LayerGeometry.h"
 #include "editor/QivImagerDoc.h"
@@ -16,14 +17,6 @@ namespace {
 
 constexpr int kFrameHalfWidth = 444;
 constexpr int kFrameHalfHeight = 311;
-
-RECT ToRECT(const QRect& r) {
-    return RECT{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
-}
-
-QRect ToQRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 bool IsSelectionTool(int tool) {
     return tool == kToolRectangle || tool == kToolFreeForm || tool == kToolEllipse;

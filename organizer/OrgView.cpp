@@ -11,6 +11,7 @@
 #include "core/formats/SkinArchive.h"
 #include "core/image/PackedDibFile.h"
 #include "core/ui/ImageButton.h"
+#include "core/ui/QtRect.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
@@ -42,10 +43,6 @@ constexpr int kDesignClientWidth = 800;
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 1024;
-}
-
-QRect ToRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 }  // namespace
@@ -162,9 +159,9 @@ void COrgView::OnSplitterMoved(int x) {
     const int W = width(), H = height();
     m_nSplitterPos = ClampSplitterPos(x, W);
     const OrgControlRects rects = ComputeOrgControls(W, H, m_nSplitterPos);
-    m_splitter->setGeometry(ToRect(rects.splitterBar));
-    m_tree->setGeometry(ToRect(rects.tree));
-    m_list->setGeometry(ToRect(rects.list));
+    m_splitter->setGeometry(ToQRect(rects.splitterBar));
+    m_tree->setGeometry(ToQRect(rects.tree));
+    m_list->setGeometry(ToQRect(rects.list));
     for (int slot : {8, 9})
         if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
             button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
@@ -187,7 +184,7 @@ void COrgView::OnSplitterMoved(int x) {
     m_rcPhotoBox = boxes.photo;
     m_rcPageBox = boxes.page;
     const RECT tree = TreeRect();
-    m_description->setGeometry(ToRect(DescriptionPanelRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
+    m_description->setGeometry(ToQRect(DescriptionPanelRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
     update();
 }
 

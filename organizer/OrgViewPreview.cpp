@@ -15,6 +15,7 @@
 #include "core/formats/SkinArchive.h"
 #include "core/image/PageFileCompanions.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/QtRect.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
 #include "organizer/FileItem.h"
@@ -26,10 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QRect ToRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
 
 bool Contains(const CDrawObj* object, QPoint p) {
     return object && object->m_position.Contains(POINT{p.x(), p.y()});
@@ -61,7 +58,7 @@ void COrgView::SetPreviewMode(int mode) {
     } else {
         const RECT list = ListRect(), tree = TreeRect();
         m_description->setGeometry(
-            ToRect(DescriptionPanelRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
+            ToQRect(DescriptionPanelRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
         m_description->show();
     }
     OnSplitterMoved(m_nSplitterPos);
@@ -73,7 +70,7 @@ void COrgView::ClearPreviewObjects() {
     for (std::unique_ptr<CDrawObj>* object : {&m_pPhotoObj, &m_pPageFileObj, &m_pPageBackObj}) {
         if (*object) {
             const RECT r = (*object)->m_position;
-            update(ToRect(r).adjusted(-3, -3, 3, 3));
+            update(ToQRect(r).adjusted(-3, -3, 3, 3));
         }
         object->reset();
     }
@@ -101,7 +98,7 @@ void COrgView::SetDescriptionText(const std::string& description, const std::str
     m_strFileText = fileText;
     m_description->SetDescription(description);
     const RECT list = ListRect(), tree = TreeRect();
-    update(ToRect(FileTextRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
+    update(ToQRect(FileTextRect(m_nSplitterPos, list.bottom, list.right, tree.bottom)));
 }
 
 void COrgView::BuildPreview() {
@@ -146,7 +143,7 @@ void COrgView::UpdatePreviewHover(QPoint point) {
         page = false;
     if (m_nPreviewMode == 2)
         photo = false;
-    auto ring = [this](const CDrawObj* object) { update(ToRect(object->m_position).adjusted(-2, -2, 2, 2)); };
+    auto ring = [this](const CDrawObj* object) { update(ToQRect(object->m_position).adjusted(-2, -2, 2, 2)); };
     if (page != m_bHoverPage && m_pPageBackObj) {
         m_bHoverPage = page;
         ring(m_pPageBackObj.get());
@@ -186,9 +183,9 @@ void COrgView::DrawPreviewLabels(QPainter& painter) {
     text(X + 6, Lb + 16, m_nPreviewMode == 1 ? 57729 : 57731);
     if (X + 330 < Lr)
         text(X + 330, Lb + 16, 57730);
-    painter.drawText(ToRect(FileTextRect(X, Lb, Lr, tree.bottom)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+    painter.drawText(ToQRect(FileTextRect(X, Lb, Lr, tree.bottom)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                      QString::fromStdString(m_strFileText));
-    painter.drawText(ToRect(DescriptionLabelRect(X, Lb, Lr, tree.bottom)), Qt::AlignLeft | Qt::AlignTop,
+    painter.drawText(ToQRect(DescriptionLabelRect(X, Lb, Lr, tree.bottom)), Qt::AlignLeft | Qt::AlignTop,
                      QString::fromStdString(LoadResString(57732)));
 }
 
@@ -222,7 +219,7 @@ void COrgView::DrawPreviewBoxes(QPainter& painter) {
         break;
     }
     auto frame = [&](const CDrawObj* object) {
-        const QRect r = ToRect(object->m_position);
+        const QRect r = ToQRect(object->m_position);
         const QColor green(0, 255, 0);
         painter.fillRect(QRect(r.left() - 2, r.top() - 2, r.width() + 4, 2), green);
         painter.fillRect(QRect(r.left() - 2, r.bottom() + 1, r.width() + 4, 2), green);

@@ -8,6 +8,7 @@
 #include "albumview/PagePreviewDlg.h"
 
 #include "albumview/AlbumWindowRules.h"
+#include "core/ui/QtRect.h"
 #include "organizer/OrgLayout.h"
 
 #include <QGuiApplication>
@@ -44,10 +45,6 @@ Qt::Edges EdgesForMode(int mode) {
     }
 }
 
-QRect ToRect(const RECT& r) {
-    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
-}
-
 }  // namespace
 
 RECT COrgView::ClientOnScreen() const {
@@ -70,7 +67,7 @@ void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
     m_ptDragLast = globalPoint;
     if (!m_outline)
         m_outline = new QRubberBand(QRubberBand::Rectangle, nullptr);
-    m_outline->setGeometry(ToRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2, kOutlineWidth / 2,
+    m_outline->setGeometry(ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2, kOutlineWidth / 2,
                                                      kOutlineWidth / 2));
     m_outline->show();
     grabMouse(mode == 1 ? Qt::ClosedHandCursor : CursorForZone(mode));
@@ -131,7 +128,7 @@ void COrgView::mouseMoveEvent(QMouseEvent* event) {
                              global.y() - m_ptDragLast.y());
         m_ptDragLast = global;
         if (m_outline)
-            m_outline->setGeometry(ToRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
+            m_outline->setGeometry(ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
                                                              kOutlineWidth / 2, kOutlineWidth / 2));
         return;
     }

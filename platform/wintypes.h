@@ -19,8 +19,13 @@ using COLORREF = uint32_t;
 using LONGLONG = int64_t;
 using ULONGLONG = uint64_t;
 
+// The JPEG library's headers define TRUE and FALSE as macros of the same values.
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
 constexpr int MAX_PATH = 260;
 
 // COLORREF is 0x00BBGGRR.

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr size_t kCopyChunk = 64 * 1024;
+constexpr size_t kReadChunk = 64 * 1024;
 // Names are base names of at most 259 bytes; a longer one means a damaged directory.
 constexpr uint32_t kMaxNameLength = 999;
 
@@ -131,7 +131,7 @@ int CAlbumPackage::CopyEntry(int ownFd, int index, const std::string& folder) co
     CUniqueFd output(open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!output.IsValid()) return kAlbumPackageWriteFailed;
 
-    std::vector<char> buffer(kCopyChunk);
+    std::vector<char> buffer(kReadChunk);
     uint64_t remaining = entry.size;
     off_t position = entry.offset;
     bool ok = true;

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr size_t kCopyChunk = 65535;
+constexpr size_t kZipCopyChunk = 65535;
 
 
 // Creates each folder along parts[0 .. count-1] below root. A part that exists as anything but
@@ -178,7 +178,7 @@ bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const
     // The size the archive declares is all the entry may write, whatever its data expands to.
     const int64_t declared = EntrySize(index);
     uint64_t written = 0;
-    std::vector<char> buffer(kCopyChunk);
+    std::vector<char> buffer(kZipCopyChunk);
     bool ok = declared >= 0 || Fail(target + ": no size");
     while (ok) {
         const zip_int64_t got = zip_fread(file, buffer.data(), buffer.size());

@@ -96,7 +96,7 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
 
     CCodeReader reader(data);
     CPixelSink sink(pixels, width, height, interlaced);
-    const auto emit = [&](int code) {
+    const auto expandCode = [&](int code) {
         int depth = 0;
         while (code >= clearCode) {  // entries above the end code chain back to a literal
             stack[depth++] = suffix[code];
@@ -123,7 +123,7 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
             // After a clear only a literal can follow: there is no string to extend yet.
             if (code > clearCode)
                 return false;
-            emit(code);
+            expandCode(code);
             previous = code;
             continue;
         }
@@ -131,10 +131,10 @@ bool DecodeGifLzw(const std::vector<uint8_t>& data, int minCodeSize, int width, 
             return false;
         const uint8_t head = code == nextFree ? firstPixel(previous) : firstPixel(code);
         if (code == nextFree) {
-            emit(previous);
+            expandCode(previous);
             sink.Put(head);
         } else {
-            emit(code);
+            expandCode(code);
         }
         // A full table takes no more entries until the next clear code.
         if (nextFree < kTableSize) {

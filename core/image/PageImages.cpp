@@ -1,5 +1,6 @@
 #include "core/image/PageImages.h"
 
+#include "core/files/PathUtils.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/image/DibHelpers.h"
 #include "core/image/DibPainters.h"
@@ -10,11 +11,6 @@
 #include <QPainter>
 
 namespace {
-
-bool IsTiffPath(const std::string& path) {
-    QString lower = QString::fromStdString(path).toLower();
-    return lower.endsWith(".tif") || lower.endsWith(".tiff");
-}
 
 // The background with the photo in its photo area; null when the background cannot be loaded.
 QImage Compose(const PackedDib& background, const PackedDib& photo) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool Same(const RECT& a, const RECT& b) {
+bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
@@ -18,9 +18,9 @@ FlipParameters Frames(std::initializer_list<int> folds) {
 
 TEST(PageTurnPlanTest, AreasGrowThePageByAPixelAndTheSwing) {
     const TurnAreas areas = MakeTurnAreas({7, 52, 1001, 680}, 60);
-    EXPECT_TRUE(Same(areas.animated, {7, 51, 1001, 681}));
-    EXPECT_TRUE(Same(areas.captured, {7, -9, 1001, 741}));
-    EXPECT_TRUE(Same(TurningPageRect(areas.animated, 75), {7, 51, 926, 681}));
+    EXPECT_TRUE(SameRect(areas.animated, {7, 51, 1001, 681}));
+    EXPECT_TRUE(SameRect(areas.captured, {7, -9, 1001, 741}));
+    EXPECT_TRUE(SameRect(TurningPageRect(areas.animated, 75), {7, 51, 926, 681}));
 }
 
 TEST(PageTurnPlanTest, BackwardFramesShowOnlyTheUnfoldedPageAndItsShadow) {
@@ -72,10 +72,10 @@ TEST(PageTurnPlanTest, LightBandOnlyWhereAPhotoPageTurns) {
 TEST(PageTurnPlanTest, EndRepaintsTheLastFramesTurningPage) {
     const TurnAreas areas = MakeTurnAreas({10, 20, 110, 80}, 5);
     const FlipParameters p = Frames({90, 50, 20});
-    EXPECT_TRUE(Same(FinalRepaintRect(TurnDirection::Forward, areas, p), {10, 19, 110, 81}));
-    EXPECT_TRUE(Same(FinalRepaintRect(TurnDirection::Backward, areas, p), {10, 19, 90, 81}));
+    EXPECT_TRUE(SameRect(FinalRepaintRect(TurnDirection::Forward, areas, p), {10, 19, 110, 81}));
+    EXPECT_TRUE(SameRect(FinalRepaintRect(TurnDirection::Backward, areas, p), {10, 19, 90, 81}));
     // Without frames the whole page is drawn again.
-    EXPECT_TRUE(Same(FinalRepaintRect(TurnDirection::Backward, areas, Frames({})),
+    EXPECT_TRUE(SameRect(FinalRepaintRect(TurnDirection::Backward, areas, Frames({})),
                      {10, 19, 110, 81}));
 }
 

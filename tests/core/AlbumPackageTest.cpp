@@ -1,5 +1,6 @@
 #include "core/formats/AlbumPackage.h"
-#include "platform/ByteOrder.h"
+
+#include "tests/common/ByteFields.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,15 @@ struct SourceFile {
     std::string bytes;
 };
 
-std::string U32(uint32_t value) {
-    uint8_t field[4];
-    le::Write32(field, value);
-    return std::string(reinterpret_cast<char*>(field), 4);
-}
+using testenv::Field32;
 
 // A directory record as the format lays it out.
 std::string Record(uint32_t offset, uint32_t size, const std::string& name) {
-    return U32(offset) + U32(size) + name + U32(static_cast<uint32_t>(name.size()));
+    return Field32(offset) + Field32(size) + name + Field32(static_cast<uint32_t>(name.size()));
 }
 
 std::string Trailer(const std::string& records, uint32_t count) {
-    return records + U32(count) + kAlbumPackageMarker;
+    return records + Field32(count) + kAlbumPackageMarker;
 }
 
 class AlbumPackageTest : public testing::Test {
@@ -196,7 +193,7 @@ TEST_F(AlbumPackageTest, DamagedOrCraftedPackagesFailCleanly) {
         {"count above the table", body + Trailer(Record(at, 10, "a"), 257), kAlbumPackageNoMarker},
         {"count negative", body + Trailer(Record(at, 10, "a"), 0xFFFFFFFFu), kAlbumPackageNoMarker},
         {"count beyond the records", body + Trailer(Record(at, 10, "a"), 5), kAlbumPackageNoMarker},
-        {"name length beyond the file", body + U32(at) + U32(10) + "a" + U32(100000) + U32(1) + kAlbumPackageMarker, kAlbumPackageNoMarker},
+        {"name length beyond the file", body + Field32(at) + Field32(10) + "a" + Field32(100000) + Field32(1) + kAlbumPackageMarker, kAlbumPackageNoMarker},
         {"name length 1000", body + Trailer(Record(at, 10, std::string(1000, 'n')), 1), kAlbumPackageNoMarker},
         {"offset beyond the file", body + Trailer(Record(0xFFFFFFF0u, 10, "a"), 1), kAlbumPackageNoMarker},
         {"size beyond the data", body + Trailer(Record(at, 11, "a"), 1), kAlbumPackageNoMarker},

@@ -2,8 +2,9 @@
 #include "core/account/Md5.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/AlbumPasswordFile.h"
-#include "platform/ByteOrder.h"
+
 #include "platform/Paths.h"
+#include "tests/common/ByteFields.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -17,15 +18,11 @@ using testenv::WriteFile;
 
 namespace {
 
-std::string U32(uint32_t value) {
-    uint8_t field[4];
-    le::Write32(field, value);
-    return std::string(reinterpret_cast<char*>(field), 4);
-}
+using testenv::Field32;
 
 std::string BlockOf(const std::string& password) {
     const std::string salted = SaltAlbumPassword(password);
-    return U32(kAlbumPasswordTag0) + U32(kAlbumPasswordTag1) + Md5HexString(salted.data(), salted.size());
+    return Field32(kAlbumPasswordTag0) + Field32(kAlbumPasswordTag1) + Md5HexString(salted.data(), salted.size());
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ TEST(AlbumPasswordFile, RoundTripsDescriptionsAndChecksPasswordsExactly) {
         ASSERT_TRUE(WriteAlbumPasswordFile(path, "Secret7!", description));
         EXPECT_EQ(fs::path(path).parent_path().string() + "/", platform::TempFolder().value());
         EXPECT_EQ(fs::path(path).filename().string().rfind("qiv_pwd", 0), 0u) << path;
-        EXPECT_EQ(ReadFile(path), BlockOf("Secret7!") + U32(static_cast<uint32_t>(description.size())) + description);
+        EXPECT_EQ(ReadFile(path), BlockOf("Secret7!") + Field32(static_cast<uint32_t>(description.size())) + description);
         EXPECT_EQ(ReadPasswordDescription(path), description);
         EXPECT_EQ(CheckAlbumPassword(path, "Secret7!"), 1);
         for (const char* wrong : {"secret7!", "Secret7", "Secret7!!", ""})
@@ -81,11 +78,11 @@ TEST(AlbumPasswordFile, DamagedFilesGiveNoDescriptionAndStillCheck) {
         int check;
     };
     const Case cases[] = {
-        {"length 0", block + U32(0), "", 1},
-        {"length negative", block + U32(0xFFFFFFFFu) + "abc", "", 1},
-        {"length above 1024", block + U32(1025) + std::string(1025, 'a'), "", 1},
-        {"length beyond the file", block + U32(10) + "short", "", 1},
-        {"NUL inside", block + U32(5) + std::string("ab\0cd", 5), "ab", 1},
+        {"length 0", block + Field32(0), "", 1},
+        {"length negative", block + Field32(0xFFFFFFFFu) + "abc", "", 1},
+        {"length above 1024", block + Field32(1025) + std::string(1025, 'a'), "", 1},
+        {"length beyond the file", block + Field32(10) + "short", "", 1},
+        {"NUL inside", block + Field32(5) + std::string("ab\0cd", 5), "ab", 1},
         {"no length field", block, "", 1},
         {"short block", block.substr(0, 39), "", 0},
         {"empty file", "", "", 0},

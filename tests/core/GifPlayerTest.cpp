@@ -14,7 +14,7 @@ using namespace giffixture;
 namespace {
 
 const QRgb kBackground = qRgb(212, 208, 200);
-const std::vector<QRgb> kColors = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
+const std::vector<QRgb> kPlayerColors = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255),
                                    qRgb(255, 0, 0)};
 
 QRgb At(const QImage& image, int x, int y) {
@@ -29,13 +29,13 @@ TEST(GifAnimatorTest, TransparencyMatchesTheColourNotTheIndex) {
     frame.pixels = {0, 1, 3};
     frame.transparent = true;
     CGifDecoder decoder;
-    ASSERT_TRUE(decoder.LoadBytes(MakeGif(3, 1, kColors, {frame})));
+    ASSERT_TRUE(decoder.LoadBytes(MakeGif(3, 1, kPlayerColors, {frame})));
     CGifAnimator animator(decoder, kBackground);
     const auto tick = animator.Step(decoder, false);
     EXPECT_TRUE(tick.changed);
     EXPECT_EQ(tick.delayMs, CGifAnimator::kDefaultDelayMs);
     EXPECT_EQ(At(animator.Shown(), 0, 0), kBackground);
-    EXPECT_EQ(At(animator.Shown(), 1, 0), kColors[1]);
+    EXPECT_EQ(At(animator.Shown(), 1, 0), kPlayerColors[1]);
     EXPECT_EQ(At(animator.Shown(), 2, 0), kBackground);
 }
 
@@ -47,28 +47,28 @@ TEST(GifAnimatorTest, RestoreDisposalsPutBackTheCoveredArea) {
         patch.disposal = disposal;
         Frame dot = Solid(3, 0, 1, 1, 1);
         CGifDecoder decoder;
-        ASSERT_TRUE(decoder.LoadBytes(MakeGif(4, 1, kColors, {base, patch, dot})));
+        ASSERT_TRUE(decoder.LoadBytes(MakeGif(4, 1, kPlayerColors, {base, patch, dot})));
         CGifAnimator animator(decoder, kBackground);
         EXPECT_EQ(animator.Step(decoder, false).delayMs, 30);
         animator.Step(decoder, false);
-        EXPECT_EQ(At(animator.Shown(), 1, 0), kColors[2]);
+        EXPECT_EQ(At(animator.Shown(), 1, 0), kPlayerColors[2]);
         animator.Step(decoder, false);
         const bool restored = disposal == 2 || disposal == 3;
-        EXPECT_EQ(At(animator.Shown(), 1, 0), restored ? kColors[0] : kColors[2]) << disposal;
-        EXPECT_EQ(At(animator.Shown(), 3, 0), kColors[1]);
+        EXPECT_EQ(At(animator.Shown(), 1, 0), restored ? kPlayerColors[0] : kPlayerColors[2]) << disposal;
+        EXPECT_EQ(At(animator.Shown(), 3, 0), kPlayerColors[1]);
     }
 }
 
 TEST(GifAnimatorTest, PausedKeepsShowingTheLastPicture) {
     CGifDecoder decoder;
     ASSERT_TRUE(
-        decoder.LoadBytes(MakeGif(1, 1, kColors, {Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)})));
+        decoder.LoadBytes(MakeGif(1, 1, kPlayerColors, {Solid(0, 0, 1, 1, 1), Solid(0, 0, 1, 1, 2)})));
     CGifAnimator animator(decoder, kBackground);
     animator.Step(decoder, false);
     EXPECT_TRUE(animator.Step(decoder, true).changed);
-    EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[1]);
+    EXPECT_EQ(At(animator.Shown(), 0, 0), kPlayerColors[1]);
     animator.Step(decoder, false);
-    EXPECT_EQ(At(animator.Shown(), 0, 0), kColors[2]);
+    EXPECT_EQ(At(animator.Shown(), 0, 0), kPlayerColors[2]);
 }
 
 // A step touches the frame's rectangle, not the whole screen: a tiny file declaring the
@@ -77,7 +77,7 @@ TEST(GifAnimatorTest, PausedKeepsShowingTheLastPicture) {
 TEST(GifAnimatorTest, StepsCostTheirFrameNotTheScreen) {
     Frame first = Solid(0, 0, 2, 1, 1);
     first.disposal = 2;
-    const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kColors,
+    const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kPlayerColors,
                                       {first, Solid(1, 0, 1, 1, 2), Solid(0, 0, 1, 1, 0)});
     ASSERT_LT(bytes.size(), 200u);
     CGifDecoder decoder;
@@ -91,8 +91,8 @@ TEST(GifAnimatorTest, StepsCostTheirFrameNotTheScreen) {
     const auto started = std::chrono::steady_clock::now();
     for (int step = 0; step < 12; ++step) animator.Step(decoder, step % 4 == 3);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
-    EXPECT_EQ(At(held, 0, 0), kColors[1]);
-    EXPECT_EQ(At(held, 1, 0), kColors[1]);
+    EXPECT_EQ(At(held, 0, 0), kPlayerColors[1]);
+    EXPECT_EQ(At(held, 1, 0), kPlayerColors[1]);
     EXPECT_EQ(held.size(), QSize(2, 1));  // the frames' part of the screen
 }
 
@@ -116,7 +116,7 @@ TEST(GifAnimatorTest, CanvasIsBoundByTheFramesData) {
         {"no frame that can show", {unpaid}, QSize(1, 1), 0},
     };
     for (const Case& c : cases) {
-        const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kColors, c.frames);
+        const std::string bytes = MakeGif(CGifDecoder::kMaxScreenSide, 4096, kPlayerColors, c.frames);
         ASSERT_LT(bytes.size(), 200u) << c.name;
         CGifDecoder decoder;
         ASSERT_TRUE(decoder.LoadBytes(bytes)) << c.name;
@@ -131,7 +131,7 @@ TEST(GifAnimatorTest, CanvasIsBoundByTheFramesData) {
 TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {
     const std::string path = testenv::MakeTempFolder() + "/time.gif";
     ASSERT_TRUE(testenv::WriteFile(
-        path, MakeGif(4, 4, kColors, {Solid(0, 0, 4, 4, 1), Solid(0, 0, 4, 4, 2)})));
+        path, MakeGif(4, 4, kPlayerColors, {Solid(0, 0, 4, 4, 1), Solid(0, 0, 4, 4, 2)})));
     QWidget owner;
     owner.resize(100, 60);
     CGifPlayer player(&owner);
@@ -148,7 +148,7 @@ TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {
     EXPECT_EQ(player.State(), CGifPlayer::kPlaying);
     QTRY_VERIFY(!player.ShownImage().isNull());
     EXPECT_EQ(player.ShownImage().size(), QSize(4, 4));
-    QTRY_COMPARE(At(player.ShownImage(), 0, 0), kColors[2]);
+    QTRY_COMPARE(At(player.ShownImage(), 0, 0), kPlayerColors[2]);
     player.Stop();
     EXPECT_EQ(player.State(), CGifPlayer::kStopped);
     player.Play();  // a stopped player plays again
@@ -159,7 +159,7 @@ TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {
 
 TEST(GifPlayerTest, WithoutOwnerNeverStarts) {
     const std::string path = testenv::MakeTempFolder() + "/one.gif";
-    ASSERT_TRUE(testenv::WriteFile(path, MakeGif(2, 2, kColors, {Solid(0, 0, 2, 2, 1)})));
+    ASSERT_TRUE(testenv::WriteFile(path, MakeGif(2, 2, kPlayerColors, {Solid(0, 0, 2, 2, 1)})));
     CGifPlayer player(nullptr);
     ASSERT_TRUE(player.Load(path));
     player.Play();

@@ -14,18 +14,14 @@
 #include "create/VideoFrames.h"
 #include "platform/Process.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/SolidPhoto.h"
 
 namespace fs = std::filesystem;
 using testenv::MakeTempFolder;
 
 namespace {
 
-std::string SavePicture(const std::string& path, int width, int height, QColor color) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(color);
-    picture.save(QString::fromStdString(path), "JPG", 95);
-    return path;
-}
+using createtest::SavePicture;
 
 std::set<std::string> Names(const std::string& folder) {
     std::set<std::string> names;

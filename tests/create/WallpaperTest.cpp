@@ -10,6 +10,7 @@
 #include "create/WallpaperDlg.h"
 #include "create/WallpaperOutput.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/SolidPhoto.h"
 
 namespace fs = std::filesystem;
 using testenv::MakeTempFolder;
@@ -17,12 +18,7 @@ using testenv::WriteFile;
 
 namespace {
 
-std::string SavePicture(const std::string& path, int width, int height, QColor color) {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(color);
-    picture.save(QString::fromStdString(path), "JPG", 95);
-    return path;
-}
+using createtest::SavePicture;
 
 // The folder's photos and sub-folders by name, as the album's order would give them.
 std::vector<FolderRow> PhotosByName(const std::string& folder, int) {

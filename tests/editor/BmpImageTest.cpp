@@ -231,7 +231,7 @@ TEST(BmpImage, DamagedFilesFailWithText) {
 
 namespace {
 
-void Put32(std::string& bytes, size_t at, uint32_t value) {
+void Set32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = char((value >> (8 * i)) & 0xFF);
 }
 
@@ -239,17 +239,17 @@ void Put32(std::string& bytes, size_t at, uint32_t value) {
 std::string NewerHeader(uint32_t size, int32_t width, int32_t height, uint16_t bits,
                         uint32_t compression) {
     std::string header(size, '\0');
-    Put32(header, 0, size);
-    Put32(header, 4, uint32_t(width));
-    Put32(header, 8, uint32_t(height));
+    Set32(header, 0, size);
+    Set32(header, 4, uint32_t(width));
+    Set32(header, 8, uint32_t(height));
     header[12] = 1;
     header[14] = char(bits);
-    Put32(header, 16, compression);
-    Put32(header, 40, 0x00FF0000);  // red, green, blue, alpha masks
-    Put32(header, 44, 0x0000FF00);
-    Put32(header, 48, 0x000000FF);
-    Put32(header, 52, 0xFF000000);
-    Put32(header, 56, 0x73524742);  // "sRGB"
+    Set32(header, 16, compression);
+    Set32(header, 40, 0x00FF0000);  // red, green, blue, alpha masks
+    Set32(header, 44, 0x0000FF00);
+    Set32(header, 48, 0x000000FF);
+    Set32(header, 52, 0xFF000000);
+    Set32(header, 56, 0x73524742);  // "sRGB"
     return header;
 }
 
@@ -276,8 +276,8 @@ TEST(BmpImage, ReadsVersionFourAndFiveHeaders) {
             std::string file(14, '\0');
             file[0] = 'B';
             file[1] = 'M';
-            Put32(file, 2, uint32_t(14 + dib.size()));
-            Put32(file, 10, 14 + c.headerSize);
+            Set32(file, 2, uint32_t(14 + dib.size()));
+            Set32(file, 10, 14 + c.headerSize);
             bytes = file + dib;
         }
         CRaster image;

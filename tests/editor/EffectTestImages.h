@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "editor/Raster.h"
+#include "tests/editor/EditorTestImages.h"
 
 namespace effecttest {
 
-inline RGBQUAD Bgr(BYTE b, BYTE g, BYTE r) {
-    return RGBQUAD{b, g, r, 0};
-}
+using edtest::Bgr;
 inline RGBQUAD Gray(BYTE v) {
     return RGBQUAD{v, v, v, 0};
 }

@@ -4,11 +4,11 @@
 
 #include <cstring>
 
+#include "tests/editor/EditorTestImages.h"
+
 namespace {
 
-RGBQUAD Bgr(BYTE b, BYTE g, BYTE r, BYTE a = 0) {
-    return RGBQUAD{b, g, r, a};
-}
+using edtest::Bgr;
 
 bool SameColour(RGBQUAD a, RGBQUAD b) {
     return CRaster::ColorsEqual(a, b);
