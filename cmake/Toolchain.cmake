@@ -8,6 +8,12 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+if(CMAKE_UNITY_BUILD)
+  # A batch includes several sources into one file, so a class defined in a source's anonymous
+  # namespace is seen as a member type of a class from another source of the batch.
+  add_compile_options(-Wno-subobject-linkage)
+endif()
+
 if(MNEMORA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
                       -fno-sanitize-recover=undefined,float-cast-overflow)
