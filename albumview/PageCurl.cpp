@@ -1,13 +1,27 @@
 #include "albumview/PageCurl.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+// The swung pixels are worked out four bytes at a time, the bytes of a pixel being blue, green,
+// red and unused from the lowest address up.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 
-constexpr uint8_t kEdgeGrey = 102;
+constexpr uint32_t kCurlEdgeGrey = 0x666666;  // 102 on every channel
+
+// Rows of the lower half drawn as one band, with their mirror images: small enough that the
+// bands share out evenly between threads, large enough that the page rows a band reads stay in
+// the cache from one of its rows to the next.
+constexpr int kCurlBandRows = 24;
+
+// A few neighbouring swung columns drawn row by row, so that each row's pixels are touched
+// together rather than one column at a time down the whole picture.
+constexpr size_t kCurlColumnBatch = 16;
 
 // The page's vertical placement inside the work image.
 struct CurlRows {
@@ -16,113 +30,50 @@ struct CurlRows {
     int middle;  // S
 };
 
-CurlRows PlacePage(int areaHeight, int pageHeight) {
+CurlRows PlaceCurlPage(int areaHeight, int pageHeight) {
     return {(areaHeight - pageHeight) / 2, (areaHeight + pageHeight) / 2, areaHeight / 2};
 }
 
-void CopyFlatPage(const CurlPixels& work, const CurlPixels& page, int turnWidth,
-                  const CurlRows& rows) {
-    const int first = std::max(rows.bottom, 0);
-    const int end = std::min(rows.top, work.Height());
-    for (int r = first; r < end; ++r)
-        std::memcpy(work.Row(r), page.Row(r - rows.bottom), 4 * static_cast<size_t>(turnWidth));
+inline uint32_t LoadCurlPixel(const uint8_t* pixel) {
+    uint32_t value;
+    std::memcpy(&value, pixel, 4);
+    return value;
 }
 
-// Per-channel mean of `count` pixels in a row, starting at `first`.
-inline void MeanOfRun(uint8_t* out, const uint8_t* first, int count) {
+// Writes blue, green and red; the unused byte keeps what the pixel had.
+inline void StoreCurlColour(uint8_t* pixel, uint32_t colour) {
+    const uint32_t value = (colour & 0x00ffffffu) | (LoadCurlPixel(pixel) & 0xff000000u);
+    std::memcpy(pixel, &value, 4);
+}
+
+// (a + b) / 2 of every byte, rounded down, without carries from one byte into the next.
+inline uint32_t CurlMeanOfTwo(uint32_t a, uint32_t b) {
+    return (a & b) + (((a ^ b) & 0xfefefefeu) >> 1);
+}
+
+// Per-channel mean of `count` pixels (3 to kMaxCurlPackedRun) in a row, starting at `first`.
+inline uint32_t CurlMeanOfPackedRun(const uint8_t* first, int count,
+                                    const CurlRunDivisor& divisor) {
+    uint32_t blueRed = 0, greenUnused = 0;
+    for (int i = 0; i < count; ++i, first += 4) {
+        const uint32_t pixel = LoadCurlPixel(first);
+        blueRed += pixel & 0x00ff00ffu;
+        greenUnused += (pixel >> 8) & 0x00ff00ffu;
+    }
+    return divisor.Divide(blueRed & 0xffffu) | divisor.Divide(greenUnused & 0xffffu) << 8 |
+           divisor.Divide(blueRed >> 16) << 16;
+}
+
+// Per-channel mean of `count` pixels in a row, starting at `first`, for any count.
+uint32_t CurlMeanOfLongRun(const uint8_t* first, int count) {
     int b = 0, g = 0, r = 0;
     for (int i = 0; i < count; ++i, first += 4) {
         b += first[0];
         g += first[1];
         r += first[2];
     }
-    out[0] = static_cast<uint8_t>(b / count);
-    out[1] = static_cast<uint8_t>(g / count);
-    out[2] = static_cast<uint8_t>(r / count);
-}
-
-inline void MeanOfTwo(uint8_t* out, const uint8_t* a, const uint8_t* b) {
-    out[0] = static_cast<uint8_t>((a[0] + b[0]) / 2);
-    out[1] = static_cast<uint8_t>((a[1] + b[1]) / 2);
-    out[2] = static_cast<uint8_t>((a[2] + b[2]) / 2);
-}
-
-inline void SetGrey(uint8_t* out) {
-    out[0] = out[1] = out[2] = kEdgeGrey;
-}
-
-// One swung column: source columns p to p + q - 1 stretched over rows D - M up to the middle,
-// and mirrored into the upper half (rows H - r take page rows u - s).
-struct SwungColumn {
-    int column;
-    int swing;        // M
-    double stretch;   // N
-    int sourceFirst;  // p
-    int sourceCount;  // q; 0 marks the free edge, drawn as a grey line
-};
-
-void DrawSwungPixel(const CurlPixels& work, const CurlPixels& page, int r, int s,
-                    const SwungColumn& col) {
-    const int height = work.Height();
-    const int u = page.Height();
-    // Row 0 has no mirror inside the image.
-    const bool mirrored = s > 0 && r > 0;
-    if (col.sourceCount == 0) {
-        SetGrey(work.Pixel(r, col.column));
-        if (mirrored)
-            SetGrey(work.Pixel(height - r, col.column));
-    } else if (col.sourceCount == 1) {
-        MeanOfTwo(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst),
-                  page.Pixel(std::min(s + 1, u - 1), col.sourceFirst));
-        if (mirrored)
-            MeanOfTwo(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
-                      page.Pixel(u - s - 1, col.sourceFirst));
-    } else {
-        MeanOfRun(work.Pixel(r, col.column), page.Pixel(s, col.sourceFirst), col.sourceCount);
-        if (mirrored)
-            MeanOfRun(work.Pixel(height - r, col.column), page.Pixel(u - s, col.sourceFirst),
-                      col.sourceCount);
-    }
-}
-
-// A few neighbouring swung columns drawn row by row, so that each row's pixels are touched
-// together rather than one column at a time down the whole picture.
-constexpr size_t kColumnBatch = 16;
-
-struct ColumnBatch {
-    SwungColumn columns[kColumnBatch];
-    size_t count = 0;
-};
-
-void DrawSwungColumns(const CurlPixels& work, const CurlPixels& page, const CurlRows& rows,
-                      ColumnBatch& batch) {
-    if (batch.count == 0)
-        return;
-    const int u = page.Height();
-    const int middleSource = static_cast<int>((u + 1) * 0.5);
-    // 64-bit: a swing near the top of the int range reaches far below row 0.
-    int64_t first = rows.bottom;
-    for (size_t i = 0; i < batch.count; ++i)
-        first = std::min(first, int64_t{rows.bottom} - batch.columns[i].swing);
-    first = std::max<int64_t>(first, 0);
-    const int last = std::min(rows.middle, work.Height() - 1);
-    for (int r = static_cast<int>(std::min<int64_t>(first, last + int64_t{1})); r <= last; ++r) {
-        // Neighbouring columns mostly share one swing, and with it the source row.
-        int swingOfRow = -1;
-        int s = 0;
-        for (size_t i = 0; i < batch.count; ++i) {
-            const SwungColumn& col = batch.columns[i];
-            if (r < int64_t{rows.bottom} - col.swing)
-                continue;
-            if (col.swing != swingOfRow) {
-                swingOfRow = col.swing;
-                s = static_cast<int>((r - rows.middle) / col.stretch + middleSource + 0.5);
-            }
-            if (s >= 0 && s < u)
-                DrawSwungPixel(work, page, r, s, col);
-        }
-    }
-    batch.count = 0;
+    return static_cast<uint32_t>(b / count) | static_cast<uint32_t>(g / count) << 8 |
+           static_cast<uint32_t>(r / count) << 16;
 }
 
 inline uint8_t AddClamped(uint8_t value, int delta) {
@@ -163,107 +114,276 @@ CurlPixels CurlPixels::ReadOnly(const QImage& image) {
     return view;
 }
 
+CurlRunDivisor CurlRunDivisor::For(int length) {
+    // m is 2^(16 + l) / length rounded down, plus one, where 2^l is the least power of two not
+    // below the length: m × length then exceeds 2^(16 + l) by at most 2^l, which keeps
+    // (sum × m) >> (16 + l) on the quotient for every sum below 2^16.
+    CurlRunDivisor divisor;
+    const int l = std::bit_width(static_cast<unsigned>(std::max(length, 1) - 1));
+    divisor.shift = 16 + l;
+    divisor.multiplier = static_cast<uint32_t>(
+        (uint64_t{1} << divisor.shift) / static_cast<unsigned>(std::max(length, 1)) + 1);
+    return divisor;
+}
+
 double CurlSineFactor(int turnWidth) {
     // The constants are the turn's own (its pi is 3.14259265, and 5/13 of it spans the page),
     // kept so that frames match the shipped parameter files' look.
     return turnWidth > 0 ? 3.14259265 / turnWidth * 0.3846153846153846 : 0.0;
 }
 
-int DrawCurledPage(const CurlPixels& work, const CurlPixels& page, int turnWidth, int swing) {
-    if (work.IsNull() || page.IsNull())
-        return 0;
+void CurlFrame::Prepare(const CurlPixels& work, const CurlPixels& background,
+                        const CurlPixels& page, int turnWidth, int swing, const CurlLight* light,
+                        const CurlShadow* shadow) {
+    m_bands = 0;
+    m_columns.clear();
+    m_lastSwing = 0;
+    m_lightOn = false;
+    m_shadowOn = false;
+    if (work.IsNull() || page.IsNull() || background.Width() != work.Width() ||
+        background.Height() != work.Height())
+        return;
+    m_work = work;
+    m_background = background;
+    m_page = page;
     // A width beyond the page would read past its rows.
     turnWidth = std::clamp(turnWidth, 0, std::min(page.Width(), work.Width()));
-    const CurlRows rows = PlacePage(work.Height(), page.Height());
-    CopyFlatPage(work, page, turnWidth, rows);
+    m_turnWidth = turnWidth;
+    const CurlRows rows = PlaceCurlPage(work.Height(), page.Height());
+    m_bottom = rows.bottom;
+    m_top = rows.top;
+    m_middle = rows.middle;
+    m_bands = (m_middle + kCurlBandRows) / kCurlBandRows;
 
     const double squeeze = static_cast<double>(turnWidth) / page.Width();
     const double k = CurlSineFactor(turnWidth);
-    int lastSwing = 0;
-    ColumnBatch batch;
     for (int c = 2; c < turnWidth; ++c) {
         const int m = static_cast<int>(std::sin(c * k) * swing);
-        lastSwing = m;
+        m_lastSwing = m;
         if (m < 1)
             continue;  // near the spine the page lies flat
-        SwungColumn col{c, m, 1 + 2.0 * m / page.Height(), 0, 0};
+        SwungColumn col{c, m, 1 + 2.0 * m / page.Height(), 0, 0, 0, {}};
         if (c < turnWidth - 1) {
             col.sourceFirst = static_cast<int>(c / squeeze + 0.5);
             col.sourceCount = static_cast<int>((c + 1) / squeeze + 0.5) - col.sourceFirst;
             col.sourceCount = std::min(col.sourceCount, page.Width() - col.sourceFirst);
             if (col.sourceCount <= 0)
                 continue;
+            if (col.sourceCount >= 3 && col.sourceCount <= kMaxCurlPackedRun)
+                col.divisor = CurlRunDivisor::For(col.sourceCount);
         }
-        batch.columns[batch.count++] = col;
-        if (batch.count == kColumnBatch)
-            DrawSwungColumns(work, page, rows, batch);
+        // 64-bit: a swing near the top of the int range reaches far below row 0.
+        col.firstRow = static_cast<int>(std::max<int64_t>(int64_t{m_bottom} - m, 0));
+        m_columns.push_back(col);
     }
-    DrawSwungColumns(work, page, rows, batch);
-    return lastSwing;
-}
 
-void DrawLightBand(const CurlPixels& work, const CurlLight& light, int pageHeight, int turnWidth,
-                   int swing, int lastSwing) {
-    if (work.IsNull())
-        return;
-    turnWidth = std::min(turnWidth, work.Width());
-    const CurlRows rows = PlacePage(work.Height(), pageHeight);
-    const double k = CurlSineFactor(turnWidth);
-    // The band follows the swing at its middle column, two rows inside the page. Everything
-    // below is 64-bit: the parameter file's values may lie anywhere in the int range.
-    const double middleColumn = (static_cast<double>(light.left) + light.right) * 0.5;
-    const int64_t bandSwing = static_cast<int64_t>(std::sin(k * middleColumn) * swing - 2);
-    const int64_t topRow = rows.top + bandSwing;
-    const int64_t bottomRow = rows.bottom - bandSwing + 1;
-    if (topRow <= bottomRow - 1)
-        return;
-    // A slant past 2^28 percent is as steep as any: it keeps counter × arc inside 64 bits.
-    const int64_t arc = std::clamp<int64_t>(light.arc, -(int64_t{1} << 28), int64_t{1} << 28);
-    const auto bandStart = [&](int64_t counter) { return counter * arc / 100 + light.left; };
-    // The slant moves the band one way from the first row on: a band that starts right of the
-    // turning page never comes onto it when it slants left, and stays off it when it slants right.
-    if (bandStart(int64_t{lastSwing} - bandSwing) >= turnWidth)
-        return;
-    // Only the rows inside the picture are walked, however far the swing reaches.
-    const int64_t firstRow = std::min<int64_t>(topRow, work.Height() - 1);
-    const int64_t lastRow = std::max<int64_t>(bottomRow, 0);
-    int64_t counter = int64_t{lastSwing} - bandSwing + (topRow - firstRow);
-    for (int64_t r = firstRow; r >= lastRow; --r, ++counter) {
-        const int64_t shift = counter * arc / 100;
-        const int64_t a = shift + light.left;
-        const int64_t b = shift + light.right;
-        if (a >= turnWidth)
-            return;  // the slant only moves the band further right
-        const int64_t end = std::min<int64_t>(b, turnWidth);
-        const int64_t half = (b - a) / 2;
-        const int64_t centre = (a + b) / 2;
-        const int64_t scale = (end - a) / 2;
-        uint8_t* row = work.Row(static_cast<int>(r));
-        for (int64_t c = std::max<int64_t>(a, 0); c < end; ++c) {
-            int64_t t = half - (c > centre ? c - centre : centre - c);
-            if (t > 0)
-                t = scale > 0 ? light.power * t / scale : light.power;
-            t = std::min<int64_t>(t, light.power);
-            if (t != 0)
-                ShiftPixel(row + 4 * c, ChannelDelta(t));
-        }
+    if (light) {
+        // The band follows the swing at its middle column, two rows inside the page. Everything
+        // below is 64-bit: the parameter file's values may lie anywhere in the int range.
+        const double middleColumn = (static_cast<double>(light->left) + light->right) * 0.5;
+        const int64_t bandSwing = static_cast<int64_t>(std::sin(k * middleColumn) * swing - 2);
+        const int64_t topRow = m_top + bandSwing;
+        const int64_t bottomRow = m_bottom - bandSwing + 1;
+        // A slant past 2^28 percent is as steep as any: it keeps counter × arc inside 64 bits.
+        m_lightArc = std::clamp<int64_t>(light->arc, -(int64_t{1} << 28), int64_t{1} << 28);
+        m_light = *light;
+        // Only the rows inside the picture are walked, however far the swing reaches.
+        m_lightFirstRow = std::min<int64_t>(topRow, work.Height() - 1);
+        m_lightLastRow = std::max<int64_t>(bottomRow, 0);
+        m_lightFirstCounter = int64_t{m_lastSwing} - bandSwing + (topRow - m_lightFirstRow);
+        // The slant moves the band one way from the first row on: a band that starts right of
+        // the turning page never comes onto it when it slants left, and stays off it when it
+        // slants right.
+        const int64_t startOfBand =
+            (int64_t{m_lastSwing} - bandSwing) * m_lightArc / 100 + light->left;
+        m_lightOn = topRow > bottomRow - 1 && startOfBand < turnWidth;
+    }
+    if (shadow) {
+        m_shadow = *shadow;
+        m_shadowOn = true;
     }
 }
 
-void DrawPageShadow(const CurlPixels& work, const CurlShadow& shadow, int turnWidth) {
-    if (work.IsNull())
+void CurlFrame::FreeMemory() {
+    m_columns = {};
+    m_bands = 0;
+}
+
+void CurlFrame::DrawBand(int band) const {
+    if (band < 0 || band >= m_bands)
         return;
-    const int height = work.Height();
-    const int middle = height / 2;
+    const int firstLower = band * kCurlBandRows;
+    const int endLower = std::min(firstLower + kCurlBandRows, m_middle + 1);
+    for (int r = firstLower; r < endLower; ++r) {
+        FillRow(r);
+        const int mirror = m_work.Height() - r;
+        if (r > 0 && mirror != r)
+            FillRow(mirror);
+    }
+    DrawSwungRows(firstLower, endLower);
+    if (m_lightOn)
+        DrawLightRows(firstLower, endLower);
+    if (m_shadowOn)
+        DrawShadowRows(firstLower, endLower);
+}
+
+// The row as the turn starts it: the capture, with the flat turning page over it in the page's
+// rows.
+void CurlFrame::FillRow(int row) const {
+    uint8_t* out = m_work.Row(row);
+    const uint8_t* captured = m_background.Row(row);
+    const size_t rowBytes = 4 * static_cast<size_t>(m_work.Width());
+    if (row >= m_bottom && row < m_top) {
+        const size_t flatBytes = 4 * static_cast<size_t>(m_turnWidth);
+        std::memcpy(out, m_page.Row(row - m_bottom), flatBytes);
+        std::memcpy(out + flatBytes, captured + flatBytes, rowBytes - flatBytes);
+    } else {
+        std::memcpy(out, captured, rowBytes);
+    }
+}
+
+void CurlFrame::DrawSwungRows(int firstLower, int endLower) const {
+    const int height = m_work.Height();
+    const int u = m_page.Height();
+    const int middleSource = static_cast<int>((u + 1) * 0.5);
+    const int last = std::min({m_middle, height - 1, endLower - 1});
+    for (size_t batch = 0; batch < m_columns.size(); batch += kCurlColumnBatch) {
+        const SwungColumn* columns = m_columns.data() + batch;
+        const size_t count = std::min(kCurlColumnBatch, m_columns.size() - batch);
+        int first = m_bottom;
+        for (size_t i = 0; i < count; ++i) first = std::min(first, columns[i].firstRow);
+        for (int r = std::max(first, firstLower); r <= last; ++r) {
+            uint8_t* lowerRow = m_work.Row(r);
+            // Row 0 has no mirror inside the image.
+            uint8_t* upperRow = r > 0 ? m_work.Row(height - r) : nullptr;
+            // Neighbouring columns mostly share one swing, and with it the source row.
+            int swingOfRow = -1;
+            int s = 0;
+            const uint8_t* source = nullptr;      // page row s
+            const uint8_t* sourcePair = nullptr;  // the row above it, or itself at the top
+            const uint8_t* mirror = nullptr;      // page row u - s
+            const uint8_t* mirrorPair = nullptr;  // the row below that
+            for (size_t i = 0; i < count; ++i) {
+                const SwungColumn& col = columns[i];
+                if (r < col.firstRow)
+                    continue;
+                if (col.swing != swingOfRow) {
+                    swingOfRow = col.swing;
+                    s = static_cast<int>((r - m_middle) / col.stretch + middleSource + 0.5);
+                    if (s >= 0 && s < u) {
+                        source = m_page.Row(s);
+                        sourcePair = s + 1 < u ? m_page.Row(s + 1) : source;
+                        mirror = s > 0 ? m_page.Row(u - s) : nullptr;
+                        mirrorPair = s > 0 ? m_page.Row(u - s - 1) : nullptr;
+                    }
+                }
+                if (s < 0 || s >= u)
+                    continue;
+                const ptrdiff_t at = 4 * static_cast<ptrdiff_t>(col.column);
+                StoreCurlColour(lowerRow + at, SwungColour(col, source, sourcePair));
+                if (upperRow && s > 0)
+                    StoreCurlColour(upperRow + at, SwungColour(col, mirror, mirrorPair));
+            }
+        }
+    }
+}
+
+// The colour of a swung column's pixel made from page row `row`: the mean of its source run,
+// or for a single page column the mean of that pixel and the one in `pairRow`.
+uint32_t CurlFrame::SwungColour(const SwungColumn& col, const uint8_t* row,
+                                const uint8_t* pairRow) {
+    const uint8_t* first = row + 4 * static_cast<ptrdiff_t>(col.sourceFirst);
+    switch (col.sourceCount) {
+        case 0:
+            return kCurlEdgeGrey;
+        case 1:
+            return CurlMeanOfTwo(
+                LoadCurlPixel(first),
+                LoadCurlPixel(pairRow + 4 * static_cast<ptrdiff_t>(col.sourceFirst)));
+        case 2:
+            return CurlMeanOfTwo(LoadCurlPixel(first), LoadCurlPixel(first + 4));
+        default:
+            return col.sourceCount <= kMaxCurlPackedRun
+                       ? CurlMeanOfPackedRun(first, col.sourceCount, col.divisor)
+                       : CurlMeanOfLongRun(first, col.sourceCount);
+    }
+}
+
+void CurlFrame::DrawLightRows(int firstLower, int endLower) const {
+    const int height = m_work.Height();
+    // The rows the band owns: its lower rows and their mirrors, from the top down as the band
+    // is drawn.
+    const int upperFirst = std::max(firstLower, 1);
+    for (int lower = endLower - 1; lower >= upperFirst; --lower) {
+        const int row = height - lower;
+        if (row > m_middle)
+            DrawLightRow(row);
+    }
+    for (int row = endLower - 1; row >= firstLower; --row) DrawLightRow(row);
+}
+
+void CurlFrame::DrawLightRow(int row) const {
+    if (row > m_lightFirstRow || row < m_lightLastRow)
+        return;
+    // The band is drawn from its first row down and stops at the first row where its left
+    // column lies at or beyond the turning page's edge. The slant moves it one way only: slanting
+    // right, the rows above a row that starts on the page start on it too; slanting left, no row
+    // starts further right than the band's top row, which Prepare found on the page. So a row
+    // is drawn when it starts on the page itself.
+    const int64_t counter = m_lightFirstCounter + (m_lightFirstRow - row);
+    const int64_t shift = counter * m_lightArc / 100;
+    const int64_t a = shift + m_light.left;
+    const int64_t b = shift + m_light.right;
+    if (a >= m_turnWidth)
+        return;
+    const int64_t end = std::min<int64_t>(b, m_turnWidth);
+    const int64_t half = (b - a) / 2;
+    const int64_t centre = (a + b) / 2;
+    const int64_t scale = (end - a) / 2;
+    // power × t / scale in doubles is the integer quotient as long as power × t stays below
+    // 2^53: the division's rounding is then smaller than the distance to the next whole number.
+    // Every shipped file stays far below; a 64-bit division per pixel cost more than the rest
+    // of the band.
+    const int64_t power = m_light.power;
+    const bool quotientInDouble =
+        (power < 0 ? -power : power) * std::max<int64_t>(half, 0) < (int64_t{1} << 53);
+    const double scaleInDouble = static_cast<double>(scale);
+    uint8_t* pixels = m_work.Row(row);
+    for (int64_t c = std::max<int64_t>(a, 0); c < end; ++c) {
+        int64_t t = half - (c > centre ? c - centre : centre - c);
+        if (t > 0) {
+            if (scale <= 0)
+                t = power;
+            else if (quotientInDouble)
+                t = static_cast<int64_t>(static_cast<double>(power * t) / scaleInDouble);
+            else
+                t = power * t / scale;
+        }
+        t = std::min<int64_t>(t, power);
+        if (t != 0)
+            ShiftPixel(pixels + 4 * c, ChannelDelta(t));
+    }
+}
+
+// Darkens the columns right of the turning page's edge, deepest next to it; the area's last
+// column is never reached.
+void CurlFrame::DrawShadowRows(int firstLower, int endLower) const {
+    const int height = m_work.Height();
     const int end = static_cast<int>(
-        std::min<int64_t>(int64_t{turnWidth} + shadow.width, work.Width() - 1));
-    for (int c = std::max(turnWidth, 0); c < end; ++c) {
-        const int darken = ChannelDelta(int64_t{shadow.power} * (end - c) / 10);
-        for (int r = std::max(shadow.bottom, 0); r <= middle; ++r) {
-            ShiftPixel(work.Pixel(r, c), -darken);
-            const int mirror = height - r;
-            if (r >= shadow.top && mirror != r && mirror < height)
-                ShiftPixel(work.Pixel(mirror, c), -darken);
+        std::min<int64_t>(int64_t{m_turnWidth} + m_shadow.width, m_work.Width() - 1));
+    const int firstColumn = std::max(m_turnWidth, 0);
+    if (firstColumn >= end)
+        return;
+    const int firstRow = std::max({m_shadow.bottom, 0, firstLower});
+    const int lastRow = std::min(m_middle, endLower - 1);
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int mirror = height - r;
+        const bool mirrored = r >= m_shadow.top && mirror != r && mirror < height;
+        for (int c = firstColumn; c < end; ++c) {
+            const int darken = ChannelDelta(int64_t{m_shadow.power} * (end - c) / 10);
+            ShiftPixel(m_work.Pixel(r, c), -darken);
+            if (mirrored)
+                ShiftPixel(m_work.Pixel(mirror, c), -darken);
         }
     }
 }

@@ -4,8 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
+
+// A frame of the album's size (about 1000 × 700) is drawn on up to this many helper threads
+// beside the one that asks for it: with four threads the slowest frame takes a fraction of the
+// 8 ms it may, and more would mostly take cores from the rest of the machine.
+constexpr int kMaxCurlHelpers = 3;
+constexpr int64_t kMinPixelsForHelpers = 200 * 1000;
 
 bool IsCurlFormat(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
@@ -86,15 +93,12 @@ void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, in
 const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
     if (m_background.isNull() || m_page.isNull())
         return nullptr;
-    // Begin made the frame buffer; each frame refills it with one block copy. Should a caller
-    // have kept a copy of an earlier frame, a buffer of our own is made first.
+    // Begin made the frame buffer, and the frame refills every row of it from the capture.
+    // Should a caller have kept a copy of an earlier frame, a buffer of our own is made first.
     if (m_work.size() != m_background.size() || !m_work.isDetached()) {
-        m_work = m_background.copy();
+        m_work = QImage(m_background.size(), QImage::Format_RGB32);
         if (m_work.isNull())
             return nullptr;
-    } else {
-        std::memcpy(m_work.bits(), m_background.constBits(),
-                    static_cast<size_t>(m_background.sizeInBytes()));
     }
     const CurlPixels work(m_work);
     const CurlPixels page = CurlPixels::ReadOnly(m_page);
@@ -102,13 +106,27 @@ const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
     // the page does not have.
     const int turnWidth =
         std::clamp(static_cast<int>(turningPage.Width()), 0, std::min(page.Width(), work.Width()));
-    const int lastSwing = DrawCurledPage(work, page, turnWidth, m_swing);
-    if (m_light)
-        DrawLightBand(work, {m_lightLeft, m_lightRight, m_lightPower, lightArc}, page.Height(),
-                      turnWidth, m_swing, lastSwing);
-    if (shadow)
-        DrawPageShadow(work, {shadowWidth, shadowPower, shadowBottom, shadowTop}, turnWidth);
+    const CurlLight light{m_lightLeft, m_lightRight, m_lightPower, lightArc};
+    const CurlShadow shade{shadowWidth, shadowPower, shadowBottom, shadowTop};
+    m_frame.Prepare(work, CurlPixels::ReadOnly(m_background), page, turnWidth, m_swing,
+                    m_light ? &light : nullptr, shadow ? &shade : nullptr);
+    m_workers.Run(m_frame.BandCount(), HelpersFor(m_work),
+                  [this](int band) { m_frame.DrawBand(band); });
     return &m_work;
+}
+
+int CPageTurnRenderer::HelpersFor(const QImage& frame) const {
+    if (m_helpers >= 0)
+        return m_helpers;
+    // Small frames (the page preview's) take less than waking a thread is worth.
+    if (static_cast<int64_t>(frame.width()) * frame.height() < kMinPixelsForHelpers)
+        return 0;
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, kMaxCurlHelpers);
+}
+
+void CPageTurnRenderer::SetHelperThreads(int helpers) {
+    m_helpers = std::max(helpers, -1);
 }
 
 const QImage* CPageTurnRenderer::Finish(TurnDirection direction) {
@@ -130,4 +148,6 @@ const QImage* CPageTurnRenderer::Finish(TurnDirection direction) {
 void CPageTurnRenderer::FreeBuffers() {
     m_background = QImage();
     m_work = QImage();
+    m_frame.FreeMemory();
+    m_workers.Stop();
 }

@@ -9,6 +9,7 @@
 // frame is refilled in place, so no frame allocates, and the buffers stay from one turn to the
 // next of the same size. Drawing the frames, pacing and the flip parameters are the caller's.
 
+#include "albumview/CurlBandWorkers.h"
 #include "albumview/PageCurl.h"
 #include "platform/wintypes.h"
 
@@ -53,8 +54,14 @@ public:
     // with the turning page pasted whole at its place. Null before a successful Begin.
     const QImage* Finish(TurnDirection direction);
 
-    // Gives back the buffers the turns keep (when the album is left); the next Begin makes them.
+    // Gives back the buffers and helper threads the turns keep (when the album is left); the
+    // next Begin and DrawFrame make them.
     void FreeBuffers();
+
+    // How many helper threads draw the bands of a frame beside the calling thread: -1 (the
+    // default) leaves it to the frame's size and the machine's cores, 0 draws on the calling
+    // thread alone. The frames are the same either way.
+    void SetHelperThreads(int helpers);
 
     // The captured area (screen coordinates) of the turn that Begin started.
     const RECT& Area() const { return m_area; }
@@ -68,6 +75,8 @@ public:
     int lightArc;      // slant of the light band: percent of a column per row
 
 private:
+    int HelpersFor(const QImage& frame) const;
+
     int m_light = 0;
     int m_lightLeft = 100;
     int m_lightRight = 200;
@@ -77,4 +86,7 @@ private:
     QImage m_background;
     QImage m_work;
     QImage m_page;  // shares the caller's pixels unless they had to be made 32-bit
+    int m_helpers = -1;
+    CurlFrame m_frame;
+    CurlBandWorkers m_workers;
 };

@@ -120,7 +120,8 @@ TEST(PageTurnRenderer, SwungColumnShowsPageUprightSqueezedAndMirrored) {
             const QRgb lower = At(*frame, r, column), upper = At(*frame, kAreaHeight - r, column);
             if (qRed(lower) != 0 || qRed(upper) != 0)
                 continue;  // not the page's gradient (its edge, or outside the swing)
-            ASSERT_EQ(qBlue(lower) + qBlue(upper), 2 * kPageHeight) << "column " << column << " row " << r;
+            ASSERT_EQ(qBlue(lower) + qBlue(upper), 2 * kPageHeight)
+                << "column " << column << " row " << r;
             ++compared;
         }
         EXPECT_GT(compared, kPageHeight / 3) << "column " << column;
@@ -284,6 +285,38 @@ TEST(PageTurnRenderer, BuffersStayForTheNextTurnUnlessTheSizeChanges) {
     turn(narrower);
     turn(Area());
     EXPECT_EQ(renderer.Finish(TurnDirection::Forward)->size(), QSize(kPageWidth, kAreaHeight));
+}
+
+// Helper threads draw the same frames as the calling thread alone, turn after turn: across
+// FreeBuffers (the album left and opened again), an area of another size (a resized window) and
+// a caller keeping a copy of a frame (which makes the next frame a buffer of its own).
+TEST(PageTurnRenderer, HelperThreadsDrawTheSameFramesTurnAfterTurn) {
+    ScenePictures scene;
+    scene.page = GradientPage();
+    const auto frame = [&](CPageTurnRenderer& renderer, const RECT& area, int fold) {
+        renderer.Init();
+        EXPECT_TRUE(renderer.Begin(scene.screen, area, &scene.page, kSwing, &scene.under,
+                                   QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, kSwing)));
+        renderer.SetLighting(1, 30, 110, 60);
+        renderer.lightArc = 12;
+        const QImage* drawn = renderer.DrawFrame(Turning(fold));
+        return drawn ? *drawn : QImage();
+    };
+    CPageTurnRenderer alone, shared;
+    alone.SetHelperThreads(0);
+    shared.SetHelperThreads(3);
+    const RECT narrower{10, 5, 10 + kPageWidth - 40, 5 + kAreaHeight - 10};
+    for (const RECT& area : {Area(), narrower, Area()}) {
+        for (const int fold : {5, 100, 170}) {
+            const QImage expected = frame(alone, area, fold);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_EQ(frame(shared, area, fold), expected) << "fold " << fold;
+        }
+        ASSERT_NE(shared.Finish(TurnDirection::Forward), nullptr);
+        shared.FreeBuffers();
+        EXPECT_EQ(shared.DrawFrame(Turning(100)), nullptr);
+        EXPECT_EQ(shared.Finish(TurnDirection::Forward), nullptr);
+    }
 }
 
 // A page of another depth is taken as 32 bits; no page means no turn.
