@@ -1,6 +1,15 @@
 #include "albumview/CurlBandWorkers.h"
 
+#include <chrono>
 #include <system_error>
+
+namespace {
+
+// How long the caller spins for the helpers' last bands before it sleeps on them: several
+// bands' time, a small part of a frame's.
+constexpr std::chrono::microseconds kCurlSpinWait{500};
+
+}  // namespace
 
 void CurlBandWorkers::StartHelpers(int helpers) {
     // Starting is only done while no frame is open, so a new helper never meets half a frame.
@@ -33,10 +42,20 @@ void CurlBandWorkers::Run(int bands, int helpers, const std::function<void(int)>
     m_wake.notify_all();
     for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < bands;) draw(band);
     // Every band is taken. Closing the frame keeps late helpers out of it; the ones inside
-    // finish the bands they took. Their pixels are seen here through the mutex.
+    // finish the bands they took, which takes about as long as drawing one band. That short a
+    // wait is spun out: a thread that went to sleep on it can take a millisecond and more to be
+    // woken where the processors are virtual. Their pixels are seen here through the acquiring
+    // load or the mutex.
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = false;
+    }
+    const auto spinUntil = std::chrono::steady_clock::now() + kCurlSpinWait;
+    while (m_busy.load(std::memory_order_acquire) != 0 &&
+           std::chrono::steady_clock::now() < spinUntil)
+        std::this_thread::yield();
     std::unique_lock lock(m_mutex);
-    m_open = false;
-    m_left.wait(lock, [this] { return m_busy == 0; });
+    m_left.wait(lock, [this] { return m_busy.load(std::memory_order_relaxed) == 0; });
     m_draw = nullptr;
 }
 
@@ -48,13 +67,13 @@ void CurlBandWorkers::Help() {
         if (m_stop)
             return;
         seen = m_frame;
-        ++m_busy;
+        m_busy.fetch_add(1, std::memory_order_relaxed);
         const std::function<void(int)>& draw = *m_draw;
         const int bands = m_bands;
         lock.unlock();
         for (int band; (band = m_next.fetch_add(1, std::memory_order_relaxed)) < bands;) draw(band);
         lock.lock();
-        if (--m_busy == 0)
+        if (m_busy.fetch_sub(1, std::memory_order_acq_rel) == 1)
             m_left.notify_one();
     }
 }

@@ -42,7 +42,9 @@ private:
     unsigned m_frame = 0;  // counts the Runs, so that a helper joins each at most once
     bool m_open = false;   // a helper may still join the current frame
     bool m_stop = false;
-    int m_busy = 0;  // helpers inside the current frame
+    // Helpers inside the current frame; changed under m_mutex, read without it by the caller
+    // waiting for the last band.
+    std::atomic<int> m_busy{0};
     const std::function<void(int)>* m_draw = nullptr;
     int m_bands = 0;
     // The next band nobody has taken yet.

@@ -4,11 +4,13 @@
 //
 // BM_TurnFrames computes every frame of one turn and reports the mean and the slowest frame
 // (mean_frame_ms, max_frame_ms): a 60 Hz display leaves 16.7 ms a frame, and a frame must take
-// under half of that (8 ms). The slowest frame's processor time (max_frame_cpu_ms) beside it
-// tells a frame that computed long from one whose thread was kept waiting by a busy machine. BM_WholeTurn runs the turn through the engine, timer and painting
-// included, from its first frame (the command's building of the new page comes before the turn)
-// to its end, and reports that time beside the time its flip file asks for (frames times the
-// frame period) and the deviation in percent, which must stay within 5.
+// under half of that (8 ms). The slowest frame's processor time (max_frame_cpu_ms, every thread
+// of the process, so the renderer's helper threads count) beside it tells a frame that computed
+// long from one that was kept waiting by a busy machine: with the helpers it is up to four times
+// the frame's own time when nothing waited. BM_WholeTurn runs the turn through the engine, timer
+// and painting included, from its first frame (the command's building of the new page comes before
+// the turn) to its end, and reports that time beside the time its flip file asks for (frames times
+// the frame period) and the deviation in percent, which must stay within 5.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
@@ -46,8 +48,7 @@ namespace {
 std::string FlipFile(int effect, int speed) {
     datagen::DataSet set;
     datagen::AddFlipFiles(set);
-    const std::string entry =
-        "flip/qiv" + std::to_string(effect) + std::to_string(speed) + "1.ini";
+    const std::string entry = "flip/qiv" + std::to_string(effect) + std::to_string(speed) + "1.ini";
     const std::string path = bench::RunScratch().Path() + "/qiv" + std::to_string(effect) +
                              std::to_string(speed) + "1.ini";
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -90,9 +91,9 @@ public:
     int SkinLeft() const override { return 0; }
 };
 
-double ThreadCpuMs() {
+double ProcessCpuMs() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -131,14 +132,14 @@ void BM_TurnFrames(benchmark::State& state) {
         ApplyFlipParameters(renderer, p, true);
         for (int i = 0; i < p.total; ++i) {
             QElapsedTimer clock;
-            const double cpuStart = ThreadCpuMs();
+            const double cpuStart = ProcessCpuMs();
             clock.start();
-            benchmark::DoNotOptimize(
-                renderer.DrawFrame(TurningPageRect(areas.animated, p.folds[static_cast<size_t>(i)])));
+            benchmark::DoNotOptimize(renderer.DrawFrame(
+                TurningPageRect(areas.animated, p.folds[static_cast<size_t>(i)])));
             const double ms = clock.nsecsElapsed() / 1e6;
             if (ms > slowest) {
                 slowest = ms;
-                slowestCpu = ThreadCpuMs() - cpuStart;
+                slowestCpu = ProcessCpuMs() - cpuStart;
             }
             sum += ms;
             ++frames;
