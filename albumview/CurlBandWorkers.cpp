@@ -27,7 +27,7 @@ void CurlBandWorkers::Run(int bands, int helpers, const std::function<void(int)>
         return;
     if (helpers > 0 && bands > 1)
         StartHelpers(helpers);
-    if (m_threads.empty() || bands == 1) {
+    if (helpers <= 0 || m_threads.empty() || bands == 1) {
         for (int band = 0; band < bands; ++band) draw(band);
         return;
     }

@@ -20,8 +20,10 @@ public:
     CurlBandWorkers& operator=(const CurlBandWorkers&) = delete;
 
     // Calls draw(band) once for each band in [0, bands) and returns when all are drawn: the
-    // calling thread draws too, and up to `helpers` helper threads take bands beside it. Where no
-    // helper can be started the calling thread draws them all. Not for several callers at once.
+    // calling thread draws too, and with `helpers` above 0 the helper threads take bands beside
+    // it: `helpers` of them are started when first wanted, and any started for an earlier Run
+    // join as well. With none wanted, or none to be had, the calling thread draws them all. Not
+    // for several callers at once.
     void Run(int bands, int helpers, const std::function<void(int)>& draw);
 
     // Ends the helper threads; a later Run starts them again.

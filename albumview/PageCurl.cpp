@@ -76,19 +76,19 @@ uint32_t CurlMeanOfLongRun(const uint8_t* first, int count) {
            static_cast<uint32_t>(r / count) << 16;
 }
 
-inline uint8_t AddClamped(uint8_t value, int delta) {
+inline uint8_t CurlAddClamped(uint8_t value, int delta) {
     return static_cast<uint8_t>(std::clamp(value + delta, 0, 255));
 }
 
 // A brightening or darkening beyond a whole channel does no more than a whole channel.
-inline int ChannelDelta(int64_t delta) {
+inline int CurlChannelDelta(int64_t delta) {
     return static_cast<int>(std::clamp<int64_t>(delta, -255, 255));
 }
 
-inline void ShiftPixel(uint8_t* pixel, int delta) {
-    pixel[0] = AddClamped(pixel[0], delta);
-    pixel[1] = AddClamped(pixel[1], delta);
-    pixel[2] = AddClamped(pixel[2], delta);
+inline void ShiftCurlPixel(uint8_t* pixel, int delta) {
+    pixel[0] = CurlAddClamped(pixel[0], delta);
+    pixel[1] = CurlAddClamped(pixel[1], delta);
+    pixel[2] = CurlAddClamped(pixel[2], delta);
 }
 
 }  // namespace
@@ -361,7 +361,7 @@ void CurlFrame::DrawLightRow(int row) const {
         }
         t = std::min<int64_t>(t, power);
         if (t != 0)
-            ShiftPixel(pixels + 4 * c, ChannelDelta(t));
+            ShiftCurlPixel(pixels + 4 * c, CurlChannelDelta(t));
     }
 }
 
@@ -380,10 +380,10 @@ void CurlFrame::DrawShadowRows(int firstLower, int endLower) const {
         const int mirror = height - r;
         const bool mirrored = r >= m_shadow.top && mirror != r && mirror < height;
         for (int c = firstColumn; c < end; ++c) {
-            const int darken = ChannelDelta(int64_t{m_shadow.power} * (end - c) / 10);
-            ShiftPixel(m_work.Pixel(r, c), -darken);
+            const int darken = CurlChannelDelta(int64_t{m_shadow.power} * (end - c) / 10);
+            ShiftCurlPixel(m_work.Pixel(r, c), -darken);
             if (mirrored)
-                ShiftPixel(m_work.Pixel(mirror, c), -darken);
+                ShiftCurlPixel(m_work.Pixel(mirror, c), -darken);
         }
     }
 }

@@ -12,7 +12,7 @@ namespace {
 // beside the one that asks for it: with four threads the slowest frame takes a fraction of the
 // 8 ms it may, and more would mostly take cores from the rest of the machine.
 constexpr int kMaxCurlHelpers = 3;
-constexpr int64_t kMinPixelsForHelpers = 200 * 1000;
+constexpr int64_t kMinCurlPixelsForHelpers = 200 * 1000;
 
 bool IsCurlFormat(const QImage& image) {
     return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
@@ -119,7 +119,7 @@ int CPageTurnRenderer::HelpersFor(const QImage& frame) const {
     if (m_helpers >= 0)
         return m_helpers;
     // Small frames (the page preview's) take less than waking a thread is worth.
-    if (static_cast<int64_t>(frame.width()) * frame.height() < kMinPixelsForHelpers)
+    if (static_cast<int64_t>(frame.width()) * frame.height() < kMinCurlPixelsForHelpers)
         return 0;
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores - 1, 0, kMaxCurlHelpers);

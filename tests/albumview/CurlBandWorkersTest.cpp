@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -17,8 +18,10 @@ struct BandLog {
     std::mutex mutex;
     std::set<std::thread::id> threads;
 
-    std::function<void(int)> Drawer() {
-        return [this](int band) {
+    // Each band takes `pause`, long enough for any helper that is to join to wake.
+    std::function<void(int)> Drawer(std::chrono::microseconds pause = {}) {
+        return [this, pause](int band) {
+            std::this_thread::sleep_for(pause);
             times[static_cast<size_t>(band)].fetch_add(1);
             std::lock_guard lock(mutex);
             threads.insert(std::this_thread::get_id());
@@ -61,17 +64,23 @@ TEST(CurlBandWorkers, HelpersDrawBesideTheCaller) {
     EXPECT_EQ(log.threads.size(), 2u);
 }
 
-// No helpers wanted, a single band or no band: everything is drawn on the calling thread.
+// No helpers wanted (even with helpers started for an earlier frame), a single band or no
+// band: everything is drawn on the calling thread.
 TEST(CurlBandWorkers, CallerAloneWhenNoHelperIsWanted) {
     CurlBandWorkers workers;
-    for (const auto& [bands, helpers] : {std::pair{8, 0}, std::pair{1, 3}, std::pair{0, 3}}) {
-        BandLog log(bands);
-        workers.Run(bands, helpers, log.Drawer());
-        EXPECT_TRUE(log.EachBandOnce());
-        EXPECT_TRUE(log.threads.empty() || (log.threads.size() == 1 &&
-                                            *log.threads.begin() == std::this_thread::get_id()));
+    for (const int started : {0, 2}) {
+        BandLog earlier(16);
+        workers.Run(16, started, earlier.Drawer());
+        EXPECT_EQ(workers.Helpers(), started);
+        for (const auto& [bands, helpers] : {std::pair{8, 0}, std::pair{1, 3}, std::pair{0, 3}}) {
+            BandLog log(bands);
+            workers.Run(bands, helpers, log.Drawer(std::chrono::milliseconds(2)));
+            EXPECT_TRUE(log.EachBandOnce());
+            EXPECT_TRUE(log.threads.empty() || (log.threads.size() == 1 &&
+                                                *log.threads.begin() == std::this_thread::get_id()))
+                << bands << " bands, " << helpers << " helpers wanted, " << started << " started";
+        }
     }
-    EXPECT_EQ(workers.Helpers(), 0);
 }
 
 // Stopping ends the helpers; the next Run starts them again, and stopping twice is harmless.

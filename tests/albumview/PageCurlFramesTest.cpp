@@ -18,7 +18,7 @@ using namespace curltest;
 namespace {
 
 // Every byte of the frame, the unused fourth one included.
-uint64_t Checksum(const QImage& frame) {
+uint64_t FrameChecksum(const QImage& frame) {
     uint64_t hash = 14695981039346656037ull;  // FNV-1a
     const uchar* bytes = frame.constBits();
     for (qsizetype i = 0; i < frame.sizeInBytes(); ++i) {
@@ -29,7 +29,7 @@ uint64_t Checksum(const QImage& frame) {
 }
 
 // Grain on every pixel, so that every mean of page pixels and every rounding shows.
-QImage Grained(int width, int height, uint32_t seed) {
+QImage GrainedPicture(int width, int height, uint32_t seed) {
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -50,7 +50,7 @@ struct PinnedFrame {
     uint64_t checksum;
 };
 
-std::string Hex(uint64_t value) {
+std::string ChecksumText(uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016llx", static_cast<unsigned long long>(value));
     return text;
@@ -59,9 +59,9 @@ std::string Hex(uint64_t value) {
 // The small scene with the strong effect's shading: swung columns, light band and shadow,
 // drawn on the calling thread alone and shared with helper threads.
 TEST(PageCurlFrames, SmallTurnMatchesItsChecksums) {
-    const QImage screen = Grained(260, 170, 1);
-    const QImage page = Grained(kPageWidth, kPageHeight, 2);
-    const QImage under = Grained(kPageWidth, kPageHeight, 3);
+    const QImage screen = GrainedPicture(260, 170, 1);
+    const QImage page = GrainedPicture(kPageWidth, kPageHeight, 2);
+    const QImage under = GrainedPicture(kPageWidth, kPageHeight, 3);
     const PinnedFrame frames[] = {
         {"ForwardFlat", TurnDirection::Forward, 0, {30, 110, 72, 14}, 0x66fbd4af9376011b},
         {"ForwardStart", TurnDirection::Forward, 7, {30, 110, 72, 14}, 0x021ca68ee422a4bc},
@@ -99,7 +99,8 @@ TEST(PageCurlFrames, SmallTurnMatchesItsChecksums) {
             renderer.lightArc = pinned.light.arc;
             const QImage* frame = renderer.DrawFrame(Turning(pinned.fold));
             ASSERT_NE(frame, nullptr) << pinned.name;
-            EXPECT_EQ(Hex(Checksum(*frame)), Hex(pinned.checksum)) << pinned.name;
+            EXPECT_EQ(ChecksumText(FrameChecksum(*frame)), ChecksumText(pinned.checksum))
+                << pinned.name;
         }
 }
 
@@ -108,9 +109,9 @@ TEST(PageCurlFrames, SmallTurnMatchesItsChecksums) {
 // the machine gives it and without.
 TEST(PageCurlFrames, AlbumSizedTurnMatchesItsChecksums) {
     constexpr int kWidth = 978, kHeight = 674, kBigSwing = 60;
-    const QImage screen = Grained(1008, 900, 4);
-    const QImage page = Grained(kWidth, kHeight, 5);
-    const QImage under = Grained(kWidth, kHeight, 6);
+    const QImage screen = GrainedPicture(1008, 900, 4);
+    const QImage page = GrainedPicture(kWidth, kHeight, 5);
+    const QImage under = GrainedPicture(kWidth, kHeight, 6);
     const RECT area{15, 20, 15 + kWidth, 20 + kHeight + 2 * kBigSwing};
     const int folds[] = {36, 312, 561, 759, 886, 930};
     const uint64_t forward[] = {0xc92918ebf94edf5e, 0x8b343dca5a0706a5, 0x11bd833609289d3a,
@@ -140,7 +141,7 @@ TEST(PageCurlFrames, AlbumSizedTurnMatchesItsChecksums) {
                 ASSERT_NE(frame, nullptr);
                 const uint64_t expected =
                     direction == TurnDirection::Forward ? forward[i] : backward[i];
-                EXPECT_EQ(Hex(Checksum(*frame)), Hex(expected))
+                EXPECT_EQ(ChecksumText(FrameChecksum(*frame)), ChecksumText(expected))
                     << (direction == TurnDirection::Forward ? "forward" : "backward") << " fold "
                     << folds[i];
             }
