@@ -12,6 +12,8 @@
 
 #include <string>
 
+class CBookStage;
+
 class IAlbumFrame {
 public:
     virtual ~IAlbumFrame() = default;
@@ -31,9 +33,12 @@ public:
         (void)show;
         (void)color;
     }
+    // Where the book stands (the album window, or the view inside it while the backdrop is
+    // painted round the book); null where the view's own window is the book.
+    virtual CBookStage* BookStage() { return nullptr; }
 
     // The window outline: 1 with the header band, 0 without. UpdateFrameRegion sizes and places
-    // the window to `screenRect` (adjusted to the sizes the frame allows) and cuts that outline.
+    // the book to `screenRect` (adjusted to the sizes the frame allows) and cuts that outline.
     virtual int RegionForm() const { return 1; }
     virtual void UpdateFrameRegion(int form, RECT& screenRect) {
         (void)form;

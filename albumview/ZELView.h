@@ -171,6 +171,8 @@ public:
 
     // The client size the size toggle moves to, from the screen width.
     void ToggleSize(int screenWidth);
+    // The backdrop is painted round the book: the view stands inside a full-screen window.
+    bool IsBookPainted() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -203,6 +205,12 @@ private:
     void BeginDrag(DragMode mode, QPoint globalPos);
     void EndDrag(QPoint globalPos);
     QRect ScreenRect() const;
+    // Moves the book (the window, or this view inside the painted backdrop) to a new top-left
+    // corner on the screen.
+    void MoveBookTo(QPoint screenTopLeft);
+    // The drag outline over `screenRect`: above the desktop, or inside the painted backdrop's
+    // window, where a window system that places no windows of ours still shows it.
+    void ShowDragOutline(const QRect& screenRect);
     void ShowPhotoPage(int index);
     void ShowCurrentPage();
     void RemoveAllObjects();
@@ -240,7 +248,7 @@ private:
     QRect m_dragRect;
     QPoint m_pressPoint;
     QPoint m_lastPoint;
-    QRubberBand* m_outline = nullptr;
+    QPointer<QRubberBand> m_outline;
 
     bool m_bTipCreated = false;
     bool m_bTipActive = false;

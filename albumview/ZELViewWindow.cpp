@@ -1,6 +1,8 @@
-// The album view's window handling: clicks and keys on the page, moving and resizing the
-// frameless window with the mouse, the cursors, the size toggle and the window-shape poll.
+// The album view's window handling: clicks and keys on the page, moving and resizing the book
+// with the mouse (the frameless window, or the book inside the backdrop painted round it), the
+// cursors, the size toggle and the window-shape poll.
 
+#include "albumview/BookStage.h"
 #include "albumview/PageGeometry.h"
 #include "albumview/PageTool.h"
 #include "albumview/ZELView.h"
@@ -63,12 +65,23 @@ void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
     m_dragRect = ScreenRect();
     m_lastPoint = globalPos;
     setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(mode)));
-    // The outline shows where the window goes; the window follows on release.
-    if (!m_outline)
-        m_outline = new QRubberBand(QRubberBand::Rectangle, nullptr);
-    m_outline->setGeometry(m_dragRect);
-    m_outline->show();
+    // The outline shows where the book goes; the book follows on release.
+    ShowDragOutline(m_dragRect);
     grabMouse();
+}
+
+void CZELView::ShowDragOutline(const QRect& screenRect) {
+    QWidget* backdrop = IsBookPainted() ? window() : nullptr;
+    if (m_outline && m_outline->parentWidget() != backdrop)
+        delete m_outline.data();
+    if (!m_outline)
+        m_outline = new QRubberBand(QRubberBand::Rectangle, backdrop);
+    if (backdrop)
+        m_outline->setGeometry(QRect(backdrop->mapFromGlobal(screenRect.topLeft()), screenRect.size()));
+    else
+        m_outline->setGeometry(screenRect);
+    m_outline->show();
+    m_outline->raise();
 }
 
 void CZELView::mouseMoveEvent(QMouseEvent* event) {
@@ -91,8 +104,7 @@ void CZELView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = global - m_lastPoint;
     m_dragRect = ToQRect(ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y()));
     m_lastPoint = global;
-    if (m_outline)
-        m_outline->setGeometry(m_dragRect.normalized());
+    ShowDragOutline(m_dragRect.normalized());
 }
 
 void CZELView::mouseReleaseEvent(QMouseEvent* event) {
@@ -124,28 +136,37 @@ void CZELView::EndDrag(QPoint globalPos) {
         m_outline->hide();
     const QPoint delta = globalPos - m_lastPoint;
     RECT rect = ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y());
-    QWidget* frame = window();
-    // The view fills the frame: its rectangle on screen is the frame's.
-    const QPoint offset = frame->pos() - ScreenRect().topLeft();
+    // The frame sizes the book to what its size rule allows.
     if (m_dragMode != DragMode::Move) {
-        RECT frameRect{rect.left + offset.x(), rect.top + offset.y(), rect.right + offset.x(),
-                       rect.bottom + offset.y()};
-        m_frame->UpdateFrameRegion(1, frameRect);
-        rect = RECT{frameRect.left - offset.x(), frameRect.top - offset.y(),
-                    frameRect.right - offset.x(), frameRect.bottom - offset.y()};
+        m_frame->UpdateFrameRegion(1, rect);
         Relayout();
     }
-    QPoint target(rect.left + offset.x(), rect.top + offset.y());
-    if (const QScreen* screen = frame->screen()) {
-        const RECT windowRect{target.x(), target.y(), target.x() + frame->width(),
-                              target.y() + frame->height()};
-        target = m_style.wholeWindowOnScreen ? KeepWholeOnScreen(windowRect, ToRECT(screen->geometry()))
-                                             : KeepOnScreen(windowRect, ToRECT(screen->geometry()));
+    QPoint target(rect.left, rect.top);
+    if (const QScreen* screen = window()->screen()) {
+        const RECT bookRect{target.x(), target.y(), target.x() + rect.Width(),
+                            target.y() + rect.Height()};
+        target = m_style.wholeWindowOnScreen ? KeepWholeOnScreen(bookRect, ToRECT(screen->geometry()))
+                                             : KeepOnScreen(bookRect, ToRECT(screen->geometry()));
     }
-    frame->move(target);
+    MoveBookTo(target);
     update();
     m_dragMode = DragMode::None;
     UpdateCursor(mapFromGlobal(QCursor::pos()));
+}
+
+bool CZELView::IsBookPainted() const {
+    const CBookStage* stage = m_frame->BookStage();
+    return stage && stage->IsPainted();
+}
+
+void CZELView::MoveBookTo(QPoint screenTopLeft) {
+    if (CBookStage* stage = m_frame->BookStage()) {
+        stage->MoveTo(screenTopLeft);
+        return;
+    }
+    // The view is its window's whole inside; move() places the window's outer corner.
+    QWidget* frame = window();
+    frame->move(screenTopLeft + (frame->pos() - ScreenRect().topLeft()));
 }
 
 void CZELView::UpdateCursor(QPoint pos) {
@@ -185,22 +206,21 @@ void CZELView::OnShapePoll() {
     const bool inLower = lower.contains(QCursor::pos());
     const int form = m_frame->RegionForm();
     if ((form == 0 && !inLower) || (form == 1 && inLower)) {
-        const QRect frame = window()->geometry();
-        RECT rect = ToRECT(frame);
+        RECT rect = ToRECT(ScreenRect());
         m_frame->UpdateFrameRegion(inLower ? 0 : 1, rect);
     }
 }
 
 void CZELView::ToggleSize(int screenWidth) {
     const QSize next = m_frame->SizeToggleTarget(screenWidth, width());
-    QWidget* frame = window();
-    RECT rect{frame->x(), frame->y(), frame->x() + next.width(), frame->y() + next.height()};
+    const QPoint at = ScreenRect().topLeft();
+    RECT rect{at.x(), at.y(), at.x() + next.width(), at.y() + next.height()};
     m_frame->UpdateFrameRegion(1, rect);
     if (m_style.centreAfterSizeToggle) {
-        if (const QScreen* screen = frame->screen()) {
-            QRect centred(QPoint(0, 0), frame->size());
+        if (const QScreen* screen = window()->screen()) {
+            QRect centred(QPoint(0, 0), QSize(rect.Width(), rect.Height()));
             centred.moveCenter(screen->geometry().center());
-            frame->move(centred.topLeft());
+            MoveBookTo(centred.topLeft());
         }
     }
     m_dragRect = ScreenRect();

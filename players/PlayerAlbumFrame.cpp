@@ -28,6 +28,8 @@ COLORREF CPlayerAlbumFrame::BackdropColor() const { return m_frame.GetBackdropCo
 
 void CPlayerAlbumFrame::ShowBackdrop(bool show, COLORREF color) { m_frame.ShowBackdrop(show, color); }
 
+CBookStage* CPlayerAlbumFrame::BookStage() { return &m_frame.BookStage(); }
+
 int CPlayerAlbumFrame::RegionForm() const { return m_frame.RegionForm(); }
 
 void CPlayerAlbumFrame::UpdateFrameRegion(int form, RECT& screenRect) {

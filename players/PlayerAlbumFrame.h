@@ -21,6 +21,7 @@ public:
     bool BackdropMode() const override;
     COLORREF BackdropColor() const override;
     void ShowBackdrop(bool show, COLORREF color) override;
+    CBookStage* BookStage() override;
     int RegionForm() const override;
     void UpdateFrameRegion(int form, RECT& screenRect) override;
     AlbumWindowStyle WindowStyle() const override;

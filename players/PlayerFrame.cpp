@@ -198,15 +198,7 @@ void CMainFrame::SetBackdrop(bool on, COLORREF color) {
 }
 
 void CMainFrame::ShowBackdrop(bool show, COLORREF color) {
-    auto* backdrop = dynamic_cast<CAlbumBackdropWnd*>(m_backdrop);
-    if (!backdrop)
-        return;
-    backdrop->ShowFullScreen(show, color);
-    if (show) {
-        // The album stays above its backdrop and keeps the keyboard.
-        raise();
-        activateWindow();
-    }
+    m_bookStage.ShowBackdrop(show, color, dynamic_cast<CAlbumBackdropWnd*>(m_backdrop));
 }
 
 std::string CMainFrame::GetFlipIniPath(int effect, int speed, int direction) const {
@@ -252,15 +244,17 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         rect.bottom = rect.top + PlayerSkinHeight(m_kind, rect.Width());
         m_skinImage = std::move(skin.dib);
         m_skinLeft = skin.skinLeft;
-        setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        m_bookStage.Place(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
         m_window = rect;
         update();
     }
     m_regions[form == 1 ? 1 : 0] = PlayerFrameRegion(m_kind, m_skinImage, form);
-    setMask(m_regions[form == 1 ? 1 : 0]);
+    m_bookStage.Shape(m_regions[form == 1 ? 1 : 0]);
     m_form = form == 1 ? 1 : 0;
     if (m_view) {
-        m_view->setGeometry(QWidget::rect());
+        // In the painted backdrop the window is the screen; the stage has placed the view.
+        if (!m_bookStage.IsPainted())
+            m_view->setGeometry(QWidget::rect());
         platform::SendUserMessage(m_view, UM_RELAYOUT, static_cast<WPARAM>(m_form), 0);
     }
 }
@@ -271,6 +265,7 @@ void CMainFrame::CreateView() {
     // The toolbar comes from the album's own settings file, its pictures from the album.
     m_view->SetLayoutIni(m_extractFolder + PlayerSettingsFileName(m_kind));
     m_view->setGeometry(rect());
+    m_bookStage.SetBook(m_view);
     m_view->setFocus();
 }
 

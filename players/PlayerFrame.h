@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "albumview/BookStage.h"
 #include "core/files/MessageSink.h"
 #include "core/formats/PlayerSettingsFile.h"
 #include "core/image/PackedDib.h"
@@ -71,6 +72,9 @@ public:
     // The backdrop the album asks for; the view shows or hides it.
     void SetBackdrop(bool on, COLORREF color);
     void ShowBackdrop(bool show, COLORREF color);
+    // Where the album's book stands: this window, or the view inside it while the backdrop is
+    // painted round the book.
+    CBookStage& BookStage() { return m_bookStage; }
 
     // Window shape: applies rect (screen coordinates, may change) and the region form.
     void UpdateFrameRegion(int form, RECT& rect);
@@ -126,6 +130,7 @@ private:
     bool m_atLimit = false;
     RECT m_window{0, 0, 800, 572};
     QWidget* m_backdrop = nullptr;
+    CBookStage m_bookStage{*this};
 
     CSilentSink m_unreadablePhotos;
     CZELView* m_view = nullptr;

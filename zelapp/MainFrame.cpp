@@ -142,13 +142,13 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         m_pSkinDib.Reset();
         rect = ApplyFrameSizeRule(rect, m_rcWindow);
         RenderFrameSkin(rect);
-        setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+        m_bookStage.Place(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
         m_rcWindow = rect;
         update();
     }
     QRegion& kept = form == 1 ? m_hRgnFull : m_hRgnNoHeader;
     kept = FrameRegionFromSkin(m_pSkinDib, form);
-    setMask(kept);
+    m_bookStage.Shape(kept);
     m_nRegionForm = form;
     if (QWidget* view = ShownView())
         platform::SendUserMessage(view, UM_RELAYOUT, static_cast<WPARAM>(form), 0);
@@ -286,6 +286,10 @@ void CMainFrame::paintEvent(QPaintEvent*) {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // With the backdrop painted round the book the window is the screen, not the book: the
+    // stage keeps the album view at the book's place and size.
+    if (m_bookStage.IsPainted())
+        return;
     for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
         if (view)
             view->setGeometry(rect());
@@ -295,7 +299,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (QGuiApplication::platformName().startsWith("wayland") &&
         event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
         QTimer::singleShot(0, this, [this] {
-            if (size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
+            if (m_bookStage.IsPainted() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
                 return;
             RECT given{x(), y(), x() + width(), y() + height()};
             UpdateFrameRegion(m_nRegionForm, given);

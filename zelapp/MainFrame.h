@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "albumview/BookStage.h"
 #include "core/formats/AlbumSettings.h"
 #include "core/image/PackedDib.h"
 #include "core/ui/SectionView.h"
@@ -103,6 +104,9 @@ public:
     void SetMessageHandler(unsigned message, MessageHandler handler);
 
     QWidget* ShownView() const { return m_nSection == 2 ? m_pAlbumView : m_pOrgView; }
+    // Where the album's book stands: this window, or the album view inside it while the
+    // backdrop is painted round the book.
+    CBookStage& BookStage() { return m_bookStage; }
 
     // Album outputs (MainFrameCreate.cpp). The chooser sends the chosen output's Create message
     // to the frame; an output joins by adding its handler with SetMessageHandler (the backup
@@ -148,6 +152,7 @@ private:
     std::string AlbumFolder() const;
     bool IsVisibleAlbumView() const { return m_pAlbumView && m_pAlbumView->isVisible(); }
 
+    CBookStage m_bookStage{*this};
     ViewFactory m_albumViewFactory;
     AlbumSettingsDialogRunner m_settingsDialog;
     std::map<unsigned, MessageHandler> m_handlers;

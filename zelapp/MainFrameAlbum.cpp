@@ -29,16 +29,11 @@ bool CMainFrameAlbum::BackdropMode() const { return m_frame.GetBackdropMode() !=
 COLORREF CMainFrameAlbum::BackdropColor() const { return m_frame.GetBackdropColor(); }
 
 void CMainFrameAlbum::ShowBackdrop(bool show, COLORREF color) {
-    auto* backdrop = dynamic_cast<CAlbumBackdropWnd*>(m_frame.m_pBackdrop);
-    if (!backdrop)
-        return;
-    backdrop->ShowFullScreen(show, color);
-    if (show) {
-        // The album stays above its backdrop and keeps the keyboard.
-        m_frame.raise();
-        m_frame.activateWindow();
-    }
+    m_frame.BookStage().ShowBackdrop(show, color,
+                                     dynamic_cast<CAlbumBackdropWnd*>(m_frame.m_pBackdrop));
 }
+
+CBookStage* CMainFrameAlbum::BookStage() { return &m_frame.BookStage(); }
 
 int CMainFrameAlbum::RegionForm() const { return m_frame.m_nRegionForm; }
 

@@ -8,11 +8,13 @@
 #include <QTest>
 
 #include "albumview/AlbumWindowRules.h"
+#include "albumview/BackdropForm.h"
 #include "albumview/DrawObj.h"
 #include "albumview/PageSequence.h"
 #include "albumview/PageTurnEngine.h"
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
+#include "platform/Messages.h"
 #include "players/PlayerFrame.h"
 #include "tests/players/AlbumFixture.h"
 
@@ -21,8 +23,8 @@ using namespace playertest;
 namespace {
 
 // The album's toolbar: every slot of the players' row, pictures in both players' folders.
-std::string ToolbarSettings() {
-    std::string ini = "[attrib]\r\ninterval=1\r\n[btnzel]\r\nbtnnums=10\r\n";
+std::string ToolbarSettings(const std::string& moreAttributes = "") {
+    std::string ini = "[attrib]\r\ninterval=1\r\n" + moreAttributes + "[btnzel]\r\nbtnnums=10\r\n";
     for (int slot = 0; slot <= 10; ++slot) {
         ini += "[btnnums" + std::to_string(slot) + "]\r\n";
         ini += "id=" + std::to_string(slot == 7 ? 0 : 1800 + slot) + "\r\n";
@@ -31,8 +33,8 @@ std::string ToolbarSettings() {
     return ini;
 }
 
-AlbumFiles ToolbarAlbum() {
-    AlbumFiles album = PlayableAlbum(ToolbarSettings());
+AlbumFiles ToolbarAlbum(const std::string& moreAttributes = "") {
+    AlbumFiles album = PlayableAlbum(ToolbarSettings(moreAttributes));
     for (int slot = 0; slot <= 10; ++slot) {
         const std::string name = "b" + std::to_string(slot);
         for (const std::string folder : {"bkimage/", "pocketreel/"}) {
@@ -150,6 +152,53 @@ TEST_F(PlayerViewTest, PocketreelFillsThePhotoFrameAndTurnsInFourteenFrames) {
             EXPECT_EQ(photo.Width(), 120) << "the book only ever shrinks a photo";
         }
         frame->close();
+    }
+}
+
+// Where the backdrop cannot be a window of its own (Wayland) the player's window covers the
+// screen in the album's backdrop colour, the book in the middle; it turns pages where it stands,
+// and switching the backdrop off gives the window back its place, size and outline.
+TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
+    const QColor backdrop(20, 160, 60);  // blkscrnbgc holds it as 0x00bbggrr
+    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        struct PaintedForm {
+            PaintedForm() { ForceBackdropForm(BackdropForm::PaintedRound); }
+            ~PaintedForm() { ForceBackdropForm(std::nullopt); }
+        } painted;
+        player::CMainFrame frame(kind, document,
+                                 player::PlayerPackage{AlbumProgram(
+                                     ToolbarAlbum("blkscrnbg=1\r\nblkscrnbgc=3973140\r\n"))});
+        ASSERT_TRUE(frame.OnCreate());
+        const QRect own = frame.geometry();
+        const QRegion ownOutline = frame.mask();
+        frame.show();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == screen; }, 3000));
+        CZELView& view = *frame.View();
+        const QRect book(QPoint((screen.width() - own.width()) / 2, (screen.height() - own.height()) / 2),
+                         own.size());
+        EXPECT_EQ(view.geometry(), book);
+        const QImage shown = frame.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(2, 2), backdrop);
+        EXPECT_EQ(shown.pixelColor(screen.width() - 3, screen.height() - 3), backdrop);
+
+        view.OnCommand(ID_STOP);
+        const RECT page = view.GetPageRect();
+        QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {},
+                          book.topLeft() + QPoint(page.right - 8, page.bottom - 8));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 0; }, 5000));
+        const CImageButton* next = view.Toolbar().Button(4);
+        ASSERT_NE(next, nullptr);
+        QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, book.topLeft() + next->geometry().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 1; }, 5000));
+
+        frame.SetBackdrop(false, 0);
+        platform::SendUserMessage(&view, UM_RESTART_MUSIC);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == own; }, 3000));
+        EXPECT_EQ(frame.mask(), ownOutline);
+        EXPECT_EQ(view.geometry(), QRect(QPoint(0, 0), own.size()));
+        frame.close();
     }
 }
 

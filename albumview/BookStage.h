@@ -1,0 +1,61 @@
+#pragma once
+// CBookStage: where the album's book stands on the screen. Normally the book is the album window
+// itself, placed and shaped by its frame. In the painted backdrop form (BackdropForm.h) the
+// window covers the screen in the backdrop colour and the book is the album view inside it,
+// first in the middle: the frame's placing and shaping then go to the view, and leaving the
+// backdrop gives the window back its own place, size and outline. The frames of ZELapp and of
+// both players place their window through one of these, so the album behaves alike in each.
+
+#include "platform/wintypes.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QRegion>
+
+class CAlbumBackdropWnd;
+class QWidget;
+
+class CBookStage : public QObject {
+public:
+    // `window` is the album window; the stage lives no longer than it.
+    explicit CBookStage(QWidget& window);
+
+    // The album view, the book inside the window (ZELapp makes its view with the first album).
+    void SetBook(QWidget* view);
+
+    // The book's rectangle on the screen, the frame's size rule applied: the window's geometry,
+    // or in the painted form the view's place inside the full-screen window.
+    void Place(const QRect& screenRect);
+    // The book's outline in its own coordinates: the window's mask, or the view's.
+    void Shape(const QRegion& outline);
+    // Moves the book without resizing it, its top-left corner to `screenTopLeft`.
+    void MoveTo(QPoint screenTopLeft);
+
+    // Shows or hides the backdrop in `color`: the frame's `separate` backdrop window where the
+    // window system keeps it below the album, the colour painted round the book elsewhere. A
+    // separate form without a backdrop window shows nothing.
+    void ShowBackdrop(bool show, COLORREF color, CAlbumBackdropWnd* separate);
+    // The painted form is on: the window covers the screen and the book stands inside it.
+    bool IsPainted() const { return m_painted; }
+    // The colour painted round the book.
+    COLORREF PaintedColor() const { return m_color; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void EnterPainted();
+    void LeavePainted();
+    void PaintColor(COLORREF color);
+    void CentreBook();
+
+    QWidget& m_window;
+    QPointer<QWidget> m_book;
+    QPointer<QWidget> m_fill;  // the backdrop colour: a child of the window below the book
+    bool m_painted = false;
+    COLORREF m_color = 0;
+    QPoint m_windowPos;  // the window's own place, given back on leaving the painted form
+    QSize m_bookSize;
+    QRegion m_outline;
+};

@@ -1,0 +1,193 @@
+// ZELapp's album in backdrop mode where the backdrop cannot be a window of its own (Wayland):
+// the frame covers the screen in the backdrop colour with the book in the middle, the book
+// answers the mouse, keys and toolbar where it now stands, and leaving gives the window back.
+#include "albumview/BackdropForm.h"
+#include "albumview/PageSequence.h"
+#include "albumview/PageTurnEngine.h"
+#include "albumview/ZELDoc.h"
+#include "albumview/ZELView.h"
+#include "core/files/MessageSink.h"
+#include "core/formats/AlbumSettings.h"
+#include "platform/Messages.h"
+#include "platform/Paths.h"
+#include "tests/albumview/PageFixtures.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/core/BmpFixtures.h"
+#include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/AlbumViewFactory.h"
+#include "zelapp/MainFrame.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kBackdropColour(20, 160, 60);
+
+std::string ButtonPicture() {
+    const std::vector<uint32_t> pixels(20 * 18, 0x336699);
+    return bmpfixture::MakeBmp24(20, 18, pixels.data());
+}
+
+// ZELapp with a shaped skin, a toolbar whose slots all have pictures, and an album of three
+// photos whose own settings ask for the backdrop; the painted form forced.
+class PaintedBackdropTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ForceBackdropForm(BackdropForm::PaintedRound);
+        zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader(),
+                                   {{"bkimage/b.bmp", ButtonPicture()},
+                                    {"bkimage/b_on.bmp", ButtonPicture()}});
+        std::string layout = "[btnzel]\nbtnnums=5\n";
+        for (int slot = 0; slot <= 5; ++slot)
+            layout += "[btnnums" + std::to_string(slot) + "]\nid=" + std::to_string(1800 + slot) +
+                      "\non=b_on\noff=b\n";
+        ASSERT_TRUE(testenv::WriteFile(platform::ProgramFolder() + "zl_para.ini", layout));
+        app = std::make_unique<zel::CZELApp>();  // it opens the program folder made above
+        app->OpenSkinArchive();
+
+        const std::string album = testenv::MakeTempFolder("album");
+        for (const char* name : {"/a.jpg", "/b.jpg", "/c.jpg"}) {
+            ASSERT_TRUE(pagefixture::WriteSolidJpeg(album + name, 80, 60, Qt::red));
+            pages.push_back(QString::fromStdString(album + name));
+        }
+        AlbumSettings settings = AlbumSettings::Defaults();
+        settings.backdrop = 1;
+        settings.backdropColor = RGB(20, 160, 60);
+        ASSERT_TRUE(WriteAlbumSettingsFile(album + "/qiv_set.dat", settings));
+
+        frame = std::make_unique<zel::CMainFrame>(nullptr, MakeAlbumViewFactory(document, sink));
+        RECT rect{40, 30, 640, 500};  // the smallest book, so the backdrop shows all round it
+        frame->UpdateFrameRegion(1, rect);
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        own = frame->geometry();
+        ownOutline = frame->mask();
+    }
+
+    void TearDown() override {
+        frame.reset();
+        app.reset();
+        ForceBackdropForm(std::nullopt);
+    }
+
+    CZELView* OpenAlbum() {
+        frame->m_PageList = pages;
+        frame->m_nStartPage = kPageNotOpen;
+        if (frame->SwitchSection(1) != 1)
+            return nullptr;
+        return dynamic_cast<CZELView*>(frame->ShownView());
+    }
+
+    // A click of the left button where the window shows `point`, as the window system sends it.
+    void ClickWindowAt(QPoint point) {
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, point);
+    }
+
+    static bool TurnedTo(CZELView& view, int index) {
+        return QTest::qWaitFor(
+            [&] { return !view.Engine().IsTurning() && view.GetPageIndex() == index; }, 5000);
+    }
+
+    std::unique_ptr<zel::CZELApp> app;
+    CZELDoc document;
+    CSilentSink sink;
+    QStringList pages;
+    std::unique_ptr<zel::CMainFrame> frame;
+    QRect own;
+    QRegion ownOutline;
+};
+
+TEST_F(PaintedBackdropTest, BookStandsCentredOnTheBackdropAndAnswersWhereItStands) {
+    CZELView* view = OpenAlbum();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->IsBackdropShown());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == screen; }, 3000))
+        << "the album window covers the screen";
+    EXPECT_TRUE(frame->BookStage().IsPainted());
+    const QRect book(QPoint((screen.width() - own.width()) / 2, (screen.height() - own.height()) / 2),
+                     own.size());
+    EXPECT_EQ(view->geometry(), book) << "the book keeps its size, in the middle";
+
+    const QImage shown = frame->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 2), kBackdropColour) << "beside the book";
+    EXPECT_EQ(shown.pixelColor(book.topLeft() + QPoint(1, 300)), kBackdropColour)
+        << "where the skin's outline cuts the book's edge away";
+    EXPECT_NE(shown.pixelColor(book.center()), kBackdropColour);
+
+    // A click on the backdrop turns nothing; one on the page's corner where the book now
+    // stands turns the page, and so do the keys and the toolbar.
+    ASSERT_EQ(view->GetPageIndex(), kPageFrontCover);
+    ClickWindowAt(QPoint(5, 5));
+    EXPECT_EQ(view->GetPageIndex(), kPageFrontCover);
+    const RECT page = view->GetPageRect();
+    ClickWindowAt(book.topLeft() + QPoint(page.right - 8, page.bottom - 8));
+    ASSERT_TRUE(TurnedTo(*view, 0)) << view->GetPageIndex();
+    frame->activateWindow();
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Right);
+    ASSERT_TRUE(TurnedTo(*view, 1)) << view->GetPageIndex();
+    const CImageButton* next = view->Toolbar().Button(4);
+    ASSERT_NE(next, nullptr);
+    ClickWindowAt(book.topLeft() + next->geometry().center());
+    ASSERT_TRUE(TurnedTo(*view, 2)) << view->GetPageIndex();
+    EXPECT_EQ(frame->geometry(), screen) << "nothing the book did moved the window";
+}
+
+// On the backdrop the book is dragged and resized as the window is elsewhere; the window stays
+// over the whole screen.
+TEST_F(PaintedBackdropTest, DragAndSizeButtonMoveAndResizeTheBookOnTheBackdrop) {
+    CZELView* view = OpenAlbum();
+    ASSERT_NE(view, nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == screen; }, 3000));
+    const QRect before = view->geometry();
+    const QPoint grip = before.topLeft() + QPoint(440, 45);  // the header band, below its buttons
+    QWindow* window = frame->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(window, grip + QPoint(20, 10));
+    QTest::mouseMove(window, grip + QPoint(40, 25));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(40, 25));
+    EXPECT_EQ(view->geometry(), before.translated(40, 25));
+    EXPECT_EQ(frame->geometry(), screen);
+
+    // The Size button makes the book larger where it stands.
+    view->OnCommand(ID_SIZE);
+    EXPECT_EQ(view->pos(), before.topLeft() + QPoint(40, 25));
+    EXPECT_GT(view->width(), before.width());
+    EXPECT_EQ(frame->geometry(), screen);
+    EXPECT_TRUE(frame->BookStage().IsPainted());
+}
+
+TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
+    const struct {
+        const char* what;
+        bool leaveAlbum;
+    } cases[] = {{"backdrop switched off in the settings", false}, {"album left", true}};
+    for (const auto& c : cases) {
+        CZELView* view = OpenAlbum();
+        ASSERT_NE(view, nullptr) << c.what;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->BookStage().IsPainted() && frame->geometry() != own; }, 3000))
+            << c.what;
+        if (c.leaveAlbum) {
+            view->OnCommand(ID_EXIT_ALBUM);
+            EXPECT_EQ(frame->m_nSection, 1) << c.what;
+        } else {
+            frame->m_WorkingSettings.backdrop = 0;
+            platform::SendUserMessage(view, UM_RESTART_MUSIC);
+            EXPECT_FALSE(view->IsBackdropShown()) << c.what;
+        }
+        EXPECT_FALSE(frame->BookStage().IsPainted()) << c.what;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == own; }, 3000))
+            << c.what << ": the window's own place and size";
+        EXPECT_EQ(frame->mask(), ownOutline) << c.what << ": the window's own outline";
+        EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), own.size())) << c.what;
+        EXPECT_TRUE(view->mask().isEmpty()) << c.what;
+        if (!c.leaveAlbum)
+            frame->SwitchSection(0);
+    }
+}
+
+}  // namespace
