@@ -53,6 +53,7 @@ CPageTurnEngine::CPageTurnEngine(CZELView& view, PageTurnFilesSource files)
 }
 
 CPageTurnEngine::~CPageTurnEngine() {
+    delete m_overflow.data();
     m_timer.stop();
     if (m_view.IsPageTurn()) {
         m_view.SetTurnScreen(nullptr);
@@ -157,10 +158,14 @@ void CPageTurnEngine::DrawNextFrame() {
     const RECT turning = TurningPageRect(m_areas.animated, fold);
     if (const QImage* frame = m_renderer.DrawFrame(turning)) {
         Show(*frame, VisibleFrameWidth(m_direction, m_areas, fold, m_params.shadowWidth));
-        // The swung corner reaches below the view: that part goes into a window of its own.
+        // The swung corner reaches below the view: that part goes into a window of its own, or
+        // onto the backdrop painted round the book.
         if (m_view.isVisible()) {
-            if (!m_overflow)
-                m_overflow = std::make_unique<CTurnOverflowWnd>();
+            QWidget* backdrop = m_view.IsBookPainted() ? m_view.window() : nullptr;
+            if (!m_overflow || m_overflow->parentWidget() != backdrop) {
+                delete m_overflow.data();
+                m_overflow = new CTurnOverflowWnd(backdrop);
+            }
             m_overflow->ShowFrame(*frame, m_areas.captured, m_areas.animated, turning.Width(),
                                   m_params.swing, m_view.height(), m_view.mapToGlobal(QPoint()));
         }
@@ -191,6 +196,8 @@ void CPageTurnEngine::EndTurn() {
     if (m_onEnded)
         m_onEnded();
 }
+
+const CTurnOverflowWnd* CPageTurnEngine::Overflow() const { return m_overflow.data(); }
 
 void CPageTurnEngine::FreeBuffers() {
     if (m_view.IsPageTurn())

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
     // Page-turn sounds started since the engine was made.
     int SoundsStarted() const { return m_soundsStarted; }
     // The window that shows the turning page's corner below the view; null until needed.
-    const CTurnOverflowWnd* Overflow() const { return m_overflow.get(); }
+    const CTurnOverflowWnd* Overflow() const;
     // Told once a turn has ended and the page was invalidated.
     void SetTurnEndedHandler(std::function<void()> handler) { m_onEnded = std::move(handler); }
 
@@ -83,5 +84,6 @@ private:
     long long m_lastTurnNs = 0;
     platform::SoundPlayer m_sound;
     std::function<void()> m_onEnded;
-    std::unique_ptr<CTurnOverflowWnd> m_overflow;
+    // A window of its own, or a child of the album window that its parent may delete first.
+    QPointer<CTurnOverflowWnd> m_overflow;
 };

@@ -7,9 +7,11 @@
 
 #include <cmath>
 
-CTurnOverflowWnd::CTurnOverflowWnd()
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
-                           Qt::X11BypassWindowManagerHint) {
+CTurnOverflowWnd::CTurnOverflowWnd(QWidget* backdrop)
+    : QWidget(backdrop, backdrop ? Qt::Widget
+                                 : Qt::Tool | Qt::FramelessWindowHint |
+                                       Qt::WindowDoesNotAcceptFocus |
+                                       Qt::X11BypassWindowManagerHint) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -43,8 +45,8 @@ QRegion CTurnOverflowWnd::SwungRegion(int spineLeft, int turnWidth, int swing, i
 
 void CTurnOverflowWnd::ShowFrame(const QImage& frame, const RECT& captured, const RECT& animated,
                                  int turnWidth, int swing, int viewHeight, QPoint viewOrigin) {
-    // Wayland places no window of ours; there the turn stays inside the album window.
-    if (QGuiApplication::platformName().startsWith("wayland"))
+    // Wayland places no window of ours; there a window of its own is never shown.
+    if (isWindow() && QGuiApplication::platformName().startsWith("wayland"))
         return;
     const QRegion swung =
         SwungRegion(animated.left, turnWidth, swing, animated.bottom, viewHeight);
@@ -55,7 +57,8 @@ void CTurnOverflowWnd::ShowFrame(const QImage& frame, const RECT& captured, cons
     const QRect area(captured.left, viewHeight, captured.right - captured.left,
                      captured.bottom - viewHeight);
     m_picture = frame.copy(QRect(0, viewHeight - captured.top, area.width(), area.height()));
-    setGeometry(QRect(viewOrigin + area.topLeft(), area.size()));
+    const QPoint onScreen = viewOrigin + area.topLeft();
+    setGeometry(QRect(isWindow() ? onScreen : parentWidget()->mapFromGlobal(onScreen), area.size()));
     setMask(swung.translated(-area.topLeft()));
     if (!isVisible())
         show();

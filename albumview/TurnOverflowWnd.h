@@ -13,7 +13,9 @@
 
 class CTurnOverflowWnd : public QWidget {
 public:
-    CTurnOverflowWnd();
+    // Without `backdrop` a window of its own. With the backdrop painted round the book, a child
+    // of that full-screen window, where every window system shows it below the book.
+    explicit CTurnOverflowWnd(QWidget* backdrop = nullptr);
 
     // The outline of the swung columns below `pageBottom` (the animated area's bottom edge) of a
     // turning page `turnWidth` columns wide starting at `spineLeft`, cut to rows from `firstRow`

@@ -4,6 +4,7 @@
 #include "albumview/BackdropForm.h"
 #include "albumview/PageSequence.h"
 #include "albumview/PageTurnEngine.h"
+#include "albumview/TurnOverflowWnd.h"
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
 #include "core/files/MessageSink.h"
@@ -39,7 +40,10 @@ protected:
         ForceBackdropForm(BackdropForm::PaintedRound);
         zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader(),
                                    {{"bkimage/b.bmp", ButtonPicture()},
-                                    {"bkimage/b_on.bmp", ButtonPicture()}});
+                                    {"bkimage/b_on.bmp", ButtonPicture()},
+                                    // A forward turn whose corner swings well below the page.
+                                    {"flip/qiv001.ini", "[SETTING]\nTOTAL=2\nSLEEP=200\nSWING=65\n"
+                                                        "[TOTAL]\n0=300\n1=600\n"}});
         std::string layout = "[btnzel]\nbtnnums=5\n";
         for (int slot = 0; slot <= 5; ++slot)
             layout += "[btnnums" + std::to_string(slot) + "]\nid=" + std::to_string(1800 + slot) +
@@ -56,6 +60,8 @@ protected:
         AlbumSettings settings = AlbumSettings::Defaults();
         settings.backdrop = 1;
         settings.backdropColor = RGB(20, 160, 60);
+        settings.flipEffect = 0;
+        settings.flipSpeed = 0;
         ASSERT_TRUE(WriteAlbumSettingsFile(album + "/qiv_set.dat", settings));
 
         frame = std::make_unique<zel::CMainFrame>(nullptr, MakeAlbumViewFactory(document, sink));
@@ -159,6 +165,23 @@ TEST_F(PaintedBackdropTest, DragAndSizeButtonMoveAndResizeTheBookOnTheBackdrop) 
     EXPECT_GT(view->width(), before.width());
     EXPECT_EQ(frame->geometry(), screen);
     EXPECT_TRUE(frame->BookStage().IsPainted());
+}
+
+// The corner a turn swings below the book shows on the backdrop, inside the album's own window,
+// where a window system that places no window of ours still shows it.
+TEST_F(PaintedBackdropTest, TurningCornerShowsOnTheBackdropBelowTheBook) {
+    CZELView* view = OpenAlbum();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() != own; }, 3000));
+    view->OnCommand(ID_NEXT_PAGE);  // the cover turns; its first frame is drawn at once
+    const CTurnOverflowWnd* overflow = view->Engine().Overflow();
+    ASSERT_NE(overflow, nullptr);
+    EXPECT_EQ(overflow->parentWidget(), frame.get());
+    EXPECT_TRUE(overflow->isVisible());
+    EXPECT_EQ(overflow->geometry().top(), view->geometry().bottom() + 1);
+    EXPECT_FALSE(overflow->mask().isEmpty());
+    ASSERT_TRUE(TurnedTo(*view, 0));
+    EXPECT_FALSE(overflow->isVisible());
 }
 
 TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
