@@ -184,6 +184,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     struct PageTip {
@@ -244,6 +246,10 @@ private:
     QTimer m_shapeTimer;
     bool m_bMusicPlaying = false;
     bool m_bBackdropShown = false;
+    // The pointer is over the view. Wayland tells a program where its pointer is only while it
+    // is over one of its windows, so a position kept from before it left is no guide.
+    bool m_bPointerInside = false;
+    QPoint m_pointerPos;  // where it was last seen over the view
     DragMode m_dragMode = DragMode::None;
     QRect m_dragRect;
     QPoint m_pressPoint;

@@ -85,9 +85,11 @@ void CZELView::ShowDragOutline(const QRect& screenRect) {
 }
 
 void CZELView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    m_bPointerInside = true;
+    m_pointerPos = pos;
     if (m_bPageTurn)
         return;
-    const QPoint pos = event->position().toPoint();
     const QPoint global = event->globalPosition().toPoint();
     if (m_dragMode == DragMode::None) {
         // A press on the page that moves far enough with the left button alone moves the window.
@@ -198,12 +200,27 @@ void CZELView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void CZELView::enterEvent(QEnterEvent* event) {
+    m_bPointerInside = true;
+    m_pointerPos = event->position().toPoint();
+    QWidget::enterEvent(event);
+}
+
+void CZELView::leaveEvent(QEvent* event) {
+    m_bPointerInside = false;
+    QWidget::leaveEvent(event);
+}
+
 void CZELView::OnShapePoll() {
     if (m_bPageTurn || m_dragMode != DragMode::None || !isVisible())
         return;
-    QRect lower = ScreenRect();
-    lower.setTop(lower.top() + m_style.hoverBand);
-    const bool inLower = lower.contains(QCursor::pos());
+    // Where the pointer was last seen over the view, not where the window system says it is
+    // now: Wayland answers only while the pointer is over one of our windows, and then in
+    // coordinates of a window place it never told us. Without the header the band above the
+    // page is not part of the book; a pointer that went there has left the view, and the
+    // header must come back for its buttons.
+    const bool inLower = m_bPointerInside && rect().contains(m_pointerPos) &&
+                         m_pointerPos.y() >= m_style.hoverBand;
     const int form = m_frame->RegionForm();
     if ((form == 0 && !inLower) || (form == 1 && inLower)) {
         RECT rect = ToRECT(ScreenRect());

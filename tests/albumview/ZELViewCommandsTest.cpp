@@ -8,9 +8,13 @@
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEnterEvent>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -40,6 +44,13 @@ public:
     std::vector<bool> backdrops;
     bool backdropMode = false;
     int autoplaySeconds = 5;
+    int form = 1;
+    std::vector<int> regionUpdates;
+    int RegionForm() const override { return form; }
+    void UpdateFrameRegion(int newForm, RECT&) override {
+        regionUpdates.push_back(newForm);
+        form = newForm;
+    }
     int AutoplaySeconds() const override { return autoplaySeconds; }
     void SwitchToOrganizer() override { ++organizerSwitches; }
     void OpenAlbumSettings() override { ++settingsOpened; }
@@ -201,6 +212,44 @@ TEST_F(ZELViewCommandsTest, FrameMessagesFromTheFrame) {
     frame->backdropMode = true;
     platform::SendUserMessage(view.get(), UM_RESTART_MUSIC);
     EXPECT_TRUE(view->IsBackdropShown());
+}
+
+// The header goes while the pointer is on the page and comes back once it is above the page or
+// has left the view; a window system that reports no position after the pointer left (Wayland)
+// must not keep the header away, or its buttons could never be reached again.
+TEST_F(ZELViewCommandsTest, HeaderHidesOverThePageAndReturnsWhenThePointerLeaves) {
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    const QPoint onPage(160, 200), inHeader(160, 30);
+    const auto enter = [&](QPoint at) {
+        QEnterEvent event(at, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view.get(), &event);
+    };
+    const auto move = [&](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(view.get(), &event);
+    };
+    const auto leave = [&](QPoint) {
+        QEvent event(QEvent::Leave);  // the last position seen stays on the page
+        QApplication::sendEvent(view.get(), &event);
+    };
+    const struct {
+        const char* what;
+        std::function<void(QPoint)> act;
+        QPoint at;
+        int form;
+    } steps[] = {
+        {"enters over the page", enter, onPage, 0},
+        {"goes up to the header band", move, inHeader, 1},
+        {"comes back down", move, onPage, 0},
+        {"leaves the view", leave, onPage, 1},
+    };
+    for (const auto& step : steps) {
+        step.act(step.at);
+        view->OnShapePoll();
+        EXPECT_EQ(frame->form, step.form) << step.what;
+    }
+    EXPECT_EQ(frame->regionUpdates, (std::vector<int>{0, 1, 0, 1})) << "one change a step";
 }
 
 TEST_F(ZELViewCommandsTest, TooltipClearedWhenThePageMoves) {
