@@ -4,7 +4,8 @@
 #include "albumview/BackdropForm.h"
 
 #include <QEvent>
-#include <QPalette>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWidget>
 
 CBookStage::CBookStage(QWidget& window) : m_window(window) {
@@ -31,8 +32,9 @@ void CBookStage::Shape(const QRegion& outline) {
         return;
     }
     m_outline = outline;
-    if (m_book)
-        m_book->setMask(outline);
+    if (!m_book)
+        return;
+    m_book->setMask(outline);
 }
 
 void CBookStage::MoveTo(QPoint screenTopLeft) {
@@ -69,16 +71,8 @@ void CBookStage::ShowBackdrop(bool show, COLORREF color, CAlbumBackdropWnd* sepa
 
 void CBookStage::PaintColor(COLORREF color) {
     m_color = color;
-    if (!m_fill) {
-        m_fill = new QWidget(&m_window);
-        m_fill->setAutoFillBackground(true);
-        // A click beside the book leaves the keyboard with the album, as the separate backdrop does.
-        m_fill->setFocusPolicy(Qt::NoFocus);
-        m_fill->hide();
-    }
-    QPalette palette = m_fill->palette();
-    palette.setColor(QPalette::Window, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
-    m_fill->setPalette(palette);
+    if (m_painted)
+        m_window.update();
 }
 
 void CBookStage::EnterPainted() {
@@ -92,17 +86,14 @@ void CBookStage::EnterPainted() {
         if (!m_outline.isEmpty())
             m_book->setMask(m_outline);
     }
-    m_fill->setGeometry(m_window.rect());
-    m_fill->show();
-    m_fill->lower();
+    m_window.update();
     m_window.showFullScreen();
     CentreBook();
 }
 
 void CBookStage::LeavePainted() {
     m_painted = false;
-    if (m_fill)
-        m_fill->hide();
+    m_window.update();
     m_window.showNormal();
     m_window.setGeometry(QRect(m_windowPos, m_bookSize));
     if (m_book) {
@@ -124,10 +115,16 @@ void CBookStage::CentreBook() {
 }
 
 bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Resize && m_painted) {
-        if (m_fill)
-            m_fill->setGeometry(m_window.rect());
+    if (watched != &m_window || !m_painted)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::Resize)
         CentreBook();
+    // The window is the backdrop: it paints the colour in place of its own picture.
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(&m_window);
+        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(),
+                         QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)));
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -52,7 +52,6 @@ private:
 
     QWidget& m_window;
     QPointer<QWidget> m_book;
-    QPointer<QWidget> m_fill;  // the backdrop colour: a child of the window below the book
     bool m_painted = false;
     COLORREF m_color = 0;
     QPoint m_windowPos;  // the window's own place, given back on leaving the painted form

@@ -43,8 +43,11 @@ struct AlbumWindow {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
+    // What the window shows: its backing store, not a fresh rendering, so a part left unpainted
+    // shows.
     QColor PixelAt(QPoint windowPoint) {
-        return window.grab().toImage().pixelColor(windowPoint);
+        QApplication::processEvents();
+        return window.screen()->grabWindow(window.winId()).toImage().pixelColor(windowPoint);
     }
 };
 
@@ -104,14 +107,28 @@ TEST(BookStageTest, PaintedFormPlacesShapesAndMovesTheBookNotTheWindow) {
     album.stage.ShowBackdrop(true, kBackdrop, nullptr);
     ASSERT_TRUE(WaitForFullScreen(album.window));
     const QPoint origin = album.window.mapToGlobal(QPoint(0, 0));
+    const QRect centred = album.book->geometry();
+    ASSERT_EQ(album.PixelAt(centred.center()), kBookColour);
 
+    // Each step leaves the backdrop where the book was and shows the book where it is now.
     album.stage.Place(QRect(origin + QPoint(30, 20), QSize(240, 160)));
     EXPECT_EQ(album.book->geometry(), QRect(30, 20, 240, 160));
+    EXPECT_EQ(album.PixelAt(centred.bottomRight() - QPoint(5, 5)), kBackdropColour);
+    EXPECT_EQ(album.PixelAt(QPoint(150, 100)), kBookColour);
+
     album.stage.MoveTo(origin + QPoint(50, 40));
     EXPECT_EQ(album.book->geometry(), QRect(50, 40, 240, 160));
-    const QRegion smaller(0, 0, 240, 100);
+    EXPECT_EQ(album.PixelAt(QPoint(35, 25)), kBackdropColour);
+    EXPECT_EQ(album.PixelAt(QPoint(170, 120)), kBookColour);
+
+    const QRegion smaller(0, 0, 240, 100);  // the outline without its lower part
     album.stage.Shape(smaller);
     EXPECT_EQ(album.book->mask(), smaller);
+    EXPECT_EQ(album.PixelAt(QPoint(150, 170)), kBackdropColour);
+    EXPECT_EQ(album.PixelAt(QPoint(150, 90)), kBookColour);
+    album.stage.Shape(album.outline);
+    EXPECT_EQ(album.PixelAt(QPoint(150, 170)), kBookColour) << "and back";
+
     EXPECT_EQ(album.window.geometry(), ScreenGeometry());
     EXPECT_TRUE(album.window.mask().isEmpty());
 

@@ -3,6 +3,7 @@
 // Exit, and Pocketreel's compact book.
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -179,7 +180,8 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
         const QRect book(QPoint((screen.width() - own.width()) / 2, (screen.height() - own.height()) / 2),
                          own.size());
         EXPECT_EQ(view.geometry(), book);
-        const QImage shown = frame.grab().toImage();
+        QApplication::processEvents();
+        const QImage shown = frame.screen()->grabWindow(frame.winId()).toImage();
         EXPECT_EQ(shown.pixelColor(2, 2), backdrop);
         EXPECT_EQ(shown.pixelColor(screen.width() - 3, screen.height() - 3), backdrop);
 

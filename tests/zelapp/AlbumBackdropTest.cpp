@@ -18,6 +18,7 @@
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -92,6 +93,12 @@ protected:
         QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, point);
     }
 
+    // What the window shows at `point`: its backing store, so a part left unpainted shows.
+    QColor Shown(QPoint point) {
+        QApplication::processEvents();
+        return frame->screen()->grabWindow(frame->winId()).toImage().pixelColor(point);
+    }
+
     static bool TurnedTo(CZELView& view, int index) {
         return QTest::qWaitFor(
             [&] { return !view.Engine().IsTurning() && view.GetPageIndex() == index; }, 5000);
@@ -118,11 +125,19 @@ TEST_F(PaintedBackdropTest, BookStandsCentredOnTheBackdropAndAnswersWhereItStand
                      own.size());
     EXPECT_EQ(view->geometry(), book) << "the book keeps its size, in the middle";
 
-    const QImage shown = frame->grab().toImage();
-    EXPECT_EQ(shown.pixelColor(2, 2), kBackdropColour) << "beside the book";
-    EXPECT_EQ(shown.pixelColor(book.topLeft() + QPoint(1, 300)), kBackdropColour)
+    EXPECT_EQ(Shown(QPoint(2, 2)), kBackdropColour) << "beside the book";
+    EXPECT_EQ(Shown(book.topLeft() + QPoint(1, 300)), kBackdropColour)
         << "where the skin's outline cuts the book's edge away";
-    EXPECT_NE(shown.pixelColor(book.center()), kBackdropColour);
+    EXPECT_NE(Shown(book.center()), kBackdropColour);
+    // While the pointer is on the page the outline leaves the header out; the backdrop shows
+    // there until the header comes back.
+    const QPoint header = book.topLeft() + QPoint(300, 40);
+    ASSERT_NE(Shown(header), kBackdropColour);
+    RECT onScreen{book.left(), book.top(), book.left() + book.width(), book.top() + book.height()};
+    frame->UpdateFrameRegion(0, onScreen);
+    EXPECT_EQ(Shown(header), kBackdropColour);
+    frame->UpdateFrameRegion(1, onScreen);
+    EXPECT_NE(Shown(header), kBackdropColour);
 
     // A click on the backdrop turns nothing; one on the page's corner where the book now
     // stands turns the page, and so do the keys and the toolbar.
@@ -180,8 +195,11 @@ TEST_F(PaintedBackdropTest, TurningCornerShowsOnTheBackdropBelowTheBook) {
     EXPECT_TRUE(overflow->isVisible());
     EXPECT_EQ(overflow->geometry().top(), view->geometry().bottom() + 1);
     EXPECT_FALSE(overflow->mask().isEmpty());
+    const QPoint below = overflow->mask().boundingRect().center() + overflow->pos();
+    EXPECT_NE(Shown(below), kBackdropColour) << "the corner shows below the book";
     ASSERT_TRUE(TurnedTo(*view, 0));
     EXPECT_FALSE(overflow->isVisible());
+    EXPECT_EQ(Shown(below), kBackdropColour) << "and goes with the turn";
 }
 
 TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
