@@ -192,7 +192,12 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 0; }, 5000));
         const CImageButton* next = view.Toolbar().Button(4);
         ASSERT_NE(next, nullptr);
-        QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, book.topLeft() + next->geometry().center());
+        // The header hid while the pointer was over the page; as for a user, it comes back for
+        // its buttons once the pointer goes up to it.
+        const QPoint nextAt = book.topLeft() + next->geometry().center();
+        QTest::mouseMove(frame.windowHandle(), nextAt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.childAt(nextAt) == next; }, 3000));
+        QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, nextAt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 1; }, 5000));
 
         frame.SetBackdrop(false, 0);

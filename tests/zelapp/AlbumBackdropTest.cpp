@@ -152,7 +152,12 @@ TEST_F(PaintedBackdropTest, BookStandsCentredOnTheBackdropAndAnswersWhereItStand
     ASSERT_TRUE(TurnedTo(*view, 1)) << view->GetPageIndex();
     const CImageButton* next = view->Toolbar().Button(4);
     ASSERT_NE(next, nullptr);
-    ClickWindowAt(book.topLeft() + next->geometry().center());
+    // The header hid while the pointer was over the page; as for a user, it comes back for its
+    // buttons once the pointer goes up to it.
+    const QPoint nextAt = book.topLeft() + next->geometry().center();
+    QTest::mouseMove(frame->windowHandle(), nextAt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childAt(nextAt) == next; }, 3000));
+    ClickWindowAt(nextAt);
     ASSERT_TRUE(TurnedTo(*view, 2)) << view->GetPageIndex();
     EXPECT_EQ(frame->geometry(), screen) << "nothing the book did moved the window";
 }
