@@ -38,8 +38,6 @@ public:
     void ShowBackdrop(bool show, COLORREF color, CAlbumBackdropWnd* separate);
     // The painted form is on: the window covers the screen and the book stands inside it.
     bool IsPainted() const { return m_painted; }
-    // The colour painted round the book.
-    COLORREF PaintedColor() const { return m_color; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

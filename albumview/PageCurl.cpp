@@ -137,7 +137,6 @@ void CurlFrame::Prepare(const CurlPixels& work, const CurlPixels& background,
                         const CurlShadow* shadow) {
     m_bands = 0;
     m_columns.clear();
-    m_lastSwing = 0;
     m_lightOn = false;
     m_shadowOn = false;
     if (work.IsNull() || page.IsNull() || background.Width() != work.Width() ||
@@ -157,9 +156,10 @@ void CurlFrame::Prepare(const CurlPixels& work, const CurlPixels& background,
 
     const double squeeze = static_cast<double>(turnWidth) / page.Width();
     const double k = CurlSineFactor(turnWidth);
+    int lastSwing = 0;  // of the turning page's last column, where the light band starts
     for (int c = 2; c < turnWidth; ++c) {
         const int m = static_cast<int>(std::sin(c * k) * swing);
-        m_lastSwing = m;
+        lastSwing = m;
         if (m < 1)
             continue;  // near the spine the page lies flat
         SwungColumn col{c, m, 1 + 2.0 * m / page.Height(), 0, 0, 0, {}};
@@ -190,12 +190,12 @@ void CurlFrame::Prepare(const CurlPixels& work, const CurlPixels& background,
         // Only the rows inside the picture are walked, however far the swing reaches.
         m_lightFirstRow = std::min<int64_t>(topRow, work.Height() - 1);
         m_lightLastRow = std::max<int64_t>(bottomRow, 0);
-        m_lightFirstCounter = int64_t{m_lastSwing} - bandSwing + (topRow - m_lightFirstRow);
+        m_lightFirstCounter = int64_t{lastSwing} - bandSwing + (topRow - m_lightFirstRow);
         // The slant moves the band one way from the first row on: a band that starts right of
         // the turning page never comes onto it when it slants left, and stays off it when it
         // slants right.
         const int64_t startOfBand =
-            (int64_t{m_lastSwing} - bandSwing) * m_lightArc / 100 + light->left;
+            (int64_t{lastSwing} - bandSwing) * m_lightArc / 100 + light->left;
         m_lightOn = topRow > bottomRow - 1 && startOfBand < turnWidth;
     }
     if (shadow) {

@@ -90,9 +90,6 @@ public:
     // Draws band `band` (0 to BandCount() - 1) of the prepared frame.
     void DrawBand(int band) const;
 
-    // The swing of the turning page's last column (0 when none is swung).
-    int LastSwing() const { return m_lastSwing; }
-
     // Gives back the column table.
     void FreeMemory();
 
@@ -121,7 +118,6 @@ private:
     int m_bottom = 0;  // the page's bottom row
     int m_top = 0;     // one row above the page's top row
     int m_middle = 0;  // the last row of the lower half
-    int m_lastSwing = 0;
     int m_bands = 0;
     std::vector<SwungColumn> m_columns;
     bool m_lightOn = false;
