@@ -18,7 +18,7 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad timgm6mb-soundfont
   xdg-utils shared-mime-info libfile-mimeinfo-perl
   # tests and benchmarks
-  ccache zip unzip libjpeg-turbo-progs gstreamer1.0-tools imagemagick xvfb xauth libxtst-dev python3 openssl
+  ccache zip unzip libjpeg-turbo-progs gstreamer1.0-tools imagemagick xvfb xauth xdotool libxtst-dev python3 openssl
 )
 
 missing=()
