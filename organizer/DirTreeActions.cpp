@@ -238,6 +238,14 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
     return arrived;
 }
 
+namespace {
+
+std::string FolderOfItem(const QTreeWidgetItem* item) {
+    return item ? item->data(0, CDirTree::kPathRole).toString().toStdString() : std::string();
+}
+
+}  // namespace
+
 bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
     // Compared with the viewport kept from the start: while the tree is being destroyed its
     // viewport still sends events here, and the tree can no longer be asked for it.
@@ -275,7 +283,7 @@ bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
         if (!drag->mimeData()->hasFormat(kUriListFormat)) return false;
         // The folder under the pointer is marked; the open folder stays as it is.
         TrackDrag(drag->position().toPoint());
-        drag->setDropAction(drag->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+        drag->setDropAction(ShownDropAction(*drag, FolderOfItem(m_tree.itemAt(drag->position().toPoint()))));
         drag->accept();
         return true;
     }
@@ -287,7 +295,7 @@ bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
         auto* drop = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* item = m_tree.itemAt(drop->position().toPoint());
         if (!item || !drop->mimeData()->hasFormat(kUriListFormat)) return false;
-        const std::optional<bool> copy = ChooseDropAction(m_tree.viewport(), *drop);
+        const std::optional<bool> copy = ChooseDropAction(m_tree.viewport(), *drop, FolderOfItem(item));
         if (!copy) return true;
         drop->setDropAction(*copy ? Qt::CopyAction : Qt::MoveAction);
         drop->accept();

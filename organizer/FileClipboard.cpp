@@ -1,8 +1,14 @@
 #include "organizer/FileClipboard.h"
 
+#include <sys/stat.h>
+
 #include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTimer>
 
 const char* const kUriListFormat = "text/uri-list";
 const char* const kGnomeCopiedFilesFormat = "x-special/gnome-copied-files";
@@ -53,4 +59,66 @@ void ClearClipboardAfterCutPaste(const QByteArray& pastedUriList) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard && StillHoldsCut(clipboard->mimeData(), pastedUriList))
         clipboard->clear();
+}
+
+namespace {
+
+// The receiver moves the files after (or just before) it takes the clipboard: look a moment
+// later, once, however many changes came.
+constexpr int kSettleMs = 100;
+
+bool PathExists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+}  // namespace
+
+CPendingCut::CPendingCut(QObject* owner, Moved moved)
+    : m_moved(std::move(moved)), m_watcher(new QFileSystemWatcher(owner)), m_settle(new QTimer(owner)) {
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kSettleMs);
+    QObject::connect(m_settle, &QTimer::timeout, owner, [this] { Check(); });
+    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, owner, [this] { m_settle->start(); });
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        QObject::connect(clipboard, &QClipboard::dataChanged, owner, [this] {
+            if (Active()) m_settle->start();
+        });
+}
+
+CPendingCut::~CPendingCut() = default;
+
+void CPendingCut::Start(const std::vector<std::string>& paths) {
+    Stop();
+    m_paths = paths;
+    m_uriList = MakeUriList(paths);
+    QStringList folders;
+    for (const std::string& path : paths) {
+        const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path))).absolutePath();
+        if (!folders.contains(folder)) folders.push_back(folder);
+    }
+    m_watcher->addPaths(folders);
+}
+
+void CPendingCut::Stop() {
+    m_paths.clear();
+    m_uriList.clear();
+    m_settle->stop();
+    const QStringList watched = m_watcher->directories();
+    if (!watched.isEmpty()) m_watcher->removePaths(watched);
+}
+
+void CPendingCut::Check() {
+    if (!Active()) return;
+    std::vector<std::string> gone, left;
+    for (const std::string& path : m_paths) (PathExists(path) ? left : gone).push_back(path);
+    const QByteArray uriList = m_uriList;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool stillOnClipboard = clipboard && StillHoldsCut(clipboard->mimeData(), uriList);
+    if (left.empty() || !stillOnClipboard)
+        Stop();
+    else
+        m_paths = left;
+    if (left.empty()) ClearClipboardAfterCutPaste(uriList);
+    if (!gone.empty() && m_moved) m_moved(gone);
 }

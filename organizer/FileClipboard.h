@@ -5,12 +5,16 @@
 // manager that pastes a cut moves the files; one that pastes a copy copies them.
 
 #include <QByteArray>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "organizer/ExternalPaths.h"
 
+class QFileSystemWatcher;
 class QMimeData;
+class QObject;
+class QTimer;
 
 extern const char* const kUriListFormat;
 extern const char* const kGnomeCopiedFilesFormat;
@@ -34,3 +38,31 @@ bool StillHoldsCut(const QMimeData* data, const QByteArray& pastedUriList);
 
 // The clipboard's side of a paste of a cut: clears it when it still holds that cut.
 void ClearClipboardAfterCutPaste(const QByteArray& pastedUriList);
+
+// A cut this program put on the clipboard, until it is complete: once the files it named left
+// their place (a file manager or this program pasted them elsewhere), `moved` is told which, and
+// when all are gone the clipboard that still holds the cut is emptied. Looked at when the
+// clipboard changes hands and when a folder of the cut changes; a cut replaced on the clipboard
+// by something else is over.
+class CPendingCut {
+public:
+    using Moved = std::function<void(const std::vector<std::string>& gone)>;
+    CPendingCut(QObject* owner, Moved moved);
+    ~CPendingCut();
+    CPendingCut(const CPendingCut&) = delete;
+    CPendingCut& operator=(const CPendingCut&) = delete;
+
+    void Start(const std::vector<std::string>& paths);
+    bool Active() const { return !m_paths.empty(); }
+    // Looks at the cut's files now.
+    void Check();
+
+private:
+    void Stop();
+
+    Moved m_moved;
+    std::vector<std::string> m_paths;
+    QByteArray m_uriList;
+    QFileSystemWatcher* m_watcher;
+    QTimer* m_settle;
+};

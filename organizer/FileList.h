@@ -75,6 +75,14 @@ public:
     bool AllRowsMade() const;
     // Where a drag would put its rows now; -1 while none runs.
     int DropPosition() const { return m_nDropPos; }
+    // The row dropped rows go before: the row under the point, or the row count below the last.
+    int DropRowAt(QPoint point) const;
+    // The black line where rows dropped at the point would go, and its end.
+    void ShowDropLine(QPoint point);
+    void HideDropLine();
+    // Files that arrived by a drop or paste become rows at `position` (-1: after the last row)
+    // in the Index order, saved, and are the selection.
+    void InsertArrivedFiles(const std::vector<std::string>& paths, int position);
     // The hints an empty list shows for its category.
     void UpdateEmptyHints();
     const std::array<CHintLabel*, 4>& HintLabels() const { return m_hints; }
@@ -102,8 +110,6 @@ private:
     void SaveColumnWidths();
     void NotifyFoldersChanged();
     void PostToParent(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
-    // The row dropped rows go before: the row under the point, or the row count below the last.
-    int DropRowAt(QPoint point) const;
 
     CFileListModel* m_model;
     CSortHeaderCtrl* m_header;

@@ -65,7 +65,8 @@ void Warn(QWidget* owner, const std::string& text) {
 }  // namespace
 
 CFileListActions::CFileListActions(CFileList& list, Context context)
-    : QObject(&list), m_list(list), m_viewport(list.viewport()), m_context(std::move(context)) {
+    : QObject(&list), m_list(list), m_viewport(list.viewport()), m_context(std::move(context)),
+      m_cut(this, [this](const std::vector<std::string>&) { CompleteCut(); }) {
     zel::RegisterOrganizerStrings();
     m_list.installEventFilter(this);
     m_viewport->installEventFilter(this);
@@ -184,23 +185,30 @@ bool CFileListActions::eventFilter(QObject* watched, QEvent* event) {
             drag->ignore();
             return true;
         }
-        // The pointer shows what a plain drop does: Ctrl copies, otherwise the files move.
-        drag->setDropAction(drag->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+        // The pointer shows what the drop will do, and the line where the rows will go.
+        drag->setDropAction(ShownDropAction(*drag, m_list.Contents() ? m_list.Contents()->GetFolderPath() : ""));
         drag->accept();
+        m_list.ShowDropLine(drag->position().toPoint());
         return true;
     }
+    case QEvent::DragLeave:
+        if (watched == viewport) m_list.HideDropLine();
+        break;
     case QEvent::Drop: {
         if (watched != viewport) break;
         auto* drop = static_cast<QDropEvent*>(event);
         if (drop->source() == &m_list) break;
-        const std::optional<bool> copy = ChooseDropAction(m_list.viewport(), *drop);
+        const int position = m_list.DropRowAt(drop->position().toPoint());
+        const std::optional<bool> copy = ChooseDropAction(
+            m_list.viewport(), *drop, m_list.Contents() ? m_list.Contents()->GetFolderPath() : "");
+        m_list.HideDropLine();
         if (!copy) {
             drop->ignore();
             return true;
         }
         drop->setDropAction(*copy ? Qt::CopyAction : Qt::MoveAction);
         drop->accept();
-        ImportMimeData(drop->mimeData(), *copy, false);
+        ImportMimeData(drop->mimeData(), *copy, false, position);
         return true;
     }
     default:
@@ -220,15 +228,16 @@ void CFileListActions::StartDragOut() {
         QTimer::singleShot(100, &m_list, [this] { m_list.SyncWithDisk(); });
 }
 
-void CFileListActions::ImportMimeData(const QMimeData* data, bool copy, bool cutPaste) {
+void CFileListActions::ImportMimeData(const QMimeData* data, bool copy, bool cutPaste, int position) {
     const ClipboardFiles files = ReadFileMimeData(data);
     if (!files.paths.refused.empty()) Warn(&m_list, RefusedPathsText(files.paths));
     if (files.paths.accepted.empty()) return;
-    const std::vector<std::string> arrived = DropFiles(files.paths.accepted, copy);
+    const std::vector<std::string> arrived = DropFiles(files.paths.accepted, copy, position);
     if (cutPaste && !copy && !arrived.empty()) ClearClipboardAfterCutPaste(files.uriList);
 }
 
-std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::string>& paths, bool copy) {
+std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::string>& paths, bool copy,
+                                                     int position) {
     std::vector<std::string> arrived;
     const int category = m_list.Category();
     CFolderContents* contents = m_list.Contents();
@@ -268,7 +277,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     QApplication::restoreOverrideCursor();
     for (const std::string& target : outcome.targets)
         if (!target.empty()) arrived.push_back(target);
-    m_list.SyncWithDisk();
+    m_list.InsertArrivedFiles(arrived, position);
     m_list.setFocus();
     if (folders) PostToView(UM_REFRESH_TREE_ONLY);
     return arrived;
@@ -375,6 +384,13 @@ void CFileListActions::OnCopy(bool cut) {
     const std::vector<std::string> paths = SelectedPathsWithPages();
     if (paths.empty()) return;
     QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(paths, cut));
+    if (cut) m_cut.Start(paths);
+}
+
+void CFileListActions::CompleteCut() {
+    // The cut files left: their rows go, and the tree shows where they went.
+    m_list.SyncWithDisk();
+    PostToView(UM_REFRESH_TREE);
 }
 
 void CFileListActions::OnPaste() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ui/OpenWith.h"
+#include "organizer/FileClipboard.h"
 
 class CFileList;
 class CFileItem;
@@ -49,10 +50,11 @@ public:
     QMenu* BuildContextMenu();
 
     // The import of files into the shown folder, from a drop or a paste: category checks,
-    // one copy or move, the new rows at the drop position. Answers the paths that arrived.
-    std::vector<std::string> DropFiles(const std::vector<std::string>& paths, bool copy);
+    // one copy or move, the new rows selected at `position` (a row number; -1 after the last
+    // row). Answers the paths that arrived.
+    std::vector<std::string> DropFiles(const std::vector<std::string>& paths, bool copy, int position = -1);
     // Reads the data's files; with `cutPaste` the clipboard is cleared after a cut arrived.
-    void ImportMimeData(const QMimeData* data, bool copy, bool cutPaste);
+    void ImportMimeData(const QMimeData* data, bool copy, bool cutPaste, int position = -1);
 
     // The selected rows' paths, each photo followed by its album page file when there is one.
     std::vector<std::string> SelectedPathsWithPages() const;
@@ -73,6 +75,7 @@ private:
     // A folder is chosen in the tree; a file opens in the desktop's program for its type.
     void OpenPath(const std::string& path);
     void OnCopy(bool cut);
+    void CompleteCut();
     void OnPaste();
     void OnCopyToDesktop();
     void OnShowExif();
@@ -92,4 +95,5 @@ private:
     std::string m_renamePath;
     QPoint m_pressPoint;
     bool m_pressed = false;
+    CPendingCut m_cut;  // declared last: its connections call into the members above
 };

@@ -1,5 +1,6 @@
 #include "organizer/FileTransfer.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/LogFile.h"
@@ -86,6 +87,11 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     if (!sources.empty()) {
         const int code = copy ? operation.Copy() : operation.Move();
         outcome.userCancelled = operation.AnyOperationsAborted();
+        outcome.skipped = operation.SkippedItems();
+        const std::vector<std::string>& declined = operation.DeclinedSources();
+        const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
+            return std::find(list.begin(), list.end(), path) != list.end();
+        };
         std::vector<std::string> mappings;
         operation.GetNameMappings(mappings);
         for (size_t m = 0; m + 1 < mappings.size(); m += 2)
@@ -96,12 +102,14 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         else
             MoveCompanionPages(targets, sources);
         for (size_t k = 0; k < sources.size(); ++k) {
-            // Arrived: the target is there and, for a move, the source has gone.
-            const bool arrived = Exists(targets[k]) && (copy || !Exists(sources[k]) ||
-                                                        sources[k] == targets[k]);
+            // Arrived: the user let it go there, the target is there and, for a move, the
+            // source has gone. A file the user kept in the target's place is not the source's.
+            const bool declinedHere = contains(declined, sources[k]);
+            const bool arrived = !declinedHere && Exists(targets[k]) &&
+                                 (copy || !Exists(sources[k]) || sources[k] == targets[k]);
             if (arrived)
                 outcome.targets[places[k]] = targets[k];
-            else if (!outcome.userCancelled)
+            else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]))
                 outcome.failed.push_back(sources[k]);
         }
         if (code != 0 && !outcome.userCancelled)
@@ -110,6 +118,8 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     ReportFailedItems(owner, copy ? "These items could not be copied" : "These items could not be moved",
                       outcome.failed);
     ReportFailedItems(owner, "These names are too long for the album and were not taken", tooLong);
+    ReportFailedItems(owner, "These are no regular files (pipes or devices) and were left where they are",
+                      outcome.skipped);
     outcome.failed.insert(outcome.failed.end(), tooLong.begin(), tooLong.end());
     return outcome;
 }

@@ -14,6 +14,7 @@ struct TransferOutcome {
     std::vector<std::string> targets;
     std::vector<std::string> failed;  // paths that did not arrive, not by the user's choice
     bool userCancelled = false;       // the user cancelled or declined some item
+    std::vector<std::string> skipped;  // special files (pipes, devices) left where they were
     bool AllArrived() const { return failed.empty() && !userCancelled; }
 };
 

@@ -96,42 +96,80 @@ bool CopyContents(int from, int to) {
     }
 }
 
+enum class CopyStatus { kCopied, kSkipped, kFailed };
+
+// Pipes, devices and sockets: opening one can block or consume someone else's data.
+bool IsSpecialFile(const struct stat& status) {
+    return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode);
+}
+
 // Copies one file through a temporary file beside the target, so a failed copy never leaves
 // the old file cut short. Keeps the permission bits and the modification time, as the file
 // manager does. The temporary file is written as it was made, never truncated: ext4 writes a
 // truncated file back to the disk when it is closed, which would make every copy wait for it.
-bool CopyOneFile(const fs::path& source, const fs::path& target) {
-    std::error_code ec;
-    if (fs::is_symlink(fs::symlink_status(source, ec))) {
+// A copy counts only when it holds as many bytes as the source had.
+CopyStatus CopyOneFile(const fs::path& source, const fs::path& target) {
+    struct stat seen {};
+    if (lstat(source.c_str(), &seen) != 0)
+        return CopyStatus::kFailed;
+    if (IsSpecialFile(seen))
+        return CopyStatus::kSkipped;
+    if (S_ISLNK(seen.st_mode)) {
+        std::error_code ec;
         fs::remove(target, ec);
         fs::copy_symlink(source, target, ec);
-        return !ec;
+        return ec ? CopyStatus::kFailed : CopyStatus::kCopied;
     }
-    // Without waiting: a pipe in the source's place must not hang the copy.
-    const int from = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Without waiting: a pipe put in the source's place since must not hang the copy.
+    const int from = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (from < 0)
-        return false;
+        return CopyStatus::kFailed;
     struct stat status {};
     if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(from);
-        return false;
+        return CopyStatus::kFailed;
     }
     std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
     const int to = mkostemp(pattern.data(), O_CLOEXEC);
     if (to < 0) {
         close(from);
-        return false;
+        return CopyStatus::kFailed;
     }
     const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-    bool ok = CopyContents(from, to) && fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
+    struct stat written {};
+    bool ok = CopyContents(from, to) && fstat(to, &written) == 0 && written.st_size == status.st_size &&
+              fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
     ok = close(to) == 0 && ok;
     close(from);
     if (ok)
         ok = rename(pattern.c_str(), target.c_str()) == 0;
     if (!ok)
         unlink(pattern.c_str());
+    return ok ? CopyStatus::kCopied : CopyStatus::kFailed;
+}
+
+// Writes the file system holding `folder` to the disk.
+bool SyncFileSystemOf(const fs::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = syncfs(fd) == 0;
+    close(fd);
     return ok;
 }
+
+bool SameSize(const fs::path& a, const fs::path& b) {
+    struct stat first {}, second{};
+    return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
+           (S_ISLNK(first.st_mode) || first.st_size == second.st_size);
+}
+
+// A source a move between file systems copied, to be removed once its copy is safe.
+struct CMovedSource {
+    fs::path source;
+    fs::path target;
+    bool folder = false;
+};
 
 class COperation {
 public:
@@ -148,14 +186,14 @@ public:
             return Finish(kFileOpInvalidParameter);
         for (size_t i = 0; i < m_request.sources.size(); ++i) {
             if (!Progress(m_request.sources[i], i))
-                return Finish(kFileOpCancelled);
+                return Finish(RemoveMovedSources(kFileOpCancelled));
             const fs::path source = fs::path(m_request.sources[i]);
             const int code = m_request.function == FO_RENAME ? RenameItem(source, targets[i])
                                                              : TransferItem(source, targets[i]);
             if (code != kFileOpOk)
-                return Finish(code);
+                return Finish(RemoveMovedSources(code));
         }
-        return Finish(kFileOpOk);
+        return Finish(RemoveMovedSources(kFileOpOk));
     }
 
 private:
@@ -235,6 +273,7 @@ private:
                 switch (ConfirmReplace(source, target)) {
                     case FileOpAnswer::No:
                         m_result.anyAborted = true;
+                        m_result.declined.push_back(source.string());
                         return kFileOpOk;
                     case FileOpAnswer::Cancel:
                         return kFileOpCancelled;
@@ -247,14 +286,45 @@ private:
         fs::create_directories(target.parent_path(), ec);
         if (move && MoveInPlace(source, target))
             return kFileOpOk;
-        if (!CopyItem(source, target))
+        // Another file system: the sources go only after every copy is on the disk and
+        // checked, and nothing of an item whose copy failed is removed.
+        std::vector<CMovedSource> copied;
+        if (!CopyItem(source, target, copied))
             return kFileOpFailed;
         if (move) {
-            fs::remove_all(source, ec);
-            if (ec)
-                return kFileOpFailed;
+            m_moved.insert(m_moved.end(), copied.begin(), copied.end());
+            m_syncFolders.push_back(target.parent_path());
         }
         return kFileOpOk;
+    }
+
+    // The sources of the moves that copied, once their copies are durable and as large as
+    // they: a failed flush removes none. Folders go only when empty, so whatever was skipped
+    // stays where it was.
+    int RemoveMovedSources(int code) {
+        std::vector<dev_t> synced;
+        for (const fs::path& folder : m_syncFolders) {
+            struct stat status {};
+            if (stat(folder.c_str(), &status) == 0 &&
+                std::find(synced.begin(), synced.end(), status.st_dev) != synced.end())
+                continue;
+            if (!SyncFileSystemOf(folder))
+                return code == kFileOpOk ? kFileOpFailed : code;
+            synced.push_back(status.st_dev);
+        }
+        bool failed = false;
+        for (const CMovedSource& moved : m_moved) {
+            std::error_code ec;
+            if (moved.folder) {
+                fs::remove(moved.source, ec);
+                continue;
+            }
+            if (!SameSize(moved.source, moved.target) || !fs::remove(moved.source, ec))
+                failed = true;
+        }
+        m_moved.clear();
+        m_syncFolders.clear();
+        return failed && code == kFileOpOk ? kFileOpFailed : code;
     }
 
     FileOpAnswer ConfirmReplace(const fs::path& source, const fs::path& target) {
@@ -292,7 +362,7 @@ private:
                 return code;
         }
         if (m_request.function == FO_MOVE)
-            fs::remove(source, ec);  // stays when items were kept
+            m_moved.push_back({source, target, true});  // stays when items were kept
         return kFileOpOk;
     }
 
@@ -302,17 +372,33 @@ private:
         return !ec;  // another file system: copy, then remove
     }
 
-    bool CopyItem(const fs::path& source, const fs::path& target) {
+    // Copies a file, link or folder tree; `copied` receives what was copied, each folder
+    // after its contents. Special files are skipped and named, never a reason to stop.
+    bool CopyItem(const fs::path& source, const fs::path& target, std::vector<CMovedSource>& copied) {
         std::error_code ec;
-        if (!IsRealFolder(source))
-            return CopyOneFile(source, target);
+        if (!IsRealFolder(source)) {
+            switch (CopyOneFile(source, target)) {
+                case CopyStatus::kSkipped:
+                    m_result.skipped.push_back(source.string());
+                    return true;
+                case CopyStatus::kCopied:
+                    copied.push_back({source, target, false});
+                    return true;
+                default:
+                    return false;
+            }
+        }
         fs::create_directory(target, ec);
         if (ec)
             return false;
-        for (const auto& entry : fs::directory_iterator(source, ec))
-            if (!CopyItem(entry.path(), target / entry.path().filename()))
+        fs::directory_iterator entries(source, ec);
+        for (; !ec && entries != fs::directory_iterator(); entries.increment(ec))
+            if (!CopyItem(entries->path(), target / entries->path().filename(), copied))
                 return false;
-        return !ec;
+        if (ec)
+            return false;
+        copied.push_back({source, target, true});
+        return true;
     }
 
     int DeleteAll() {
@@ -354,6 +440,8 @@ private:
     const FileOpRequest& m_request;
     FileOpResult m_result;
     bool m_yesToAll;
+    std::vector<CMovedSource> m_moved;    // copied by moves, removed at the end
+    std::vector<fs::path> m_syncFolders;  // where those copies lie
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 // per-item targets, replace questions through an asker the caller supplies, progress,
 // renaming on collision with the old -> new name pairs, the "aborted" answer, and deletes
 // that can be undone going to the Trash. Knows nothing of the program's own files.
+// A move to another file system copies, flushes the copies to the disk and checks their
+// sizes before it removes a source; special files (pipes, devices) are skipped and named.
 
 #include <cstdint>
 #include <functional>
@@ -72,6 +74,11 @@ struct FileOpRequest {
 struct FileOpResult {
     int code = kFileOpOk;
     bool anyAborted = false;  // the user cancelled, or declined at least one item
+    // Sources the user declined to put over an existing target: they did not arrive, whatever
+    // lies at the target's name.
+    std::vector<std::string> declined;
+    // Pipes, devices and sockets met on the way: never opened, never copied, never removed.
+    std::vector<std::string> skipped;
     // (intended target, the name it got instead), with FOF_WANTMAPPINGHANDLE only.
     std::vector<std::pair<std::string, std::string>> mappings;
 };

@@ -132,6 +132,8 @@ int CShellFileOperation::Run(unsigned function) {
     }
     const platform::FileOpResult result = platform::RunFileOperation(request);
     m_anyAborted = result.anyAborted;
+    m_declined = result.declined;
+    m_skipped = result.skipped;
     m_mappings = result.mappings;
     return result.code;
 }

@@ -30,6 +30,10 @@ public:
 
     // Whether the user cancelled or declined any item of the last operation.
     bool AnyOperationsAborted() const { return m_anyAborted; }
+    // Sources of the last operation the user declined to put over an existing file.
+    const std::vector<std::string>& DeclinedSources() const { return m_declined; }
+    // Special files (pipes, devices) the last operation met and left alone.
+    const std::vector<std::string>& SkippedItems() const { return m_skipped; }
 
     // Old name, new name, old name, new name ... of the targets that got a new name in the
     // last operation; the pairs are handed out once.
@@ -47,6 +51,8 @@ private:
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     bool m_anyAborted = false;
+    std::vector<std::string> m_declined;
+    std::vector<std::string> m_skipped;
     std::vector<std::pair<std::string, std::string>> m_mappings;
 };
 

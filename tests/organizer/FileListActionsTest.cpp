@@ -1,19 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/files/ResString.h"
+#include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DropChoice.h"
 #include "organizer/FileClipboard.h"
+#include "organizer/FileItem.h"
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
+#include "organizer/FileTransfer.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -120,16 +126,176 @@ TEST_F(FileListActionsTest, CutInTheListPastedElsewhereAndPastedCutClearsOnlyIts
     EXPECT_TRUE(!after || !after->hasFormat(kUriListFormat)) << "the pasted cut is taken off";
 }
 
-TEST(DropChoice, APlainDropMovesAndCtrlCopies) {
-    // The copy cursor Ctrl shows is what the drop does.
-    QMimeData data;
-    QWidget target;
-    const QDropEvent plain(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                           Qt::NoModifier);
-    const QDropEvent ctrl(QPointF(1, 1), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
-                          Qt::ControlModifier);
-    EXPECT_EQ(ChooseDropAction(&target, plain), std::optional<bool>(false));
-    EXPECT_EQ(ChooseDropAction(&target, ctrl), std::optional<bool>(true));
+// A file the user chose to keep in the target's place is not the one that was sent: nothing
+// arrived, and a declined move is no move.
+TEST_F(FileListActionsTest, ATransferTheUserDeclinedIsNotReportedAsArrived) {
+    const std::string to = MakeFolder(root_, "to");
+    CShellFileOperation::SetAskerOverride(
+        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::No; });
+    for (const bool copy : {true, false}) {
+        const std::string photo = MakeFile(outside_, "same.jpg", 20);
+        MakeFile(to, "same.jpg", 30);
+        const TransferOutcome outcome = TransferIntoFolder(nullptr, {photo}, to, copy);
+        EXPECT_EQ(outcome.targets, std::vector<std::string>{""}) << copy;
+        EXPECT_TRUE(outcome.userCancelled);
+        EXPECT_TRUE(outcome.failed.empty()) << "the user's own No is not a failure";
+        EXPECT_EQ(fs::file_size(to + "/same.jpg"), 30u);
+        EXPECT_TRUE(fs::exists(photo));
+    }
+    CShellFileOperation::SetAskerOverride(nullptr);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+// A folder holding a pipe named like a photo: every photo arrives, and the user is told which
+// items were left out.
+TEST_F(FileListActionsTest, SpecialFilesInADroppedFolderAreNamedAndTheRestArrives) {
+    const std::string album = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+    ASSERT_TRUE(list_.FillFolder(album, 0));
+    const std::string day = MakeFolder(outside_, "day");
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}) MakePhoto(day, name);
+    ASSERT_EQ(mkfifo((day + "/pipe.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(actions_->DropFiles({day}, true).size(), 1u);
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        EXPECT_TRUE(fs::exists(album + "/day/" + name)) << name;
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(day + "/pipe.jpg"), std::string::npos) << boxes_[0];
+}
+
+// Files dropped from outside, with the drag's own data and proposed action, as the file manager
+// hands them over.
+class FileDropTest : public FileListActionsTest {
+protected:
+    std::string album_ = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+
+    void SetUp() override {
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) MakePhoto(album_, name);
+        ASSERT_TRUE(list_.FillFolder(album_, 0));
+        view_.resize(620, 420);
+        list_.setGeometry(0, 0, 600, 400);
+        view_.show();
+        ASSERT_EQ(list_.RowCount(), 5);
+    }
+    // A point in the upper half of the row: dropped rows go before it.
+    QPoint UpperHalfOf(int row) const {
+        const QRect rect = list_.visualRect(list_.Model()->index(row, 0));
+        return QPoint(rect.center().x(), rect.top() + 1);
+    }
+    std::string NameAt(int row) const { return fs::path(list_.ItemAt(row)->GetPath()).filename().string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (int row = 0; row < list_.RowCount(); ++row) names.push_back(NameAt(row));
+        return names;
+    }
+    void Drop(const std::vector<std::string>& paths, QPoint at, Qt::DropActions possible,
+              Qt::KeyboardModifiers keys = Qt::NoModifier) {
+        QMimeData* data = MakeFileMimeData(paths, false);
+        // As in a real drag the pointer enters first: later events go to whoever took it.
+        QDragEnterEvent enter(at, possible, data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(list_.viewport(), &enter);
+        QDragMoveEvent move(at, possible, data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(list_.viewport(), &move);
+        dropLineShown_ = list_.DropPosition();
+        QDropEvent drop(at, possible, data, Qt::LeftButton, keys);
+        QCoreApplication::sendEvent(list_.viewport(), &drop);
+        delete data;
+    }
+    int dropLineShown_ = -1;
+};
+
+TEST_F(FileDropTest, ADropDoesWhatTheSourceProposesAndKeepsTheOriginalsOfACopy) {
+    struct Case {
+        Qt::DropActions possible;
+        Qt::KeyboardModifiers keys;
+        bool originalStays;
+    } cases[] = {
+        {Qt::CopyAction | Qt::MoveAction, Qt::NoModifier, true},  // the source proposes a copy
+        {Qt::CopyAction | Qt::MoveAction, Qt::ShiftModifier, false},  // the user asks for a move
+        {Qt::MoveAction, Qt::NoModifier, false},                       // the source allows only a move
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string photo = MakePhoto(outside_, "new" + std::to_string(n++) + ".jpg");
+        Drop({photo}, UpperHalfOf(0), c.possible, c.keys);
+        EXPECT_EQ(fs::exists(photo), c.originalStays) << photo;
+        EXPECT_TRUE(fs::exists(album_ + "/" + fs::path(photo).filename().string())) << photo;
+    }
+}
+
+TEST(DropChoice, BetweenFileSystemsAProposedMoveCopiesUnlessTheUserAsksForAMove) {
+    const auto both = Qt::CopyAction | Qt::MoveAction;
+    struct Case {
+        Qt::DropAction proposed;
+        Qt::DropActions possible;
+        Qt::KeyboardModifiers keys;
+        bool between;
+        Qt::DropAction expected;
+    } cases[] = {
+        {Qt::CopyAction, both, Qt::NoModifier, false, Qt::CopyAction},
+        {Qt::MoveAction, both, Qt::NoModifier, false, Qt::MoveAction},
+        {Qt::MoveAction, both, Qt::NoModifier, true, Qt::CopyAction},
+        {Qt::MoveAction, both, Qt::ShiftModifier, true, Qt::MoveAction},
+        {Qt::MoveAction, both, Qt::ControlModifier, false, Qt::CopyAction},
+        {Qt::MoveAction, Qt::MoveAction, Qt::NoModifier, true, Qt::MoveAction},
+        {Qt::CopyAction, Qt::CopyAction, Qt::ShiftModifier, false, Qt::CopyAction},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecideDropAction(c.proposed, c.possible, c.keys, c.between), c.expected)
+            << c.proposed << " " << c.keys << " " << c.between;
+    const std::string here = testenv::MakeTempFolder("here");
+    EXPECT_FALSE(AnyOnOtherFileSystem({MakeFile(here, "a.jpg")}, here));
+    EXPECT_TRUE(AnyOnOtherFileSystem({"/proc/self/status"}, here));
+}
+
+TEST_F(FileDropTest, DroppedFilesLandAtTheDropLineAndAreSelected) {
+    const std::string x = MakePhoto(outside_, "x.jpg");
+    const std::string y = MakePhoto(outside_, "y.jpg");
+    Drop({x, y}, UpperHalfOf(2), Qt::CopyAction | Qt::MoveAction);
+    EXPECT_EQ(dropLineShown_, 2) << "the line showed where the rows would go";
+    EXPECT_EQ(list_.DropPosition(), -1) << "and is gone after the drop";
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "x.jpg", "y.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+    EXPECT_EQ(list_.SelectedRows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(list_.ItemAt(2)->GetIndex(), 3);
+    // The order is the album's: it is what the folder shows next time.
+    CFileList again(nullptr);
+    ASSERT_TRUE(again.FillFolder(album_, 0));
+    EXPECT_EQ(fs::path(again.ItemAt(2)->GetPath()).filename(), "x.jpg");
+    // Below the last row: at the end.
+    const QRect last = list_.visualRect(list_.Model()->index(list_.RowCount() - 1, 0));
+    Drop({MakePhoto(outside_, "z.jpg")}, QPoint(last.center().x(), last.bottom() + 20), Qt::CopyAction);
+    EXPECT_EQ(NameAt(list_.RowCount() - 1), "z.jpg");
+    EXPECT_EQ(list_.SelectedRows(), std::vector<int>{list_.RowCount() - 1});
+}
+
+TEST_F(FileDropTest, ACutIsCompletedWhenItsFilesAreMovedAway) {
+    const std::string other = MakeFolder(root_ + "/Photo Organizer", "Other");
+    // Another program pastes the cut: it moves the files and takes the cut off the clipboard.
+    list_.clearSelection();
+    for (int row : {1, 2})
+        list_.selectionModel()->select(list_.Model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    actions_->OnCommand(CFileListActions::kCut);
+    Posted();
+    fs::rename(album_ + "/b.jpg", other + "/b.jpg");
+    fs::rename(album_ + "/c.jpg", other + "/c.jpg");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(orgfixture::WaitFor([&] { return list_.RowCount() == 3; }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a.jpg", "d.jpg", "e.jpg"}));
+    const auto posted = Posted();
+    EXPECT_NE(std::find(posted.begin(), posted.end(), std::pair<unsigned, WPARAM>{UM_REFRESH_TREE, 0}),
+              posted.end()) << "the tree shows where they went";
+
+    // One that leaves the cut on the clipboard: the folder's change completes it, and the
+    // clipboard is emptied once every cut file left.
+    list_.clearSelection();
+    list_.selectionModel()->select(list_.Model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    actions_->OnCommand(CFileListActions::kCut);
+    fs::rename(album_ + "/a.jpg", other + "/a.jpg");
+    EXPECT_TRUE(orgfixture::WaitFor([&] { return list_.RowCount() == 2; }));
+    EXPECT_TRUE(orgfixture::WaitFor([] {
+        const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+        return !now || !now->hasFormat(kUriListFormat);
+    }));
 }
 
 }  // namespace

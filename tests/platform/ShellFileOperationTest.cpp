@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 
 using namespace platform;
@@ -224,4 +228,89 @@ TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
     seen.clear();
     EXPECT_EQ(RunFileOperation(r).code, kFileOpOk);
     EXPECT_TRUE(seen.empty());
+}
+
+namespace {
+
+// A folder on another file system than the sandbox (the memory card of a move), removed at the
+// end; empty when the machine has none to offer.
+class COtherFileSystemFolder {
+public:
+    explicit COtherFileSystemFolder(const std::string& sandbox) {
+        struct stat here {}, there{};
+        if (stat(sandbox.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
+            return;
+        std::string pattern = "/dev/shm/mnemora-card-XXXXXX";
+        if (mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~COtherFileSystemFolder() {
+        std::error_code ec;
+        if (!m_path.empty())
+            fs::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace
+
+TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
+    const std::string to = testenv::MakeTempFolder("album");
+    const COtherFileSystemFolder card(to);
+    if (card.Path().empty())
+        GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const std::string photo = testenv::PatternBytes(64 * 1024, 'p');
+    ASSERT_TRUE(testenv::WriteFile(card.Path() + "/photo.jpg", photo));
+    {
+        // The disk fills up during the copy: the only copy of the photo stays on the card.
+        testenv::FileSizeLimit full(4096);
+        ASSERT_TRUE(full.Active());
+        const FileOpResult result =
+            RunFileOperation(Request(FO_MOVE, {card.Path() + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+        EXPECT_EQ(result.code, kFileOpFailed);
+    }
+    EXPECT_EQ(testenv::ReadFile(card.Path() + "/photo.jpg"), photo);
+    EXPECT_FALSE(fs::exists(to + "/photo.jpg"));
+    EXPECT_TRUE(fs::is_empty(to)) << "no half-written copy is left behind";
+
+    const FileOpResult result =
+        RunFileOperation(Request(FO_MOVE, {card.Path() + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+    EXPECT_EQ(result.code, kFileOpOk);
+    EXPECT_EQ(testenv::ReadFile(to + "/photo.jpg"), photo);
+    EXPECT_FALSE(fs::exists(card.Path() + "/photo.jpg"));
+}
+
+// A pipe or device named like a photo is skipped and named; every regular file around it is
+// copied, and a move leaves the special file (with its folder) where it was.
+TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIsCopied) {
+    const std::string dir = testenv::MakeTempFolder();
+    const COtherFileSystemFolder card(dir);
+    struct Case {
+        unsigned function;
+        std::string from;
+    } cases[] = {{FO_COPY, dir + "/from"}, {FO_MOVE, card.Path().empty() ? "" : card.Path() + "/from"}};
+    for (const Case& c : cases) {
+        if (c.from.empty())
+            continue;  // no second file system: a move there cannot be tried
+        const std::string album = c.from + "/album";
+        const std::string to = testenv::MakeTempFolder("to");
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/d.jpg", "sub/e.jpg"})
+            ASSERT_TRUE(testenv::WriteFile(album + "/" + name, name));
+        ASSERT_EQ(mkfifo((album + "/pipe.jpg").c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo((album + "/sub/fifo.jpg").c_str(), 0600), 0);
+        const FileOpResult result = RunFileOperation(Request(c.function, {album}, {to}, FOF_NOCONFIRMATION));
+        EXPECT_EQ(result.code, kFileOpOk) << c.function;
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "sub/d.jpg", "sub/e.jpg"})
+            EXPECT_EQ(testenv::ReadFile(to + "/album/" + std::string(name)), name) << name;
+        std::vector<std::string> skipped = result.skipped;
+        std::sort(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped, (std::vector<std::string>{album + "/pipe.jpg", album + "/sub/fifo.jpg"}));
+        EXPECT_FALSE(fs::exists(to + "/album/pipe.jpg"));
+        EXPECT_TRUE(fs::is_fifo(album + "/pipe.jpg"));
+        EXPECT_TRUE(fs::is_fifo(album + "/sub/fifo.jpg"));
+        EXPECT_EQ(fs::exists(album + "/a.jpg"), c.function == FO_COPY);
+    }
 }
