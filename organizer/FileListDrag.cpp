@@ -9,7 +9,10 @@
 #include "organizer/HintLabel.h"
 
 #include <QDragEnterEvent>
+#include <QItemSelection>
 #include <QDropEvent>
+
+#include <algorithm>
 
 namespace {
 constexpr int kDropLineHeight = 2;
@@ -76,18 +79,23 @@ void CFileList::InsertArrivedFiles(const std::vector<std::string>& paths, int po
     }
     // Whatever else changed on the disk meanwhile (a folder's photos, a page file) shows too.
     SyncWithDisk();
-    clearSelection();
-    int first = -1;
-    for (const std::string& path : paths) {
-        const int row = m_model->RowOfPath(path);
-        if (row < 0)
-            continue;
-        selectionModel()->select(m_model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        first = first < 0 ? row : std::min(first, row);
+    std::vector<int> rows;
+    for (const std::string& path : paths)
+        if (const int row = m_model->RowOfPath(path); row >= 0)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    // One selection of runs of rows: selecting a thousand rows one by one costs seconds.
+    QItemSelection selection;
+    for (size_t i = 0; i < rows.size();) {
+        size_t end = i + 1;
+        while (end < rows.size() && rows[end] <= rows[end - 1] + 1) ++end;
+        selection.select(m_model->index(rows[i], 0), m_model->index(rows[end - 1], kFileListColumns - 1));
+        i = end;
     }
-    if (first >= 0) {
-        selectionModel()->setCurrentIndex(m_model->index(first, 0), QItemSelectionModel::NoUpdate);
-        scrollTo(m_model->index(first, 0));
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!rows.empty()) {
+        selectionModel()->setCurrentIndex(m_model->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+        scrollTo(m_model->index(rows.front(), 0));
     }
 }
 

@@ -188,10 +188,13 @@ void CFolderContents::InsertFiles(const std::vector<std::string>& paths,
     m_loaded = true;
     added.clear();
     std::vector<std::unique_ptr<CFileItem>> block;
+    // A drop brings a thousand photos at once: look names up in a set, not item by item.
+    std::unordered_set<std::string> taken;
+    for (const auto& item : m_items)
+        if (item)
+            taken.insert(item->GetPath());
     for (const std::string& path : paths) {
-        const bool inBlock = std::any_of(block.begin(), block.end(),
-                                         [&](const auto& item) { return item->GetPath() == path; });
-        if (inBlock || FindByPath(path))
+        if (!taken.insert(path).second)
             continue;
         auto item = std::make_unique<CFileItem>();
         if (!item->Init(path, 0, category))
@@ -262,10 +265,3 @@ bool CFolderContents::AppendNew(const std::string& path, int index, int category
     return true;
 }
 
-CFileItem* CFolderContents::FindByPath(const std::string& path) const {
-    for (const auto& item : m_items) {
-        if (item && item->GetPath() == path)
-            return item.get();
-    }
-    return nullptr;
-}

@@ -72,7 +72,6 @@ private:
     // Makes the item; appends it with the running index when it fits.
     bool AppendNew(const std::string& path, int index, int category,
                    std::vector<CFileItem*>* added);
-    CFileItem* FindByPath(const std::string& path) const;
 
     bool m_loaded = false;
     std::vector<std::unique_ptr<CFileItem>> m_items;
