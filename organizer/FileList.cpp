@@ -411,13 +411,11 @@ bool CFileList::MoveRows(const std::vector<int>& rows, int position) {
     m_model->Reorder(m_model->Items());
     RefreshIndexes();
     SaveOrder(true);
-    clearSelection();
-    for (CFileItem* item : moving) {
-        const int row = m_model->RowOfPath(item->GetPath());
-        if (row >= 0)
-            selectionModel()->select(m_model->index(row, 0),
-                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    }
+    std::vector<int> moved;
+    for (CFileItem* item : moving)
+        if (const int row = m_model->RowOfPath(item->GetPath()); row >= 0)
+            moved.push_back(row);
+    SelectOnly(moved);
     return true;
 }
 

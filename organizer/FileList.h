@@ -83,6 +83,8 @@ public:
     // Files that arrived by a drop or paste become rows at `position` (-1: after the last row)
     // in the Index order, saved, and are the selection.
     void InsertArrivedFiles(const std::vector<std::string>& paths, int position);
+    // These rows, and no others, are the selection; the first is the current row.
+    void SelectOnly(std::vector<int> rows);
     // The hints an empty list shows for its category.
     void UpdateEmptyHints();
     const std::array<CHintLabel*, 4>& HintLabels() const { return m_hints; }

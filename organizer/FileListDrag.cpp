@@ -83,6 +83,12 @@ void CFileList::InsertArrivedFiles(const std::vector<std::string>& paths, int po
     for (const std::string& path : paths)
         if (const int row = m_model->RowOfPath(path); row >= 0)
             rows.push_back(row);
+    SelectOnly(rows);
+    if (!rows.empty())
+        scrollTo(m_model->index(*std::min_element(rows.begin(), rows.end()), 0));
+}
+
+void CFileList::SelectOnly(std::vector<int> rows) {
     std::sort(rows.begin(), rows.end());
     // One selection of runs of rows: selecting a thousand rows one by one costs seconds.
     QItemSelection selection;
@@ -93,10 +99,8 @@ void CFileList::InsertArrivedFiles(const std::vector<std::string>& paths, int po
         i = end;
     }
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    if (!rows.empty()) {
+    if (!rows.empty())
         selectionModel()->setCurrentIndex(m_model->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
-        scrollTo(m_model->index(rows.front(), 0));
-    }
 }
 
 void CFileList::dropEvent(QDropEvent* event) {

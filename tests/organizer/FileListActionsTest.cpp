@@ -159,6 +159,11 @@ TEST_F(FileListActionsTest, SpecialFilesInADroppedFolderAreNamedAndTheRestArrive
         EXPECT_TRUE(fs::exists(album + "/day/" + name)) << name;
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find(day + "/pipe.jpg"), std::string::npos) << boxes_[0];
+    // The pipe dropped on its own: nothing blocks, nothing arrives, and it is named.
+    EXPECT_TRUE(actions_->DropFiles({day + "/pipe.jpg"}, true).empty());
+    EXPECT_FALSE(fs::exists(album + "/pipe.jpg"));
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_NE(boxes_[1].find(day + "/pipe.jpg"), std::string::npos) << boxes_[1];
 }
 
 // Files dropped from outside, with the drag's own data and proposed action, as the file manager
