@@ -74,14 +74,17 @@ bool PathExists(const std::string& path) {
 
 }  // namespace
 
-CPendingCut::CPendingCut(QObject* owner, Moved moved)
-    : m_moved(std::move(moved)), m_watcher(new QFileSystemWatcher(owner)), m_settle(new QTimer(owner)) {
+CPendingCut::CPendingCut(Moved moved)
+    : m_moved(std::move(moved)),
+      m_context(std::make_unique<QObject>()),
+      m_watcher(new QFileSystemWatcher(m_context.get())),
+      m_settle(new QTimer(m_context.get())) {
     m_settle->setSingleShot(true);
     m_settle->setInterval(kSettleMs);
-    QObject::connect(m_settle, &QTimer::timeout, owner, [this] { Check(); });
-    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, owner, [this] { m_settle->start(); });
+    QObject::connect(m_settle, &QTimer::timeout, m_context.get(), [this] { Check(); });
+    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_context.get(), [this] { m_settle->start(); });
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        QObject::connect(clipboard, &QClipboard::dataChanged, owner, [this] {
+        QObject::connect(clipboard, &QClipboard::dataChanged, m_context.get(), [this] {
             if (Active()) m_settle->start();
         });
 }

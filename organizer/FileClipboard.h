@@ -5,7 +5,9 @@
 // manager that pastes a cut moves the files; one that pastes a copy copies them.
 
 #include <QByteArray>
+#include <QObject>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +15,6 @@
 
 class QFileSystemWatcher;
 class QMimeData;
-class QObject;
 class QTimer;
 
 extern const char* const kUriListFormat;
@@ -47,7 +48,7 @@ void ClearClipboardAfterCutPaste(const QByteArray& pastedUriList);
 class CPendingCut {
 public:
     using Moved = std::function<void(const std::vector<std::string>& gone)>;
-    CPendingCut(QObject* owner, Moved moved);
+    explicit CPendingCut(Moved moved);
     ~CPendingCut();
     CPendingCut(const CPendingCut&) = delete;
     CPendingCut& operator=(const CPendingCut&) = delete;
@@ -63,6 +64,7 @@ private:
     Moved m_moved;
     std::vector<std::string> m_paths;
     QByteArray m_uriList;
-    QFileSystemWatcher* m_watcher;
-    QTimer* m_settle;
+    std::unique_ptr<QObject> m_context;  // ends every connection when the cut's owner goes
+    QFileSystemWatcher* m_watcher;       // owned by m_context
+    QTimer* m_settle;                    // owned by m_context
 };

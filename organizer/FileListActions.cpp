@@ -66,7 +66,7 @@ void Warn(QWidget* owner, const std::string& text) {
 
 CFileListActions::CFileListActions(CFileList& list, Context context)
     : QObject(&list), m_list(list), m_viewport(list.viewport()), m_context(std::move(context)),
-      m_cut(this, [this](const std::vector<std::string>&) { CompleteCut(); }) {
+      m_cut([this](const std::vector<std::string>&) { CompleteCut(); }) {
     zel::RegisterOrganizerStrings();
     m_list.installEventFilter(this);
     m_viewport->installEventFilter(this);

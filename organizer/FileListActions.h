@@ -95,5 +95,5 @@ private:
     std::string m_renamePath;
     QPoint m_pressPoint;
     bool m_pressed = false;
-    CPendingCut m_cut;  // declared last: its connections call into the members above
+    CPendingCut m_cut;  // declared last: it goes first, with its connections into the members above
 };
