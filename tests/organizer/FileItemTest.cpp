@@ -222,6 +222,7 @@ TEST_F(FileItemRename, PhotoKeepsItsExtensionAndTakesItsPageFile) {
 }
 
 TEST_F(FileItemRename, AnExistingPageOfTheNewNameIsReplacedOnlyWhenTheUserSaysSo) {
+    const fs::path trash = orgfixture::EmptiedTrash();
     auto photo = Item(MakeFile(folder, "a.jpg"));
     testenv::WriteFile(folder + "/a.x9k", "edited page of a");
     testenv::WriteFile(folder + "/b.x9k", "edited page of b");
@@ -240,7 +241,6 @@ TEST_F(FileItemRename, AnExistingPageOfTheNewNameIsReplacedOnlyWhenTheUserSaysSo
     EXPECT_FALSE(declined);
     EXPECT_EQ(testenv::ReadFile(folder + "/b.x9k"), "edited page of a");
     EXPECT_FALSE(fs::exists(folder + "/a.x9k"));
-    const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files";
     EXPECT_EQ(testenv::ReadFile((trash / "b.x9k").string()), "edited page of b");
 }
 

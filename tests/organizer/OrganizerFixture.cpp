@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -34,6 +35,12 @@ std::string MakePhoto(const std::string& folder, const std::string& name, int wi
 
 void WriteOrder(const std::string& folder, const std::string& text) {
     testenv::WriteFile(folder + "/Zeldesk.ini", text);
+}
+
+std::string EmptiedTrash() {
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    std::filesystem::remove_all(trash);
+    return trash + "/files";
 }
 
 bool WaitFor(const std::function<bool()>& condition, int ms) {

@@ -15,6 +15,8 @@ std::string MakePhoto(const std::string& folder, const std::string& name, int wi
                       int height = 6);
 // The text as the whole order file of the folder.
 void WriteOrder(const std::string& folder, const std::string& text);
+// The sandbox's Trash, emptied: each test sees only what it put there itself.
+std::string EmptiedTrash();
 // Runs the event loop until the condition holds or `ms` milliseconds passed; answers it.
 bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
 

@@ -246,6 +246,7 @@ TEST(FileTransfer, WhatDoesNotArriveIsToldAndAUsersNoIsNot) {
 }
 
 TEST(FileTransfer, PermanentDeleteAsksAndNeverUsesTheTrash) {
+    const fs::path trash = orgfixture::EmptiedTrash();
     const std::string folder = testenv::MakeTempFolder("Photo Protector");
     const std::string photo = MakePhoto(folder, "private.jpg");
     std::vector<platform::FileOpQuestion> asked;
@@ -262,11 +263,11 @@ TEST(FileTransfer, PermanentDeleteAsksAndNeverUsesTheTrash) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[0].toTrash);
     EXPECT_FALSE(fs::exists(photo));
-    const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files";
     EXPECT_FALSE(fs::exists(trash) && !fs::is_empty(trash));
 }
 
 TEST(FileTransfer, ADeletedPhotoTakesItsPageIntoTheTrash) {
+    const fs::path trash = orgfixture::EmptiedTrash();
     const std::string folder = testenv::MakeTempFolder("album");
     const std::string photo = MakePhoto(folder, "a.jpg");
     MakeFile(folder, "a.x9k", 7);
@@ -277,7 +278,6 @@ TEST(FileTransfer, ADeletedPhotoTakesItsPageIntoTheTrash) {
         [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
     EXPECT_EQ(DeleteAlbumItems(nullptr, {photo, shared}, false).size(), 2u);
     CShellFileOperation::SetAskerOverride(nullptr);
-    const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files";
     EXPECT_TRUE(fs::exists(trash / "a.jpg"));
     EXPECT_TRUE(fs::exists(trash / "a.x9k"));
     EXPECT_FALSE(fs::exists(folder + "/a.x9k"));

@@ -201,6 +201,7 @@ namespace {
 // Names from an old camera card or another system's archive: listed by their bytes, they are
 // rotated, deleted, copied and handed over by the same bytes.
 TEST_F(ShellHandOverTest, NamesThatAreNotUtf8WorkEverywhere) {
+    const fs::path trash = orgfixture::EmptiedTrash();
     const std::vector<std::string> names = {"caf\xe9.jpg", "\xff\xfe.jpg", "bad\x80name.jpg"};
     std::vector<std::string> boxes;
     const zel::MessageBoxAnswerer previous = zel::SetZelMessageBoxAnswerer(
@@ -211,7 +212,6 @@ TEST_F(ShellHandOverTest, NamesThatAreNotUtf8WorkEverywhere) {
     CShellFileOperation::SetAskerOverride(
         [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
     const std::string organizer = root_ + "/Photo Organizer";
-    const fs::path trash = fs::path(std::getenv("XDG_DATA_HOME")) / "Trash/files";
     for (const std::string& name : names) {
         SCOPED_TRACE(testing::PrintToString(name));
         const std::string photo = source_ + "/" + name;
