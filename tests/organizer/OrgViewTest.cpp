@@ -4,7 +4,6 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/image/PackedDib.h"
 #include "core/ui/ImageButton.h"
-#include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
@@ -198,14 +197,8 @@ TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
     ASSERT_EQ(view->OpenFolder(), album);
     auto* listActions = new CFileListActions(*view->List(), {view, [] { return false; }, host->protector});
     new CDirTreeActions(*view->Tree(), {view, nullptr});
-    std::vector<std::string> boxes;
-    const zel::MessageBoxAnswerer previous = zel::SetZelMessageBoxAnswerer(
-        [&](const std::string& text, const std::string&, uint32_t) {
-            boxes.push_back(text);
-            return 1;
-        });
-    CShellFileOperation::SetAskerOverride(
-        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
+    orgfixture::Boxes boxes;
+    orgfixture::YesToFileQuestions yes;
     const std::string parent = host->organizer + "/Sample Folder 1";
     const std::string outside = testenv::MakeTempFolder("outside");
 
@@ -222,13 +215,11 @@ TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
 
     // Deleted behind the organizer's back: a paste into the folder still listed is refused.
     std::filesystem::remove_all(parent);
-    boxes.clear();
+    boxes.texts.clear();
     listActions->OnCommand(CFileListActions::kPaste);
     EXPECT_FALSE(std::filesystem::exists(parent));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(parent), std::string::npos) << boxes[0];
-    CShellFileOperation::SetAskerOverride(nullptr);
-    zel::SetZelMessageBoxAnswerer(previous);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(parent), std::string::npos) << boxes.texts[0];
 }
 
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include "core/ui/ShellFileOperation.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -50,5 +52,21 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
+
+Boxes::Boxes(int answer) {
+    previous_ = zel::SetZelMessageBoxAnswerer([this, answer](const std::string& text, const std::string&, uint32_t) {
+        texts.push_back(text);
+        return answer;
+    });
+}
+
+Boxes::~Boxes() { zel::SetZelMessageBoxAnswerer(previous_); }
+
+YesToFileQuestions::YesToFileQuestions() {
+    CShellFileOperation::SetAskerOverride(
+        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
+}
+
+YesToFileQuestions::~YesToFileQuestions() { CShellFileOperation::SetAskerOverride(nullptr); }
 
 }  // namespace orgfixture

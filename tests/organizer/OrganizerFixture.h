@@ -3,6 +3,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/ui/ZelMessageBox.h"
 
 namespace orgfixture {
 
@@ -19,5 +22,27 @@ void WriteOrder(const std::string& folder, const std::string& text);
 std::string EmptiedTrash();
 // Runs the event loop until the condition holds or `ms` milliseconds passed; answers it.
 bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+
+// Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
+class Boxes {
+public:
+    explicit Boxes(int answer = 1);
+    ~Boxes();
+    Boxes(const Boxes&) = delete;
+    Boxes& operator=(const Boxes&) = delete;
+    std::vector<std::string> texts;
+
+private:
+    zel::MessageBoxAnswerer previous_;
+};
+
+// Answers every question of the file operations (replace, delete) with Yes while it lives.
+class YesToFileQuestions {
+public:
+    YesToFileQuestions();
+    ~YesToFileQuestions();
+    YesToFileQuestions(const YesToFileQuestions&) = delete;
+    YesToFileQuestions& operator=(const YesToFileQuestions&) = delete;
+};
 
 }  // namespace orgfixture

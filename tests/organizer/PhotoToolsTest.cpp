@@ -43,22 +43,7 @@ using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
 
-// Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
-class Boxes {
-public:
-    explicit Boxes(int answer = 1) {
-        previous_ = zel::SetZelMessageBoxAnswerer(
-            [this, answer](const std::string& text, const std::string&, uint32_t) {
-                texts.push_back(text);
-                return answer;
-            });
-    }
-    ~Boxes() { zel::SetZelMessageBoxAnswerer(previous_); }
-    std::vector<std::string> texts;
-
-private:
-    zel::MessageBoxAnswerer previous_;
-};
+using orgfixture::Boxes;
 
 using testenv::FileSizeLimit;
 
@@ -274,10 +259,10 @@ TEST(FileTransfer, ADeletedPhotoTakesItsPageIntoTheTrash) {
     const std::string shared = MakePhoto(folder, "b.jpg");
     MakePhoto(folder, "b.jpeg");
     MakeFile(folder, "b.x9k", 9);
-    CShellFileOperation::SetAskerOverride(
-        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
-    EXPECT_EQ(DeleteAlbumItems(nullptr, {photo, shared}, false).size(), 2u);
-    CShellFileOperation::SetAskerOverride(nullptr);
+    {
+        orgfixture::YesToFileQuestions yes;
+        EXPECT_EQ(DeleteAlbumItems(nullptr, {photo, shared}, false).size(), 2u);
+    }
     EXPECT_TRUE(fs::exists(trash / "a.jpg"));
     EXPECT_TRUE(fs::exists(trash / "a.x9k"));
     EXPECT_FALSE(fs::exists(folder + "/a.x9k"));

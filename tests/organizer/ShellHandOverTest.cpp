@@ -10,8 +10,6 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
-#include "core/ui/ShellFileOperation.h"
-#include "core/ui/ZelMessageBox.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/ShellHandOver.h"
@@ -203,20 +201,14 @@ namespace {
 TEST_F(ShellHandOverTest, NamesThatAreNotUtf8WorkEverywhere) {
     const fs::path trash = orgfixture::EmptiedTrash();
     const std::vector<std::string> names = {"caf\xe9.jpg", "\xff\xfe.jpg", "bad\x80name.jpg"};
-    std::vector<std::string> boxes;
-    const zel::MessageBoxAnswerer previous = zel::SetZelMessageBoxAnswerer(
-        [&](const std::string& text, const std::string&, uint32_t) {
-            boxes.push_back(text);
-            return 1;
-        });
-    CShellFileOperation::SetAskerOverride(
-        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
+    orgfixture::Boxes boxes;
+    orgfixture::YesToFileQuestions yes;
     const std::string organizer = root_ + "/Photo Organizer";
     for (const std::string& name : names) {
         SCOPED_TRACE(testing::PrintToString(name));
         const std::string photo = source_ + "/" + name;
         fs::rename(MakePhoto(source_, "plain.jpg", 8, 6), photo);
-        boxes.clear();
+        boxes.texts.clear();
 
         EXPECT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
         // Looked at under a plain name: the photo now stands 6 wide and 8 high.
@@ -239,11 +231,9 @@ TEST_F(ShellHandOverTest, NamesThatAreNotUtf8WorkEverywhere) {
         EXPECT_FALSE(fs::exists(photo));
         EXPECT_TRUE(fs::exists(trash / name));
         EXPECT_TRUE(fs::exists(trash / (name.substr(0, name.size() - 4) + ".x9k")));
-        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
         EXPECT_TRUE(warnings_.empty());
     }
-    CShellFileOperation::SetAskerOverride(nullptr);
-    zel::SetZelMessageBoxAnswerer(previous);
 }
 
 }  // namespace
