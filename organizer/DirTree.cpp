@@ -256,16 +256,37 @@ void CDirTree::RefreshAll() {
             RefreshNode(root);
     if (m_protectorItem && LoggedIn())
         RefreshNode(m_protectorItem);
+    else if (m_protectorItem)
+        // Locked: its folders hold ciphered files only, and opening one must write nothing there.
+        qDeleteAll(m_protectorItem->takeChildren());
     for (QTreeWidgetItem* root : {m_organizerItem, m_protectorItem, m_musicItem})
         if (root) {
             UpdateIcon(root);
             SortChildren(root);
         }
-    if (QTreeWidgetItem* again = ItemOfPath(selected))
-        setCurrentItem(again);
+    QTreeWidgetItem* again = ItemOfPath(selected);
+    // The open folder went (deleted here or by another program): its nearest folder that is
+    // still there takes over, and the list follows it rather than showing a folder that is gone.
+    QTreeWidgetItem* survivor = again || selected.empty() ? nullptr : NearestExistingItem(selected);
+    if (QTreeWidgetItem* chosen = again ? again : survivor)
+        setCurrentItem(chosen);
     m_current = currentItem();
     blockSignals(blocked);
+    if (survivor)
+        OnSelectionChanged();
     viewport()->update();
+}
+
+QTreeWidgetItem* CDirTree::NearestExistingItem(std::string path) const {
+    while (!path.empty()) {
+        if (QTreeWidgetItem* item = ItemOfPath(path))
+            return item;
+        const size_t slash = path.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            break;
+        path.resize(slash);
+    }
+    return m_organizerItem;
 }
 
 bool CDirTree::IsRoot(const QTreeWidgetItem* item) const {

@@ -86,6 +86,9 @@ private:
     QTreeWidgetItem* AddRoot(uint32_t textId, const std::string& path, int category, int at);
     void FillFromDisk(QTreeWidgetItem* item, bool orderFileFirst);
     void RefreshNode(QTreeWidgetItem* item);
+    // The item of the path, or of its nearest parent folder that has one (else the Photo
+    // Organizer root).
+    QTreeWidgetItem* NearestExistingItem(std::string path) const;
     void SortChildren(QTreeWidgetItem* item);
     void UpdateIcon(QTreeWidgetItem* item);
     void LoadIcons();

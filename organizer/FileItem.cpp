@@ -2,7 +2,6 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
-#include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
 #include "core/formats/MediaTypes.h"
 #include "core/image/PageFileCompanions.h"
@@ -11,6 +10,8 @@
 #include "organizer/OrganizerStrings.h"
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/Trash.h"
 
 #include <sys/stat.h>
 #include <initializer_list>
@@ -71,9 +72,6 @@ bool CFileItem::Init(const std::string& path, int index, int category) {
     m_index = index;
     m_category = category;
     m_modified = status.st_mtime;
-    // Descriptions and rotations write into the photo, so the album keeps its files writable.
-    if (S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR) == 0)
-        ClearReadOnly(path);
     return true;
 }
 
@@ -115,7 +113,21 @@ std::string CFileItem::GetNamePart(int mode, int* freeChars) const {
     }
 }
 
-bool CFileItem::Rename(const std::string& newName, QWidget* owner) {
+namespace {
+
+// Whether the user lets the photo's own page replace the page of its new name.
+bool MayReplacePage(QWidget* owner, const std::string& page, const std::string& photo) {
+    const std::string text = "An album page named '" + GetFileName(page) +
+                             "' already exists.\n\nReplace it with the album page of '" +
+                             GetFileName(photo) + "'? The replaced page goes to the Trash.";
+    return zel::ZelMessageBox(owner, text, "Confirm Album Page Replace", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+bool CFileItem::Rename(const std::string& newName, QWidget* owner, bool* declined) {
+    if (declined)
+        *declined = false;
     // "." and ".." and an empty name would name the folder or its parent, never a new name.
     if (!IsPlainNewName(newName)) {
         zel::RegisterOrganizerStrings();
@@ -129,6 +141,15 @@ bool CFileItem::Rename(const std::string& newName, QWidget* owner) {
         (isFile ? GetFileExtension(GetNamePart(kNameWithExtension)) : std::string());
     if (newPath.size() > kMaxItemPath)
         return false;
+    // A taken photo name fails below anyway: no question for it.
+    const std::string pageInTheWay = isFile && FileAttrKind(newPath) == -1
+                                         ? PageInTheWayOfRename(newPath, m_path)
+                                         : std::string();
+    if (!pageInTheWay.empty() && !MayReplacePage(owner, pageInTheWay, m_path)) {
+        if (declined)
+            *declined = true;
+        return false;
+    }
     CShellFileOperation operation;
     operation.SetOwner(owner);
     operation.SetFlags(platform::FOF_NOCONFIRMMKDIR | platform::FOF_SILENT);
@@ -138,6 +159,9 @@ bool CFileItem::Rename(const std::string& newName, QWidget* owner) {
         return false;
     const std::string oldPath = m_path;
     m_path = newPath;
+    // The replaced page can be had back from the Trash; if it cannot go there, both pages stay.
+    if (!pageInTheWay.empty())
+        platform::MoveToTrash(pageInTheWay);
     if (isFile)
         RenameCompanionPage(newPath, oldPath);
     return true;

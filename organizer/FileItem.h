@@ -64,8 +64,10 @@ public:
 
     // Renames the file (keeping its extension) or folder to `newName` in its folder; a name
     // holding a separator is refused with a warning over `owner`. A photo's album page file
-    // follows. True when the item now has the new name.
-    bool Rename(const std::string& newName, QWidget* owner);
+    // follows; when a page of the new name exists already, the user is asked before it is
+    // replaced (it goes to the Trash), and a "no" renames nothing and sets `declined`. True
+    // when the item now has the new name.
+    bool Rename(const std::string& newName, QWidget* owner, bool* declined = nullptr);
 
     // When the path starts with `oldPrefix` (without regard to case), that part becomes
     // `newPrefix`.

@@ -155,6 +155,13 @@ void CFileList::SaveColumnWidths() {
                                             file);
 }
 
+void CFileList::ForgetFolder() {
+    m_queue->Restart();
+    m_behindQueued = false;
+    m_model->SetRows({});
+    m_pContents.reset();
+}
+
 bool CFileList::FillFolder(const std::string& folder, int category, bool showContents) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_SortDescending.fill(false);

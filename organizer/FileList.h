@@ -35,6 +35,9 @@ public:
     // Shows the folder: saves the order of the one shown before, loads the new one (only its
     // path when `showContents` is false: the locked Photo Protector shows nothing).
     bool FillFolder(const std::string& folder, int category, bool showContents = true);
+    // Lets go of the shown folder without saving its order: it has been locked meanwhile (the
+    // Photo Protector's logout) and nothing may be written there now.
+    void ForgetFolder();
     // Folder contents as they are on disk now: vanished rows go, new entries are appended.
     void SyncWithDisk();
     // Re-reads the row's file when it changed (or always with `force`): its texts and picture

@@ -15,6 +15,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
 #include "core/formats/MediaTypes.h"
 #include "core/image/PageFileCompanions.h"
@@ -242,6 +243,12 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     const int category = m_list.Category();
     CFolderContents* contents = m_list.Contents();
     if (!contents || !contents->IsLoaded()) return arrived;
+    // A folder deleted meanwhile is never made again by putting files into it.
+    if (FileAttrKind(contents->GetFolderPath()) != 1) {
+        Warn(&m_list, "This folder no longer exists, so nothing was put into it:\n\n" +
+                          contents->GetFolderPath());
+        return arrived;
+    }
     if (category == kCategoryProtectorPhotos && !(m_context.loggedIn && m_context.loggedIn())) {
         Warn(&m_list, LoadResString(57722));
         return arrived;
@@ -478,8 +485,9 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
         item.Rename(name, &m_list);  // refuses with its own message
         return;
     }
-    if (!item.Rename(name, &m_list)) {
-        Warn(&m_list, "The item could not be renamed:\n\n" + item.GetPath());
+    bool declined = false;
+    if (!item.Rename(name, &m_list, &declined)) {
+        if (!declined) Warn(&m_list, "The item could not be renamed:\n\n" + item.GetPath());
         return;
     }
     m_list.UpdateRowColumns(row, true);
@@ -525,7 +533,9 @@ void CFileListActions::OnDescriptionClick(int row) {
     CEditDescriptionDlg dialog(item->GetPath(), description, &m_list);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!WritePhotoDescription(item->GetPath(), dialog.Description())) {
-        Warn(&m_list, "The description could not be saved into the photo:\n\n" + item->GetPath());
+        const std::string why = WhyNotWritableInPlace(item->GetPath());
+        Warn(&m_list, "The description could not be saved into the photo:\n\n" + item->GetPath() +
+                          (why.empty() ? std::string() : "\n\n(" + why + ")"));
         return;
     }
     m_list.UpdateRowColumns(row, true);

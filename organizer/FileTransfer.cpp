@@ -139,7 +139,7 @@ std::vector<std::string> DeleteAlbumItems(QWidget* owner, const std::vector<std:
         }
     if (sources.empty()) return gone;
     operation.Delete();
-    DeleteCompanionPages(sources);
+    DeleteCompanionPages(sources, !permanently);
     std::vector<std::string> failed;
     for (const std::string& path : sources) {
         if (!Exists(path))

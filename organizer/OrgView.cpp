@@ -357,9 +357,20 @@ void COrgView::OnRefresh() {
     QApplication::restoreOverrideCursor();
 }
 
+bool COrgView::IsInsideLockedProtector(const std::string& path) const {
+    if (m_host.IsLoggedIn()) return false;
+    const std::string protector = platform::FoldCase(m_host.ProtectorFolder());
+    const std::string folded = platform::FoldCase(path);
+    return folded == protector || folded.rfind(protector + "/", 0) == 0;
+}
+
 void COrgView::OnOpenFolder(const std::string& path, int category) {
-    const bool lockedProtector = category == kCategoryProtectorPhotos && !m_host.IsLoggedIn() &&
-                                 platform::FoldCase(path) == platform::FoldCase(m_host.ProtectorFolder());
+    // Nothing inside the locked Photo Protector is listed, so nothing is written there either:
+    // not even the order of a folder that was open when the logout locked it.
+    const bool lockedProtector =
+        IsInsideLockedProtector(path) || (category == kCategoryProtectorPhotos && !m_host.IsLoggedIn());
+    if (!m_lastOpened.empty() && IsInsideLockedProtector(m_lastOpened))
+        m_list->ForgetFolder();
     m_list->FillFolder(path, category, !lockedProtector);
     BuildPageList();
     m_host.LoadWorkingSettings();

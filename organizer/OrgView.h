@@ -122,6 +122,8 @@ private:
     void OnAlbumView();
     void OnRefresh();
     void OnOpenFolder(const std::string& path, int category);
+    // Whether the path is the Photo Protector's folder or lies in it while it is locked.
+    bool IsInsideLockedProtector(const std::string& path) const;
     void OnToggleSize();
     void OnExit();
     void OnEditDescription();

@@ -1,12 +1,9 @@
 #include "platform/ShellFileOperation.h"
+#include "platform/Trash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-#include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -422,10 +419,7 @@ private:
             if (IsProtectedFromDelete(item))
                 return kFileOpAccessDenied;
             if (toTrash) {
-                // Qt finds no home Trash while the user's data folder does not exist yet (a new
-                // account) and then "trashes" into a "files" folder of the working directory.
-                QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-                if (!QFile::moveToTrash(QString::fromStdString(item.string())))
+                if (!MoveToTrash(item.string()))
                     return kFileOpFailed;
                 continue;
             }

@@ -16,6 +16,12 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
@@ -27,6 +33,7 @@ std::atomic<long> CZELctrlMenu::s_objects{0};
 std::atomic<long> CZELctrlMenu::s_locks{0};
 
 std::string SelectionRefusal(const std::vector<std::string>& selection) {
+    std::string links;
     for (const std::string& path : selection) {
         // "|" separates the paths of a hand-over; a name holding it would be read as two.
         if (path.find('|') != std::string::npos)
@@ -34,7 +41,13 @@ std::string SelectionRefusal(const std::vector<std::string>& selection) {
         if (path.empty() || path.front() != '/' || !Exists(path))
             return "Only existing files and folders, named by their full path, can be passed "
                    "to Mnemora:\n\n" + path;
+        if (IsLink(path)) links += "\n" + path;
     }
+    // A copied link would still lead outside the Folder-Album (or nowhere, once the album is
+    // backed up or sent): the user picks what it leads to instead.
+    if (!links.empty())
+        return "Links cannot be passed to Mnemora; select the files or folders they lead to "
+               "instead:\n" + links;
     return {};
 }
 

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     zel::RegisterZelStrings();
-    std::vector<std::string> arguments;
-    const QStringList given = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
+    // The selected paths as the file manager gave their bytes (Qt has taken its own options
+    // out): a name that is no valid UTF-8 would not survive a trip through text.
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     return zelctrl::RunFileManagerHelper(arguments);
 }

@@ -1,8 +1,22 @@
 #include "core/files/ReadOnlyTargets.h"
 
-#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 void ClearReadOnly(const std::string& path) {
-    QFile file(QString::fromStdString(path));
-    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR))
+        return;
+    // Never through a link that took the file's place meanwhile.
+    fchmodat(AT_FDCWD, path.c_str(), (status.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW);
+}
+
+std::string WhyNotWritableInPlace(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return "it no longer exists";
+    if (S_ISLNK(status.st_mode)) return "it is a link to another file, and links are never written through";
+    if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    // Checked on the mode, not by trying: the superuser could write it anyway.
+    if (!(status.st_mode & S_IWUSR)) return "it is read-only";
+    return {};
 }

@@ -1,11 +1,14 @@
 #include "core/image/PageFileCompanions.h"
 #include "platform/RegularFile.h"
+#include "platform/Trash.h"
 
+#include "core/files/FileCopy.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 
-#include <QFile>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace {
@@ -45,9 +48,10 @@ bool PageStillUsed(const std::string& pagePath, const std::vector<std::string>& 
     return false;
 }
 
-// Copies without overwriting; QFile writes beside the target and renames.
+// Copies without overwriting, by the names' bytes (any name the folder listing gave works).
 bool CopyPage(const std::string& from, const std::string& to) {
-    return QFile::copy(QString::fromStdString(from), QString::fromStdString(to));
+    struct stat status {};
+    return lstat(to.c_str(), &status) != 0 && CopyFileAsk(from, to, false);
 }
 
 bool SameContent(const std::string& a, const std::string& b) {
@@ -120,11 +124,16 @@ void RenameCompanionPage(const std::string& newPhoto, const std::string& oldPhot
         if (shared) {
             CopyPage(oldPage, newPage);
         } else {
-            QFile::rename(QString::fromStdString(oldPage), QString::fromStdString(newPage));
+            std::rename(oldPage.c_str(), newPage.c_str());
         }
     }
-    // The old page goes only once the new name holds a page: a failed rename loses nothing.
-    if (!shared && FileAttrKind(oldPage) == 0 && FileAttrKind(newPage) == 0) RemoveFileNormal(oldPage);
+}
+
+std::string PageInTheWayOfRename(const std::string& newPhoto, const std::string& oldPhoto) {
+    std::string newPage, oldPage;
+    if (!CompanionPagePath(newPhoto, newPage) || !CompanionPagePath(oldPhoto, oldPage)) return {};
+    if (newPage == oldPage || FileAttrKind(oldPage) != 0 || FileAttrKind(newPage) == -1) return {};
+    return newPage;
 }
 
 void CopyCompanionPages(const std::vector<std::string>& targets, const std::vector<std::string>& sources) {
@@ -135,11 +144,15 @@ void MoveCompanionPages(const std::vector<std::string>& targets, const std::vect
     CarryPages(targets, sources, Carry::Move);
 }
 
-void DeleteCompanionPages(const std::vector<std::string>& photos) {
+void DeleteCompanionPages(const std::vector<std::string>& photos, bool toTrash) {
     for (const std::string& photo : photos) {
         std::string page;
         if (!CompanionPagePath(photo, page) || FileAttrKind(photo) != -1) continue;
-        if (!PageStillUsed(page, {photo})) RemoveFileNormal(page);
+        if (PageStillUsed(page, {photo})) continue;
+        if (toTrash)
+            platform::MoveToTrash(page);
+        else
+            RemoveFileNormal(page);
     }
 }
 

@@ -17,8 +17,13 @@
 BOOL CompanionPagePath(const std::string& photoPath, std::string& pagePath);
 
 // After a photo was renamed from `oldPhoto` to `newPhoto`: its page file follows, unless a page
-// of the new name exists already (then the old page is deleted, unless another photo uses it).
+// of the new name exists already. Then both pages stay: an edited page is never dropped without
+// the user's word (the caller asks with `PageInTheWayOfRename` and clears the way itself).
 void RenameCompanionPage(const std::string& newPhoto, const std::string& oldPhoto);
+
+// The existing page file that renaming `oldPhoto` to `newPhoto` would have to replace for the
+// photo's own page to follow it; empty when nothing is in the way.
+std::string PageInTheWayOfRename(const std::string& newPhoto, const std::string& oldPhoto);
 
 // After photos were copied: each source's page file is copied to its target's page name, when
 // the target photo is the copy of the source (so a declined replace, which leaves another photo
@@ -31,8 +36,10 @@ void CopyCompanionPages(const std::vector<std::string>& targets, const std::vect
 void MoveCompanionPages(const std::vector<std::string>& targets, const std::vector<std::string>& sources);
 
 // After photos were deleted: the page file of every photo that is gone, unless another photo
-// still uses it. Photos that still exist (a refused or cancelled delete) keep their pages.
-void DeleteCompanionPages(const std::vector<std::string>& photos);
+// still uses it. Photos that still exist (a refused or cancelled delete) keep their pages. With
+// `toTrash` the pages follow their photos into the Trash, so restoring a photo can bring its
+// page back; a page the Trash does not take stays where it is.
+void DeleteCompanionPages(const std::vector<std::string>& photos, bool toTrash = false);
 
 // After photos were copied (`copy` nonzero) or moved into `targetFolder`: the targets are the
 // folder plus each source's name.

@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,11 +59,21 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
 }
 
 BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
-    if (!platform::IsRegularFile(path)) return FALSE;
-    QFile file(QString::fromStdString(path));
-    // The description belongs to the photo: a read-only photo is made writable for it.
-    ClearReadOnly(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return FALSE;
+    // Only a plain, writable photo takes a description: a link may lead out of the album, and
+    // a read-only photo stays as the user made it (its mode is never changed).
+    if (!WhyNotWritableInPlace(path).empty()) return FALSE;
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0) return FALSE;
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || !(status.st_mode & S_IWUSR)) {
+        ::close(fd);
+        return FALSE;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FALSE;
+    }
     if (file.size() < kMarkerSize) {
         AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
         return FALSE;

@@ -21,6 +21,7 @@ constexpr char kDescriptionMarker[] = "!ZEL_DES";
 BOOL ReadPhotoDescription(const std::string& path, std::string& text);
 
 // Replaces the file's trailer in place, or appends one when the file has none; a longer text is
-// cut to 1024 bytes at a character boundary. The file is made writable first. 1 on success, 0
-// when the file cannot be opened or written (a file shorter than the marker included).
+// cut to 1024 bytes at a character boundary. 1 on success, 0 when the file cannot be opened or
+// written (a file shorter than the marker included), and for a link or a read-only file, which
+// are refused untouched (`WhyNotWritableInPlace` says why).
 BOOL WritePhotoDescription(const std::string& path, const std::string& text);

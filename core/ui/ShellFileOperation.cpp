@@ -110,8 +110,14 @@ int CShellFileOperation::Run(unsigned function) {
     std::unique_ptr<QProgressDialog> progress;
     if (!request.asker) {
         QPointer<QWidget> owner(m_owner);
-        request.asker = [owner](const platform::FileOpQuestion& q) {
-            return AskWithMessageBox(owner.data(), q);
+        request.asker = [owner, &progress](const platform::FileOpQuestion& q) {
+            // The progress window, once up, would lie over the question and take its clicks:
+            // it steps aside while the user answers.
+            const bool shown = progress && progress->isVisible();
+            if (shown) progress->hide();
+            const platform::FileOpAnswer answer = AskWithMessageBox(owner.data(), q);
+            if (shown) progress->show();
+            return answer;
         };
         if (!(m_flags & platform::FOF_SILENT)) {
             progress = MakeProgressWindow(m_owner, function, m_sources.size());

@@ -39,20 +39,32 @@ protected:
     std::string folder;
 };
 
-TEST_F(Companions, RenameCarriesThePageOrDropsTheOldOne) {
+TEST_F(Companions, RenameCarriesThePageAndNeverDropsOne) {
     Make("b.jpg");
     Make("a.x9k", "page a");
+    EXPECT_EQ(PageInTheWayOfRename(At("b.jpg"), At("a.jpg")), "");
     RenameCompanionPage(At("b.jpg"), At("a.jpg"));
     EXPECT_FALSE(Has("a.x9k"));
     EXPECT_EQ(Content("b.x9k"), "page a");
 
+    // d.jpg was renamed to c.jpg while c.x9k existed: both edited pages stay, and the page in
+    // the way is named so the user can be asked.
     Make("c.jpg");
     Make("c.x9k", "page c");
-    RenameCompanionPage(At("c.jpg"), At("d.jpg"));  // d.jpg was renamed to c.jpg; c.x9k existed
     Make("d.x9k", "page d");
+    EXPECT_EQ(PageInTheWayOfRename(At("c.jpg"), At("d.jpg")), At("c.x9k"));
     RenameCompanionPage(At("c.jpg"), At("d.jpg"));
-    EXPECT_FALSE(Has("d.x9k"));
+    EXPECT_EQ(Content("d.x9k"), "page d");
     EXPECT_EQ(Content("c.x9k"), "page c");
+
+    // "x.jpg" to "x.jpeg" keeps the page name: nothing is in the way and nothing moves.
+    Make("x.jpeg");
+    Make("x.x9k", "one page");
+    EXPECT_EQ(PageInTheWayOfRename(At("x.jpeg"), At("x.jpg")), "");
+    RenameCompanionPage(At("x.jpeg"), At("x.jpg"));
+    EXPECT_EQ(Content("x.x9k"), "one page");
+    fs::remove(At("x.jpeg"));
+    fs::remove(At("x.x9k"));
 
     // x.jpeg still uses x.x9k: renaming x.jpg leaves it a copy.
     Make("x.jpeg");

@@ -1,4 +1,5 @@
 #include "core/image/PhotoDescription.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,12 @@ TEST(PhotoDescription, ShortMissingAndReadOnlyFiles) {
     std::string locked = PhotoWith(kPhoto);
     namespace fs = std::filesystem;
     fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
-    ASSERT_EQ(WritePhotoDescription(locked, "Sunset"), TRUE);
-    EXPECT_NE(fs::status(locked).permissions() & fs::perms::owner_write, fs::perms::none);
+    const std::string before = testenv::ReadFile(locked);
+    // A read-only photo is left as the user made it: not written, its mode unchanged.
+    EXPECT_EQ(WritePhotoDescription(locked, "Sunset"), FALSE);
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(testenv::ReadFile(locked), before);
+    EXPECT_EQ(WhyNotWritableInPlace(locked), "it is read-only");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -128,4 +129,46 @@ TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
     EXPECT_EQ(remove.Delete(), 0);
     EXPECT_EQ(texts.last(), "Confirm Delete");
     EXPECT_FALSE(fs::exists(to + "/a.jpg"));
+}
+
+// A question asked once the "Copying..." window is up stays answerable: the window does not
+// cover it while the user answers.
+TEST(ShellFileOperationCoreTest, TheProgressWindowNeverCoversAQuestion) {
+    const std::string from = testenv::MakeTempFolder("from");
+    const std::string to = testenv::MakeTempFolder("to");
+    std::vector<std::string> sources;
+    for (int i = 0; i < 20; ++i) {
+        sources.push_back(from + "/a" + std::to_string(i) + ".jpg");
+        testenv::WriteFile(sources.back(), "new");
+    }
+    sources.push_back(from + "/z.jpg");
+    testenv::WriteFile(sources.back(), "new");
+    testenv::WriteFile(to + "/z.jpg", "old");
+    int questions = 0, coveredQuestions = 0;
+    bool progressShown = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        // The window comes up (as after a while of copying) before the question.
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && !progressShown) {
+                progress->show();
+                progressShown = true;
+            }
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || qobject_cast<QProgressDialog*>(box)) return;
+        ++questions;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(window) && window->isVisible()) ++coveredQuestions;
+        for (auto* button : box->findChildren<QPushButton*>())
+            if (button->text() == "&Yes") {
+                button->click();
+                return;
+            }
+    });
+    watcher.start(0);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, sources, to, true), TRUE);
+    EXPECT_TRUE(progressShown);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(coveredQuestions, 0);
+    EXPECT_EQ(testenv::ReadFile(to + "/z.jpg"), "new");
 }

@@ -3,6 +3,7 @@
 #include "core/image/PhotoDescription.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/TiffFixtures.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -195,12 +196,13 @@ protected:
         previous = zel::SetZelMessageBoxAnswerer(
             [this](const std::string& text, const std::string& caption, uint32_t type) {
                 shown.push_back(caption + "|" + text + "|" + std::to_string(type));
-                return 1;
+                return answer;
             });
     }
     void TearDown() override { zel::SetZelMessageBoxAnswerer(previous); }
     zel::MessageBoxAnswerer previous;
     std::vector<std::string> shown;
+    int answer = 1;
 };
 
 TEST_F(FileItemRename, PhotoKeepsItsExtensionAndTakesItsPageFile) {
@@ -217,6 +219,29 @@ TEST_F(FileItemRename, PhotoKeepsItsExtensionAndTakesItsPageFile) {
     EXPECT_EQ(sub->GetPath(), folder + "/Holiday");
     EXPECT_TRUE(fs::is_directory(folder + "/Holiday"));
     EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(FileItemRename, AnExistingPageOfTheNewNameIsReplacedOnlyWhenTheUserSaysSo) {
+    const fs::path trash = orgfixture::EmptiedTrash();
+    auto photo = Item(MakeFile(folder, "a.jpg"));
+    testenv::WriteFile(folder + "/a.x9k", "edited page of a");
+    testenv::WriteFile(folder + "/b.x9k", "edited page of b");
+    answer = IDNO;
+    bool declined = false;
+    EXPECT_FALSE(photo->Rename("b", nullptr, &declined));
+    EXPECT_TRUE(declined);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("'b.x9k' already exists"), std::string::npos) << shown[0];
+    EXPECT_EQ(photo->GetPath(), folder + "/a.jpg");
+    EXPECT_EQ(testenv::ReadFile(folder + "/a.x9k"), "edited page of a");
+    EXPECT_EQ(testenv::ReadFile(folder + "/b.x9k"), "edited page of b");
+
+    answer = IDYES;
+    ASSERT_TRUE(photo->Rename("b", nullptr, &declined));
+    EXPECT_FALSE(declined);
+    EXPECT_EQ(testenv::ReadFile(folder + "/b.x9k"), "edited page of a");
+    EXPECT_FALSE(fs::exists(folder + "/a.x9k"));
+    EXPECT_EQ(testenv::ReadFile((trash / "b.x9k").string()), "edited page of b");
 }
 
 TEST_F(FileItemRename, BadNamesAreRefusedWithAWarning) {

@@ -98,14 +98,14 @@ TEST_F(FolderContents, HandEditedOrderFileNeverReachesOutsideTheFolder) {
     EXPECT_EQ(status.st_mode & 0777, 0444u) << "a file outside the album was changed";
 }
 
-TEST_F(FolderContents, LoadMakesItemsWritable) {
+TEST_F(FolderContents, LoadLeavesReadOnlyItemsAsTheyAre) {
     const std::string photo = MakeFile(folder, "p.jpg");
     chmod(photo.c_str(), 0444);
     CFolderContents contents;
     ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 1);
     struct stat status;
     ASSERT_EQ(stat(photo.c_str(), &status), 0);
-    EXPECT_TRUE(status.st_mode & S_IWUSR);
+    EXPECT_EQ(status.st_mode & 0777, 0444u);
 }
 
 TEST_F(FolderContents, FolderThatCannotBeListed) {

@@ -7,6 +7,9 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
+#include "organizer/DirTreeActions.h"
+#include "organizer/FileClipboard.h"
+#include "organizer/FileListActions.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileList.h"
 #include "tests/common/TestEnvironment.h"
@@ -14,6 +17,9 @@
 
 
 #include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <filesystem>
 
@@ -38,7 +44,7 @@ public:
     std::string ProtectorFolder() const override { return protector; }
     std::string MusicFolder() const override { return music; }
     bool IsFirstRun() const override { return firstRun; }
-    bool IsLoggedIn() const override { return false; }
+    bool IsLoggedIn() const override { return loggedIn; }
     CSkinArchive* Skin() override { return nullptr; }
     void SetFolderGuard(bool on) override { guard = on; }
     void DeleteSkinTemp() override {}
@@ -71,6 +77,7 @@ public:
 
     std::string organizer, protector, music;
     bool firstRun = true;
+    bool loggedIn = false;
     bool guard = false;
     std::vector<std::string> pages;
     int startPage = 0, albumShown = 0, openAlbumFirst = 0, viewingTips = 0, startingNotices = 0,
@@ -183,6 +190,65 @@ TEST_F(OrgView, SplitterAndViewModeAreKeptInTheirLimitsAndAcrossRuns) {
     Open();
     ASSERT_TRUE(WaitFor([&] { return view->List()->ViewMode() == 3; }));
     EXPECT_EQ(view->PreviewMode(), 2);
+}
+
+TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
+    Open();
+    ASSERT_EQ(view->OpenFolder(), album);
+    auto* listActions = new CFileListActions(*view->List(), {view, [] { return false; }, host->protector});
+    new CDirTreeActions(*view->Tree(), {view, nullptr});
+    orgfixture::Boxes boxes;
+    orgfixture::YesToFileQuestions yes;
+    const std::string parent = host->organizer + "/Sample Folder 1";
+    const std::string outside = testenv::MakeTempFolder("outside");
+
+    view->Tree()->OnCommand(CDirTree::kDelete);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::filesystem::exists(album));
+    EXPECT_EQ(view->Tree()->GetCurrentPath(), parent);
+    EXPECT_EQ(view->OpenFolder(), parent);
+    // The paste lands where the caption says: the parent, not a new copy of the deleted album.
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({MakePhoto(outside, "new.jpg")}, false));
+    listActions->OnCommand(CFileListActions::kPaste);
+    EXPECT_TRUE(std::filesystem::exists(parent + "/new.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(album));
+
+    // Deleted behind the organizer's back: a paste into the folder still listed is refused.
+    std::filesystem::remove_all(parent);
+    boxes.texts.clear();
+    listActions->OnCommand(CFileListActions::kPaste);
+    EXPECT_FALSE(std::filesystem::exists(parent));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(parent), std::string::npos) << boxes.texts[0];
+}
+
+TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
+    const std::string inside = MakeFolder(host->protector, "Private");
+    MakeFolder(inside, "Deeper");
+    host->loggedIn = true;
+    Open();
+    view->Tree()->RefreshAll();
+    QTreeWidgetItem* root = view->Tree()->ItemOfPath(host->protector);
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->childCount(), 1);
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(inside));
+    ASSERT_EQ(view->OpenFolder(), inside);
+
+    // The logout: the Protector's branch is shown anew, and the list leaves the locked folder.
+    host->loggedIn = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host->protector))
+        if (entry.is_regular_file()) std::filesystem::remove(entry.path());
+    view->Tree()->RefreshAll();
+    EXPECT_EQ(root->childCount(), 0);
+    EXPECT_EQ(view->Tree()->ItemOfPath(inside), nullptr);
+    // Even asked for directly, a locked folder is shown empty and nothing is written into it.
+    platform::SendUserMessage(view, UM_OPEN_FOLDER, kCategoryProtectorPhotos,
+                              reinterpret_cast<LPARAM>(inside.c_str()));
+    EXPECT_EQ(view->List()->RowCount(), 0);
+    view->List()->SaveOrder(true);
+    frame.reset();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(host->protector))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
 TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {

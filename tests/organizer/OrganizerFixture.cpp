@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdlib>
+#include "core/ui/ShellFileOperation.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -36,6 +39,12 @@ void WriteOrder(const std::string& folder, const std::string& text) {
     testenv::WriteFile(folder + "/Zeldesk.ini", text);
 }
 
+std::string EmptiedTrash() {
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    std::filesystem::remove_all(trash);
+    return trash + "/files";
+}
+
 bool WaitFor(const std::function<bool()>& condition, int ms) {
     QElapsedTimer clock;
     clock.start();
@@ -43,5 +52,21 @@ bool WaitFor(const std::function<bool()>& condition, int ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
 }
+
+Boxes::Boxes(int answer) {
+    previous_ = zel::SetZelMessageBoxAnswerer([this, answer](const std::string& text, const std::string&, uint32_t) {
+        texts.push_back(text);
+        return answer;
+    });
+}
+
+Boxes::~Boxes() { zel::SetZelMessageBoxAnswerer(previous_); }
+
+YesToFileQuestions::YesToFileQuestions() {
+    CShellFileOperation::SetAskerOverride(
+        [](const platform::FileOpQuestion&) { return platform::FileOpAnswer::Yes; });
+}
+
+YesToFileQuestions::~YesToFileQuestions() { CShellFileOperation::SetAskerOverride(nullptr); }
 
 }  // namespace orgfixture

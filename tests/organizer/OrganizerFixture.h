@@ -3,6 +3,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "core/ui/ZelMessageBox.h"
 
 namespace orgfixture {
 
@@ -15,7 +18,31 @@ std::string MakePhoto(const std::string& folder, const std::string& name, int wi
                       int height = 6);
 // The text as the whole order file of the folder.
 void WriteOrder(const std::string& folder, const std::string& text);
+// The sandbox's Trash, emptied: each test sees only what it put there itself.
+std::string EmptiedTrash();
 // Runs the event loop until the condition holds or `ms` milliseconds passed; answers it.
 bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+
+// Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
+class Boxes {
+public:
+    explicit Boxes(int answer = 1);
+    ~Boxes();
+    Boxes(const Boxes&) = delete;
+    Boxes& operator=(const Boxes&) = delete;
+    std::vector<std::string> texts;
+
+private:
+    zel::MessageBoxAnswerer previous_;
+};
+
+// Answers every question of the file operations (replace, delete) with Yes while it lives.
+class YesToFileQuestions {
+public:
+    YesToFileQuestions();
+    ~YesToFileQuestions();
+    YesToFileQuestions(const YesToFileQuestions&) = delete;
+    YesToFileQuestions& operator=(const YesToFileQuestions&) = delete;
+};
 
 }  // namespace orgfixture

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "organizer/ExifDlg.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileTransfer.h"
+#include "organizer/FolderContents.h"
+#include "core/image/PageFileCompanions.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/PhotoSearch.h"
 #include "tests/common/FileSizeLimit.h"
@@ -40,22 +43,7 @@ using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
 
-// Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
-class Boxes {
-public:
-    explicit Boxes(int answer = 1) {
-        previous_ = zel::SetZelMessageBoxAnswerer(
-            [this, answer](const std::string& text, const std::string&, uint32_t) {
-                texts.push_back(text);
-                return answer;
-            });
-    }
-    ~Boxes() { zel::SetZelMessageBoxAnswerer(previous_); }
-    std::vector<std::string> texts;
-
-private:
-    zel::MessageBoxAnswerer previous_;
-};
+using orgfixture::Boxes;
 
 using testenv::FileSizeLimit;
 
@@ -119,6 +107,77 @@ TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
     EXPECT_EQ(boxes.texts.size(), 2u);
 }
 
+// Every writer of the user's files over a plain photo, a link to a file outside the album and a
+// link to a read-only file: the file a link leads to is never written, and no mode changes.
+TEST(PhotoWriters, NoWriterFollowsALinkOrChangesAMode) {
+    struct Writer {
+        const char* name;
+        std::function<void(const std::string& album, const std::string& subject)> write;
+        // What the writer does to a plain photo of the album.
+        std::function<bool(const std::string& subject)> wrotePlain;
+    };
+    const std::string pageSource = testenv::MakeTempFolder("source");
+    const Writer writers[] = {
+        {"description", [](const std::string&, const std::string& subject) { WritePhotoDescription(subject, "Sunset"); },
+         [](const std::string& subject) {
+             std::string text;
+             return ReadPhotoDescription(subject, text) && text == "Sunset";
+         }},
+        {"rotation", [](const std::string&, const std::string& subject) { RotatePhotoKeepingDescription(subject, nullptr); },
+         [](const std::string& subject) {
+             UINT width = 0, height = 0;
+             CSilentSink sink;
+             return ReadJpegSize(subject, width, height, sink) && width == 6 && height == 8;
+         }},
+        {"listing", [](const std::string& album, const std::string&) {
+             CFolderContents contents;
+             contents.Load(album, kCategoryOrganizerPhotos);
+         },
+         [](const std::string&) { return true; }},
+        {"page copy", [&](const std::string& album, const std::string&) {
+             // A page of the same name arrives beside a copied photo: the subject holds that name.
+             MakePhoto(pageSource, "p.jpg");
+             testenv::WriteFile(pageSource + "/p.x9k", "copied page");
+             fs::copy_file(pageSource + "/p.jpg", album + "/p.jpg", fs::copy_options::overwrite_existing);
+             CopyCompanionPages({album + "/p.jpg"}, {pageSource + "/p.jpg"});
+         },
+         [](const std::string& subject) { return testenv::ReadFile(subject).size() > 100; }},
+    };
+    enum class Kind { Plain, Link, ReadOnlyLinkTarget };
+    for (const Writer& writer : writers) {
+        for (Kind kind : {Kind::Plain, Kind::Link, Kind::ReadOnlyLinkTarget}) {
+            const std::string album = testenv::MakeTempFolder("album");
+            const std::string outside = testenv::MakeTempFolder("outside");
+            const std::string name = std::string(writer.name) == "page copy" ? "p.x9k" : "p.jpg";
+            const std::string subject = album + "/" + name;
+            const std::string target = MakePhoto(kind == Kind::Plain ? album : outside, "p.jpg", 8, 6);
+            if (kind != Kind::Plain) {
+                if (name != "p.jpg") fs::rename(target, outside + "/" + name);
+                fs::create_symlink(outside + "/" + name, subject);
+            } else if (name != "p.jpg") {
+                fs::rename(target, subject);
+            }
+            if (kind == Kind::ReadOnlyLinkTarget) chmod((outside + "/" + name).c_str(), 0444);
+            const std::string outsideBefore = kind == Kind::Plain ? "" : testenv::ReadFile(outside + "/" + name);
+            struct stat status {};
+            stat((outside + "/" + name).c_str(), &status);
+            const mode_t modeBefore = status.st_mode & 0777;
+            Boxes boxes;
+            writer.write(album, subject);
+            SCOPED_TRACE(std::string(writer.name) + " over case " + std::to_string(int(kind)));
+            if (kind == Kind::Plain) {
+                EXPECT_TRUE(writer.wrotePlain(subject));
+                continue;
+            }
+            ASSERT_EQ(lstat(subject.c_str(), &status), 0);
+            EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link itself was replaced";
+            ASSERT_EQ(stat((outside + "/" + name).c_str(), &status), 0);
+            EXPECT_EQ(status.st_mode & 0777, modeBefore);
+            EXPECT_EQ(testenv::ReadFile(outside + "/" + name), outsideBefore);
+        }
+    }
+}
+
 TEST(FileTransfer, WhatDoesNotArriveIsToldAndAUsersNoIsNot) {
     const std::string source = testenv::MakeTempFolder("from");
     const std::string target = testenv::MakeTempFolder("to");
@@ -172,6 +231,7 @@ TEST(FileTransfer, WhatDoesNotArriveIsToldAndAUsersNoIsNot) {
 }
 
 TEST(FileTransfer, PermanentDeleteAsksAndNeverUsesTheTrash) {
+    const fs::path trash = orgfixture::EmptiedTrash();
     const std::string folder = testenv::MakeTempFolder("Photo Protector");
     const std::string photo = MakePhoto(folder, "private.jpg");
     std::vector<platform::FileOpQuestion> asked;
@@ -188,8 +248,27 @@ TEST(FileTransfer, PermanentDeleteAsksAndNeverUsesTheTrash) {
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_FALSE(asked[0].toTrash);
     EXPECT_FALSE(fs::exists(photo));
-    const fs::path trash = fs::path(testenv::SandboxRoot()) / ".local/share/Trash/files";
     EXPECT_FALSE(fs::exists(trash) && !fs::is_empty(trash));
+}
+
+TEST(FileTransfer, ADeletedPhotoTakesItsPageIntoTheTrash) {
+    const fs::path trash = orgfixture::EmptiedTrash();
+    const std::string folder = testenv::MakeTempFolder("album");
+    const std::string photo = MakePhoto(folder, "a.jpg");
+    MakeFile(folder, "a.x9k", 7);
+    const std::string shared = MakePhoto(folder, "b.jpg");
+    MakePhoto(folder, "b.jpeg");
+    MakeFile(folder, "b.x9k", 9);
+    {
+        orgfixture::YesToFileQuestions yes;
+        EXPECT_EQ(DeleteAlbumItems(nullptr, {photo, shared}, false).size(), 2u);
+    }
+    EXPECT_TRUE(fs::exists(trash / "a.jpg"));
+    EXPECT_TRUE(fs::exists(trash / "a.x9k"));
+    EXPECT_FALSE(fs::exists(folder + "/a.x9k"));
+    // b.jpeg still shows b.x9k: it stays.
+    EXPECT_TRUE(fs::exists(folder + "/b.x9k"));
+    EXPECT_FALSE(fs::exists(trash / "b.x9k"));
 }
 
 TEST(EditDescription, TheFieldHoldsWhatTheTrailerStores) {

@@ -8,6 +8,9 @@
 
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/files/MessageSink.h"
+#include "core/image/JpegFile.h"
+#include "organizer/PhotoRotation.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/ShellHandOver.h"
 #include "platform/Registry.h"
@@ -19,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
 
 void Hand(const std::string& name, const std::string& value) {
     platform::Registry::User().WriteValue(platform::RootKey::LocalMachine, kSharedKeyPath, name,
@@ -186,6 +190,50 @@ TEST_F(ShellHandOverTest, AFolderHoldingALinkLoopIsCheckedAndCopiedWithoutWalkin
     MakeFile(locked, "qiv_set.dat");
     fs::create_directory_symlink(locked, locked + "/loop");
     EXPECT_TRUE(CShellHandOver::AllEncryptedFiles({locked}));
+}
+
+}  // namespace
+
+namespace {
+
+// Names from an old camera card or another system's archive: listed by their bytes, they are
+// rotated, deleted, copied and handed over by the same bytes.
+TEST_F(ShellHandOverTest, NamesThatAreNotUtf8WorkEverywhere) {
+    const fs::path trash = orgfixture::EmptiedTrash();
+    const std::vector<std::string> names = {"caf\xe9.jpg", "\xff\xfe.jpg", "bad\x80name.jpg"};
+    orgfixture::Boxes boxes;
+    orgfixture::YesToFileQuestions yes;
+    const std::string organizer = root_ + "/Photo Organizer";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(testing::PrintToString(name));
+        const std::string photo = source_ + "/" + name;
+        fs::rename(MakePhoto(source_, "plain.jpg", 8, 6), photo);
+        boxes.texts.clear();
+
+        EXPECT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
+        // Looked at under a plain name: the photo now stands 6 wide and 8 high.
+        testenv::WriteFile(source_ + "/turned.jpg", testenv::ReadFile(photo));
+        UINT width = 0, height = 0;
+        CSilentSink sink;
+        EXPECT_TRUE(ReadJpegSize(source_ + "/turned.jpg", width, height, sink));
+        EXPECT_EQ(width, 6u);
+        EXPECT_EQ(height, 8u);
+
+        EXPECT_TRUE(TransferIntoFolder(nullptr, {photo}, MakeFolder(root_, "copies"), true).AllArrived());
+        EXPECT_EQ(testenv::ReadFile(root_ + "/copies/" + name), testenv::ReadFile(photo));
+
+        Hand("cpline", photo + "|");
+        poll_.PollShellCommands();
+        EXPECT_EQ(testenv::ReadFile(organizer + "/" + name), testenv::ReadFile(photo));
+
+        MakeFile(source_, name.substr(0, name.size() - 4) + ".x9k");
+        EXPECT_EQ(DeleteAlbumItems(nullptr, {photo}, false), std::vector<std::string>{photo});
+        EXPECT_FALSE(fs::exists(photo));
+        EXPECT_TRUE(fs::exists(trash / name));
+        EXPECT_TRUE(fs::exists(trash / (name.substr(0, name.size() - 4) + ".x9k")));
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        EXPECT_TRUE(warnings_.empty());
+    }
 }
 
 }  // namespace

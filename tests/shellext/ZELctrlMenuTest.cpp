@@ -42,6 +42,9 @@ protected:
         WriteFile(folder_ + "/trip/b.jpg", "b");
         WriteFile(folder_ + "/.hidden.jpg", "h");
         WriteFile(folder_ + "/pipe|name.jpg", "p");
+        WriteFile(folder_ + "/caf\xe9.jpg", "c");
+        fs::create_directory_symlink(folder_ + "/trip", folder_ + "/linked trip");
+        fs::create_symlink(folder_ + "/a.jpg", folder_ + "/linked.jpg");
     }
     std::string Path(const char* name) const { return folder_ + "/" + name; }
     std::string folder_;
@@ -59,14 +62,22 @@ TEST_F(ZELctrl, SelectionIsRefusedWholeWhenOnePathCannotBeHandedOver) {
         {{Path("a.jpg"), Path("pipe|name.jpg")}, false, "\"|\" separates the list"},
         {{Path("a.jpg"), "trip/b.jpg"}, false, "a relative path"},
         {{Path("gone.jpg")}, false, "a missing file"},
+        {{Path("a.jpg"), Path("linked trip")}, false, "a linked folder"},
+        {{Path("linked trip") + "/"}, false, "a linked folder, as file managers name folders"},
+        {{Path("linked.jpg")}, false, "a linked file"},
+        {{Path("caf\xe9.jpg")}, true, "a name that is no UTF-8, by its bytes"},
         {{}, false, "nothing selected"},
     };
     for (const Case& c : cases) {
         Menu menu;
         EXPECT_EQ(menu->Initialize(c.selection) == S_OK, c.taken) << c.why;
         EXPECT_EQ(menu->Refusal().empty(), c.taken || c.selection.empty()) << c.why;
+        // A refused link is named.
+        if (std::string(c.why).find("linked") != std::string::npos)
+            EXPECT_NE(menu->Refusal().find(c.selection.back()), std::string::npos) << menu->Refusal();
         menu->InvokeCommand(0);
         EXPECT_EQ(Shared("cpline").empty(), !c.taken) << c.why;
+        if (c.taken) EXPECT_EQ(Shared("cpline").find(c.selection.front()), 0u) << c.why;
         DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "cpline");
     }
 }
