@@ -8,6 +8,7 @@
 
 #include "core/account/KeyMaterial.h"
 #include "core/account/Md5.h"
+#include "core/account/StoredRoot.h"
 #include "core/account/TextEncoding.h"
 #include "core/files/SharedRegistryKey.h"
 #include "platform/CaseFold.h"
@@ -63,6 +64,7 @@ bool AccountRecord::ReadRecord() {
         m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option");
     if (!value || value->data.size() > OptionBlock::kSize) return false;
     m_OptionBlock = OptionBlock::FromBytes(value->data);
+    m_OptionBlock.root = ExpandStoredRoot(m_OptionBlock.root);
     return true;
 }
 
@@ -83,7 +85,8 @@ bool AccountRecord::SaveOptionBlock() {
     if (m_OptionBlock.userName.size() > OptionBlock::kMaxUserName)
         return refuse("The user name is too long to be stored.");
     // A root cut short would name another folder.
-    if (m_OptionBlock.root.size() > OptionBlock::kMaxRoot)
+    const std::optional<std::string> storedRoot = StoredRootText(m_OptionBlock.root);
+    if (!storedRoot)
         return refuse("The Folder-Album path is too long to be stored.");
     if (!m_szPassword.empty()) {
         if (m_szPassword.size() > kMaxPasswordLength)
@@ -91,7 +94,9 @@ bool AccountRecord::SaveOptionBlock() {
         m_OptionBlock.passwordTail = EncodePasswordTail(m_szPassword);
         m_OptionBlock.checkDigest = AccountCheckDigest(m_OptionBlock.userName, m_szPassword);
     }
-    const OptionBlock::Bytes bytes = m_OptionBlock.ToBytes();
+    OptionBlock stored = m_OptionBlock;
+    stored.root = *storedRoot;
+    const OptionBlock::Bytes bytes = stored.ToBytes();
     const RegStatus status = m_registry.WriteValue(
         kSharedKeyRoot, kSharedKeyPath, "option",
         RegValue::Binary({bytes.begin(), bytes.end()}), platform::KeyDisposition::CreateWithParents);

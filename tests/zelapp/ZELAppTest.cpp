@@ -12,6 +12,8 @@
 #include "platform/Strings.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
+#include "core/files/DiskDrives.h"
+#include "zelapp/AlbumDriveDlg.h"
 #include "zelapp/MainFrame.h"
 
 namespace fs = std::filesystem;
@@ -40,13 +42,6 @@ struct ScriptedParts {
         return parts;
     }
 };
-
-std::string ShortFolder(const char* hint) {
-    // The root must fit the account record's field: keep it short below the sandbox.
-    std::string folder = testenv::MakeTempFolder(hint);
-    EXPECT_LT(folder.size(), 40u);
-    return folder;
-}
 
 // Every case starts as a fresh installation would: no shared registry values of an earlier
 // start (a stored root, a language choice) carry over between the cases of one process.
@@ -115,7 +110,7 @@ TEST_F(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
         EXPECT_TRUE(fs::exists(scratch)) << "the running instance still uses it";
     }
     ScriptedParts script;
-    script.root = ShortFolder("r") + "/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("r") + "/Folder-Album";
     CZELApp first(script.Make());
     ASSERT_TRUE(first.InitInstance({}));
     ASSERT_NE(first.MainFrame(), nullptr);
@@ -157,7 +152,7 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     ASSERT_TRUE(testenv::WriteFile(program + "version.ini", "[VERSION]\r\nX9K=3.1\r\n"));
 
     ScriptedParts script;
-    script.root = ShortFolder("r") + "/Mnemora/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("r") + "/Mnemora/Folder-Album";
     CZELApp app(script.Make());
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_EQ(app.AlbumRoot(), script.root);
@@ -182,13 +177,48 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     again.ExitInstance();
 }
 
+// A user whose home folder's path alone nearly fills the record's root field accepts what the
+// first start proposes (Next, as Return presses it) and starts the next time without a question.
+TEST_F(ZELApp, ALongHomeFolderTakesTheProposedRoot) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string savedHome = getenv("HOME");
+    std::string home = zeltest::MakeHomeFolder("long");
+    home += "/" + std::string(home.size() < 70 ? 70 - home.size() : 1, 'h');
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    int dialogs = 0;
+    ZelAppParts parts;
+    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) {
+        ++dialogs;
+        std::vector<std::string> drives;
+        ListFixedDrives(drives);
+        CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
+                              storedRoot, drives);
+        EXPECT_TRUE(dialog.OnNext());
+        return dialog.ChosenPath();
+    };
+    {
+        CZELApp app(parts);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.AlbumRoot(), home + "/Mnemora/Folder-Album");
+        EXPECT_TRUE(fs::is_directory(app.m_szProtectorDir));
+        app.ExitInstance();
+    }
+    CZELApp again(parts);
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(again.AlbumRoot(), home + "/Mnemora/Folder-Album");
+    again.ExitInstance();
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
     const std::string program = zeltest::MakeProgramFolder({}, {});
     const std::string samples = testenv::MakeTempFolder("samples");
     ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
     ASSERT_EQ(system(("cd '" + samples + "' && zip -qr '" + program + "samfolder.dat' .").c_str()),
               0);
-    const std::string gone = ShortFolder("g") + "/Folder-Album";
+    const std::string gone = zeltest::MakeHomeFolder("g") + "/Folder-Album";
 
     ScriptedParts script;
     script.root = gone;  // the dialog proposes the stored root and the user keeps it
@@ -201,7 +231,7 @@ TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
 
     // Another drive for a root that is gone: asked, then nothing to move.
     fs::remove_all(gone);
-    script.root = ShortFolder("h") + "/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("h") + "/Folder-Album";
     CZELApp other(script.Make());
     other.m_Account.m_OptionBlock.root = gone;
     EXPECT_TRUE(other.CheckAlbumRoot());
@@ -212,7 +242,7 @@ TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
 
 TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     zeltest::MakeProgramFolder({}, {});
-    const std::string base = ShortFolder("m");
+    const std::string base = zeltest::MakeHomeFolder("m");
     const std::string oldRoot = base + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(oldRoot + "/Photo Organizer/Trip/a.jpg", "photo"));
     ScriptedParts script;
@@ -262,7 +292,7 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
 
 TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     zeltest::MakeProgramFolder({}, {});
-    const std::string root = ShortFolder("s") + "/Folder-Album";
+    const std::string root = zeltest::MakeHomeFolder("s") + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(root + "/Photo Organizer/a.jpg", "photo"));
     ScriptedParts script;
     script.root = root;
