@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -191,6 +192,55 @@ TEST(Registry, UnusableStoreFailsEveryCall) {
         EXPECT_FALSE(broken.EnumSubkeys(RootKey::LocalMachine, "")) << path;
     }
     EXPECT_EQ(testenv::ReadFile(garbage), std::string(8192, 'x')) << "a foreign file is untouched";
+}
+
+// A start must tell a missing value from a store it could not read, and a lock another program
+// holds from a store that is damaged or no file at all.
+TEST_F(RegistryTest, CheckAndReadTellAnUnreadableStoreFromAMissingValue) {
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "v", RegValue::Dword(7),
+                                   KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    RegStatus status = RegStatus::Ok;
+    EXPECT_FALSE(registry_.ReadValue(RootKey::LocalMachine, kKey, "missing", &status));
+    EXPECT_EQ(status, RegStatus::NotFound);
+    EXPECT_TRUE(registry_.ReadValue(RootKey::LocalMachine, kKey, "v", &status));
+    EXPECT_EQ(status, RegStatus::Ok);
+    EXPECT_EQ(registry_.CheckStore(50).status, RegStatus::Ok);
+
+    {  // Another connection holds the store for itself.
+        const std::string held = testenv::MakeTempFolder("held") + "/registry.db";
+        Registry(held).CreateKey(RootKey::LocalMachine, kKey);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(held.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder,
+                               "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                               "INSERT INTO keys(parent, name, folded) VALUES(1, 'x', 'x');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        Registry other(held);
+        const platform::StoreCheck locked = other.CheckStore(50);
+        EXPECT_EQ(locked.status, RegStatus::StoreError);
+        EXPECT_TRUE(locked.busy);
+        EXPECT_FALSE(locked.reason.empty());
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        EXPECT_EQ(other.CheckStore(50).status, RegStatus::Ok) << "the lock is gone";
+    }
+
+    const std::string folder = testenv::MakeTempFolder("unreadable");
+    const std::string damaged = folder + "/damaged.db";
+    ASSERT_TRUE(testenv::WriteFile(damaged, std::string(8192, 'x')));
+    for (const std::string& path : {damaged, folder}) {
+        Registry broken(path);
+        const platform::StoreCheck check = broken.CheckStore(50);
+        EXPECT_EQ(check.status, RegStatus::StoreError) << path;
+        EXPECT_FALSE(check.busy) << path;
+        EXPECT_FALSE(check.reason.empty()) << path;
+        EXPECT_FALSE(broken.ReadValue(RootKey::LocalMachine, kKey, "v", &status));
+        EXPECT_EQ(status, RegStatus::StoreError) << path;
+        EXPECT_EQ(broken.LastFailure(), check.reason) << path;
+    }
+    EXPECT_NE(Registry(damaged).CheckStore(50).reason.find("not a database"), std::string::npos);
 }
 
 // One process appends numbered entries to a hand-over value while this one takes it every few
