@@ -26,6 +26,7 @@
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
 #include "zelapp/OutputHandlers.h"
+#include "zelapp/SettingsStoreCheck.h"
 #include "zelapp/StartupDecisions.h"
 
 namespace zel {
@@ -54,6 +55,7 @@ std::string MakeMusicPath(const std::string& name) {
 CZELApp::CZELApp(ZelAppParts parts)
     : m_SkinArchive(platform::ProgramFolder()),
       m_GuardFiles(LogGuardFailure),
+      m_Account(parts.settingsStore ? *parts.settingsStore : platform::Registry::User()),
       m_parts(std::move(parts)) {
     RegisterZelStrings();
     if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
@@ -78,6 +80,10 @@ bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
         facts.instanceLockHeld = m_hMutex->Held();
         if (!facts.instanceLockHeld)
             m_hMutex.reset();
+        // Before the first value is read or handed over: a locked store is waited for in
+        // sight, and one that cannot be read ends the start before anything is written.
+        else if (!SettingsStoreReadable())
+            return false;
     }
     facts.langeid = ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid");
     facts.languageFileExists =
@@ -115,8 +121,21 @@ void CZELApp::RegisterTemplates() {
     m_pAlbumTemplate = MakeAlbumViewFactory(m_AlbumDocument, m_UnreadablePhotos);
 }
 
+bool CZELApp::SettingsStoreReadable() {
+    platform::Registry& store =
+        m_parts.settingsStore ? *m_parts.settingsStore : platform::Registry::User();
+    const std::string failure = WaitForReadableStore(store, m_parts.settingsStoreWaitMs);
+    if (!failure.empty())
+        ReportUnreadableStore(store.StorePath(), failure);
+    return failure.empty();
+}
+
 bool CZELApp::InitEnvironment() {
-    m_Account.LoadOptionBlock();
+    // A store that turned unreadable since the first look is no first run either.
+    if (!m_Account.LoadOptionBlock() && !m_Account.StoreFailure().empty()) {
+        ReportUnreadableStore(m_Account.StorePath(), m_Account.StoreFailure());
+        return false;
+    }
     OpenSkinArchive();  // without the skin the program still runs, undecorated
     InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())

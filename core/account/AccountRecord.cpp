@@ -60,8 +60,12 @@ AccountRecord::AccountRecord(platform::Registry& registry) : m_registry(registry
 
 bool AccountRecord::ReadRecord() {
     m_OptionBlock = OptionBlock{};
+    RegStatus status = RegStatus::Ok;
     const std::optional<RegValue> value =
-        m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option");
+        m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option", &status);
+    m_storeFailure = status == RegStatus::StoreError ? m_registry.LastFailure() : std::string();
+    if (status == RegStatus::StoreError && m_storeFailure.empty())
+        m_storeFailure = "it could not be read";
     if (!value || value->data.size() > OptionBlock::kSize) return false;
     m_OptionBlock = OptionBlock::FromBytes(value->data);
     m_OptionBlock.root = ExpandStoredRoot(m_OptionBlock.root);
@@ -81,6 +85,10 @@ bool AccountRecord::SaveOptionBlock() {
         if (m_warningSink) m_warningSink->Report(text);
         return false;
     };
+    if (!m_storeFailure.empty())
+        return refuse("The settings store " + m_registry.StorePath() +
+                      " could not be read (" + m_storeFailure +
+                      "); the account is not written over it.");
     // A name or password cut short to fit its field could never log in again.
     if (m_OptionBlock.userName.size() > OptionBlock::kMaxUserName)
         return refuse("The user name is too long to be stored.");
