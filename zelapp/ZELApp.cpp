@@ -78,8 +78,16 @@ bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
     if (facts.ejpFile.empty()) {
         m_hMutex = std::make_unique<platform::InstanceLock>(kInstanceLockName);
         facts.instanceLockHeld = m_hMutex->Held();
-        if (!facts.instanceLockHeld)
+        if (!facts.instanceLockHeld) {
+            // Not another instance: no start could ever take the lock until the user clears
+            // its place, so say so rather than end silently as a second instance.
+            const std::string failure = m_hMutex->Failure(), path = m_hMutex->Path();
             m_hMutex.reset();
+            if (!failure.empty()) {
+                ReportUnusableInstanceLock(path, failure);
+                return false;
+            }
+        }
         // Before the first value is read or handed over: a locked store is waited for in
         // sight, and one that cannot be read ends the start before anything is written.
         else if (!SettingsStoreReadable())
@@ -119,6 +127,13 @@ void CZELApp::RunEjpLogin(const std::string& ejpPath) {
 void CZELApp::RegisterTemplates() {
     m_pOrgTemplate = [this](CMainFrame& frame) { return MakeOrganizerView(*this, frame); };
     m_pAlbumTemplate = MakeAlbumViewFactory(m_AlbumDocument, m_UnreadablePhotos);
+}
+
+void CZELApp::ReportUnusableInstanceLock(const std::string& path, const std::string& reason) {
+    AppendLogLine("Can't take the instance lock [%s]: %s", path.c_str(), reason.c_str());
+    ZelMessageBox(nullptr,
+                  FillPlaceholders(LoadResString(IDS_INSTANCE_LOCK_UNUSABLE), {path, reason}),
+                  LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 bool CZELApp::SettingsStoreReadable() {

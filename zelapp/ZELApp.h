@@ -128,6 +128,7 @@ private:
     int RunUninstallLogin();
     bool DecipherProtectorForUninstall();
     bool SettingsStoreReadable();
+    static void ReportUnusableInstanceLock(const std::string& path, const std::string& reason);
 
     ZelAppParts m_parts;
     // The album and the sink of unreadable photos outlive the main frame and its views.

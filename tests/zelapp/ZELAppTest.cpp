@@ -75,6 +75,30 @@ TEST_F(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
     }
 }
 
+// A folder or a dangling link where the lock file goes would make every start end as a second
+// instance: the start says what is in the way and where.
+TEST_F(ZELApp, AnUnusableLockFileIsToldAndEndsTheStart) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string path = platform::InstanceLock::LockFilePath(CZELApp::kInstanceLockName);
+    fs::remove(path);
+    for (const char* what : {"folder", "link"}) {
+        if (what == std::string("folder"))
+            fs::create_directory(path);
+        else
+            fs::create_symlink("/nonexistent/lock", path);
+        ScriptedParts script;
+        zeltest::ScriptedMessageBoxes boxes;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({}));
+        app.ExitInstance();
+        EXPECT_EQ(script.driveDialogRuns, 0);
+        ASSERT_EQ(boxes.shown.size(), 1u) << what;
+        EXPECT_NE(boxes.shown[0].text.find(path), std::string::npos);
+        EXPECT_NE(boxes.shown[0].text.find(what), std::string::npos) << boxes.shown[0].text;
+        fs::remove(path);
+    }
+}
+
 TEST_F(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
     zeltest::MakeProgramFolder({}, {});
     for (const char* line : {"uninstall", "UnInstall"}) {
