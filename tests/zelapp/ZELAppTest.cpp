@@ -314,6 +314,28 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     app.SetFolderGuard(false);
 }
 
+// The move sends the old tree to the Trash: while the Photo Protector is open its photos are
+// plain, so the move is refused until the user logs out.
+TEST_F(ZELApp, TheRootIsNotMovedWhileLoggedInToTheProtector) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string oldRoot = zeltest::MakeHomeFolder("p") + "/Folder-Album";
+    const std::string photo = oldRoot + "/Photo Protector/secret.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "plain photo"));
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("q") + "/Folder-Album";
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = oldRoot;
+    app.m_Account.m_bLoggedIn = 1;
+    zeltest::ScriptedMessageBoxes boxes(IDYES);
+    EXPECT_FALSE(app.SetupAlbumRoot(false));
+    EXPECT_EQ(script.driveDialogRuns, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, LoadResString(IDS_ROOT_MOVE_LOGGED_IN));
+    EXPECT_EQ(app.AlbumRoot(), oldRoot);
+    EXPECT_EQ(testenv::ReadFile(photo), "plain photo");
+    EXPECT_FALSE(fs::exists(script.root));
+}
+
 TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     zeltest::MakeProgramFolder({}, {});
     const std::string root = zeltest::MakeHomeFolder("s") + "/Folder-Album";
