@@ -302,8 +302,13 @@ void Registry::NoteFailure(int code) {
 }
 
 bool Registry::EnsureOpen(int busyWaitMs, int attempts) {
-    if (db_)
-        return true;
+    if (db_) {
+        struct stat st {};
+        if (stat(storePath_.c_str(), &st) == 0 && st.st_dev == openedDevice_ &&
+            st.st_ino == openedInode_)
+            return true;
+        Close();
+    }
     if (storePath_.empty()) {
         lastFailure_ = "no store is named";
         return false;
@@ -312,6 +317,10 @@ bool Registry::EnsureOpen(int busyWaitMs, int attempts) {
         lastFailure_ = unusable;
         lastFailureBusy_ = false;
         return false;
+    }
+    if (struct stat st {}; stat(storePath_.c_str(), &st) == 0) {
+        openedDevice_ = st.st_dev;
+        openedInode_ = st.st_ino;
     }
     if (int rc = sqlite3_open_v2(storePath_.c_str(), &db_,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);

@@ -133,6 +133,9 @@ private:
     std::string storePath_;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    // The file the connection opened: a store deleted or replaced since (an uninstall, a
+    // restored backup) is opened afresh instead of being read and written unseen.
+    uint64_t openedDevice_ = 0, openedInode_ = 0;
     std::string lastFailure_;
     bool lastFailureBusy_ = false;
 };

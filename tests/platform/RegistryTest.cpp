@@ -278,6 +278,23 @@ TEST(RegistryHandOver, TwoProcessesLoseAndRepeatNothing) {
 // them, each other process that closes the store takes itself for the last user and deletes the
 // write-ahead log under the first, which then never sees another process's change again (and
 // its own changes reach no other process).
+// An uninstall deletes the store while a connection is open: the next call must use the new
+// file, where other processes read, not keep writing into the deleted one.
+TEST(RegistryHandOver, AStoreDeletedUnderAnOpenConnectionIsOpenedAfresh) {
+    const std::string store = testenv::MakeTempFolder("deleted") + "/registry.db";
+    Registry first(store);
+    ASSERT_EQ(first.WriteValue(RootKey::LocalMachine, kKey, "old", RegValue::Dword(1),
+                               KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store + suffix);
+    EXPECT_FALSE(first.ReadValue(RootKey::LocalMachine, kKey, "old"));
+    ASSERT_EQ(first.WriteValue(RootKey::LocalMachine, kKey, "new", RegValue::Dword(2),
+                               KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    Registry second(store);
+    EXPECT_TRUE(second.ReadValue(RootKey::LocalMachine, kKey, "new"));
+}
+
 TEST(RegistryHandOver, ASecondStoreInTheProcessLeavesTheFirstInStep) {
     const std::string store = testenv::MakeTempFolder("twostores") + "/registry.db";
     Registry first(store);
