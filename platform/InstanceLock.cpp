@@ -4,6 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/Paths.h"
 
 namespace platform {
@@ -21,14 +24,35 @@ std::string InstanceLock::LockFilePath(std::string_view name) {
     return *folder + "mnemora-" + safe + ".lock";
 }
 
-InstanceLock::InstanceLock(std::string_view name) {
-    std::string path = LockFilePath(name);
-    if (path.empty())
+namespace {
+
+std::string OpenFailure(int error) {
+    switch (error) {
+        case EISDIR:
+            return "a folder is in the lock file's place";
+        case ELOOP:
+            return "a symbolic link is in the lock file's place";
+        default:
+            return std::strerror(error);
+    }
+}
+
+}  // namespace
+
+InstanceLock::InstanceLock(std::string_view name) : path_(LockFilePath(name)) {
+    if (path_.empty()) {
+        failure_ = "there is no private runtime folder for it";
         return;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    }
+    // Never through a link: another user's link could make us lock, or create, their file.
+    int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        failure_ = OpenFailure(errno);
         return;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK)
+            failure_ = std::strerror(errno);
         close(fd);
         return;
     }

@@ -18,12 +18,18 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     bool Held() const { return fd_ >= 0; }
+    // Why the lock file could not be used (a folder or a link in its place, no private
+    // folder); empty when the lock was got or another process holds it.
+    const std::string& Failure() const { return failure_; }
+    const std::string& Path() const { return path_; }
 
     // The lock file used for `name`; empty when there is no private folder for it.
     static std::string LockFilePath(std::string_view name);
 
 private:
     int fd_ = -1;
+    std::string path_;
+    std::string failure_;
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace platform {
@@ -197,8 +198,8 @@ bool RemoveValue(sqlite3* db, int64_t key, std::string_view name) {
 }
 
 // Creates the store file with mode 0600 before SQLite does, so it is never open to others, and
-// closes an existing one of ours that is.
-bool PrepareStoreFile(const std::string& path) {
+// closes an existing one of ours that is. Answers why the file cannot be used, empty when it can.
+std::string PrepareStoreFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
@@ -214,15 +215,15 @@ bool PrepareStoreFile(const std::string& path) {
         if (fd >= 0)
             close(fd);
         else if (errno != EEXIST)
-            return false;
+            return std::strerror(errno);
         if (stat(path.c_str(), &st) != 0)
-            return false;
+            return std::strerror(errno);
     }
     if (!S_ISREG(st.st_mode))
-        return false;
-    if (st.st_uid == geteuid() && (st.st_mode & 077) != 0)
-        return chmod(path.c_str(), 0600) == 0;
-    return true;
+        return "it is not a regular file";
+    if (st.st_uid == geteuid() && (st.st_mode & 077) != 0 && chmod(path.c_str(), 0600) != 0)
+        return std::strerror(errno);
+    return {};
 }
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -291,18 +292,45 @@ void Registry::Close() {
     db_ = nullptr;
 }
 
-bool Registry::EnsureOpen() {
-    if (db_)
-        return true;
-    if (storePath_.empty() || !PrepareStoreFile(storePath_))
+void Registry::NoteFailure(int code) {
+    lastFailureBusy_ = IsBusy(code);
+    // The connection's own message names the failing step ("file is not a database").
+    const char* message = db_ ? sqlite3_errmsg(db_) : nullptr;
+    lastFailure_ = message && *message && std::strcmp(message, "not an error") != 0
+                       ? message
+                       : sqlite3_errstr(code);
+}
+
+bool Registry::EnsureOpen(int busyWaitMs, int attempts) {
+    if (db_) {
+        struct stat st {};
+        if (stat(storePath_.c_str(), &st) == 0 && st.st_dev == openedDevice_ &&
+            st.st_ino == openedInode_)
+            return true;
+        Close();
+    }
+    if (storePath_.empty()) {
+        lastFailure_ = "no store is named";
         return false;
-    if (sqlite3_open_v2(storePath_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    }
+    if (std::string unusable = PrepareStoreFile(storePath_); !unusable.empty()) {
+        lastFailure_ = unusable;
+        lastFailureBusy_ = false;
+        return false;
+    }
+    if (struct stat st {}; stat(storePath_.c_str(), &st) == 0) {
+        openedDevice_ = st.st_dev;
+        openedInode_ = st.st_ino;
+    }
+    if (int rc = sqlite3_open_v2(storePath_.c_str(), &db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+        rc != SQLITE_OK) {
+        NoteFailure(rc);
         Close();
         return false;
     }
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
+    sqlite3_busy_timeout(db_, busyWaitMs);
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         try {
             // WAL lets readers go on while one process writes; FULL sync keeps every committed
             // hand-over even when the machine goes down right after.
@@ -316,8 +344,10 @@ bool Registry::EnsureOpen() {
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
                 throw;
             }
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
             return true;
         } catch (const StoreFailure& failure) {
+            NoteFailure(failure.code);
             if (!IsBusy(failure.code))
                 break;
         }
@@ -332,7 +362,7 @@ template <typename Work>
 auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
     std::lock_guard lock(mutex_);
     for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
-        if (!EnsureOpen())
+        if (!EnsureOpen(kBusyTimeoutMs, kBusyRetries))
             return std::nullopt;
         bool begun = false;
         try {
@@ -340,8 +370,11 @@ auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
             begun = true;
             auto result = work();
             Exec(db_, "COMMIT");
+            lastFailure_.clear();
+            lastFailureBusy_ = false;
             return result;
         } catch (const StoreFailure& failure) {
+            NoteFailure(failure.code);
             if (begun)
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             if (IsBusy(failure.code))
@@ -378,13 +411,15 @@ RegStatus Registry::CreateKey(RootKey root, std::string_view path) {
 }
 
 std::optional<RegValue> Registry::ReadValue(RootKey root, std::string_view path,
-                                            std::string_view name) {
+                                            std::string_view name, RegStatus* status) {
     auto read = InTransaction(false, [&]() -> std::optional<std::optional<RegValue>> {
         std::optional<int64_t> key = FindKey(db_, root, path);
         if (!key)
             return std::optional<RegValue>();
         return SelectValue(db_, *key, name);
     });
+    if (status)
+        *status = !read ? RegStatus::StoreError : *read ? RegStatus::Ok : RegStatus::NotFound;
     return read ? *read : std::nullopt;
 }
 
@@ -477,6 +512,49 @@ RegStatus Registry::DeleteTree(RootKey root, std::string_view path) {
         remove.Bind(1, *key).Run();
         return true;
     }));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+StoreCheck Registry::CheckStore(int busyWaitMs) {
+    std::lock_guard lock(mutex_);
+    const auto failed = [this] {
+        return StoreCheck{RegStatus::StoreError, lastFailureBusy_, lastFailure_};
+    };
+    if (!EnsureOpen(busyWaitMs, 1))
+        return failed();
+    sqlite3_busy_timeout(db_, busyWaitMs);
+    bool begun = false;
+    try {
+        Exec(db_, "BEGIN");
+        begun = true;
+        // Every row of both tables is read, so a damaged page anywhere in them shows here.
+        Statement keys(db_, "SELECT count(*), sum(length(name)) FROM keys");
+        keys.Step();
+        Statement values(db_, "SELECT count(*), sum(length(data)) FROM key_values");
+        values.Step();
+        Exec(db_, "COMMIT");
+    } catch (const StoreFailure& failure) {
+        NoteFailure(failure.code);
+        if (begun)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!IsBusy(failure.code))
+            Close();
+        else
+            sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        return failed();
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    lastFailure_.clear();
+    lastFailureBusy_ = false;
+    return {};
+}
+
+std::string Registry::LastFailure() {
+    std::lock_guard lock(mutex_);
+    return lastFailure_;
 }
 
 }  // namespace platform

@@ -53,6 +53,13 @@ struct NamedValue {
 
 enum class RegStatus { Ok, NotFound, StoreError };
 
+// What a check of the whole store found.
+struct StoreCheck {
+    RegStatus status = RegStatus::Ok;  // Ok or StoreError
+    bool busy = false;                 // another process holds the store locked
+    std::string reason;                // the system's or the database's words; empty when Ok
+};
+
 // Whether a write may create its key (with every missing parent) or needs an existing key.
 enum class KeyDisposition { OpenExisting, CreateWithParents };
 
@@ -78,7 +85,10 @@ public:
     // Creates the key and its missing parents; Ok also when it existed.
     RegStatus CreateKey(RootKey root, std::string_view path);
 
-    std::optional<RegValue> ReadValue(RootKey root, std::string_view path, std::string_view name);
+    // `status`, when given, tells a missing value (NotFound) from a store that could not be
+    // read (StoreError; LastFailure() says why).
+    std::optional<RegValue> ReadValue(RootKey root, std::string_view path, std::string_view name,
+                                      RegStatus* status = nullptr);
     RegStatus WriteValue(RootKey root, std::string_view path, std::string_view name,
                          const RegValue& value,
                          KeyDisposition disposition = KeyDisposition::OpenExisting);
@@ -105,15 +115,29 @@ public:
     // Deletes the key with all its subkeys and values. A root cannot be deleted.
     RegStatus DeleteTree(RootKey root, std::string_view path);
 
+    // Opens the store and reads every key and value once, waiting at most `busyWaitMs` for
+    // another process's lock: a start finds out whether its settings can be read before it
+    // takes missing ones for a first run, and can show that it waits.
+    StoreCheck CheckStore(int busyWaitMs);
+
+    // Why the last call failed on the store; empty after a call that reached it.
+    std::string LastFailure();
+
 private:
     template <typename Work>
     auto InTransaction(bool write, Work work) -> decltype(work());
-    bool EnsureOpen();
+    bool EnsureOpen(int busyWaitMs, int attempts);
     void Close();
+    void NoteFailure(int code);
 
     std::string storePath_;
     std::mutex mutex_;
     sqlite3* db_ = nullptr;
+    // The file the connection opened: a store deleted or replaced since (an uninstall, a
+    // restored backup) is opened afresh instead of being read and written unseen.
+    uint64_t openedDevice_ = 0, openedInode_ = 0;
+    std::string lastFailure_;
+    bool lastFailureBusy_ = false;
 };
 
 }  // namespace platform

@@ -3,9 +3,7 @@
 #include <QString>
 #include <filesystem>
 
-namespace {
-constexpr size_t kRootFieldSize = 60;
-}
+#include "core/account/StoredRoot.h"
 
 std::string DefaultAlbumRootForDrive(const std::string& drive) {
     std::string root = drive;
@@ -38,7 +36,7 @@ int FindDriveOfPath(const std::vector<std::string>& drives, const std::string& p
     return best;
 }
 
-bool AlbumRootFitsRecord(const std::string& root) { return root.size() < kRootFieldSize; }
+bool AlbumRootFitsRecord(const std::string& root) { return RootFitsRecord(root); }
 
 bool IsFolderAlbumPath(const std::string& root) {
     return QString::fromStdString(root).contains(QStringLiteral("Folder-Album"),

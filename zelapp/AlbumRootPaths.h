@@ -17,7 +17,8 @@ std::string MakeUniqueFolderPath(const std::string& base, UniqueSuffixStyle styl
 // The drive of `drives` that holds `path` (the longest matching root), or -1.
 int FindDriveOfPath(const std::vector<std::string>& drives, const std::string& path);
 
-// Whether a chosen root fits the account record's root field (60 bytes with its NUL).
+// Whether a chosen root fits the account record's root field (59 bytes, or relative to the
+// home folder when below it).
 bool AlbumRootFitsRecord(const std::string& root);
 
 // Whether the text names a Folder-Album root: it must contain "Folder-Album" in any case.

@@ -26,6 +26,7 @@
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
 #include "zelapp/OutputHandlers.h"
+#include "zelapp/SettingsStoreCheck.h"
 #include "zelapp/StartupDecisions.h"
 
 namespace zel {
@@ -54,6 +55,7 @@ std::string MakeMusicPath(const std::string& name) {
 CZELApp::CZELApp(ZelAppParts parts)
     : m_SkinArchive(platform::ProgramFolder()),
       m_GuardFiles(LogGuardFailure),
+      m_Account(parts.settingsStore ? *parts.settingsStore : platform::Registry::User()),
       m_parts(std::move(parts)) {
     RegisterZelStrings();
     if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
@@ -76,8 +78,20 @@ bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
     if (facts.ejpFile.empty()) {
         m_hMutex = std::make_unique<platform::InstanceLock>(kInstanceLockName);
         facts.instanceLockHeld = m_hMutex->Held();
-        if (!facts.instanceLockHeld)
+        if (!facts.instanceLockHeld) {
+            // Not another instance: no start could ever take the lock until the user clears
+            // its place, so say so rather than end silently as a second instance.
+            const std::string failure = m_hMutex->Failure(), path = m_hMutex->Path();
             m_hMutex.reset();
+            if (!failure.empty()) {
+                ReportUnusableInstanceLock(path, failure);
+                return false;
+            }
+        }
+        // Before the first value is read or handed over: a locked store is waited for in
+        // sight, and one that cannot be read ends the start before anything is written.
+        else if (!SettingsStoreReadable())
+            return false;
     }
     facts.langeid = ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid");
     facts.languageFileExists =
@@ -115,8 +129,28 @@ void CZELApp::RegisterTemplates() {
     m_pAlbumTemplate = MakeAlbumViewFactory(m_AlbumDocument, m_UnreadablePhotos);
 }
 
+void CZELApp::ReportUnusableInstanceLock(const std::string& path, const std::string& reason) {
+    AppendLogLine("Can't take the instance lock [%s]: %s", path.c_str(), reason.c_str());
+    ZelMessageBox(nullptr,
+                  FillPlaceholders(LoadResString(IDS_INSTANCE_LOCK_UNUSABLE), {path, reason}),
+                  LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+bool CZELApp::SettingsStoreReadable() {
+    platform::Registry& store =
+        m_parts.settingsStore ? *m_parts.settingsStore : platform::Registry::User();
+    const std::string failure = WaitForReadableStore(store, m_parts.settingsStoreWaitMs);
+    if (!failure.empty())
+        ReportUnreadableStore(store.StorePath(), failure);
+    return failure.empty();
+}
+
 bool CZELApp::InitEnvironment() {
-    m_Account.LoadOptionBlock();
+    // A store that turned unreadable since the first look is no first run either.
+    if (!m_Account.LoadOptionBlock() && !m_Account.StoreFailure().empty()) {
+        ReportUnreadableStore(m_Account.StorePath(), m_Account.StoreFailure());
+        return false;
+    }
     OpenSkinArchive();  // without the skin the program still runs, undecorated
     InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())

@@ -48,6 +48,10 @@ struct ZelAppParts {
     std::function<void()> uninstallSequence;  // default: the program's uninstall sequence
     // The uninstall's Photo Protector login; answers a CUninstallLoginDlg outcome.
     std::function<int(AccountRecord& account)> uninstallLogin;
+    // The settings store the account record is read from and written to (default: the user's),
+    // and how long a start waits while another program holds it locked.
+    platform::Registry* settingsStore = nullptr;
+    int settingsStoreWaitMs = 20000;
 };
 
 class CZELApp {
@@ -123,6 +127,8 @@ private:
     std::string RunDriveDialog(bool firstRun);
     int RunUninstallLogin();
     bool DecipherProtectorForUninstall();
+    bool SettingsStoreReadable();
+    static void ReportUnusableInstanceLock(const std::string& path, const std::string& reason);
 
     ZelAppParts m_parts;
     // The album and the sink of unreadable photos outlive the main frame and its views.

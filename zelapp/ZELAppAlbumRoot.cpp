@@ -60,6 +60,13 @@ void CZELApp::RemoveCreatedFolders(const std::string& path) {
 }
 
 bool CZELApp::SetupAlbumRoot(bool firstRun) {
+    // The old tree goes to the Trash after the move: the Photo Protector's photos must be
+    // enciphered by then, which only the user's logout does.
+    if (m_Account.m_bLoggedIn) {
+        ZelMessageBox(m_pMainFrame.get(), LoadResString(IDS_ROOT_MOVE_LOGGED_IN),
+                      LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        return false;
+    }
     std::string newRoot = RunDriveDialog(firstRun);
     if (newRoot.empty())
         return false;

@@ -8,6 +8,7 @@
 
 #include "core/account/KeyMaterial.h"
 #include "core/account/Md5.h"
+#include "core/account/StoredRoot.h"
 #include "core/account/TextEncoding.h"
 #include "core/files/SharedRegistryKey.h"
 #include "platform/CaseFold.h"
@@ -59,10 +60,15 @@ AccountRecord::AccountRecord(platform::Registry& registry) : m_registry(registry
 
 bool AccountRecord::ReadRecord() {
     m_OptionBlock = OptionBlock{};
+    RegStatus status = RegStatus::Ok;
     const std::optional<RegValue> value =
-        m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option");
+        m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option", &status);
+    m_storeFailure = status == RegStatus::StoreError ? m_registry.LastFailure() : std::string();
+    if (status == RegStatus::StoreError && m_storeFailure.empty())
+        m_storeFailure = "it could not be read";
     if (!value || value->data.size() > OptionBlock::kSize) return false;
     m_OptionBlock = OptionBlock::FromBytes(value->data);
+    m_OptionBlock.root = ExpandStoredRoot(m_OptionBlock.root);
     return true;
 }
 
@@ -79,11 +85,16 @@ bool AccountRecord::SaveOptionBlock() {
         if (m_warningSink) m_warningSink->Report(text);
         return false;
     };
+    if (!m_storeFailure.empty())
+        return refuse("The settings store " + m_registry.StorePath() +
+                      " could not be read (" + m_storeFailure +
+                      "); the account is not written over it.");
     // A name or password cut short to fit its field could never log in again.
     if (m_OptionBlock.userName.size() > OptionBlock::kMaxUserName)
         return refuse("The user name is too long to be stored.");
     // A root cut short would name another folder.
-    if (m_OptionBlock.root.size() > OptionBlock::kMaxRoot)
+    const std::optional<std::string> storedRoot = StoredRootText(m_OptionBlock.root);
+    if (!storedRoot)
         return refuse("The Folder-Album path is too long to be stored.");
     if (!m_szPassword.empty()) {
         if (m_szPassword.size() > kMaxPasswordLength)
@@ -91,7 +102,9 @@ bool AccountRecord::SaveOptionBlock() {
         m_OptionBlock.passwordTail = EncodePasswordTail(m_szPassword);
         m_OptionBlock.checkDigest = AccountCheckDigest(m_OptionBlock.userName, m_szPassword);
     }
-    const OptionBlock::Bytes bytes = m_OptionBlock.ToBytes();
+    OptionBlock stored = m_OptionBlock;
+    stored.root = *storedRoot;
+    const OptionBlock::Bytes bytes = stored.ToBytes();
     const RegStatus status = m_registry.WriteValue(
         kSharedKeyRoot, kSharedKeyPath, "option",
         RegValue::Binary({bytes.begin(), bytes.end()}), platform::KeyDisposition::CreateWithParents);

@@ -24,12 +24,20 @@ public:
 
     // Reads "option" into m_OptionBlock (zeros when the key or value is missing or the value is
     // longer than the record) and cleans the root: trailing separators, blanks and line breaks
-    // go, and a root without "Folder-Album" is dropped.
+    // go, and a root without "Folder-Album" is dropped. A store that could not be read is
+    // remembered (StoreFailure) until a later read succeeds.
     bool LoadOptionBlock();
 
+    // Why the settings store could not be read at the last reading of the record; empty when
+    // it was read (the record may still be missing: a first run).
+    const std::string& StoreFailure() const { return m_storeFailure; }
+    const std::string& StorePath() const { return m_registry.StorePath(); }
+
     // Refreshes the tail and digest from m_szPassword when one is held, then writes the record.
-    // A user name, password or root too long for its field is refused, not cut. A failure is
-    // reported to m_warningSink and answers false.
+    // A user name, password or root too long for its field is refused, not cut; so is every
+    // write after a reading that found the store unreadable, which would put an empty account
+    // over the one the store still holds. A failure is reported to m_warningSink and answers
+    // false.
     bool SaveOptionBlock();
 
     // True when the pair matches the stored account; then m_szPassword holds the password,
@@ -55,6 +63,7 @@ private:
     bool ReadRecord();
 
     platform::Registry& m_registry;
+    std::string m_storeFailure;
 };
 
 // The password from its 6th byte on: the part stored enciphered, in the record and in .ejp headers.

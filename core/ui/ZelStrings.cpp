@@ -37,6 +37,24 @@ void RegisterZelStrings() {
          "path (at most %d characters)."},
         {IDS_ROOT_COPY_FAILED,
          "Not every file could be copied to:\n\n%s\n\nFolder-Album stays at:\n\n%s"},
+        {IDS_STORE_UNREADABLE,
+         "Mnemora cannot read its settings file:\n\n%s\n\n(%s)\n\nYour Photo Protector "
+         "account and the place of your Folder-Album are kept there, so Mnemora stops here "
+         "instead of starting as if for the first time. Nothing was written to the file.\n\n"
+         "Close any other program that uses it, or free space on its disk; if the file is "
+         "damaged, restore it from a backup. Then start Mnemora again."},
+        {IDS_STORE_WAITING,
+         "Another program is using Mnemora's settings file:\n\n%s\n\nMnemora waits for it "
+         "(at most %d seconds)..."},
+        {IDS_STORE_LOCKED, "another program has kept it locked for %d seconds"},
+        {IDS_INSTANCE_LOCK_UNUSABLE,
+         "Mnemora cannot start: its single-instance lock file cannot be used:\n\n%s\n\n(%s)"
+         "\n\nRemove what is at that place (Mnemora makes the file itself) and start Mnemora "
+         "again."},
+        {IDS_ROOT_MOVE_LOGGED_IN,
+         "Please log out of Photo Protector before you move the Folder-Album.\n\nWhile you are "
+         "logged in, its photos are not encrypted, and the old Folder-Album goes to the Trash "
+         "after the move."},
     });
 }
 

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/account/AccountRecord.h"
+#include "core/account/StoredRoot.h"
 #include "core/files/SharedRegistryKey.h"
 #include "tests/common/TestEnvironment.h"
 
@@ -126,6 +129,50 @@ TEST_F(AccountRecordTest, FieldsTooLongAreRefusedNotCut) {
     EXPECT_EQ(warnings_.Messages().size(), 2u);
     ASSERT_TRUE(record.LoadOptionBlock());
     EXPECT_EQ(record.m_OptionBlock, stored);
+}
+
+// A home folder too long for the root field still holds the Folder-Album: a root that does not
+// fit is stored relative to the home folder, and read back whole.
+TEST_F(AccountRecordTest, ARootUnderALongHomeIsStoredRelativeToIt) {
+    const std::string savedHome = getenv("HOME");
+    const std::string home = folder_ + "/" + std::string(std::max<size_t>(70, folder_.size() + 2) - folder_.size() - 1, 'h');
+    ASSERT_GE(home.size(), 70u);
+    setenv("HOME", (home + "/").c_str(), 1);
+    struct Case {
+        std::string root;
+        const char* stored;  // the field's text; nullptr: refused
+    };
+    const Case cases[] = {
+        {home + "/Mnemora/Folder-Album", "~/Mnemora/Folder-Album"},
+        {home + "/" + std::string(50, 'd') + "/Folder-Album", nullptr},
+        {"/media/u/" + std::string(38, 'x') + "/Folder-Album", nullptr},
+        {"/mnt/photos/Folder-Album", "/mnt/photos/Folder-Album"},
+        {home + "x/Folder-Album", nullptr},  // beside the home folder, not in it
+    };
+    for (const Case& c : cases) {
+        CreateAccount("hana", "password1");
+        AccountRecord record = MakeRecord();
+        ASSERT_TRUE(record.LoadOptionBlock());
+        record.m_OptionBlock.root = c.root;
+        EXPECT_EQ(RootFitsRecord(c.root), c.stored != nullptr) << c.root;
+        EXPECT_EQ(record.SaveOptionBlock(), c.stored != nullptr) << c.root;
+        const auto raw = registry_.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option");
+        ASSERT_TRUE(raw);
+        const std::string field = OptionBlock::FromBytes(raw->data).root;
+        EXPECT_EQ(field, c.stored ? c.stored : "/home/u/Folder-Album") << c.root;
+        AccountRecord fresh = MakeRecord();
+        ASSERT_TRUE(fresh.LoadOptionBlock());
+        EXPECT_EQ(fresh.m_OptionBlock.root, c.stored ? c.root : "/home/u/Folder-Album");
+        EXPECT_TRUE(fresh.CheckLogin("hana", "password1"));
+        EXPECT_EQ(fresh.m_OptionBlock.root, c.stored ? c.root : "/home/u/Folder-Album")
+            << "a login reads the record afresh";
+    }
+    // A root that fits keeps its bytes, also below the home folder.
+    setenv("HOME", "/home/u", 1);
+    CreateAccount("ivan", "password1");
+    const auto raw = registry_.ReadValue(kSharedKeyRoot, kSharedKeyPath, "option");
+    EXPECT_EQ(OptionBlock::FromBytes(raw->data).root, "/home/u/Folder-Album");
+    setenv("HOME", savedHome.c_str(), 1);
 }
 
 TEST_F(AccountRecordTest, SavingWithoutPasswordKeepsTheAccount) {

@@ -26,6 +26,39 @@ TEST(InstanceLock, OneHolderAtATimeWithinAProcess) {
     EXPECT_TRUE(again.Held()) << "the lock is free once its holder is gone";
 }
 
+// A lock file that cannot be used is not another instance: the lock says why, so the program
+// can tell the user instead of ending as a second instance.
+TEST(InstanceLock, AnUnusableLockFileIsToldApartFromAnotherHolder) {
+    namespace fs = std::filesystem;
+    {
+        InstanceLock first("Unusable");
+        InstanceLock second("Unusable");
+        EXPECT_FALSE(second.Held());
+        EXPECT_TRUE(second.Failure().empty()) << "held elsewhere is no failure";
+    }
+    const std::string path = InstanceLock::LockFilePath("Unusable");
+    fs::remove(path);
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* reasonPart;
+    } cases[] = {
+        {"folder", [](const std::string& p) { fs::create_directory(p); }, "folder"},
+        {"dangling link", [](const std::string& p) { fs::create_symlink("/nonexistent/x", p); },
+         "link"},
+    };
+    for (const auto& c : cases) {
+        c.make(path);
+        InstanceLock lock("Unusable");
+        EXPECT_FALSE(lock.Held()) << c.what;
+        EXPECT_NE(lock.Failure().find(c.reasonPart), std::string::npos) << lock.Failure();
+        EXPECT_EQ(lock.Path(), path);
+        fs::remove(path);
+        EXPECT_TRUE(InstanceLock("Unusable").Held()) << c.what;
+        fs::remove(path);
+    }
+}
+
 TEST(InstanceLock, LockFileStaysInThePrivateFolder) {
     const std::string folder = *platform::RuntimeFolder();
     for (const char* name : {"../../escape", "Global\\Mnemora", "a/b"}) {

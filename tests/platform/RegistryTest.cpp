@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -193,6 +194,55 @@ TEST(Registry, UnusableStoreFailsEveryCall) {
     EXPECT_EQ(testenv::ReadFile(garbage), std::string(8192, 'x')) << "a foreign file is untouched";
 }
 
+// A start must tell a missing value from a store it could not read, and a lock another program
+// holds from a store that is damaged or no file at all.
+TEST_F(RegistryTest, CheckAndReadTellAnUnreadableStoreFromAMissingValue) {
+    ASSERT_EQ(registry_.WriteValue(RootKey::LocalMachine, kKey, "v", RegValue::Dword(7),
+                                   KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    RegStatus status = RegStatus::Ok;
+    EXPECT_FALSE(registry_.ReadValue(RootKey::LocalMachine, kKey, "missing", &status));
+    EXPECT_EQ(status, RegStatus::NotFound);
+    EXPECT_TRUE(registry_.ReadValue(RootKey::LocalMachine, kKey, "v", &status));
+    EXPECT_EQ(status, RegStatus::Ok);
+    EXPECT_EQ(registry_.CheckStore(50).status, RegStatus::Ok);
+
+    {  // Another connection holds the store for itself.
+        const std::string held = testenv::MakeTempFolder("held") + "/registry.db";
+        Registry(held).CreateKey(RootKey::LocalMachine, kKey);
+        sqlite3* holder = nullptr;
+        ASSERT_EQ(sqlite3_open(held.c_str(), &holder), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(holder,
+                               "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; "
+                               "INSERT INTO keys(parent, name, folded) VALUES(1, 'x', 'x');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        Registry other(held);
+        const platform::StoreCheck locked = other.CheckStore(50);
+        EXPECT_EQ(locked.status, RegStatus::StoreError);
+        EXPECT_TRUE(locked.busy);
+        EXPECT_FALSE(locked.reason.empty());
+        sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(holder);
+        EXPECT_EQ(other.CheckStore(50).status, RegStatus::Ok) << "the lock is gone";
+    }
+
+    const std::string folder = testenv::MakeTempFolder("unreadable");
+    const std::string damaged = folder + "/damaged.db";
+    ASSERT_TRUE(testenv::WriteFile(damaged, std::string(8192, 'x')));
+    for (const std::string& path : {damaged, folder}) {
+        Registry broken(path);
+        const platform::StoreCheck check = broken.CheckStore(50);
+        EXPECT_EQ(check.status, RegStatus::StoreError) << path;
+        EXPECT_FALSE(check.busy) << path;
+        EXPECT_FALSE(check.reason.empty()) << path;
+        EXPECT_FALSE(broken.ReadValue(RootKey::LocalMachine, kKey, "v", &status));
+        EXPECT_EQ(status, RegStatus::StoreError) << path;
+        EXPECT_EQ(broken.LastFailure(), check.reason) << path;
+    }
+    EXPECT_NE(Registry(damaged).CheckStore(50).reason.find("not a database"), std::string::npos);
+}
+
 // One process appends numbered entries to a hand-over value while this one takes it every few
 // milliseconds: every entry arrives exactly once and in order, so no take ever loses an entry
 // written between its read and its delete, and no write fails under contention.
@@ -228,6 +278,23 @@ TEST(RegistryHandOver, TwoProcessesLoseAndRepeatNothing) {
 // them, each other process that closes the store takes itself for the last user and deletes the
 // write-ahead log under the first, which then never sees another process's change again (and
 // its own changes reach no other process).
+// An uninstall deletes the store while a connection is open: the next call must use the new
+// file, where other processes read, not keep writing into the deleted one.
+TEST(RegistryHandOver, AStoreDeletedUnderAnOpenConnectionIsOpenedAfresh) {
+    const std::string store = testenv::MakeTempFolder("deleted") + "/registry.db";
+    Registry first(store);
+    ASSERT_EQ(first.WriteValue(RootKey::LocalMachine, kKey, "old", RegValue::Dword(1),
+                               KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(store + suffix);
+    EXPECT_FALSE(first.ReadValue(RootKey::LocalMachine, kKey, "old"));
+    ASSERT_EQ(first.WriteValue(RootKey::LocalMachine, kKey, "new", RegValue::Dword(2),
+                               KeyDisposition::CreateWithParents),
+              RegStatus::Ok);
+    Registry second(store);
+    EXPECT_TRUE(second.ReadValue(RootKey::LocalMachine, kKey, "new"));
+}
+
 TEST(RegistryHandOver, ASecondStoreInTheProcessLeavesTheFirstInStep) {
     const std::string store = testenv::MakeTempFolder("twostores") + "/registry.db";
     Registry first(store);

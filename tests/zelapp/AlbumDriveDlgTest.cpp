@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 using namespace zel;
 
 TEST(AlbumDriveDlg, ATakenDefaultIsNumberedInEachDialogsStyle) {
-    const std::string driveA = testenv::MakeTempFolder("a") + "/";
-    const std::string driveB = testenv::MakeTempFolder("b") + "/";
+    const std::string driveA = zeltest::MakeHomeFolder("a") + "/";
+    const std::string driveB = zeltest::MakeHomeFolder("b") + "/";
     const std::vector<std::string> drives = {driveA, driveB};
     const std::string defaultA = driveA + "Mnemora/Folder-Album";
     EXPECT_EQ(CAlbumDriveDlg::InitialPath(DriveDialogKind::FirstRunSetup, "", drives), defaultA);
@@ -60,7 +60,7 @@ TEST(AlbumDriveDlg, ChoosingTheRootsOwnDriveShowsTheRootAgain) {
 TEST(AlbumDriveDlg, NextCreatesThePathOrRefusesOneTooLongForTheRecord) {
     RegisterZelStrings();
     zeltest::ScriptedMessageBoxes boxes;
-    const std::string drive = testenv::MakeTempFolder("d") + "/";
+    const std::string drive = zeltest::MakeHomeFolder("d") + "/";
 
     CAlbumDriveSetupDlg dialog("", {drive});
     EXPECT_TRUE(dialog.OnNext());
@@ -84,7 +84,7 @@ TEST(AlbumDriveDlg, NextCreatesThePathOrRefusesOneTooLongForTheRecord) {
 TEST(AlbumDriveDlg, AFolderThatCannotBeMadeIsToldOnlyAtTheFirstRun) {
     RegisterZelStrings();
     zeltest::ScriptedMessageBoxes boxes;
-    const std::string folder = testenv::MakeTempFolder("f");
+    const std::string folder = zeltest::MakeHomeFolder("f");
     ASSERT_TRUE(testenv::WriteFile(folder + "/Mnemora", "x"));  // a file where a folder must go
     const std::string drive = folder + "/";
 

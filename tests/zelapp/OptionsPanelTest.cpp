@@ -47,7 +47,7 @@ TEST(OptionsPanel, ButtonsComeFromTheLayoutAndTheMoveTellsTheOrganizerTheOldRoot
     DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
     zeltest::MakeProgramFolder({}, {}, {{"bkimage/move_on.bmp", Picture()},
                                         {"bkimage/move_off.bmp", Picture()}});
-    const std::string base = testenv::MakeTempFolder("o");
+    const std::string base = zeltest::MakeHomeFolder("o");
     const std::string oldRoot = base + "/Folder-Album";
     const std::string newRoot = base + "/elsewhere/Folder-Album";
     fs::create_directories(oldRoot + "/Photo Organizer");

@@ -38,7 +38,7 @@ protected:
         WriteFile(program_ + "zelapp", "#!/bin/sh\n");
         WriteFile(program_ + "zl_para.ini", "[btnzel]\n");
         WriteFile(program_ + kInstallManifestName, "zelapp\nzl_para.ini\n");
-        root_ = testenv::MakeTempFolder("u") + "/Folder-Album";
+        root_ = zeltest::MakeHomeFolder("u") + "/Folder-Album";
         protector_ = root_ + "/Photo Protector";
         fs::create_directories(protector_);
         WriteFile(root_ + "/Photo Organizer/album/sea.jpg", "the sea");

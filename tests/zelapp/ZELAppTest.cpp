@@ -12,6 +12,8 @@
 #include "platform/Strings.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
+#include "core/files/DiskDrives.h"
+#include "zelapp/AlbumDriveDlg.h"
 #include "zelapp/MainFrame.h"
 
 namespace fs = std::filesystem;
@@ -40,13 +42,6 @@ struct ScriptedParts {
         return parts;
     }
 };
-
-std::string ShortFolder(const char* hint) {
-    // The root must fit the account record's field: keep it short below the sandbox.
-    std::string folder = testenv::MakeTempFolder(hint);
-    EXPECT_LT(folder.size(), 40u);
-    return folder;
-}
 
 // Every case starts as a fresh installation would: no shared registry values of an earlier
 // start (a stored root, a language choice) carry over between the cases of one process.
@@ -77,6 +72,30 @@ TEST_F(ZELApp, SecondInstanceHandsOverItsCommandLineAndEnds) {
         EXPECT_EQ(app.m_bUninstall, 0) << "the running instance warns; this run uninstalls nothing";
         app.ExitInstance();
         EXPECT_EQ(script.uninstallRuns, 0);
+    }
+}
+
+// A folder or a dangling link where the lock file goes would make every start end as a second
+// instance: the start says what is in the way and where.
+TEST_F(ZELApp, AnUnusableLockFileIsToldAndEndsTheStart) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string path = platform::InstanceLock::LockFilePath(CZELApp::kInstanceLockName);
+    fs::remove(path);
+    for (const char* what : {"folder", "link"}) {
+        if (what == std::string("folder"))
+            fs::create_directory(path);
+        else
+            fs::create_symlink("/nonexistent/lock", path);
+        ScriptedParts script;
+        zeltest::ScriptedMessageBoxes boxes;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({}));
+        app.ExitInstance();
+        EXPECT_EQ(script.driveDialogRuns, 0);
+        ASSERT_EQ(boxes.shown.size(), 1u) << what;
+        EXPECT_NE(boxes.shown[0].text.find(path), std::string::npos);
+        EXPECT_NE(boxes.shown[0].text.find(what), std::string::npos) << boxes.shown[0].text;
+        fs::remove(path);
     }
 }
 
@@ -115,7 +134,7 @@ TEST_F(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
         EXPECT_TRUE(fs::exists(scratch)) << "the running instance still uses it";
     }
     ScriptedParts script;
-    script.root = ShortFolder("r") + "/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("r") + "/Folder-Album";
     CZELApp first(script.Make());
     ASSERT_TRUE(first.InitInstance({}));
     ASSERT_NE(first.MainFrame(), nullptr);
@@ -157,7 +176,7 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     ASSERT_TRUE(testenv::WriteFile(program + "version.ini", "[VERSION]\r\nX9K=3.1\r\n"));
 
     ScriptedParts script;
-    script.root = ShortFolder("r") + "/Mnemora/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("r") + "/Mnemora/Folder-Album";
     CZELApp app(script.Make());
     ASSERT_TRUE(app.InitInstance({}));
     EXPECT_EQ(app.AlbumRoot(), script.root);
@@ -182,13 +201,48 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     again.ExitInstance();
 }
 
+// A user whose home folder's path alone nearly fills the record's root field accepts what the
+// first start proposes (Next, as Return presses it) and starts the next time without a question.
+TEST_F(ZELApp, ALongHomeFolderTakesTheProposedRoot) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string savedHome = getenv("HOME");
+    std::string home = zeltest::MakeHomeFolder("long");
+    home += "/" + std::string(home.size() < 70 ? 70 - home.size() : 1, 'h');
+    fs::create_directories(home);
+    setenv("HOME", home.c_str(), 1);
+    int dialogs = 0;
+    ZelAppParts parts;
+    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) {
+        ++dialogs;
+        std::vector<std::string> drives;
+        ListFixedDrives(drives);
+        CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
+                              storedRoot, drives);
+        EXPECT_TRUE(dialog.OnNext());
+        return dialog.ChosenPath();
+    };
+    {
+        CZELApp app(parts);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.AlbumRoot(), home + "/Mnemora/Folder-Album");
+        EXPECT_TRUE(fs::is_directory(app.m_szProtectorDir));
+        app.ExitInstance();
+    }
+    CZELApp again(parts);
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(again.AlbumRoot(), home + "/Mnemora/Folder-Album");
+    again.ExitInstance();
+    setenv("HOME", savedHome.c_str(), 1);
+}
+
 TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
     const std::string program = zeltest::MakeProgramFolder({}, {});
     const std::string samples = testenv::MakeTempFolder("samples");
     ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/readme.txt", "hi"));
     ASSERT_EQ(system(("cd '" + samples + "' && zip -qr '" + program + "samfolder.dat' .").c_str()),
               0);
-    const std::string gone = ShortFolder("g") + "/Folder-Album";
+    const std::string gone = zeltest::MakeHomeFolder("g") + "/Folder-Album";
 
     ScriptedParts script;
     script.root = gone;  // the dialog proposes the stored root and the user keeps it
@@ -201,7 +255,7 @@ TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
 
     // Another drive for a root that is gone: asked, then nothing to move.
     fs::remove_all(gone);
-    script.root = ShortFolder("h") + "/Folder-Album";
+    script.root = zeltest::MakeHomeFolder("h") + "/Folder-Album";
     CZELApp other(script.Make());
     other.m_Account.m_OptionBlock.root = gone;
     EXPECT_TRUE(other.CheckAlbumRoot());
@@ -212,7 +266,7 @@ TEST_F(ZELApp, ADeletedRootIsSetUpAgainWithoutMovingAnything) {
 
 TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     zeltest::MakeProgramFolder({}, {});
-    const std::string base = ShortFolder("m");
+    const std::string base = zeltest::MakeHomeFolder("m");
     const std::string oldRoot = base + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(oldRoot + "/Photo Organizer/Trip/a.jpg", "photo"));
     ScriptedParts script;
@@ -260,9 +314,31 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     app.SetFolderGuard(false);
 }
 
+// The move sends the old tree to the Trash: while the Photo Protector is open its photos are
+// plain, so the move is refused until the user logs out.
+TEST_F(ZELApp, TheRootIsNotMovedWhileLoggedInToTheProtector) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string oldRoot = zeltest::MakeHomeFolder("p") + "/Folder-Album";
+    const std::string photo = oldRoot + "/Photo Protector/secret.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "plain photo"));
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("q") + "/Folder-Album";
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = oldRoot;
+    app.m_Account.m_bLoggedIn = 1;
+    zeltest::ScriptedMessageBoxes boxes(IDYES);
+    EXPECT_FALSE(app.SetupAlbumRoot(false));
+    EXPECT_EQ(script.driveDialogRuns, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, LoadResString(IDS_ROOT_MOVE_LOGGED_IN));
+    EXPECT_EQ(app.AlbumRoot(), oldRoot);
+    EXPECT_EQ(testenv::ReadFile(photo), "plain photo");
+    EXPECT_FALSE(fs::exists(script.root));
+}
+
 TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     zeltest::MakeProgramFolder({}, {});
-    const std::string root = ShortFolder("s") + "/Folder-Album";
+    const std::string root = zeltest::MakeHomeFolder("s") + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(root + "/Photo Organizer/a.jpg", "photo"));
     ScriptedParts script;
     script.root = root;

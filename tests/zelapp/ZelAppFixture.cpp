@@ -1,5 +1,9 @@
 #include "tests/zelapp/ZelAppFixture.h"
 
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/formats/ZipWriter.h"
 #include "core/image/DibHelpers.h"
 #include "core/image/PackedDibFile.h"
@@ -40,6 +44,13 @@ std::string MakeProgramFolder(const QImage& body, const QImage& header,
     for (const auto& [name, bytes] : moreEntries) archive.AddBuffer(bytes, name);
     archive.Close();
     platform::OverrideProgramFolder(folder);
+    return folder;
+}
+
+std::string MakeHomeFolder(const std::string& hint) {
+    static std::atomic<int> counter{0};
+    const std::string folder = std::string(getenv("HOME")) + "/" + hint + "-" + std::to_string(++counter);
+    std::filesystem::create_directories(folder);
     return folder;
 }
 

@@ -21,6 +21,10 @@ QImage SkinHeader();
 std::string MakeProgramFolder(const QImage& body, const QImage& header,
                               const std::map<std::string, std::string>& moreEntries = {});
 
+// A new empty folder below the sandbox's home folder, where a new user's Folder-Album goes:
+// its root fits the account record whatever the length of the home folder's path.
+std::string MakeHomeFolder(const std::string& hint);
+
 // Answers every message box with `answer` and keeps what was shown, for as long as it lives.
 class ScriptedMessageBoxes {
 public:

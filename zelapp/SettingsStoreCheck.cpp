@@ -1,0 +1,59 @@
+#include "zelapp/SettingsStoreCheck.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Registry.h"
+
+namespace zel {
+namespace {
+
+// Each look waits this long for the lock, so the notice stays responsive between looks.
+constexpr int kLookMs = 250;
+
+std::unique_ptr<QDialog> ShowWaitingNotice(const std::string& storePath, int waitMs) {
+    auto notice = std::make_unique<QDialog>();
+    notice->setWindowTitle(QString::fromStdString(LoadResString(128)));
+    auto* layout = new QVBoxLayout(notice.get());
+    layout->addWidget(new QLabel(QString::fromStdString(FillPlaceholders(
+        LoadResString(IDS_STORE_WAITING), {storePath, std::to_string((waitMs + 999) / 1000)}))));
+    notice->show();
+    QApplication::processEvents();
+    return notice;
+}
+
+}  // namespace
+
+std::string WaitForReadableStore(platform::Registry& store, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    std::unique_ptr<QDialog> notice;
+    for (;;) {
+        const platform::StoreCheck check = store.CheckStore(kLookMs);
+        if (check.status == platform::RegStatus::Ok) return {};
+        if (!check.busy) return check.reason;
+        if (waited.elapsed() >= waitMs)
+            return FillPlaceholders(LoadResString(IDS_STORE_LOCKED),
+                                    {std::to_string((waitMs + 999) / 1000)});
+        if (!notice) notice = ShowWaitingNotice(store.StorePath(), waitMs);
+        QApplication::processEvents();
+    }
+}
+
+void ReportUnreadableStore(const std::string& storePath, const std::string& reason) {
+    AppendLogLine("Can't read the settings store [%s]: %s", storePath.c_str(), reason.c_str());
+    ZelMessageBox(nullptr, FillPlaceholders(LoadResString(IDS_STORE_UNREADABLE), {storePath, reason}),
+                  LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
+}  // namespace zel
