@@ -79,6 +79,8 @@ TEST(AlbumPasswordTest, TheAlbumProgramAndTheCdCanHaveTheirPasswordRemoved) {
             shown.ConfirmEdit()->setText(password);
             shown.DescriptionEdit()->setPlainText(description);
             shown.accept();
+            if (shown.isVisible())
+                shown.reject();  // refused: the user gives up
         });
     };
     zel::CAlbumExeDlg program;
