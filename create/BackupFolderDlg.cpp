@@ -4,15 +4,19 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/ui/ZelMessageBox.h"
+#include "create/BackupZip.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 
 namespace {
 const char kBackupFolderName[] = "Mnemora Backup Folder";
 }
 
-CBackupFolderDlg::CBackupFolderDlg(QWidget* owner) : QDialog(owner) {
+CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sources)
+    : QDialog(owner), m_sources(std::move(sources)) {
     setWindowTitle("Create: Mnemora Backup Folder");
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
@@ -51,6 +55,16 @@ void CBackupFolderDlg::OnOK() {
     const std::string destination = Destination();
     if (destination.empty())
         return;
+    // Each archive would otherwise pack the archives written before it, and itself.
+    for (const std::string& source : m_sources) {
+        if (PathIsInsideFolder(destination, source)) {
+            zel::ZelMessageBox(this,
+                               "The backup folder cannot be kept inside a folder it backs up (" + source +
+                                   "). Please choose another destination.",
+                               "Warning!", MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
     if (!AcceptDestination(this, destination, true))
         return;
     accept();

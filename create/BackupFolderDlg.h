@@ -4,12 +4,14 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 
 class CBackupFolderDlg : public QDialog {
 public:
-    explicit CBackupFolderDlg(QWidget* owner);
+    // `sources`: the folders to be backed up; the destination may lie inside none of them.
+    explicit CBackupFolderDlg(QWidget* owner, std::vector<std::string> sources = {});
 
     std::string Destination() const;
     void SetDestination(const std::string& path);
@@ -19,4 +21,5 @@ private:
     void OnBrowse();
 
     QLineEdit* m_destination = nullptr;
+    std::vector<std::string> m_sources;
 };

@@ -334,6 +334,7 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
     }
     result.outcome = PackageBuildOutcome::Built;
     result.buildCode = package.Build(*player, job.outputPath);
+    result.reason = package.LastError();
     package.Clear();
     return result;
 }

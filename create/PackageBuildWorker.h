@@ -70,6 +70,7 @@ enum class PackageBuildOutcome {
 struct PackageBuildResult {
     PackageBuildOutcome outcome = PackageBuildOutcome::NoPackageList;
     int buildCode = 0;  // CAlbumPackage::Build's code when outcome is Built
+    std::string reason; // the system's reason when the program could not be written
     int pagesPacked = 0;
 };
 

@@ -7,14 +7,22 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "create/OutputDestination.h"
+#include "mpegshim/MpegShim.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
 
-VideoDiscEstimate EstimateVideoDisc(int pictures, int secondsPerImage, bool mp3Music) {
-    const int units = pictures + (mp3Music ? 6 : 2);
-    const int megabytes = 655 * secondsPerImage * (pictures + 2) / 1024 + (mp3Music ? 3 : 0);
-    return {units / 2 + 1, megabytes};
+VideoDiscEstimate EstimateVideoDisc(int pictures, int secondsPerImage) {
+    // The cover and the back page are shown as long as each photo.
+    const int64_t seconds = int64_t{std::max(pictures, 0) + 2} * std::max(secondsPerImage, 1);
+    const int64_t frames = seconds * kVcdFramesPerSecond;
+    const int64_t work = frames / kVcdEncoderFramesPerSecond + (pictures + 2) * kVcdSecondsPerPicture +
+                         kVcdMultiplexSeconds;
+    const int64_t bytes = seconds * kVcdStreamBytesPerSecond;
+    return {static_cast<int>((work + 59) / 60), static_cast<int>((bytes + (1 << 20) - 1) >> 20)};
 }
 
 std::string VideoDiscEstimateQuestion(const VideoDiscEstimate& estimate) {

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -40,6 +41,7 @@ CSetAlbumPasswordDlg::CSetAlbumPasswordDlg(QWidget* owner) : QDialog(owner) {
     form->addRow("Confirm Password:", m_confirmEdit);
     form->addRow("Description:", m_descriptionEdit);
     layout->addWidget(group);
+    layout->addWidget(new QLabel("Leave both passwords empty to make the album without a password.", this));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
     buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
@@ -73,6 +75,9 @@ int CSetAlbumPasswordDlg::DoModal() {
 std::string CSetAlbumPasswordDlg::CheckPasswords(const std::string& password,
                                                  const std::string& confirmation) {
     RegisterCreateStrings();
+    // Both empty takes the password away: the album is made without one.
+    if (password.empty() && confirmation.empty())
+        return {};
     if (QString::fromStdString(password).size() <= kShortestRefused)
         return LoadResString(IDS_PASSWORD_TOO_SHORT);
     if (password != confirmation)
@@ -89,7 +94,8 @@ void CSetAlbumPasswordDlg::accept() {
         return;
     }
     m_password = password;
-    m_description = m_descriptionEdit->toPlainText().toStdString();
+    // The player shows the description only while it asks for the password.
+    m_description = password.empty() ? std::string() : m_descriptionEdit->toPlainText().toStdString();
     QDialog::accept();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // "Add Password & Description": the password that protects a self-playing album (or autorun
 // CD) and the description its player shows while it asks for it. On OK the two members hold
-// what was typed; the settings dialog that opened it takes them over only then.
+// what was typed; the settings dialog that opened it takes them over only then. OK with both
+// passwords empty takes the password (and its description) away; Cancel changes nothing.
 
 #include <QDialog>
 #include <string>
@@ -26,7 +27,8 @@ public:
     const std::string& Password() const { return m_password; }
     const std::string& Description() const { return m_description; }
 
-    // What OK says of the typed texts: empty when they are accepted, else the warning shown.
+    // What OK says of the typed texts: empty when they are accepted (both empty among them),
+    // else the warning shown.
     static std::string CheckPasswords(const std::string& password, const std::string& confirmation);
 
     // The controls, for tests that type into them.

@@ -19,7 +19,6 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "create/WallpaperOutput.h"
-#include "platform/CaseFold.h"
 #include "platform/DesktopBackground.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -125,7 +124,7 @@ void CWallpaperDlg::ChooseFirstRow(const std::string& callerPath) {
             continue;
         if (chosen < 0)
             chosen = row;
-        if (!callerPath.empty() && platform::EqualsNoCase(path, callerPath)) {
+        if (!callerPath.empty() && path == callerPath) {  // "Pic.jpg" is not "pic.jpg"
             chosen = row;
             break;
         }

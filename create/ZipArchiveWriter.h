@@ -3,8 +3,8 @@
 // the e-mail album, the screen saver package, the backups). A source is named relative to a
 // base folder the caller gives, and that relative path, with "/", is the entry's name: callers
 // choose entry names without changing the process's current folder, which worker threads must
-// never do. An entry of the same name (without regard to case) is replaced, after a question
-// when the caller asks for one.
+// never do. An entry of the same name is replaced, after a question when the caller asks for
+// one; names that differ only in case are different files and different entries.
 
 #include "core/formats/ZipWriter.h"
 
@@ -61,7 +61,7 @@ private:
     bool m_createdNew = false;
 };
 
-// 1 when the archive holds an entry of that name (without regard to case or to "/" versus "\").
+// 1 when the archive holds an entry of exactly that name ("/" and "\" alike).
 int ZipHasEntry(const std::string& name, const CZipWriter& archive);
 
 // The replace question's text for a path, and its caption.

@@ -2,10 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -29,16 +32,15 @@ std::string DataHome() {
     return Home() + "/.local/share";
 }
 
-// xscreensaver runs each program line through /bin/sh; our path is made of our own names, and
-// anything else in it (an odd home folder) is refused rather than quoted.
-bool IsShellSafePath(const std::string& path) {
+// xscreensaver runs each program line through /bin/sh, so the path goes in single quotes. A
+// quote, a backslash or a control character would also need the configuration file's own
+// escapes; such a path is refused with that reason.
+std::optional<char> UnquotableCharacter(const std::string& path) {
     for (char c : path) {
-        const bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                          c == '/' || c == '.' || c == '_' || c == '-';
-        if (!safe)
-            return false;
+        if (c == '\'' || c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return c;
     }
-    return !path.empty();
+    return std::nullopt;
 }
 
 bool WriteWhole(const std::string& path, const std::string& bytes, int mode) {
@@ -102,25 +104,39 @@ std::string InstalledSaverPath() {
     return DataHome() + "/mnemora/screensaver/mnemora-album-saver";
 }
 
-bool InstallXScreenSaver(const std::string& saverProgram) {
+bool InstallXScreenSaver(const std::string& saverProgram, std::string* whyNot) {
+    const auto fail = [whyNot](const std::string& reason) {
+        if (whyNot)
+            *whyNot = reason;
+        return false;
+    };
     if (!XScreenSaverAvailable())
-        return false;
+        return fail("xscreensaver is not installed on this desktop.");
     const std::string target = InstalledSaverPath();
-    if (!IsShellSafePath(target))
-        return false;
+    if (const std::optional<char> c = UnquotableCharacter(target))
+        return fail("the path " + target + " holds a character xscreensaver cannot be given (code " +
+                    std::to_string(static_cast<unsigned char>(*c)) + ").");
     std::error_code error;
     fs::create_directories(fs::path(target).parent_path(), error);
+    if (error)
+        return fail(fs::path(target).parent_path().string() + ": " + error.message());
     std::ifstream saver(saverProgram, std::ios::binary);
     if (!saver)
-        return false;
+        return fail(saverProgram + ": " + std::strerror(errno));
     const std::string program((std::istreambuf_iterator<char>(saver)), std::istreambuf_iterator<char>());
     if (!WriteWhole(target, program, 0755))
-        return false;
+        return fail(target + " could not be written: " + std::strerror(errno));
     const std::string configPath = Home() + "/.xscreensaver";
     std::string config;
     if (std::ifstream in(configPath, std::ios::binary); in)
         config.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WriteWhole(configPath, AddXScreenSaverProgram(config, "Mnemora Album", target + " -root"), -1);
+    if (!WriteWhole(configPath, AddXScreenSaverProgram(config, "Mnemora Album", SaverCommand()), -1))
+        return fail(configPath + " could not be written: " + std::strerror(errno));
+    return true;
+}
+
+std::string SaverCommand() {
+    return "'" + InstalledSaverPath() + "' -root";
 }
 
 }  // namespace platform

@@ -20,8 +20,13 @@ std::string AddXScreenSaverProgram(const std::string& config, const std::string&
 // Where the installed saver lives: "$XDG_DATA_HOME/mnemora/screensaver/mnemora-album-saver".
 std::string InstalledSaverPath();
 
+// The program line of the installed saver: its path quoted for the shell xscreensaver runs it
+// with, whatever the home folder's name.
+std::string SaverCommand();
+
 // Copies the saver program and lists it in ~/.xscreensaver. False when xscreensaver is missing
-// or a step failed (nothing is changed then).
-bool InstallXScreenSaver(const std::string& saverProgram);
+// or a step failed (nothing is changed then); `whyNot`, when given, then says which, in words
+// for the user.
+bool InstallXScreenSaver(const std::string& saverProgram, std::string* whyNot = nullptr);
 
 }  // namespace platform

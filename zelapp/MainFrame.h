@@ -109,9 +109,11 @@ public:
     CBookStage& BookStage() { return m_bookStage; }
 
     // Album outputs (MainFrameCreate.cpp). The chooser sends the chosen output's Create message
-    // to the frame; an output joins by adding its handler with SetMessageHandler (the backup
-    // zip's lParam is the album folder as a const char*, valid during the call).
-    void OnCreateChooser();
+    // to the frame; an output joins by adding its handler with SetMessageHandler. The organizer
+    // gives the item selected in its list and the folder selected in its tree: the wallpaper's
+    // lParam is that item, the backup zip's that folder (else the album's), each a const char*
+    // valid during the call. The outputs of an album need pages; the backups do not.
+    void OnCreateChooser(const std::string& selectedItem = {}, const std::string& treeFolder = {});
     LRESULT CreateAlbumExe(WPARAM wParam, LPARAM lParam);
     LRESULT OnBuildPackage(WPARAM wParam, LPARAM lParam);
 

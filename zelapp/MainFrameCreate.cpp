@@ -36,6 +36,7 @@
 #include "organizer/FolderContents.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "zelapp/FolderNoticeDlg.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OutputHandlers.h"
 #include "zelapp/ZELApp.h"
@@ -99,7 +100,7 @@ void ShowWarning(QWidget* owner, const std::string& text) {
 }
 
 // Why a build wrote no album program, in the user's words.
-std::string BuildFailureText(const PackageBuildResult& result) {
+std::string BuildFailureText(const PackageBuildResult& result, const std::string& outputPath) {
     switch (result.outcome) {
         case PackageBuildOutcome::NoPackageList:
             return "The file list of the album program (qivdata.dat) is missing from the program folder.";
@@ -115,9 +116,8 @@ std::string BuildFailureText(const PackageBuildResult& result) {
         case PackageBuildOutcome::Built:
             break;
     }
-    if (result.buildCode == kAlbumPackageCopyFailed)
-        return "The album program could not be written there (is the folder there and writable?).";
-    return "The album program could not be written (error " + std::to_string(result.buildCode) + ").";
+    const std::string reason = result.reason.empty() ? "error " + std::to_string(result.buildCode) : result.reason;
+    return "The album program could not be written to " + outputPath + ":\n\n" + reason;
 }
 
 // A folder of our own for one build: the album archive, the page list, the password file and
@@ -192,20 +192,18 @@ bool CMainFrame::ChooseAlbumForCreate() {
     return true;
 }
 
-void CMainFrame::OnCreateChooser() {
-    // The album on show; while none is, the user picks its folder.
-    if (m_PageList.isEmpty() && !ChooseAlbumForCreate())
+void CMainFrame::OnCreateChooser(const std::string& selectedItem, const std::string& treeFolder) {
+    // The album on show, or the organizer's folder; from the frame's own key the user picks one.
+    if (m_PageList.isEmpty() && treeFolder.empty() && !ChooseAlbumForCreate())
         return;
+    const std::string fromFolder = !m_PageList.isEmpty() ? AlbumFolder() : treeFolder;
     CCreateChooserDlg chooser(this);
-    chooser.SetFromText(" " + fs::path(AlbumFolder()).filename().string());
+    chooser.SetFromText(" " + fs::path(fromFolder).filename().string());
     if (CZELApp* app = TheApp())
         chooser.SetIconStrip(DibToImage(app->LoadSkinDib("bkimage\\btn_create.bmp", true)));
     if (chooser.DoModal() != IDOK)
         return;
     const unsigned message = kCreateMessages[chooser.Choice()];
-    std::string albumFolder = AlbumFolder();
-    // The backup zip takes the folder of the album; the others find what they need on the frame.
-    const LPARAM parameter = message == UM_CREATE_BACKUP_ZIP ? reinterpret_cast<LPARAM>(albumFolder.c_str()) : 0;
     if (m_handlers.count(message) == 0) {
         ZelMessageBox(this,
                       std::string("\"") + CCreateChooserDlg::OutputLabel(chooser.Choice()) +
@@ -213,6 +211,19 @@ void CMainFrame::OnCreateChooser() {
                       LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         return;
     }
+    // The backups pack folders, a folder of albums too; every other output shows pages.
+    const bool backup = message == UM_CREATE_BACKUP_ZIP || message == UM_CREATE_BACKUP_FOLDER;
+    if (!backup && m_PageList.isEmpty()) {
+        COpenAlbumFirstDlg notice(this);
+        notice.exec();
+        return;
+    }
+    const std::string backupFolder = treeFolder.empty() ? AlbumFolder() : treeFolder;
+    LPARAM parameter = 0;
+    if (message == UM_CREATE_BACKUP_ZIP)
+        parameter = reinterpret_cast<LPARAM>(backupFolder.c_str());
+    else if (message == UM_CREATE_WALLPAPER && !selectedItem.empty())
+        parameter = reinterpret_cast<LPARAM>(selectedItem.c_str());
     platform::SendUserMessage(this, message, 0, parameter);
 }
 
@@ -350,7 +361,7 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
 
     // Only a written program is reported as made.
     if (build.result.outcome != PackageBuildOutcome::Built || build.result.buildCode != kAlbumPackageDone) {
-        ShowWarning(&frame, BuildFailureText(build.result));
+        ShowWarning(&frame, BuildFailureText(build.result, request.outputPath));
         return kAlbumProgramNotWritten;
     }
     return 0;

@@ -119,14 +119,10 @@ void COrganizerActions::OnCreate() {
         return;
     }
     m_view.BuildPageList();
-    if (m_frame.m_PageList.isEmpty()) {
-        COpenAlbumFirstDlg notice(&m_view);
-        notice.exec();
-        return;
-    }
-    // The outputs read the album in the order the user gave it.
-    m_view.List()->SaveOrder(true);
-    m_frame.OnCreateChooser();
+    // The outputs read the album in the order the user gave it. A folder of albums has no
+    // pages, yet the backups take it; the chooser tells the other outputs to open an album.
+    if (!m_frame.m_PageList.isEmpty()) m_view.List()->SaveOrder(true);
+    m_frame.OnCreateChooser(m_view.GetSelectedPhoto(), m_view.Tree()->GetCurrentPath());
 }
 
 void COrganizerActions::OnEditDescription() {

@@ -12,6 +12,7 @@
 #include "create/BackupFolderDlg.h"
 #include "create/BackupZip.h"
 #include "create/BackupZipDlg.h"
+#include "create/DestinationSpace.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDoneDlg.h"
 #include "create/PhotoVcdDlg.h"
@@ -19,9 +20,7 @@
 #include "create/ScreenSaverDlg.h"
 #include "create/VcdProgressDlg.h"
 #include "create/WallpaperDlg.h"
-#include "platform/Drives.h"
 #include "platform/MessageBoxFlags.h"
-#include "platform/CaseFold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 #include "platform/XScreenSaver.h"
@@ -47,36 +46,12 @@ std::string AlbumFolderOf(const CMainFrame& frame) {
     return fs::path(frame.m_PageList.front().toStdString()).parent_path().string();
 }
 
-// The free bytes of the file system the destination will be on: the nearest folder of the
-// path that exists.
-uint64_t FreeBytesAt(const std::string& destinationFolder) {
-    fs::path probe(destinationFolder);
-    std::error_code error;
-    while (!probe.empty() && !fs::is_directory(probe, error) && probe != probe.root_path())
-        probe = probe.parent_path();
-    return platform::FreeBytes(probe.empty() ? "." : probe.string()).value_or(0);
-}
-
-// The mount point that holds the folder, as the user knows the "drive".
-std::string DriveShownFor(const std::string& folder) {
-    const std::vector<std::string> drives = platform::ListFixedDrives();
-    std::string best = "/";
-    for (const std::string& drive : drives) {
-        std::string root = drive;
-        if (root.size() > 1 && root.back() == '/')
-            root.pop_back();
-        if ((folder == root || folder.rfind(root + "/", 0) == 0) && root.size() > best.size())
-            best = root;
-    }
-    return best;
-}
-
+// The Photo Protector folder or any folder below it, while its photos lie deciphered on disk.
 bool IsLoggedInProtectorFolder(const std::string& folder) {
     CZELApp* app = TheApp();
     if (!app || !app->m_Account.m_bLoggedIn || app->m_szProtectorDir.empty())
         return false;
-    std::error_code error;
-    return fs::equivalent(folder, app->m_szProtectorDir, error);
+    return PathIsInsideFolder(folder, app->m_szProtectorDir);
 }
 
 void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
@@ -142,7 +117,6 @@ int CreatePhotoVcd(CMainFrame& frame) {
     const int pictures = static_cast<int>(frame.m_PageList.size());
     if (pictures == 0)
         return -1;
-    const bool mp3Music = platform::EqualsNoCase(GetFileExtension(frame.GetMusicPath()), ".mp3");
     const std::string albumFolder = AlbumFolderOf(frame);
     std::string relative = albumFolder;
     if (CZELApp* app = TheApp(); app && relative.rfind(app->AlbumRoot() + "/", 0) == 0)
@@ -150,10 +124,16 @@ int CreatePhotoVcd(CMainFrame& frame) {
     CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), relative);
     if (dialog.exec() != QDialog::Accepted)
         return -3;
-    const VideoDiscEstimate estimate = EstimateVideoDisc(pictures, dialog.SecondsPerImage(), mp3Music);
+    const VideoDiscEstimate estimate = EstimateVideoDisc(pictures, dialog.SecondsPerImage());
     if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), "Question!",
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != 6)
         return -1;
+    // Said now, not after minutes of encoding.
+    if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.megabytes) << 20) {
+        ZelMessageBox(&frame, NotEnoughSpaceText(dialog.OutputPath()), "Warning!",
+                      MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        return -1;
+    }
     COutputRunFolder run;
     if (!run.IsValid()) {
         ZelMessageBox(&frame, "The Zedaz EDE File could not be made: there is no temporary folder.",
@@ -194,7 +174,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
                       "Warning!", MB_OK | MB_ICONWARNING);
         break;
     case VideoDiscOutcome::NotWritten:
-        if (FreeBytesAt(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
+        if (FreeBytesAtDestination(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
             ZelMessageBox(&frame, "The Zedaz EDE File could not be written to " + params.outputPath + ".",
                           "Warning!", MB_OK | MB_ICONWARNING);
         break;
@@ -206,13 +186,12 @@ int CreatePhotoVcd(CMainFrame& frame) {
     return 0;
 }
 
-std::string ScreenSaverDoneNote(bool installAsked, bool installed) {
+std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot) {
     if (installAsked && installed)
         return "Note:\nIt is now the screen saver of xscreensaver on this computer.";
     if (installAsked)
-        return "Note:\nThis desktop has no xscreensaver, so it cannot be installed as the system's screen "
-               "saver. You can run the file by hand: it shows the album until you press a key or "
-               "move the mouse.";
+        return "Note:\nIt could not be installed as the system's screen saver: " + whyNot +
+               "\nYou can run the file by hand: it shows the album until you press a key or move the mouse.";
     return "Note:\nRun the file to show the album; a key or a mouse move ends it.";
 }
 
@@ -257,22 +236,21 @@ int CreateScreenSaver(CMainFrame& frame) {
                       "Warning!", MB_OK | MB_ICONWARNING);
         return -3;
     }
-    const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath);
+    std::string whyNot;
+    const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath, &whyNot);
     ShowOutputDone(&frame, "Create: Rezov Avadud Avedo",
                    "The Rezov Avadud Avedo is successfully created as follows! ", job.outputPath,
-                   ScreenSaverDoneNote(dialog.Install(), installed));
+                   ScreenSaverDoneNote(dialog.Install(), installed, whyNot));
     return 0;
 }
 
 int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::string& name,
-                   const std::string& destinationFolder, bool wholeBackup, int& enciphered) {
-    enciphered = 0;
+                   const std::string& destinationFolder, bool wholeBackup, BackupZipCounts& counts) {
+    counts = BackupZipCounts{};
     const FolderTotals totals = CountFolderTotals(folder);
-    if (!BackupFits(FreeBytesAt(destinationFolder), totals.bytes)) {
-        ZelMessageBox(nullptr,
-                      LoadResString(57609) + " [" + DriveShownFor(destinationFolder) + "] " +
-                          LoadResString(57610) + "!",
-                      "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    if (!BackupFits(FreeBytesAtDestination(destinationFolder), totals.bytes)) {
+        ZelMessageBox(nullptr, NotEnoughSpaceText(destinationFolder), "Warning!",
+                      MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
     }
     std::string zipPath;
@@ -303,7 +281,8 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
         result = BackupZipThread(steps);
     });
     ShowFailures(frame, result.failed);
-    enciphered = result.enciphered;
+    counts.enciphered = result.enciphered;
+    counts.failed = result.failed.size();
     if (!result.written) {
         ZelMessageBox(&frame, "The backup file " + zipPath + " could not be written.", "Warning!",
                       MB_OK | MB_ICONWARNING);
@@ -318,12 +297,16 @@ int CreateBackupZip(CMainFrame& frame, const std::string& folder) {
     if (dialog.exec() != QDialog::Accepted)
         return -2;
     const BackupZipTarget target = BackupZipTargetOf(dialog.Destination());
-    int enciphered = 0;
-    const int code = StartBackupZip(frame, folder, target.baseName, target.folder, false, enciphered);
+    BackupZipCounts counts;
+    const int code = StartBackupZip(frame, folder, target.baseName, target.folder, false, counts);
     if (code != 0)
         return code;
-    std::string note = "Remark:\nAll photos and album pages of the folder are in this ZIP file.";
-    if (enciphered > 0)
+    // Completeness is claimed only when it is true; the files left out were named just before.
+    std::string note = counts.failed == 0
+                           ? "Remark:\nAll photos and album pages of the folder are in this ZIP file."
+                           : "Remark:\nThe files named before could not be packed; all other photos and "
+                             "album pages of the folder are in this ZIP file.";
+    if (counts.enciphered > 0)
         note += "\nThe Photo Protector files are in it enciphered (*.ejp).";
     ShowOutputDone(&frame, kBackupZipCaption,
                    "The Album Backup File (*.zip) is successfully created as follows! ",
@@ -338,14 +321,25 @@ int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
     const std::pair<int, const std::string*> rows[] = {
         {57833, &app->m_szOrganizerDir}, {57835, &app->m_szMusicDir}, {57834, &app->m_szProtectorDir}};
     int enciphered = 0;
+    size_t failed = 0;
+    std::string empty;
     for (const auto& [nameId, folder] : rows) {
-        int count = 0;
-        const int code = StartBackupZip(frame, *folder, LoadResString(nameId), destination, true, count);
+        // An empty working folder (no music yet) has nothing to keep; it never stops the backup.
+        if (CountFolderTotals(*folder).files == 0) {
+            empty += "\n" + LoadResString(nameId) + " is empty: it has no ZIP file.";
+            continue;
+        }
+        BackupZipCounts counts;
+        const int code = StartBackupZip(frame, *folder, LoadResString(nameId), destination, true, counts);
         if (code != 0)
             return code;
-        enciphered += count;
+        enciphered += counts.enciphered;
+        failed += counts.failed;
     }
     std::string note = "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.";
+    if (failed > 0)
+        note += "\nThe files named before could not be packed.";
+    note += empty;
     if (enciphered > 0)
         note += "\nThe Photo Protector files are in its ZIP file enciphered (*.ejp).";
     ShowOutputDone(&frame, kBackupFolderCaption,
@@ -361,7 +355,7 @@ int RunBackupFolderOutput(CMainFrame& frame) {
                       "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -4;
     }
-    CBackupFolderDlg dialog(&frame);
+    CBackupFolderDlg dialog(&frame, {app->m_szOrganizerDir, app->m_szMusicDir, app->m_szProtectorDir});
     if (dialog.exec() != QDialog::Accepted)
         return -2;
     return CreateBackupFolder(frame, dialog.Destination());

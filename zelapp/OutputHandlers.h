@@ -69,11 +69,18 @@ int CreateWallpaper(CMainFrame& frame, const std::string& callerPath);
 // -3 not written.
 int CreateBackupZip(CMainFrame& frame, const std::string& folder);
 
+// What one backup archive holds beyond the plain files: the files packed enciphered, and the
+// files that could not be packed (the user has been shown their names).
+struct BackupZipCounts {
+    int enciphered = 0;
+    size_t failed = 0;
+};
+
 // One backup archive "<destinationFolder>/<name>.zip" of `folder`; `wholeBackup` chooses the
-// progress caption. Answers as CreateBackupZip; the number of files packed enciphered goes to
-// `enciphered`.
+// progress caption. A folder at or below the Photo Protector is packed enciphered while its
+// photos lie deciphered. Answers as CreateBackupZip.
 int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::string& name,
-                   const std::string& destinationFolder, bool wholeBackup, int& enciphered);
+                   const std::string& destinationFolder, bool wholeBackup, BackupZipCounts& counts);
 
 // The Folder-Album backup into `destination`: 0 after the completion box, -1 refused for lack
 // of space, -3 an archive not written.

@@ -3,6 +3,8 @@
 
 #include <QDialog>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/files/ResString.h"
@@ -117,22 +119,36 @@ int CreateAutorunCD(CMainFrame& frame) {
     if (dialog.exec() != QDialog::Accepted)
         return -3;
     const std::string folder = dialog.Destination();
+    std::error_code error;
+    const bool folderWasThere = fs::is_directory(folder, error);
     std::string programPath;
     if (!MakeCdExePath(folder, programPath)) {
         Warn(frame, "The folder " + folder + " could not be made. Please choose a folder whose parent folder "
                     "exists.");
         return -4;
     }
+    // A failed CD leaves no folder of its making behind, empty or half-filled.
+    const auto removeMadeFolder = [&] {
+        if (folderWasThere)
+            return;
+        for (const char* name : {kCdProgramName, "autorun.inf", "autorun.sh"})
+            fs::remove(fs::path(folder) / name, error);
+        fs::remove(folder, error);  // only when nothing else came into it meanwhile
+    };
     const int code = BuildAlbumProgram(
         frame, AlbumProgramRequest{.outputType = OutputJob::kAutorunCd,
                                      .outputPath = programPath,
                                      .password = dialog.Password(),
                                      .description = dialog.Description()});
-    if (code != 0)
+    if (code != 0) {
+        removeMadeFolder();
         return code;
+    }
     if (!WriteAutorunFiles(folder)) {
+        const std::string reason = std::strerror(errno);
+        removeMadeFolder();
         Warn(frame, "The files that start the CD (autorun.inf, autorun.sh) could not be written to " + folder +
-                        ".");
+                        ":\n\n" + reason);
         return -4;
     }
     ShowOutputDone(&frame, kAutorunCdCaption, "The Destination Folder is successfully created as follows! ",

@@ -9,7 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -57,54 +59,73 @@ bool CAlbumPackage::AddFile(const std::string& path) {
     return true;
 }
 
+int CAlbumPackage::Failed(int code, const std::string& what) {
+    const std::string reason = std::strerror(errno);
+    m_lastError = what.empty() ? reason : what + ": " + reason;
+    return code;
+}
+
 int CAlbumPackage::Build(const std::string& playerPath, const std::string& outputPath,
                          ProgressCallback progress, void* value) {
+    m_lastError.clear();
     if (m_count < 1) return kAlbumPackageEmpty;
     CUniqueFd player(platform::OpenRegularFile(playerPath));
     struct stat playerInfo {};
-    if (!player.IsValid() || fstat(player.Get(), &playerInfo) != 0) return kAlbumPackageCopyFailed;
+    if (!player.IsValid() || fstat(player.Get(), &playerInfo) != 0)
+        return Failed(kAlbumPackageCopyFailed, playerPath);
 
     // The program is built under a hidden name beside the output and renamed into place only
     // when complete, so an old album program of that name survives a failed build intact.
     platform::ReplacementFile output(outputPath,
                                      {.mode = static_cast<int>(playerInfo.st_mode & 07777)});
-    if (!output.Create()) return kAlbumPackageCopyFailed;
-    int result = CopyStream(player.Get(), output.Descriptor()) ? kAlbumPackageDone
-                                                               : kAlbumPackageCopyFailed;
-    if (result == kAlbumPackageDone) result = AppendFiles(output.Descriptor(), progress, value);
-    if (result == kAlbumPackageDone && !output.Commit()) result = kAlbumPackageWriteFailed;
-    return result;
+    if (!output.Create()) return Failed(kAlbumPackageCopyFailed, "");
+    if (!CopyStream(player.Get(), output.Descriptor())) return Failed(kAlbumPackageCopyFailed, "");
+    const int result = AppendFiles(output.Descriptor(), progress, value);
+    if (result != kAlbumPackageDone) return result;
+    if (!output.Commit()) return Failed(kAlbumPackageWriteFailed, "");
+    return kAlbumPackageDone;
 }
 
 int CAlbumPackage::AppendEntryData(int fd, AlbumPackageEntry& entry) {
     CUniqueFd source(platform::OpenRegularFile(entry.path));
-    if (!source.IsValid()) return kAlbumPackageOpenFailed;
+    if (!source.IsValid()) return Failed(kAlbumPackageOpenFailed, entry.path);
     const off_t position = lseek(fd, 0, SEEK_CUR);
     // Offsets are 32-bit in the format: a package that would pass 4 GiB cannot be written.
-    if (position < 0 || static_cast<uint64_t>(position) + entry.size > UINT32_MAX)
+    if (position < 0 || static_cast<uint64_t>(position) + entry.size > UINT32_MAX) {
+        m_lastError = "the album is larger than an album program can hold (4 GB)";
         return kAlbumPackageWriteFailed;
+    }
     entry.offset = static_cast<uint32_t>(position);
 
     // The directory promises the size recorded by AddFile; a file that changed since then is
     // an error, never an endless wait for bytes that will not come.
     struct stat info {};
-    if (fstat(source.Get(), &info) != 0 || static_cast<uint64_t>(info.st_size) != entry.size)
+    if (fstat(source.Get(), &info) != 0 || static_cast<uint64_t>(info.st_size) != entry.size) {
+        m_lastError = entry.path + ": changed while it was packed";
         return kAlbumPackageWriteFailed;
+    }
     std::vector<char> buffer(kCopyChunk);
     uint64_t remaining = entry.size;
     while (remaining > 0) {
         const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, buffer.size()));
         const ssize_t got = ReadFully(source.Get(), buffer.data(), want);
-        if (got <= 0 || !WriteFully(fd, buffer.data(), static_cast<size_t>(got)))
+        if (got < 0) return Failed(kAlbumPackageWriteFailed, entry.path);
+        if (got == 0) {
+            m_lastError = entry.path + ": changed while it was packed";
             return kAlbumPackageWriteFailed;
+        }
+        if (!WriteFully(fd, buffer.data(), static_cast<size_t>(got))) return Failed(kAlbumPackageWriteFailed, "");
         remaining -= static_cast<uint64_t>(got);
     }
     char extra = 0;
-    if (ReadFully(source.Get(), &extra, 1) != 0) return kAlbumPackageWriteFailed;
+    if (ReadFully(source.Get(), &extra, 1) != 0) {
+        m_lastError = entry.path + ": changed while it was packed";
+        return kAlbumPackageWriteFailed;
+    }
     return kAlbumPackageDone;
 }
 
-int CAlbumPackage::WriteDirectory(int fd) const {
+int CAlbumPackage::WriteDirectory(int fd) {
     std::vector<uint8_t> trailer;
     for (int i = 0; i < m_count; ++i) {
         const AlbumPackageEntry& entry = m_entries[i];
@@ -121,7 +142,8 @@ int CAlbumPackage::WriteDirectory(int fd) const {
     le::Write32(count, static_cast<uint32_t>(m_count));
     trailer.insert(trailer.end(), count, count + 4);
     trailer.insert(trailer.end(), kAlbumPackageMarker, kAlbumPackageMarker + kAlbumPackageMarkerLength);
-    return WriteFully(fd, trailer.data(), trailer.size()) ? kAlbumPackageDone : kAlbumPackageWriteFailed;
+    return WriteFully(fd, trailer.data(), trailer.size()) ? kAlbumPackageDone
+                                                          : Failed(kAlbumPackageWriteFailed, "");
 }
 
 int CAlbumPackage::AppendFiles(int fd, ProgressCallback progress, void* value) {

@@ -67,17 +67,25 @@ public:
     // Copies entry index of the open package file ownFd into folder, under the entry's name.
     int CopyEntry(int ownFd, int index, const std::string& folder) const;
 
+    // Why the last Build failed, in the system's words ("No space left on device"); empty after
+    // a build that succeeded or failed for a reason of its own code.
+    const std::string& LastError() const { return m_lastError; }
+
     int Count() const { return m_count; }
     int TrailerLength() const { return m_trailerLength; }
     const AlbumPackageEntry& Entry(int index) const { return m_entries[index]; }
 
 private:
     int AppendEntryData(int fd, AlbumPackageEntry& entry);
-    int WriteDirectory(int fd) const;
+    int WriteDirectory(int fd);
+    // Keeps the reason errno gives for a failure (of the file `what`, empty for the output) and
+    // answers `code`.
+    int Failed(int code, const std::string& what);
 
     AlbumPackageEntry m_entries[kAlbumPackageMaxEntries];
     int32_t m_count = 0;
     int32_t m_trailerLength = 0;
+    std::string m_lastError;
 };
 
 // Full path of the running program.

@@ -1,6 +1,7 @@
 #pragma once
-// Names inside ZIP archives. Archives made on Windows store "\" where we store "/", and the
-// suite looks entries up without regard to case, so every lookup goes through one folded form.
+// Names inside ZIP archives. Archives made on Windows store "\" where we store "/", so every
+// name is compared in its normalized form. Names are bytes: two that differ in case are two
+// entries; only lookups in archives of our own shipping (the skin) use the folded form.
 // Names read from an archive are outside input: they become paths only after SplitSafeEntryName.
 
 #include <string>

@@ -118,12 +118,17 @@ bool CZipReader::IsSymlinkEntry(int64_t index) const {
 }
 
 int64_t CZipReader::FindEntry(const std::string& name) const {
-    const std::string wanted = zipname::Fold(name);
+    // The exact name first: "Pic.jpg" and "pic.jpg" may both be there and are two photos.
+    const std::string exact = zipname::Normalize(name);
+    const std::string folded = zipname::Fold(name);
     const int64_t count = EntryCount();
+    int64_t sameButCase = -1;
     for (int64_t i = 0; i < count; ++i) {
-        if (zipname::Fold(EntryName(i)) == wanted) return i;
+        const std::string stored = zipname::Normalize(EntryName(i));
+        if (stored == exact) return i;
+        if (sameButCase < 0 && zipname::Fold(stored) == folded) sameButCase = i;
     }
-    return -1;
+    return sameButCase;
 }
 
 bool CZipReader::ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes) const {

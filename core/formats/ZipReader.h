@@ -33,8 +33,8 @@ public:
     bool IsFolderEntry(int64_t index) const;
     bool IsSymlinkEntry(int64_t index) const;
 
-    // Index of the entry named so, compared without regard to case and to "/" versus "\";
-    // -1 when there is none.
+    // Index of the entry named exactly so ("/" and "\" alike); when there is none, of one whose
+    // name differs only in case (archives made on Windows); -1 when there is neither.
     int64_t FindEntry(const std::string& name) const;
 
     // The entry's bytes; refuses entries larger than maxBytes before allocating anything.

@@ -59,11 +59,11 @@ bool CZipWriter::Open(const std::string& archivePath) {
 }
 
 void CZipWriter::IndexEntries() {
-    m_entryByFoldedName.clear();
+    m_entryByName.clear();
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (name) m_entryByFoldedName[zipname::Fold(name)] = static_cast<uint64_t>(i);
+        if (name) m_entryByName[zipname::Normalize(name)] = static_cast<uint64_t>(i);
     }
 }
 
@@ -75,30 +75,30 @@ bool CZipWriter::Close() {
         zip_discard(m_archive);
     }
     m_archive = nullptr;
-    m_entryByFoldedName.clear();
+    m_entryByName.clear();
     return ok;
 }
 
 void CZipWriter::Discard() {
     if (m_archive) zip_discard(m_archive);
     m_archive = nullptr;
-    m_entryByFoldedName.clear();
+    m_entryByName.clear();
 }
 
 int64_t CZipWriter::EntryCount() const {
-    return static_cast<int64_t>(m_entryByFoldedName.size());
+    return static_cast<int64_t>(m_entryByName.size());
 }
 
 bool CZipWriter::HasEntry(const std::string& entryName) const {
-    return m_entryByFoldedName.count(zipname::Fold(entryName)) != 0;
+    return m_entryByName.count(zipname::Normalize(entryName)) != 0;
 }
 
 bool CZipWriter::DeleteEntry(const std::string& entryName) {
     if (!m_archive) return Fail("archive not open");
-    const auto found = m_entryByFoldedName.find(zipname::Fold(entryName));
-    if (found == m_entryByFoldedName.end()) return Fail(entryName + ": no such entry");
+    const auto found = m_entryByName.find(zipname::Normalize(entryName));
+    if (found == m_entryByName.end()) return Fail(entryName + ": no such entry");
     if (zip_delete(m_archive, found->second) != 0) return Fail(zip_strerror(m_archive));
-    m_entryByFoldedName.erase(found);
+    m_entryByName.erase(found);
     return true;
 }
 
@@ -132,7 +132,7 @@ bool CZipWriter::AddSource(zip_source_t* source, const std::string& entryName, i
         zip_delete(m_archive, static_cast<zip_uint64_t>(index));
         return Fail(stored + ": " + zip_strerror(m_archive));
     }
-    m_entryByFoldedName[zipname::Fold(stored)] = static_cast<uint64_t>(index);
+    m_entryByName[stored] = static_cast<uint64_t>(index);
     return true;
 }
 

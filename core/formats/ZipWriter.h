@@ -1,7 +1,7 @@
 #pragma once
 // Writing side of the suite's ZIP archives. Entries are named by the caller (relative names,
-// stored with "/"); an entry added under a name that an entry already has, compared without
-// regard to case and to "/" versus "\", replaces it. Data is streamed from the files when the
+// stored with "/"); an entry added under a name that an entry already has ("/" and "\" alike)
+// replaces it. Names are bytes: "Pic.jpg" and "pic.jpg" are two files, so they are two entries. Data is streamed from the files when the
 // archive is closed (deflate, level 0 stores), so Close() is where most failures show; the
 // archive file is replaced only when Close() succeeds. ZIP64 is used where sizes or the entry
 // count need it. Failures are answered as false; LastError() says why.
@@ -61,7 +61,7 @@ private:
     void IndexEntries();
 
     zip* m_archive = nullptr;
-    std::unordered_map<std::string, uint64_t> m_entryByFoldedName;
+    std::unordered_map<std::string, uint64_t> m_entryByName;
     std::string m_entryPassword;
     std::string m_lastError;
 };

@@ -7,6 +7,10 @@
 
 #include <QProcess>
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 
@@ -162,6 +166,31 @@ TEST_F(AlbumPackageTest, FailedBuildLeavesNoPartialProgram) {
 
     ASSERT_EQ(BuildPackage({{"new", "n"}}, output), kAlbumPackageDone);
     EXPECT_EQ(ReadFile(output).substr(0, playerBytes.size()), playerBytes) << "old output replaced";
+}
+
+// A disk that fills up just as the directory is written (the player and the album went in):
+// without its directory the program plays nothing, so it must not replace the old one.
+TEST_F(AlbumPackageTest, FailedDirectoryWriteIsAFailedBuild) {
+    const std::string output = folder + "/Photo_Album.exe";
+    ASSERT_TRUE(WriteFile(output, "the old album program"));
+    const std::string source = folder + "/$$$tmp";
+    ASSERT_TRUE(WriteFile(source, std::string(3000, 'a')));
+    CAlbumPackage package;
+    ASSERT_TRUE(package.AddFile(source));
+
+    // A file size limit stands in for the full disk: writes past it fail with EFBIG.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = saved;
+    limit.rlim_cur = playerBytes.size() + 3000 + 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int result = package.Build(player, output);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, kAlbumPackageWriteFailed);
+    EXPECT_EQ(ReadFile(output), "the old album program");
 }
 
 // Sources whose length changes between the size check and the copy: the kernel's files do so

@@ -132,7 +132,9 @@ TEST(ZipWriter, RoundTripsFilesBuffersAndTrees) {
     ziptools::ExpectToolsAgree(archive, expected);
 }
 
-TEST(ZipWriter, ReplacesAndDeletesEntriesWithoutRegardToCaseOrSeparator) {
+// Names are bytes: "Pic.jpg" and "pic.jpg" are two photos side by side, so they are two entries;
+// only the separator is the same whichever way a caller writes it.
+TEST(ZipWriter, ReplacesOnlyTheSameNameAndKeepsNamesDifferingInCase) {
     const std::string archive = MakeTempFolder("zipreplace") + "/r.zip";
     {
         CZipWriter writer;
@@ -140,24 +142,41 @@ TEST(ZipWriter, ReplacesAndDeletesEntriesWithoutRegardToCaseOrSeparator) {
         ASSERT_TRUE(writer.AddBuffer("old", "Bkimage/Btn.bmp"));
         ASSERT_TRUE(writer.AddBuffer("gone", "drop.txt"));
         ASSERT_TRUE(writer.AddBuffer("kept", "kept.txt"));
+        ASSERT_TRUE(writer.AddBuffer("upper", "Pic.jpg"));
+        ASSERT_TRUE(writer.AddBuffer("lower", "pic.jpg"));
+        EXPECT_EQ(writer.EntryCount(), 5);
         ASSERT_TRUE(writer.Close());
     }
     CZipWriter writer;
     ASSERT_TRUE(writer.Open(archive));
-    EXPECT_TRUE(writer.HasEntry("BKIMAGE\\btn.BMP"));
-    EXPECT_TRUE(writer.AddBuffer("new", "bkimage\\btn.bmp"));
-    EXPECT_TRUE(writer.DeleteEntry("DROP.TXT"));
+    EXPECT_TRUE(writer.HasEntry("Bkimage\\Btn.bmp"));
+    EXPECT_FALSE(writer.HasEntry("BKIMAGE/btn.BMP"));
+    EXPECT_TRUE(writer.AddBuffer("new", "Bkimage\\Btn.bmp"));
+    EXPECT_TRUE(writer.AddBuffer("other", "bkimage/btn.bmp"));
+    EXPECT_FALSE(writer.DeleteEntry("DROP.TXT"));
+    EXPECT_TRUE(writer.DeleteEntry("drop.txt"));
     EXPECT_FALSE(writer.DeleteEntry("never.txt"));
     EXPECT_FALSE(writer.AddBuffer("x", "../escape.txt"));
     EXPECT_FALSE(writer.AddFile("/no/such/file", "missing.txt"));
-    EXPECT_EQ(writer.EntryCount(), 2);
+    EXPECT_EQ(writer.EntryCount(), 5);
     ASSERT_TRUE(writer.Close()) << writer.LastError();
 
-    const std::map<std::string, std::string> expected = {{"bkimage/btn.bmp", "new"}, {"kept.txt", "kept"}};
+    const std::map<std::string, std::string> expected = {{"Bkimage/Btn.bmp", "new"},
+                                                         {"bkimage/btn.bmp", "other"},
+                                                         {"kept.txt", "kept"},
+                                                         {"Pic.jpg", "upper"},
+                                                         {"pic.jpg", "lower"}};
     EXPECT_EQ(ziptools::ReadArchiveEntries(archive), expected);
+    ziptools::ExpectToolsAgree(archive, expected);
     CZipReader reader;
     ASSERT_TRUE(reader.Open(archive));
-    EXPECT_GE(reader.FindEntry("BKIMAGE\\BTN.BMP"), 0);
+    for (const auto& [name, bytes] : expected) {
+        std::string read;
+        ASSERT_TRUE(reader.ReadEntry(reader.FindEntry(name), read)) << name;
+        EXPECT_EQ(read, bytes) << "found by its exact name: " << name;
+    }
+    // An archive made where names ignore case is still read by any spelling.
+    EXPECT_GE(reader.FindEntry("KEPT.TXT"), 0);
     EXPECT_EQ(reader.FindEntry("drop.txt"), -1);
 }
 
@@ -337,6 +356,33 @@ TEST(ZipReader, ExtractionIsBoundedByDeclaredSizes) {
     ASSERT_TRUE(reader.Open(honest));
     EXPECT_TRUE(reader.ExtractAll(out)) << reader.LastError();
     EXPECT_EQ(fs::file_size(out + "/zeros.bin"), 100000u);
+}
+
+// Each entry alone is small, only together do they fill the disk: the bound is on the whole.
+TEST(ZipReader, ExtractionIsBoundedForTheWholeArchive) {
+    const std::string folder = MakeTempFolder("zipmanybombs");
+    const std::string archive = folder + "/many.zip";
+    const std::string zeros(2u << 20, '\0');
+    int code = 0;
+    zip_t* writer = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(writer, nullptr);
+    const int entries = 40;  // 80 MiB from an archive of some 100 KB
+    for (int i = 0; i < entries; ++i) {
+        zip_source_t* source = zip_source_buffer(writer, zeros.data(), zeros.size(), 0);
+        ASSERT_GE(zip_file_add(writer, ("zeros" + std::to_string(i) + ".bin").c_str(), source, 0), 0);
+    }
+    ASSERT_EQ(zip_close(writer), 0);
+    ASSERT_LT(fs::file_size(archive) * CZipReader::kMaxExpansionRatio, uint64_t{entries} * zeros.size());
+
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    int told = 0;
+    EXPECT_FALSE(reader.ExtractAll(out, [&](int64_t, const std::string&) { return ++told > 0; }));
+    EXPECT_NE(reader.LastError().find("too much"), std::string::npos) << reader.LastError();
+    EXPECT_EQ(told, 0) << "refused before the first entry";
+    EXPECT_TRUE(fs::is_empty(out));
 }
 
 // Archives are opened as regular files only: a pipe under an archive's name would block.

@@ -93,6 +93,25 @@ TEST(BackupZip, OldArchiveStaysUntilTheNewOneIsComplete) {
         EXPECT_EQ(entry.path().filename(), "backup.zip") << "no scratch left beside it";
 }
 
+// The archive reads its files only as it is written: a photo that goes away meanwhile fails the
+// write, and the old backup under that name is no proof of the new one.
+TEST(BackupZip, FailedWriteIsNoBackupEvenBesideAnOldOne) {
+    const std::string out = MakeTempFolder("out");
+    const std::string zipPath = out + "/backup.zip";
+    const std::string root = MakeTempFolder("album");
+    ASSERT_TRUE(WriteFile(root + "/Trip/a.jpg", "a"));
+    ASSERT_TRUE(WriteFile(root + "/Trip/b.jpg", "b"));
+    ASSERT_TRUE(BackupZipThread({root + "/Trip", zipPath, {}, {}}).written);
+    const std::string before = ReadFile(zipPath);
+
+    BackupZipJob job{root + "/Trip", zipPath, {}, [&](const std::string& entry) {
+                         if (entry == "Trip/b.jpg")
+                             fs::remove(root + "/Trip/a.jpg");  // already added, not yet read
+                     }};
+    EXPECT_FALSE(BackupZipThread(job).written);
+    EXPECT_EQ(ReadFile(zipPath), before);
+}
+
 TEST(BackupZip, SpaceDestinationAndNameRules) {
     EXPECT_FALSE(BackupFits(1000 + kBackupSpareBytes, 1000)) << "just as many bytes is too few";
     EXPECT_TRUE(BackupFits(1001 + kBackupSpareBytes, 1000));

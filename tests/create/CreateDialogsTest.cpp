@@ -5,9 +5,11 @@
 #include <QPlainTextEdit>
 
 #include <filesystem>
+#include <functional>
 
 #include "core/ui/ZelMessageBox.h"
 #include "create/AlbumExeDlg.h"
+#include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
 #include "create/OutputSupport.h"
 #include "create/SetAlbumPasswordDlg.h"
@@ -46,14 +48,15 @@ TEST(CreateChooserTest, EveryOutputHasItsLabelAndRemark) {
     }
 }
 
-TEST(SetAlbumPasswordTest, RefusesShortAndUnequalPasswords) {
+TEST(SetAlbumPasswordTest, RefusesShortAndUnequalPasswordsAndTakesBothEmptyForNone) {
     struct Case {
         const char* password;
         const char* confirmation;
         bool accepted;
     };
     for (const Case& c : {Case{"123456", "123456", false}, Case{"1234567", "1234567", true},
-                          Case{"Secret1", "secret1", false}, Case{"", "", false}}) {
+                          Case{"Secret1", "secret1", false}, Case{"", "", true}, Case{"", "1234567", false},
+                          Case{"1234567", "", false}}) {
         SCOPED_TRACE(c.password);
         EXPECT_EQ(zel::CSetAlbumPasswordDlg::CheckPasswords(c.password, c.confirmation).empty(), c.accepted);
     }
@@ -62,27 +65,50 @@ TEST(SetAlbumPasswordTest, RefusesShortAndUnequalPasswords) {
     EXPECT_EQ(zel::CSetAlbumPasswordDlg::CheckPasswords("1234567", "1234568"), "Both passwords must be equal!");
 }
 
-TEST(AlbumExeDlgTest, CancellingThePasswordDialogKeepsTheEarlierPassword) {
+// A password given by mistake can be taken back: Cancel keeps what was there, both passwords
+// left empty remove it and its description.
+TEST(AlbumPasswordTest, TheAlbumProgramAndTheCdCanHaveTheirPasswordRemoved) {
     std::vector<std::string> boxes;
     auto previous = zel::SetZelMessageBoxAnswerer([&boxes](const std::string& text, const std::string&, uint32_t) {
         boxes.push_back(text);
         return IDOK;
     });
-    zel::CAlbumExeDlg dialog;
-    dialog.SetDestinationText(testenv::MakeTempFolder("out") + "/Photo_Album.exe");
-    WhenShown<zel::CSetAlbumPasswordDlg>([](zel::CSetAlbumPasswordDlg& shown) {
-        shown.PasswordEdit()->setText("summer2026");
-        shown.ConfirmEdit()->setText("summer2026");
-        shown.DescriptionEdit()->setPlainText("Our summer");
-        shown.accept();
-    });
-    dialog.OnAddPassword();
-    EXPECT_EQ(dialog.Password(), "summer2026");
-    WhenShown<zel::CSetAlbumPasswordDlg>([](zel::CSetAlbumPasswordDlg& shown) { shown.reject(); });
-    dialog.OnAddPassword();
-    EXPECT_EQ(dialog.Password(), "summer2026");
-    EXPECT_EQ(dialog.Description(), "Our summer");
-    EXPECT_TRUE(boxes.empty());
+    const auto answer = [](const char* password, const char* description) {
+        WhenShown<zel::CSetAlbumPasswordDlg>([password, description](zel::CSetAlbumPasswordDlg& shown) {
+            shown.PasswordEdit()->setText(password);
+            shown.ConfirmEdit()->setText(password);
+            shown.DescriptionEdit()->setPlainText(description);
+            shown.accept();
+            if (shown.isVisible())
+                shown.reject();  // refused: the user gives up
+        });
+    };
+    zel::CAlbumExeDlg program;
+    CAutorunCdDlg cd(nullptr, AlbumHeader{});
+    struct Output {
+        const char* what;
+        std::function<void()> addPassword;
+        std::function<std::pair<std::string, std::string>()> state;
+    };
+    const Output outputs[] = {
+        {"album program", [&] { program.OnAddPassword(); },
+         [&] { return std::make_pair(program.Password(), program.Description()); }},
+        {"autorun CD", [&] { cd.OnAddPassword(); }, [&] { return std::make_pair(cd.Password(), cd.Description()); }},
+    };
+    using State = std::pair<std::string, std::string>;
+    for (const Output& output : outputs) {
+        SCOPED_TRACE(output.what);
+        answer("summer2026", "Our summer");
+        output.addPassword();
+        EXPECT_EQ(output.state(), State("summer2026", "Our summer"));
+        WhenShown<zel::CSetAlbumPasswordDlg>([](zel::CSetAlbumPasswordDlg& shown) { shown.reject(); });
+        output.addPassword();
+        EXPECT_EQ(output.state(), State("summer2026", "Our summer")) << "Cancel keeps it";
+        answer("", "left over");
+        output.addPassword();
+        EXPECT_EQ(output.state(), State("", "")) << "both empty remove it";
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     zel::SetZelMessageBoxAnswerer(previous);
 }
 

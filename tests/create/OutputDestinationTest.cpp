@@ -10,6 +10,7 @@
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/BackupFolderDlg.h"
+#include "create/DestinationSpace.h"
 #include "create/BackupZipDlg.h"
 #include "create/EmailAlbumDlg.h"
 #include "create/OutputDestination.h"
@@ -132,4 +133,38 @@ TEST(OutputDestination, AFileInTheWayFailsTheOutputWithItsOwnText) {
     EXPECT_FALSE(WallpaperOk(desktop + "/Vazodizoz Aredevuro.bmp"));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"The Vazodizoz Aredevuro could not be written."});
     fs::remove(desktop);
+}
+
+// Inside a folder it backs up, each archive of the Folder-Album backup would pack the ones
+// written before it.
+TEST(OutputDestination, BackupFolderIsNeverInsideAFolderItBacksUp) {
+    const std::string root = testenv::MakeTempFolder("album") + "/Folder-Album";
+    const std::vector<std::string> sources = {root + "/Photo Organizer", root + "/Background Music",
+                                              root + "/Photo Protector"};
+    for (const std::string& source : sources) fs::create_directories(source);
+    BoxRecorder boxes(IDYES);
+    for (const std::string& inside : {sources[0] + "/Mnemora Backup Folder", sources[2] + "/Trip/Backup",
+                                      sources[1]}) {
+        SCOPED_TRACE(inside);
+        CBackupFolderDlg dialog(nullptr, sources);
+        EXPECT_FALSE(Accepted(dialog, inside));
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_NE(boxes.texts.back().find("cannot be kept inside"), std::string::npos);
+        EXPECT_FALSE(fs::exists(inside + "/Photo Organizer.zip"));
+    }
+    boxes.texts.clear();
+    CBackupFolderDlg beside(nullptr, sources);
+    EXPECT_TRUE(Accepted(beside, root + "/Mnemora Backup Folder")) << "beside the sources is fine";
+    EXPECT_TRUE(boxes.texts.empty());
+}
+
+// "Drive Space of [...] is not enough!" names the file system the destination is on, even
+// where the destination's folders are still to be made.
+TEST(OutputDestination, AFullDriveIsNamedByItsMountPoint) {
+    EXPECT_EQ(MountPointOf("/proc/no/such/folder/Photo_VCD.mpg"), "/proc");
+    const std::string folder = testenv::MakeTempFolder("dest");
+    const std::string mount = MountPointOf(folder + "/Mnemora Backup Folder/x.zip");
+    EXPECT_EQ(folder.rfind(mount, 0), 0u) << mount;
+    EXPECT_EQ(NotEnoughSpaceText(folder + "/x.zip"), "Drive Space of [" + mount + "] is not enough!");
+    EXPECT_GT(FreeBytesAtDestination(folder + "/not/yet/there.zip"), 0u);
 }

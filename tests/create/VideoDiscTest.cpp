@@ -153,13 +153,15 @@ TEST(VideoDisc, CancelAndMissingLibrariesWriteNothing) {
 }
 
 TEST(VideoDisc, EstimateAndRemainingTime) {
+    // A disc of 12 photos at 5 s runs 70 s with its cover and back: a 12 MB stream made in
+    // about a minute, as the encoder really does it (not 14 minutes and 51 MB).
     const struct {
         int pictures, seconds;
-        bool mp3;
         int minutes, megabytes;
-    } cases[] = {{10, 3, false, 7, 23}, {10, 3, true, 9, 26}, {1, 10, false, 2, 19}};
+    } cases[] = {{12, 5, 1, 12}, {10, 3, 1, 7}, {1, 10, 1, 6}, {100, 5, 6, 86}, {600, 10, 52, 1013}};
     for (const auto& c : cases) {
-        const VideoDiscEstimate estimate = EstimateVideoDisc(c.pictures, c.seconds, c.mp3);
+        SCOPED_TRACE(c.pictures);
+        const VideoDiscEstimate estimate = EstimateVideoDisc(c.pictures, c.seconds);
         EXPECT_EQ(estimate.minutes, c.minutes);
         EXPECT_EQ(estimate.megabytes, c.megabytes);
     }

@@ -71,34 +71,42 @@ TEST_F(ZipArchiveWriterTest, RefusesSourcesThatAreNotAFileOrFolderBelowTheBase) 
     EXPECT_FALSE(logged.empty());
 }
 
-TEST_F(ZipArchiveWriterTest, ReplacesEntriesDifferingInCaseAndAsksWhenTold) {
+TEST_F(ZipArchiveWriterTest, KeepsNamesDifferingInCaseAndAsksBeforeReplacingWhenTold) {
     CZipArchiveWriter writer(hooks);
     ASSERT_EQ(writer.WriteZipArchive(archive, base, "selfexe.ini", 9, true), 0);
     EXPECT_TRUE(questions.empty()) << "a new archive has nothing to replace";
 
+    // Another file whose name differs only in case is another entry: nothing to ask.
     ASSERT_TRUE(WriteFile(base + "/SELFEXE.INI", "upper"));
+    EXPECT_EQ(writer.WriteZipArchive(archive, base, "SELFEXE.INI", 9, true), 0);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive),
+              (std::map<std::string, std::string>{{"SELFEXE.INI", "upper"}, {"selfexe.ini", "settings"}}));
+
+    ASSERT_TRUE(WriteFile(base + "/selfexe.ini", "changed"));
     answer = false;
-    EXPECT_EQ(writer.WriteZipArchive(archive, base, "SELFEXE.INI", 9, true), -1) << "declined";
+    EXPECT_EQ(writer.WriteZipArchive(archive, base, "selfexe.ini", 9, true), -1) << "declined";
     ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0], "Warning!|SELFEXE.INI already exists. \n\nDo you want to replace it? ");
-    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
+    EXPECT_EQ(questions[0], "Warning!|selfexe.ini already exists. \n\nDo you want to replace it? ");
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive).at("selfexe.ini"), "settings");
 
     answer = true;
-    EXPECT_EQ(writer.WriteZipArchive(archive, base, "SELFEXE.INI", 9, true), 0);
-    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"SELFEXE.INI", "upper"}}));
+    EXPECT_EQ(writer.WriteZipArchive(archive, base, "selfexe.ini", 9, true), 0);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive),
+              (std::map<std::string, std::string>{{"SELFEXE.INI", "upper"}, {"selfexe.ini", "changed"}}));
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "selfexe.ini", 9, false), 0);
     EXPECT_EQ(questions.size(), 2u) << "no question when asking is off";
-    EXPECT_EQ(ziptools::ReadArchiveEntries(archive), (std::map<std::string, std::string>{{"selfexe.ini", "settings"}}));
 
     // Inside a folder a declined file is skipped and the rest is still added.
     ASSERT_EQ(writer.WriteZipArchive(archive, base, "bkimage/btn_set_on.bmp", 9, false), 0);
     answer = false;
     EXPECT_EQ(writer.WriteZipArchive(archive, base, "bkimage", 9, true), 0);
-    EXPECT_EQ(ziptools::ReadArchiveEntries(archive).size(), 3u);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(archive).size(), 4u);
 
     CZipWriter open;
     ASSERT_TRUE(open.Open(archive));
-    EXPECT_EQ(ZipHasEntry("BKIMAGE\\FLIP\\QIV111.INI", open), 1);
+    EXPECT_EQ(ZipHasEntry("bkimage\\flip\\qiv111.ini", open), 1);
+    EXPECT_EQ(ZipHasEntry("BKIMAGE/FLIP/QIV111.INI", open), 0);
     EXPECT_EQ(ZipHasEntry("bkimage/flip", open), 0);
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/Process.h"
 #include "tests/common/TestEnvironment.h"
 
 using namespace platform;
@@ -55,6 +56,51 @@ TEST(XScreenSaver, InstallCopiesUnderOurNameOnlyWhereXScreenSaverIsThere) {
     ASSERT_EQ(stat(InstalledSaverPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0755u);
     const std::string config = testenv::ReadFile(std::string(std::getenv("HOME")) + "/.xscreensaver");
-    EXPECT_NE(config.find(InstalledSaverPath() + " -root"), std::string::npos) << config;
+    EXPECT_NE(config.find(SaverCommand()), std::string::npos) << config;
+    EXPECT_EQ(SaverCommand(), "'" + InstalledSaverPath() + "' -root");
     EXPECT_EQ(config.find("My Album"), std::string::npos) << "the user's file name stays out";
+}
+
+// A home folder named the way people name things: the saver line is quoted for the shell
+// xscreensaver runs it with, and a name it cannot be given is refused with that reason.
+TEST(XScreenSaver, OddHomeFoldersAreQuotedOrRefusedWithTheTrueReason) {
+    const std::string tools = testenv::MakeTempFolder("tools");
+    ASSERT_TRUE(testenv::WriteFile(tools + "/xscreensaver", "#!/bin/sh\n"));
+    chmod((tools + "/xscreensaver").c_str(), 0755);
+    const std::string saver = tools + "/saver";
+    ASSERT_TRUE(testenv::WriteFile(saver, "#!/bin/sh\necho \"$1\" > \"$0.ran\"\n"));
+    const std::string oldPath = std::getenv("PATH");
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string keptData = oldData ? oldData : "";
+    setenv("PATH", (tools + ":/usr/bin:/bin").c_str(), 1);
+    struct Case {
+        const char* home;
+        bool installs;
+    };
+    for (const Case& c : {Case{"Jörg Müller (home) $USER & co", true}, Case{"it's mine", false},
+                          Case{"back\\slash", false}}) {
+        SCOPED_TRACE(c.home);
+        const std::string data = testenv::MakeTempFolder("data") + "/" + c.home;
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        std::string whyNot;
+        EXPECT_EQ(InstallXScreenSaver(saver, &whyNot), c.installs);
+        if (!c.installs) {
+            EXPECT_NE(whyNot.find("cannot be given"), std::string::npos) << whyNot;
+            EXPECT_EQ(whyNot.find("not installed"), std::string::npos) << whyNot;
+            continue;
+        }
+        const std::string config = testenv::ReadFile(std::string(std::getenv("HOME")) + "/.xscreensaver");
+        ASSERT_NE(config.find(SaverCommand()), std::string::npos) << config;
+        // The line as xscreensaver hands it to the shell starts our saver with its argument.
+        ASSERT_EQ(RunAndWait({"/bin/sh", "-c", SaverCommand()}), 0);
+        EXPECT_EQ(testenv::ReadFile(InstalledSaverPath() + ".ran"), "-root\n");
+    }
+    setenv("PATH", oldPath.c_str(), 1);
+    setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    if (!oldData) unsetenv("XDG_DATA_HOME");
+    std::string whyNot;
+    setenv("PATH", "/nonexistent", 1);
+    EXPECT_FALSE(InstallXScreenSaver(saver, &whyNot));
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(whyNot, "xscreensaver is not installed on this desktop.");
 }

@@ -133,7 +133,9 @@ TEST_F(OrganizerActions, CreateNeedsAnAlbumOfPhotosSavesItsOrderAndOpensTheChoos
     };
     const Case refused[] = {
         {app_->m_szMusicDir, {"open album or folder first"}, 0},
-        {empty, {"open album first"}, 0},
+        // A folder without photos (of albums) is backed up: the chooser opens; the outputs that
+        // show pages then ask for an album (OutputHandlersTest).
+        {empty, {"chooser"}, 0},
         {app_->m_szProtectorDir, {}, 1},  // locked: "You need to log in Photo Protector first!"
     };
     for (const Case& c : refused) {

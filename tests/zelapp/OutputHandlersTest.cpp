@@ -1,0 +1,192 @@
+// The main frame's output handlers and the Create chooser's dispatch, through the real frame:
+// what each backup holds, and what reaches each output from the organizer.
+
+#include "zelapp/OutputHandlers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "core/formats/ZipReader.h"
+#include "create/AutorunCdDlg.h"
+#include "create/CreateChooserDlg.h"
+#include "protector/EjpFile.h"
+#include "protector/ProtectedFile.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/create/WhenShown.h"
+#include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/FolderNoticeDlg.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/ZELApp.h"
+
+namespace fs = std::filesystem;
+using namespace zel;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+namespace {
+
+// Every entry of an archive with its bytes.
+std::map<std::string, std::string> Entries(const std::string& zipPath) {
+    std::map<std::string, std::string> entries;
+    CZipReader reader;
+    if (!reader.Open(zipPath))
+        return entries;
+    for (int64_t i = 0; i < reader.EntryCount(); ++i) {
+        std::string bytes;
+        reader.ReadEntry(i, bytes);
+        entries[reader.EntryName(i)] = bytes;
+    }
+    return entries;
+}
+
+// A Folder-Album with a logged-in Photo Protector user, the main frame and its output handlers.
+class OutputHandlers : public testing::Test {
+protected:
+    void SetUp() override {
+        app.OpenSkinArchive();
+        const std::string root = testenv::MakeTempFolder("root") + "/Folder-Album";
+        app.m_Account.m_OptionBlock.root = root;
+        app.m_Account.m_OptionBlock.userName = "alice";
+        app.m_Account.m_szPassword = "correct horse";
+        app.m_Account.m_bLoggedIn = 1;
+        app.m_szOrganizerDir = root + "/Photo Organizer";
+        app.m_szProtectorDir = root + "/Photo Protector";
+        app.m_szMusicDir = root + "/Background Music";
+        fs::create_directories(app.m_szMusicDir);
+        // Two photos whose names differ only in case, and deciphered photos of the Protector.
+        ASSERT_TRUE(WriteFile(app.m_szOrganizerDir + "/Trip/Pic.jpg", "the upper photo"));
+        ASSERT_TRUE(WriteFile(app.m_szOrganizerDir + "/Trip/pic.jpg", "the lower photo"));
+        ASSERT_TRUE(WriteFile(app.m_szProtectorDir + "/Family/secret.jpg", "private photo"));
+        ASSERT_TRUE(WriteFile(app.m_szProtectorDir + "/Family/Later/more.jpg", "private too"));
+        frame = std::make_unique<CMainFrame>([](CMainFrame& f) { return new QWidget(&f); }, ViewFactory{});
+        InstallOutputHandlers(*frame);
+        destination = testenv::MakeTempFolder("backups");
+    }
+
+    // The entries of an archive that hold a Protector photo in the clear.
+    static std::vector<std::string> PlainProtectorEntries(const std::map<std::string, std::string>& entries) {
+        std::vector<std::string> plain;
+        for (const auto& [name, bytes] : entries)
+            if (name.size() < 4 || name.substr(name.size() - 4) != ".ejp" ||
+                bytes.find("private") != std::string::npos)
+                plain.push_back(name);
+        return plain;
+    }
+
+    std::string program = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
+    CZELApp app;
+    zeltest::ScriptedMessageBoxes boxes{IDOK};
+    std::unique_ptr<CMainFrame> frame;
+    std::string destination;
+};
+
+}  // namespace
+
+TEST_F(OutputHandlers, BackupsHoldEveryPhotoAndNoProtectorPhotoInTheClear) {
+    struct Row {
+        const char* what;
+        std::string folder;
+        std::map<std::string, std::string> plainEntries;  // exactly these, and nothing else plain
+        size_t enciphered;
+    };
+    const Row rows[] = {
+        {"album with names differing in case", app.m_szOrganizerDir + "/Trip",
+         {{"Trip/Pic.jpg", "the upper photo"}, {"Trip/pic.jpg", "the lower photo"}}, 0},
+        {"Protector sub-folder", app.m_szProtectorDir + "/Family", {}, 2},
+        {"Protector sub-sub-folder", app.m_szProtectorDir + "/Family/Later/", {}, 1},
+        {"Protector root", app.m_szProtectorDir, {}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BackupZipCounts counts;
+        ASSERT_EQ(StartBackupZip(*frame, row.folder, "backup", destination, false, counts), 0);
+        EXPECT_EQ(counts.failed, 0u);
+        EXPECT_EQ(counts.enciphered, static_cast<int>(row.enciphered));
+        const std::map<std::string, std::string> entries = Entries(destination + "/backup.zip");
+        EXPECT_EQ(entries.size(), row.plainEntries.size() + row.enciphered);
+        for (const auto& [name, bytes] : row.plainEntries) {
+            ASSERT_TRUE(entries.count(name)) << name;
+            EXPECT_EQ(entries.at(name), bytes) << name;
+        }
+        if (row.enciphered > 0)
+            EXPECT_EQ(PlainProtectorEntries(entries), std::vector<std::string>{});
+    }
+
+    // The whole Folder-Album backup: every photo of the organizer, none of the Protector plain;
+    // the empty music folder of a new user does not stop it.
+    ASSERT_EQ(CreateBackupFolder(*frame, destination + "/Whole"), 0);
+    EXPECT_FALSE(fs::exists(destination + "/Whole/Background Music.zip"));
+    EXPECT_NE(boxes.shown.back().text.find("Background Music is empty"), std::string::npos);
+    const auto organizer = Entries(destination + "/Whole/Photo Organizer.zip");
+    EXPECT_EQ(organizer.at("Photo Organizer/Trip/Pic.jpg"), "the upper photo");
+    EXPECT_EQ(organizer.at("Photo Organizer/Trip/pic.jpg"), "the lower photo");
+    const auto protector = Entries(destination + "/Whole/Photo Protector.zip");
+    EXPECT_EQ(protector.size(), 2u);
+    EXPECT_EQ(PlainProtectorEntries(protector), std::vector<std::string>{});
+    // And the enciphered copies open with the account that made them.
+    const std::string restored = testenv::MakeTempFolder("restored");
+    ASSERT_TRUE(WriteFile(restored + "/secret.jpg.ejp", protector.at("Photo Protector/Family/secret.jpg.ejp")));
+    ASSERT_TRUE(DecryptToFile(app.m_Account, restored + "/secret.jpg.ejp", restored + "/secret.jpg"));
+    EXPECT_EQ(ReadFile(restored + "/secret.jpg"), "private photo");
+}
+
+// What the chooser sends each output: the selected photo to the wallpaper, the tree's folder
+// to the backup; the album outputs need pages, the backups take a folder of albums.
+TEST_F(OutputHandlers, ChooserSendsEachOutputWhatTheOrganizerSelected) {
+    std::map<unsigned, std::string> received;
+    for (unsigned message : {UM_CREATE_WALLPAPER, UM_CREATE_BACKUP_ZIP, UM_CREATE_ALBUM_EXE, UM_CREATE_EMAIL_ALBUM})
+        frame->SetMessageHandler(message, [&received, message](WPARAM, LPARAM lParam) -> LRESULT {
+            received[message] = lParam ? reinterpret_cast<const char*>(lParam) : "(none)";
+            return 0;
+        });
+    bool noticeShown = false;
+    const auto choose = [&](int output, const std::string& selected, const std::string& treeFolder) {
+        received.clear();
+        noticeShown = false;
+        WhenShown<CCreateChooserDlg>([output, &noticeShown](CCreateChooserDlg& chooser) {
+            chooser.Choose(output);
+            chooser.accept();
+            // The notice, should one follow, is answered too.
+            WhenShown<COpenAlbumFirstDlg>([&noticeShown](COpenAlbumFirstDlg& notice) {
+                noticeShown = true;
+                notice.reject();
+            });
+        });
+        frame->OnCreateChooser(selected, treeFolder);
+    };
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    frame->m_PageList = {QString::fromStdString(trip + "/Pic.jpg"), QString::fromStdString(trip + "/pic.jpg")};
+
+    choose(CCreateChooserDlg::kWallpaper, trip + "/pic.jpg", trip);
+    EXPECT_EQ(received, (std::map<unsigned, std::string>{{UM_CREATE_WALLPAPER, trip + "/pic.jpg"}}));
+    choose(CCreateChooserDlg::kBackupZip, trip + "/pic.jpg", trip);
+    EXPECT_EQ(received, (std::map<unsigned, std::string>{{UM_CREATE_BACKUP_ZIP, trip}}));
+    choose(CCreateChooserDlg::kAlbumExe, trip + "/pic.jpg", trip);
+    EXPECT_EQ(received, (std::map<unsigned, std::string>{{UM_CREATE_ALBUM_EXE, "(none)"}}));
+
+    // A folder of albums: no pages of its own.
+    frame->m_PageList.clear();
+    choose(CCreateChooserDlg::kBackupZip, "", app.m_szOrganizerDir);
+    EXPECT_EQ(received, (std::map<unsigned, std::string>{{UM_CREATE_BACKUP_ZIP, app.m_szOrganizerDir}}));
+    EXPECT_FALSE(noticeShown);
+    choose(CCreateChooserDlg::kEmailAlbum, "", app.m_szOrganizerDir);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(noticeShown) << "the notice that an album must be opened first";
+}
+
+// A CD that could not be made leaves no folder of its making: not empty, not half-filled.
+TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    frame->m_PageList = {QString::fromStdString(trip + "/Pic.jpg")};
+    const std::string cd = destination + "/CD_Folder";
+    WhenShown<CAutorunCdDlg>([&cd](CAutorunCdDlg& dialog) {
+        dialog.SetDestination(cd);
+        dialog.accept();
+    });
+    EXPECT_LT(CreateAutorunCD(*frame), 0) << "this program folder has no player";
+    EXPECT_FALSE(fs::exists(cd));
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().caption, "Warning!");
+}
