@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 CDrawObj* MakeDrawTiff() { return new CDrawTiff; }
@@ -43,8 +45,11 @@ CDrawTiff::CDrawTiff(const std::string& path, const RECT& position, int unused)
 }
 
 void CDrawTiff::Load(const std::string& path) {
+    // Read no larger than the place it is shown in; a TIFF many times that is reduced as read.
     TiffRaster raster;
-    if (!ReadTiffRaster(path, raster, true)) return;
+    if (!ReadTiffRasterForBox(path, raster, static_cast<uint32_t>(std::max<LONG>(m_position.Width(), 0)),
+                              static_cast<uint32_t>(std::max<LONG>(m_position.Height(), 0))))
+        return;
     m_width = raster.width;
     m_height = raster.height;
     // A size beyond what we ever allocate stands for a raster that could not be had.

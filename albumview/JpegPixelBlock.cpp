@@ -3,7 +3,16 @@
 #include "core/image/DibHelpers.h"
 #include "core/image/JpegFile.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+
+namespace {
+
+constexpr int kFallbackScreenWidth = 3840;
+constexpr int kFallbackScreenHeight = 2160;
+
+}  // namespace
 
 bool CJpegPixelBlock::Load(const std::string& path, IMessageSink& sink) {
     UINT width = 0, height = 0;
@@ -15,6 +24,15 @@ bool CJpegPixelBlock::LoadForBox(const std::string& path, UINT boxWidth, UINT bo
     UINT width = 0, height = 0;
     RgbBuffer rgb = ReadJpegToRgbScaled(path, width, height, boxWidth, boxHeight, sink);
     return TakeRgb(std::move(rgb), width, height);
+}
+
+bool CJpegPixelBlock::LoadForScreen(const std::string& path, IMessageSink& sink) {
+    QSize largest(0, 0);
+    for (const QScreen* screen : QGuiApplication::screens())
+        largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
+    // Without a screen (no display yet) a page is never shown larger than this.
+    if (largest.isEmpty()) largest = QSize(kFallbackScreenWidth, kFallbackScreenHeight);
+    return LoadForBox(path, static_cast<UINT>(largest.width()), static_cast<UINT>(largest.height()), sink);
 }
 
 bool CJpegPixelBlock::TakeRgb(RgbBuffer rgb, UINT width, UINT height) {

@@ -17,6 +17,9 @@ public:
     bool Load(const std::string& path, IMessageSink& sink);
     // Decodes the file, at a reduced scale when it is at least twice the box.
     bool LoadForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
+    // Decodes the file for a page that may fill the largest screen: reduced only when it is at
+    // least twice that.
+    bool LoadForScreen(const std::string& path, IMessageSink& sink);
 
     bool IsNull() const { return m_bits == nullptr; }
     UINT Width() const { return m_width; }

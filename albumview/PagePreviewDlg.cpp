@@ -47,7 +47,7 @@ CPagePreviewDlg::~CPagePreviewDlg() {
 void CPagePreviewDlg::LoadCover() {
     m_cover = CJpegPixelBlock();
     CSilentSink quiet;
-    if (!m_cover.Load(m_host.UserCoverPageFile(), quiet)) {
+    if (!m_cover.LoadForScreen(m_host.UserCoverPageFile(), quiet)) {
         // A user-edited cover whose file is gone falls back to the default album cover.
         if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
             m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
@@ -55,7 +55,7 @@ void CPagePreviewDlg::LoadCover() {
         const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
         const std::string path = m_host.ExtractSkinEntry(entry);
         if (!path.empty())
-            m_cover.Load(path, quiet);
+            m_cover.LoadForScreen(path, quiet);
     }
     // Over the owner's page area, a pixel wider at the left and taller at the top and bottom.
     const RECT page = ComputePageGeometry(m_owner.width(), m_owner.height()).page;

@@ -38,7 +38,7 @@ std::string FramePicture(const VideoFrameSource& source, std::string& made, IMes
 // The picture decoded no larger than the frame needs: a camera's JPEG is many times the frame,
 // and the library's DCT scaling (1/2, 1/4, 1/8) skips most of the decoding while both sides
 // stay at least the frame's, so the smooth scaling after it still has every row and column to
-// draw from. Other pictures (TIFF) are read whole.
+// draw from. A TIFF is reduced as its rows are read.
 QImage DecodeForFrame(const std::string& picture, int width, int height, IMessageSink& sink) {
     UINT pictureWidth = 0, pictureHeight = 0;
     if (ReadJpegSize(picture, pictureWidth, pictureHeight, sink)) {
@@ -56,7 +56,7 @@ QImage DecodeForFrame(const std::string& picture, int width, int height, IMessag
                       static_cast<qsizetype>(decodedWidth) * 3, QImage::Format_RGB888)
             .copy();
     }
-    const PackedDib dib = ReadPictureToDib(picture, sink);
+    const PackedDib dib = ReadPictureToDibForBox(picture, width, height, sink);
     return dib ? DibToImage(dib).copy() : QImage();
 }
 

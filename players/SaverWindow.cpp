@@ -36,7 +36,7 @@ CSaverWindow::CSaverWindow(SaverAlbum album, bool quitOnInput)
 
 QImage CSaverWindow::FrameOf(int index) const {
     CSilentSink sink;
-    const PackedDib dib = ReadPictureToDib(m_album.pictures[static_cast<size_t>(index)], sink);
+    const PackedDib dib = ReadPictureToDibForBox(m_album.pictures[static_cast<size_t>(index)], width(), height(), sink);
     const QImage picture = dib ? DibToImage(dib).copy() : QImage();
     return SaverFrame(picture, size(), m_album.settings.enlarge == 1);
 }

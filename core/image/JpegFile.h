@@ -3,6 +3,9 @@
 // three bytes read "X9K") to RGB buffers, whole, reduced or as fast thumbnails; RGB buffers to
 // JPEG files; lossless rotation.
 //
+// Every reader turns the picture upright by its EXIF orientation, as the editor shows it: sizes
+// and boxes are those of the upright picture.
+//
 // Every call keeps its state to itself (library objects, file, recovery point), so these run on
 // the UI thread and on workers at once. Failures meant for the user go to the sink; a library
 // error ends the one call, never the process.
@@ -38,7 +41,8 @@ RgbBuffer ReadJpegToRgbCovering(const std::string& path, UINT& width, UINT& heig
 RgbBuffer ReadJpegThumbnailRgb(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
                                UINT boxHeight, IMessageSink& sink);
 
-// TRUE with the header's size; FALSE (width and height untouched) for a missing, empty or
+// TRUE with the header's size (sides exchanged when the EXIF orientation turns the picture a
+// quarter); FALSE (width and height untouched) for a missing, empty or
 // unreadable file and for a file that is no JPEG.
 BOOL ReadJpegSize(const std::string& path, UINT& width, UINT& height, IMessageSink& sink);
 
@@ -50,6 +54,8 @@ BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UIN
 
 // Turns the JPEG (or page file) by 90, 180 or 270 degrees clockwise without re-compressing it,
 // keeping its EXIF, comment and other segments; any other angle copies the picture unturned.
+// The turn starts from the picture as shown: the stored EXIF orientation is applied with it and
+// the copy says orientation 1, so every viewer shows what the user saw turned.
 // Source and destination may be one path. FALSE when the source is no readable JPEG or the
 // destination was not written (then no partial file is left).
 BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination);

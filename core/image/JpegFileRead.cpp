@@ -5,6 +5,7 @@
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
 #include "core/image/JpegFileSupport.h"
+#include "core/image/PhotoOrientation.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -91,6 +92,7 @@ struct Decoder {
     RgbBuffer pixels;
     UINT width = 0;
     UINT height = 0;
+    int orientation = 1;
 
     ~Decoder() {
         if (created) jpeg_destroy_decompress(&cinfo);
@@ -125,24 +127,45 @@ void StartHeader(Decoder& d) {
     d.created = true;
     d.cinfo.mem->max_memory_to_use = kJpegMemoryLimit;
     AttachFileSource(&d.cinfo, d.source);
+    // The EXIF block tells how the camera was held; nothing else is kept.
+    jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&d.cinfo, TRUE);
+    d.orientation = 1;
+    for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
+        if (m->data_length >= 4 && std::memcmp(m->data, "Exif", 4) == 0) {
+            d.orientation = ExifOrientationOfSegment(m->data, m->data_length);
+            break;
+        }
+    }
 }
 
-// The smallest of the library's scales (1/8 to 8/8) whose picture still covers the box. Only
-// scales that divide both sides evenly are taken: the library rounds a part pixel up to a whole
-// one, and a picture scaled on from there would be stretched by that fraction (camera sizes
-// divide by 8, so they are never held back by this).
-void ApplyCoveringScale(j_decompress_ptr cinfo, const Request& request) {
+// The smallest of the library's scales (1/8 to 8/8) whose picture still covers the box. Scales
+// that divide both sides evenly come first: the library rounds a part pixel up to a whole one,
+// and a picture scaled on from there would be stretched by that fraction (camera sizes divide
+// by 8, so they are never held back by this). A picture of odd sides too large to decode whole
+// at little cost takes the covering scale anyway: a fraction of a pixel is nothing beside that.
+constexpr uint64_t kCostlyWholeDecode = uint64_t{64} << 20;
+bool TryCoveringScales(j_decompress_ptr cinfo, const Request& request, bool evenOnly) {
     constexpr unsigned kEighths = 8;
     for (unsigned eighths = 1; eighths <= kEighths; ++eighths) {
-        if (uint64_t{cinfo->image_width} * eighths % kEighths != 0 ||
-            uint64_t{cinfo->image_height} * eighths % kEighths != 0) {
+        if (evenOnly && (uint64_t{cinfo->image_width} * eighths % kEighths != 0 ||
+                         uint64_t{cinfo->image_height} * eighths % kEighths != 0)) {
             continue;
         }
         cinfo->scale_num = eighths;
         cinfo->scale_denom = kEighths;
         jpeg_calc_output_dimensions(cinfo);
-        if (cinfo->output_width >= request.boxWidth && cinfo->output_height >= request.boxHeight) return;
+        if (cinfo->output_width >= request.boxWidth && cinfo->output_height >= request.boxHeight)
+            return eighths < kEighths;
+    }
+    return false;
+}
+
+void ApplyCoveringScale(j_decompress_ptr cinfo, const Request& request) {
+    if (TryCoveringScales(cinfo, request, true)) return;
+    const bool costly = uint64_t{cinfo->image_width} * cinfo->image_height * 3 > kCostlyWholeDecode;
+    if (!costly || !TryCoveringScales(cinfo, request, false)) {
+        cinfo->scale_num = cinfo->scale_denom = 1;
     }
 }
 
@@ -187,9 +210,11 @@ void ConvertRow(const JSAMPLE* in, int components, UINT width, uint8_t* out, boo
 }
 
 // The decoding proper. Holds no object that needs destroying: a library error jumps back here.
-bool RunDecode(Decoder& d, const Request& request, IMessageSink& sink) {
+bool RunDecode(Decoder& d, Request request, IMessageSink& sink) {
     if (setjmp(d.trap.recovery)) return false;
     StartHeader(d);
+    // The box is meant for the upright picture; the library scales the stored one.
+    if (OrientationSwapsSides(d.orientation)) std::swap(request.boxWidth, request.boxHeight);
     j_decompress_ptr cinfo = &d.cinfo;
     const bool thumbnail = request.reduction == Reduction::Thumbnail;
     switch (cinfo->jpeg_color_space) {
@@ -205,6 +230,8 @@ bool RunDecode(Decoder& d, const Request& request, IMessageSink& sink) {
         return false;
     }
     ApplyReduction(cinfo, request);
+    if (request.reduction != Reduction::None)
+        cinfo->mem->max_memory_to_use = CoefficientMemoryBudget(static_cast<uint64_t>(info.st_size));
     jpeg_calc_output_dimensions(cinfo);
     if (!imagelimits::SizeAllowed(cinfo->output_width, cinfo->output_height)) return false;
     if (!jpeg_start_decompress(cinfo)) return false;
@@ -246,16 +273,28 @@ RgbBuffer Decode(const std::string& path, UINT& width, UINT& height, const Reque
     if (!OpenJpeg(*decoder, path, sink)) return {};
     decoder->trap.sink = &sink;
     if (!RunDecode(*decoder, request, sink)) return {};
-    width = decoder->width;
-    height = decoder->height;
+    UINT w = decoder->width, h = decoder->height;
+    if (decoder->orientation != 1) {
+        const bool thumbnail = request.reduction == Reduction::Thumbnail;
+        const uint64_t rowLength = thumbnail ? AlignedRowLength(w) : uint64_t{w} * 3;
+        RgbBuffer upright = OrientPixels(decoder->pixels.get(), w, h, rowLength, thumbnail, decoder->orientation);
+        if (!upright) {
+            sink.Report("JpegFile :\nOut of memory");
+            return {};
+        }
+        decoder->pixels = std::move(upright);
+    }
+    width = w;
+    height = h;
     return std::move(decoder->pixels);
 }
 
 bool RunHeaderRead(Decoder& d) {
     if (setjmp(d.trap.recovery)) return false;
     StartHeader(d);
-    d.width = d.cinfo.image_width;
-    d.height = d.cinfo.image_height;
+    const bool turned = OrientationSwapsSides(d.orientation);
+    d.width = turned ? d.cinfo.image_height : d.cinfo.image_width;
+    d.height = turned ? d.cinfo.image_width : d.cinfo.image_height;
     return d.width > 0 && d.height > 0;
 }
 

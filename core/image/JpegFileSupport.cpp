@@ -1,5 +1,7 @@
 #include "core/image/JpegFileSupport.h"
 
+#include <algorithm>
+
 #include "core/files/MessageSink.h"
 
 namespace {
@@ -50,4 +52,9 @@ void RestoreStartOfImage(uint8_t* bytes, size_t size) {
     bytes[0] = 0xFF;
     bytes[1] = 0xD8;
     if (size >= 3 && bytes[2] == 'K') bytes[2] = 0xFF;
+}
+
+long CoefficientMemoryBudget(uint64_t fileSize, long floor, uint64_t perFileByte) {
+    const uint64_t budget = std::max<uint64_t>(fileSize * perFileByte, static_cast<uint64_t>(floor));
+    return static_cast<long>(std::min<uint64_t>(budget, kJpegMemoryLimit));
 }

@@ -40,3 +40,10 @@ bool JpegDataCanHold(uint64_t width, uint64_t height, uint64_t dataBytes);
 
 // The library's memory ceiling for one call: enough for the largest picture we accept.
 constexpr long kJpegMemoryLimit = 1L << 30;
+
+// What the library may hold for a picture decoded to be shown or turned, from the file's size.
+// A progressive decode keeps every coefficient of the whole picture whatever the scale, and so
+// does a lossless turn (twice): a file of half a megabyte declaring the largest picture would
+// take hundreds of megabytes. A real photo's coefficients stay well inside `perFileByte` times
+// its file; beyond that the call ends with the library's error.
+long CoefficientMemoryBudget(uint64_t fileSize, long floor = 96L << 20, uint64_t perFileByte = 64);

@@ -42,9 +42,13 @@ BOOL SaveImageAsJpeg(const std::string& path, const QImage& image, IMessageSink&
 }  // namespace
 
 PackedDib ReadPictureToDib(const std::string& path, IMessageSink& sink) {
-    if (!IsTiffPath(path)) return ReadJpegToDib(path, sink);
+    return ReadPictureToDibForBox(path, 0, 0, sink);
+}
+
+PackedDib ReadPictureToDibForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink) {
+    if (!IsTiffPath(path)) return ReadJpegToDibCovering(path, boxWidth, boxHeight, sink);
     TiffRaster raster;
-    if (!ReadTiffRaster(path, raster, true) || !raster.pixels) return {};
+    if (!ReadTiffRasterForBox(path, raster, boxWidth, boxHeight) || !raster.pixels) return {};
     // The raster's bytes are red, green, blue, alpha, bottom line first: the DIB's own order.
     QImage rows(reinterpret_cast<const uchar*>(raster.pixels.get()), static_cast<int>(raster.width),
                 static_cast<int>(raster.height), static_cast<qsizetype>(raster.width) * 4,
@@ -69,7 +73,7 @@ BOOL ComposePageImage(const std::string& output, const std::string& photo, const
                       IMessageSink& sink) {
     PackedDib backgroundDib = LoadBmpFile(background, sink);
     if (!backgroundDib) return FALSE;
-    PackedDib photoDib = ReadJpegToDib(photo, sink);
+    PackedDib photoDib = ReadJpegToDibCovering(photo, kPagePhotoArea.width(), kPagePhotoArea.height(), sink);
     if (!photoDib) return FALSE;
     return SaveImageAsJpeg(output, Compose(backgroundDib, photoDib), sink);
 }
@@ -85,7 +89,7 @@ BOOL RenderPageJpeg(const std::string& background, const std::string& photo, con
     // Composed and cut in memory: no temporary copies to clean up and one JPEG encoding less.
     PackedDib backgroundDib = LoadBmpFile(background, sink);
     if (!backgroundDib) return FALSE;
-    PackedDib photoDib = ReadPictureToDib(photo, sink);
+    PackedDib photoDib = ReadPictureToDibForBox(photo, kPagePhotoArea.width(), kPagePhotoArea.height(), sink);
     if (!photoDib) return FALSE;
     return SaveImageAsJpeg(output, Crop(Compose(backgroundDib, photoDib)), sink);
 }

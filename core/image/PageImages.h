@@ -46,6 +46,10 @@ BOOL MakeWallpaperBmp(const std::string& source, const std::string& destination,
 // A photo as a 24-bit DIB: a TIFF read straight through libtiff (no JPEG in between), anything
 // else as JPEG or page file. Null when it cannot be read.
 PackedDib ReadPictureToDib(const std::string& path, IMessageSink& sink);
+// The same for a picture shown in a box of boxWidth × boxHeight: decoded no larger than needed
+// to cover the box (the JPEG library's scaling, TIFF rows reduced as they are read), so a large
+// picture never lies whole in memory.
+PackedDib ReadPictureToDibForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
 
 // Makes the pixels of a 24-bit DIB grey in place: (30 red + 59 green + 11 blue) / 100.
 void ConvertDibToGrey(PackedDib& dib);

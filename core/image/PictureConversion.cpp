@@ -45,9 +45,13 @@ PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink) {
 }
 
 PackedDib ReadJpegToDib(const std::string& path, IMessageSink& sink) {
+    return ReadJpegToDibCovering(path, 0, 0, sink);
+}
+
+PackedDib ReadJpegToDibCovering(const std::string& path, UINT minWidth, UINT minHeight, IMessageSink& sink) {
     if (FileAttrKind(path) != 0) return {};
     UINT width = 0, height = 0;
-    RgbBuffer rgb = ReadJpegToRgb(path, width, height, sink);
+    RgbBuffer rgb = ReadJpegToRgbCovering(path, width, height, minWidth, minHeight, sink);
     if (!rgb) return {};
     PackedDib dib = CreateDib(static_cast<LONG>(width), static_cast<LONG>(height), 24);
     if (!dib) return dib;

@@ -22,6 +22,9 @@ PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink);
 // A JPEG photo or album page file as a 24-bit packed DIB; null when the path is no file or the
 // picture cannot be decoded.
 PackedDib ReadJpegToDib(const std::string& path, IMessageSink& sink);
+// The same decoded no larger than needed to cover minWidth × minHeight (ReadJpegToRgbCovering);
+// a side of 0 decodes the whole picture.
+PackedDib ReadJpegToDibCovering(const std::string& path, UINT minWidth, UINT minHeight, IMessageSink& sink);
 
 // A JPEG of the source at width × height and the given quality. With `fit` the picture keeps
 // its proportions inside the box, and one that already fits is copied byte for byte (failing

@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // Black box, picture fitted (in single precision, as the sizes have always been computed) and
@@ -49,7 +51,9 @@ BOOL MakeJpegThumbnail(const std::string& path, int boxWidth, int boxHeight, QIm
 
 BOOL MakeTiffThumbnail(const std::string& path, int boxWidth, int boxHeight, QImage& bitmap) {
     TiffRaster raster;
-    if (!ReadTiffRaster(path, raster, true)) return FALSE;
+    if (!ReadTiffRasterForBox(path, raster, static_cast<uint32_t>(std::max(boxWidth, 0)),
+                              static_cast<uint32_t>(std::max(boxHeight, 0))))
+        return FALSE;
     if (!raster.pixels || boxWidth < 1 || boxHeight < 1) return TRUE;
     // The raster's bytes are red, green, blue, alpha and its first line is the picture's
     // bottom one: drawn straight from it, the right way up.

@@ -1,5 +1,6 @@
 #include "core/image/TiffFile.h"
 #include "core/image/TiffDataCheck.h"
+#include "core/image/TiffHandle.h"
 #include "platform/RegularFile.h"
 
 #include "core/image/ImageLimits.h"
@@ -13,32 +14,6 @@
 #include <sys/stat.h>
 
 #include <tiffio.h>
-
-namespace {
-
-int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) {
-    return 1;  // handled: nothing reaches libtiff's process-wide handler
-}
-
-struct TiffCloser {
-    void operator()(TIFF* tif) const { TIFFClose(tif); }
-};
-using TiffHandle = std::unique_ptr<TIFF, TiffCloser>;
-
-TiffHandle OpenTiff(const std::string& path) {
-    if (!platform::IsRegularFile(path)) return nullptr;
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    if (!options) return nullptr;
-    TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
-    // No single allocation inside libtiff may exceed what our largest picture needs.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(imagelimits::kMaxPixels * 4));
-    TiffHandle tif(TIFFOpenExt(path.c_str(), "r", options));
-    TIFFOpenOptionsFree(options);
-    return tif;
-}
-
-}  // namespace
 
 bool ReadTiffRaster(const std::string& path, TiffRaster& raster, bool readPixels) {
     raster = TiffRaster();
@@ -67,6 +42,27 @@ void GetTiffInfoText(const std::string& path, std::string& text) {
     std::snprintf(buffer, sizeof buffer, "%dx%dx16M tif", static_cast<int>(raster.width),
                   static_cast<int>(raster.height));
     text = buffer;
+}
+
+namespace {
+
+int IgnoreMessage(TIFF*, void*, const char*, const char*, va_list) {
+    return 1;  // handled: nothing reaches libtiff's process-wide handler
+}
+
+}  // namespace
+
+TiffHandle OpenTiff(const std::string& path) {
+    if (!platform::IsRegularFile(path)) return nullptr;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options, IgnoreMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
+    // No single allocation inside libtiff may exceed what our largest picture needs.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(imagelimits::kMaxPixels * 4));
+    TiffHandle tif(TIFFOpenExt(path.c_str(), "r", options));
+    TIFFOpenOptionsFree(options);
+    return tif;
 }
 
 BOOL ConvertTiffToJpeg(const std::string& tiffPath, const std::string& jpegPath, IMessageSink& sink) {

@@ -23,6 +23,16 @@ struct TiffRaster {
 // (`pixels` stays null when they cannot be read).
 bool ReadTiffRaster(const std::string& path, TiffRaster& raster, bool readPixels);
 
+// The whole-number reduction (1 = none) whose picture still covers the box: the smaller of the
+// two sides' ratios. A box side of 0 asks for no reduction.
+uint32_t TiffReductionFor(uint32_t width, uint32_t height, uint32_t boxWidth, uint32_t boxHeight);
+
+// As ReadTiffRaster with pixels, for a picture shown in a box: a picture at least twice the
+// box is reduced by TiffReductionFor while its rows are read (each reduced pixel the mean of its
+// block), so only a band of rows is ever held; width and height are then the reduced size.
+// `pixels` stays null when the rows cannot be read that way within a band's memory.
+bool ReadTiffRasterForBox(const std::string& path, TiffRaster& raster, uint32_t boxWidth, uint32_t boxHeight);
+
 // "%dx%dx16M tif" with the TIFF's width and length; `text` is left as it was when the file does
 // not open as TIFF.
 void GetTiffInfoText(const std::string& path, std::string& text);

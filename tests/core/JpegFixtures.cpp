@@ -30,6 +30,7 @@ std::string MakeJpeg(const Options& o) {
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, o.quality, TRUE);
     cinfo.write_JFIF_header = o.jfif ? TRUE : FALSE;
+    if (o.progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     for (const auto& [code, body] : o.segments) {
         jpeg_write_marker(&cinfo, code, reinterpret_cast<const JOCTET*>(body.data()),
@@ -41,7 +42,8 @@ std::string MakeJpeg(const Options& o) {
         for (int x = 0; x < o.width; ++x) {
             JSAMPLE* p = &row[static_cast<size_t>(x) * o.components];
             uint8_t rgb[3];
-            PatternAt(x, y, rgb);
+            if (o.pattern) o.pattern(x, y, rgb);
+            else PatternAt(x, y, rgb);
             if (o.components == 1) {
                 p[0] = rgb[0];
             } else if (o.components == 3) {
@@ -73,6 +75,30 @@ std::string ExifWithThumbnail(const std::string& thumbnail) {
     le16(tiff, 0x0202), le16(tiff, 4), le32(tiff, 1), le32(tiff, static_cast<unsigned>(thumbnail.size()));
     le32(tiff, 0);
     return std::string("Exif\0\0", 6) + tiff + thumbnail;
+}
+
+void QuadrantAt(int x, int y, int width, int height, uint8_t rgb[3]) {
+    static const uint8_t kColours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+    const uint8_t* c = kColours[(y >= height / 2 ? 2 : 0) + (x >= width / 2 ? 1 : 0)];
+    rgb[0] = c[0], rgb[1] = c[1], rgb[2] = c[2];
+}
+
+std::string ExifWithOrientation(int orientation, bool big) {
+    auto put16 = [big](std::string& s, unsigned v) {
+        if (big) s += char(v >> 8), s += char(v & 0xFF);
+        else s += char(v & 0xFF), s += char(v >> 8);
+    };
+    auto put32 = [&](std::string& s, unsigned v) {
+        if (big) put16(s, v >> 16), put16(s, v & 0xFFFF);
+        else put16(s, v & 0xFFFF), put16(s, v >> 16);
+    };
+    std::string tiff = big ? "MM" : "II";
+    put16(tiff, 42);
+    put32(tiff, 8);
+    put16(tiff, 1);
+    put16(tiff, 0x0112), put16(tiff, 3), put32(tiff, 1), put16(tiff, static_cast<unsigned>(orientation)), put16(tiff, 0);
+    put32(tiff, 0);
+    return std::string("Exif\0\0", 6) + tiff;
 }
 
 std::string AsPageFile(std::string jpeg) {

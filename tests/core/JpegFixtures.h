@@ -2,6 +2,7 @@
 // Small JPEG files made with the library directly, so the tests do not lean on the code they test.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,11 +14,14 @@ struct Options {
     int height = 48;
     int components = 3;  // 1 grey, 3 colour, 4 CMYK (Adobe, inverted)
     int quality = 95;
-    bool jfif = true;  // false: the caller's segments come first after the start of image
+    bool jfif = true;
+    bool progressive = false;  // false: the caller's segments come first after the start of image
     // Segments written right after the start of image: marker code and body.
     std::vector<std::pair<int, std::string>> segments;
     // Every pixel of a CMYK picture (C, M, Y, K as stored).
     uint8_t cmyk[4] = {200, 100, 50, 128};
+    // The colour at (x, y) of a colour picture; PatternAt when not set.
+    std::function<void(int x, int y, uint8_t rgb[3])> pattern;
 };
 
 // The pattern every colour fixture shows at (x, y): red, green, blue.
@@ -27,6 +31,13 @@ std::string MakeJpeg(const Options& options);
 
 // An APP1 body "Exif" whose second directory carries `thumbnail` as the embedded JPEG.
 std::string ExifWithThumbnail(const std::string& thumbnail);
+
+// Four flat quadrants of a width × height picture: red top left, green top right, blue bottom
+// left, white bottom right, so every corner tells where it came from.
+void QuadrantAt(int x, int y, int width, int height, uint8_t rgb[3]);
+
+// An APP1 body "Exif" whose first directory holds only the orientation tag.
+std::string ExifWithOrientation(int orientation, bool bigEndian = false);
 
 // The JPEG as an album page file: its first three bytes replaced by "X9K".
 std::string AsPageFile(std::string jpeg);

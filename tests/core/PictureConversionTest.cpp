@@ -275,11 +275,11 @@ TEST(PictureConversion, ConvertToJpegReducedLooksAsTheWholeDecode) {
     }
 }
 
-// The orientation tag is not applied here, as nowhere else the photo is shown: the page shows
-// the picture as it is stored, like the whole decode does.
-TEST(PictureConversion, ConvertToJpegKeepsTheStoredOrientation) {
+// The page shows the photo upright, as the editor does: a portrait photo stored on its side
+// with orientation 6 fills the box standing, and looks as the stored picture turned clockwise.
+TEST(PictureConversion, ConvertToJpegShowsThePhotoUpright) {
     const std::string folder = testenv::MakeTempFolder("turned");
-    const std::string plain = DetailedJpeg(folder + "/plain.jpg", 1200, 1600);
+    const std::string plain = DetailedJpeg(folder + "/plain.jpg", 1600, 1200);
     const exiffixture::Builder b(false);
     const std::string exif = b.Build({b.Short(0x0112, 6)}, {});
     std::string bytes = testenv::ReadFile(plain);
@@ -289,10 +289,11 @@ TEST(PictureConversion, ConvertToJpegKeepsTheStoredOrientation) {
     const std::string turned = folder + "/turned.jpg";
     ASSERT_TRUE(testenv::WriteFile(turned, bytes));
     CCollectingSink sink;
-    ASSERT_EQ(ConvertToJpeg(turned, folder + "/page.jpg", 400, 300, TRUE, 95, sink), TRUE);
+    ASSERT_EQ(ConvertToJpeg(turned, folder + "/page.jpg", 400, 400, TRUE, 95, sink), TRUE);
     const QImage made(QString::fromStdString(folder + "/page.jpg"));
-    ASSERT_EQ(made.size(), QSize(225, 300));
-    EXPECT_LT(MeanDifference(made, FullDecodeScaled(plain, 225, 300)), kSameLook);
+    ASSERT_EQ(made.size(), QSize(300, 400));
+    const QImage expected = FullDecodeScaled(plain, 400, 300).transformed(QTransform().rotate(90));
+    EXPECT_LT(MeanDifference(made, expected), kSameLook);
 }
 
 // A photo cut short is still made into a page, its missing part grey as every viewer shows it;
