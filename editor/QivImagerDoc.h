@@ -69,6 +69,11 @@ public:
     BOOL OnSaveDocument(const std::string& path);
     bool CanSaveAs() const;
     void OnFileSaveAs();
+    // Where Save As writes the name the user chose: the name itself when its extension is a
+    // picture type, else with `extension` added ("holiday copy" -> "holiday copy.jpg").
+    static std::string SaveAsPath(const std::string& chosen, const std::string& extension);
+    // The save dialog's filter: the three picture types, `type` first.
+    static std::string SaveAsFilter(int32_t type);
     void OnCloseDocument();
 
     // --- title, path, modified flag ---
