@@ -27,6 +27,11 @@ constexpr uint32_t IDS_NO_PICTURE_TYPE = 61405;       // a name of no type the e
 constexpr uint32_t IDS_NOT_OPENED = 61406;            // "%s could not be opened.\n\n%s"
 constexpr uint32_t IDS_ACCESS_DENIED = 61407;         // "Access to %s was denied."
 constexpr uint32_t IDS_NOT_WRITTEN = 61408;           // no reason known
+constexpr uint32_t IDS_OVER_BUDGET = 61409;           // the memory a huge picture would need
+constexpr uint32_t IDS_NO_EDITOR_TYPE = 61410;        // a name of no type the editor opens
+constexpr uint32_t IDS_NOT_A_FILE = 61411;            // a folder, pipe or device
+constexpr uint32_t IDS_NOT_READABLE_PICTURE = 61412;  // no decoder takes the content
+constexpr uint32_t IDS_HANDOVER_UNREADABLE = 61413;   // an album page hand-over that fails
 
 void RegisterImagerStrings();
 // The text of a number of the table.

@@ -255,15 +255,13 @@ void CQivImagerDoc::OnUndoAll() {
     // A background that is gone or unreadable: the page as it is stays, so it can still be saved.
     if (!working)
         return;
-    auto photo = std::make_unique<CRaster>();
-    if (!PageHandOverBlock.photoPath.empty())
-        photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    std::unique_ptr<CRaster> photo = LoadHandOverPhoto();
     ClearLayers();
     m_pageBackground = std::move(background);
     m_workingImage = std::move(working);
     PageMode = kPageModeComposed;
     SetModifiedFlag();
-    if (!photo->IsEmpty())
+    if (photo)
         PhotoActive = 1;
     InstallPagePhoto(std::move(photo));
     RefreshViews();

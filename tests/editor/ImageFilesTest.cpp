@@ -50,6 +50,7 @@ TEST(ImageFiles, SavingThroughALinkKeepsTheLink) {
     const std::string real = CasePath("real-photo.bmp");
     const std::string link = CasePath("link-photo.bmp");
     ASSERT_TRUE(photo->SaveImageFile(real, kImageBmp));
+    std::filesystem::remove(link);  // left by an earlier repetition in this process
     std::filesystem::create_symlink(real, link);
     photo->WritePixel(0, 0, Bgr(9, 9, 9), false);
     ASSERT_TRUE(photo->SaveImageFile(link, kImageBmp));

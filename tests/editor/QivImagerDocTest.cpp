@@ -347,8 +347,9 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         EXPECT_EQ(KindOfFile(saved), c.kind) << c.typed;
         EXPECT_EQ(open.doc.GetPathName(), saved) << c.typed;
         EXPECT_TRUE(open.doc.IsModified());  // Save As leaves the flag alone
-        if (std::string(c.typed) != c.saved)
+        if (std::string(c.typed) != c.saved) {
             EXPECT_FALSE(Exists(open.folder + "/" + c.typed)) << c.typed;
+        }
 
         // Save then keeps writing the new file in its own type.
         const std::string before = testenv::ReadFile(saved);
@@ -399,6 +400,65 @@ TEST(QivImagerDoc, AFailedSaveSaysWhyAndKeepsTheEditsUnsaved) {
     ASSERT_EQ(gone.views.notices.Messages().size(), 1u);
     EXPECT_EQ(gone.views.notices.Messages()[0],
               "Access to " + path + " was denied.\n\nNo such file or directory");
+}
+
+// A real small JPEG whose header then declares another size: a few hundred bytes that
+// claim a huge picture.
+std::string JpegDeclaring(const std::string& path, int width, int height) {
+    EXPECT_TRUE(SavePicture(Solid(16, 16, Qt::red), path, kImageJpeg));
+    std::string bytes = testenv::ReadFile(path);
+    const size_t sof = bytes.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height & 0xFF);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width & 0xFF);
+    EXPECT_TRUE(testenv::WriteFile(path, bytes));
+    return path;
+}
+
+TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
+    RegisterImagerStrings();
+    const std::string folder = testenv::MakeTempFolder();
+    const std::string tiff = folder + "/cut.tif";
+    ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::green), tiff, kImageTiff));
+    const std::string whole = testenv::ReadFile(tiff);
+    ASSERT_TRUE(testenv::WriteFile(tiff, whole.substr(0, whole.size() / 3)));
+    std::filesystem::create_directories(folder + "/album.jpg");
+    std::string bmpHeader(54, '\0');
+    bmpHeader[0] = 'B', bmpHeader[1] = 'M', bmpHeader[14] = 40, bmpHeader[26] = 1, bmpHeader[28] = 24;
+    bmpHeader[18] = char(0x20), bmpHeader[19] = char(0x4E);  // 20000 wide
+    bmpHeader[22] = char(0x20), bmpHeader[23] = char(0x4E);  // 20000 high
+    ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", bmpHeader));
+    ASSERT_TRUE(testenv::WriteFile(folder + "/bomb.gif", "GIF89a\x10\x27\x10\x27\xF7\0\0"));
+
+    const struct {
+        std::string path;
+        std::string reason;  // a part of the message
+    } cases[] = {
+        {JpegDeclaring(folder + "/huge.jpg", 30000, 30000),
+         "30000 x 30000 pixels. Editing it would need about 8584 MB"},
+        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585), "11585 x 11585 pixels"},
+        {folder + "/huge.bmp", "20000 x 20000 pixels"},
+        {tiff, "no JPEG, BMP or TIFF picture the editor can read, or it is damaged.\n("},
+        {folder + "/bomb.gif", "no JPEG, BMP or TIFF picture"},
+        {folder + "/noextension", "The editor opens .jpg"},
+        {folder + "/album.jpg", "a folder or a device"},
+        {folder + "/missing.jpg", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        CQivImagerDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.path;
+        EXPECT_NE(doc.OpenFailure().find(c.reason), std::string::npos)
+            << c.path << ": " << doc.OpenFailure();
+        EXPECT_FALSE(doc.m_workingImage);
+    }
+
+    // A photo within the budget opens as before.
+    CQivImagerDoc doc;
+    ASSERT_TRUE(SavePicture(Solid(64, 48, Qt::red), folder + "/fine.jpg", kImageJpeg));
+    EXPECT_TRUE(doc.OnOpenDocument(folder + "/fine.jpg"));
+    EXPECT_EQ(doc.OpenFailure(), "");
 }
 
 }  // namespace
