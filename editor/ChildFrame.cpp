@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "editor/ImageOpenDialog.h"
 #include "editor/ImagerStrings.h"
@@ -47,10 +49,9 @@ CChildFrame::~CChildFrame() {
 bool CChildFrame::SaveModified() {
     if (!m_doc->IsModified())
         return true;
-    const QString name = QString::fromStdString(m_doc->GetTitle());
     const auto answer = QMessageBox::question(
         this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
-        QString("Save changes to %1?").arg(name),
+        QString::fromStdString(FillPlaceholders(ImagerString(IDS_SAVE_CHANGES), {m_doc->GetTitle()})),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -116,16 +117,37 @@ void CChildFrame::EndWaitCursor() {
     QApplication::restoreOverrideCursor();
 }
 
-std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& /*defaultExtension*/,
+std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& defaultExtension,
                                                       const std::string& filter,
                                                       const std::string& currentPath) {
-    QFileDialog dialog(this, "Save As", QString::fromStdString(currentPath));
+    QFileDialog dialog(this, QString::fromStdString(ImagerString(IDS_SAVE_AS_TITLE)),
+                       QString::fromStdString(currentPath));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(NameFiltersOf(filter));
+    // A name typed without an extension gets the one of the type shown in the filter box.
+    dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {
+        const QString pattern = chosen.section('(', 1).section(' ', 0, 0);
+        if (pattern.startsWith("*."))
+            dialog.setDefaultSuffix(pattern.mid(2).remove(')'));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return dialog.selectedFiles().front().toStdString();
+    const std::string typed = dialog.selectedFiles().front().toStdString();
+    // A dot inside the name is no extension to the document, which adds one: the dialog could
+    // not ask about replacing that file.
+    const std::string target =
+        CQivImagerDoc::SaveAsPath(typed, dialog.defaultSuffix().toStdString());
+    if (target != typed && QFileInfo::exists(QString::fromStdString(target))) {
+        const auto answer = QMessageBox::question(
+            this, dialog.windowTitle(),
+            QString::fromStdString(FillPlaceholders(ImagerString(IDS_REPLACE_QUESTION), {target})),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return std::nullopt;
+    }
+    return target;
 }
 
 IMessageSink* CChildFrame::Notices() {

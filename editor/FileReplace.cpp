@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/ReplacementFile.h"
 
 namespace {
@@ -19,19 +21,29 @@ int ModeFor(const std::string& path) {
 }  // namespace
 
 ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool(FILE*)>& write,
-                          const std::function<bool(const std::string&)>& finish) {
+                          const std::function<bool(const std::string&)>& finish,
+                          int* systemError) {
+    const auto failed = [systemError](ReplaceResult result) {
+        if (systemError) *systemError = errno;
+        return result;
+    };
     // Saving through a link replaces the file it points to and keeps the link.
     platform::ReplacementFile file(requested, {.mode = ModeFor(requested), .followLink = true});
-    if (!file.Create()) return ReplaceResult::kAccessDenied;
+    errno = 0;
+    if (!file.Create()) return failed(ReplaceResult::kAccessDenied);
     const int streamFd = dup(file.Descriptor());
     FILE* stream = streamFd >= 0 ? fdopen(streamFd, "r+b") : nullptr;
     if (!stream) {
+        const ReplaceResult result = failed(ReplaceResult::kAccessDenied);
         if (streamFd >= 0) close(streamFd);
-        return ReplaceResult::kAccessDenied;
+        return result;
     }
+    errno = 0;
     bool ok = write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0;
+    // A full disk often shows only when the buffered rest is written out at the close.
     ok = std::fclose(stream) == 0 && ok;
     if (ok && finish) ok = finish(file.TemporaryPath());
-    if (!ok) return ReplaceResult::kWriteFailed;
-    return file.Commit() ? ReplaceResult::kDone : ReplaceResult::kAccessDenied;
+    if (!ok) return failed(ReplaceResult::kWriteFailed);
+    errno = 0;
+    return file.Commit() ? ReplaceResult::kDone : failed(ReplaceResult::kWriteFailed);
 }

@@ -10,12 +10,14 @@
 enum class ReplaceResult {
     kDone,
     kAccessDenied,  // the folder or the name cannot be written
-    kWriteFailed,   // the content could not be written; nothing changed
+    kWriteFailed,   // the content could not be written or reach the disk; nothing changed
 };
 
 // `write` fills the open stream ("r+b", at offset 0); `finish`, when given, works on the
 // complete temporary file (by path) before it takes the name. The saved file keeps the old
 // file's permissions, made writable, or gets the usual ones for a new file. A path that is a
-// link names the file the link points to.
+// link names the file the link points to. On failure `systemError`, when given, gets the
+// system's error number of the step that failed (0 when `write` itself gave up).
 ReplaceResult ReplaceFile(const std::string& path, const std::function<bool(FILE*)>& write,
-                          const std::function<bool(const std::string&)>& finish = {});
+                          const std::function<bool(const std::string&)>& finish = {},
+                          int* systemError = nullptr);

@@ -6,12 +6,14 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "core/files/MessageFormat.h"
 #include "editor/ChildFrame.h"
 #include "editor/ColorBar.h"
 #include "editor/EffectCommands.h"
@@ -49,7 +51,12 @@ CMainFrame::CMainFrame(CQivImagerApp& app) : m_app(app), m_mdi(new QMdiArea(this
     RefreshCommands();
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame() {
+    // The document windows go first, while the frame they report to is still whole: left to
+    // the widget's own teardown, their activation signals would reach a half-destroyed frame.
+    disconnect(m_mdi, nullptr, this, nullptr);
+    delete m_mdi;
+}
 
 CChildFrame* CMainFrame::ActiveChild() const {
     QMdiSubWindow* active = m_mdi->activeSubWindow();
@@ -75,9 +82,14 @@ bool CMainFrame::OpenDocumentFile(const std::string& path, bool handOverAllowed)
     m_mdi->addSubWindow(child);
     child->showMaximized();
     if (!raw->OnOpenDocument(path)) {
+        const std::string reason = raw->OpenFailure();
         raw->SetViews(nullptr);
         child->CloseDocument();
         RefreshCommands();
+        // Which file, and why: an empty window alone would leave the user guessing.
+        QMessageBox::warning(this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                             QString::fromStdString(
+                                 FillPlaceholders(ImagerString(IDS_NOT_OPENED), {path, reason})));
         return false;
     }
     child->TitleChanged(raw->GetTitle());

@@ -8,13 +8,16 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include "core/files/MessageFormat.h"
 #include "editor/ChildFrame.h"
 #include "editor/ClipboardImage.h"
 #include "editor/ColorBar.h"
 #include "editor/HintDialog.h"
 #include "editor/ImageOpenDialog.h"
 #include "editor/ImagerCommands.h"
+#include "editor/ImagerStrings.h"
 #include "editor/MainFrame.h"
+#include "editor/PictureBudget.h"
 #include "editor/PicturePrinting.h"
 #include "editor/QivImagerApp.h"
 #include "editor/QivImagerDoc.h"
@@ -183,9 +186,12 @@ void CMainFrame::AddPhoto(CChildFrame& child) {
     struct stat info {};
     if (stat(path->c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return;
-    auto photo = std::make_unique<CRaster>();
-    if (!photo->LoadFile(*path, kImageUnknown) || photo->IsEmpty())
-        return;  // a file no decoder takes is passed over without a word
+    std::string reason;
+    std::unique_ptr<CRaster> photo = LoadPictureForEditing(*path, kImageUnknown, reason);
+    if (!photo) {
+        child.ShowInformation(FillPlaceholders(ImagerString(IDS_NOT_OPENED), {*path, reason}));
+        return;
+    }
     doc.AddPhoto(std::move(photo));
 }
 

@@ -8,6 +8,7 @@
 
 #include "editor/EffectDialogs.h"
 #include "editor/ImageOpenDialog.h"
+#include "editor/PictureBudget.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/Raster.h"
 #include "platform/RegularFile.h"
@@ -37,14 +38,13 @@ void CMixDlg::SelectImage() {
 }
 
 bool CMixDlg::UseSecondPicture(const std::string& path) {
-    auto second = std::make_shared<CRaster>();
+    std::shared_ptr<CRaster> second;
+    std::string reason = "Not a picture file";
     // A pipe or device named like a picture would block the decoder for good.
-    if (!platform::IsRegularFile(path))
-        second->SetLastError("Not a picture file");
-    else
-        second->LoadFile(path, kImageUnknown);
-    if (second->IsEmpty()) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(second->LastError()));
+    if (platform::IsRegularFile(path))
+        second = LoadPictureForEditing(path, kImageUnknown, reason);
+    if (!second) {
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(reason));
         m_second.reset();
         m_slider->setEnabled(false);
         m_path->clear();

@@ -4,6 +4,7 @@
 
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
+#include "editor/PictureBudget.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/Raster.h"
 
@@ -39,6 +40,9 @@ QImage DecodePreview(const std::string& path, QSize box) {
             return Fitted(view, box).copy();
         }
     }
+    // The other formats are decoded whole: a picture the editor would refuse is not shown.
+    if (!OverBudgetReason(path).empty())
+        return {};
     CRaster image;
     if (!image.LoadFile(path, kImageUnknown) || image.IsEmpty())
         return {};

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
+#include "editor/ImagerStrings.h"
 #include "editor/LayerGeometry.h"
+#include "editor/PictureBudget.h"
 
 namespace {
 
@@ -18,6 +22,14 @@ IDocumentViews g_noViews;
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Why the path is no file to read: the system's reason, or that it is a folder or device.
+std::string NotAFileReason(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0)
+        return std::strerror(errno);
+    return ImagerString(IDS_NOT_A_FILE);
 }
 
 }  // namespace
@@ -86,13 +98,19 @@ std::unique_ptr<CRaster> CQivImagerDoc::CutWorkingImage(CRaster& page) {
     return working;
 }
 
+std::unique_ptr<CRaster> CQivImagerDoc::LoadPicture(const std::string& path, int32_t type) {
+    return LoadPictureForEditing(path, type, m_openFailure);
+}
+
 bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
-    auto page = std::make_unique<CRaster>();
-    if (!page->LoadFile(path, type) || page->IsEmpty())
+    std::unique_ptr<CRaster> page = LoadPicture(path, type);
+    if (!page)
         return false;
     auto working = CutWorkingImage(*page);
-    if (!working)
+    if (!working) {
+        m_openFailure = ImagerString(IDS_NOT_READABLE_PICTURE);
         return false;
+    }
     m_pageBackground = std::move(page);
     m_workingImage = std::move(working);
     return true;
@@ -100,9 +118,16 @@ bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
 
 BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     const std::string extension = GetLowerExtension(path);
-    // A pipe or device named like a photo would block the decoder for good.
-    if (extension.empty() || !IsRegularFile(path))
+    m_openFailure.clear();
+    if (extension.empty()) {
+        m_openFailure = ImagerString(IDS_NO_EDITOR_TYPE);
         return FALSE;
+    }
+    // A pipe or device named like a photo would block the decoder for good.
+    if (!IsRegularFile(path)) {
+        m_openFailure = NotAFileReason(path);
+        return FALSE;
+    }
     m_views->SetColorBarColor(CurrentColor);
     PageChanged = 0;
     SaveRequested = 0;
@@ -110,19 +135,22 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     m_openedExif.reset();
     BOOL opened = FALSE;
     if (extension == "ini") {
-        if (!HandOverAllowed)
+        if (!HandOverAllowed) {
+            m_openFailure = ImagerString(IDS_NO_EDITOR_TYPE);
             return FALSE;
+        }
         PageMode = kPageModeComposed;
         PhotoActive = 1;
         opened = OpenAlbumPageSession(path);
+        if (!opened && m_openFailure.empty())
+            m_openFailure = ImagerString(IDS_HANDOVER_UNREADABLE);
     } else {
         Folder = GetParentFolder(path);
         if (extension == "x9k") {
             PageMode = kPageModeFinished;
             opened = LoadPageBackground(path, kImageAlbumPage);
         } else {
-            auto image = std::make_unique<CRaster>();
-            if (image->LoadFile(path, GetImageType(extension)) && !image->IsEmpty()) {
+            if (std::unique_ptr<CRaster> image = LoadPicture(path, GetImageType(extension))) {
                 m_openedExif = image->ExifBlock();
                 m_workingImage = std::move(image);
                 opened = TRUE;
@@ -173,12 +201,17 @@ BOOL CQivImagerDoc::StartComposedPage() {
     // ZELapp writes the background as a bitmap whatever its name says.
     if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp))
         return FALSE;
-    auto photo = std::make_unique<CRaster>();
-    if (!PageHandOverBlock.photoPath.empty())
-        photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
-    InstallPagePhoto(std::move(photo));
+    InstallPagePhoto(LoadHandOverPhoto());
     RefreshViews();
     return TRUE;
+}
+
+std::unique_ptr<CRaster> CQivImagerDoc::LoadHandOverPhoto() const {
+    // A photo that cannot be had (gone, unreadable, beyond the budget) leaves the page without.
+    std::string reason;
+    if (PageHandOverBlock.photoPath.empty())
+        return nullptr;
+    return LoadPictureForEditing(PageHandOverBlock.photoPath, kImageUnknown, reason);
 }
 
 void CQivImagerDoc::InstallPagePhoto(std::unique_ptr<CRaster> photo) {

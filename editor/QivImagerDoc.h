@@ -52,6 +52,8 @@ public:
     // A document exists only for a file.
     BOOL OnNewDocument() { return FALSE; }
     BOOL OnOpenDocument(const std::string& path);
+    // Why the last OnOpenDocument answered FALSE, in words for the user.
+    const std::string& OpenFailure() const { return m_openFailure; }
     BOOL OpenAlbumPageSession(const std::string& iniPath);
 
     // --- layers ---
@@ -69,6 +71,11 @@ public:
     BOOL OnSaveDocument(const std::string& path);
     bool CanSaveAs() const;
     void OnFileSaveAs();
+    // Where Save As writes the name the user chose: the name itself when its extension is a
+    // picture type, else with `extension` added ("holiday copy" -> "holiday copy.jpg").
+    static std::string SaveAsPath(const std::string& chosen, const std::string& extension);
+    // The save dialog's filter: the three picture types, `type` first.
+    static std::string SaveAsFilter(int32_t type);
     void OnCloseDocument();
 
     // --- title, path, modified flag ---
@@ -221,7 +228,11 @@ private:
     static std::unique_ptr<CRaster> CutWorkingImage(CRaster& page);
     // The page with `working` as its right part; nullptr without a page background.
     std::unique_ptr<CRaster> ComposePageImage(const CRaster* working) const;
+    // The picture of the file, refused beyond the editing budget; null with m_openFailure set.
+    std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type);
     bool LoadPageBackground(const std::string& path, int32_t type);
+    // The handed-over photo; null when there is none to be had.
+    std::unique_ptr<CRaster> LoadHandOverPhoto() const;
     // The handed-over photo on the composed page, fitted into the block's rectangle.
     void InstallPagePhoto(std::unique_ptr<CRaster> photo);
     BOOL StartComposedPage();
@@ -233,6 +244,7 @@ private:
     IUndoSteps* m_undo;
     std::string m_pathName;
     std::string m_title;
+    std::string m_openFailure;
     bool m_modified = false;
 };
 

@@ -3,12 +3,20 @@
 #include <QPainter>
 
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/MessageSink.h"
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 
 namespace {
 
 int32_t TypeOfPath(const std::string& path) {
     return CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(path));
+}
+
+// The picture types a photo can be saved as (an album page file is only ever a page).
+bool IsPhotoType(int32_t type) {
+    return type == kImageBmp || type == kImageJpeg || type == kImageTiff;
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.
@@ -148,9 +156,16 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
 }
 
 BOOL CQivImagerDoc::OnSaveDocument(const std::string& path) {
-    const int32_t type = TypeOfPath(path);
-    if (type == kImageUnknown || !m_workingImage)
+    if (!m_workingImage)
         return FALSE;
+    const int32_t type = TypeOfPath(path);
+    if (!IsPhotoType(type)) {
+        // A picture opened by its content under another name: say how it can be kept.
+        if (IMessageSink* notices = m_views->Notices())
+            notices->Report(FillPlaceholders(ImagerString(IDS_NOT_SAVED),
+                                             {path, ImagerString(IDS_NO_PICTURE_TYPE)}));
+        return FALSE;
+    }
     KeepOpenedExif(*m_workingImage, type, m_openedExif);
     const bool saved = m_workingImage->SaveImageFile(path, type, m_views->Notices());
     ShowImageSize();
@@ -164,26 +179,51 @@ bool CQivImagerDoc::CanSaveAs() const {
 void CQivImagerDoc::OnFileSaveAs() {
     if (!CanSaveAs())
         return;
-    const int32_t type = TypeOfPath(m_pathName);
-    const char* filter = type == kImageBmp    ? "Bitmap Files(*.bmp)|*.bmp||"
-                         : type == kImageJpeg ? "Jpg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg||"
-                         : type == kImageTiff ? "Tif Files(*.tif;*.tiff)|*.tif;*.tiff||"
-                                              : nullptr;
-    if (!filter)
-        return;
+    // A picture opened under a name of no type the editor writes is offered as a JPEG.
+    const int32_t openType = TypeOfPath(m_pathName);
+    const int32_t type = IsPhotoType(openType) ? openType : kImageJpeg;
+    const std::string extension = IsPhotoType(openType) ? GetLowerExtension(m_pathName) : "jpg";
     const std::optional<std::string> chosen =
-        m_views->AskSaveAsPath(GetExtension(m_pathName), filter, m_pathName);
+        m_views->AskSaveAsPath(extension, SaveAsFilter(type), m_pathName);
     if (!chosen)
         return;
+    const std::string target = SaveAsPath(*chosen, extension);
+    const int32_t targetType = TypeOfPath(target);
     WaitCursor wait(*m_views);
     MergeImageLayer(true);
     MergeFloatingSelection(true);
-    // The type stays that of the open file, whatever extension the user typed.
-    KeepOpenedExif(*m_workingImage, type, m_openedExif);
-    const bool saved = m_workingImage->SaveImageFile(*chosen, type, m_views->Notices());
+    KeepOpenedExif(*m_workingImage, targetType, m_openedExif);
+    const bool saved = m_workingImage->SaveImageFile(target, targetType, m_views->Notices());
     ShowImageSize();
     if (saved)
-        SetPathName(*chosen);
+        SetPathName(target);
+}
+
+std::string CQivImagerDoc::SaveAsFilter(int32_t type) {
+    // The open file's own type comes first, so the dialog starts on it.
+    std::string filter;
+    const auto add = [&filter](uint32_t id) {
+        std::string text = ImagerString(id);
+        while (!text.empty() && text.back() == '|') text.pop_back();
+        filter += text + "|";
+    };
+    const std::pair<int32_t, uint32_t> filters[] = {
+        {kImageJpeg, IDS_SAVE_FILTER_JPEG}, {kImageBmp, IDS_SAVE_FILTER_BMP}, {kImageTiff, IDS_SAVE_FILTER_TIFF}};
+    for (const auto& [kind, id] : filters)
+        if (kind == type)
+            add(id);
+    for (const auto& [kind, id] : filters)
+        if (kind != type)
+            add(id);
+    return filter + "|";
+}
+
+std::string CQivImagerDoc::SaveAsPath(const std::string& chosen, const std::string& extension) {
+    // The picture is written in the type the name says; a name that says none (no extension,
+    // or a dot that belongs to the name) gets the default extension.
+    if (IsPhotoType(TypeOfPath(chosen)))
+        return chosen;
+    return chosen + "." + extension;
 }
 
 void CQivImagerDoc::OnCloseDocument() {
@@ -215,15 +255,13 @@ void CQivImagerDoc::OnUndoAll() {
     // A background that is gone or unreadable: the page as it is stays, so it can still be saved.
     if (!working)
         return;
-    auto photo = std::make_unique<CRaster>();
-    if (!PageHandOverBlock.photoPath.empty())
-        photo->LoadFile(PageHandOverBlock.photoPath, kImageUnknown);
+    std::unique_ptr<CRaster> photo = LoadHandOverPhoto();
     ClearLayers();
     m_pageBackground = std::move(background);
     m_workingImage = std::move(working);
     PageMode = kPageModeComposed;
     SetModifiedFlag();
-    if (!photo->IsEmpty())
+    if (photo)
         PhotoActive = 1;
     InstallPagePhoto(std::move(photo));
     RefreshViews();

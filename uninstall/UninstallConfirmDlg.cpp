@@ -58,7 +58,7 @@ CUninstallConfirmDlg::CUninstallConfirmDlg(const ConfirmTexts& texts, QWidget* p
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_action = new QPushButton(
-        texts.actionButton.empty() ? QStringLiteral("&Uninstall Now") : Text(texts.actionButton),
+        texts.actionButton.empty() ? Text(IDS_UNINSTALL_NOW_BUTTON) : Text(texts.actionButton),
         this);
     m_action->setObjectName(QString::number(IDC_ACTION));
     m_action->setEnabled(false);

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/Process.h"
 #include "platform/ProgramNames.h"
+#include "platform/Strings.h"
 #include "uninstall/UninstallSteps.h"
 
 namespace uninst {
@@ -34,6 +35,8 @@ bool CUninstallDlg::OnInitDialog() {
         ZelAppCommand(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir"));
     if (!command.empty() && m_starter(command))
         return true;
+    // Its own sequence speaks the language file beside it ("uninstall.lang"), as ZELapp does.
+    platform::StringTable::LoadLanguageFor(*platform::OwnFileName("Uninstall.exe"));
     RunUninstall(platform::ProgramFolder());
     return false;
 }

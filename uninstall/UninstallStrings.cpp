@@ -45,6 +45,7 @@ void RegisterUninstallStrings() {
          "These files in Photo Protector cannot be decrypted:\n\n%s\n\nNothing has been "
          "uninstalled."},
         {IDS_NOTHING_UNINSTALLED, "Nothing has been uninstalled."},
+        {IDS_UNINSTALL_NOW_BUTTON, "&Uninstall Now"},
     });
 }
 

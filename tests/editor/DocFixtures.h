@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/MessageSink.h"
 #include "core/formats/FilesAndPos.h"
 #include "editor/DocumentViews.h"
 #include "editor/Raster.h"
@@ -95,6 +96,7 @@ public:
         askedFilter = filter;
         return saveAsAnswer;
     }
+    IMessageSink* Notices() override { return &notices; }
 
     std::vector<int> updates;
     std::string status[7];
@@ -102,6 +104,7 @@ public:
     bool closed = false;
     std::optional<std::string> saveAsAnswer;
     std::string askedExtension, askedFilter;
+    CCollectingSink notices;
 };
 
 }  // namespace doctest

@@ -3,6 +3,7 @@
 // worker ends with the runner.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <atomic>
@@ -94,6 +95,30 @@ TEST(EffectRunner, RevertAndResetChangeNothingAndPushNothing) {
     EXPECT_TRUE(SamePixels(*f.doc.m_workingImage, *f.original));
     EXPECT_EQ(f.doc.OnUpdateEditUndo().enabled, false);
     EXPECT_GE(f.hidden, 1);
+}
+
+// The worker finished a preview and handed it over, and the user pressed Cancel before the
+// window took it: the picture stays as it was.
+TEST(EffectRunner, APreviewFinishedJustBeforeCancelIsNeverShown) {
+    RunnerFixture f;
+    CEffectRunner runner(f.doc, f.Show());
+    std::atomic<bool> computed{false};
+    runner.Preview([&](CRaster& image) {
+        image.Negate();
+        computed = true;
+    });
+    while (!computed) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The worker then makes the screen pixels of the small preview and posts them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    runner.Revert();
+    const int hiddenByCancel = f.hidden;
+    runner.WaitIdle();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.shown, 0);
+    EXPECT_EQ(f.hidden, hiddenByCancel);
+    EXPECT_EQ(runner.DiscardedResults(), 1);
+    EXPECT_FALSE(runner.Commit());
+    EXPECT_TRUE(SamePixels(*f.doc.m_workingImage, *f.original));
 }
 
 TEST(EffectRunner, ANewerStepCancelsTheRunningOneAndOnlyTheNewestIsShown) {

@@ -6,6 +6,8 @@
 
 #include "core/files/MessageSink.h"
 #include "core/image/PhotoDescription.h"
+#include "editor/FileReplace.h"
+#include "editor/ImagerStrings.h"
 #include "editor/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
 
@@ -48,6 +50,7 @@ TEST(ImageFiles, SavingThroughALinkKeepsTheLink) {
     const std::string real = CasePath("real-photo.bmp");
     const std::string link = CasePath("link-photo.bmp");
     ASSERT_TRUE(photo->SaveImageFile(real, kImageBmp));
+    std::filesystem::remove(link);  // left by an earlier repetition in this process
     std::filesystem::create_symlink(real, link);
     photo->WritePixel(0, 0, Bgr(9, 9, 9), false);
     ASSERT_TRUE(photo->SaveImageFile(link, kImageBmp));
@@ -124,6 +127,7 @@ TEST(ImageFiles, SavingKeepsTheTargetsOwnDescription) {
 }
 
 TEST(ImageFiles, AFailedSaveLeavesTheOldFileAndDescriptionWhole) {
+    RegisterImagerStrings();
     auto photo = MakeGradient(16, 16);
     const std::string path = CasePath("kept.jpg");
     ASSERT_TRUE(photo->SaveImageFile(path, kImageJpeg));
@@ -134,7 +138,10 @@ TEST(ImageFiles, AFailedSaveLeavesTheOldFileAndDescriptionWhole) {
     CCollectingSink notices;
     EXPECT_FALSE(indexed->SaveImageFile(path, kImageJpeg, &notices));
     EXPECT_FALSE(indexed->SaveImageFile(path, kImageAlbumPage, &notices));
-    EXPECT_TRUE(notices.Messages().empty());  // an encoding failure is no access problem
+    // The codec's own reason, not a false "access denied".
+    ASSERT_EQ(notices.Messages().size(), 2u);
+    EXPECT_EQ(notices.Messages()[0],
+              path + " could not be saved.\n\nJPEG can save only RGB or GreyScale images");
     EXPECT_EQ(testenv::ReadFile(path), before);
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
@@ -144,6 +151,7 @@ TEST(ImageFiles, AFailedSaveLeavesTheOldFileAndDescriptionWhole) {
 }
 
 TEST(ImageFiles, ReadOnlyTargetsAreReplacedAndUnwritablePlacesReported) {
+    RegisterImagerStrings();
     auto photo = MakeGradient(8, 8);
     const std::string path = CasePath("readonly.bmp");
     ASSERT_TRUE(photo->SaveImageFile(path, kImageBmp));
@@ -161,7 +169,8 @@ TEST(ImageFiles, ReadOnlyTargetsAreReplacedAndUnwritablePlacesReported) {
     const std::string target = testenv::MakeTempFolder("gone") + "/missing/photo.bmp";
     EXPECT_FALSE(photo->SaveImageFile(target, kImageBmp, &notices));
     ASSERT_EQ(notices.Messages().size(), 1u);
-    EXPECT_EQ(notices.Messages()[0], "Access to " + target + " was denied.");
+    EXPECT_EQ(notices.Messages()[0],
+              "Access to " + target + " was denied.\n\nNo such file or directory");
 }
 
 TEST(ImageFiles, StdioFileWithoutStreamAndOverCallersStream) {
@@ -192,4 +201,25 @@ TEST(ImageFiles, StdioFileWithoutStreamAndOverCallersStream) {
     }
     EXPECT_EQ(std::fgetc(stream), 'b');  // still open: the caller's stream
     std::fclose(stream);
+}
+
+// A content writer or its finishing step that gives up leaves the old file as it was: the
+// half-written copy never takes the name.
+TEST(ImageFiles, AReplacementWhoseWritingFailsIsNeverCommitted) {
+    const std::string path = CasePath("whole.bmp");
+    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+    const auto partly = [](FILE* stream) {
+        std::fputs("half of the new", stream);
+        return false;
+    };
+    const auto whole = [](FILE* stream) { return std::fputs("the new photo", stream) >= 0; };
+    const auto refuse = [](const std::string&) { return false; };
+    EXPECT_EQ(ReplaceFile(path, partly), ReplaceResult::kWriteFailed);
+    EXPECT_EQ(ReplaceFile(path, whole, refuse), ReplaceResult::kWriteFailed);
+    EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
+    EXPECT_EQ(ReplaceFile(path, whole), ReplaceResult::kDone);
+    EXPECT_EQ(testenv::ReadFile(path), "the new photo");
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename().string().find(".whole.bmp."), std::string::npos);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/MessageSink.h"
+
 #include <filesystem>
 
 #include "editor/ImageStdioFile.h"
@@ -199,12 +201,17 @@ TEST(JpegImage, FullDiskKeepsTheOldFile) {
     const std::string folder = testenv::MakeTempFolder("full");
     ASSERT_TRUE(testenv::WriteFile(folder + "/photo.jpg", "the old photo"));
     bool saved = true;
+    CCollectingSink notices;
     {
         testenv::FileSizeLimit full(8192);
         ASSERT_TRUE(full.Active());
-        saved = image->SaveImageFile(folder + "/photo.jpg", kImageJpeg);
+        saved = image->SaveImageFile(folder + "/photo.jpg", kImageJpeg, &notices);
     }
     EXPECT_FALSE(saved);
+    // The user is told, with the reason the writer met.
+    ASSERT_EQ(notices.Messages().size(), 1u);
+    EXPECT_EQ(notices.Messages()[0].find(folder + "/photo.jpg"), 0u) << notices.Messages()[0];
+    EXPECT_GT(notices.Messages()[0].size(), folder.size() + 30) << notices.Messages()[0];
     EXPECT_EQ(testenv::ReadFile(folder + "/photo.jpg"), "the old photo");
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/HandOverTrust.h"
+#include "editor/ImagerStrings.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -275,41 +276,189 @@ TEST(QivImagerDoc, ImageFilesOpenByTheirLowerCasedExtension) {
     EXPECT_EQ(CQivImagerDoc::GetExtension("/a/name.tar.gz"), "gz");
 }
 
-TEST(QivImagerDoc, PhotoSavesAndSaveAsKeepTheOpenFilesType) {
-    const std::string folder = testenv::MakeTempFolder();
-    const std::string photo = folder + "/photo.jpg";
-    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), photo, kImageJpeg));
+// The kind of picture the file's first bytes are, whatever its name says.
+std::string KindOfFile(const std::string& path) {
+    const std::string bytes = testenv::ReadFile(path);
+    if (bytes.rfind("BM", 0) == 0)
+        return "bmp";
+    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
+        return "jpeg";
+    if (bytes.rfind(std::string("II*\0", 4), 0) == 0 || bytes.rfind(std::string("MM\0*", 4), 0) == 0)
+        return "tiff";
+    return "none";
+}
+
+// An open photo document with its views recorded, as after File Open.
+struct OpenPhoto {
+    std::string folder = testenv::MakeTempFolder();
     RecordingViews views;
     CQivImagerDoc doc;
-    doc.HandOverAllowed = true;  // as for an ini the program trusts
-    doc.SetViews(&views);
-    ASSERT_TRUE(doc.OnOpenDocument(photo));
-    const std::string before = testenv::ReadFile(photo);
 
-    EXPECT_FALSE(doc.DoSave(&photo));  // unchanged: nothing written
-    EXPECT_EQ(testenv::ReadFile(photo), before);
-    doc.SetModifiedFlag();
-    EXPECT_FALSE(doc.DoSave(nullptr));  // read-only or missing: no dialog, no save
-    EXPECT_TRUE(doc.DoSave(&photo));
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(views.status[kPaneImageSize], "(30x20x24)");
+    explicit OpenPhoto(const std::string& name) {
+        RegisterImagerStrings();
+        EXPECT_TRUE(SavePicture(Solid(30, 20, Qt::blue), folder + "/" + name, kImageJpeg));
+        doc.SetViews(&views);
+        EXPECT_TRUE(doc.OnOpenDocument(folder + "/" + name));
+    }
+};
 
-    views.saveAsAnswer = folder + "/copy.bmp";
-    doc.SetModifiedFlag();
-    ASSERT_TRUE(doc.CanSaveAs());
-    doc.OnFileSaveAs();
-    EXPECT_EQ(views.askedExtension, "jpg");
-    EXPECT_EQ(views.askedFilter, "Jpg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg||");
-    const std::string copy = testenv::ReadFile(folder + "/copy.bmp");
-    ASSERT_GE(copy.size(), 2u);
-    EXPECT_EQ(uint8_t(copy[0]), 0xFF);  // JPEG data under the .bmp name
-    EXPECT_EQ(uint8_t(copy[1]), 0xD8);
-    EXPECT_EQ(doc.GetPathName(), folder + "/copy.bmp");
-    EXPECT_TRUE(doc.IsModified());  // Save As leaves the flag alone
+TEST(QivImagerDoc, SaveWritesThePhotoInTheTypeOfItsExtension) {
+    for (const char* name : {"photo.jpg", "IMG_0001.JPG", "Scan.jpeg"}) {
+        OpenPhoto open(name);
+        const std::string path = open.folder + "/" + name;
+        const std::string before = testenv::ReadFile(path);
+        EXPECT_FALSE(open.doc.DoSave(&path)) << name;  // unchanged: nothing written
+        EXPECT_EQ(testenv::ReadFile(path), before);
+        open.doc.SetModifiedFlag();
+        EXPECT_FALSE(open.doc.DoSave(nullptr));  // read-only or missing: no dialog, no save
+        EXPECT_TRUE(open.doc.DoSave(&path)) << name << ": " << open.views.notices.Messages().size();
+        EXPECT_FALSE(open.doc.IsModified()) << name;
+        EXPECT_EQ(KindOfFile(path), "jpeg") << name;
+        EXPECT_EQ(open.views.status[kPaneImageSize], "(30x20x24)");
+        EXPECT_TRUE(open.views.notices.Messages().empty()) << name;
+        open.doc.OnCloseDocument();  // a photo document deletes nothing
+        EXPECT_TRUE(Exists(path));
+        EXPECT_EQ(open.views.status[kPaneImageSize], "");
+    }
+}
 
-    doc.OnCloseDocument();  // a photo document deletes nothing
-    EXPECT_TRUE(Exists(photo));
-    EXPECT_EQ(views.status[kPaneImageSize], "");
+TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThereIsNone) {
+    const struct {
+        const char* typed;
+        const char* saved;
+        const char* kind;
+    } cases[] = {
+        {"edited.bmp", "edited.bmp", "bmp"},
+        {"holiday copy", "holiday copy.jpg", "jpeg"},
+        {"scan.TIF", "scan.TIF", "tiff"},
+        {"print.jpeg", "print.jpeg", "jpeg"},
+        // A dot in a name is no picture type: the photo's own is added.
+        {"Mr. Smith", "Mr. Smith.jpg", "jpeg"},
+        {"notes.txt", "notes.txt.jpg", "jpeg"},
+    };
+    for (const auto& c : cases) {
+        OpenPhoto open("photo.jpg");
+        open.views.saveAsAnswer = open.folder + "/" + c.typed;
+        open.doc.SetModifiedFlag();
+        ASSERT_TRUE(open.doc.CanSaveAs());
+        open.doc.OnFileSaveAs();
+        EXPECT_EQ(open.views.askedExtension, "jpg");
+        const std::string saved = open.folder + "/" + c.saved;
+        EXPECT_EQ(KindOfFile(saved), c.kind) << c.typed;
+        EXPECT_EQ(open.doc.GetPathName(), saved) << c.typed;
+        EXPECT_TRUE(open.doc.IsModified());  // Save As leaves the flag alone
+        if (std::string(c.typed) != c.saved) {
+            EXPECT_FALSE(Exists(open.folder + "/" + c.typed)) << c.typed;
+        }
+
+        // Save then keeps writing the new file in its own type.
+        const std::string before = testenv::ReadFile(saved);
+        open.doc.m_workingImage->WritePixel(0, 0, RGBQUAD{0, 0, 255, 0}, false);
+        EXPECT_TRUE(open.doc.DoSave(&saved)) << c.typed;
+        EXPECT_EQ(KindOfFile(saved), c.kind) << c.typed;
+        EXPECT_TRUE(open.views.notices.Messages().empty()) << c.typed;
+        CRaster reloaded(saved, CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(saved)));
+        EXPECT_FALSE(reloaded.IsEmpty()) << c.typed;
+    }
+
+    // The dialog offers every type, the open file's first; a picture opened under a name of no
+    // type the editor writes is offered, and saved, as a JPEG.
+    OpenPhoto bitmap("photo.bmp");
+    bitmap.doc.OnFileSaveAs();
+    EXPECT_EQ(bitmap.views.askedExtension, "bmp");
+    EXPECT_EQ(bitmap.views.askedFilter,
+              "Bitmap Files(*.bmp)|*.bmp|Jpg Files(*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+              "Tif Files(*.tif;*.tiff)|*.tif;*.tiff||");
+    OpenPhoto untyped("photo.png");
+    untyped.views.saveAsAnswer = untyped.folder + "/copy";
+    untyped.doc.OnFileSaveAs();
+    EXPECT_EQ(untyped.views.askedExtension, "jpg");
+    EXPECT_EQ(KindOfFile(untyped.folder + "/copy.jpg"), "jpeg");
+    EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
+}
+
+TEST(QivImagerDoc, AFailedSaveSaysWhyAndKeepsTheEditsUnsaved) {
+    // A photo under a name of no type the editor writes (it opened by its content).
+    OpenPhoto untyped("photo.png");
+    untyped.doc.SetModifiedFlag();
+    const std::string png = untyped.folder + "/photo.png";
+    const std::string before = testenv::ReadFile(png);
+    EXPECT_FALSE(untyped.doc.DoSave(&png));
+    EXPECT_TRUE(untyped.doc.IsModified());
+    EXPECT_EQ(testenv::ReadFile(png), before);
+    ASSERT_EQ(untyped.views.notices.Messages().size(), 1u);
+    EXPECT_NE(untyped.views.notices.Messages()[0].find(png), std::string::npos);
+    EXPECT_NE(untyped.views.notices.Messages()[0].find(".jpg"), std::string::npos);
+
+    // The folder went away under the open photo: the system's reason.
+    OpenPhoto gone("photo.jpg");
+    gone.doc.SetModifiedFlag();
+    std::filesystem::remove_all(gone.folder);
+    const std::string path = gone.folder + "/photo.jpg";
+    EXPECT_FALSE(gone.doc.DoSave(&path));
+    EXPECT_TRUE(gone.doc.IsModified());
+    ASSERT_EQ(gone.views.notices.Messages().size(), 1u);
+    EXPECT_EQ(gone.views.notices.Messages()[0],
+              "Access to " + path + " was denied.\n\nNo such file or directory");
+}
+
+// A real small JPEG whose header then declares another size: a few hundred bytes that
+// claim a huge picture.
+std::string JpegDeclaring(const std::string& path, int width, int height) {
+    EXPECT_TRUE(SavePicture(Solid(16, 16, Qt::red), path, kImageJpeg));
+    std::string bytes = testenv::ReadFile(path);
+    const size_t sof = bytes.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height & 0xFF);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width & 0xFF);
+    EXPECT_TRUE(testenv::WriteFile(path, bytes));
+    return path;
+}
+
+TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
+    RegisterImagerStrings();
+    const std::string folder = testenv::MakeTempFolder();
+    const std::string tiff = folder + "/cut.tif";
+    ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::green), tiff, kImageTiff));
+    const std::string whole = testenv::ReadFile(tiff);
+    ASSERT_TRUE(testenv::WriteFile(tiff, whole.substr(0, whole.size() / 3)));
+    std::filesystem::create_directories(folder + "/album.jpg");
+    std::string bmpHeader(54, '\0');
+    bmpHeader[0] = 'B', bmpHeader[1] = 'M', bmpHeader[14] = 40, bmpHeader[26] = 1, bmpHeader[28] = 24;
+    bmpHeader[18] = char(0x20), bmpHeader[19] = char(0x4E);  // 20000 wide
+    bmpHeader[22] = char(0x20), bmpHeader[23] = char(0x4E);  // 20000 high
+    ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", bmpHeader));
+    ASSERT_TRUE(testenv::WriteFile(folder + "/bomb.gif", "GIF89a\x10\x27\x10\x27\xF7\0\0"));
+
+    const struct {
+        std::string path;
+        std::string reason;  // a part of the message
+    } cases[] = {
+        {JpegDeclaring(folder + "/huge.jpg", 30000, 30000),
+         "30000 x 30000 pixels. Editing it would need about 8584 MB"},
+        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585), "11585 x 11585 pixels"},
+        {folder + "/huge.bmp", "20000 x 20000 pixels"},
+        {tiff, "no JPEG, BMP or TIFF picture the editor can read, or it is damaged.\n("},
+        {folder + "/bomb.gif", "no JPEG, BMP or TIFF picture"},
+        {folder + "/noextension", "The editor opens .jpg"},
+        {folder + "/album.jpg", "a folder or a device"},
+        {folder + "/missing.jpg", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        CQivImagerDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path)) << c.path;
+        EXPECT_NE(doc.OpenFailure().find(c.reason), std::string::npos)
+            << c.path << ": " << doc.OpenFailure();
+        EXPECT_FALSE(doc.m_workingImage);
+    }
+
+    // A photo within the budget opens as before.
+    CQivImagerDoc doc;
+    ASSERT_TRUE(SavePicture(Solid(64, 48, Qt::red), folder + "/fine.jpg", kImageJpeg));
+    EXPECT_TRUE(doc.OnOpenDocument(folder + "/fine.jpg"));
+    EXPECT_EQ(doc.OpenFailure(), "");
 }
 
 }  // namespace

@@ -257,6 +257,22 @@ TEST_F(UndoStack, ANewEditAfterUndoDropsTheRedoSide) {
     EXPECT_EQ(doc.OnUpdateEditUndo().text, "&Undo (2)\tCtrl+Z");
 }
 
+// Two steps undone, then a new edit: neither undone step may come back over it.
+TEST_F(UndoStack, AnEditAfterSeveralUndosLeavesNothingToRedo) {
+    Edit(doc);
+    Edit(doc);
+    Edit(doc);
+    doc.OnEditUndo();
+    doc.OnEditUndo();
+    doc.PushUndoStep(UNDO_WORKING_IMAGE);
+    doc.m_workingImage->FillBytes(0x22);
+    const auto newest = Copy(doc.m_workingImage.get());
+    EXPECT_FALSE(doc.OnUpdateEditRedo().enabled);
+    doc.OnEditRedo();
+    ExpectSame(doc.m_workingImage.get(), newest.get());
+    EXPECT_EQ(doc.OnUpdateEditUndo().text, "&Undo (2)\tCtrl+Z");
+}
+
 TEST_F(UndoStack, APushWithoutPixelsMakesNoStepButStillDropsTheRedoSide) {
     CUndoStack stack;
     doc.SetUndoSteps(&stack);

@@ -71,6 +71,9 @@ TEST(InstallationRemoval, LinksAndHardLinksInsideNeverReachTheirTargets) {
     WriteFile(outside + "/help/index.html", "someone's page");
     WriteFile(outside + "/scratch/keep.bmp", "keep");
     WriteFile(outside + "/shared.dat", "linked by name");
+    // The photo the manifest's "../outside/photo.jpg" names, beside the program folder.
+    const std::string beside = folder + "../outside/photo.jpg";
+    WriteFile(beside, "a photo beside the program folder");
 
     // Listed entries and named folders replaced by links to the user's files.
     fs::remove(folder + "bkimage2.dat");
@@ -88,6 +91,7 @@ TEST(InstallationRemoval, LinksAndHardLinksInsideNeverReachTheirTargets) {
     const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
     EXPECT_TRUE(report.installation);
     EXPECT_EQ(ReadFile(outside + "/photo.jpg"), "a photo");
+    EXPECT_EQ(ReadFile(beside), "a photo beside the program folder");
     EXPECT_EQ(ReadFile(outside + "/help/index.html"), "someone's page");
     EXPECT_EQ(ReadFile(outside + "/scratch/keep.bmp"), "keep");
     EXPECT_EQ(ReadFile(outside + "/shared.dat"), "linked by name");

@@ -12,6 +12,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Strings.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/uninstall/UninstallFixture.h"
 #include "uninstall/SecureDeleteConfirmDlg.h"
@@ -112,4 +113,26 @@ TEST(UninstallConfirmDlg, ActionNeedsYesAndTheSecureFormCancelsWithoutIt) {
         secure.ActionButton()->click();
         EXPECT_EQ(secure.result(), yes ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// Uninstall run on its own speaks the language file beside it, in its questions and its
+// dialogs' buttons alike.
+TEST(UninstallDlg, ItsOwnSequenceTakesItsTextsFromTheLanguageFileBesideIt) {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    ASSERT_TRUE(testenv::WriteFile(folder + "uninstall.lang",
+                                   "57760\tMnemora jetzt entfernen?\n"
+                                   "61306\t&Jetzt entfernen\n"));
+    platform::OverrideProgramFolder(folder);
+    ScriptedUser user;
+    user.firstAnswer = IDNO;
+    CUninstallDlg dialog([](const std::vector<std::string>&) { return false; });
+    EXPECT_FALSE(dialog.OnInitDialog());
+    ASSERT_EQ(user.boxes.size(), 1u);
+    EXPECT_EQ(user.boxes[0], "Mnemora jetzt entfernen?");
+    CUninstallConfirmDlg confirm({"text", "", "question", ""});
+    EXPECT_EQ(confirm.ActionButton()->text(), "&Jetzt entfernen");
+    EXPECT_TRUE(fs::exists(folder + "bkimage2.dat"));
+    platform::StringTable::DropLanguage();
+    platform::OverrideProgramFolder("");
 }

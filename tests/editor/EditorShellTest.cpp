@@ -1,0 +1,342 @@
+// The editor program as the user meets it: the application object's start-up with a command
+// line, the main frame's menus, Close All, Save As through the real save dialog, the messages of
+// a refused file and of a failed save, the colour bar and the open dialog.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "editor/ChildFrame.h"
+#include "editor/ColorBar.h"
+#include "editor/ImageOpenDialog.h"
+#include "editor/ImagerCommands.h"
+#include "editor/MainFrame.h"
+#include "editor/QivImagerApp.h"
+#include "editor/QivImagerDoc.h"
+#include "platform/Paths.h"
+#include "tests/editor/DocFixtures.h"
+
+namespace {
+
+using namespace doctest;
+using imager::CChildFrame;
+using imager::CMainFrame;
+
+// Runs `action`; each modal window that comes up meanwhile goes to `answer`, which must close
+// it. Answers the texts of the message boxes seen, in order.
+std::vector<std::string> WithModals(const std::function<void()>& action,
+                                    const std::function<void(QWidget*)>& answer) {
+    std::vector<std::string> texts;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            texts.push_back(box->text().toStdString());
+        answer(modal);
+    });
+    poll.start();
+    action();
+    return texts;
+}
+
+void Press(QWidget* modal, QMessageBox::StandardButton button) {
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (QAbstractButton* chosen = box->button(button)) {
+            chosen->click();
+            return;
+        }
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+}
+
+// Types the name into the file dialog and presses its Save or Open button.
+void TypeName(QWidget* modal, const QString& name) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!edit) {
+        ADD_FAILURE() << "another window came up: " << modal->metaObject()->className();
+        Press(modal, QMessageBox::Cancel);
+        return;
+    }
+    edit->setText(name);
+    static_cast<QDialog*>(dialog)->accept();  // as the Save or Open button does
+}
+
+std::string KindOfFile(const std::string& path) {
+    const std::string bytes = testenv::ReadFile(path);
+    if (bytes.rfind("BM", 0) == 0)
+        return "bmp";
+    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
+        return "jpeg";
+    return "none";
+}
+
+class EditorShell : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::OverrideProgramFolder(program);
+        ASSERT_TRUE(SavePicture(Solid(40, 30, Qt::blue), folder + "/photo.jpg", kImageJpeg));
+    }
+    void TearDown() override {
+        if (started)
+            app.ExitInstance(0);
+        platform::OverrideProgramFolder("");
+    }
+    void Start(const std::vector<std::string>& arguments) {
+        ASSERT_TRUE(app.InitInstance(arguments));
+        started = true;
+    }
+    CMainFrame& Frame() { return *app.MainFrame(); }
+    // Whether the menu bar shows the menu of that title.
+    bool MenuShown(const QString& title) {
+        for (QAction* menu : Frame().menuBar()->actions())
+            if (menu->text() == title)
+                return menu->isVisible();
+        return false;
+    }
+
+    std::string program = testenv::MakeTempFolder("program");
+    std::string folder = testenv::MakeTempFolder("photos");
+    CQivImagerApp app;
+    bool started = false;
+};
+
+TEST_F(EditorShell, StartsEmptyWithTheShortMenusAndWritesItsSettings) {
+    Start({});
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_TRUE(MenuShown("&File"));
+    EXPECT_TRUE(MenuShown("&View"));
+    EXPECT_FALSE(MenuShown("&Edit"));
+    EXPECT_FALSE(MenuShown("Effe&cts"));
+    EXPECT_TRUE(std::filesystem::exists(program + "/qivimager.ini"));
+    EXPECT_EQ(app.Settings().ShowUndoAllHint, 1);
+    EXPECT_EQ(app.Settings().ShowBestFitHint, 1);
+    // Ctrl+N makes no empty document.
+    Frame().Dispatch(ID_FILE_NEW);
+    EXPECT_TRUE(Frame().Children().isEmpty());
+}
+
+TEST_F(EditorShell, OpensTheQuotedPhotoOfTheCommandLineWithTheDocumentMenus) {
+    const std::string path = folder + "/my photo.jpg";
+    std::filesystem::rename(folder + "/photo.jpg", path);
+    Start({"\"" + folder + "/my", "photo.jpg\""});
+    ASSERT_EQ(Frame().Children().size(), 1);
+    EXPECT_EQ(Frame().ActiveChild()->Document().GetPathName(), path);
+    EXPECT_TRUE(MenuShown("&Edit"));
+    EXPECT_TRUE(MenuShown("Effe&cts"));
+    EXPECT_TRUE(Frame().Action(ID_FILE_SAVE_AS_PAGE)->isEnabled());
+
+    // The last document closed: back to the short menus.
+    Frame().ActiveChild()->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    Frame().RefreshCommands();
+    EXPECT_FALSE(MenuShown("&Edit"));
+}
+
+TEST_F(EditorShell, CloseAllAsksAboutEditedDocumentsAndCancelKeepsThemAll) {
+    ASSERT_TRUE(SavePicture(Solid(20, 20, Qt::red), folder + "/second.jpg", kImageJpeg));
+    Start({folder + "/photo.jpg"});
+    ASSERT_TRUE(Frame().OpenDocumentFile(folder + "/second.jpg", false));
+    ASSERT_EQ(Frame().Children().size(), 2);
+    Frame().Children().front()->Document().SetModifiedFlag();
+    const std::string before = testenv::ReadFile(folder + "/photo.jpg");
+
+    std::vector<std::string> asked = WithModals(
+        [&] { EXPECT_FALSE(app.OnCloseAll()); },
+        [](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Save changes to " + folder + "/photo.jpg?");
+    EXPECT_EQ(Frame().Children().size(), 2);
+
+    asked = WithModals([&] { EXPECT_TRUE(app.OnCloseAll()); },
+                       [](QWidget* modal) { Press(modal, QMessageBox::No); });
+    EXPECT_EQ(asked.size(), 1u);
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_EQ(testenv::ReadFile(folder + "/photo.jpg"), before);
+}
+
+// The save dialog itself, as the user fills it in: the typed name decides the type, and a
+// name without an extension gets the photo's own.
+TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
+    Start({folder + "/photo.jpg"});
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    const struct {
+        QString typed;
+        std::string saved;
+        std::string kind;
+    } cases[] = {{"holiday copy", "holiday copy.jpg", "jpeg"}, {"edited.bmp", "edited.bmp", "bmp"}};
+    for (const auto& c : cases) {
+        const auto asked = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                      [&](QWidget* modal) { TypeName(modal, c.typed); });
+        EXPECT_TRUE(asked.empty());
+        const std::string saved = folder + "/" + c.saved;
+        EXPECT_EQ(KindOfFile(saved), c.kind) << c.saved;
+        EXPECT_EQ(doc.GetPathName(), saved);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder + "/holiday copy"));
+
+    // The new name's Save writes it again, and it opens again.
+    doc.SetModifiedFlag();
+    Frame().Dispatch(ID_FILE_SAVE);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
+}
+
+TEST_F(EditorShell, AFailedSaveSaysWhyAndTheWindowStaysWithItsEdits) {
+    // A JPEG under a name of no type the editor writes: it opens by its content.
+    std::filesystem::rename(folder + "/photo.jpg", folder + "/photo.png");
+    Start({folder + "/photo.png"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    child->Document().SetModifiedFlag();
+    const std::vector<std::string> seen = WithModals(
+        [&] { EXPECT_FALSE(child->close()); },
+        [](QWidget* modal) { Press(modal, QMessageBox::Yes); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], "Save changes to " + folder + "/photo.png?");
+    EXPECT_EQ(seen[1].find(folder + "/photo.png could not be saved."), 0u) << seen[1];
+    EXPECT_NE(seen[1].find("Save As"), std::string::npos) << seen[1];
+    ASSERT_EQ(Frame().Children().size(), 1);
+    EXPECT_TRUE(child->Document().IsModified());
+}
+
+TEST_F(EditorShell, ARefusedFileSaysWhichAndWhyAndLeavesNoWindow) {
+    Start({});
+    ASSERT_TRUE(testenv::WriteFile(folder + "/bomb.gif", "GIF89a\x10\x27\x10\x27"));
+    const auto seen = WithModals([&] { EXPECT_FALSE(Frame().OpenDocumentFile(folder + "/bomb.gif", false)); },
+                                 [](QWidget* modal) { Press(modal, QMessageBox::Ok); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].find(folder + "/bomb.gif could not be opened."), 0u) << seen[0];
+    EXPECT_NE(seen[0].find("no JPEG, BMP or TIFF picture"), std::string::npos) << seen[0];
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+}
+
+TEST_F(EditorShell, FileOpenStartsInTheActivePhotosFolderAndOpensTheChosenFile) {
+    ASSERT_TRUE(SavePicture(Solid(20, 20, Qt::red), folder + "/second.jpg", kImageJpeg));
+    Start({folder + "/photo.jpg"});
+    QString startFolder;
+    WithModals([&] { app.OnFileOpen(); },
+               [&](QWidget* modal) {
+                   if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                       startFolder = dialog->directory().absolutePath();
+                   TypeName(modal, "second.jpg");
+               });
+    EXPECT_EQ(startFolder.toStdString(), folder);
+    ASSERT_EQ(Frame().Children().size(), 2);
+    EXPECT_EQ(Frame().ActiveChild()->Document().GetPathName(), folder + "/second.jpg");
+}
+
+TEST_F(EditorShell, TheColourBarsChoiceBecomesTheDocumentsColourAndCancelKeepsIt) {
+    Start({folder + "/photo.jpg"});
+    auto* bar = Frame().findChild<imager::CColorBar*>();
+    ASSERT_TRUE(bar);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    // Pressed on the swatch and released off it: the colour dialog still opens.
+    const auto click = [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 20), QPointF(20, 20), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(60, 200), QPointF(60, 200),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &release);
+    };
+    WithModals(click, [](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog)
+            return Press(modal, QMessageBox::Cancel);
+        dialog->setCurrentColor(QColor(10, 20, 30));
+        dialog->accept();
+    });
+    EXPECT_EQ(bar->BarColor(), RGB(10, 20, 30));
+    EXPECT_EQ(doc.CurrentColor, RGB(10, 20, 30));
+
+    WithModals(click, [](QWidget* modal) {
+        auto* dialog = qobject_cast<QColorDialog*>(modal);
+        if (!dialog)
+            return Press(modal, QMessageBox::Cancel);
+        dialog->setCurrentColor(QColor(200, 0, 0));
+        dialog->reject();
+    });
+    EXPECT_EQ(bar->BarColor(), RGB(10, 20, 30));
+    EXPECT_EQ(doc.CurrentColor, RGB(10, 20, 30));
+
+    // A press off the swatch opens nothing.
+    bool opened = false;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 300), QPointF(30, 300), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(30, 300), QPointF(30, 300),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    WithModals(
+        [&] {
+            QApplication::sendEvent(bar, &press);
+            QApplication::sendEvent(bar, &release);
+        },
+        [&](QWidget* modal) {
+            opened = true;
+            Press(modal, QMessageBox::Cancel);
+        });
+    EXPECT_FALSE(opened);
+
+    // The readout: the pixel's values, or "..." off the picture.
+    bar->ShowReadout(true, RGB(1, 2, 3));
+    QStringList values;
+    for (QLabel* label : bar->findChildren<QLabel*>()) values << label->text();
+    EXPECT_TRUE(values.contains("1") && values.contains("2") && values.contains("3")) << values.join(",").toStdString();
+    bar->ShowReadout(false, 0);
+    values.clear();
+    for (QLabel* label : bar->findChildren<QLabel*>()) values << label->text();
+    EXPECT_EQ(values.count("..."), 3);
+}
+
+// The open dialog's preview: a photo shows, a picture the editor would refuse does not.
+TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
+    const std::string folder = testenv::MakeTempFolder("open");
+    ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::red), folder + "/photo.jpg", kImageJpeg));
+    std::string header(54, '\0');
+    header[0] = 'B', header[1] = 'M', header[14] = 40, header[26] = 1, header[28] = 24;
+    header[18] = char(0x20), header[19] = char(0x4E), header[22] = char(0x20), header[23] = char(0x4E);
+    ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", header));
+    imager::CImageOpenDialog dialog(folder, nullptr);
+    auto* preview = dialog.findChild<QLabel*>("preview");
+    ASSERT_TRUE(preview);
+    const auto waitForPicture = [&] {
+        for (int i = 0; i < 300 && preview->pixmap().isNull(); ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+    };
+    emit dialog.currentChanged(QString::fromStdString(folder + "/huge.bmp"));
+    waitForPicture();
+    EXPECT_TRUE(preview->pixmap().isNull());
+    emit dialog.currentChanged(QString::fromStdString(folder + "/photo.jpg"));
+    waitForPicture();
+    ASSERT_FALSE(preview->pixmap().isNull());
+    EXPECT_LE(preview->pixmap().width(), 182);
+    EXPECT_EQ(dialog.windowTitle(), "Open image file");
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), folder);
+
+    std::optional<std::string> chosen;
+    WithModals([&] { chosen = dialog.Choose(); },
+               [](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_FALSE(chosen);
+}
+
+}  // namespace
