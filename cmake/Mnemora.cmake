@@ -16,6 +16,9 @@ function(mnemora_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${MNEMORA_BIN_DIR})
+  # A program names only the shared libraries it calls: each one more is loaded at every start
+  # and must be installed wherever the program runs (the players travel with their albums).
+  target_link_options(${name} PRIVATE LINKER:--as-needed)
   if(MNEMORA_SANITIZE)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakSuppressions.cpp)
   endif()

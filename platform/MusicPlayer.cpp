@@ -1,41 +1,18 @@
 #include "platform/MusicPlayer.h"
 
-#include <cstdlib>
+#include <QObject>
+#include <QTimer>
+#include <QtDebug>
+
 #include <filesystem>
 
-#ifdef MNEMORA_HAVE_MULTIMEDIA
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
-#include <QtDebug>
-#endif
+#include "platform/MediaPlugin.h"
 
 namespace platform {
 
-#ifdef MNEMORA_HAVE_MULTIMEDIA
 struct MusicPlayer::Backend {
-    Backend() {
-        // The player needs an output to play at all; without an audio device it plays muted.
-        if (QMediaDevices::audioOutputs().isEmpty())
-            output.setMuted(true);
-        player.setAudioOutput(&output);
-    }
-    QAudioOutput output;
-    QMediaPlayer player;
+    std::unique_ptr<media::IMusic> music;
 };
-
-namespace {
-
-// The GStreamer backend plays every format here and copes with a machine without sound; the
-// FFmpeg one crashed without an audio device. A choice made outside the program stays.
-void PreferGStreamerBackend() { setenv("QT_MEDIA_BACKEND", "gstreamer", 0); }
-
-}  // namespace
-#else
-struct MusicPlayer::Backend {};
-#endif
 
 MusicPlayer::MusicPlayer() = default;
 MusicPlayer::~MusicPlayer() = default;
@@ -49,76 +26,83 @@ bool MusicPlayer::Play(const std::string& path) {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return false;
-#ifdef MNEMORA_HAVE_MULTIMEDIA
+    if (!media::PluginBuiltIn())
+        return false;
     if (m_state == State::Failed) {
         // An error leaves the player's pipeline unable to play the next file; only then is a
         // new one made (cheap once the media framework is loaded).
         m_backend.reset();
         m_state = State::Stopped;
     }
-    if (!m_backend) {
-        PreferGStreamerBackend();
-        m_backend = std::make_unique<Backend>();
-        QMediaPlayer& player = m_backend->player;
-        QObject::connect(&player, &QMediaPlayer::mediaStatusChanged, &player,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (m_state == State::Stopped || m_state == State::Failed)
-                                 return;
-                             if (status == QMediaPlayer::LoadedMedia ||
-                                 status == QMediaPlayer::BufferedMedia)
-                                 m_state = State::Playing;
-                             else if (status == QMediaPlayer::EndOfMedia) {
-                                 // Loop: start the same file again from its beginning.
-                                 m_backend->player.setPosition(0);
-                                 m_backend->player.play();
-                             } else if (status == QMediaPlayer::InvalidMedia)
-                                 OnFailed("the file cannot be played");
-                         });
-        QObject::connect(&player, &QMediaPlayer::errorOccurred, &player,
-                         [this](QMediaPlayer::Error, const QString& message) {
-                             if (m_state == State::Loading || m_state == State::Playing)
-                                 OnFailed(message.toStdString());
-                         });
-    }
-    QMediaPlayer& player = m_backend->player;
     m_state = State::Stopped;  // the old file's end or error must not touch the new one
-    player.stop();
+    if (m_backend)
+        m_backend->music->Stop();
     m_file = path;
     m_state = State::Loading;
-    player.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
-    if (m_state == State::Loading)
-        player.play();
+    if (m_backend) {
+        StartCurrentFile();
+    } else if (!m_deferred) {
+        // Loading the media framework takes a good part of a second: not inside the caller's
+        // event (a window being shown), but right after it.
+        m_deferred = std::make_unique<QObject>();
+        QTimer::singleShot(0, m_deferred.get(), [this] {
+            m_deferred.release()->deleteLater();
+            MakeBackend();
+            if (m_backend && m_state == State::Loading)
+                StartCurrentFile();
+        });
+    }
     return true;
-#else
-    return false;
-#endif
+}
+
+void MusicPlayer::MakeBackend() {
+    const media::PluginApi* plugin = media::LoadPlugin();
+    if (!plugin) {
+        if (m_state == State::Loading)
+            OnFailed("this computer has no media framework to play music with");
+        return;
+    }
+    media::MusicEvents events;
+    events.status = [this](media::MusicStatus status) {
+        if (m_state == State::Stopped || m_state == State::Failed)
+            return;
+        if (status == media::MusicStatus::Loaded)
+            m_state = State::Playing;
+        else if (status == media::MusicStatus::Ended)
+            m_backend->music->Restart();  // loop: the same file again from its beginning
+        else
+            OnFailed("the file cannot be played");
+    };
+    events.error = [this](const std::string& message) {
+        if (m_state == State::Loading || m_state == State::Playing)
+            OnFailed(message);
+    };
+    m_backend = std::make_unique<Backend>();
+    m_backend->music.reset(plugin->makeMusic(std::move(events)));
+}
+
+void MusicPlayer::StartCurrentFile() {
+    m_backend->music->SetSource(m_file);
+    if (m_state == State::Loading)
+        m_backend->music->Start();
 }
 
 MusicPlayer::State MusicPlayer::GetState() const {
-#ifdef MNEMORA_HAVE_MULTIMEDIA
     // Playing means sounding now: a file that ended without starting again has stopped.
-    if (m_state == State::Playing && m_backend &&
-        m_backend->player.playbackState() != QMediaPlayer::PlayingState)
+    if (m_state == State::Playing && m_backend && !m_backend->music->IsPlaying())
         return State::Stopped;
-#endif
     return m_state;
 }
 
 void MusicPlayer::Stop() {
     m_state = State::Stopped;
-#ifdef MNEMORA_HAVE_MULTIMEDIA
-    if (m_backend) {
-        m_backend->player.stop();
-        m_backend->player.setSource(QUrl());
-    }
-#endif
+    if (m_backend)
+        m_backend->music->Clear();
 }
 
 void MusicPlayer::OnFailed(const std::string& message) {
     m_state = State::Failed;
-#ifdef MNEMORA_HAVE_MULTIMEDIA
     qWarning("Music %s: %s", m_file.c_str(), message.c_str());
-#endif
     if (m_onError)
         m_onError(message);
 }

@@ -6,11 +6,14 @@
 // The file loops by starting again at its end (the media framework's own loop count does not hold
 // for every format). Errors are logged and end the playing state, as if the music had stopped.
 // Without an audio device the file still plays, silently; a build without Qt Multimedia never
-// plays. All calls belong to the user-interface thread.
+// plays. The media libraries are loaded on the first Play, so that a program starts without them
+// (and runs, silently, on a machine that lacks them). All calls belong to the user-interface thread.
 
 #include <functional>
 #include <memory>
 #include <string>
+
+class QObject;
 
 namespace platform {
 
@@ -33,7 +36,9 @@ public:
 
     // Starts the file from its beginning, replacing what played; false when the path is not an
     // existing file or this build has no media player. Opening goes on after the answer: a file
-    // that cannot be decoded ends in Failed.
+    // that cannot be decoded ends in Failed. The first time, the media framework is loaded only
+    // once the caller's event is handled, so a window that starts its music as it shows is drawn
+    // and answers the mouse first; a machine without it ends the file in Failed.
     bool Play(const std::string& path);
     void Stop();
 
@@ -48,9 +53,14 @@ public:
 
 private:
     struct Backend;
+    void MakeBackend();
+    void StartCurrentFile();
     void OnFailed(const std::string& message);
 
-    std::unique_ptr<Backend> m_backend;  // made on the first Play, kept until the end
+    std::unique_ptr<Backend> m_backend;  // made after the first Play, kept until the end
+    // Owns the call that makes the backend once the caller's event is done; going with the
+    // player, it takes a call still waiting along.
+    std::unique_ptr<QObject> m_deferred;
     State m_state = State::Stopped;
     std::string m_file;
     std::function<void(const std::string&)> m_onError;

@@ -2,20 +2,13 @@
 
 #include <filesystem>
 
-#ifdef MNEMORA_HAVE_MULTIMEDIA
-#include <QSoundEffect>
-#include <QUrl>
-#endif
+#include "platform/MediaPlugin.h"
 
 namespace platform {
 
-#ifdef MNEMORA_HAVE_MULTIMEDIA
 struct SoundPlayer::Backend {
-    QSoundEffect effect;
+    std::unique_ptr<media::ISound> sound;
 };
-#else
-struct SoundPlayer::Backend {};
-#endif
 
 SoundPlayer::SoundPlayer() = default;
 SoundPlayer::~SoundPlayer() = default;
@@ -24,23 +17,20 @@ bool SoundPlayer::Play(const std::string& wavePath) {
     std::error_code error;
     if (wavePath.empty() || !std::filesystem::is_regular_file(wavePath, error))
         return false;
-#ifdef MNEMORA_HAVE_MULTIMEDIA
-    if (!m_backend)
+    if (!m_backend) {
+        const media::PluginApi* plugin = media::LoadPlugin();
+        if (!plugin)
+            return false;
         m_backend = std::make_unique<Backend>();
-    m_backend->effect.stop();
-    m_backend->effect.setSource(QUrl::fromLocalFile(QString::fromStdString(wavePath)));
-    m_backend->effect.play();
+        m_backend->sound.reset(plugin->makeSound());
+    }
+    m_backend->sound->Play(wavePath);
     return true;
-#else
-    return false;
-#endif
 }
 
 void SoundPlayer::Stop() {
-#ifdef MNEMORA_HAVE_MULTIMEDIA
     if (m_backend)
-        m_backend->effect.stop();
-#endif
+        m_backend->sound->Stop();
 }
 
 }  // namespace platform

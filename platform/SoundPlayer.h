@@ -1,6 +1,7 @@
 #pragma once
-// Plays a short wave file without waiting for it (the page-turn sound). Built without Qt
-// Multimedia, or with no audio device, it stays silent; it never falls back to another sound.
+// Plays a short wave file without waiting for it (the page-turn sound). Where Qt Multimedia is
+// missing (the build's or the machine's), or with no audio device, it stays silent; it never
+// falls back to another sound. The media libraries are loaded on the first Play.
 
 #include <memory>
 #include <string>

@@ -216,9 +216,13 @@ int CMainFrame::GetFlipSoundPath(std::string& out) const {
 
 std::string CMainFrame::GetMusicPath() const { return m_musicOn ? m_musicPath : std::string(); }
 
-std::string CMainFrame::GetCoverPageFile(int which) const {
+std::string CMainFrame::GetCoverPageFile(int which) {
     const std::string& path = which == 0 ? m_coverPage : m_backPage;
-    return FileAttrKind(path) == 0 ? path : std::string();
+    if (FileAttrKind(path) == 0)
+        return path;
+    // The album lost a page it was made with: say which, each time the page is shown.
+    zel::ZelMessageBox(this, path, LoadResString(128), MB_OK);
+    return {};
 }
 
 PackedDib CMainFrame::LoadInsidePageImage() const {

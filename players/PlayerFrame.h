@@ -58,7 +58,8 @@ public:
     // 1 and the sound's path when page-turn sound is on and the album has one.
     int GetFlipSoundPath(std::string& out) const;
     std::string GetMusicPath() const;
-    std::string GetCoverPageFile(int which) const;
+    // The cover (0) or back (1) page file; "" after telling the user when the album lacks it.
+    std::string GetCoverPageFile(int which);
     PackedDib LoadInsidePageImage() const;
     PackedDib LoadHeaderImage() const;
     const PackedDib& SkinImage() const { return m_skinImage; }

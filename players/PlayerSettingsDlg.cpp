@@ -10,11 +10,15 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/ResString.h"
+#include "core/ui/HyperlinkLabel.h"
 #include "platform/Messages.h"
 #include "players/PlayerFrame.h"
 
 namespace player {
 namespace {
+
+// Where the dialog's link leads: the maker's page for the album programs.
+constexpr const char* kProductPage = "https://mnemora.example.org/";
 
 QColor ToQColor(COLORREF colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
@@ -55,6 +59,16 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CMainFrame& frame) : QDialog(&frame), m_f
     backdropRow->addWidget(m_swatch);
     backdropRow->addStretch();
     layout->addLayout(backdropRow);
+    auto* link = new CLinkLabel(this);
+    link->setText("Mnemora on the web");
+    link->SetUrl(kProductPage);
+    QFont linkFont("Arial");
+    linkFont.setPixelSize(16);
+    linkFont.setWeight(QFont::DemiBold);
+    linkFont.setUnderline(true);
+    link->setFont(linkFont);
+    link->SetUnderline(true);
+    layout->addWidget(link);
     auto* buttons = new QHBoxLayout;
     auto* byDefault = new QPushButton("Set As &Default", this);
     auto* ok = new QPushButton("&OK", this);

@@ -23,7 +23,10 @@ bool Unpack(const std::string& packagePath, const std::string& folder, SaverAlbu
         return false;
     CZipReader archive;
     const std::string archivePath = folder + kAlbumArchiveName;
-    if (!archive.Open(archivePath) || !archive.ExtractAll(folder))
+    if (!archive.Open(archivePath))
+        return false;
+    // An entry under the archive's own name would overwrite the archive while it is read.
+    if (archive.FindEntry(kAlbumArchiveName) >= 0 || !archive.ExtractAll(folder))
         return false;
     archive.Close();
     std::remove(archivePath.c_str());

@@ -2,7 +2,7 @@
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
 #   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, acting, turn,
-#                                    outputs)
+#                                    outputs, startup)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -151,8 +151,18 @@ section_outputs() {
     $1 ~ /^BM_PlayerStart200/ { r = v["vs_goal"]; printf "%-24s %8.1f ms + launch %.0f ms  unzip -q %.0f ms  vs 1.2 x unzip + 0.3 s %.2f  %s\n", $1, v["real_time"], v["launch_s"] * 1000, v["unzip_s"] * 1000, r, r <= 1 ? "ok (at most 1)" : "TOO SLOW" }'
 }
 
+# ZELapp's start to its first window against the smallest Qt Widgets program with a window.
+section_startup() {
+  echo "== Start to first window: ZELapp against a minimal Qt Widgets window, started the same way,"
+  echo "   runs interleaved (our median over the reference's median)"
+  echo "   load: $(uptime)"
+  "$bench/bench_StartUp" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+    $1 ~ /^BM_ZelappFirstWindow/ { r = v["vs_minimal"]; printf "%-24s %8.1f ms  minimal window %8.1f ms  ratio %.2f  %s\n", "ZELapp first window", v["ours_ms"], v["minimal_ms"], r, r <= 2 ? "ok (at most 2)" : "TOO SLOW" }'
+}
+
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs startup)
 for section in "${sections[@]}"; do
   "section_$section"
 done

@@ -40,6 +40,8 @@ for path in "$bin"/*; do
   [ -f "$path" ] || continue
   case "$name" in
     *.part) continue ;;
+    # The players' debug information stays with the build: a user's folder needs none of it.
+    *.debug) continue ;;
     *.so|*.lang) files+=("$name") ;;
     *) if [ -x "$path" ]; then files+=("$name"); fi ;;
   esac

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "platform/FirstWindowSignal.h"
 #include "zelapp/ZELApp.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
+    platform::SignalFirstWindowWhenAsked(application);
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();

@@ -2,10 +2,12 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "platform/FirstWindowSignal.h"
 #include "players/PlayerApp.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
+    platform::SignalFirstWindowWhenAsked(application);
     return player::RunPlayer(PlayerKind::Zelcab);
 }

@@ -1,5 +1,7 @@
 #include "core/formats/ZipReader.h"
 
+#include <algorithm>
+
 #include "core/files/DescriptorIo.h"
 #include "core/formats/ZipEntryName.h"
 #include "core/formats/ZipLibraryError.h"
@@ -138,10 +140,14 @@ bool CZipReader::ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes)
     if (static_cast<uint64_t>(size) > maxBytes) return Fail(EntryName(index) + ": entry too large");
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) return Fail(EntryName(index) + ": " + zip_strerror(m_archive));
-    bytes.resize(static_cast<size_t>(size));
+    // The buffer grows with the bytes that arrive, never to the size the header claims first:
+    // a damaged archive can claim far more than it holds.
+    constexpr size_t kChunk = 64 * 1024;
+    const size_t claimed = static_cast<size_t>(size);
     size_t done = 0;
     bool ok = true;
-    while (done < bytes.size()) {
+    while (done < claimed) {
+        bytes.resize(done + std::min(kChunk, claimed - done));
         const zip_int64_t got = zip_fread(file, bytes.data() + done, bytes.size() - done);
         if (got <= 0) {
             ok = Fail(EntryName(index) + ": " + zip_file_strerror(file));
@@ -149,6 +155,7 @@ bool CZipReader::ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes)
         }
         done += static_cast<size_t>(got);
     }
+    bytes.resize(done);
     // One more read lets libzip see the end of the data and check its CRC.
     char probe = 0;
     if (ok && zip_fread(file, &probe, 1) != 0) ok = Fail(EntryName(index) + ": damaged entry");

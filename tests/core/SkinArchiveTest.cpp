@@ -179,3 +179,25 @@ TEST(SkinArchive, DeleteSkinTempRemovesTheScratchFolderOnly) {
     // Entries come back on the next request.
     EXPECT_FALSE(skins.ExtractSkinImage("bkimage/a.bmp").empty());
 }
+
+TEST(SkinArchive, AnEntryIsNotGivenTheMemoryItsHeaderClaimsBeforeItsBytesArrive) {
+    // A damaged archive claims 60 MiB for an entry of a few hundred bytes: reading it fails
+    // without ever holding the claimed size.
+    const std::string folder = MakeProgramFolder({{"bksound/click.wav", std::string(300, 'w')}});
+    const std::string path = folder + "/" + CSkinArchive::kArchiveName;
+    std::string zip = testenv::ReadFile(path);
+    const auto claim = [&zip](size_t at) {
+        const uint32_t size = 60u << 20;
+        for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xff);
+    };
+    claim(22);                                        // the local header's uncompressed size
+    claim(zip.find(std::string("PK\x01\x02", 4)) + 24);  // the central directory's
+    ASSERT_TRUE(testenv::WriteFile(path, zip));
+
+    CSkinArchive skin(folder);
+    ASSERT_TRUE(skin.OpenSkinArchive());
+    std::string bytes;
+    EXPECT_FALSE(skin.ReadSkinEntry("bksound/click.wav", bytes));
+    EXPECT_LT(bytes.capacity(), 1u << 20);
+    EXPECT_EQ(skin.ExtractSkinImage("bksound/click.wav"), "");
+}

@@ -169,3 +169,22 @@ TEST_F(PlayerFrameTest, EncryptedArchiveUnpacksOnlyWithItsPassword) {
 }
 
 }  // namespace
+
+TEST_F(PlayerFrameTest, AMissingCoverOrBackPageIsReportedWithItsPathEachTimeItIsAskedFor) {
+    CZELDoc document;
+    player::CMainFrame frame(PlayerKind::Zelcab, document,
+                             player::PlayerPackage{AlbumProgram(PlayableAlbum("[attrib]\r\n"))});
+    ASSERT_TRUE(frame.OnCreate());
+    const std::string cover = frame.ExtractFolder() + "exe_cvpg.x9k";
+    const std::string back = frame.ExtractFolder() + "exe_bkpg.x9k";
+    boxes.clear();
+    EXPECT_EQ(frame.GetCoverPageFile(0), "");
+    EXPECT_EQ(frame.GetCoverPageFile(0), "");
+    EXPECT_EQ(frame.GetCoverPageFile(1), "");
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Mnemora|" + cover, "Mnemora|" + cover, "Mnemora|" + back}));
+
+    boxes.clear();
+    ASSERT_TRUE(testenv::WriteFile(cover, "cover page"));
+    EXPECT_EQ(frame.GetCoverPageFile(0), cover);
+    EXPECT_TRUE(boxes.empty());
+}

@@ -6,6 +6,7 @@
 
 #include "core/formats/PageList.h"
 #include "core/formats/ScreenSaverSettings.h"
+#include "core/files/TempFolder.h"
 #include "create/OutputDestination.h"
 #include "create/ScreenSaverBuild.h"
 #include "players/ExtractionFolder.h"
@@ -13,6 +14,7 @@
 #include "players/SaverTransition.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/TiffFixtures.h"
+#include "tests/players/AlbumFixture.h"
 
 namespace fs = std::filesystem;
 using testenv::MakeTempFolder;
@@ -119,4 +121,20 @@ TEST(ScreenSaver, FramesFitOrCentreWithoutStretching) {
     const QImage centred = player::SaverFrame(small, QSize(100, 100), false);
     EXPECT_EQ(centred.pixelColor(50, 50), QColor(Qt::white));
     EXPECT_EQ(centred.pixelColor(40, 40), QColor(Qt::black)) << "not enlarged";
+}
+
+TEST(ScreenSaver, AnArchiveEntryNamedLikeTheArchiveItselfIsRefused) {
+    // Unpacked, such an entry would overwrite the archive while it is being read.
+    const std::string work = MakeTempFolder("named-like-archive");
+    ASSERT_TRUE(playertest::WriteAlbumArchive(work + "/$$$tmp", {{"userdata.dat", "a.jpg\r\n"},
+                                                                 {"a.jpg", playertest::Jpeg(40, 30)},
+                                                                 {"$$$tmp", "not the archive"}}));
+    const std::string saver = playertest::CraftPackage(
+        work + "/My Saver.scr", {{"$$$tmp", testenv::ReadFile(work + "/$$$tmp")}});
+    player::SaverAlbum album;
+    EXPECT_FALSE(player::UnpackSaverAlbum(saver, album));
+    std::string temp;
+    ASSERT_TRUE(GetTempFolder(temp));
+    for (const auto& item : fs::directory_iterator(temp))
+        EXPECT_NE(item.path().filename().string().rfind("zeltmp0", 0), 0u) << "no folder is left behind";
 }

@@ -1,4 +1,5 @@
-// The helper program's side of GrabVideoFrame: libffmpegthumbnailer decodes the frame.
+// The helper program's side of GrabVideoFrame: libffmpegthumbnailer decodes the frame. Only this
+// helper links the video libraries; the programs that run it start without them.
 
 #include "platform/VideoFrame.h"
 

@@ -1,0 +1,140 @@
+// Start to first window: ZELapp against the smallest Qt Widgets program with a window
+// ("minimal-qt-window"), both started the same way (a new process from the same environment, on
+// the same display or the offscreen platform) and both timed from the start of the process to
+// the moment their first window is exposed (MNEMORA_FIRST_WINDOW_FD). The runs alternate, ours
+// then the reference's, and the medians are compared ("vs_minimal", goal <= 2).
+//
+// ZELapp runs as a user who has started it before: a fresh home with its Folder-Album already
+// chosen, so that the first window is the main window and not the first start's question.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/BenchMain.h"
+#include "bench/Reference.h"
+#include "bench/ScratchFolder.h"
+#include "core/account/AccountRecord.h"
+#include "platform/FirstWindowSignal.h"
+#include "platform/Paths.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kChildFd = 100;  // where the started program finds its end of the pipe
+constexpr int kTimeLimitMs = 60000;
+
+std::string BuildBin() {
+    return (fs::path(platform::ProgramFolder()).parent_path().parent_path() / "bin").string() + "/";
+}
+
+std::string MinimalWindowProgram() { return platform::ProgramFolder() + "minimal-qt-window"; }
+
+// Starts the program, waits for its first window and ends it again; the seconds from the start
+// to the window, or a negative number when no window came.
+double SecondsToFirstWindow(const std::string& program) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kChildFd);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string arg0 = program;
+    char* argv[] = {arg0.data(), nullptr};
+    pid_t pid = -1;
+    const auto start = std::chrono::steady_clock::now();
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    double seconds = -1;
+    if (started) {
+        pollfd waitFor{fds[0], POLLIN, 0};
+        char byte = 0;
+        if (poll(&waitFor, 1, kTimeLimitMs) == 1 && read(fds[0], &byte, 1) == 1)
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        kill(pid, SIGTERM);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    close(fds[0]);
+    return seconds;
+}
+
+// A home of its own for the whole run, where ZELapp has been set up: the Folder-Album is chosen.
+// The path stays short, as the account record's root field wants.
+bool PrepareUser() {
+    static const bool prepared = [] {
+        char base[] = "/tmp/mnsuXXXXXX";
+        if (!mkdtemp(base))
+            return false;
+        const std::string home = base;
+        for (const char* folder : {"", "/.config", "/.local/share", "/.cache", "/tmp", "/run"})
+            fs::create_directories(home + folder);
+        fs::permissions(home + "/run", fs::perms::owner_all);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+        setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+        setenv("MNEMORA_REGISTRY", (home + "/registry.db").c_str(), 1);
+        std::atexit([] {
+            std::error_code ignored;
+            fs::remove_all(std::getenv("HOME"), ignored);
+        });
+        const std::string root = home + "/Folder-Album";
+        fs::create_directories(root);
+        AccountRecord account;
+        account.LoadOptionBlock();
+        account.m_OptionBlock.root = root;
+        return account.SaveOptionBlock();
+    }();
+    return prepared;
+}
+
+void BM_ZelappFirstWindow(benchmark::State& state) {
+    // Both sides on the same display; without one, both on the offscreen platform.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (!PrepareUser()) {
+        state.SkipWithError("the user's Folder-Album could not be set up");
+        return;
+    }
+    const std::string zelapp = BuildBin() + "zelapp";
+    std::vector<double> ours, theirs;
+    for (auto _ : state) {
+        // Interleaved: one start of ours, one of the reference, under the same load.
+        const double our = SecondsToFirstWindow(zelapp);
+        const double their = SecondsToFirstWindow(MinimalWindowProgram());
+        if (our < 0 || their < 0) {
+            state.SkipWithError("a program showed no window");
+            return;
+        }
+        ours.push_back(our);
+        theirs.push_back(their);
+        state.SetIterationTime(our);
+    }
+    state.counters["ours_ms"] = bench::Median(ours) * 1000;
+    state.counters["minimal_ms"] = bench::Median(theirs) * 1000;
+    state.counters["vs_minimal"] = bench::Median(ours) / bench::Median(theirs);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ZelappFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+
+int main(int argc, char** argv) { return bench::Main(argc, argv); }
