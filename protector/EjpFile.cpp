@@ -93,6 +93,14 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
+// Hands over a target whose bytes are all written, with the source's times.
+int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
+             PendingTarget& pending) {
+    in.CopyTimesTo(target->Descriptor());
+    pending = std::move(target);
+    return kEjpDone;
+}
+
 // Writes the target whole under its hidden name into `pending`; `durable` makes its commit
 // flush it first.
 int Encrypt(const std::string& source, const std::string& target, const Rc4Key& key,
@@ -125,9 +133,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    in.CopyTimesTo(out.Descriptor());
-    pending = std::move(made);
-    return kEjpDone;
+    return Complete(in, std::move(made), pending);
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
@@ -158,9 +164,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    in.CopyTimesTo(out.Descriptor());
-    pending = std::move(made);
-    return kEjpDone;
+    return Complete(in, std::move(made), pending);
 }
 
 }  // namespace
