@@ -96,7 +96,7 @@ void SetRatios(benchmark::State& state, const std::vector<double>& laps, const s
     if (laps.empty() || plain.size() != laps.size() || durable.size() != laps.size())
         return;
     state.counters["vs_cp"] = bench::Median(laps) / bench::Median(plain);
-    state.counters["vs_cp_sync"] = bench::Median(laps) / bench::Median(durable);
+    bench::SetComparison(state, "vs_cp_sync", laps, durable);
 }
 
 void BM_ProtectorLogout1GiB(benchmark::State& state) {
