@@ -18,6 +18,10 @@ constexpr uint64_t kMostBytes = uint64_t{256} << 20;
 }  // namespace
 
 bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
+    // One file alone (a single photo opened or locked) is flushed by itself: the whole file
+    // system may hold far more that is not ours to wait for.
+    if (descriptors.size() == 1)
+        return ::fdatasync(descriptors.front()) == 0;
     std::vector<dev_t> flushed;
     for (const int fd : descriptors) {
         struct stat info {};
