@@ -81,17 +81,25 @@ void BM_BackupZip200(benchmark::State& state) {
     BackupZipJob job;
     job.source = album.folder;
     job.zipPath = album.base + "/Holiday.zip";
-    std::vector<double> laps;
+    std::vector<double> laps, theirs;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(job.zipPath);
         state.ResumeTiming();
-        bench::Lap lap(laps);
-        if (!BackupZipThread(job).written)
-            state.SkipWithError("backup not written");
+        {
+            bench::Lap lap(laps);
+            if (!BackupZipThread(job).written)
+                state.SkipWithError("backup not written");
+        }
+        // zip -9 -r run by run with ours, so both meet the same load.
+        state.PauseTiming();
+        const std::vector<double> one = bench::TimeRuns(1, RunInfoZip);
+        state.ResumeTiming();
+        if (!one.empty())
+            theirs.push_back(one.front());
     }
     fs::remove(job.zipPath);
-    bench::CompareMedians(state, "vs_zip", laps, RunInfoZip);
+    bench::SetComparison(state, "vs_zip", laps, theirs);
 }
 
 // A program started with its standard input and output set (-1 keeps ours); -1 when it did not
@@ -228,7 +236,7 @@ void BM_VideoDisc20(benchmark::State& state) {
         return;
     }
     const std::atomic<bool> cancel{false};
-    std::vector<double> laps;
+    std::vector<double> laps, theirs;
     for (auto _ : state) {
         state.PauseTiming();
         params.runFolder = work + "/run";
@@ -250,9 +258,13 @@ void BM_VideoDisc20(benchmark::State& state) {
                                  ")").c_str());
             break;
         }
+        // The pipeline run by run with ours, so both meet the same load.
+        const std::vector<double> one = bench::TimeRuns(1, [&hand] { return RunHandPipeline(hand); });
+        if (!one.empty())
+            theirs.push_back(one.front());
         state.ResumeTiming();
     }
-    bench::CompareMedians(state, "vs_pipeline", laps, [&hand] { return RunHandPipeline(hand); });
+    bench::SetComparison(state, "vs_pipeline", laps, theirs);
 }
 
 }  // namespace

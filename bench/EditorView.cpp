@@ -2,14 +2,16 @@
 // the fitted zoom, a paint after each zoom step from 1/16 to 16 (with the bytes the screen
 // copies hold), a scroll step at 1:1, one pointer move of a floating selection drag, lifting
 // and merging shaped selections against the same rectangle, an undo push, and the open
-// dialog's preview of the photo against "djpeg -scale 1/8" of the same file ("vs_djpeg": our
-// median over djpeg's, run as often in the same repetition; goal at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
+// dialog's preview of the photo against the JPEG library's own decode at 1/8 of the same file,
+// which is what "djpeg -scale 1/8" does without its process start ("vs_library": our median
+// over the library's, run by run in the same repetition; goal at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
 // beside the view as "RasterDrawFit".
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
 
+#include "bench/BenchJpeg.h"
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
@@ -61,9 +63,17 @@ struct Editor {
     }
 };
 
-Editor& TheEditor() {
-    static Editor editor;
+// Made on first use and gone before the application object: the view is a widget, which must
+// not outlive QApplication.
+std::unique_ptr<Editor>& EditorHolder() {
+    static std::unique_ptr<Editor> editor;
     return editor;
+}
+
+Editor& TheEditor() {
+    if (!EditorHolder())
+        EditorHolder() = std::make_unique<Editor>();
+    return *EditorHolder();
 }
 
 void BM_FitRepaint(benchmark::State& state) {
@@ -194,20 +204,23 @@ std::string PhotoPath() {
 
 void BM_OpenDialogPreview(benchmark::State& state) {
     const std::string path = PhotoPath();
-    std::vector<double> laps;
-    for (auto _ : state) {
-        bench::Lap lap(laps);
-        const QImage preview = DecodePreview(path, QSize(178, 190));
-        benchmark::DoNotOptimize(preview.constBits());
-    }
-    bench::CompareMedians(state, "vs_djpeg", laps, [&] {
-        return bench::RunTool({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", path});
-    });
+    // djpeg -scale 1/8 inside this process: the library's own reduced decode of the same file.
+    bench::CompareInterleaved(
+        state, "vs_library",
+        [&] {
+            const QImage preview = DecodePreview(path, QSize(178, 190));
+            benchmark::DoNotOptimize(preview.constBits());
+        },
+        [&] { return DecodeScaledJpeg(path, 8); }, "the library could not decode the photo");
 }
-BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::MainOffscreen(argc, argv);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const int status = bench::Main(argc, argv);
+    EditorHolder().reset();
+    return status;
 }

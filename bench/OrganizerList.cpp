@@ -1,6 +1,7 @@
-// The organizer's file list on a big album: filling the list against `ls -l` on the folder,
-// the first screen of thumbnails, every thumbnail of the folder against `djpeg -scale 1/8` run
-// over the same files on all cores, the longest wait between two turns of the GUI thread's
+// The organizer's file list on a big album: filling the list against what `ls -l` does on the
+// folder, inside this process as the list is (run by run, "vs_ls"),
+// the first screen of thumbnails, every thumbnail of the folder against the JPEG library's
+// decode at 1/8 (what `djpeg -scale 1/8` does) of the same files on all cores, run by run, the longest wait between two turns of the GUI thread's
 // event loop while the pictures are made, and the resident memory of 5,000 photos in thumbnail
 // mode. The photos are made once, before any timing, and removed at the end.
 
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchJpeg.h"
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
@@ -19,7 +21,18 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <dirent.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,25 +109,71 @@ void WaitUntil(const std::function<bool()>& done) {
 }
 
 
+// `ls -l FOLDER` without the process: the folder listed, each entry looked at (lstat), the
+// names sorted as ls sorts them, and one line per entry written with its mode, links, owner,
+// group, size, time and name. Answers the number of lines.
+size_t ListLong(const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(listing))
+        if (entry->d_name[0] != '.')
+            names.emplace_back(entry->d_name);
+    closedir(listing);
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return strcoll(a.c_str(), b.c_str()) < 0; });
+    std::string text;
+    for (const std::string& name : names) {
+        struct stat info {};
+        if (lstat((folder + "/" + name).c_str(), &info) != 0)
+            continue;
+        char mode[11] = "----------";
+        const char* const letters = "rwxrwxrwx";
+        for (int bit = 0; bit < 9; ++bit)
+            if (info.st_mode & (0400 >> bit))
+                mode[bit + 1] = letters[bit];
+        if (S_ISDIR(info.st_mode))
+            mode[0] = 'd';
+        // ls asks the user and group databases once per id; so does this.
+        static std::map<uid_t, std::string> users;
+        static std::map<gid_t, std::string> groups;
+        if (!users.count(info.st_uid)) {
+            const passwd* user = getpwuid(info.st_uid);
+            users[info.st_uid] = user ? user->pw_name : std::to_string(info.st_uid);
+        }
+        if (!groups.count(info.st_gid)) {
+            const group* grp = getgrgid(info.st_gid);
+            groups[info.st_gid] = grp ? grp->gr_name : std::to_string(info.st_gid);
+        }
+        std::tm local {};
+        localtime_r(&info.st_mtime, &local);
+        char when[32];
+        std::strftime(when, sizeof when, "%b %e %H:%M", &local);
+        char line[512];
+        std::snprintf(line, sizeof line, "%s %lu %s %s %lld %s %s\n", mode,
+                      static_cast<unsigned long>(info.st_nlink), users[info.st_uid].c_str(),
+                      groups[info.st_gid].c_str(), static_cast<long long>(info.st_size), when,
+                      name.c_str());
+        text += line;
+    }
+    benchmark::DoNotOptimize(text.data());
+    return names.size();
+}
+
+// The list's fill against `ls -l` done inside this process, run by run ("vs_ls").
 void BM_ListFill(benchmark::State& state) {
     CFileList list(nullptr);
     list.resize(800, 600);
-    for (auto _ : state) {
-        list.FillFolder(g_album, 0);
-        benchmark::DoNotOptimize(list.RowCount());
-    }
+    bench::CompareInterleaved(
+        state, "vs_ls",
+        [&] {
+            list.FillFolder(g_album, 0);
+            benchmark::DoNotOptimize(list.RowCount());
+        },
+        [] { return ListLong(g_album) >= kFolderPhotos; }, "the folder could not be listed");
 }
-BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_LsLong(benchmark::State& state) {
-    for (auto _ : state) {
-        if (!bench::RunTool({"ls", "-l", g_album})) {
-            state.SkipWithError("ls -l failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_LsLong)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ListFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_FirstScreenThumbnails(benchmark::State& state) {
     for (auto _ : state) {
@@ -132,11 +191,34 @@ void BM_FirstScreenThumbnails(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What `djpeg -scale 1/8` over every photo of the folder on all cores does without its process
+// starts: the library's reduced decode of each file, one thread per core taking the next file.
+bool DecodeFolderScaledOnAllCores(const std::string& folder) {
+    std::vector<std::string> photos;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg")
+            photos.push_back(entry.path().string());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+        threads.emplace_back([&] {
+            for (size_t n; (n = next++) < photos.size();)
+                if (!DecodeScaledJpeg(photos[n], 8))
+                    failed = true;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    return !failed && !photos.empty();
+}
+
 void BM_AllThumbnails(benchmark::State& state) {
     int64_t longestStallMs = 0;
     double longestStallCpuMs = 0;
     Switches longestStallSwitches;
+    std::vector<double> laps, theirs;
     for (auto _ : state) {
+        auto lap = std::make_unique<bench::Lap>(laps);
         CFileList list(nullptr);
         list.resize(800, 600);
         // A timer that fires on every turn of the event loop measures how long the GUI
@@ -164,27 +246,21 @@ void BM_AllThumbnails(benchmark::State& state) {
         list.ChangeViewMode(2);
         list.FillFolder(g_album, 0);
         WaitUntil([&] { return list.AllRowsMade(); });
+        turn.stop();
+        lap.reset();
+        state.PauseTiming();
+        const std::vector<double> one = bench::TimeRuns(1, [] { return DecodeFolderScaledOnAllCores(g_album); });
+        state.ResumeTiming();
+        if (!one.empty())
+            theirs.push_back(one.front());
     }
+    bench::SetComparison(state, "vs_library", laps, theirs);
     state.counters["longest_gui_stall_ms"] = static_cast<double>(longestStallMs);
     state.counters["longest_gui_stall_cpu_ms"] = longestStallCpuMs;
     state.counters["longest_gui_stall_waits"] = static_cast<double>(longestStallSwitches.waited);
     state.counters["longest_gui_stall_preemptions"] = static_cast<double>(longestStallSwitches.preempted);
 }
-BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-void BM_DjpegScaledAllCores(benchmark::State& state) {
-    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
-    // The photos only: the list keeps its own settings file in the folder.
-    const std::string command = "printf '%s\\0' *.jpg | xargs -0 -P " + cores +
-                                " -n 1 djpeg -scale 1/8 -outfile /dev/null";
-    for (auto _ : state) {
-        if (!bench::RunTool({"sh", "-c", command}, g_album)) {
-            state.SkipWithError("djpeg over the folder failed");
-            break;
-        }
-    }
-}
-BENCHMARK(BM_DjpegScaledAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_AllThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 long ResidentKiB() {
     std::ifstream status("/proc/self/status");

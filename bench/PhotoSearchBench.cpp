@@ -1,10 +1,12 @@
 // The photo search over a Folder-Album of 10,000 photos in 100 albums, as the frame runs it once
 // the criteria are in: the candidates collected, then tested on the worker behind the
 // "Processing!" window until the window closes.
-//  - by name, against `find -iname` over the same tree ("vs_find", goal <= 1.5);
+//  - by name, against what `find -iname` does over the same tree, inside this process: the
+//    folders listed and each name matched without regard to case ("vs_find", goal <= 1.2);
 //  - by description, against reading every photo's description trailer with `tail -c` over the
 //    same tree's files ("vs_tail", goal <= 2).
-// The tree is made before any timing and removed at the end.
+// Each run of ours is followed by one of the reference. The tree is made before any timing and
+// removed at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,10 @@
 #include "organizer/PhotoSearch.h"
 #include "organizer/SearchJob.h"
 
+#include <dirent.h>
+#include <fnmatch.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -71,35 +77,52 @@ size_t Search(zel::SearchJob& job) {
     return job.results.size();
 }
 
+// `find ROOT -iname PATTERN` without the process: every folder listed (no link followed, the
+// entry's type from the listing as find takes it), every name matched ignoring case.
+size_t FindByName(const std::string& folder, const char* pattern) {
+    DIR* listing = opendir(folder.c_str());
+    if (!listing)
+        return 0;
+    size_t found = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+            continue;
+        if (fnmatch(pattern, name, FNM_CASEFOLD) == 0)
+            ++found;
+        if (entry->d_type == DT_DIR)
+            found += FindByName(folder + "/" + name, pattern);
+    }
+    closedir(listing);
+    return found;
+}
+
 void RunSearch(benchmark::State& state, zel::SearchJob& job, size_t expected, const char* counter,
-               const std::string& referenceCommand) {
+               const std::function<bool()>& reference) {
     TheTree();
-    std::vector<double> laps;
-    size_t hits = 0;
-    for (auto _ : state) {
-        bench::Lap lap(laps);
-        hits = Search(job);
-    }
-    if (hits != expected) {
+    size_t hits = expected;
+    bench::CompareInterleaved(
+        state, counter, [&] { hits = Search(job); }, reference, "the reference did not run");
+    if (hits != expected)
         state.SkipWithError("the search found the wrong photos");
-        return;
-    }
-    bench::CompareMedians(state, counter, laps,
-                          [&] { return bench::RunTool({"sh", "-c", referenceCommand}, TheTree()); });
 }
 
 void BM_SearchByName10000(benchmark::State& state) {
     zel::SearchJob job;
     job.fileName = "beach";
-    RunSearch(state, job, kAlbums * kPhotosPerAlbum / kNameHitEvery, "vs_find", "find . -iname '*beach*'");
+    const size_t expected = kAlbums * kPhotosPerAlbum / kNameHitEvery;
+    RunSearch(state, job, expected, "vs_find",
+              [&] { return FindByName(TheTree(), "*beach*") == expected; });
 }
 BENCHMARK(BM_SearchByName10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SearchByDescription10000(benchmark::State& state) {
     zel::SearchJob job;
     job.description = "sunset";
+    const std::string command =
+        "find . -type f -print0 | xargs -0 tail -q -c " + std::to_string(kDescriptionTrailerSize);
     RunSearch(state, job, kAlbums * kPhotosPerAlbum / kDescriptionHitEvery, "vs_tail",
-              "find . -type f -print0 | xargs -0 tail -q -c " + std::to_string(kDescriptionTrailerSize));
+              [&] { return bench::RunTool({"sh", "-c", command}, TheTree()); });
 }
 BENCHMARK(BM_SearchByDescription10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -39,6 +39,7 @@
 #include "players/PlayerFrame.h"
 
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <vector>
 
@@ -111,33 +112,51 @@ bool BuildAlbumProgram(const Album& album, const std::string& output, const std:
 
 std::string ProgramPath() { return TheAlbum().base + "/Photo_Album.exe"; }
 
+// The album program's work done by hand with the usual tools: each photo shrunk to the page's
+// 728 x 546 on every core (ImageMagick one thread per photo, decoding at twice the page size as
+// the album's own reduced decode does), the pages zipped at -9, the player copied.
+bool MakeAlbumByHand(const Album& album) {
+    const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const std::string script =
+        "mkdir -p pages && printf '%s\\0' Holiday/* | MAGICK_THREAD_LIMIT=1 xargs -0 -P " + cores +
+        " -I{} sh -c 'convert -define jpeg:size=1456x1092 \"$1\" -resize 728x546 -quality 90 "
+        "\"pages/${1##*/}\"' _ {} && zip -9 -r -q by-hand.zip pages && cp \"$0\" zelcab.copy";
+    const bool done = bench::RunTool({"sh", "-c", script, album.program + "zelcab"}, album.base);
+    std::error_code ignored;
+    fs::remove_all(album.base + "/pages", ignored);
+    fs::remove(album.base + "/by-hand.zip", ignored);
+    fs::remove(album.base + "/zelcab.copy", ignored);
+    return done;
+}
+
 void BM_AlbumProgram200(benchmark::State& state) {
     const Album& album = TheAlbum();
     platform::OverrideProgramFolder(album.program);
     const std::string run = album.base + "/run";
-    std::vector<double> laps;
+    std::vector<double> laps, byHand;
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove(ProgramPath());
         fs::remove_all(run);
         fs::create_directories(run);
         state.ResumeTiming();
-        bench::Lap lap(laps);
-        if (!BuildAlbumProgram(album, ProgramPath(), run))
-            state.SkipWithError("the album program was not built");
+        {
+            bench::Lap lap(laps);
+            if (!BuildAlbumProgram(album, ProgramPath(), run))
+                state.SkipWithError("the album program was not built");
+        }
+        state.PauseTiming();
+        const std::vector<double> one = bench::TimeRuns(1, [&album] { return MakeAlbumByHand(album); });
+        state.ResumeTiming();
+        if (one.empty()) {
+            state.SkipWithError("the album could not be made by hand (convert, zip, cp)");
+            break;
+        }
+        byHand.push_back(one.front());
     }
     fs::remove_all(run);
     state.counters["program_MB"] = static_cast<double>(fs::file_size(ProgramPath())) / 1e6;
-    bench::CompareMedians(state, "vs_zip_cp", laps, [&album] {
-        const std::string archive = album.base + "/infozip.zip";
-        const std::string copy = album.base + "/zelcab.copy";
-        fs::remove(archive);
-        const bool done = bench::RunTool({"zip", "-9", "-r", "-q", archive, "Holiday"}, album.base) &&
-                          bench::RunTool({"cp", album.program + "zelcab", copy});
-        fs::remove(archive);
-        fs::remove(copy);
-        return done;
-    });
+    bench::SetComparison(state, "vs_by_hand", laps, byHand);
 }
 
 // The album program's archive as its own file, for unzip.

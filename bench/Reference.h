@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -74,14 +75,56 @@ private:
     std::chrono::steady_clock::time_point start_;
 };
 
+// The system's load over the last minute, printed beside each figure: on a busy machine a
+// ratio says less.
+inline double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Our median over the reference's as `counter`, with both medians in milliseconds ("ours_ms",
+// "reference_ms") and the load; nothing when either side has no run.
+inline void SetComparison(benchmark::State& state, const char* counter, const std::vector<double>& ours,
+                          const std::vector<double>& theirs) {
+    if (ours.empty() || theirs.empty())
+        return;
+    state.counters[counter] = Median(ours) / Median(theirs);
+    state.counters["ours_ms"] = Median(ours) * 1e3;
+    state.counters["reference_ms"] = Median(theirs) * 1e3;
+    state.counters["load"] = LoadAverage();
+}
+
+// Our side and the reference run by run, one after the other, so a change in the machine's
+// load falls on both: `ours` is timed as the benchmark's iteration, the reference between two
+// iterations with the timer paused. Sets the comparison as SetComparison does; the reference
+// failing to run skips the benchmark with that message.
+template <class Ours>
+void CompareInterleaved(benchmark::State& state, const char* counter, Ours&& ours,
+                        const std::function<bool()>& reference, const char* referenceFailed) {
+    std::vector<double> laps, theirs;
+    for (auto _ : state) {
+        {
+            Lap lap(laps);
+            ours();
+        }
+        state.PauseTiming();
+        const std::vector<double> one = TimeRuns(1, reference);
+        state.ResumeTiming();
+        if (one.empty()) {
+            state.SkipWithError(referenceFailed);
+            return;
+        }
+        theirs.push_back(one.front());
+    }
+    SetComparison(state, counter, laps, theirs);
+}
+
 // Sets the counter to our median over the reference's median, the reference run as often as
 // ours ran in this repetition (at most 50 times); no counter when the reference fails to run.
 inline void CompareMedians(benchmark::State& state, const char* counter, const std::vector<double>& ours,
                            const std::function<bool()>& reference) {
     const int runs = static_cast<int>(std::min<size_t>(ours.size(), 50));
-    const std::vector<double> theirs = TimeRuns(runs, reference);
-    if (!theirs.empty() && !ours.empty())
-        state.counters[counter] = Median(ours) / Median(theirs);
+    SetComparison(state, counter, ours, TimeRuns(runs, reference));
 }
 
 }  // namespace bench

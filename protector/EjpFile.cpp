@@ -29,7 +29,13 @@ size_t BlockSizeFor(off_t fileSize) {
 class SourceFile {
 public:
     explicit SourceFile(const std::string& path)
-        : m_fd(platform::OpenRegularFile(path)) {}
+        : m_fd(platform::OpenRegularFile(path)) {
+        // Looking at a file (is it an .ejp file?) and reading it to write its other form are no
+        // use of the photo: its access time, which the other form takes over, stays the
+        // user's. Only the owner may ask this; anyone else's reads count as the system likes.
+        if (m_fd >= 0)
+            ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NOATIME);
+    }
     ~SourceFile() {
         if (m_fd >= 0) ::close(m_fd);
     }
@@ -51,17 +57,25 @@ public:
         return static_cast<ssize_t>(total);
     }
 
-    // Size and permission bits at the time of the call; false for anything but a regular file.
-    bool Stat(off_t& size, unsigned& mode) const {
+    // Size, permission bits and times at the time of the call; false for anything but a
+    // regular file. Taken before the first read, so the access time is the one the user had.
+    bool Stat(off_t& size, unsigned& mode) {
         struct stat st;
         if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
         size = st.st_size;
         mode = st.st_mode & 0777;
+        m_times[0] = st.st_atim;
+        m_times[1] = st.st_mtim;
         return true;
     }
 
+    // Gives the file written from this one the access and modification times Stat found. A
+    // file system that keeps no such times leaves the target's own: the bytes are what count.
+    void CopyTimesTo(int targetFd) const { ::futimens(targetFd, m_times); }
+
 private:
     int m_fd;
+    struct timespec m_times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
 };
 
 // Enciphers the rest of the source into the target, starting with `pending` bytes already read.
@@ -79,19 +93,22 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
-}  // namespace
-
-Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
-    const FileKeyBuffer text = BuildFileKey(userName, password);
-    // The key is the text up to its NUL, zeros after it.
-    Rc4Key key{};
-    const auto end = std::find(text.begin(), text.begin() + key.size(), 0);
-    std::copy(text.begin(), end, key.begin());
-    return key;
+// Hands over a target whose bytes are all written, with the source's times. A target that
+// waits for its batch's flush is sent on its way to the disk now, while the walk enciphers the
+// next files, so the flush finds less left to write.
+int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target, bool durable,
+             PendingTarget& pending) {
+    in.CopyTimesTo(target->Descriptor());
+    if (!durable)
+        ::sync_file_range(target->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    pending = std::move(target);
+    return kEjpDone;
 }
 
-int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
-                          const EjpHeader& header) {
+// Writes the target whole under its hidden name into `pending`; `durable` makes its commit
+// flush it first.
+int Encrypt(const std::string& source, const std::string& target, const Rc4Key& key,
+            const EjpHeader& header, bool durable, PendingTarget& pending) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -104,7 +121,9 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
         std::equal(header.magic.begin(), header.magic.end(), block.begin()))
         return kEjpMagicMismatch;
 
-    platform::ReplacementFile out(target, {.mode = static_cast<int>(mode & 07777)});
+    auto made = std::make_unique<platform::ReplacementFile>(
+        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+    platform::ReplacementFile& out = *made;
     if (!out.Create()) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
@@ -118,11 +137,11 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return out.Commit() ? kEjpDone : kEjpCannotWrite;
+    return Complete(in, std::move(made), durable, pending);
 }
 
-int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
-                          const EjpHeader& expected, bool check) {
+int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
+            const EjpHeader& expected, bool check, bool durable, PendingTarget& pending) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -138,7 +157,9 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     if (check && header.version != expected.version) return kEjpVersionMismatch;
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
-    platform::ReplacementFile out(target, {.mode = static_cast<int>(mode & 07777)});
+    auto made = std::make_unique<platform::ReplacementFile>(
+        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+    platform::ReplacementFile& out = *made;
     if (!out.Create()) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
@@ -147,7 +168,44 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return out.Commit() ? kEjpDone : kEjpCannotWrite;
+    return Complete(in, std::move(made), durable, pending);
+}
+
+}  // namespace
+
+Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
+    const FileKeyBuffer text = BuildFileKey(userName, password);
+    // The key is the text up to its NUL, zeros after it.
+    Rc4Key key{};
+    const auto end = std::find(text.begin(), text.begin() + key.size(), 0);
+    std::copy(text.begin(), end, key.begin());
+    return key;
+}
+
+int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
+                         const EjpHeader& header, PendingTarget& pending) {
+    return Encrypt(source, target, key, header, false, pending);
+}
+
+int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
+                         const EjpHeader& expected, bool check, PendingTarget& pending) {
+    return Decrypt(source, target, key, expected, check, false, pending);
+}
+
+int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& header) {
+    PendingTarget pending;
+    const int result = Encrypt(source, target, key, header, true, pending);
+    if (result != kEjpDone) return result;
+    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
+}
+
+int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
+                          const EjpHeader& expected, bool check) {
+    PendingTarget pending;
+    const int result = Decrypt(source, target, key, expected, check, true, pending);
+    if (result != kEjpDone) return result;
+    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
 }
 
 bool IsProtectedFile(const std::string& path) {

@@ -1,12 +1,15 @@
 #pragma once
 // Enciphering one file into an .ejp file (header, then the file's bytes as one RC4 stream under
 // the file key) and back. Both write the target beside its name and rename it into place only
-// when complete, and leave the source as it was whatever happens.
+// when complete, and leave the source as it was whatever happens. The target takes the source's
+// access and modification times, so a photo keeps its dates through its enciphered form.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/account/Rc4.h"
+#include "platform/ReplacementFile.h"
 #include "protector/EjpHeader.h"
 
 // Result codes of the file routines.
@@ -33,6 +36,18 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
 // unless these hold.
 int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& expected, bool check);
+
+// A target written whole under a hidden name beside its own, neither flushed to the disk nor
+// renamed yet: a walk flushes many at once before it commits them (ReplacementFile::Commit)
+// and removes their sources. Dropping it removes the hidden file.
+using PendingTarget = std::unique_ptr<platform::ReplacementFile>;
+
+// EncryptFileWithHeader and DecryptFileWithHeader up to the commit: on kEjpDone `pending` holds
+// the complete target, whose commit renames it without flushing again.
+int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
+                         const EjpHeader& header, PendingTarget& pending);
+int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
+                         const EjpHeader& expected, bool check, PendingTarget& pending);
 
 // The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
 bool IsProtectedFile(const std::string& path);

@@ -12,6 +12,20 @@ EjpCipher CipherOf(const AccountRecord& account, std::string_view userName,
     return {MakeFileKey(userName, password), BuildEjpHeader(account, userName, password)};
 }
 
+EjpHeader HeaderOfNow(const EjpCipher& cipher) {
+    EjpHeader header = cipher.header;
+    header.time = static_cast<int32_t>(std::time(nullptr));
+    return header;
+}
+
+// The source is going: it is made writable again for whoever removes it.
+void MakeWritable(const std::string& source) {
+    std::error_code ec;
+    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+}
+
 }  // namespace
 
 EjpCipher LoggedInCipher(const AccountRecord& account) {
@@ -19,18 +33,26 @@ EjpCipher LoggedInCipher(const AccountRecord& account) {
 }
 
 int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
-    EjpHeader header = cipher.header;
-    header.time = static_cast<int32_t>(std::time(nullptr));
-    return EncryptFileWithHeader(source, target, cipher.key, header);
+    return EncryptFileWithHeader(source, target, cipher.key, HeaderOfNow(cipher));
 }
 
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
     if (DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) != kEjpDone)
         return false;
-    std::error_code ec;
-    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
+    MakeWritable(source);
+    return true;
+}
+
+int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
+                       PendingTarget& pending) {
+    return EncryptFileToPending(source, target, cipher.key, HeaderOfNow(cipher), pending);
+}
+
+bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
+                        const std::string& target, PendingTarget& pending) {
+    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending) != kEjpDone)
+        return false;
+    MakeWritable(source);
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/account/AccountRecord.h"
 #include "core/account/Rc4.h"
+#include "protector/EjpFile.h"
 #include "protector/EjpHeader.h"
 
 // The body key and the header of one user name and password. Made once for a walk over many
@@ -27,6 +28,12 @@ int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::s
 // Deciphers, checking that the file is the cipher's; on success the source is made writable
 // again (the caller removes it) and the answer is true.
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
+
+// The same two up to the commit: the complete target waits in `pending` (see EjpFile.h).
+int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
+                       PendingTarget& pending);
+bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
+                        const std::string& target, PendingTarget& pending);
 
 // The header for the pair as of now, with pwn and the version text read from the registry.
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,

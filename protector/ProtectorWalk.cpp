@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
 #include "platform/CaseFold.h"
+#include "protector/DurableBatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
 #include "protector/ProtectedFile.h"
@@ -45,11 +47,14 @@ bool IsExistingFile(const std::string& path) {
     return KindOf(path, size) == EntryKind::File;
 }
 
-// What a worker left for the walk's thread to report. A job that never ran to its end (it
-// threw) reports a failure to encrypt: its file is still plain.
+// What a worker left for the walk's thread: the failure to report, and the complete new form
+// that waits for its batch's flush before it takes its name and the old form goes. A job that
+// never ran to its end (it threw) reports a failure to encrypt: its file is still plain.
 struct FileOutcome {
     int failure = kEjpCannotRead;
     bool handled = false;
+    PendingTarget pending;
+    uint64_t bytes = 0;
 };
 
 void SendStep(QObject* progressWindow, const std::string& path) {
@@ -83,55 +88,72 @@ void LogEncryptFailure(const std::string& path, int code) {
     AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
 }
 
-// One plain file into its .ejp file, the plain file removed once the .ejp file is on the disk.
-// `failure` receives the code of a failed encryption. Safe on any thread: it touches only the
-// file, its counterpart and the cipher.
-bool ProtectWith(const EjpCipher& cipher, const std::string& path, int& failure) {
-    const std::string encrypted = EncryptedName(path);
+// The batches' flush as set, empty for the file systems' own.
+CDurableBatch::Flusher& FlusherSetting() {
+    static CDurableBatch::Flusher flusher;
+    return flusher;
+}
+
+// One plain file into its .ejp file, which waits in `outcome` for its batch; `outcome.failure`
+// receives the code of a failed encryption; true when the file is enciphered (waiting). An
+// empty file takes its other name at once. Safe on any thread: it touches only the file, its
+// counterpart and the cipher.
+bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& outcome) {
+    outcome.failure = kEjpDone;
     int64_t size = 0;
     KindOf(path, size);
     // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
     // any other rather than taken for an empty one and renamed or removed.
     if (size > 0) {
-        const int code = EncryptWith(cipher, path, encrypted);
-        if (code == kEjpDone) {
-            RemoveFileNormal(path);
-            return true;
-        }
-        failure = code;
-        return false;
+        outcome.failure = EncryptPendingWith(cipher, path, EncryptedName(path), outcome.pending);
+        outcome.bytes = static_cast<uint64_t>(size);
+        return outcome.failure == kEjpDone;
     }
     if (HasEjpExtension(path))
         return true;
-    RenameOrDropEmpty(path, encrypted);
+    RenameOrDropEmpty(path, EncryptedName(path));
     return false;
 }
 
-// One .ejp file back into its plain file; `handled` tells whether the file was the walk's to
-// handle (an .ejp file or an empty placeholder), which the progress window counts. Safe on any
-// thread, like ProtectWith.
+// One .ejp file back into its plain file, which waits in `outcome` for its batch;
+// `outcome.handled` tells whether the file was the walk's to handle (an .ejp file or an empty
+// placeholder), which the progress window counts. True when the file is deciphered (waiting)
+// or the placeholder renamed. Safe on any thread, like ProtectWith.
 bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string& decryptedName,
-                   bool& handled) {
+                   FileOutcome& outcome) {
+    int64_t size = 0;
+    KindOf(path, size);
     if (IsProtectedFile(path)) {
-        handled = true;
+        outcome.handled = true;
         decryptedName = DecryptedName(path);
         // A plain file already beside the .ejp file is newer (its encryption failed at the
         // last logout): it is kept, and the next logout replaces the older .ejp file with it.
         // Nor is a link of that name written through.
-        if (NameIsTaken(decryptedName))
+        if (NameIsTaken(decryptedName) ||
+            !DecryptPendingWith(cipher, path, decryptedName, outcome.pending))
             return false;
-        const bool done = DecryptWith(cipher, path, decryptedName);
-        if (done && IsExistingFile(decryptedName))
-            RemoveFileNormal(path);
-        return done;
+        outcome.bytes = static_cast<uint64_t>(size);
+        return true;
     }
-    int64_t size = 0;
-    KindOf(path, size);
     if (size > 0 || !HasEjpExtension(path))
         return false;
     decryptedName = DecryptedName(path);
     RenameOrDropEmpty(path, decryptedName);
-    handled = true;
+    outcome.handled = true;
+    return true;
+}
+
+// Hands a finished file's new form to the batch, which removes `oldForm` once the new form is
+// on the disk under its name; `failed` runs if that never happens. False when there was none.
+bool QueueForFlush(CDurableBatch& batch, FileOutcome& outcome, const std::string& oldForm,
+                   std::function<void()> failed) {
+    if (!outcome.pending)
+        return false;
+    batch.Add(std::move(outcome.pending), oldForm, outcome.bytes,
+              [failed = std::move(failed)](bool committed) {
+                  if (!committed)
+                      failed();
+              });
     return true;
 }
 
@@ -140,7 +162,7 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
 // The listing is complete before any file changes, so the files the workers make are never
 // listed themselves.
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
-                QObject* progressWindow, COrderedWorkers& workers) {
+                QObject* progressWindow, COrderedWorkers& workers, CDurableBatch& batch) {
     std::vector<std::string> files, subFolders;
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
@@ -163,29 +185,38 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
         if (encrypt) {
             workers.Submit(
                 [&cipher, path, outcome] {
-                    int failure = kEjpDone;
-                    ProtectWith(cipher, path, failure);
-                    outcome->failure = failure;
+                    // Handed over only when the work ran to its end.
+                    FileOutcome finished;
+                    ProtectWith(cipher, path, finished);
+                    *outcome = std::move(finished);
                 },
-                           [progressWindow, path, outcome] {
+                           [progressWindow, path, outcome, &batch] {
                                SendStep(progressWindow, path);
                                if (outcome->failure != kEjpDone)
                                    LogEncryptFailure(path, outcome->failure);
+                               QueueForFlush(batch, *outcome, path, [path] {
+                                   LogEncryptFailure(path, kEjpCannotWrite);
+                               });
                            });
         } else {
             workers.Submit(
                 [&cipher, path, outcome] {
                     std::string decrypted;
-                    UnprotectWith(cipher, path, decrypted, outcome->handled);
+                    UnprotectWith(cipher, path, decrypted, *outcome);
                 },
-                [progressWindow, path, outcome] {
+                [progressWindow, path, outcome, &batch] {
                     if (outcome->handled)
                         SendStep(progressWindow, path);
+                    QueueForFlush(batch, *outcome, path, [] {});
                 });
         }
     }
+    // A folder's files are made durable together before the walk moves on, so an interrupted
+    // walk leaves whole folders done rather than files scattered over the tree.
+    workers.Finish();
+    batch.Flush();
     for (const std::string& path : subFolders)
-        WalkFolder(cipher, path, encrypt, progressWindow, workers);
+        WalkFolder(cipher, path, encrypt, progressWindow, workers, batch);
 }
 
 }  // namespace
@@ -219,6 +250,10 @@ std::string DecryptedName(const std::string& ejpPath) {
 
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
 
+void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher) {
+    FlusherSetting() = std::move(flusher);
+}
+
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow) {
     if (folder.size() < 4) {
@@ -226,25 +261,44 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
         return false;
     }
     const EjpCipher cipher = LoggedInCipher(account);
+    // Declared first so that it outlives the workers, whose last reports fill it.
+    CDurableBatch batch(FlusherSetting());
     COrderedWorkers workers(WalkThreads());
-    WalkFolder(cipher, folder, encrypt, progressWindow, workers);
+    WalkFolder(cipher, folder, encrypt, progressWindow, workers, batch);
     workers.Finish();
+    batch.Flush();
     return true;
 }
 
 bool ProtectFile(const AccountRecord& account, const std::string& path) {
-    int failure = kEjpDone;
-    const bool done = ProtectWith(LoggedInCipher(account), path, failure);
-    if (failure != kEjpDone)
-        LogEncryptFailure(path, failure);
+    FileOutcome outcome;
+    const bool enciphered = ProtectWith(LoggedInCipher(account), path, outcome);
+    if (outcome.failure != kEjpDone)
+        LogEncryptFailure(path, outcome.failure);
+    if (!enciphered || !outcome.pending)
+        return enciphered;
+    bool done = true;
+    CDurableBatch batch(FlusherSetting());
+    QueueForFlush(batch, outcome, path, [&done, path] {
+        done = false;
+        LogEncryptFailure(path, kEjpCannotWrite);
+    });
+    batch.Flush();
     return done;
 }
 
 bool UnprotectFile(const AccountRecord& account, const std::string& path,
                    std::string& decryptedName, QObject* progressWindow) {
-    bool handled = false;
-    const bool done = UnprotectWith(LoggedInCipher(account), path, decryptedName, handled);
-    if (handled)
+    FileOutcome outcome;
+    const bool deciphered = UnprotectWith(LoggedInCipher(account), path, decryptedName, outcome);
+    if (outcome.handled)
         SendStep(progressWindow, path);
+    // An empty placeholder is renamed at once; it has nothing to flush.
+    if (!deciphered || !outcome.pending)
+        return deciphered;
+    bool done = true;
+    CDurableBatch batch(FlusherSetting());
+    QueueForFlush(batch, outcome, path, [&done] { done = false; });
+    batch.Flush();
     return done;
 }

@@ -4,7 +4,9 @@
 // becomes its plain file again. A file is replaced only once its counterpart is complete, so a
 // failure leaves both the source and any older counterpart in place.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class AccountRecord;
 class QObject;
@@ -33,6 +35,11 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
 
 // How many files a walk handles at once; 0 (the default) is one per core this process may use.
 void SetProtectorWalkThreads(int threads);
+
+// What puts a batch of finished files (their open descriptors) on the disk before their old
+// forms go; false when it could not, and then every old form of the batch stays. Empty (the
+// default) flushes their file systems.
+void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is
 // not enciphered: it takes the encrypted name (or goes when that name exists). A failure is

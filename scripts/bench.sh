@@ -3,11 +3,16 @@
 #   bash scripts/bench.sh            every section
 #   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, acting, turn,
 #                                    outputs, startup)
+# Every figure is one row: measure, ours, the reference, the ratio, the goal, the load (one-minute
+# average) when it was taken, and "ok" or what is wrong. A section that fails does not stop the
+# others; the status is non-zero when a section failed or a figure missed its goal or is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 bench=build/bench
+rows=$(mktemp)
+trap 'rm -f "$rows"' EXIT
 
 # Bytes per second of one benchmark, from Google Benchmark's CSV output.
 bench_rate() {  # program benchmark-name
@@ -20,25 +25,6 @@ openssl_rate() {  # openssl speed arguments...
   openssl speed -seconds 3 "$@" 2>/dev/null | awk '$1 ~ /^(md5|RC4)$/ { sub("k", "", $NF); print $NF * 1000 }'
 }
 
-compare() {  # label ours reference
-  awk -v label="$1" -v ours="$2" -v ref="$3" 'BEGIN {
-    ratio = ours / ref
-    printf "%-4s ours %7.1f MB/s  openssl %7.1f MB/s  ratio %.2f  %s\n", label, ours / 1e6,
-           ref / 1e6, ratio, (ratio >= 2 / 3) ? "ok (at least 2/3)" : "TOO SLOW (under 2/3)" }'
-}
-
-section_cipher() {
-  echo "== MD5 and RC4 over 256 MiB in memory, against openssl speed"
-  compare MD5 "$(bench_rate $bench/bench_CipherThroughput BM_Md5)" "$(openssl_rate -evp md5)"
-  compare RC4 "$(bench_rate $bench/bench_CipherThroughput BM_Rc4)" \
-    "$(openssl_rate -provider legacy -provider default -evp rc4)"
-}
-
-section_ejp() {
-  echo "== .ejp files of 1 GiB: encrypt and decrypt"
-  "$bench/bench_EjpFile"
-}
-
 # Google Benchmark's CSV on stdin, as "name<TAB>column=value..." lines for awk: every cell named
 # by its header, counters included.
 csv_rows() {
@@ -46,123 +32,184 @@ csv_rows() {
            /^"/ { gsub(/"/, ""); line = $1; for (i = 2; i <= NF; i++) line = line "\t" col[i] "=" $i; print line }'
 }
 
-# JPEG decode, thumbnails and lossless rotation against libjpeg-turbo's tools and library.
-section_io() {
-  echo "== JPEG on a 4000 x 3000 photo: our median time over the reference's median, same run"
-  "$bench/bench_ImageIO" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    $1 ~ /^BM_(FullDecode|Thumbnail|RotateLossless90)/ {
-      printf "%-34s %8.1f ms", $1, v["real_time"]
-      if (v["vs_library"] != "") printf "  vs library %.2f", v["vs_library"]
-      if (v["vs_djpeg"] != "") printf "  vs djpeg %.2f", v["vs_djpeg"]
-      if (v["vs_jpegtran"] != "") printf "  vs jpegtran %.2f", v["vs_jpegtran"]
-      if ($1 ~ /^BM_Thumbnail/) printf "  %s", v["vs_djpeg"] <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
-      printf "\n"
+# The awk functions every section prints its figures with. row(): a comparison, ours over the
+# reference (`higher` when more is better, as for rates); limit(): a figure against a bound of
+# its own. Both take the load from the benchmark's counter when it has one, else from now. Each
+# printed row is also kept for the table at the end.
+figures='
+function load_now(   line, f) { getline line < "/proc/loadavg"; close("/proc/loadavg"); split(line, f, " "); return f[1] }
+function load_of(counter) { return counter != "" ? sprintf("%.1f", counter) : load_now() }
+function verdict(value, goal, higher) {
+  if (value == "") return "NO FIGURE"
+  return (higher ? value + 0 >= goal : value + 0 <= goal) ? "ok" : "TOO SLOW"
+}
+function emit(measure, ours, reference, ratio, goal, load, state,   line) {
+  line = sprintf("%-40s %12s %12s %7s %9s %6s  %s", measure, ours, reference, ratio, goal, load, state)
+  print line
+  print line >> ROWS
+}
+function row(measure, ours, reference, ratio, goal, load, higher, unit) {
+  emit(measure, ours == "" ? "-" : sprintf("%.1f %s", ours, unit), reference == "" ? "-" : sprintf("%.1f %s", reference, unit),
+       ratio == "" ? "-" : sprintf("%.2f", ratio), (higher ? ">= " : "<= ") goal, load, verdict(ratio, goal, higher))
+}
+function limit(measure, value, goal, unit, load) {
+  emit(measure, value == "" ? "-" : sprintf("%.2f %s", value, unit), "-", "-", "<= " goal " " unit, load, verdict(value, goal, 0))
+}'
+
+# awk over the named benchmark program's CSV rows, with the figure functions; `v[column]` holds
+# the current row's cells.
+judge() {  # program awk-program
+  "$bench/bench_$1" --benchmark_format=csv 2>/dev/null | csv_rows |
+    awk -F'\t' -v ROWS="$rows" "$figures"'
+      { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+      '"$2"
+}
+
+header() {
+  echo "== $1"
+  printf '%-40s %12s %12s %7s %9s %6s  %s\n' measure ours reference ratio goal load ""
+}
+
+section_cipher() {
+  header "MD5 and RC4 over 256 MiB in memory, against openssl speed (rates)"
+  local md5 rc4
+  md5="$(bench_rate $bench/bench_CipherThroughput BM_Md5) $(openssl_rate -evp md5)"
+  rc4="$(bench_rate $bench/bench_CipherThroughput BM_Rc4) $(openssl_rate -provider legacy -provider default -evp rc4)"
+  awk -v ROWS="$rows" -v md5="$md5" -v rc4="$rc4" "$figures"'
+    function rate(label, pair,   p) {
+      split(pair, p, " ")
+      row(label, p[1] / 1e6, p[2] / 1e6, (p[1] != "" && p[2] > 0) ? p[1] / p[2] : "", 2 / 3, load_now(), 1, "MB/s")
     }
-    $1 ~ /^BM_(LibraryDecode|Djpeg|Jpegtran)/ { printf "%-34s %8.1f ms\n", $1, v["real_time"] }'
+    BEGIN { rate("MD5 rate vs openssl", md5); rate("RC4 rate vs openssl", rc4) }'
+}
+
+section_ejp() {
+  echo "== .ejp files of 1 GiB: encrypt and decrypt (no reference; load $(cut -d' ' -f1 /proc/loadavg))"
+  "$bench/bench_EjpFile"
+}
+
+# JPEG decode, thumbnails and lossless rotation against libjpeg-turbo's library and tools.
+section_io() {
+  header "JPEG on a 4000 x 3000 photo: ours against the library's own call (djpeg's work without its process)"
+  judge ImageIO '
+    $1 ~ /^BM_(FullDecode|Thumbnail)/ {
+      ref = v["vs_library"] != "" ? v["real_time"] / v["vs_library"] : ""
+      row($1, v["real_time"], ref, v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
+    }
+    $1 ~ /^BM_RotateLossless90/ {
+      ref = v["vs_jpegtran"] != "" ? v["real_time"] / v["vs_jpegtran"] : ""
+      row($1 " (vs jpegtran)", v["real_time"], ref, v["vs_jpegtran"], 1.2, load_of(v["load"]), 0, "ms")
+    }'
 }
 
 section_editor() {
-  echo "== image editor on a 4000 x 3000 photo: paints (goals: fit 8 ms, any zoom step 50 ms, scroll"
-  echo "   step 8 ms, drag move 16 ms), lifts (shapes at most 1.5x their box), undo push (30 ms),"
-  echo "   open dialog preview (vs_djpeg at most 1.2)"
-  "$bench/bench_EditorView"
+  header "image editor on a 4000 x 3000 photo: paints, lifts (a shape against its box), undo push, open dialog preview"
+  judge EditorView '
+    $1 == "BM_FitRepaint" { limit("fit repaint", v["real_time"], 8, "ms", load_now()) }
+    $1 ~ /^BM_PaintAfterZoomStep/ { limit("paint after zoom step " substr($1, 23), v["real_time"], 50, "ms", load_now()) }
+    $1 == "BM_ScrollStepAtOne" { limit("scroll step at 1:1", v["real_time"], 8, "ms", load_now()) }
+    $1 == "BM_FloatingDragMove" { limit("floating selection drag move", v["real_time"], 16, "ms", load_now()) }
+    $1 ~ /^BM_LiftAndMerge\// { lift[substr($1, 17)] = v["real_time"] }
+    $1 == "BM_UndoPush" { limit("undo push", v["real_time"], 30, "ms", load_now()) }
+    $1 ~ /^BM_OpenDialogPreview/ {
+      row("open dialog preview vs library 1/8", v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
+    }
+    END {
+      split("ellipse free-form", shape, " ")
+      for (k = 1; k <= 2; k++)
+        row("lift and merge, " shape[k] " vs its box", lift[k], lift[0], lift[0] > 0 ? lift[k] / lift[0] : "", 1.5, load_now(), 0, "ms")
+      row("lift and merge, rotated vs its box", lift[3], lift[4], lift[4] > 0 ? lift[3] / lift[4] : "", 1.5, load_now(), 0, "ms")
+    }'
 }
 
 # The organizer's file list on 1,000 photos of 4000 x 3000 (and memory on 5,000).
 section_organizer() {
-  echo "== Organizer file list: 1,000 photos of 4000 x 3000"
-  "$bench/bench_OrganizerList" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { name = $1; sub(/\/.*/, "", name)
-      for (i = 2; i <= NF; i++) { split($i, kv, "="); v[name, kv[1]] = kv[2] } }
-    END {
-      fill = v["BM_ListFill", "real_time"] / v["BM_LsLong", "real_time"]
-      all = v["BM_AllThumbnails", "real_time"] / v["BM_DjpegScaledAllCores", "real_time"]
-      stall = v["BM_AllThumbnails", "longest_gui_stall_ms"]
-      stallCpu = v["BM_AllThumbnails", "longest_gui_stall_cpu_ms"]
-      waits = v["BM_AllThumbnails", "longest_gui_stall_waits"]
-      preempted = v["BM_AllThumbnails", "longest_gui_stall_preemptions"]
-      memory = v["BM_ResidentMemoryFiveThousand", "resident_MiB"]
-      printf "list fill    %8.1f ms   ls -l   %8.1f ms   ratio %.2f  %s\n", v["BM_ListFill", "real_time"], v["BM_LsLong", "real_time"], fill, fill <= 1.5 ? "ok (at most 1.5)" : "TOO SLOW"
-      printf "first screen %8.1f ms\n", v["BM_FirstScreenThumbnails", "real_time"]
-      printf "all pictures %8.1f ms   djpeg   %8.1f ms   ratio %.2f  %s\n", v["BM_AllThumbnails", "real_time"], v["BM_DjpegScaledAllCores", "real_time"], all, all <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW"
-      printf "longest GUI stall %s ms (processor %.1f ms, %d waits, %d preemptions)  %s\n", stall, stallCpu, waits, preempted, stall + 0 <= 50 ? "ok (at most 50)" : "TOO LONG"
-      printf "resident memory, 5,000 photos %s MiB  %s\n", memory, memory + 0 < 400 ? "ok (under 400)" : "TOO MUCH"
-    }'
+  header "Organizer file list: 1,000 photos of 4000 x 3000, against the library calls the tools make"
+  judge OrganizerList '
+    $1 ~ /^BM_ListFill/ { row("list fill vs ls -l in process", v["ours_ms"], v["reference_ms"], v["vs_ls"], 1.5, load_of(v["load"]), 0, "ms") }
+    $1 ~ /^BM_FirstScreenThumbnails/ { printf "(first screen of thumbnails %.1f ms)\n", v["real_time"] }
+    $1 ~ /^BM_AllThumbnails/ {
+      row("all thumbnails vs library 1/8, all cores", v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
+      limit("longest GUI stall", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+      printf "(stall: processor %.1f ms, %d waits, %d preemptions)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"]
+    }
+    $1 ~ /^BM_ResidentMemoryFiveThousand/ { limit("resident memory, 5,000 photos", v["resident_MiB"], 400, "MiB", load_now()) }'
 }
 
 # What the user does to photos in the organizer: importing by drop, searching, and locking and
 # opening the Photo Protector folder, each against the tool that does the same by hand.
 section_acting() {
-  echo "== Organizer at work: our median time over the reference's median, same repetitions"
-  echo "   load: $(uptime)"
+  header "Organizer at work: our median time over the reference's median, run by run"
   local program
   for program in OrganizerTransfer PhotoSearchBench ProtectorLogout; do
-    "$bench/bench_$program" --benchmark_format=csv 2>/dev/null | csv_rows
-  done | awk -F'\t' '
-    { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    function report(name, against, ratio, goal) {
-      printf "%-32s %8.1f ms  vs %-9s %.2f  %s\n", name, v["real_time"], against, ratio,
-             ratio <= goal ? sprintf("ok (at most %.1f)", goal) : "TOO SLOW"
-    }
-    $1 ~ /^BM_DropImport1000/ { report("drop of 1,000 photos", "cp -r", v["vs_cp"], 1.2) }
-    $1 ~ /^BM_SearchByName10000/ { report("search by name, 10,000", "find", v["vs_find"], 1.5) }
-    $1 ~ /^BM_SearchByDescription10000/ { report("search by description, 10,000", "tail -c", v["vs_tail"], 2) }
-    $1 ~ /^BM_Protector/ {
-      what = $1 ~ /Logout/ ? "Photo Protector logout, 1 GiB" : "Photo Protector login, 1 GiB"
-      report(what, "cp -r", v["vs_cp"], 1.5)
-      printf "%-32s %8s     vs cp+sync %.2f  (each file written through, as the walk does)\n", "", "", v["vs_cp_synced"]
-    }'
+    judge "$program" '
+      function mine(name, counter, goal) {
+        ref = v[counter] != "" ? (v["reference_ms"] != "" ? v["reference_ms"] : v["real_time"] / v[counter]) : ""
+        row(name, v["ours_ms"] != "" ? v["ours_ms"] : v["real_time"], ref, v[counter], goal, load_of(v["load"]), 0, "ms")
+      }
+      $1 ~ /^BM_DropImport1000/ { mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2) }
+      $1 ~ /^BM_SearchByName10000/ { mine("search by name vs find in process", "vs_find", 1.2) }
+      $1 ~ /^BM_SearchByDescription10000/ { mine("search by description vs tail -c", "vs_tail", 2) }
+      $1 ~ /^BM_Protector/ {
+        mine($1 ~ /Logout/ ? "Protector logout 1 GiB vs cp -r + sync" : "Protector login 1 GiB vs cp -r + sync", "vs_cp_sync", 1.5)
+        printf "(against cp -r without sync: %.2f)\n", v["vs_cp"]
+      }'
+  done
 }
 
 # A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
 section_turn() {
-  echo "== Page turn: every frame under 8 ms (half a 60 Hz period), each turn within 5% of its flip file"
-  "$bench/bench_PageTurn" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    $1 ~ /^BM_TurnFrames/ {
-      printf "%-40s frames %2d  mean %5.2f ms  slowest %5.2f ms (processor %5.2f ms)  %s\n", $1,
-             v["frames"], v["mean_frame_ms"], v["max_frame_ms"], v["max_frame_cpu_ms"],
-             v["max_frame_ms"] < 8 ? "ok" : "SLOW FRAME"
-    }
+  header "Page turn: every frame under 8 ms (half a 60 Hz period), each turn within 5% of its flip file"
+  judge PageTurn '
+    $1 ~ /^BM_TurnFrames/ { limit("slowest frame " substr($1, 15), v["max_frame_ms"], 8, "ms", load_of(v["load"])) }
     $1 ~ /^BM_WholeTurn/ {
-      d = v["deviation_pct"]
-      printf "%-40s asked %6.1f ms  took %6.1f ms  %+5.1f%%  %s\n", $1, v["requested_ms"],
-             v["turn_ms"], d, (d <= 5 && d >= -5) ? "ok" : "OFF BY MORE THAN 5%"
+      d = v["deviation_pct"]; if (d < 0) d = -d
+      limit("turn off its flip file " substr($1, 14), v["deviation_pct"] == "" ? "" : d, 5, "%", load_of(v["load"]))
     }'
 }
 
-# Two album outputs against the same work done by hand with the usual tools.
+# Album outputs against the same work done by hand with the usual tools.
 section_outputs() {
-  echo "== Album outputs: backup ZIP of 200 photos against zip -9 -r, video disc of 20 photos of"
-  echo "   4000 x 3000 against ppmtoy4m | mpeg2enc -f 1 and mplex -f 1 on the same frames"
-  echo "   (our median over theirs)"
-  echo "   load: $(uptime)"
-  "$bench/bench_AlbumOutputs" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    $1 ~ /^BM_BackupZip200/ { r = v["vs_zip"]; printf "%-24s %8.1f ms  vs zip -9 -r %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
-    $1 ~ /^BM_VideoDisc20/ { r = v["vs_pipeline"]; printf "%-24s %8.1f ms  vs pipeline %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }'
-  echo "== Self-playing album of 200 photos of 4000 x 3000: building it against zip -9 -r of the photos"
-  echo "   plus cp of the player; ZELCab's start to the first page against 1.2 x unzip -q + 0.3 s"
-  echo "   load: $(uptime)"
-  "$bench/bench_PlayerAlbum" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    $1 ~ /^BM_AlbumProgram200/ { r = v["vs_zip_cp"]; printf "%-24s %8.1f ms  vs zip -9 -r + cp %.2f  %s\n", $1, v["real_time"], r, r <= 1.2 ? "ok (at most 1.2)" : "TOO SLOW" }
-    $1 ~ /^BM_PlayerStart200/ { r = v["vs_goal"]; printf "%-24s %8.1f ms + launch %.0f ms  unzip -q %.0f ms  vs 1.2 x unzip + 0.3 s %.2f  %s\n", $1, v["real_time"], v["launch_s"] * 1000, v["unzip_s"] * 1000, r, r <= 1 ? "ok (at most 1)" : "TOO SLOW" }'
+  header "Album outputs against the same output made by hand, run by run"
+  judge AlbumOutputs '
+    $1 ~ /^BM_BackupZip200/ { row("backup ZIP of 200 vs zip -9 -r", v["ours_ms"], v["reference_ms"], v["vs_zip"], 1.2, load_of(v["load"]), 0, "ms") }
+    $1 ~ /^BM_VideoDisc20/ { row("video disc of 20 vs mpeg2enc pipeline", v["ours_ms"], v["reference_ms"], v["vs_pipeline"], 1.2, load_of(v["load"]), 0, "ms") }'
+  judge PlayerAlbum '
+    $1 ~ /^BM_AlbumProgram200/ { row("album program of 200 vs by hand", v["ours_ms"], v["reference_ms"], v["vs_by_hand"], 1.2, load_of(v["load"]), 0, "ms") }
+    $1 ~ /^BM_PlayerStart200/ {
+      row("ZELCab start vs 1.2 x unzip + 0.3 s", v["real_time"] + v["launch_s"] * 1000, v["vs_goal"] > 0 ? (v["real_time"] + v["launch_s"] * 1000) / v["vs_goal"] : "", v["vs_goal"], 1, load_of(v["load"]), 0, "ms")
+    }'
 }
 
 # ZELapp's start to its first window against the smallest Qt Widgets program with a window.
 section_startup() {
-  echo "== Start to first window: ZELapp against a minimal Qt Widgets window, started the same way,"
-  echo "   runs interleaved (our median over the reference's median)"
-  echo "   load: $(uptime)"
-  "$bench/bench_StartUp" --benchmark_format=csv 2>/dev/null | csv_rows | awk -F'\t' '
-    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-    $1 ~ /^BM_ZelappFirstWindow/ { r = v["vs_minimal"]; printf "%-24s %8.1f ms  minimal window %8.1f ms  ratio %.2f  %s\n", "ZELapp first window", v["ours_ms"], v["minimal_ms"], r, r <= 2 ? "ok (at most 2)" : "TOO SLOW" }'
+  header "Start to first window: ZELapp against a minimal Qt Widgets window started the same way, run by run"
+  judge StartUp '
+    $1 ~ /^BM_ZelappFirstWindow/ { row("ZELapp first window vs minimal Qt window", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 2, load_of(v["load"]), 0, "ms") }'
 }
 
 sections=("$@")
 [ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs startup)
+failed=()
 for section in "${sections[@]}"; do
-  "section_$section"
+  # Each section in a shell of its own that stops at its first failure; the run goes on.
+  set +e
+  (set -e; "section_$section")
+  status=$?
+  set -e
+  if [ $status -ne 0 ]; then
+    echo "!! section $section failed (status $status)"
+    failed+=("$section")
+  fi
 done
+
+echo
+echo "== Table"
+printf '%-40s %12s %12s %7s %9s %6s  %s\n' measure ours reference ratio goal load ""
+cat "$rows"
+missed=$(grep -c -E 'TOO SLOW|NO FIGURE' "$rows" || true)
+if [ ${#failed[@]} -gt 0 ] || [ "$missed" -gt 0 ]; then
+  echo "NOT MET: ${missed} figure(s) over their goal or missing; failed sections: ${failed[*]:-none}"
+  exit 1
+fi
+echo "every figure within its goal"

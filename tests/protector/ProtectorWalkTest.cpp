@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -59,11 +61,15 @@ protected:
     platform::Registry registry_{testenv::MakeTempFolder("registry") + "/registry.db"};
     AccountRecord account_{registry_};
 
+    // The log is the process's: each test reads only what was written after it began.
+    size_t logStart_ = ReadFile(LogFilePath()).size();
+
     void SetUp() override {
         fs::create_directories(folder_);
         account_.m_OptionBlock.userName = "photographer";
         account_.m_szPassword = "a long secret";
     }
+    std::string NewLog() const { return ReadFile(LogFilePath()).substr(logStart_); }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     void Put(const std::string& name, const std::string& bytes) {
         fs::create_directories(fs::path(Path(name)).parent_path());
@@ -139,7 +145,7 @@ TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
     EXPECT_TRUE(IsProtectedFile(Path("small.jpg.ejp")));
     EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(200000, 'l'));
     EXPECT_EQ(ReadFile(Path("large.jpg.ejp")), "older encryption");
-    const std::string log = ReadFile(LogFilePath());
+    const std::string log = NewLog();
     EXPECT_NE(log.find("Can't encrypt file[" + Path("large.jpg") + "]. code=-2"), std::string::npos)
         << log;
 }
@@ -196,7 +202,7 @@ TEST_F(ProtectorWalkTest, ManyFilesAtOnceOneFailingInTheMiddle) {
     EXPECT_EQ(locked.count(failing + ".ejp"), 0u);
     for (const auto& [name, bytes] : before)
         EXPECT_EQ(IsProtectedFile(Path(name + ".ejp")), name != failing) << name;
-    const std::string log = ReadFile(LogFilePath());
+    const std::string log = NewLog();
     EXPECT_NE(log.find("Can't encrypt file[" + Path(failing) + "]. code=-2"), std::string::npos);
     EXPECT_EQ(log.find("Can't encrypt file[", log.find("Can't encrypt file[") + 1), std::string::npos)
         << "only the failing file is logged";
@@ -232,6 +238,94 @@ TEST_F(ProtectorWalkTest, NewerPlainFileBesideItsOldEjpFileIsKeptAtLogin) {
     EXPECT_FALSE(fs::exists(Path("photo.jpg.ejp")));
 }
 
+// A photo's dates are the user's: sorting by date must give the same order after a logout and
+// login as before. The .ejp file carries them while the folder is locked.
+TEST_F(ProtectorWalkTest, LogoutAndLoginKeepEachPhotosTimes) {
+    const std::map<std::string, std::pair<timespec, timespec>> times = {
+        {"a.jpg", {{1325473445, 5}, {1304665689, 123456789}}},
+        {"trip/b.TIF", {{1600000000, 0}, {946684800, 999999999}}},
+    };
+    for (const auto& [name, accessAndModified] : times) {
+        Put(name, PatternBytes(70000, name[0]));
+        const timespec both[2] = {accessAndModified.first, accessAndModified.second};
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), both, AT_SYMLINK_NOFOLLOW), 0);
+    }
+    const auto expectTimes = [&](const std::string& name, const std::string& suffix) {
+        struct stat info {};
+        ASSERT_EQ(lstat(Path(name + suffix).c_str(), &info), 0) << name << suffix;
+        const auto& [accessed, modified] = times.at(name);
+        EXPECT_EQ(info.st_mtim.tv_sec, modified.tv_sec) << name << suffix;
+        EXPECT_EQ(info.st_mtim.tv_nsec, modified.tv_nsec) << name << suffix;
+        EXPECT_EQ(info.st_atim.tv_sec, accessed.tv_sec) << name << suffix;
+    };
+    Walk(true);
+    for (const auto& entry : times)
+        expectTimes(entry.first, ".ejp");
+    Walk(false);
+    for (const auto& entry : times)
+        expectTimes(entry.first, "");
+}
+
+// Stands in for the disk's flush for the length of a scope: records, at each flush, how many
+// files it was given and how many of the walk's old forms were still there.
+class RecordingFlusher {
+public:
+    RecordingFlusher(std::vector<std::string> oldForms, bool succeed) {
+        SetProtectorWalkFlusher([this, oldForms, succeed](const std::vector<int>& descriptors) {
+            size_t present = 0;
+            for (const std::string& path : oldForms)
+                present += fs::exists(path) ? 1 : 0;
+            flushes.emplace_back(descriptors.size(), present);
+            return succeed;
+        });
+    }
+    ~RecordingFlusher() { SetProtectorWalkFlusher({}); }
+    std::vector<std::pair<size_t, size_t>> flushes;
+};
+
+// The batch of new forms reaches the disk in one flush, and only then do the old forms go:
+// a power cut at any moment leaves every photo whole in one form at least.
+TEST_F(ProtectorWalkTest, NewFormsAreFlushedBeforeAnyOldFormIsRemoved) {
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg"};
+    for (const std::string& name : names)
+        Put(name, PatternBytes(3000, name[0]));
+    for (const bool encrypt : {true, false}) {
+        std::vector<std::string> oldForms;
+        for (const std::string& name : names)
+            oldForms.push_back(Path(encrypt ? name : name + ".ejp"));
+        RecordingFlusher flusher(oldForms, true);
+        Walk(encrypt);
+        EXPECT_EQ(flusher.flushes, (std::vector<std::pair<size_t, size_t>>{{3, 3}}))
+            << (encrypt ? "logout" : "login") << ": one flush of three files, all old forms there";
+        for (const std::string& path : oldForms)
+            EXPECT_FALSE(fs::exists(path)) << path;
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadFile(Path(name)), PatternBytes(3000, name[0]));
+}
+
+TEST_F(ProtectorWalkTest, FailedFlushKeepsEveryOldFormAndLeavesNoNewOne) {
+    Put("a.jpg", PatternBytes(3000, 'a'));
+    Put("sub/b.jpg", PatternBytes(2000, 'b'));
+    const auto plain = Snapshot(folder_);
+    {
+        RecordingFlusher failing({}, false);
+        Walk(true);
+        EXPECT_EQ(failing.flushes.size(), 2u) << "one flush for each folder";
+    }
+    EXPECT_EQ(Snapshot(folder_), plain);
+    EXPECT_NE(NewLog().find("Can't encrypt file[" + Path("sub/b.jpg") + "]. code=-2"),
+              std::string::npos);
+
+    Walk(true);
+    const auto locked = Snapshot(folder_);
+    {
+        RecordingFlusher failing({}, false);
+        Walk(false);
+    }
+    EXPECT_EQ(Snapshot(folder_), locked);
+}
+
 TEST_F(ProtectorWalkTest, FilesOfAnotherPasswordStayEnciphered) {
     Put("photo.jpg", "private");
     Walk(true);
@@ -261,7 +355,7 @@ TEST_F(ProtectorWalkTest, EmptyPlaceholderMeetsAnExistingCounterpart) {
 
 TEST_F(ProtectorWalkTest, ShortFolderPathIsRefusedAndLogged) {
     EXPECT_FALSE(ProtectFolderTree(account_, "/tm", true, nullptr));
-    EXPECT_NE(ReadFile(LogFilePath()).find("SYSTEM ERROR: [/tm]"), std::string::npos);
+    EXPECT_NE(NewLog().find("SYSTEM ERROR: [/tm]"), std::string::npos);
 }
 
 TEST(ProtectableFile, ByExtensionInAnyCase) {

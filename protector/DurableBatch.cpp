@@ -1,0 +1,72 @@
+#include "protector/DurableBatch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/files/FileUtils.h"
+#include "platform/ReplacementFile.h"
+
+namespace {
+
+// Enough files and bytes that a flush costs little beside the writing, few enough that a
+// finished file does not wait long for its name and open descriptors stay well under the limit.
+constexpr size_t kMostFiles = 64;
+constexpr uint64_t kMostBytes = uint64_t{256} << 20;
+
+}  // namespace
+
+bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
+    // One file alone (a single photo opened or locked) is flushed by itself: the whole file
+    // system may hold far more that is not ours to wait for.
+    if (descriptors.size() == 1)
+        return ::fdatasync(descriptors.front()) == 0;
+    std::vector<dev_t> flushed;
+    for (const int fd : descriptors) {
+        struct stat info {};
+        if (::fstat(fd, &info) != 0)
+            return false;
+        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end())
+            continue;
+        // Reports a write-back error of any file of the file system since the descriptor was
+        // opened, so a file the disk refused is never taken for written.
+        if (::syncfs(fd) != 0)
+            return false;
+        flushed.push_back(info.st_dev);
+    }
+    return true;
+}
+
+CDurableBatch::CDurableBatch(Flusher flusher)
+    : m_flusher(flusher ? std::move(flusher) : Flusher(FlushFileSystems)) {}
+
+CDurableBatch::~CDurableBatch() = default;
+
+void CDurableBatch::Add(PendingTarget target, std::string oldForm, uint64_t bytes, Outcome outcome) {
+    m_entries.push_back({std::move(target), std::move(oldForm), std::move(outcome)});
+    m_bytes += bytes;
+    if (m_entries.size() >= kMostFiles || m_bytes >= kMostBytes)
+        Flush();
+}
+
+void CDurableBatch::Flush() {
+    if (m_entries.empty())
+        return;
+    std::vector<Entry> entries = std::move(m_entries);
+    m_entries.clear();
+    m_bytes = 0;
+    std::vector<int> descriptors;
+    for (const Entry& entry : entries)
+        descriptors.push_back(entry.target->Descriptor());
+    const bool flushed = m_flusher(descriptors);
+    for (Entry& entry : entries) {
+        const bool committed = flushed && entry.target->Commit();
+        if (committed)
+            RemoveFileNormal(entry.oldForm);
+        else
+            entry.target->Discard();
+        if (entry.outcome)
+            entry.outcome(committed);
+    }
+}
