@@ -61,7 +61,12 @@ QImage Grab(QWidget& dialog, const char* name) {
     return image;
 }
 
-void MakeSharedKey() { WriteRegString(kSharedKeyRoot, kSharedKeyPath, "dir", "/opt/mnemora"); }
+// The shared key as a fresh installation has it: a start earlier in this process may have
+// stored the reminder's time already.
+void MakeSharedKey() {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    WriteRegString(kSharedKeyRoot, kSharedKeyPath, "dir", "/opt/mnemora");
+}
 
 std::string Shared(const char* name) { return ReadRegString(kSharedKeyRoot, kSharedKeyPath, name); }
 

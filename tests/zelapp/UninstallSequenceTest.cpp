@@ -34,6 +34,8 @@ class UninstallSequence : public ::testing::Test {
 protected:
     void SetUp() override {
         DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+        // The link an earlier uninstall of this process left on the shared desktop.
+        fs::remove(platform::DesktopFolder() + "/Folder-Album.desktop");
         program_ = zeltest::MakeProgramFolder({}, {});
         WriteFile(program_ + "zelapp", "#!/bin/sh\n");
         WriteFile(program_ + "zl_para.ini", "[btnzel]\n");
