@@ -12,6 +12,7 @@
 #include "core/image/PictureConversion.h"
 #include "core/image/TiffFile.h"
 #include "core/ui/LongJob.h"
+#include "create/DestinationSpace.h"
 #include "create/OutputJob.h"
 #include "create/ZipArchiveWriter.h"
 #include "platform/Paths.h"
@@ -39,6 +40,8 @@ constexpr int kFixedFileCount = 5;
 constexpr int kPlayerPhotoWidth = 728, kPlayerPhotoHeight = 546;
 constexpr int kTiffInterimQuality = 70;
 constexpr char kBodyEntry[] = "bkimage/bkbody1.bmp";
+// The package's directory and the file system's own rounding.
+constexpr uint64_t kPackageSpareBytes = 64 * 1024;
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -320,6 +323,18 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
     const std::optional<std::string> player = playerName ? platform::OwnFilePath(*playerName) : std::nullopt;
     if (!player) {
         result.outcome = PackageBuildOutcome::NoPlayer;
+        return result;
+    }
+    // The program is the player and the package together; a disk without room for it is said
+    // now, by its name, and the old program stays.
+    std::error_code sizeError;
+    uint64_t need = kPackageSpareBytes + fs::file_size(*player, sizeError) + fs::file_size(job.archivePath, sizeError);
+    if (!job.passwordFilePath.empty()) need += fs::file_size(job.passwordFilePath, sizeError);
+    const uint64_t freeBytes =
+        hooks.freeBytes ? hooks.freeBytes(job.outputPath) : FreeBytesAtDestination(job.outputPath);
+    if (freeBytes <= need) {
+        result.outcome = PackageBuildOutcome::NoRoom;
+        result.reason = NotEnoughSpaceText(job.outputPath);
         return result;
     }
     CAlbumPackage package;

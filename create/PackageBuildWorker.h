@@ -8,6 +8,7 @@
 // to a base folder the worker names (the program folder, the skin scratch folder, the folder of
 // a page, the conversion folder), which gives the same entry names.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ struct PackageBuildHooks {
     std::function<bool(const std::string& text, const std::string& caption)> askYesNo;
     // The ZIP layer's lines for the suite's log ("ZIP: ...").
     std::function<void(const std::string& line)> log;
+    // The free bytes where the program goes; without it, the file system's own answer.
+    std::function<uint64_t(const std::string& destination)> freeBytes;
 };
 
 // How a run ended.
@@ -64,6 +67,7 @@ enum class PackageBuildOutcome {
     NoArchive,        // the album archive was not written: nothing written
     NoEncryption,     // the archive of a protected album cannot be encrypted: nothing written
     NoPlayer,         // the output type has no player program here: nothing written
+    NoRoom,           // the destination has no room for the program: nothing written
     Built,            // the package writer ran; its code is in buildCode
 };
 

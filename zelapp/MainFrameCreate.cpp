@@ -113,6 +113,8 @@ std::string BuildFailureText(const PackageBuildResult& result, const std::string
             return "The album could not be protected: this system's ZIP library cannot encrypt it.";
         case PackageBuildOutcome::NoPlayer:
             return "The album player program is missing from the program folder.";
+        case PackageBuildOutcome::NoRoom:
+            return result.reason;
         case PackageBuildOutcome::Built:
             break;
     }

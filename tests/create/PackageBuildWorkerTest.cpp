@@ -191,6 +191,22 @@ TEST_F(PackageBuildWorkerTest, FailedRunsWriteNoOutput) {
     }
 }
 
+// A full disk is said before the program is written, by the drive's name; the old one stays.
+TEST_F(PackageBuildWorkerTest, AFullDestinationIsSaidBeforeTheProgramIsWritten) {
+    ASSERT_TRUE(WriteFile(job.outputPath, "the old album program"));
+    PackageBuildHooks hooks;
+    std::string asked;
+    hooks.freeBytes = [&asked](const std::string& destination) -> uint64_t {
+        asked = destination;
+        return 4096;
+    };
+    const PackageBuildResult result = AlbumPackageBuildThread(job, *skin, warnings, hooks);
+    EXPECT_EQ(result.outcome, PackageBuildOutcome::NoRoom);
+    EXPECT_EQ(asked, job.outputPath);
+    EXPECT_NE(result.reason.find("is not enough!"), std::string::npos) << result.reason;
+    EXPECT_EQ(ReadFile(job.outputPath), "the old album program");
+}
+
 TEST_F(PackageBuildWorkerTest, EmailAlbumPacksConvertedPagesAndSizedSkin) {
     ASSERT_TRUE(WriteFile(program + "minidata.dat", "miniexe.ini\r\nbkimage/bkbody1.bmp\r\n"));
     ASSERT_TRUE(WriteFile(program + "miniexe.ini", "[mini]"));
