@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <functional>
 
@@ -106,6 +108,22 @@ TEST_F(PictureObjectsTest, PageFormDecodesLargePhotosReducedAndFitsToTheView) {
     view.photoRect = RECT{100, 100, 300, 300};
     page.FitToView(view);
     EXPECT_EQ(page.m_position, (RECT{100, 125, 300, 275}));
+}
+
+// A TIFF is read no larger than the place it is shown in, reduced while its rows are read;
+// a cover, drawn over the whole page, no larger than the largest screen it may fill.
+TEST_F(PictureObjectsTest, TiffsAndCoversDecodeOnlyAsLargeAsTheyShow) {
+    ASSERT_TRUE(pagefixture::WriteSolidTiff(Path("large.tif"), 800, 600, kPhoto));
+    CDrawTiff page(Path("large.tif"), RECT{0, 0, 200, 150});
+    EXPECT_EQ(page.GetWidth(), 200u) << "read at a quarter";
+    ASSERT_TRUE(page.HasPicture());
+    QImage surface = Render(200, 150, [&](QPainter& p) { page.Draw(p); });
+    EXPECT_TRUE(Near(surface.pixel(100, 75), kPhoto));
+
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_TRUE(pagefixture::WriteSolidJpeg(Path("cover.jpg"), screen.width() * 4, screen.height() * 4, kPhoto));
+    CDrawCover cover(Path("cover.jpg"), RECT{0, 0, 100, 100}, sink);
+    EXPECT_EQ(cover.Block().Width(), UINT(screen.width())) << "decoded at a quarter";
 }
 
 TEST_F(PictureObjectsTest, AlbumPageFileLoadsLikeAJpeg) {
