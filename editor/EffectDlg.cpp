@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ImagerCommands.h"
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 #include "editor/Raster.h"
@@ -40,12 +41,12 @@ QBoxLayout* BuildEffectFrame(QDialog& dialog, const QString& title, std::functio
     outer->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto* ok = new QPushButton(QObject::tr("&OK"), &dialog);
+    auto* ok = new QPushButton(ImagerLabel(IDS_OK), &dialog);
     ok->setObjectName(ObjectName(1));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QObject::tr("&Cancel"), &dialog);
+    auto* cancel = new QPushButton(ImagerLabel(IDS_CANCEL), &dialog);
     cancel->setObjectName(ObjectName(2));
-    auto* resetButton = new QPushButton(QObject::tr("&Reset"), &dialog);
+    auto* resetButton = new QPushButton(ImagerLabel(IDS_RESET), &dialog);
     resetButton->setObjectName(ObjectName(1035));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
