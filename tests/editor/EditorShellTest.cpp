@@ -143,7 +143,8 @@ TEST_F(EditorShell, MenusBarsAndDialogsSpeakTheLanguageFileBesideTheProgram) {
                                    "157601\t&\u00D6ffnen...\\tStrg+O\n"
                                    "132886\tText &hinzuf\u00FCgen\n"
                                    "57345\tBereit\n"
-                                   "61433\tNicht mehr zeigen\n"));
+                                   "61433\tNicht mehr zeigen\n"
+                                   "61460\tHelligkeit\n"));
     // Large enough to give an album page background.
     ASSERT_TRUE(SavePicture(Solid(1000, 700, Qt::blue), folder + "/photo.jpg", kImageJpeg));
     Start({folder + "/photo.jpg"});
@@ -164,6 +165,16 @@ TEST_F(EditorShell, MenusBarsAndDialogsSpeakTheLanguageFileBesideTheProgram) {
                    Press(modal, QMessageBox::Cancel);
                });
     EXPECT_EQ(checkBox, "Nicht mehr zeigen");
+
+    // An effect dialog's caption.
+    QString caption;
+    Frame().Dispatch(ID_SELECT_ALL);  // the effects work on a selection
+    WithModals([&] { Frame().Dispatch(ID_BRIGHTNESS); },
+               [&](QWidget* modal) {
+                   caption = modal->windowTitle();
+                   Press(modal, QMessageBox::Cancel);
+               });
+    EXPECT_EQ(caption, "Helligkeit");
 }
 
 TEST_F(EditorShell, OpensTheQuotedPhotoOfTheCommandLineWithTheDocumentMenus) {
