@@ -19,15 +19,15 @@ namespace imager {
 CAddTextDlg::CAddTextDlg(const QStringList& lines, const LogFontRecord& font, COLORREF colour,
                          QWidget* parent)
     : QDialog(parent), m_lines(lines), m_font(font), m_colour(colour) {
-    setWindowTitle("Add Text");
+    setWindowTitle(ImagerLabel(IDS_ADD_TEXT_TITLE));
     auto* outer = new QVBoxLayout(this);
-    auto* heading = new QLabel("Add Text", this);
+    auto* heading = new QLabel(ImagerLabel(IDS_ADD_TEXT_TITLE), this);
     QFont bold = heading->font();
     bold.setBold(true);
     heading->setFont(bold);
     outer->addWidget(heading);
 
-    outer->addWidget(new QLabel("Input:", this));
+    outer->addWidget(new QLabel(ImagerLabel(IDS_ADD_TEXT_INPUT), this));
     m_input = new QPlainTextEdit(this);
     m_input->setObjectName("1020");
     m_input->setMaximumHeight(90);
@@ -37,23 +37,23 @@ CAddTextDlg::CAddTextDlg(const QStringList& lines, const LogFontRecord& font, CO
     m_input->setPlainText(text);
     outer->addWidget(m_input);
 
-    outer->addWidget(new QLabel("Preview:", this));
+    outer->addWidget(new QLabel(ImagerLabel(IDS_ADD_TEXT_PREVIEW), this));
     m_canvas = new CTextPathWnd(this);
     m_canvas->setObjectName("2345");
     m_canvas->setMinimumSize(360, 160);
     outer->addWidget(m_canvas, 1);
 
     auto* row = new QHBoxLayout;
-    auto* fontButton = new QPushButton("Text Font", this);
+    auto* fontButton = new QPushButton(ImagerLabel(IDS_TEXT_FONT), this);
     fontButton->setObjectName("1019");
     m_swatch = new CColorSwatch(colour, this);
     m_swatch->setObjectName("1003");
     m_swatch->setToolTip(QString::fromStdString(ImagerString(IDS_COLOR_SELECTION)));
-    auto* ok = new QPushButton("&OK", this);
+    auto* ok = new QPushButton(ImagerLabel(IDS_OK), this);
     ok->setObjectName("1");
     ok->setDefault(false);
     ok->setAutoDefault(false);
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* cancel = new QPushButton(ImagerLabel(IDS_CANCEL), this);
     cancel->setObjectName("2");
     cancel->setAutoDefault(false);
     fontButton->setAutoDefault(false);
@@ -79,7 +79,7 @@ CAddTextDlg::~CAddTextDlg() = default;
 
 void CAddTextDlg::OnTextFont() {
     bool chosen = false;
-    const QFont font = QFontDialog::getFont(&chosen, FontOfRecord(m_font), this, "Text Font",
+    const QFont font = QFontDialog::getFont(&chosen, FontOfRecord(m_font), this, ImagerLabel(IDS_TEXT_FONT),
                                             QFontDialog::DontUseNativeDialog |
                                                 QFontDialog::ScalableFonts);
     if (chosen)
@@ -111,7 +111,7 @@ void CAddTextDlg::accept() {
     std::string error;
     m_result = m_canvas->RenderToImage(&error);
     if (!m_result) {
-        QMessageBox::information(this, "Add Text", QString::fromStdString(error));
+        QMessageBox::information(this, ImagerLabel(IDS_ADD_TEXT_TITLE), QString::fromStdString(error));
         return;
     }
     QDialog::accept();

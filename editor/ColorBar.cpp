@@ -52,16 +52,16 @@ CColorBar::CColorBar(QWidget* parent) : QWidget(parent) {
     auto* group = new QGroupBox(this);
     auto* grid = new QGridLayout(group);
     grid->setContentsMargins(4, 4, 4, 4);
-    const auto row = [&](const char* name, int at) {
-        grid->addWidget(new QLabel(name, group), at, 0);
+    const auto row = [&](uint32_t name, int at) {
+        grid->addWidget(new QLabel(ImagerLabel(name), group), at, 0);
         auto* value = new QLabel("...", group);
         value->setMinimumWidth(26);
         grid->addWidget(value, at, 1);
         return value;
     };
-    m_red = row("R", 0);
-    m_green = row("G", 1);
-    m_blue = row("B", 2);
+    m_red = row(IDS_RED_SHORT, 0);
+    m_green = row(IDS_GREEN_SHORT, 1);
+    m_blue = row(IDS_BLUE_SHORT, 2);
     m_sampleBox = new SampleBox(m_known, m_sample, group);
     grid->addWidget(m_sampleBox, 3, 0, 1, 2, Qt::AlignHCenter);
     layout->addWidget(group);

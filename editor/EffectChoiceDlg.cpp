@@ -7,6 +7,7 @@
 #include <bit>
 
 #include "editor/EffectDialogs.h"
+#include "editor/ImagerStrings.h"
 #include "editor/Raster.h"
 
 namespace imager {
@@ -43,11 +44,14 @@ const int kNoiseMasks[4] = {1, 2, 4, 7};
 
 ChoiceEffect EmbossEffect() {
     ChoiceEffect e;
-    e.caption = "Emboss";
-    e.title = "Emboss";
-    e.groupTitle = "Direction";
-    e.choices = {"None", "East_North", " West_North", "East_South", " West_South", "East", " West",
-                 "North", "South"};
+    e.caption = ImagerLabel(IDS_FX_EMBOSS);
+    e.title = ImagerLabel(IDS_FX_EMBOSS);
+    e.groupTitle = ImagerLabel(IDS_FX_DIRECTION);
+    e.choices = {ImagerLabel(IDS_FX_NONE),       ImagerLabel(IDS_FX_EAST_NORTH),
+                 ImagerLabel(IDS_FX_WEST_NORTH), ImagerLabel(IDS_FX_EAST_SOUTH),
+                 ImagerLabel(IDS_FX_WEST_SOUTH), ImagerLabel(IDS_FX_EAST),
+                 ImagerLabel(IDS_FX_WEST),       ImagerLabel(IDS_FX_NORTH),
+                 ImagerLabel(IDS_FX_SOUTH)};
     e.choiceIds = {1047, 1070, 1071, 1072, 1073, 1048, 1049, 1046, 1045};
     e.noneFirst = true;
     e.startChoice = 0;
@@ -63,10 +67,11 @@ ChoiceEffect EmbossEffect() {
 
 ChoiceEffect NoiseEffect() {
     ChoiceEffect e;
-    e.caption = "Add Noise";
-    e.title = "Add Noise";
-    e.groupTitle = "Color:";
-    e.choices = {"Red", "Green", "Blue", " White"};
+    e.caption = ImagerLabel(IDS_FX_ADD_NOISE);
+    e.title = ImagerLabel(IDS_FX_ADD_NOISE);
+    e.groupTitle = ImagerLabel(IDS_FX_NOISE_COLOR);
+    e.choices = {ImagerLabel(IDS_FX_RED), ImagerLabel(IDS_FX_GREEN), ImagerLabel(IDS_FX_BLUE),
+                 ImagerLabel(IDS_FX_WHITE)};
     e.choiceIds = {1054, 1055, 1056, 1057};
     e.noneFirst = false;
     e.startChoice = 3;
@@ -83,14 +88,15 @@ ChoiceEffect NoiseEffect() {
 
 ChoiceEffect RepairEffect() {
     ChoiceEffect e;
-    e.caption = "Repair";
-    e.title = "Repair";
-    e.groupTitle = "Color Mode";
-    e.choices = {"None", "RGB", "HSL", "YUV", "YIQ", "XYZ"};
+    e.caption = ImagerLabel(IDS_FX_REPAIR);
+    e.title = ImagerLabel(IDS_FX_REPAIR);
+    e.groupTitle = ImagerLabel(IDS_FX_COLOR_MODE);
+    e.choices = {ImagerLabel(IDS_FX_NONE), ImagerLabel(IDS_FX_RGB), ImagerLabel(IDS_FX_HSL),
+                 ImagerLabel(IDS_FX_YUV),  ImagerLabel(IDS_FX_YIQ), ImagerLabel(IDS_FX_XYZ)};
     e.choiceIds = {1047, 1058, 1059, 1060, 1061, 1062};
     e.noneFirst = true;
     e.startChoice = 0;
-    e.sliderText = "Radius:";
+    e.sliderText = ImagerLabel(IDS_FX_RADIUS);
     e.minimum = -200;
     e.maximum = 200;
     e.start = 25;
@@ -166,8 +172,10 @@ void CChoiceEffectDlg::OnReset() {
 }
 
 CAdjustRgbDlg::CAdjustRgbDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
-    : CEffectDlg(doc, view, "Adjust RGB", "Adjust RGB", parent) {
-    const char* names[3] = {"Red", "Green", "Blue"};
+    : CEffectDlg(doc, view, ImagerLabel(IDS_FX_ADJUST_RGB), ImagerLabel(IDS_FX_ADJUST_RGB),
+                 parent) {
+    const QString names[3] = {ImagerLabel(IDS_FX_RED), ImagerLabel(IDS_FX_GREEN),
+                              ImagerLabel(IDS_FX_BLUE)};
     const int ids[3] = {1034, 1036, 1037};
     for (int i = 0; i < 3; ++i)
         m_sliders[i] = AddSlider(Body(), ids[i], 1039 + i, names[i], -255, 255, 0, "%i");

@@ -41,13 +41,11 @@ std::optional<std::string> EffectRefusal(int command, const CQivImagerDoc& doc) 
     switch (command) {
         case ID_TEXT_EFFECT:
             if (!selection)
-                return std::string("Please press [Add Text] button to add text first.");
+                return ImagerString(IDS_ADD_TEXT_FIRST);
             return std::nullopt;
         case ID_PHOTO_BORDER:
             if (!doc.m_workingImage->InnerImage() && !HasPagePhoto(doc))
-                return std::string(
-                    "You can only use [Photo Border] after adding a photo by [Add Photo] or "
-                    "[Undo All].");
+                return ImagerString(IDS_PHOTO_BORDER_NEEDS_PHOTO);
             return std::nullopt;
         case ID_RESIZE_REGION:
             if (!selection)
@@ -56,20 +54,17 @@ std::optional<std::string> EffectRefusal(int command, const CQivImagerDoc& doc) 
         case ID_MIX: return std::nullopt;
         case ID_REMOVE_RED_EYE:
             if (!selection)
-                return std::string("Please use [Zoom In] and select \"red eye\" region first!");
+                return ImagerString(IDS_SELECT_RED_EYE);
             return std::nullopt;
         case ID_REMOVE_WRINKLES:
             if (!selection)
-                return std::string(
-                    "Please use [Zoom In] and select the whole \"wrinkes\" region first!");
+                return ImagerString(IDS_SELECT_WRINKLES);
             return std::nullopt;
         case ID_CONVERT_SIZE:
             if (doc.PageMode != kPageModeImage)
-                return std::string("This function is not for *.x9k files.");
+                return ImagerString(IDS_NOT_FOR_PAGES);
             if (selection)
-                return std::string(
-                    "This function applies to the whole image. You don't need to\t\nselect any "
-                    "region!");
+                return ImagerString(IDS_WHOLE_IMAGE);
             return std::nullopt;
         default:
             if (!GeneralTest(doc))

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/EffectDlg.h"
+#include "editor/ImagerStrings.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -82,7 +83,7 @@ class CResizeRegionDlg : public CEffectDlg {
     Q_OBJECT
 public:
     CResizeRegionDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent,
-                     const QString& caption = "Resize Region");
+                     const QString& caption = ImagerLabel(IDS_FX_RESIZE_REGION));
     QCheckBox* AspectBox() const { return m_aspect; }
 
 protected:
@@ -105,7 +106,7 @@ class CConvertSizeDlg : public CResizeRegionDlg {
     Q_OBJECT
 public:
     CConvertSizeDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
-        : CResizeRegionDlg(doc, view, parent, "Convert Image Size") {}
+        : CResizeRegionDlg(doc, view, parent, ImagerLabel(IDS_FX_CONVERT_SIZE)) {}
 };
 
 class CRotateDlg : public CEffectDlg {

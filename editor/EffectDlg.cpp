@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editor/ImagerCommands.h"
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/QivImagerView.h"
 #include "editor/Raster.h"
@@ -40,12 +41,12 @@ QBoxLayout* BuildEffectFrame(QDialog& dialog, const QString& title, std::functio
     outer->addLayout(left, 1);
 
     auto* buttons = new QVBoxLayout;
-    auto* ok = new QPushButton(QObject::tr("&OK"), &dialog);
+    auto* ok = new QPushButton(ImagerLabel(IDS_OK), &dialog);
     ok->setObjectName(ObjectName(1));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QObject::tr("&Cancel"), &dialog);
+    auto* cancel = new QPushButton(ImagerLabel(IDS_CANCEL), &dialog);
     cancel->setObjectName(ObjectName(2));
-    auto* resetButton = new QPushButton(QObject::tr("&Reset"), &dialog);
+    auto* resetButton = new QPushButton(ImagerLabel(IDS_RESET), &dialog);
     resetButton->setObjectName(ObjectName(1035));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -191,34 +192,90 @@ void CSliderEffectDlg::OnReset() {
 std::optional<SliderEffect> SliderEffectOf(int command) {
     switch (command) {
         case ID_BRIGHTNESS:
-            return SliderEffect{"Brightness", "Brightness", -255, 255, 0, "%i", 1039,
-                                [](CRaster& image, int v) { image.AdjustBrightnessContrast(v, 0); }};
+            return SliderEffect{
+                ImagerLabel(IDS_FX_BRIGHTNESS),
+                ImagerLabel(IDS_FX_BRIGHTNESS),
+                -255,
+                255,
+                0,
+                "%i",
+                1039,
+                [](CRaster& image, int v) { image.AdjustBrightnessContrast(v, 0); }};
         case ID_CONTRAST:
-            return SliderEffect{"Contrast", "Contrast", -100, 100, 0, "%i", 1039,
-                                [](CRaster& image, int v) { image.AdjustBrightnessContrast(0, v); }};
+            return SliderEffect{
+                ImagerLabel(IDS_FX_CONTRAST),
+                ImagerLabel(IDS_FX_CONTRAST),
+                -100,
+                100,
+                0,
+                "%i",
+                1039,
+                [](CRaster& image, int v) { image.AdjustBrightnessContrast(0, v); }};
         case ID_GAMMA:
-            return SliderEffect{"Gamma Correction", "Gamma Correction", 10, 500, 100, "%i", 1039,
+            return SliderEffect{ImagerLabel(IDS_FX_GAMMA),
+                                ImagerLabel(IDS_FX_GAMMA),
+                                10,
+                                500,
+                                100,
+                                "%i",
+                                1039,
                                 [](CRaster& image, int v) { image.ApplyGamma(float(v) * 0.01f); }};
         case ID_ADJUST_SATURATION:
-            return SliderEffect{"Saturation", "Saturation", -100, 100, 0, "%i", 1067,
+            return SliderEffect{ImagerLabel(IDS_FX_SATURATION),
+                                ImagerLabel(IDS_FX_SATURATION),
+                                -100,
+                                100,
+                                0,
+                                "%i",
+                                1067,
                                 [](CRaster& image, int v) { image.ShiftHueSaturation(0, v); }};
         case ID_ADJUST_HUE:
-            return SliderEffect{"Hue", "Hue", 0, 255, 0, "%i", 1067, [](CRaster& image, int v) {
-                                    image.ShiftHueSaturation(BYTE(v), 0);
-                                }};
+            return SliderEffect{
+                ImagerLabel(IDS_FX_HUE),
+                ImagerLabel(IDS_FX_HUE),
+                0,
+                255,
+                0,
+                "%i",
+                1067,
+                [](CRaster& image, int v) { image.ShiftHueSaturation(BYTE(v), 0); }};
         case ID_SOLARIZE:
-            return SliderEffect{"Solarize", "Threshold", 0, 256, 256, "%i", 1039,
+            return SliderEffect{ImagerLabel(IDS_FX_SOLARIZE),
+                                ImagerLabel(IDS_FX_THRESHOLD),
+                                0,
+                                256,
+                                256,
+                                "%i",
+                                1039,
                                 [](CRaster& image, int v) { image.Solarize(v); }};
         case ID_REMOVE_RED_EYE:
-            return SliderEffect{"Remove Red Eye", "Remove Red Eye", 0, 100, 0, "%i%%", 1039,
+            return SliderEffect{ImagerLabel(IDS_FX_RED_EYE),
+                                ImagerLabel(IDS_FX_RED_EYE),
+                                0,
+                                100,
+                                0,
+                                "%i%%",
+                                1039,
                                 [](CRaster& image, int v) { image.RemoveRedEye(v); }};
         case ID_REMOVE_WRINKLES:
-            return SliderEffect{"Remove Wrinkles", " Wrinkles", -100, 100, 0, "%i", 1039,
+            return SliderEffect{ImagerLabel(IDS_FX_WRINKLES_TITLE),
+                                ImagerLabel(IDS_FX_WRINKLES),
+                                -100,
+                                100,
+                                0,
+                                "%i",
+                                1039,
                                 [](CRaster& image, int v) {
                                     image.Repair(float(v) * 0.01f, 2, CRaster::kSpaceHsl);
                                 }};
         case ID_TEXT_EFFECT:
-            return SliderEffect{"Text Effect", "Text Effect", 0, 100, 0, "%i", 1067,
+            return SliderEffect{ImagerLabel(IDS_FX_TEXT_EFFECT),
+                                ImagerLabel(IDS_FX_TEXT_EFFECT),
+                                0,
+                                100,
+                                0,
+                                "%i",
+                                1067,
                                 [](CRaster& image, int v) {
                                     image.Repair(float(v) * 0.01f, 2, CRaster::kSpaceYuv);
                                 }};

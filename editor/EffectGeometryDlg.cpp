@@ -11,6 +11,7 @@
 #include <QSlider>
 
 #include "editor/EffectDialogs.h"
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/Raster.h"
 #include "editor/Resample.h"
@@ -20,9 +21,9 @@ namespace imager {
 CResizeRegionDlg::CResizeRegionDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent,
                                    const QString& caption)
     : CEffectDlg(doc, view, caption, caption, parent) {
-    m_width = AddSlider(Body(), 1034, 1067, "Width", 1, 200, 100, "%d%%");
-    m_height = AddSlider(Body(), 1036, 1040, "Height", 1, 200, 100, "%d%%");
-    m_aspect = new QCheckBox("Maintain Aspect Ratio", this);
+    m_width = AddSlider(Body(), 1034, 1067, ImagerLabel(IDS_FX_WIDTH), 1, 200, 100, "%d%%");
+    m_height = AddSlider(Body(), 1036, 1040, ImagerLabel(IDS_FX_HEIGHT), 1, 200, 100, "%d%%");
+    m_aspect = new QCheckBox(ImagerLabel(IDS_FX_KEEP_ASPECT), this);
     m_aspect->setObjectName("1066");
     m_aspect->setChecked(true);
     Body()->addWidget(m_aspect);
@@ -82,12 +83,11 @@ constexpr int kZeroAngle = 3;
 }  // namespace
 
 CRotateDlg::CRotateDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
-    : CEffectDlg(doc, view, "Rotate", "Rotate", parent),
+    : CEffectDlg(doc, view, ImagerLabel(IDS_FX_ROTATE), ImagerLabel(IDS_FX_ROTATE), parent),
       m_group(new QButtonGroup(this)),
       // A selection is lifted before the first step and turns with its outline.
-      m_turnsSelection(doc.m_floating ||
-                       (doc.m_workingImage && doc.m_workingImage->Selection())) {
-    auto* box = new QGroupBox("Degrees", this);
+      m_turnsSelection(doc.m_floating || (doc.m_workingImage && doc.m_workingImage->Selection())) {
+    auto* box = new QGroupBox(ImagerLabel(IDS_FX_DEGREES), this);
     auto* row = new QHBoxLayout(box);
     for (int i = 0; i < 7; ++i) {
         auto* button = new QRadioButton(QString::number(kAngles[i]), box);
@@ -106,13 +106,13 @@ CRotateDlg::CRotateDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent
     angleRow->addStretch(1);
     Body()->addLayout(angleRow);
     auto* sliderRow = new QHBoxLayout;
-    sliderRow->addWidget(new QLabel("Left", this));
+    sliderRow->addWidget(new QLabel(ImagerLabel(IDS_FX_LEFT), this));
     auto* holder = new QVBoxLayout;
     m_slider = AddSlider(holder, 1034, 1099, {}, -360, 360, 0, "%i");
     if (QLabel* hidden = ValueLabel(m_slider))
         hidden->hide();  // the edit shows the angle
     sliderRow->addLayout(holder, 1);
-    sliderRow->addWidget(new QLabel("Right", this));
+    sliderRow->addWidget(new QLabel(ImagerLabel(IDS_FX_RIGHT), this));
     Body()->addLayout(sliderRow);
     connect(m_group, &QButtonGroup::idClicked, this, &CRotateDlg::Choose);
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) {

@@ -1,6 +1,7 @@
 #pragma once
 // The image editor's built-in string table texts; the program registers them at start.
 
+#include <QString>
 #include <cstdint>
 #include <string>
 
@@ -33,7 +34,108 @@ constexpr uint32_t IDS_NOT_A_FILE = 61411;            // a folder, pipe or devic
 constexpr uint32_t IDS_NOT_READABLE_PICTURE = 61412;  // no decoder takes the content
 constexpr uint32_t IDS_HANDOVER_UNREADABLE = 61413;   // an album page hand-over that fails
 
+// Labels of the menus, bars and dialogs: every text the user reads comes from the table, so a
+// language file "x9kimager.lang" beside the program changes them all.
+constexpr uint32_t IDS_MENU_FILE = 61420;
+constexpr uint32_t IDS_MENU_EDIT = 61421;
+constexpr uint32_t IDS_MENU_SELECT = 61422;
+constexpr uint32_t IDS_MENU_VIEW = 61423;
+constexpr uint32_t IDS_MENU_IMAGE = 61424;
+constexpr uint32_t IDS_MENU_EFFECTS = 61425;
+constexpr uint32_t IDS_MENU_WINDOW = 61426;
+constexpr uint32_t IDS_MENU_HELP = 61427;
+constexpr uint32_t IDS_TOP_BAR_TITLE = 61428;
+constexpr uint32_t IDS_LEFT_BAR_TITLE = 61429;
+constexpr uint32_t IDS_ABOUT_CAPTION = 61430;
+constexpr uint32_t IDS_ABOUT_TEXT = 61431;
+constexpr uint32_t IDS_HINT_CAPTION = 61432;
+constexpr uint32_t IDS_DONT_SHOW_AGAIN = 61433;
+constexpr uint32_t IDS_OK = 61434;
+constexpr uint32_t IDS_CANCEL = 61435;
+constexpr uint32_t IDS_RESET = 61436;
+constexpr uint32_t IDS_BEST_FIT_HINT = 61437;
+constexpr uint32_t IDS_UNDO_ALL_HINT = 61438;
+constexpr uint32_t IDS_ADD_TEXT_TITLE = 61439;
+constexpr uint32_t IDS_ADD_TEXT_INPUT = 61440;
+constexpr uint32_t IDS_ADD_TEXT_PREVIEW = 61441;
+constexpr uint32_t IDS_TEXT_FONT = 61442;
+constexpr uint32_t IDS_RED_SHORT = 61443;
+constexpr uint32_t IDS_GREEN_SHORT = 61444;
+constexpr uint32_t IDS_BLUE_SHORT = 61445;
+constexpr uint32_t IDS_PRINT_CAPTION = 61446;
+constexpr uint32_t IDS_PRINT_FAILED = 61447;
+constexpr uint32_t IDS_ADD_TEXT_FIRST = 61448;
+constexpr uint32_t IDS_PHOTO_BORDER_NEEDS_PHOTO = 61449;
+constexpr uint32_t IDS_SELECT_RED_EYE = 61450;
+constexpr uint32_t IDS_SELECT_WRINKLES = 61451;
+constexpr uint32_t IDS_NOT_FOR_PAGES = 61452;
+constexpr uint32_t IDS_WHOLE_IMAGE = 61453;
+// The effect dialogs' captions and labels.
+constexpr uint32_t IDS_FX_BRIGHTNESS = 61460;
+constexpr uint32_t IDS_FX_CONTRAST = 61461;
+constexpr uint32_t IDS_FX_GAMMA = 61462;
+constexpr uint32_t IDS_FX_SATURATION = 61463;
+constexpr uint32_t IDS_FX_HUE = 61464;
+constexpr uint32_t IDS_FX_SOLARIZE = 61465;
+constexpr uint32_t IDS_FX_THRESHOLD = 61466;
+constexpr uint32_t IDS_FX_RED_EYE = 61467;
+constexpr uint32_t IDS_FX_WRINKLES_TITLE = 61468;
+constexpr uint32_t IDS_FX_WRINKLES = 61469;
+constexpr uint32_t IDS_FX_TEXT_EFFECT = 61470;
+constexpr uint32_t IDS_FX_EMBOSS = 61471;
+constexpr uint32_t IDS_FX_DIRECTION = 61472;
+constexpr uint32_t IDS_FX_NONE = 61473;
+constexpr uint32_t IDS_FX_EAST_NORTH = 61474;
+constexpr uint32_t IDS_FX_WEST_NORTH = 61475;
+constexpr uint32_t IDS_FX_EAST_SOUTH = 61476;
+constexpr uint32_t IDS_FX_WEST_SOUTH = 61477;
+constexpr uint32_t IDS_FX_EAST = 61478;
+constexpr uint32_t IDS_FX_WEST = 61479;
+constexpr uint32_t IDS_FX_NORTH = 61480;
+constexpr uint32_t IDS_FX_SOUTH = 61481;
+constexpr uint32_t IDS_FX_ADD_NOISE = 61482;
+constexpr uint32_t IDS_FX_NOISE_COLOR = 61483;
+constexpr uint32_t IDS_FX_RED = 61484;
+constexpr uint32_t IDS_FX_GREEN = 61485;
+constexpr uint32_t IDS_FX_BLUE = 61486;
+constexpr uint32_t IDS_FX_WHITE = 61487;
+constexpr uint32_t IDS_FX_REPAIR = 61488;
+constexpr uint32_t IDS_FX_COLOR_MODE = 61489;
+constexpr uint32_t IDS_FX_RGB = 61490;
+constexpr uint32_t IDS_FX_HSL = 61491;
+constexpr uint32_t IDS_FX_YUV = 61492;
+constexpr uint32_t IDS_FX_YIQ = 61493;
+constexpr uint32_t IDS_FX_XYZ = 61494;
+constexpr uint32_t IDS_FX_RADIUS = 61495;
+constexpr uint32_t IDS_FX_ADJUST_RGB = 61496;
+constexpr uint32_t IDS_FX_WIDTH = 61497;
+constexpr uint32_t IDS_FX_HEIGHT = 61498;
+constexpr uint32_t IDS_FX_KEEP_ASPECT = 61499;
+constexpr uint32_t IDS_FX_ROTATE = 61500;
+constexpr uint32_t IDS_FX_DEGREES = 61501;
+constexpr uint32_t IDS_FX_LEFT = 61502;
+constexpr uint32_t IDS_FX_RIGHT = 61503;
+constexpr uint32_t IDS_FX_RESIZE_REGION = 61504;
+constexpr uint32_t IDS_FX_CONVERT_SIZE = 61505;
+constexpr uint32_t IDS_FX_MIX = 61506;
+constexpr uint32_t IDS_FX_SELECT_IMAGE = 61507;
+constexpr uint32_t IDS_FX_TRANSPARENCE = 61508;
+constexpr uint32_t IDS_FX_PHOTO_BORDER = 61509;
+// The status bar's idle text and key indicators.
+constexpr uint32_t IDS_READY = 57345;
+constexpr uint32_t IDS_INDICATOR_CAPS = 59136;
+constexpr uint32_t IDS_INDICATOR_NUM = 59137;
+constexpr uint32_t IDS_INDICATOR_SCRL = 59138;
+
+// A command's menu text is the entry of its id plus this: 132886 "Add &Text" for Add Text.
+constexpr uint32_t kMenuTextBase = 100000;
+constexpr uint32_t MenuTextId(int command) {
+    return kMenuTextBase + uint32_t(command);
+}
+
 void RegisterImagerStrings();
+// The text of a number, for a widget.
+QString ImagerLabel(uint32_t id);
 // The text of a number of the table.
 std::string ImagerString(uint32_t id);
 // A command's status text and tooltip ("Select Ellipse\nSelect Ellipse"): the part after the

@@ -38,10 +38,10 @@ const int kLeftBarButtons[] = {
     ID_BRIGHTNESS, ID_CONTRAST, ID_ADJUST_HUE, ID_ADJUST_SATURATION, ID_ADJUST_RGB, ID_SOLARIZE,
     ID_EMBOSS, ID_ADD_NOISE};
 
-struct MenuItem {
-    int id;
-    const char* text;
-};
+// A command's menu text without the key the menu shows after a tab.
+QString MenuLabel(int id) {
+    return ImagerLabel(MenuTextId(id)).section('\t', 0, 0);
+}
 
 // The skin's picture of a button: "x9kimager/<command id>.bmp"; blue is see-through.
 QIcon ButtonIcon(CSkinArchive& skin, int id) {
@@ -74,34 +74,21 @@ QAction* CMainFrame::NewAction(int id, const QString& text, const QKeySequence& 
 }
 
 void CMainFrame::CreateActions() {
-    const MenuItem items[] = {
-        {ID_FILE_OPEN, "&Open...\tCtrl+O"}, {ID_FILE_CLOSE, "&Close"}, {ID_FILE_SAVE, "&Save\tCtrl+S"},
-        {ID_FILE_SAVE_AS_PAGE, "Save &as"}, {ID_CLOSE_ALL, "C&lose All"}, {ID_APP_EXIT, "E&xit"},
-        {ID_EDIT_UNDO, "&Undo\tCtrl+Z"}, {ID_EDIT_REDO, "&Redo\tCtrl+Y"}, {ID_UNDO_ALL, "U&ndo All"},
-        {ID_REDO_ALL, "R&edo All"}, {ID_EDIT_CUT, "C&ut\tCtrl+X"}, {ID_EDIT_COPY, "&Copy\tCtrl+C"},
-        {ID_EDIT_PASTE, "&Paste\tCtrl+V"}, {ID_PASTE_FROM_CLIPBOARD, "Pa&ste From Clipboard\tCtrl+W"},
-        {ID_EDIT_DELETE, "&Delete"}, {ID_COPY_BACKGROUND, "Copy &Background"},
-        {ID_PASTE_BACKGROUND, "P&aste Background"}, {ID_PICK_COLOR, "P&ick Color"},
-        {ID_FILL_COLOR, "&Fill With Color"}, {ID_ADD_TEXT, "Add &Text"}, {ID_TEXT_EFFECT, "T&ext Effect"},
-        {ID_ADD_PHOTO, "A&dd Photo"}, {ID_PHOTO_BORDER, "P&hoto Border"},
-        {ID_SELECT_RECTANGLE, "&Rectangle"}, {ID_SELECT_ELLIPSE, "&Ellipse"},
-        {ID_SELECT_FREEFORM, "&Free Form"}, {ID_SELECT_ALL, "&All"}, {ID_DESELECT, "&Deselect"},
-        {ID_BEST_FIT, "&Best Fit"}, {ID_ZOOM_NORMAL, "&Normal (1:1)"}, {ID_ZOOM_IN, "Zoom &In"},
-        {ID_ZOOM_OUT, "Zoom &Out"}, {ID_VERTICAL_FLIP, "&Vertical Flip"},
-        {ID_HORIZONTAL_FLIP, "&Horizontal Flip"}, {ID_ROTATE, "&Rotate"}, {ID_MIX, "&Mix"},
-        {ID_CONVERT_SIZE, "Convert Image &Size"}, {ID_RESIZE_REGION, "R&esize Region"},
-        {ID_REMOVE_RED_EYE, "Remove Red &Eye"}, {ID_REMOVE_WRINKLES, "Remove &Wrinkles"},
-        {ID_REPAIR, "&Repair"}, {ID_GAMMA, "&Gamma Correction"}, {ID_GRAY_SCALE, "Gray &Scale"},
-        {ID_NEGATIVE, "&Negative"}, {ID_BRIGHTNESS, "&Brightness"}, {ID_CONTRAST, "&Contrast"},
-        {ID_ADJUST_HUE, "Adjust &Hue"}, {ID_ADJUST_SATURATION, "&Adjust Saturation"},
-        {ID_ADJUST_RGB, "Ad&just RGB"}, {ID_SOLARIZE, "S&olarize"}, {ID_EMBOSS, "E&mboss"},
-        {ID_ADD_NOISE, "Add No&ise"}, {ID_WINDOW_CASCADE, "&Cascade"}, {ID_WINDOW_TILE, "&Tile"},
-        {ID_HELP_MANUAL, "&Help Manual"}, {ID_APP_ABOUT, "&About Mnemora Image Editor"},
+    const int items[] = {
+        ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS_PAGE, ID_CLOSE_ALL, ID_APP_EXIT,
+        ID_EDIT_UNDO, ID_EDIT_REDO, ID_UNDO_ALL, ID_REDO_ALL, ID_EDIT_CUT, ID_EDIT_COPY,
+        ID_EDIT_PASTE, ID_PASTE_FROM_CLIPBOARD, ID_EDIT_DELETE, ID_COPY_BACKGROUND,
+        ID_PASTE_BACKGROUND, ID_PICK_COLOR, ID_FILL_COLOR, ID_ADD_TEXT, ID_TEXT_EFFECT,
+        ID_ADD_PHOTO, ID_PHOTO_BORDER, ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE, ID_SELECT_FREEFORM,
+        ID_SELECT_ALL, ID_DESELECT, ID_BEST_FIT, ID_ZOOM_NORMAL, ID_ZOOM_IN, ID_ZOOM_OUT,
+        ID_VERTICAL_FLIP, ID_HORIZONTAL_FLIP, ID_ROTATE, ID_MIX, ID_CONVERT_SIZE, ID_RESIZE_REGION,
+        ID_REMOVE_RED_EYE, ID_REMOVE_WRINKLES, ID_REPAIR, ID_GAMMA, ID_GRAY_SCALE, ID_NEGATIVE,
+        ID_BRIGHTNESS, ID_CONTRAST, ID_ADJUST_HUE, ID_ADJUST_SATURATION, ID_ADJUST_RGB,
+        ID_SOLARIZE, ID_EMBOSS, ID_ADD_NOISE, ID_WINDOW_CASCADE, ID_WINDOW_TILE, ID_HELP_MANUAL,
+        ID_APP_ABOUT,
     };
-    for (const MenuItem& item : items) {
-        const QString text = QString(item.text).section('\t', 0, 0);
-        NewAction(item.id, text);
-    }
+    // The key after the tab is the accelerator table's business, below.
+    for (int id : items) NewAction(id, MenuLabel(id));
     // The accelerator table: Ctrl+Y and Ctrl+W, which the menu texts show, are not bound.
     const std::pair<int, QList<QKeySequence>> keys[] = {
         {ID_FILE_OPEN, {QKeySequence("Ctrl+O")}},
@@ -114,8 +101,8 @@ void CMainFrame::CreateActions() {
         {ID_EDIT_PASTE, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
     };
     // New and Print have keys but no menu items.
-    NewAction(ID_FILE_NEW, "New");
-    NewAction(ID_FILE_PRINT, "Print");
+    NewAction(ID_FILE_NEW, MenuLabel(ID_FILE_NEW));
+    NewAction(ID_FILE_PRINT, MenuLabel(ID_FILE_PRINT));
     for (const auto& [id, sequences] : keys) m_actions[id]->setShortcuts(sequences);
     // F6 and Shift+F6 step through the open documents.
     auto* next = new QAction(this);
@@ -141,27 +128,27 @@ void CMainFrame::CreateMenus() {
                 menu->addAction(m_actions[id]);
         }
     };
-    m_fileMenu = bar->addMenu("&File");
+    m_fileMenu = bar->addMenu(ImagerLabel(IDS_MENU_FILE));
     fill(m_fileMenu, {ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE, ID_FILE_SAVE_AS_PAGE, kSeparator,
                       ID_CLOSE_ALL, kSeparator, ID_APP_EXIT});
-    QMenu* edit = bar->addMenu("&Edit");
+    QMenu* edit = bar->addMenu(ImagerLabel(IDS_MENU_EDIT));
     fill(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, ID_UNDO_ALL, ID_REDO_ALL, kSeparator, ID_EDIT_CUT,
                 ID_EDIT_COPY, ID_EDIT_PASTE, ID_PASTE_FROM_CLIPBOARD, ID_EDIT_DELETE, kSeparator,
                 ID_COPY_BACKGROUND, ID_PASTE_BACKGROUND});
-    QMenu* select = bar->addMenu("&Select");
+    QMenu* select = bar->addMenu(ImagerLabel(IDS_MENU_SELECT));
     fill(select, {ID_SELECT_RECTANGLE, ID_SELECT_ELLIPSE, ID_SELECT_FREEFORM, kSeparator,
                   ID_SELECT_ALL, ID_DESELECT});
-    m_viewMenu = bar->addMenu("&View");
-    QMenu* image = bar->addMenu("&Image");
+    m_viewMenu = bar->addMenu(ImagerLabel(IDS_MENU_VIEW));
+    QMenu* image = bar->addMenu(ImagerLabel(IDS_MENU_IMAGE));
     fill(image, {ID_VERTICAL_FLIP, ID_HORIZONTAL_FLIP, ID_ROTATE, ID_CONVERT_SIZE,
                  ID_RESIZE_REGION, kSeparator, ID_PICK_COLOR, ID_FILL_COLOR, kSeparator,
                  ID_ADD_TEXT, ID_TEXT_EFFECT, ID_ADD_PHOTO, ID_PHOTO_BORDER});
-    QMenu* effects = bar->addMenu("Effe&cts");
+    QMenu* effects = bar->addMenu(ImagerLabel(IDS_MENU_EFFECTS));
     fill(effects, {ID_MIX, ID_REMOVE_RED_EYE, ID_REMOVE_WRINKLES, ID_REPAIR, kSeparator, ID_GAMMA,
                    ID_GRAY_SCALE, ID_NEGATIVE, ID_BRIGHTNESS, ID_CONTRAST, ID_ADJUST_HUE,
                    ID_ADJUST_SATURATION, ID_ADJUST_RGB, kSeparator, ID_SOLARIZE, ID_EMBOSS,
                    ID_ADD_NOISE});
-    QMenu* window = bar->addMenu("&Window");
+    QMenu* window = bar->addMenu(ImagerLabel(IDS_MENU_WINDOW));
     fill(window, {ID_WINDOW_CASCADE, ID_WINDOW_TILE, kSeparator, ID_CLOSE_ALL});
     // The open documents, one item each, below the window commands.
     QAction* listStart = window->addSeparator();
@@ -179,7 +166,7 @@ void CMainFrame::CreateMenus() {
             connect(item, &QAction::triggered, this, [this, child] { m_mdi->setActiveSubWindow(child); });
         }
     });
-    m_helpMenu = bar->addMenu("&Help");
+    m_helpMenu = bar->addMenu(ImagerLabel(IDS_MENU_HELP));
     fill(m_helpMenu, {ID_HELP_MANUAL, ID_APP_ABOUT});
     // Shown only while a document is open; index 4 ("Image") doubles as the view's context menu.
     m_documentMenus = {edit, select, nullptr, nullptr, image, effects, window};
@@ -201,11 +188,11 @@ void CMainFrame::CreateToolBars() {
             bar->addAction(action);
         }
     };
-    m_topBar = addToolBar("Top Bar");
+    m_topBar = addToolBar(ImagerLabel(IDS_TOP_BAR_TITLE));
     m_topBar->setObjectName("TopBar");
     m_topBar->setIconSize(QSize(16, 16));
     fill(m_topBar, kTopBarButtons, std::size(kTopBarButtons));
-    m_leftBar = new QToolBar("Left Bar", this);
+    m_leftBar = new QToolBar(ImagerLabel(IDS_LEFT_BAR_TITLE), this);
     m_leftBar->setObjectName("LeftBar");
     m_leftBar->setIconSize(QSize(16, 16));
     m_leftBar->setAllowedAreas(Qt::LeftToolBarArea | Qt::RightToolBarArea);
@@ -233,9 +220,10 @@ void CMainFrame::CreateToolBars() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    const char* initial[7] = {"Ready", "", "", "", "CAP", "NUM", "SCRL"};
+    const uint32_t initial[7] = {IDS_READY, 0, 0, 0, IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM,
+                                 IDS_INDICATOR_SCRL};
     for (int i = 0; i < 7; ++i) {
-        m_panes[i] = new QLabel(initial[i], this);
+        m_panes[i] = new QLabel(initial[i] ? ImagerLabel(initial[i]) : QString(), this);
         if (i == 0) {
             statusBar()->addWidget(m_panes[i], 1);
         } else {
@@ -258,15 +246,15 @@ void CMainFrame::CreateColorBar() {
     addDockWidget(Qt::LeftDockWidgetArea, m_colorDock);
 
     QAction* top = m_topBar->toggleViewAction();
-    top->setText("&Top Bar");
+    top->setText(MenuLabel(ID_VIEW_TOOLBAR));
     QAction* left = m_leftBar->toggleViewAction();
-    left->setText("&Left Bar");
-    QAction* status = new QAction("&Status Bar", this);
+    left->setText(MenuLabel(ID_VIEW_LEFTBAR));
+    QAction* status = new QAction(MenuLabel(ID_VIEW_STATUS_BAR), this);
     status->setCheckable(true);
     status->setChecked(true);
     connect(status, &QAction::toggled, statusBar(), &QStatusBar::setVisible);
     QAction* colour = m_colorDock->toggleViewAction();
-    colour->setText("Color Bar");
+    colour->setText(MenuLabel(ID_VIEW_COLORBAR));
     m_viewMenu->addAction(top);
     m_viewMenu->addAction(left);
     m_viewMenu->addAction(status);

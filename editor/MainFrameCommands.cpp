@@ -158,7 +158,7 @@ void CMainFrame::CopyBackground(CChildFrame& child) {
     }
     EditorSettings& settings = m_app.Settings();
     if (settings.ShowBestFitHint == 1 &&
-        RunHintDialog(this, "Please press [Best Fit] button for copying the Background area .")) {
+        RunHintDialog(this, ImagerString(IDS_BEST_FIT_HINT))) {
         settings.ShowBestFitHint = 0;
         m_app.SaveSettings();
     }
@@ -170,7 +170,7 @@ void CMainFrame::ShowUndoAllHint(CChildFrame& child) {
     if (settings.ShowUndoAllHint == 0)
         return;
     const bool dontShow = RunHintDialog(
-        &child.View(), "You can use [Undo All] to restore this Album Page to its original Setting.");
+        &child.View(), ImagerString(IDS_UNDO_ALL_HINT));
     settings.ShowUndoAllHint = dontShow ? 0 : 1;
     if (dontShow)
         m_app.SaveSettings();

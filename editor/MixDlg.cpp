@@ -8,6 +8,7 @@
 
 #include "editor/EffectDialogs.h"
 #include "editor/ImageOpenDialog.h"
+#include "editor/ImagerStrings.h"
 #include "editor/PictureBudget.h"
 #include "editor/QivImagerDoc.h"
 #include "editor/Raster.h"
@@ -16,17 +17,17 @@
 namespace imager {
 
 CMixDlg::CMixDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
-    : CEffectDlg(doc, view, "Mix", "Mix", parent) {
+    : CEffectDlg(doc, view, ImagerLabel(IDS_FX_MIX), ImagerLabel(IDS_FX_MIX), parent) {
     auto* row = new QHBoxLayout;
     m_path = new QLineEdit(this);
     m_path->setObjectName("1062");
     m_path->setReadOnly(true);
-    auto* select = new QPushButton("Select Image..", this);
+    auto* select = new QPushButton(ImagerLabel(IDS_FX_SELECT_IMAGE), this);
     select->setObjectName("1063");
     row->addWidget(m_path, 1);
     row->addWidget(select);
     Body()->addLayout(row);
-    m_slider = AddSlider(Body(), 1034, 1039, "Transparence", 0, 255, 0, "%i");
+    m_slider = AddSlider(Body(), 1034, 1039, ImagerLabel(IDS_FX_TRANSPARENCE), 0, 255, 0, "%i");
     m_slider->setEnabled(false);
     connect(select, &QPushButton::clicked, this, &CMixDlg::SelectImage);
 }

@@ -1,4 +1,5 @@
 #include "editor/PhotoBorderDlg.h"
+#include "editor/ImagerStrings.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +25,13 @@ CRaster* CPhotoBorderDlg::BorderTarget(CQivImagerDoc& doc) {
 
 CPhotoBorderDlg::CPhotoBorderDlg(CQivImagerDoc& doc, CQivImagerView& view, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_view(view), m_target(BorderTarget(doc)) {
-    setWindowTitle("Photo Border");
+    setWindowTitle(ImagerLabel(IDS_FX_PHOTO_BORDER));
     setModal(true);
     m_startWidth = m_target ? m_target->BorderWidth() : 0;
     m_startColor = m_target ? m_target->BorderColor() : 0;
 
-    QBoxLayout* body = BuildEffectFrame(*this, "Photo Border", [this] { Reset(); });
+    QBoxLayout* body =
+        BuildEffectFrame(*this, ImagerLabel(IDS_FX_PHOTO_BORDER), [this] { Reset(); });
     auto* row = new QHBoxLayout;
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName("1034");

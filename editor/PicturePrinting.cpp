@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "editor/ImagerStrings.h"
 #include "editor/QivImagerDoc.h"
 
 namespace imager {
@@ -44,7 +45,7 @@ bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
 
     const QImage bitmap = picture->MakeBitmap();
     const auto failed = [parent] {
-        QMessageBox::warning(parent, "Print", "The picture could not be sent to the printer.");
+        QMessageBox::warning(parent, ImagerLabel(IDS_PRINT_CAPTION), ImagerLabel(IDS_PRINT_FAILED));
         return false;
     };
     QPainter painter;

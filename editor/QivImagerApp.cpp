@@ -103,9 +103,9 @@ bool CQivImagerApp::OnCloseAll() {
 
 void CQivImagerApp::OnAppAbout() {
     QMessageBox box(m_frame.get());
-    box.setWindowTitle("About Mnemora Image Editor");
+    box.setWindowTitle(ImagerLabel(IDS_ABOUT_CAPTION));
     box.setIconPixmap(m_frame->windowIcon().pixmap(32, 32));
-    box.setText("This Mnemora Image Editor is the built-in editor of Mnemora.");
+    box.setText(ImagerLabel(IDS_ABOUT_TEXT));
     box.exec();
 }
 

@@ -231,6 +231,8 @@ private:
     // The picture of the file, refused beyond the editing budget; null with m_openFailure set.
     std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type);
     bool LoadPageBackground(const std::string& path, int32_t type);
+    // The working image written to the path in the type, as Save and Save As write it.
+    bool SaveWorkingImage(const std::string& path, int32_t type);
     // The handed-over photo; null when there is none to be had.
     std::unique_ptr<CRaster> LoadHandOverPhoto() const;
     // The handed-over photo on the composed page, fitted into the block's rectangle.

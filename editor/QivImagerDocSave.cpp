@@ -166,8 +166,7 @@ BOOL CQivImagerDoc::OnSaveDocument(const std::string& path) {
                                              {path, ImagerString(IDS_NO_PICTURE_TYPE)}));
         return FALSE;
     }
-    KeepOpenedExif(*m_workingImage, type, m_openedExif);
-    const bool saved = m_workingImage->SaveImageFile(path, type, m_views->Notices());
+    const bool saved = SaveWorkingImage(path, type);
     ShowImageSize();
     return saved ? TRUE : FALSE;
 }
@@ -192,11 +191,25 @@ void CQivImagerDoc::OnFileSaveAs() {
     WaitCursor wait(*m_views);
     MergeImageLayer(true);
     MergeFloatingSelection(true);
-    KeepOpenedExif(*m_workingImage, targetType, m_openedExif);
-    const bool saved = m_workingImage->SaveImageFile(target, targetType, m_views->Notices());
+    const bool saved = SaveWorkingImage(target, targetType);
     ShowImageSize();
     if (saved)
         SetPathName(target);
+}
+
+bool CQivImagerDoc::SaveWorkingImage(const std::string& path, int32_t type) {
+    CRaster* image = m_workingImage.get();
+    // JPEG holds true colour or grey only: a palette picture goes in as its true-colour copy,
+    // and the document keeps its own.
+    std::unique_ptr<CRaster> trueColour;
+    if (type == kImageJpeg && image->BitCount() < 24 && !image->HasGrayPalette()) {
+        const QImage pixels = image->MakeBitmap().convertToFormat(QImage::Format_RGB32);
+        trueColour = std::make_unique<CRaster>();
+        trueColour->CreateFromBitmap(&pixels);
+        image = trueColour.get();
+    }
+    KeepOpenedExif(*image, type, m_openedExif);
+    return image->SaveImageFile(path, type, m_views->Notices());
 }
 
 std::string CQivImagerDoc::SaveAsFilter(int32_t type) {

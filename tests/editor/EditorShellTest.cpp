@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QStatusBar>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLabel>
@@ -25,6 +27,7 @@
 #include "editor/QivImagerApp.h"
 #include "editor/QivImagerDoc.h"
 #include "platform/Paths.h"
+#include "platform/Strings.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -95,6 +98,7 @@ protected:
     void TearDown() override {
         if (started)
             app.ExitInstance(0);
+        platform::StringTable::DropLanguage();
         platform::OverrideProgramFolder("");
     }
     void Start(const std::vector<std::string>& arguments) {
@@ -129,6 +133,48 @@ TEST_F(EditorShell, StartsEmptyWithTheShortMenusAndWritesItsSettings) {
     // Ctrl+N makes no empty document.
     Frame().Dispatch(ID_FILE_NEW);
     EXPECT_TRUE(Frame().Children().isEmpty());
+}
+
+// A language file beside the program changes the menus, the bars and the dialogs, not only the
+// messages.
+TEST_F(EditorShell, MenusBarsAndDialogsSpeakTheLanguageFileBesideTheProgram) {
+    ASSERT_TRUE(testenv::WriteFile(program + "/x9kimager.lang",
+                                   "61420\t&Datei\n"
+                                   "157601\t&\u00D6ffnen...\\tStrg+O\n"
+                                   "132886\tText &hinzuf\u00FCgen\n"
+                                   "57345\tBereit\n"
+                                   "61433\tNicht mehr zeigen\n"
+                                   "61460\tHelligkeit\n"));
+    // Large enough to give an album page background.
+    ASSERT_TRUE(SavePicture(Solid(1000, 700, Qt::blue), folder + "/photo.jpg", kImageJpeg));
+    Start({folder + "/photo.jpg"});
+    EXPECT_TRUE(MenuShown("&Datei"));
+    EXPECT_EQ(Frame().Action(ID_FILE_OPEN)->text().toStdString(), "&\u00D6ffnen...");
+    EXPECT_EQ(Frame().Action(ID_ADD_TEXT)->text().toStdString(), "Text &hinzuf\u00FCgen");
+    EXPECT_EQ(Frame().Action(ID_SELECT_ALL)->text(), "&All");  // not in the file: built in
+    QStringList panes;
+    for (QLabel* label : Frame().statusBar()->findChildren<QLabel*>()) panes << label->text();
+    EXPECT_TRUE(panes.contains("Bereit")) << panes.join("|").toStdString();
+
+    // A dialog's own labels too: the Undo-All hint's check box.
+    QString checkBox;
+    WithModals([&] { Frame().Dispatch(ID_COPY_BACKGROUND); },
+               [&](QWidget* modal) {
+                   if (auto* box = modal->findChild<QCheckBox*>())
+                       checkBox = box->text();
+                   Press(modal, QMessageBox::Cancel);
+               });
+    EXPECT_EQ(checkBox, "Nicht mehr zeigen");
+
+    // An effect dialog's caption.
+    QString caption;
+    Frame().Dispatch(ID_SELECT_ALL);  // the effects work on a selection
+    WithModals([&] { Frame().Dispatch(ID_BRIGHTNESS); },
+               [&](QWidget* modal) {
+                   caption = modal->windowTitle();
+                   Press(modal, QMessageBox::Cancel);
+               });
+    EXPECT_EQ(caption, "Helligkeit");
 }
 
 TEST_F(EditorShell, OpensTheQuotedPhotoOfTheCommandLineWithTheDocumentMenus) {

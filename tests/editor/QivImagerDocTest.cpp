@@ -377,6 +377,31 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
     EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
 }
 
+// JPEG holds true colour or grey only: a palette picture saved as one goes in true colour.
+TEST(QivImagerDoc, APalettePictureSavedAsJpegIsWrittenInTrueColour) {
+    RegisterImagerStrings();
+    const std::string folder = testenv::MakeTempFolder();
+    CRaster palette(20, 10, 4, kImageUnknown);
+    for (uint32_t i = 0; i < palette.ColorsUsed(); ++i)
+        palette.SetPaletteEntry(i, RGBQUAD{BYTE(i * 16), BYTE(200 - i * 8), BYTE(i * 5), 0});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 20; ++x) palette.WritePixelIndex(x, y, BYTE(x < 10 ? 2 : 9));
+    ASSERT_TRUE(palette.SaveImageFile(folder + "/logo.bmp", kImageBmp));
+    RecordingViews views;
+    CQivImagerDoc doc;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnOpenDocument(folder + "/logo.bmp"));
+    ASSERT_EQ(doc.m_workingImage->BitCount(), 4);
+    views.saveAsAnswer = folder + "/logo.jpg";
+    doc.OnFileSaveAs();
+    EXPECT_TRUE(views.notices.Messages().empty());
+    EXPECT_EQ(KindOfFile(folder + "/logo.jpg"), "jpeg");
+    CRaster saved(folder + "/logo.jpg", kImageJpeg);
+    ASSERT_FALSE(saved.IsEmpty());
+    EXPECT_TRUE(Near(saved, 3, 5, QColor(2 * 5, 200 - 2 * 8, 2 * 16)));
+    EXPECT_EQ(doc.m_workingImage->BitCount(), 4);  // the document keeps its own picture
+}
+
 TEST(QivImagerDoc, AFailedSaveSaysWhyAndKeepsTheEditsUnsaved) {
     // A photo under a name of no type the editor writes (it opened by its content).
     OpenPhoto untyped("photo.png");
