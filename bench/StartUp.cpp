@@ -98,10 +98,19 @@ bool PrepareUser() {
         });
         const std::string root = home + "/Folder-Album";
         fs::create_directories(root);
-        AccountRecord account;
-        account.LoadOptionBlock();
-        account.m_OptionBlock.root = root;
-        return account.SaveOptionBlock();
+        // Written by a child of its own, which lets go of the store as it ends: ZELapp finds
+        // it as its own first start would have left it.
+        const pid_t writer = fork();
+        if (writer == 0) {
+            AccountRecord account;
+            account.LoadOptionBlock();
+            account.m_OptionBlock.root = root;
+            _exit(account.SaveOptionBlock() ? 0 : 1);
+        }
+        int status = 1;
+        while (writer > 0 && waitpid(writer, &status, 0) < 0 && errno == EINTR) {
+        }
+        return writer > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }();
     return prepared;
 }
@@ -110,6 +119,8 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
     // Both sides on the same display; without one, both on the offscreen platform.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Each program started here tells its first window on the descriptor it finds there.
+    setenv(platform::kFirstWindowFdVariable, std::to_string(kChildFd).c_str(), 1);
     if (!PrepareUser()) {
         state.SkipWithError("the user's Folder-Album could not be set up");
         return;
@@ -121,7 +132,7 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
         const double our = SecondsToFirstWindow(zelapp);
         const double their = SecondsToFirstWindow(MinimalWindowProgram());
         if (our < 0 || their < 0) {
-            state.SkipWithError("a program showed no window");
+            state.SkipWithError(our < 0 ? "ZELapp showed no window" : "the minimal window did not show");
             return;
         }
         ours.push_back(our);

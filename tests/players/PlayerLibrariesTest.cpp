@@ -65,6 +65,9 @@ const std::map<std::string, std::string>& LibraryPackages() {
         {"libz.so.1", "zlib1g"},                  {"libstdc++.so.6", "libstdc++6"},
         {"libgcc_s.so.1", "libgcc-s1"},           {"libm.so.6", "libc6"},
         {"libc.so.6", "libc6"},                  {"ld-linux-x86-64.so.2", "libc6"},
+        // Named only by a build without the static image archives.
+        {"libtiff.so.6", "libtiff6"},             {"libjpeg.so.62", "libjpeg62-turbo"},
+        {"libturbojpeg.so.0", "libturbojpeg0"},
     };
     return packages;
 }
