@@ -50,7 +50,7 @@ function emit(measure, ours, reference, ratio, goal, load, state,   line) {
 }
 function row(measure, ours, reference, ratio, goal, load, higher, unit) {
   emit(measure, ours == "" ? "-" : sprintf("%.1f %s", ours, unit), reference == "" ? "-" : sprintf("%.1f %s", reference, unit),
-       ratio == "" ? "-" : sprintf("%.2f", ratio), (higher ? ">= " : "<= ") goal, load, verdict(ratio, goal, higher))
+       ratio == "" ? "-" : sprintf("%.2f", ratio), (higher ? ">= " : "<= ") sprintf("%.3g", goal), load, verdict(ratio, goal, higher))
 }
 function limit(measure, value, goal, unit, load) {
   emit(measure, value == "" ? "-" : sprintf("%.2f %s", value, unit), "-", "-", "<= " goal " " unit, load, verdict(value, goal, 0))
