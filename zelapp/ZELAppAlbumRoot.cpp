@@ -130,7 +130,8 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
     if (m_parts.progressWindow)
         progress = m_parts.progressWindow(m_pMainFrame.get(), LoadResString(57612),
                                           LoadResString(57611), fileCount + 6, 3);
-    const bool copied = CopyFolderTree(oldRoot, newRoot, ProgressStepTo(progress.get()));
+    std::vector<std::string> skipped;
+    const bool copied = CopyFolderTree(oldRoot, newRoot, ProgressStepTo(progress.get()), &skipped);
     progress.reset();
 
     if (!copied) {
@@ -145,6 +146,14 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
         if (wasGuarded)
             SetFolderGuard(true);
         return false;
+    }
+    if (!skipped.empty()) {
+        std::string names;
+        for (const std::string& name : skipped) names += name + "\n";
+        const std::string text =
+            FillPlaceholders(LoadResString(IDS_ROOT_SPECIAL_SKIPPED), {newRoot, names});
+        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
+                      MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     }
     // To the Trash, where the user can still find it; a failure only leaves the old tree.
     if (!QFile::moveToTrash(QString::fromStdString(oldRoot)))

@@ -122,6 +122,12 @@ bool CopyFileAsk(const std::string& source, const std::string& target, bool ask)
     struct stat sourceStatus;
     if (stat(source.c_str(), &sourceStatus) != 0) return LogCopyFailure(source, target, errno);
     if (S_ISDIR(sourceStatus.st_mode)) return LogCopyFailure(source, target, EISDIR);
+    // A pipe, socket or device is never opened: it holds no file to copy, and an open could
+    // block or disturb the device.
+    if (!S_ISREG(sourceStatus.st_mode)) {
+        AppendLogLine("Can't copy the special file[%s]: it is a pipe, socket or device", source.c_str());
+        return false;
+    }
 
     struct stat targetStatus;
     const bool targetExists = lstat(target.c_str(), &targetStatus) == 0;

@@ -23,9 +23,16 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
+// A pipe, socket or device, told from the file system's entry alone (a link is followed, the
+// file is never opened).
+bool IsSpecialFile(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
 // Both folders end with '/'.
 bool CopyFolderContents(const std::string& source, const std::string& target,
-                        const FileStepCallback& onFileStep) {
+                        const FileStepCallback& onFileStep, std::vector<std::string>* skipped) {
     std::vector<FolderEntry> entries;
     if (!ListFolder(source, entries))
         return false;
@@ -36,14 +43,22 @@ bool CopyFolderContents(const std::string& source, const std::string& target,
         switch (entry.kind) {
             case EntryKind::Folder:
                 mkdir(to.c_str(), 0777);  // may fail while `target` is missing: files make it
-                complete = CopyFolderContents(from + "/", to + "/", onFileStep) && complete;
+                complete = CopyFolderContents(from + "/", to + "/", onFileStep, skipped) && complete;
                 break;
             case EntryKind::LinkedFolder:
                 AppendLogLine("Can't copy the linked folder[%s]", from.c_str());
                 complete = false;
                 break;
+            case EntryKind::Other:
+                if (IsSpecialFile(from)) {
+                    AppendLogLine("Skipped the special file[%s]: pipes, sockets and devices are not copied",
+                                  from.c_str());
+                    if (skipped)
+                        skipped->push_back(from);
+                    break;
+                }
+                [[fallthrough]];  // a dangling link: refused and logged by the copy
             case EntryKind::File:
-            case EntryKind::Other:  // refused and logged by the copy
                 if (onFileStep)
                     onFileStep(entry.name);
                 complete = CopyFileAsk(from, to, true) && complete;
@@ -65,7 +80,7 @@ FileStepCallback ProgressStepTo(QObject* window) {
 }
 
 bool CopyFolderTree(const std::string& source, const std::string& target,
-                    const FileStepCallback& onFileStep) {
+                    const FileStepCallback& onFileStep, std::vector<std::string>* skipped) {
     const std::string from = WithSeparator(source);
     const std::string to = WithSeparator(target);
     switch (RelationToFolder(to, from)) {
@@ -77,7 +92,7 @@ bool CopyFolderTree(const std::string& source, const std::string& target,
         case FolderRelation::Elsewhere:
             break;
     }
-    return CopyFolderContents(from, to, onFileStep);
+    return CopyFolderContents(from, to, onFileStep, skipped);
 }
 
 int CountFilesInFolder(const std::string& folder, uint64_t& byteTotal) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // Told the name (without its folder) of each file before it is copied; the caller forwards it
 // to its progress window.
@@ -19,10 +20,13 @@ FileStepCallback ProgressStepTo(QObject* window);
 // Copies everything inside `source`, with all sub-folders, into `target`. Every existing target
 // file is asked about (see CopyFileAsk); a failed file does not stop the walk. A target that is
 // the source itself or lies inside it (under any spelling) is refused and logged. The target
-// folder is made by the first file copied into it, so an empty tree leaves no target. Answers
-// true when every file is now in the target.
+// folder is made by the first file copied into it, so an empty tree leaves no target. Pipes,
+// sockets and devices hold nothing to copy and opening one can block or disturb a device: they
+// are skipped unopened, logged, and their paths added to `skipped` for the caller to name to the
+// user. Answers true when every other file is now in the target.
 bool CopyFolderTree(const std::string& source, const std::string& target,
-                    const FileStepCallback& onFileStep = {});
+                    const FileStepCallback& onFileStep = {},
+                    std::vector<std::string>* skipped = nullptr);
 
 // The number of files in `folder` and all its sub-folders (folders not counted); their sizes
 // are added to `byteTotal`, which the caller sets to 0 first. The files of a folder are counted

@@ -9,6 +9,7 @@ namespace zel {
 // Texts of our own for refusals the numbered texts do not cover.
 constexpr uint32_t IDS_ROOT_PATH_TOO_LONG = 61001;
 constexpr uint32_t IDS_ROOT_COPY_FAILED = 61002;
+constexpr uint32_t IDS_ROOT_SPECIAL_SKIPPED = 61003;
 constexpr uint32_t IDS_STORE_UNREADABLE = 61101;
 constexpr uint32_t IDS_STORE_WAITING = 61102;
 constexpr uint32_t IDS_STORE_LOCKED = 61103;

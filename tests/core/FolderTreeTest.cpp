@@ -1,11 +1,14 @@
 #include "core/files/FolderTree.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
+#include "core/files/FileCopy.h"
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/YesNoQuestion.h"
@@ -138,4 +141,42 @@ TEST_F(FolderTreeTest, CountsFilesAtEveryDepthWithA64BitTotal) {
     EXPECT_EQ(CountFilesInFolder(videos, total), 2);
     EXPECT_EQ(total, uint64_t{6} << 30);
     EXPECT_EQ(CountFilesInFolder(base + "/Missing", total), 0);
+}
+
+// A pipe named like a photo: no copy path opens it (a blocking open would wait for a writer
+// forever), the tree copy still copies every regular file, and the pipe is named, not copied.
+TEST_F(FolderTreeTest, PipesAreSkippedUnopenedAndNamedByEveryCopyPath) {
+    const std::string pipe = source + "/Trip/pipe.jpg";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(pipe, source + "/link to pipe.jpg");
+    struct Path {
+        const char* name;
+        std::function<bool(const std::string& target, std::vector<std::string>& skipped)> copy;
+        bool complete;
+    };
+    const Path paths[] = {
+        {"tree copy", [&](const std::string& target, std::vector<std::string>& skipped) {
+             return CopyFolderTree(source, target, {}, &skipped);
+         }, true},
+        {"single file", [&](const std::string& target, std::vector<std::string>&) {
+             return CopyFileAsk(pipe, target + "/Trip/pipe.jpg", false);
+         }, false},
+    };
+    for (const Path& path : paths) {
+        SCOPED_TRACE(path.name);
+        fs::remove(LogFilePath());
+        const std::string target = base + "/" + path.name;
+        std::vector<std::string> skipped;
+        EXPECT_EQ(path.copy(target, skipped), path.complete);
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(target + "/Trip/pipe.jpg", ec)));
+        EXPECT_NE(testenv::ReadFile(LogFilePath()).find(pipe), std::string::npos);
+        if (!path.complete)
+            continue;
+        EXPECT_EQ(testenv::ReadFile(target + "/Trip/Day 1/d.jpg"), "dddd");
+        EXPECT_EQ(testenv::ReadFile(target + "/b.jpg"), "bb");
+        std::sort(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped, (std::vector<std::string>{source + "/Trip/pipe.jpg",
+                                                     source + "/link to pipe.jpg"}));
+    }
 }

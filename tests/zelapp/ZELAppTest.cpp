@@ -284,29 +284,33 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
     }
     {  // A file that cannot be copied: the old tree and the old root stay.
         zeltest::ScriptedMessageBoxes boxes(IDYES);
-        const std::string pipe = oldRoot + "/Photo Organizer/pipe";
-        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+        const std::string dangling = oldRoot + "/Photo Organizer/gone.jpg";
+        fs::create_symlink(base + "/nowhere.jpg", dangling);
         script.root = base + "/bad/Folder-Album";
         EXPECT_FALSE(app.SetupAlbumRoot(false));
         EXPECT_EQ(app.AlbumRoot(), oldRoot);
         EXPECT_EQ(testenv::ReadFile(oldRoot + "/Photo Organizer/Trip/a.jpg"), "photo");
         EXPECT_FALSE(fs::exists(script.root)) << "the partial copy is not left behind";
         EXPECT_EQ(boxes.shown.size(), 2u) << "question, then the failure";
-        fs::remove(pipe);
+        fs::remove(dangling);
         AccountRecord stored;
         stored.LoadOptionBlock();
         EXPECT_EQ(stored.m_OptionBlock.root, oldRoot);
     }
-    {  // A complete copy moves the root; the old tree goes to the Trash.
+    {  // A complete copy moves the root; the old tree goes to the Trash. A pipe holds no
+       // photo: it is skipped, and the user is told its name.
         zeltest::ScriptedMessageBoxes boxes(IDYES);
+        const std::string pipe = oldRoot + "/Photo Organizer/pipe.jpg";
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
         script.root = base + "/good/Folder-Album";
         EXPECT_TRUE(app.SetupAlbumRoot(false));
         EXPECT_EQ(app.AlbumRoot(), script.root);
         EXPECT_EQ(testenv::ReadFile(script.root + "/Photo Organizer/Trip/a.jpg"), "photo");
         EXPECT_FALSE(fs::exists(oldRoot));
         EXPECT_EQ(app.m_szMusicDir, script.root + "/Background Music");
-        ASSERT_EQ(boxes.shown.size(), 2u);
-        EXPECT_EQ(boxes.shown[1].text, LoadResString(57613));
+        ASSERT_EQ(boxes.shown.size(), 3u) << "question, the skipped pipe, then the move";
+        EXPECT_NE(boxes.shown[1].text.find(pipe), std::string::npos);
+        EXPECT_EQ(boxes.shown[2].text, LoadResString(57613));
         AccountRecord stored;
         stored.LoadOptionBlock();
         EXPECT_EQ(stored.m_OptionBlock.root, script.root);
