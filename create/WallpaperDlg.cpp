@@ -209,13 +209,14 @@ void CWallpaperDlg::OnOK() {
     request.grey = m_grey->isChecked();
     request.albumPage = m_content->checkedId() == 1;
     request.makePageModel = m_makePageModel;
-    CSilentSink sink;
+    CCollectingSink sink;
     const WallpaperOutcome outcome = WriteWallpaper(request, sink);
     if (outcome != WallpaperOutcome::Written) {
         // Nothing was written; the user learns why instead of seeing the dialog just vanish.
-        const char* why = outcome == WallpaperOutcome::NoPageName
+        std::string why = outcome == WallpaperOutcome::NoPageName
                               ? "This photo has no album page: choose \"Photo Only\" for it."
                               : "The Vazodizoz Aredevuro could not be written.";
+        for (const std::string& reason : sink.Messages()) why += "\n\n" + reason;
         zel::ZelMessageBox(this, why, "Warning!", MB_OK | MB_ICONWARNING);
         return;
     }

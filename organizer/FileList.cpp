@@ -1,6 +1,7 @@
 #include "organizer/FileList.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
@@ -149,7 +150,7 @@ void CFileList::LoadColumnWidths() {
 
 void CFileList::SaveColumnWidths() {
     const std::string file = ColumnWidthsFile();
-    chmod(file.c_str(), 0644);
+    ClearReadOnly(file);  // our own file, perhaps copied read-only from a CD; never a link
     for (int c = 0; c < kFileListColumns; ++c)
         platform::WritePrivateProfileString("WIDTH", std::to_string(c), std::to_string(columnWidth(c)),
                                             file);

@@ -1,8 +1,8 @@
 #include "platform/Profile.h"
 
-#include "platform/ReplacementFile.h"
+#include <sys/stat.h>
 
-
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -121,11 +121,20 @@ std::string_view Unquote(std::string_view value) {
 }
 
 // Writes the lines with CRLF over `file` without ever cutting it short; the file keeps its
-// permission bits, and writing through a link changes the file it points to.
+// permission bits.
 bool ReplaceFile(const std::string& file, const std::vector<std::string>& lines) {
     std::string content;
     for (const std::string& line : lines) content += line + "\r\n";
-    return ReplaceFileContents(file, content, {.followLink = true});
+    return ReplaceFileContents(file, content);
+}
+
+// A settings file is changed only when it is missing or a plain file its owner may write: a
+// link could lead out of the suite's folders, and a read-only file was made so on purpose.
+bool MayChange(const std::string& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0)
+        return errno == ENOENT;
+    return S_ISREG(status.st_mode) && (status.st_mode & S_IWUSR);
 }
 
 bool HasLineBreak(std::string_view text) {
@@ -141,6 +150,8 @@ bool ChangeProfile(std::string_view section, std::string_view key, std::string_v
     if (change == Change::Set && Trim(key).empty())
         return false;
     std::lock_guard lock(g_writeMutex);
+    if (!MayChange(file))
+        return false;
     std::error_code ec;
     bool exists = std::filesystem::exists(file, ec);
     std::optional<std::vector<std::string>> read = ReadLines(file);

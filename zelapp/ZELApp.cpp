@@ -7,6 +7,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "core/files/PathUtils.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
@@ -170,7 +171,7 @@ void CZELApp::ConsumeVersionFile() {
     // The file is consumed only once its text is safely in the registry.
     if (version.empty() || !m_Account.WriteVersionText(version))
         return;
-    chmod(path.c_str(), 0644);
+    ClearReadOnly(path);  // never through a link
     RemoveFileNormal(path);
 }
 

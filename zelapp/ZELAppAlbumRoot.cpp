@@ -1,5 +1,6 @@
 // The Folder-Album root: choosing it at the first run, changing it later, moving the tree to the
 // new place and unpacking the sample albums.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +51,7 @@ std::string CZELApp::RunDriveDialog(bool firstRun) {
 // The dialog made the folder and perhaps its parent; a change the user refused takes back
 // what is still empty of them.
 void CZELApp::RemoveCreatedFolders(const std::string& path) {
-    chmod(path.c_str(), 0755);
+    fchmodat(AT_FDCWD, path.c_str(), 0755, AT_SYMLINK_NOFOLLOW);  // a link put there is left alone
     if (rmdir(path.c_str()) != 0)
         return;
     std::string parent = GetParentFolder(path);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/files/LogFile.h"
+#include "core/files/ReadOnlyTargets.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ namespace {
 // Opens (creating) the guard file and takes it for writing; -1 when it cannot be opened or
 // another guard holds it.
 int OpenForGuarding(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         close(fd);
@@ -80,7 +81,7 @@ void CFolderGuard::GuardFolder(const std::string& folder) {
     std::string base = folder;
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     const std::string path = base + "/" + kGuardFileName;
-    chmod(path.c_str(), 0644);  // a guard left read-only by a crash must not block this one
+    ClearReadOnly(path);  // a guard left read-only by a crash must not block this one
 
     int fd = OpenForGuarding(path);
     if (fd < 0) {
@@ -105,6 +106,5 @@ void CFolderGuard::Release(const GuardFile& guard) {
     if (close(guard.fd) != 0) {
         Log("File could not be closed. " + path + ": " + std::strerror(errno) + "\n");
     }
-    chmod(path.c_str(), 0644);
     unlink(path.c_str());
 }

@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "core/files/MessageSink.h"
+
 void ClearReadOnly(const std::string& path) {
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) || (status.st_mode & S_IWUSR))
@@ -19,4 +21,14 @@ std::string WhyNotWritableInPlace(const std::string& path) {
     // Checked on the mode, not by trying: the superuser could write it anyway.
     if (!(status.st_mode & S_IWUSR)) return "it is read-only";
     return {};
+}
+
+bool MayWriteOutput(const std::string& path, IMessageSink& sink) {
+    struct stat status {};
+    // Nothing there (or no way there): the write itself fails with its own reason.
+    if (lstat(path.c_str(), &status) != 0) return true;
+    const std::string why = WhyNotWritableInPlace(path);
+    if (why.empty()) return true;
+    sink.Report("Can't write " + path + ": " + why + ".");
+    return false;
 }

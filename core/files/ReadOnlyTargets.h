@@ -5,10 +5,19 @@
 
 #include <string>
 
-// Output files the suite makes again (a converted JPEG, a wallpaper, a settings copy that came
-// read-only from a CD) get their owner's write permission back. A link is left alone, so the
-// file it leads to keeps its mode. Nothing happens for a missing path.
+class IMessageSink;
+
+// The suite's own working files in the program or temp folder (a settings copy that came
+// read-only from a CD, a guard file a crash left read-only) get their owner's write permission
+// back. A link is left alone, so the file it leads to keeps its mode. Nothing happens for a
+// missing path.
 void ClearReadOnly(const std::string& path);
+
+// Whether an output (a wallpaper, a converted picture) may be written at `path`: a free name or
+// a plain file its owner may write. Else the reason is reported ("Can't write <path>: it is
+// read-only") and the caller writes nothing: the user's file is not made writable behind their
+// back, and a link is never written through.
+bool MayWriteOutput(const std::string& path, IMessageSink& sink);
 
 // Why the user's file at `path` may not be changed in place: empty when it may, else a reason
 // for a message ("it is a link to another file", "it is read-only", ...).

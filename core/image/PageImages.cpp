@@ -99,7 +99,7 @@ BOOL MakeWallpaperBmp(const std::string& source, const std::string& destination,
     PackedDib dib = ReadPictureToDib(source, sink);
     if (!dib) return FALSE;
     if (grey) ConvertDibToGrey(dib);
-    ClearReadOnly(destination);
+    if (!MayWriteOutput(destination, sink)) return FALSE;
     return SaveDibToPath(dib, destination) ? TRUE : FALSE;
 }
 

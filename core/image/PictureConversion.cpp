@@ -100,7 +100,7 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
     // file is written.
     const QImage scaled = WrapRgb(rgb, decodedWidth, decodedHeight)
                               .scaled(newWidth, newHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    ClearReadOnly(destination);
+    if (!MayWriteOutput(destination, sink)) return FALSE;
     const BOOL written = WriteImageAsJpeg(destination, scaled, quality, sink);
     rgb.reset();
     if (written) return TRUE;
@@ -117,7 +117,7 @@ BOOL ResizeBmpFile(const std::string& source, const std::string& destination, in
                                            halftone ? Qt::SmoothTransformation : Qt::FastTransformation);
     dib.Reset();
     PackedDib resized = BitmapToDib(scaled, BI_RGB, 24);
-    ClearReadOnly(destination);
+    if (!MayWriteOutput(destination, sink)) return FALSE;
     return resized && SaveDibToPath(resized, destination) ? TRUE : FALSE;
 }
 
@@ -126,7 +126,7 @@ BOOL SaveDibAsJpeg(const std::string& path, PackedDib dib, IMessageSink& sink) {
     RgbBuffer rgb = DibToRgb(dib, width, height);
     dib.Reset();
     if (!rgb) return FALSE;
-    ClearReadOnly(path);
+    if (!MayWriteOutput(path, sink)) return FALSE;
     if (WriteRgbToJpeg(path, rgb.get(), width, height, TRUE, 100, sink)) return TRUE;
     sink.Report("Write Error");
     return FALSE;

@@ -156,11 +156,13 @@ TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {
     EXPECT_EQ(JpegSize(folder + "/fit.jpg"), std::make_pair(80u, 53u));
     ASSERT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 30, 30, FALSE, 80, sink), TRUE);
     EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(30u, 30u));
-    // A read-only destination is made writable and replaced.
+    // A read-only destination is the user's to unlock: refused, left as it was.
     fs::permissions(folder + "/exact.jpg", fs::perms::owner_write, fs::perm_options::remove);
-    ASSERT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 20, 10, FALSE, 80, sink), TRUE);
-    EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(20u, 10u));
-    EXPECT_NE(fs::status(folder + "/exact.jpg").permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(ConvertToJpeg(wide, folder + "/exact.jpg", 20, 10, FALSE, 80, sink), FALSE);
+    EXPECT_EQ(JpegSize(folder + "/exact.jpg"), std::make_pair(30u, 30u));
+    EXPECT_EQ(fs::status(folder + "/exact.jpg").permissions() & fs::perms::owner_write, fs::perms::none);
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    EXPECT_EQ(sink.Messages()[0], "Can't write " + folder + "/exact.jpg: it is read-only.");
 
     std::string page = folder + "/page.x9k";
     testenv::WriteFile(page, jpegfixture::AsPageFile(testenv::ReadFile(wide)));
@@ -168,7 +170,7 @@ TEST(PictureConversion, ConvertToJpegFitsCopiesOrStretches) {
     EXPECT_EQ(testenv::ReadFile(folder + "/page-copy.x9k").substr(0, 3), "X9K");
     ASSERT_EQ(ConvertToJpeg(page, folder + "/page-small.jpg", 30, 30, TRUE, 80, sink), TRUE);
     EXPECT_EQ(testenv::ReadFile(folder + "/page-small.jpg").substr(0, 2), "\xFF\xD8");
-    EXPECT_TRUE(sink.Messages().empty());
+    EXPECT_EQ(sink.Messages().size(), 1u) << "only the read-only refusal";
 
     // The JPEG cannot be written: FALSE, "Write Error", and no file under the name.
     EXPECT_EQ(ConvertToJpeg(wide, folder + "/none/x.jpg", 30, 30, FALSE, 80, sink), FALSE);
