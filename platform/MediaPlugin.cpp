@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/Paths.h"
+#include "platform/WriteFully.h"
 
 // The plugin's bytes, built into the program (empty when the build has no Qt Multimedia).
 extern "C" const unsigned char mnemora_media_plugin_bytes[];
@@ -18,26 +19,13 @@ extern "C" const size_t mnemora_media_plugin_size;
 namespace platform::media {
 namespace {
 
-bool WriteAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 // Loads the plugin's bytes from a file in memory; where that is not offered, from a private
 // temporary file that is gone again once loaded.
 void* OpenPluginBytes() {
     const int memory = memfd_create("mnemora-media", MFD_CLOEXEC);
     if (memory >= 0) {
         void* handle = nullptr;
-        if (WriteAll(memory, mnemora_media_plugin_bytes, mnemora_media_plugin_size)) {
+        if (WriteFully(memory, mnemora_media_plugin_bytes, mnemora_media_plugin_size)) {
             const std::string path = "/proc/self/fd/" + std::to_string(memory);
             handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         }
@@ -54,7 +42,7 @@ void* OpenPluginBytes() {
     void* handle = nullptr;
     const int fd = open(file->c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd >= 0) {
-        const bool written = WriteAll(fd, mnemora_media_plugin_bytes, mnemora_media_plugin_size);
+        const bool written = WriteFully(fd, mnemora_media_plugin_bytes, mnemora_media_plugin_size);
         close(fd);
         if (written)
             handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,4 +1,5 @@
 #include "platform/Trash.h"
+#include "platform/WriteFully.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,17 +43,6 @@ std::string DeletionDate() {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The home Trash by bytes, for names the toolkit cannot carry.
 bool MoveToHomeTrash(const std::string& path) {
     const std::string trash =
@@ -78,8 +68,9 @@ bool MoveToHomeTrash(const std::string& path) {
             if (errno == EEXIST) continue;
             return false;
         }
-        const bool written = WriteAll(fd, "[Trash Info]\nPath=" + PercentEncoded(absolute) +
-                                              "\nDeletionDate=" + DeletionDate() + "\n");
+        const std::string record = "[Trash Info]\nPath=" + PercentEncoded(absolute) +
+                                   "\nDeletionDate=" + DeletionDate() + "\n";
+        const bool written = WriteFully(fd, record.data(), record.size());
         const bool closed = ::close(fd) == 0;
         const std::string target = trash + "/files/" + entry;
         struct stat existing {};

@@ -2,6 +2,7 @@
 // helper links the video libraries; the programs that run it start without them.
 
 #include "platform/VideoFrame.h"
+#include "platform/WriteFully.h"
 
 #include <libffmpegthumbnailer/videothumbnailerc.h>
 #include <unistd.h>
@@ -9,22 +10,6 @@
 #include <string>
 
 namespace platform {
-namespace {
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-}  // namespace
 
 bool WriteVideoFramePpm(const std::string& path, int width, int height, int fd) {
     video_thumbnailer* thumbnailer = video_thumbnailer_create();
@@ -43,9 +28,9 @@ bool WriteVideoFramePpm(const std::string& path, int width, int height, int fd) 
                 frame->image_data_width * frame->image_data_height * 3) {
             const std::string header = "P6\n" + std::to_string(frame->image_data_width) + " " +
                                        std::to_string(frame->image_data_height) + "\n255\n";
-            ok = WriteAll(fd, header.data(), header.size()) &&
-                 WriteAll(fd, reinterpret_cast<const char*>(frame->image_data_ptr),
-                          static_cast<size_t>(frame->image_data_size));
+            ok = WriteFully(fd, header.data(), header.size()) &&
+                 WriteFully(fd, frame->image_data_ptr,
+                            static_cast<size_t>(frame->image_data_size));
         }
         video_thumbnailer_destroy_image_data(frame);
     }

@@ -6,8 +6,7 @@
 
 #include <cstddef>
 
-// False when not every byte could be written.
-bool WriteFully(int fd, const void* data, size_t size);
+#include "platform/WriteFully.h"
 
 // Reads until size bytes arrived or the file ends; answers the count read, -1 on an error.
 ssize_t ReadFully(int fd, void* data, size_t size);
