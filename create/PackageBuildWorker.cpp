@@ -247,6 +247,23 @@ std::string FlipParameterEntry(int effect, int speed, int last) {
     return "flip/qiv" + std::to_string(effect) + std::to_string(speed) + std::to_string(last) + ".ini";
 }
 
+uint64_t AlbumProgramLeastBytes(int outputType, const std::vector<std::string>& jobFiles) {
+    uint64_t bytes = kPackageSpareBytes;
+    std::error_code error;
+    const std::optional<std::string> playerName = PlayerProgramName(outputType);
+    if (const std::optional<std::string> player = playerName ? platform::OwnFilePath(*playerName) : std::nullopt) {
+        const uintmax_t size = fs::file_size(*player, error);
+        if (!error) bytes += size;
+    }
+    if (outputType == zel::OutputJob::kEmailAlbum) return bytes;  // its pages are made smaller too
+    for (size_t i = kFixedFileCount; i < jobFiles.size(); ++i) {
+        if (!IsPageFile(jobFiles[i])) continue;
+        const uintmax_t size = fs::file_size(jobFiles[i], error);
+        if (!error) bytes += size / 2;
+    }
+    return bytes;
+}
+
 PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchive& skin,
                                            IMessageSink& warnings, const PackageBuildHooks& hooks) {
     PackageBuildResult result;

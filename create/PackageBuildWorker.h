@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CSkinArchive;
 class IMessageSink;
@@ -46,6 +47,14 @@ EmailPackageSizes EmailPackageSizesFor(int photoWidth, int photoHeight);
 
 // The two page-turn parameter files of an effect and speed ("flip/qiv<e><s>1.ini", "...2.ini").
 std::string FlipParameterEntry(int effect, int speed, int last);
+
+// The bytes an album program or CD program (types 1 and 2) of these job files surely takes at
+// its destination, known before anything is made: the player, the album's page files, which go
+// in as they are, and the package's spare. It errs low on purpose, since a disk refused with it
+// could never have held the program: photos go in scaled down to the player's screen, often a
+// tenth of their size, and are left out, and pages count half, since their JPEG data hardly
+// shrinks in the archive. The exact room is checked again once the archive is packed.
+uint64_t AlbumProgramLeastBytes(int outputType, const std::vector<std::string>& jobFiles);
 
 // How the worker reaches the user interface; both hooks are optional.
 struct PackageBuildHooks {

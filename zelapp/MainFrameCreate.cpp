@@ -28,6 +28,7 @@
 #include "create/AlbumExeDlg.h"
 #include "create/CreateChooserDlg.h"
 #include "create/CreateStrings.h"
+#include "create/DestinationSpace.h"
 #include "create/FixedPageFiles.h"
 #include "create/OutputJob.h"
 #include "create/OutputSupport.h"
@@ -261,6 +262,8 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     if (dialog.DoModal() != IDOK)
         return -3;
     const std::string destination = dialog.Destination();
+    if (RefuseAlbumProgramWithoutRoom(*this, OutputJob::kAlbumExe, destination))
+        return kAlbumProgramNotWritten;
     // A fresh account may have no desktop folder yet; the program goes where the user said.
     std::error_code madeError;
     fs::create_directories(fs::path(destination).parent_path(), madeError);
@@ -275,6 +278,14 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     CAlbumExeDoneDlg done(this, destination);
     done.DoModal();
     return 0;
+}
+
+bool RefuseAlbumProgramWithoutRoom(CMainFrame& frame, int outputType, const std::string& outputPath) {
+    const std::vector<std::string> files = PackageJobFiles(PageListOf(frame.m_PageList), platform::ProgramFolder());
+    if (FreeBytesAtDestination(outputPath) > AlbumProgramLeastBytes(outputType, files))
+        return false;
+    ShowWarning(&frame, NotEnoughSpaceText(outputPath));
+    return true;
 }
 
 int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {

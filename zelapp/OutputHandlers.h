@@ -38,6 +38,11 @@ constexpr int kAlbumProgramNotWritten = -8;
 // -5 password file, -7 a fixed page file, kAlbumProgramNotWritten: each after telling the user.
 int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request);
 
+// Before a run of the album program or the CD program to outputPath starts: when its file
+// system cannot hold even what the program surely takes, says so by the drive's name and
+// answers true; nothing has been made then.
+bool RefuseAlbumProgramWithoutRoom(CMainFrame& frame, int outputType, const std::string& outputPath);
+
 // The e-mail album: -1 empty album, -3 cancelled, -4 not written, 0 written.
 int CreateEmailAlbum(CMainFrame& frame);
 // The autorun CD folder: -1 empty album, -3 cancelled, -4 the folder not made, other codes as

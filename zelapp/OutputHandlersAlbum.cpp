@@ -119,6 +119,8 @@ int CreateAutorunCD(CMainFrame& frame) {
     if (dialog.exec() != QDialog::Accepted)
         return -3;
     const std::string folder = dialog.Destination();
+    if (RefuseAlbumProgramWithoutRoom(frame, OutputJob::kAutorunCd, folder + "/" + kCdProgramName))
+        return kAlbumProgramNotWritten;
     std::error_code error;
     const bool folderWasThere = fs::is_directory(folder, error);
     std::string programPath;

@@ -207,6 +207,27 @@ TEST_F(PackageBuildWorkerTest, AFullDestinationIsSaidBeforeTheProgramIsWritten) 
     EXPECT_EQ(ReadFile(job.outputPath), "the old album program");
 }
 
+// The room asked before a run starts counts what the program surely holds, never more: a disk
+// refused with it could not have held the program the run would have built.
+TEST_F(PackageBuildWorkerTest, TheRoomAskedBeforeTheRunIsNeverMoreThanTheProgramTakes) {
+    std::string noise(300 * 1024, '\0');
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+    ASSERT_TRUE(WriteFile(album + "beach.x9k", noise));  // a page that hardly shrinks when packed
+    QImage camera(2400, 1800, QImage::Format_RGB32);      // a camera photo, scaled down when packed
+    for (int y = 0; y < camera.height(); ++y)
+        for (int x = 0; x < camera.width(); ++x) camera.setPixel(x, y, qRgb(x * 7 ^ y * 13, x * y, x + y * 3));
+    ASSERT_TRUE(camera.save(QString::fromStdString(album + "wide.jpg"), "JPG", 100));
+    for (int type : {zel::OutputJob::kAlbumExe, zel::OutputJob::kAutorunCd}) {
+        SCOPED_TRACE(type);
+        job.outputType = type;
+        const uint64_t least = AlbumProgramLeastBytes(type, job.files);
+        ASSERT_EQ(Run().outcome, PackageBuildOutcome::Built);
+        EXPECT_LE(least, fs::file_size(job.outputPath) + 64 * 1024);
+        EXPECT_GE(least, sizeof(kPlayerBytes) - 1 + noise.size() / 2) << "the page is not counted";
+        fs::remove(job.outputPath);
+    }
+}
+
 TEST_F(PackageBuildWorkerTest, EmailAlbumPacksConvertedPagesAndSizedSkin) {
     ASSERT_TRUE(WriteFile(program + "minidata.dat", "miniexe.ini\r\nbkimage/bkbody1.bmp\r\n"));
     ASSERT_TRUE(WriteFile(program + "miniexe.ini", "[mini]"));

@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <map>
 
+#include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/ZipReader.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/DestinationSpace.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "tests/common/TestEnvironment.h"
@@ -177,6 +179,22 @@ TEST_F(OutputHandlers, ChooserSendsEachOutputWhatTheOrganizerSelected) {
 }
 
 // A CD that could not be made leaves no folder of its making: not empty, not half-filled.
+// A destination without room for the album is refused before anything is made or packed: proc
+// is a file system with no free byte.
+TEST_F(OutputHandlers, ACdOnAFullDiskIsRefusedBeforeAnythingIsPacked) {
+    frame->m_PageList = {QString::fromStdString(app.m_szOrganizerDir + "/Trip/Pic.jpg")};
+    const std::string cd = "/proc/CD_Folder";
+    WhenShown<CAutorunCdDlg>([&cd](CAutorunCdDlg& dialog) {
+        dialog.SetDestination(cd);
+        dialog.accept();
+    });
+    EXPECT_LT(CreateAutorunCD(*frame), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown.back().text, NotEnoughSpaceText(cd));
+    EXPECT_NE(boxes.shown.back().text.find("[/proc]"), std::string::npos) << boxes.shown.back().text;
+    EXPECT_FALSE(fs::exists(program + kInsidePageFile)) << "the album's pages were being made";
+}
+
 TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
     const std::string trip = app.m_szOrganizerDir + "/Trip";
     frame->m_PageList = {QString::fromStdString(trip + "/Pic.jpg")};
