@@ -18,23 +18,11 @@ constexpr uint64_t kMostBytes = uint64_t{256} << 20;
 }  // namespace
 
 bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
-    // One file alone (a single photo opened or locked) is flushed by itself: the whole file
-    // system may hold far more that is not ours to wait for.
-    if (descriptors.size() == 1)
-        return ::fdatasync(descriptors.front()) == 0;
-    std::vector<dev_t> flushed;
-    for (const int fd : descriptors) {
-        struct stat info {};
-        if (::fstat(fd, &info) != 0)
+    // Each file by itself, not its whole file system (syncfs): the disk may hold far more that
+    // others wrote and that is not ours to wait for.
+    for (const int fd : descriptors)
+        if (::fdatasync(fd) != 0)
             return false;
-        if (std::find(flushed.begin(), flushed.end(), info.st_dev) != flushed.end())
-            continue;
-        // Reports a write-back error of any file of the file system since the descriptor was
-        // opened, so a file the disk refused is never taken for written.
-        if (::syncfs(fd) != 0)
-            return false;
-        flushed.push_back(info.st_dev);
-    }
     return true;
 }
 

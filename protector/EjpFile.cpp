@@ -93,14 +93,10 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
-// Hands over a target whose bytes are all written, with the source's times. A target that
-// waits for its batch's flush is sent on its way to the disk now, while the walk enciphers the
-// next files, so the flush finds less left to write.
-int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target, bool durable,
+// Hands over a target whose bytes are all written, with the source's times.
+int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
     in.CopyTimesTo(target->Descriptor());
-    if (!durable)
-        ::sync_file_range(target->Descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
     pending = std::move(target);
     return kEjpDone;
 }
@@ -137,7 +133,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), durable, pending);
+    return Complete(in, std::move(made), pending);
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
@@ -168,7 +164,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), durable, pending);
+    return Complete(in, std::move(made), pending);
 }
 
 }  // namespace

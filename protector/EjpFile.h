@@ -38,8 +38,8 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
                           const EjpHeader& expected, bool check);
 
 // A target written whole under a hidden name beside its own, neither flushed to the disk nor
-// renamed yet: a walk flushes many at once before it commits them (ReplacementFile::Commit)
-// and removes their sources. Dropping it removes the hidden file.
+// renamed yet: a walk flushes it through its own seam before it commits it
+// (ReplacementFile::Commit) and removes its source. Dropping it removes the hidden file.
 using PendingTarget = std::unique_ptr<platform::ReplacementFile>;
 
 // EncryptFileWithHeader and DecryptFileWithHeader up to the commit: on kEjpDone `pending` holds

@@ -48,7 +48,7 @@ bool IsExistingFile(const std::string& path) {
 }
 
 // What a worker left for the walk's thread: the failure to report, and the complete new form
-// that waits for its batch's flush before it takes its name and the old form goes. A job that
+// that waits for its flush before it takes its name and the old form goes. A job that
 // never ran to its end (it threw) reports a failure to encrypt: its file is still plain.
 struct FileOutcome {
     int failure = kEjpCannotRead;
@@ -88,13 +88,13 @@ void LogEncryptFailure(const std::string& path, int code) {
     AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
 }
 
-// The batches' flush as set, empty for the file systems' own.
+// The flush as set, empty for the system's own.
 CDurableBatch::Flusher& FlusherSetting() {
     static CDurableBatch::Flusher flusher;
     return flusher;
 }
 
-// One plain file into its .ejp file, which waits in `outcome` for its batch; `outcome.failure`
+// One plain file into its .ejp file, which waits in `outcome` for its flush; `outcome.failure`
 // receives the code of a failed encryption; true when the file is enciphered (waiting). An
 // empty file takes its other name at once. Safe on any thread: it touches only the file, its
 // counterpart and the cipher.
@@ -115,7 +115,7 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
     return false;
 }
 
-// One .ejp file back into its plain file, which waits in `outcome` for its batch;
+// One .ejp file back into its plain file, which waits in `outcome` for its flush;
 // `outcome.handled` tells whether the file was the walk's to handle (an .ejp file or an empty
 // placeholder), which the progress window counts. True when the file is deciphered (waiting)
 // or the placeholder renamed. Safe on any thread, like ProtectWith.
@@ -143,18 +143,19 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
     return true;
 }
 
-// Hands a finished file's new form to the batch, which removes `oldForm` once the new form is
-// on the disk under its name; `failed` runs if that never happens. False when there was none.
-bool QueueForFlush(CDurableBatch& batch, FileOutcome& outcome, const std::string& oldForm,
-                   std::function<void()> failed) {
+// Puts a finished file's new form on the disk, gives it its name and removes `oldForm`, in
+// that order; false (the old form kept) when there was none or it could not be made durable.
+// Each worker flushes its own files: the flushes of several files then overlap each other and
+// the enciphering of the next ones, which measured faster than gathering them into batches.
+bool CommitDurably(FileOutcome& outcome, const std::string& oldForm) {
     if (!outcome.pending)
         return false;
+    bool committed = false;
+    CDurableBatch batch(FlusherSetting());
     batch.Add(std::move(outcome.pending), oldForm, outcome.bytes,
-              [failed = std::move(failed)](bool committed) {
-                  if (!committed)
-                      failed();
-              });
-    return true;
+              [&committed](bool done) { committed = done; });
+    batch.Flush();
+    return committed;
 }
 
 // The folder's files go to the workers in the order they are listed, then each sub-folder in
@@ -162,7 +163,7 @@ bool QueueForFlush(CDurableBatch& batch, FileOutcome& outcome, const std::string
 // The listing is complete before any file changes, so the files the workers make are never
 // listed themselves.
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
-                QObject* progressWindow, COrderedWorkers& workers, CDurableBatch& batch) {
+                QObject* progressWindow, COrderedWorkers& workers) {
     std::vector<std::string> files, subFolders;
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
@@ -187,36 +188,31 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                 [&cipher, path, outcome] {
                     // Handed over only when the work ran to its end.
                     FileOutcome finished;
-                    ProtectWith(cipher, path, finished);
+                    if (ProtectWith(cipher, path, finished) && finished.pending &&
+                        !CommitDurably(finished, path))
+                        finished.failure = kEjpCannotWrite;
                     *outcome = std::move(finished);
                 },
-                           [progressWindow, path, outcome, &batch] {
-                               SendStep(progressWindow, path);
-                               if (outcome->failure != kEjpDone)
-                                   LogEncryptFailure(path, outcome->failure);
-                               QueueForFlush(batch, *outcome, path, [path] {
-                                   LogEncryptFailure(path, kEjpCannotWrite);
-                               });
-                           });
+                [progressWindow, path, outcome] {
+                    SendStep(progressWindow, path);
+                    if (outcome->failure != kEjpDone)
+                        LogEncryptFailure(path, outcome->failure);
+                });
         } else {
             workers.Submit(
                 [&cipher, path, outcome] {
                     std::string decrypted;
-                    UnprotectWith(cipher, path, decrypted, *outcome);
+                    if (UnprotectWith(cipher, path, decrypted, *outcome))
+                        CommitDurably(*outcome, path);
                 },
-                [progressWindow, path, outcome, &batch] {
+                [progressWindow, path, outcome] {
                     if (outcome->handled)
                         SendStep(progressWindow, path);
-                    QueueForFlush(batch, *outcome, path, [] {});
                 });
         }
     }
-    // A folder's files are made durable together before the walk moves on, so an interrupted
-    // walk leaves whole folders done rather than files scattered over the tree.
-    workers.Finish();
-    batch.Flush();
     for (const std::string& path : subFolders)
-        WalkFolder(cipher, path, encrypt, progressWindow, workers, batch);
+        WalkFolder(cipher, path, encrypt, progressWindow, workers);
 }
 
 }  // namespace
@@ -261,44 +257,30 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
         return false;
     }
     const EjpCipher cipher = LoggedInCipher(account);
-    // Declared first so that it outlives the workers, whose last reports fill it.
-    CDurableBatch batch(FlusherSetting());
     COrderedWorkers workers(WalkThreads());
-    WalkFolder(cipher, folder, encrypt, progressWindow, workers, batch);
+    WalkFolder(cipher, folder, encrypt, progressWindow, workers);
     workers.Finish();
-    batch.Flush();
     return true;
 }
 
 bool ProtectFile(const AccountRecord& account, const std::string& path) {
     FileOutcome outcome;
     const bool enciphered = ProtectWith(LoggedInCipher(account), path, outcome);
+    if (enciphered && outcome.pending && !CommitDurably(outcome, path))
+        outcome.failure = kEjpCannotWrite;
     if (outcome.failure != kEjpDone)
         LogEncryptFailure(path, outcome.failure);
-    if (!enciphered || !outcome.pending)
-        return enciphered;
-    bool done = true;
-    CDurableBatch batch(FlusherSetting());
-    QueueForFlush(batch, outcome, path, [&done, path] {
-        done = false;
-        LogEncryptFailure(path, kEjpCannotWrite);
-    });
-    batch.Flush();
-    return done;
+    return enciphered && outcome.failure == kEjpDone;
 }
 
 bool UnprotectFile(const AccountRecord& account, const std::string& path,
                    std::string& decryptedName, QObject* progressWindow) {
     FileOutcome outcome;
-    const bool deciphered = UnprotectWith(LoggedInCipher(account), path, decryptedName, outcome);
+    bool done = UnprotectWith(LoggedInCipher(account), path, decryptedName, outcome);
+    // An empty placeholder is renamed at once; it has nothing to flush.
+    if (done && outcome.pending)
+        done = CommitDurably(outcome, path);
     if (outcome.handled)
         SendStep(progressWindow, path);
-    // An empty placeholder is renamed at once; it has nothing to flush.
-    if (!deciphered || !outcome.pending)
-        return deciphered;
-    bool done = true;
-    CDurableBatch batch(FlusherSetting());
-    QueueForFlush(batch, outcome, path, [&done] { done = false; });
-    batch.Flush();
     return done;
 }

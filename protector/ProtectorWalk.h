@@ -36,9 +36,8 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
 // How many files a walk handles at once; 0 (the default) is one per core this process may use.
 void SetProtectorWalkThreads(int threads);
 
-// What puts a batch of finished files (their open descriptors) on the disk before their old
-// forms go; false when it could not, and then every old form of the batch stays. Empty (the
-// default) flushes their file systems.
+// What puts finished files (their open descriptors) on the disk before their old forms go;
+// false when it could not, and then the old forms stay. Empty (the default) flushes each file.
 void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is

@@ -266,11 +266,12 @@ TEST_F(ProtectorWalkTest, LogoutAndLoginKeepEachPhotosTimes) {
         expectTimes(entry.first, "");
 }
 
-// Stands in for the disk's flush for the length of a scope: records, at each flush, how many
-// files it was given and how many of the walk's old forms were still there.
+// Stands in for the disk's flush for the length of a scope, on one walk thread: records, at
+// each flush, how many files it was given and how many of the walk's old forms were still there.
 class RecordingFlusher {
 public:
     RecordingFlusher(std::vector<std::string> oldForms, bool succeed) {
+        SetProtectorWalkThreads(1);
         SetProtectorWalkFlusher([this, oldForms, succeed](const std::vector<int>& descriptors) {
             size_t present = 0;
             for (const std::string& path : oldForms)
@@ -279,12 +280,15 @@ public:
             return succeed;
         });
     }
-    ~RecordingFlusher() { SetProtectorWalkFlusher({}); }
+    ~RecordingFlusher() {
+        SetProtectorWalkFlusher({});
+        SetProtectorWalkThreads(0);
+    }
     std::vector<std::pair<size_t, size_t>> flushes;
 };
 
-// The batch of new forms reaches the disk in one flush, and only then do the old forms go:
-// a power cut at any moment leaves every photo whole in one form at least.
+// Each new form reaches the disk before its old form goes: a power cut at any moment leaves
+// every photo whole in one form at least.
 TEST_F(ProtectorWalkTest, NewFormsAreFlushedBeforeAnyOldFormIsRemoved) {
     const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg"};
     for (const std::string& name : names)
@@ -295,8 +299,8 @@ TEST_F(ProtectorWalkTest, NewFormsAreFlushedBeforeAnyOldFormIsRemoved) {
             oldForms.push_back(Path(encrypt ? name : name + ".ejp"));
         RecordingFlusher flusher(oldForms, true);
         Walk(encrypt);
-        EXPECT_EQ(flusher.flushes, (std::vector<std::pair<size_t, size_t>>{{3, 3}}))
-            << (encrypt ? "logout" : "login") << ": one flush of three files, all old forms there";
+        EXPECT_EQ(flusher.flushes, (std::vector<std::pair<size_t, size_t>>{{1, 3}, {1, 2}, {1, 1}}))
+            << (encrypt ? "logout" : "login") << ": each file flushed while its old form is there";
         for (const std::string& path : oldForms)
             EXPECT_FALSE(fs::exists(path)) << path;
     }
@@ -311,7 +315,7 @@ TEST_F(ProtectorWalkTest, FailedFlushKeepsEveryOldFormAndLeavesNoNewOne) {
     {
         RecordingFlusher failing({}, false);
         Walk(true);
-        EXPECT_EQ(failing.flushes.size(), 2u) << "one flush for each folder";
+        EXPECT_EQ(failing.flushes.size(), 2u) << "one flush for each file";
     }
     EXPECT_EQ(Snapshot(folder_), plain);
     EXPECT_NE(NewLog().find("Can't encrypt file[" + Path("sub/b.jpg") + "]. code=-2"),
