@@ -88,8 +88,9 @@ TEST(OwnWriters, NoWriterFollowsALinkOrChangesAModeOfTheUsersFile) {
             EXPECT_EQ(testenv::ReadFile(real), original);
             if (!writer.ownWorkingFile) {
                 EXPECT_EQ(sink.Messages().size(), 1u);
-                if (!sink.Messages().empty())
+                if (!sink.Messages().empty()) {
                     EXPECT_NE(sink.Messages()[0].find(file), std::string::npos);
+                }
             }
         }
     }
