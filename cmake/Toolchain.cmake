@@ -11,7 +11,7 @@ add_compile_options(-Wall -Wextra)
 if(CMAKE_UNITY_BUILD)
   # A batch includes several sources into one file, so a class defined in a source's anonymous
   # namespace is seen as a member type of a class from another source of the batch.
-  add_compile_options(-Wno-subobject-linkage)
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
 
 if(MNEMORA_SANITIZE)

@@ -148,8 +148,9 @@ TEST(PlayerLibraries, ThePackagesOfTheNoteAreTheOnesDpkgKnowsForTheLibraries) {
             const auto known = LibraryPackages().find(library);
             const auto path = resolved.find(library);
             ASSERT_NE(path, resolved.end()) << "the loader does not find it";
-            if (known != LibraryPackages().end())
+            if (known != LibraryPackages().end()) {
                 EXPECT_EQ(OwningPackage(path->second), known->second);
+            }
         }
     }
 }

@@ -73,11 +73,14 @@ TEST_F(ZELctrl, SelectionIsRefusedWholeWhenOnePathCannotBeHandedOver) {
         EXPECT_EQ(menu->Initialize(c.selection) == S_OK, c.taken) << c.why;
         EXPECT_EQ(menu->Refusal().empty(), c.taken || c.selection.empty()) << c.why;
         // A refused link is named.
-        if (std::string(c.why).find("linked") != std::string::npos)
+        if (std::string(c.why).find("linked") != std::string::npos) {
             EXPECT_NE(menu->Refusal().find(c.selection.back()), std::string::npos) << menu->Refusal();
+        }
         menu->InvokeCommand(0);
         EXPECT_EQ(Shared("cpline").empty(), !c.taken) << c.why;
-        if (c.taken) EXPECT_EQ(Shared("cpline").find(c.selection.front()), 0u) << c.why;
+        if (c.taken) {
+            EXPECT_EQ(Shared("cpline").find(c.selection.front()), 0u) << c.why;
+        }
         DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "cpline");
     }
 }

@@ -112,8 +112,9 @@ TEST_F(OutputHandlers, BackupsHoldEveryPhotoAndNoProtectorPhotoInTheClear) {
             ASSERT_TRUE(entries.count(name)) << name;
             EXPECT_EQ(entries.at(name), bytes) << name;
         }
-        if (row.enciphered > 0)
+        if (row.enciphered > 0) {
             EXPECT_EQ(PlainProtectorEntries(entries), std::vector<std::string>{});
+        }
     }
 
     // The whole Folder-Album backup: every photo of the organizer, none of the Protector plain;
