@@ -79,7 +79,7 @@ int CFolderContents::SaveOrder() {
     std::vector<OrderEntry> entries;
     for (const auto& item : m_items) {
         if (item)
-            entries.push_back({item->GetNamePart(kNameWithExtension), item->IsFolder() == 1});
+            entries.push_back({item->GetNamePart(kNameWithExtension), item->WasFolder()});
     }
     return WriteOrderFile(m_folder, entries) ? 1 : 0;
 }
