@@ -58,20 +58,21 @@ bool FileFitsCategory(const std::string& path, int category) {
 }
 
 bool CFileItem::Init(const std::string& path, int index, int category) {
-    if (path.size() > kMaxItemPath || !FileFitsCategory(path, category))
-        return false;
+    // One status call decides what FileFitsCategory would, and its answers are kept.
     struct stat status;
-    if (stat(path.c_str(), &status) != 0)
+    if (path.size() > kMaxItemPath || path.empty() || stat(path.c_str(), &status) != 0)
         return false;
+    const bool folder = S_ISDIR(status.st_mode);
     // Pipes and devices would hang every later read of the "photo"; only files and folders count.
-    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        return false;
-    if (S_ISREG(status.st_mode) && status.st_size == 0)
+    if (!folder && (!S_ISREG(status.st_mode) || status.st_size == 0 || path.size() < 5 ||
+                    !ExtensionFitsCategory(GetFileExtension(path), category)))
         return false;
     m_path = path;
     m_index = index;
     m_category = category;
     m_modified = status.st_mtime;
+    m_size = static_cast<int64_t>(status.st_size);
+    m_isFolder = folder;
     return true;
 }
 

@@ -38,11 +38,14 @@ public:
 
     // False (the item stays unusable) when the path does not fit the category, is longer
     // than kMaxItemPath, cannot be read or is an empty file. Otherwise keeps path, index,
-    // category and modification time, and gives a read-only file its write permission back.
+    // category and what the one status call learned: size, folder or not, modification time.
     bool Init(const std::string& path, int index, int category);
 
-    // -1 when the path does not exist, 1 for a folder, 0 for a file.
+    // -1 when the path does not exist, 1 for a folder, 0 for a file; asks the disk now.
     int IsFolder() const;
+    // Whether the item was a folder when Init looked: a big folder's list and order need it
+    // for every item, and asking the disk again each time cost more than listing the folder.
+    bool WasFolder() const { return m_isFolder; }
     bool IsMp3() const;
     bool IsMidi() const;
     bool IsWave() const;
@@ -84,7 +87,7 @@ public:
     time_t GetModifiedTime() const { return m_modified; }
     // The file list stores the time it last saw on disk.
     void SetModifiedTime(time_t modified) { m_modified = modified; }
-    // The file list keeps the file's size here for sorting; the item never sets it itself.
+    // The file's size for sorting: Init's, until the file list stores a newer one.
     int64_t GetSize() const { return m_size; }
     void SetSize(int64_t size) { m_size = size; }
     // The description GetDescriptionText read last.
@@ -98,5 +101,6 @@ private:
     int m_category = -1;
     time_t m_modified = 0;
     int64_t m_size = 0;
+    bool m_isFolder = false;
     std::string m_description;
 };

@@ -177,11 +177,8 @@ bool CFileList::FillFolder(const std::string& folder, int category, bool showCon
     std::vector<CFileItem*> items;
     if (showContents) {
         m_pContents->Load(folder, category);
-        for (int i = 0; i < m_pContents->GetCount(); ++i) {
-            CFileItem* item = m_pContents->GetAt(i);
-            item->SetSize(FileSizeByStat(item->GetPath()));
-            items.push_back(item);
-        }
+        // Each item's size came with its one status call in Load.
+        for (int i = 0; i < m_pContents->GetCount(); ++i) items.push_back(m_pContents->GetAt(i));
     }
     m_model->SetRows(items);
     m_imageListTimer->start(kImageListDelayMs);

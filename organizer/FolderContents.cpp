@@ -31,8 +31,11 @@ bool ListEntryNames(const std::string& folder, std::vector<std::string>& names) 
 
 // The entry a listed name stands for: the entry of that very name, else one that differs only
 // in case (an order written on Windows, where names keep no case), else the name as listed.
-std::string ResolveListedName(const std::string& listed, const std::vector<std::string>& names) {
-    if (std::find(names.begin(), names.end(), listed) != names.end())
+// `present` holds the same names: a big album lists every name, and a search through the
+// folder for each one grew with the square of its size.
+std::string ResolveListedName(const std::string& listed, const std::vector<std::string>& names,
+                              const std::unordered_set<std::string>& present) {
+    if (present.count(listed))
         return listed;
     for (const std::string& name : names) {
         if (EqualsNoCase(name, listed))
@@ -66,8 +69,9 @@ int CFolderContents::Load(const std::string& folder, int category) {
         taken.insert(name);
         ++index;
     };
+    const std::unordered_set<std::string> present(names.begin(), names.end());
     for (const std::string& listed : ReadOrderedNames(m_folder))
-        take(ResolveListedName(listed, names));
+        take(ResolveListedName(listed, names, present));
     for (const std::string& name : names) take(name);
     return index - 1;
 }
@@ -79,7 +83,7 @@ int CFolderContents::SaveOrder() {
     std::vector<OrderEntry> entries;
     for (const auto& item : m_items) {
         if (item)
-            entries.push_back({item->GetNamePart(kNameWithExtension), item->IsFolder() == 1});
+            entries.push_back({item->GetNamePart(kNameWithExtension), item->WasFolder()});
     }
     return WriteOrderFile(m_folder, entries) ? 1 : 0;
 }

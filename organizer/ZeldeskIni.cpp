@@ -7,6 +7,7 @@
 #include "platform/TextFile.h"
 #include "platform/wintypes.h"
 
+#include <sys/stat.h>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -39,6 +40,15 @@ std::string ProfileValue(const std::string& name) {
 bool UsableAsKey(const std::string& name) {
     return name.find('=') == std::string::npos && name.front() != '[' && name.front() != ';' &&
            name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t';
+}
+
+// Whether the path is a plain file (no link) of that mode that holds the content already.
+bool HoldsAlready(const std::string& path, const std::string& content, mode_t mode) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_mode & 07777) != mode || status.st_size != static_cast<off_t>(content.size()))
+        return false;
+    return platform::ReadTextFile(path) == content;
 }
 
 // Linux file managers hide a name listed in the folder's ".hidden" file; that stands in for
@@ -131,8 +141,10 @@ bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& en
     }
     if (!folders.empty())
         files += std::string("[") + kFolderSection + "]\r\n" + folders;
+    // Every folder change saves the order; an unchanged one is not flushed to the disk again.
     // The link itself is replaced, never a file it points to; the new file is writable.
-    if (!platform::ReplaceFileContents(path, files, {.mode = 0644, .followLink = false}))
+    if (!HoldsAlready(path, files, 0644) &&
+        !platform::ReplaceFileContents(path, files, {.mode = 0644, .followLink = false}))
         return false;
     ListAsHidden(folder, fs::path(path).filename().string());
     return true;

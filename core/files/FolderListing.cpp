@@ -8,7 +8,14 @@
 
 namespace {
 
-EntryKind KindOf(int folderFd, const char* name) {
+EntryKind KindOf(int folderFd, const dirent& entry) {
+    // The listing itself names plain files and folders on most file systems (as a status call
+    // without following links would): a big album then costs no second call per entry.
+    if (entry.d_type == DT_REG)
+        return EntryKind::File;
+    if (entry.d_type == DT_DIR)
+        return EntryKind::Folder;
+    const char* name = entry.d_name;
     struct stat status;
     if (fstatat(folderFd, name, &status, AT_SYMLINK_NOFOLLOW) != 0)
         return EntryKind::Other;
@@ -34,7 +41,7 @@ bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
     while (const dirent* entry = readdir(dir)) {
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
             continue;
-        entries.push_back({entry->d_name, KindOf(folderFd, entry->d_name)});
+        entries.push_back({entry->d_name, KindOf(folderFd, *entry)});
     }
     closedir(dir);
     return true;

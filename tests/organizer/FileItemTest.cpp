@@ -84,10 +84,13 @@ TEST_F(FileItem, InitRefusesWhatCannotBeAnItem) {
     EXPECT_EQ(item.GetIndex(), 7);
     EXPECT_EQ(item.GetCategory(), kCategoryProtectorPhotos);
     EXPECT_EQ(item.GetModifiedTime(), 1000000000);
-    EXPECT_EQ(item.GetSize(), 0);  // the list sets it
+    // What the one look at the file learned is kept, so the list need not ask again.
+    EXPECT_EQ(item.GetSize(), static_cast<int64_t>(fs::file_size(photo)));
+    EXPECT_FALSE(item.WasFolder());
     EXPECT_EQ(item.IsFolder(), 0);
     fs::remove(photo);
     EXPECT_EQ(item.IsFolder(), -1);
+    EXPECT_TRUE(Item(MakeFolder(folder, "Trip"))->WasFolder());
 }
 
 TEST_F(FileItem, NameParts) {

@@ -138,6 +138,31 @@ TEST_F(FolderContents, SaveOrderWritesBothSectionsAndHidesTheFile) {
     EXPECT_EQ(testenv::ReadFile(folder + "/.hidden"), "Zeldesk.ini\n");
 }
 
+// Every folder change saves the order; an unchanged order must not cost a durable rewrite,
+// while a changed one is still written.
+TEST_F(FolderContents, SaveOrderRewritesTheFileOnlyWhenTheOrderChanged) {
+    for (const char* name : {"a.jpg", "b.jpg"}) MakeFile(folder, name);
+    CFolderContents contents;
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 2);
+    ASSERT_EQ(contents.SaveOrder(), 1);
+    struct stat first {};
+    ASSERT_EQ(stat(Ini().c_str(), &first), 0);
+
+    CFolderContents reopened;
+    ASSERT_EQ(reopened.Load(folder, kCategoryOrganizerPhotos), 2);
+    ASSERT_EQ(reopened.SaveOrder(), 1);
+    struct stat same {};
+    ASSERT_EQ(stat(Ini().c_str(), &same), 0);
+    EXPECT_EQ(same.st_ino, first.st_ino);
+
+    ASSERT_TRUE(reopened.MoveItems({reopened.GetAt(1)}, 0));
+    ASSERT_EQ(reopened.SaveOrder(), 1);
+    struct stat changed {};
+    ASSERT_EQ(stat(Ini().c_str(), &changed), 0);
+    EXPECT_NE(changed.st_ino, first.st_ino);
+    EXPECT_EQ(testenv::ReadFile(Ini()), "[FILES]\r\n1=b.jpg\r\n2=a.jpg\r\n");
+}
+
 TEST_F(FolderContents, SavedOrderSurvivesReloadAndNewFilesAreAppended) {
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) MakeFile(folder, name);
     CFolderContents contents;
