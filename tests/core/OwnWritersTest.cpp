@@ -17,9 +17,9 @@
 #include "core/image/PageImages.h"
 #include "core/image/PictureConversion.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WriteTargets.h"
 #include "tests/core/JpegFixtures.h"
 
-namespace fs = std::filesystem;
 
 TEST(OwnWriters, NoWriterFollowsALinkOrChangesAModeOfTheUsersFile) {
     const std::string sources = testenv::MakeTempFolder("sources");
@@ -58,25 +58,22 @@ TEST(OwnWriters, NoWriterFollowsALinkOrChangesAModeOfTheUsersFile) {
              return held;
          }},
     };
-    enum class Kind { Plain, Link, ReadOnlyLinkTarget, ReadOnly };
+    using testenv::WriteTarget;
     const std::string original = "[old]\r\nkept=1\r\n";
     for (const Writer& writer : writers) {
-        for (Kind kind : {Kind::Plain, Kind::Link, Kind::ReadOnlyLinkTarget, Kind::ReadOnly}) {
+        for (WriteTarget kind : testenv::kEveryWriteTarget) {
             SCOPED_TRACE(std::string(writer.name) + " over case " + std::to_string(int(kind)));
             const std::string folder = testenv::MakeTempFolder("folder");
             const std::string outside = testenv::MakeTempFolder("outside") + "/" + writer.fileName;
             const std::string file = folder + "/" + writer.fileName;
-            const bool linked = kind == Kind::Link || kind == Kind::ReadOnlyLinkTarget;
-            const std::string real = linked ? outside : file;
-            testenv::WriteFile(real, original);
-            if (linked) fs::create_symlink(outside, file);
-            const mode_t mode = kind == Kind::Link || kind == Kind::Plain ? 0640 : 0444;
-            chmod(real.c_str(), mode);
+            const std::string real = testenv::MakeWriteTarget(kind, file, outside, original);
+            const bool linked = testenv::IsLinked(kind);
+            const mode_t mode = testenv::WriteTargetMode(kind);
 
             CCollectingSink sink;
             const bool wrote = writer.write(folder, file, sink);
             struct stat status {};
-            if (kind == Kind::Plain || (kind == Kind::ReadOnly && writer.ownWorkingFile)) {
+            if (kind == WriteTarget::Plain || (kind == WriteTarget::ReadOnly && writer.ownWorkingFile)) {
                 EXPECT_TRUE(wrote);
                 continue;
             }

@@ -107,4 +107,16 @@ public:
     CCollectingSink notices;
 };
 
+// The kind of picture the file's first bytes are, whatever its name says.
+inline std::string KindOfFile(const std::string& path) {
+    const std::string bytes = testenv::ReadFile(path);
+    if (bytes.rfind("BM", 0) == 0)
+        return "bmp";
+    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
+        return "jpeg";
+    if (bytes.rfind(std::string("II*\0", 4), 0) == 0 || bytes.rfind(std::string("MM\0*", 4), 0) == 0)
+        return "tiff";
+    return "none";
+}
+
 }  // namespace doctest

@@ -80,15 +80,6 @@ void TypeName(QWidget* modal, const QString& name) {
     static_cast<QDialog*>(dialog)->accept();  // as the Save or Open button does
 }
 
-std::string KindOfFile(const std::string& path) {
-    const std::string bytes = testenv::ReadFile(path);
-    if (bytes.rfind("BM", 0) == 0)
-        return "bmp";
-    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
-        return "jpeg";
-    return "none";
-}
-
 class EditorShell : public testing::Test {
 protected:
     void SetUp() override {

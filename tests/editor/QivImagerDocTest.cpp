@@ -276,18 +276,6 @@ TEST(QivImagerDoc, ImageFilesOpenByTheirLowerCasedExtension) {
     EXPECT_EQ(CQivImagerDoc::GetExtension("/a/name.tar.gz"), "gz");
 }
 
-// The kind of picture the file's first bytes are, whatever its name says.
-std::string KindOfFile(const std::string& path) {
-    const std::string bytes = testenv::ReadFile(path);
-    if (bytes.rfind("BM", 0) == 0)
-        return "bmp";
-    if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xD8)
-        return "jpeg";
-    if (bytes.rfind(std::string("II*\0", 4), 0) == 0 || bytes.rfind(std::string("MM\0*", 4), 0) == 0)
-        return "tiff";
-    return "none";
-}
-
 // An open photo document with its views recorded, as after File Open.
 struct OpenPhoto {
     std::string folder = testenv::MakeTempFolder();

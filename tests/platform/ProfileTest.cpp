@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WriteTargets.h"
 
 using namespace platform;
 
@@ -138,7 +139,6 @@ TEST_F(ProfileTest, StructsRoundTripWithChecksum) {
 // read-only file, a read-only file}: only the plain file changes; a link stays a link, the file
 // it leads to keeps its bytes and mode, and a read-only file is refused, not made writable.
 TEST_F(ProfileTest, NoChangeFollowsALinkOrChangesAMode) {
-    namespace fs = std::filesystem;
     using Change = std::function<bool(const std::string& file)>;
     const std::pair<const char*, Change> changes[] = {
         {"set", [](const std::string& file) { return WritePrivateProfileString("s", "k", "new", file); }},
@@ -149,27 +149,24 @@ TEST_F(ProfileTest, NoChangeFollowsALinkOrChangesAMode) {
              return WritePrivateProfileStruct("s", "k", &value, sizeof value, file);
          }},
     };
-    enum class Kind { Plain, Link, ReadOnlyLinkTarget, ReadOnly };
+    using testenv::WriteTarget;
     const std::string original = "[s]\r\nk=old\r\n";
     for (const auto& [name, change] : changes) {
-        for (Kind kind : {Kind::Plain, Kind::Link, Kind::ReadOnlyLinkTarget, Kind::ReadOnly}) {
+        for (WriteTarget kind : testenv::kEveryWriteTarget) {
             SCOPED_TRACE(std::string(name) + " over case " + std::to_string(int(kind)));
             const std::string outside = testenv::MakeTempFolder("outside") + "/settings.ini";
             const std::string file = testenv::MakeTempFolder("program") + "/settings.ini";
-            const bool linked = kind == Kind::Link || kind == Kind::ReadOnlyLinkTarget;
-            const std::string real = linked ? outside : file;
-            testenv::WriteFile(real, original);
-            if (linked) fs::create_symlink(outside, file);
-            const mode_t mode = kind == Kind::Link || kind == Kind::Plain ? 0640 : 0444;
-            chmod(real.c_str(), mode);
+            const std::string real = testenv::MakeWriteTarget(kind, file, outside, original);
+            const bool linked = testenv::IsLinked(kind);
+            const mode_t mode = testenv::WriteTargetMode(kind);
 
-            EXPECT_EQ(change(file), kind == Kind::Plain);
+            EXPECT_EQ(change(file), kind == WriteTarget::Plain);
             struct stat status {};
             ASSERT_EQ(lstat(file.c_str(), &status), 0);
             EXPECT_EQ(S_ISLNK(status.st_mode), linked) << "a link stays a link";
             ASSERT_EQ(stat(real.c_str(), &status), 0);
             EXPECT_EQ(status.st_mode & 07777, mode);
-            if (kind != Kind::Plain) EXPECT_EQ(testenv::ReadFile(real), original);
+            if (kind != WriteTarget::Plain) EXPECT_EQ(testenv::ReadFile(real), original);
             else EXPECT_NE(testenv::ReadFile(real), original);
         }
     }
