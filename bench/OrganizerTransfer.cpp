@@ -3,7 +3,9 @@
 // handling (the uri-list read, the category checks, the copy with its progress window, the new
 // rows), against `cp -r` of the same folder run in the same repetition ("vs_cp", goal <= 1.2).
 // The photos are made before any timing; after each run the copies are removed and the list is
-// refilled outside the timing, and both sides start with the disk written back.
+// refilled outside the timing, and both sides start with the disk written back. On a busy
+// machine single runs of either side vary threefold with the disk's other writers, so the
+// medians of nine runs are compared; MNEMORA_BENCH_RUNS=1 prints every pair.
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +23,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -32,7 +36,7 @@ namespace fs = std::filesystem;
 
 constexpr int kPhotos = 1000;
 constexpr int kDistinctPhotos = 8;
-// About 1 MB each, so both sides move a gigabyte: the bytes count as much as the file count.
+// About 2 MB each, so both sides move two gigabytes: the bytes count as much as the file count.
 constexpr int kPhotoWidth = 2048, kPhotoHeight = 1536;
 
 struct ImportInput {
@@ -122,10 +126,13 @@ void BM_DropImport1000(benchmark::State& state) {
         state.SkipWithError("not every photo arrived");
         return;
     }
+    if (std::getenv("MNEMORA_BENCH_RUNS"))
+        for (size_t i = 0; i < laps.size() && i < reference.size(); ++i)
+            std::fprintf(stderr, "run %zu: ours %.0f ms, cp %.0f ms\n", i, laps[i] * 1e3, reference[i] * 1e3);
     if (reference.size() == laps.size())
-        state.counters["vs_cp"] = bench::Median(laps) / bench::Median(reference);
+        bench::SetComparison(state, "vs_cp", laps, reference);
 }
-BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr qint64 kProgressIntervalMs = 30;
+constexpr qint64 kProgressIntervalMs = 100;
 
 std::mutex g_askerLock;
 platform::FileOpAsker g_askerOverride;
@@ -121,9 +121,9 @@ int CShellFileOperation::Run(unsigned function) {
         };
         if (!(m_flags & platform::FOF_SILENT)) {
             progress = MakeProgressWindow(m_owner, function, m_sources.size());
-            // Brought up to date a few dozen times a second, not for every item: a copy of
-            // many small photos would spend more time drawing the window than copying. A
-            // Cancel is seen as often.
+            // Brought up to date ten times a second, not for every item: a copy of many small
+            // photos would spend more time drawing the window than copying, and on a busy
+            // machine each drawing waits for Qt's painting threads. A Cancel is seen as often.
             request.progress = [&progress, shown = QElapsedTimer()](const std::string& item, size_t done,
                                                                     size_t) mutable {
                 if (shown.isValid() && shown.elapsed() < kProgressIntervalMs)
