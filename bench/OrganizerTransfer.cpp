@@ -5,7 +5,8 @@
 // The photos are made before any timing; after each run the copies are removed and the list is
 // refilled outside the timing, and both sides start with the disk written back. On a busy
 // machine single runs of either side vary threefold with the disk's other writers, so the
-// medians of nine runs are compared; MNEMORA_BENCH_RUNS=1 prints every pair.
+// medians of nine runs are compared; MNEMORA_BENCH_RUNS=1 prints every pair with the processor
+// time each side used.
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -70,6 +72,15 @@ const ImportInput& TheInput() {
     return input;
 }
 
+// User and system time of this process (all its threads) or of its waited-for children: on a
+// busy machine it tells work from waiting for a processor or the disk.
+double ProcessorSeconds(int who) {
+    struct rusage usage {};
+    getrusage(who, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // Removes every file the last import brought, leaving the album's own settings.
 void EmptyAlbum(const std::string& album) {
     for (const fs::directory_entry& entry : fs::directory_iterator(album))
@@ -85,7 +96,7 @@ void BM_DropImport1000(benchmark::State& state) {
     CFileListActions actions(list, {&view, [] { return false; }, input.root + "/Folder-Album/Photo Protector"});
     list.FillFolder(input.album, 0);
     const std::string copy = input.root + "/cp-copy";
-    std::vector<double> laps, reference;
+    std::vector<double> laps, reference, ourCpu, referenceCpu;
     int arrived = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -102,9 +113,11 @@ void BM_DropImport1000(benchmark::State& state) {
         QDropEvent drop(at, offered, data, Qt::LeftButton, Qt::ControlModifier);
         state.ResumeTiming();
         {
+            const double cpuBefore = ProcessorSeconds(RUSAGE_SELF);
             bench::Lap lap(laps);
             QApplication::sendEvent(list.viewport(), &enter);
             QApplication::sendEvent(list.viewport(), &drop);
+            ourCpu.push_back(ProcessorSeconds(RUSAGE_SELF) - cpuBefore);
         }
         state.PauseTiming();
         arrived = list.RowCount();
@@ -117,7 +130,9 @@ void BM_DropImport1000(benchmark::State& state) {
         delete data;
         // The reference in the same repetition, under the same load.
         sync();
+        const double cpuBefore = ProcessorSeconds(RUSAGE_CHILDREN);
         const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool({"cp", "-r", input.camera, copy}); });
+        referenceCpu.push_back(ProcessorSeconds(RUSAGE_CHILDREN) - cpuBefore);
         fs::remove_all(copy);
         reference.insert(reference.end(), one.begin(), one.end());
         state.ResumeTiming();
@@ -128,7 +143,8 @@ void BM_DropImport1000(benchmark::State& state) {
     }
     if (std::getenv("MNEMORA_BENCH_RUNS"))
         for (size_t i = 0; i < laps.size() && i < reference.size(); ++i)
-            std::fprintf(stderr, "run %zu: ours %.0f ms, cp %.0f ms\n", i, laps[i] * 1e3, reference[i] * 1e3);
+            std::fprintf(stderr, "run %zu: ours %.0f ms (processor %.0f ms), cp %.0f ms (processor %.0f ms)\n", i,
+                         laps[i] * 1e3, ourCpu[i] * 1e3, reference[i] * 1e3, referenceCpu[i] * 1e3);
     if (reference.size() == laps.size())
         bench::SetComparison(state, "vs_cp", laps, reference);
 }
