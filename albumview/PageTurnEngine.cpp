@@ -7,6 +7,8 @@
 
 #include <QPainter>
 
+#include <time.h>
+
 #include <filesystem>
 
 namespace {
@@ -38,6 +40,12 @@ void CopyPageBuffer(QImage& screen, CZELView& view) {
     QPainter painter(&ScreenPicture(screen, view.size()));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.drawImage(QPoint(0, 0), view.PageBuffer(), view.rect());
+}
+
+long long ThreadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 }  // namespace
@@ -101,6 +109,8 @@ void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
     m_view.SetPageTurn(true);
     m_turnFiles = m_files ? m_files(direction) : PageTurnFiles{};
     m_frame = 0;
+    m_slowestFrameNs = 0;
+    m_slowestFrameCpuNs = 0;
 
     m_turningPage = DibToImage(m_view.m_capturedPage);
     if (m_turningPage.isNull()) {
@@ -134,6 +144,15 @@ void CPageTurnEngine::StartPageFlip(TurnDirection direction) {
         m_renderer, m_params,
         TurningPageIsPhoto(direction, m_view.GetIndexBeforeTurn(), m_view.GetPageIndex()));
 
+    // The first frame is drawn as part of setting up the turn, like the pages before it; the
+    // frames after it are drawn while the one before them is on show.
+    m_firstFrame = m_params.total > 0 ? m_renderer.DrawFrame(TurningPageRect(
+                                            m_areas.animated, m_params.folds.front()))
+                                      : nullptr;
+    std::error_code error;
+    m_soundExists = !m_turnFiles.sound.empty() &&
+                    std::filesystem::is_regular_file(m_turnFiles.sound, error);
+
     m_view.SetTurnScreen(&m_screen);
     m_view.setFocus();
     m_clock.start();
@@ -146,17 +165,16 @@ void CPageTurnEngine::DrawNextFrame() {
         EndTurn();
         return;
     }
-    std::error_code error;
-    const bool soundExists = !m_turnFiles.sound.empty() &&
-                             std::filesystem::is_regular_file(m_turnFiles.sound, error);
-    if (SoundStartsBefore(m_frame, m_params, soundExists)) {
+    const long long frameStart = m_clock.nsecsElapsed();
+    const long long cpuStart = ThreadCpuNs();
+    if (SoundStartsBefore(m_frame, m_params, m_soundExists)) {
         m_sound.Play(m_turnFiles.sound);
         ++m_soundsStarted;
     }
 
     const int fold = m_params.folds[static_cast<size_t>(m_frame)];
     const RECT turning = TurningPageRect(m_areas.animated, fold);
-    if (const QImage* frame = m_renderer.DrawFrame(turning)) {
+    if (const QImage* frame = m_frame == 0 ? m_firstFrame : m_renderer.DrawFrame(turning)) {
         Show(*frame, VisibleFrameWidth(m_direction, m_areas, fold, m_params.shadowWidth));
         // The swung corner reaches below the view: that part goes into a window of its own, or
         // onto the backdrop painted round the book.
@@ -171,7 +189,18 @@ void CPageTurnEngine::DrawNextFrame() {
         }
     }
     ++m_frame;
-    m_timer.start(FrameWait(m_clock.nsecsElapsed(), m_params.sleep));
+    // The next frame is drawn while this one is on show, so that its turn comes with little
+    // more to do here than showing it: a frame drawn here took several milliseconds of this
+    // thread, and on a busy machine the thread is taken off the processor in so long a stretch.
+    if (m_frame < m_params.total)
+        m_renderer.DrawFrameAhead(
+            TurningPageRect(m_areas.animated, m_params.folds[static_cast<size_t>(m_frame)]));
+    const long long elapsed = m_clock.nsecsElapsed();
+    if (elapsed - frameStart > m_slowestFrameNs) {
+        m_slowestFrameNs = elapsed - frameStart;
+        m_slowestFrameCpuNs = ThreadCpuNs() - cpuStart;
+    }
+    m_timer.start(FrameWait(elapsed, m_params.sleep));
 }
 
 void CPageTurnEngine::Show(const QImage& picture, int width) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -21,6 +22,7 @@ bool IsCurlFormat(const QImage& image) {
 }  // namespace
 
 void CPageTurnRenderer::Init() {
+    DropAhead();
     shadow = 1;
     shadowWidth = 6;
     shadowPower = 200;
@@ -37,6 +39,7 @@ void CPageTurnRenderer::Init() {
 bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QImage* page, int swing,
                               const QImage* target, const QRect& source,
                               const QPoint& destination) {
+    DropAhead();
     // A swing beyond the largest scaled length cannot come from a flip file; bounding it keeps
     // the shadow rows below from overflowing.
     m_swing = std::clamp(swing, 0, kMaxCurlSwing);
@@ -84,6 +87,7 @@ bool CPageTurnRenderer::Begin(const QImage& screen, const RECT& area, const QIma
 }
 
 void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, int lightPower) {
+    DropAhead();
     m_light = light;
     m_lightLeft = lightLeft;
     m_lightRight = lightRight;
@@ -91,14 +95,44 @@ void CPageTurnRenderer::SetLighting(int light, int lightLeft, int lightRight, in
 }
 
 const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
+    if (m_ahead.valid()) {
+        const RECT ahead = m_aheadPage;
+        const bool drawn = m_ahead.get();
+        if (ahead.left == turningPage.left && ahead.right == turningPage.right &&
+            ahead.top == turningPage.top && ahead.bottom == turningPage.bottom) {
+            if (!drawn)
+                return nullptr;
+            ++m_takenFromAhead;
+            return &m_work;
+        }
+    }
+    return Draw(turningPage) ? &m_work : nullptr;
+}
+
+void CPageTurnRenderer::DrawFrameAhead(const RECT& turningPage) {
+    DropAhead();
+    m_aheadPage = turningPage;
+    try {
+        m_ahead = std::async(std::launch::async, [this, turningPage] { return Draw(turningPage); });
+    } catch (const std::system_error&) {
+        m_ahead = {};  // no thread to be had: DrawFrame draws it
+    }
+}
+
+void CPageTurnRenderer::DropAhead() {
+    if (m_ahead.valid())
+        m_ahead.get();
+}
+
+bool CPageTurnRenderer::Draw(const RECT& turningPage) {
     if (m_background.isNull() || m_page.isNull())
-        return nullptr;
+        return false;
     // Begin made the frame buffer, and the frame refills every row of it from the capture.
     // Should a caller have kept a copy of an earlier frame, a buffer of our own is made first.
     if (m_work.size() != m_background.size() || !m_work.isDetached()) {
         m_work = QImage(m_background.size(), QImage::Format_RGB32);
         if (m_work.isNull())
-            return nullptr;
+            return false;
     }
     const CurlPixels work(m_work);
     const CurlPixels page = CurlPixels::ReadOnly(m_page);
@@ -112,7 +146,7 @@ const QImage* CPageTurnRenderer::DrawFrame(const RECT& turningPage) {
                     m_light ? &light : nullptr, shadow ? &shade : nullptr);
     m_workers.Run(m_frame.BandCount(), HelpersFor(m_work),
                   [this](int band) { m_frame.DrawBand(band); });
-    return &m_work;
+    return true;
 }
 
 int CPageTurnRenderer::HelpersFor(const QImage& frame) const {
@@ -126,10 +160,12 @@ int CPageTurnRenderer::HelpersFor(const QImage& frame) const {
 }
 
 void CPageTurnRenderer::SetHelperThreads(int helpers) {
+    DropAhead();
     m_helpers = std::max(helpers, -1);
 }
 
 const QImage* CPageTurnRenderer::Finish(TurnDirection direction) {
+    DropAhead();
     if (m_background.isNull())
         return nullptr;
     if (direction == TurnDirection::Backward && !m_page.isNull()) {
@@ -146,6 +182,7 @@ const QImage* CPageTurnRenderer::Finish(TurnDirection direction) {
 }
 
 void CPageTurnRenderer::FreeBuffers() {
+    DropAhead();
     m_background = QImage();
     m_work = QImage();
     m_frame.FreeMemory();

@@ -17,6 +17,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <future>
+
 // Forward folds the old page away over the new one; backward unfolds the new page over the
 // old one. The values are the flip parameter file's direction digits.
 enum class TurnDirection { Forward = 1, Backward = 2 };
@@ -47,8 +49,17 @@ public:
 
     // The frame with the turning page's right edge at `turningPage.right` (its left edge at
     // `turningPage.left` is the spine; only the width counts). The answer stays valid until
-    // the next call; null before a successful Begin.
+    // the next call of DrawFrame or DrawFrameAhead; null before a successful Begin.
     const QImage* DrawFrame(const RECT& turningPage);
+
+    // Starts drawing the frame of `turningPage` on a thread of its own, so that the DrawFrame
+    // of the same rectangle that follows (after the caller's wait between frames) only takes
+    // it. A DrawFrame of another rectangle draws its own; Begin, SetLighting, Finish and
+    // FreeBuffers wait for it and drop it. The settings below must not change until then.
+    // Without a thread to be had the frame is simply drawn by DrawFrame.
+    void DrawFrameAhead(const RECT& turningPage);
+    // Frames DrawFrame took from DrawFrameAhead since the renderer was made.
+    int FramesTakenFromAhead() const { return m_takenFromAhead; }
 
     // The picture that ends the turn: forward the capture (the new page), backward the capture
     // with the turning page pasted whole at its place. Null before a successful Begin.
@@ -76,6 +87,10 @@ public:
 
 private:
     int HelpersFor(const QImage& frame) const;
+    // The frame into m_work; false when it cannot be drawn.
+    bool Draw(const RECT& turningPage);
+    // Waits for a frame drawn ahead and forgets it.
+    void DropAhead();
 
     int m_light = 0;
     int m_lightLeft = 100;
@@ -89,4 +104,8 @@ private:
     int m_helpers = -1;
     CurlFrame m_frame;
     CurlBandWorkers m_workers;
+    RECT m_aheadPage{};
+    int m_takenFromAhead = 0;
+    // Last, so that it is waited for before the pictures it draws are destroyed.
+    std::future<bool> m_ahead;
 };

@@ -2,15 +2,21 @@
 // the shipped flip parameter files, at the largest album window (1008 x 701, which is also the
 // usual one on a large screen) and at the default 800 x 572.
 //
-// BM_TurnFrames computes every frame of one turn and reports the mean and the slowest frame
-// (mean_frame_ms, max_frame_ms): a 60 Hz display leaves 16.7 ms a frame, and a frame must take
-// under half of that (8 ms). The slowest frame's processor time (max_frame_cpu_ms, every thread
-// of the process, so the renderer's helper threads count) beside it tells a frame that computed
-// long from one that was kept waiting by a busy machine: with the helpers it is up to four times
-// the frame's own time when nothing waited. BM_WholeTurn runs the turn through the engine, timer
-// and painting included, from its first frame (the command's building of the new page comes before
-// the turn) to its end, and reports that time beside the time its flip file asks for (frames times
-// the frame period) and the deviation in percent, which must stay within 5.
+// BM_WholeTurn runs turns through the engine with the view shown, timer and painting included,
+// and reports what a user sees: the slowest frame (max_frame_ms), timed on the user-interface
+// thread from the timer's step to the frame repainted on the view and the corner below it,
+// including any wait for a frame whose drawing ahead had not finished, with that thread's
+// processor time beside it (max_frame_cpu_ms: a frame far slower than its processor time was
+// kept waiting by a busy machine); a 60 Hz display leaves 16.7 ms a frame, and a frame must take
+// under half of that (8 ms). It also reports the turn from its first frame (the command's
+// building of the new page and the first frame's drawing come before it) to its end, beside the
+// time its flip file asks for (frames times the frame period) and the deviation in percent,
+// which must stay within 5.
+//
+// BM_TurnFrames draws every frame of one turn with the renderer alone, on the calling thread and
+// its helpers, and reports the mean and the slowest drawing (mean_frame_ms, max_frame_ms), with
+// the processor time of every thread of the process for the slowest (max_frame_cpu_ms): the
+// work the engine does on its drawing thread while the frame before is on show.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
@@ -165,8 +171,11 @@ void BM_WholeTurn(benchmark::State& state) {
     view.resize(width, height);
     document.AddView(&view);
     view.OnActivateView(true);
+    // Shown, so that every frame's repaint paints as it does for a user.
+    view.show();
+    QCoreApplication::processEvents();
     CPageTurnEngine engine(view, [&](TurnDirection) { return PageTurnFiles{flip, ""}; });
-    double total = 0;
+    double total = 0, slowest = 0, slowestCpu = 0;
     int turns = 0;
     for (auto _ : state) {
         engine.OnNextPage();
@@ -174,6 +183,10 @@ void BM_WholeTurn(benchmark::State& state) {
         // From the turn's first frame to its end: the command builds the new page before it.
         total += engine.LastTurnNs() / 1e6;
         ++turns;
+        if (engine.SlowestFrameNs() / 1e6 > slowest) {
+            slowest = engine.SlowestFrameNs() / 1e6;
+            slowestCpu = engine.SlowestFrameCpuNs() / 1e6;
+        }
         state.PauseTiming();
         view.OnCommand(ID_FIRST_PAGE);  // back to photo 0 without a turn
         view.ShowNextPage();
@@ -181,6 +194,8 @@ void BM_WholeTurn(benchmark::State& state) {
     }
     const double requested = static_cast<double>(p.total) * p.sleep;
     const double turn = turns ? total / turns : 0;
+    state.counters["max_frame_ms"] = slowest;
+    state.counters["max_frame_cpu_ms"] = slowestCpu;
     state.counters["requested_ms"] = requested;
     state.counters["turn_ms"] = turn;
     state.counters["deviation_pct"] = requested > 0 ? 100.0 * (turn - requested) / requested : 0;

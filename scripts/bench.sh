@@ -160,9 +160,13 @@ section_acting() {
 # A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
 section_turn() {
   header "Page turn: every frame under 8 ms (half a 60 Hz period), each turn within 5% of its flip file"
+  # The frame a user sees is the engine's step: the frame taken from its drawing thread, put on
+  # the screen picture and repainted; drawing a frame alone, on the calling thread and its
+  # helpers, is shown beside it.
   judge PageTurn '
-    $1 ~ /^BM_TurnFrames/ { limit("slowest frame " substr($1, 15), v["max_frame_ms"], 8, "ms", load_of(v["load"])) }
+    $1 ~ /^BM_TurnFrames/ { printf "(drawing alone %s: slowest %.2f ms, mean %.2f ms)\n", substr($1, 15), v["max_frame_ms"], v["mean_frame_ms"] }
     $1 ~ /^BM_WholeTurn/ {
+      limit("slowest frame " substr($1, 14), v["max_frame_ms"], 8, "ms", load_of(v["load"]))
       d = v["deviation_pct"]; if (d < 0) d = -d
       limit("turn off its flip file " substr($1, 14), v["deviation_pct"] == "" ? "" : d, 5, "%", load_of(v["load"]))
     }'

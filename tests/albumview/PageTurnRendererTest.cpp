@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace curltest;
 
@@ -317,6 +318,41 @@ TEST(PageTurnRenderer, HelperThreadsDrawTheSameFramesTurnAfterTurn) {
         EXPECT_EQ(shared.DrawFrame(Turning(100)), nullptr);
         EXPECT_EQ(shared.Finish(TurnDirection::Forward), nullptr);
     }
+}
+
+// A frame drawn ahead on another thread is the one DrawFrame gives for its rectangle, taken
+// without drawing again; one for another rectangle is drawn anew, and a Begin or a Finish in
+// between waits for it and drops it.
+TEST(PageTurnRenderer, FramesDrawnAheadAreTheFramesOfTheirRectangle) {
+    ScenePictures scene;
+    scene.page = GradientPage();
+    CPageTurnRenderer alone, ahead;
+    std::vector<QImage> expected;
+    for (CPageTurnRenderer* renderer : {&alone, &ahead}) {
+        ASSERT_TRUE(renderer->Begin(scene.screen, Area(), &scene.page, kSwing, &scene.under,
+                                    QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, kSwing)));
+        renderer->SetLighting(1, 30, 110, 60);
+    }
+    for (const int fold : {5, 100, 170}) expected.push_back(*alone.DrawFrame(Turning(fold)));
+
+    ahead.DrawFrameAhead(Turning(5));
+    EXPECT_EQ(*ahead.DrawFrame(Turning(5)), expected[0]);
+    ahead.DrawFrameAhead(Turning(100));
+    EXPECT_EQ(*ahead.DrawFrame(Turning(100)), expected[1]);
+    EXPECT_EQ(ahead.FramesTakenFromAhead(), 2);
+    ahead.DrawFrameAhead(Turning(100));
+    EXPECT_EQ(*ahead.DrawFrame(Turning(170)), expected[2]);  // not the one drawn ahead
+    EXPECT_EQ(ahead.FramesTakenFromAhead(), 2);
+
+    ahead.DrawFrameAhead(Turning(170));
+    ASSERT_TRUE(ahead.Begin(scene.screen, Area(), &scene.page, kSwing, &scene.under,
+                            QRect(0, 0, kPageWidth, kPageHeight), QPoint(0, kSwing)));
+    ahead.SetLighting(1, 30, 110, 60);
+    EXPECT_EQ(*ahead.DrawFrame(Turning(170)), expected[2]);
+    EXPECT_EQ(ahead.FramesTakenFromAhead(), 2);
+    ahead.DrawFrameAhead(Turning(5));
+    EXPECT_NE(ahead.Finish(TurnDirection::Forward), nullptr);
+    ahead.DrawFrameAhead(Turning(5));  // left running: the renderer waits for it as it goes
 }
 
 // A page of another depth is taken as 32 bits; no page means no turn.
