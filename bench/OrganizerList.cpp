@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <dirent.h>
@@ -50,6 +51,8 @@ constexpr int kDistinctPhotos = 8;
 constexpr int kFolderPhotos = 1000;
 constexpr int kLargeFolderPhotos = 5000;
 constexpr int kFirstScreenRows = 24;
+// How often the GUI thread's turns are looked at: well under the 50 ms a stall may last.
+constexpr int kStallProbeMs = 5;
 
 std::string g_scratch;
 
@@ -103,9 +106,20 @@ Switches ThreadSwitches() {
     return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
+// Runs the event loop until `done`, looked at every few milliseconds. The loop sleeps between
+// events, as the program's does: a thread spinning here would take a core from the workers
+// that the reference's threads have to themselves.
 void WaitUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
 }
 
 
@@ -221,9 +235,11 @@ void BM_AllThumbnails(benchmark::State& state) {
         auto lap = std::make_unique<bench::Lap>(laps);
         CFileList list(nullptr);
         list.resize(800, 600);
-        // A timer that fires on every turn of the event loop measures how long the GUI
-        // thread is away between two turns; the thread's processor time over the longest gap
-        // tells work done on it from waiting for a core on a busy machine.
+        // A timer due every few milliseconds measures how long the GUI thread is away between
+        // two turns of its event loop without keeping it busy (a timer due at once spins it on
+        // a core the workers need, and each turn's clock and usage calls cost system calls);
+        // the thread's processor time over the longest gap tells work done on it from waiting
+        // for a core on a busy machine.
         QElapsedTimer sinceLastTurn;
         sinceLastTurn.start();
         double cpuAtLastTurn = ThreadCpuMs();
@@ -242,7 +258,8 @@ void BM_AllThumbnails(benchmark::State& state) {
             cpuAtLastTurn = cpu;
             atLastTurn = now;
         });
-        turn.start(0);
+        turn.setTimerType(Qt::PreciseTimer);
+        turn.start(kStallProbeMs);
         list.ChangeViewMode(2);
         list.FillFolder(g_album, 0);
         WaitUntil([&] { return list.AllRowsMade(); });
