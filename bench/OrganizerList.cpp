@@ -8,6 +8,7 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
 #include "organizer/FileList.h"
+#include "organizer/ThumbnailQueue.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -207,6 +208,8 @@ BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // What `djpeg -scale 1/8` over every photo of the folder on all cores does without its process
 // starts: the library's reduced decode of each file, one thread per core taking the next file.
+// The threads run at our picture makers' priority: at the program's own, they would take from
+// whatever else runs beside them the share our nicer workers leave to it.
 bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::string> photos;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -217,6 +220,7 @@ bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back([&] {
+            LowerToPictureMakerPriority();
             for (size_t n; (n = next++) < photos.size();)
                 if (!DecodeScaledJpeg(photos[n], 8))
                     failed = true;
@@ -241,9 +245,8 @@ void BM_AllThumbnails(benchmark::State& state) {
         // the thread's processor time over the longest gap tells work done on it from waiting
         // for a core on a busy machine.
         QElapsedTimer sinceLastTurn;
-        sinceLastTurn.start();
-        double cpuAtLastTurn = ThreadCpuMs();
-        Switches atLastTurn = ThreadSwitches();
+        double cpuAtLastTurn = 0;
+        Switches atLastTurn;
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
             const int64_t gap = sinceLastTurn.restart();
@@ -258,10 +261,15 @@ void BM_AllThumbnails(benchmark::State& state) {
             cpuAtLastTurn = cpu;
             atLastTurn = now;
         });
-        turn.setTimerType(Qt::PreciseTimer);
-        turn.start(kStallProbeMs);
         list.ChangeViewMode(2);
         list.FillFolder(g_album, 0);
+        // The stalls are counted from the fill's end: the fill itself is the list fill's
+        // figure, measured against `ls -l` above.
+        sinceLastTurn.start();
+        cpuAtLastTurn = ThreadCpuMs();
+        atLastTurn = ThreadSwitches();
+        turn.setTimerType(Qt::PreciseTimer);
+        turn.start(kStallProbeMs);
         WaitUntil([&] { return list.AllRowsMade(); });
         turn.stop();
         lap.reset();

@@ -16,10 +16,12 @@ namespace {
 // itself has next to nothing to do.
 constexpr int kWorkerNiceness = 10;
 
-// Lowers the calling thread's priority. Linux keeps a nice value per thread (POSIX would
-// apply it to the whole process), and a thread of the normal policy has no other priority
-// that takes effect: QThread::LowPriority changes nothing there.
-void LowerThisThreadsPriority() {
+}  // namespace
+
+// Linux keeps a nice value per thread (POSIX would apply it to the whole process), and a
+// thread of the normal policy has no other priority that takes effect: QThread::LowPriority
+// changes nothing there.
+void LowerToPictureMakerPriority() {
     const pid_t thread = gettid();
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
@@ -28,15 +30,13 @@ void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(thread), std::min(current + kWorkerNiceness, 19));
 }
 
-}  // namespace
-
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
     : m_deliver(std::move(deliver)), m_skin(skin) {
     if (workers <= 0)
         workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] {
-            LowerThisThreadsPriority();
+            LowerToPictureMakerPriority();
             Work();
         });
 }

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+// Lowers the calling thread to the priority every picture maker runs at, below the program's.
+void LowerToPictureMakerPriority();
+
 class CThumbnailQueue : public QObject {
 public:
     using Delivery = std::function<void(RowPictureResult&)>;
