@@ -8,6 +8,7 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
 #include "organizer/FileList.h"
+#include "organizer/ThumbnailQueue.h"
 #include "platform/Paths.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <dirent.h>
@@ -50,6 +52,8 @@ constexpr int kDistinctPhotos = 8;
 constexpr int kFolderPhotos = 1000;
 constexpr int kLargeFolderPhotos = 5000;
 constexpr int kFirstScreenRows = 24;
+// How often the GUI thread's turns are looked at: well under the 50 ms a stall may last.
+constexpr int kStallProbeMs = 5;
 
 std::string g_scratch;
 
@@ -103,9 +107,20 @@ Switches ThreadSwitches() {
     return {usage.ru_nvcsw, usage.ru_nivcsw};
 }
 
+// Runs the event loop until `done`, looked at every few milliseconds. The loop sleeps between
+// events, as the program's does: a thread spinning here would take a core from the workers
+// that the reference's threads have to themselves.
 void WaitUntil(const std::function<bool()>& done) {
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(5);
+    loop.exec();
 }
 
 
@@ -193,6 +208,8 @@ BENCHMARK(BM_FirstScreenThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // What `djpeg -scale 1/8` over every photo of the folder on all cores does without its process
 // starts: the library's reduced decode of each file, one thread per core taking the next file.
+// The threads run at our picture makers' priority: at the program's own, they would take from
+// whatever else runs beside them the share our nicer workers leave to it.
 bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::string> photos;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -203,6 +220,7 @@ bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back([&] {
+            LowerToPictureMakerPriority();
             for (size_t n; (n = next++) < photos.size();)
                 if (!DecodeScaledJpeg(photos[n], 8))
                     failed = true;
@@ -221,13 +239,14 @@ void BM_AllThumbnails(benchmark::State& state) {
         auto lap = std::make_unique<bench::Lap>(laps);
         CFileList list(nullptr);
         list.resize(800, 600);
-        // A timer that fires on every turn of the event loop measures how long the GUI
-        // thread is away between two turns; the thread's processor time over the longest gap
-        // tells work done on it from waiting for a core on a busy machine.
+        // A timer due every few milliseconds measures how long the GUI thread is away between
+        // two turns of its event loop without keeping it busy (a timer due at once spins it on
+        // a core the workers need, and each turn's clock and usage calls cost system calls);
+        // the thread's processor time over the longest gap tells work done on it from waiting
+        // for a core on a busy machine.
         QElapsedTimer sinceLastTurn;
-        sinceLastTurn.start();
-        double cpuAtLastTurn = ThreadCpuMs();
-        Switches atLastTurn = ThreadSwitches();
+        double cpuAtLastTurn = 0;
+        Switches atLastTurn;
         QTimer turn;
         QObject::connect(&turn, &QTimer::timeout, [&] {
             const int64_t gap = sinceLastTurn.restart();
@@ -242,9 +261,15 @@ void BM_AllThumbnails(benchmark::State& state) {
             cpuAtLastTurn = cpu;
             atLastTurn = now;
         });
-        turn.start(0);
         list.ChangeViewMode(2);
         list.FillFolder(g_album, 0);
+        // The stalls are counted from the fill's end: the fill itself is the list fill's
+        // figure, measured against `ls -l` above.
+        sinceLastTurn.start();
+        cpuAtLastTurn = ThreadCpuMs();
+        atLastTurn = ThreadSwitches();
+        turn.setTimerType(Qt::PreciseTimer);
+        turn.start(kStallProbeMs);
         WaitUntil([&] { return list.AllRowsMade(); });
         turn.stop();
         lap.reset();

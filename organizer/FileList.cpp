@@ -109,11 +109,11 @@ CFileList::CFileList(CSkinArchive* skin, QWidget* parent)
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     m_queue = std::make_unique<CThumbnailQueue>(
         [this](RowPictureResult& result) { TakeResult(result); }, skin);
+    // A fill asks for its pictures once the list has been drawn. The type pictures and sizes
+    // of the mode are already set (a mode change sets them), and the fill left no picture to
+    // forget: setting the mode again here would wipe the pictures made so far and make them again.
     m_imageListTimer->setSingleShot(true);
-    connect(m_imageListTimer, &QTimer::timeout, this, [this] {
-        SetViewMode(m_nViewMode);
-        RequestFill();
-    });
+    connect(m_imageListTimer, &QTimer::timeout, this, [this] { RequestFill(); });
     SetViewMode(0);
     LoadColumnWidths();
     for (size_t i = 0; i < m_hints.size(); ++i) {

@@ -16,10 +16,12 @@ namespace {
 // itself has next to nothing to do.
 constexpr int kWorkerNiceness = 10;
 
-// Lowers the calling thread's priority. Linux keeps a nice value per thread (POSIX would
-// apply it to the whole process), and a thread of the normal policy has no other priority
-// that takes effect: QThread::LowPriority changes nothing there.
-void LowerThisThreadsPriority() {
+}  // namespace
+
+// Linux keeps a nice value per thread (POSIX would apply it to the whole process), and a
+// thread of the normal policy has no other priority that takes effect: QThread::LowPriority
+// changes nothing there.
+void LowerToPictureMakerPriority() {
     const pid_t thread = gettid();
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
@@ -28,15 +30,13 @@ void LowerThisThreadsPriority() {
     setpriority(PRIO_PROCESS, static_cast<id_t>(thread), std::min(current + kWorkerNiceness, 19));
 }
 
-}  // namespace
-
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
     : m_deliver(std::move(deliver)), m_skin(skin) {
     if (workers <= 0)
         workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 0; i < workers; ++i)
         m_workers.emplace_back([this] {
-            LowerThisThreadsPriority();
+            LowerToPictureMakerPriority();
             Work();
         });
 }
@@ -65,8 +65,15 @@ void CThumbnailQueue::Push(RowPictureJob job, bool urgent) {
         std::lock_guard<std::mutex> guard(m_lock);
         job.generation = m_generation;
         if (urgent) {
-            const auto waiting = std::find_if(m_behind.begin(), m_behind.end(),
-                                              [&](const RowPictureJob& j) { return j.path == job.path; });
+            // The rows in view are asked for again on every scroll and resize: a row already
+            // at the front or being made for this generation is not made twice.
+            const auto samePath = [&](const RowPictureJob& j) { return j.path == job.path; };
+            const bool beingMade = std::any_of(m_making.begin(), m_making.end(), [&](const auto& making) {
+                return making.first == job.path && making.second == m_generation;
+            });
+            if (beingMade || std::any_of(m_urgent.begin(), m_urgent.end(), samePath))
+                return;
+            const auto waiting = std::find_if(m_behind.begin(), m_behind.end(), samePath);
             if (waiting != m_behind.end())
                 m_behind.erase(waiting);
             m_urgent.push_back(std::move(job));
@@ -99,11 +106,13 @@ void CThumbnailQueue::Work() {
             job = std::move(from.front());
             from.pop_front();
             ++m_busy;
+            m_making.emplace_back(job.path, job.generation);
         }
         RowPictureResult result = MakeRowPicture(job, m_skin, m_sink);
         {
             std::lock_guard<std::mutex> guard(m_lock);
             --m_busy;
+            m_making.erase(std::find(m_making.begin(), m_making.end(), std::make_pair(job.path, job.generation)));
             if (m_stopping || job.generation != m_generation)
                 continue;
         }

@@ -14,8 +14,13 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+// Lowers the calling thread to the priority every picture maker runs at, below the program's.
+void LowerToPictureMakerPriority();
 
 class CThumbnailQueue : public QObject {
 public:
@@ -31,7 +36,8 @@ public:
     uint64_t Generation() const { return m_generation; }
 
     // Queues a job of the current generation: urgent ones (rows in view) before all others.
-    // An urgent job for a path already waiting behind is moved to the front instead.
+    // An urgent job for a path already waiting behind is moved to the front instead; one for a
+    // path already at the front or being made in this generation is dropped.
     void Push(RowPictureJob job, bool urgent);
     // Jobs queued and not yet started.
     size_t Waiting() const;
@@ -49,6 +55,8 @@ private:
     std::deque<RowPictureJob> m_urgent;
     std::deque<RowPictureJob> m_behind;
     int m_busy = 0;
+    // The path and generation of each job a worker is making.
+    std::vector<std::pair<std::string, uint64_t>> m_making;
     bool m_stopping = false;
     uint64_t m_generation = 1;
     std::vector<std::thread> m_workers;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -79,6 +80,28 @@ TEST_F(FileList, RowsFollowTheIndexOrderAndGetTheirPicturesOffTheGuiThread) {
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(rows.Row(2).hasDetails);
     EXPECT_FALSE(rows.Row(2).details[0].empty());
+}
+
+TEST_F(FileList, AFilledFolderMakesEachThumbnailOnceAndKeepsIt) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        MakePhoto(folder, name, 64, 48);
+    list->ChangeViewMode(2);
+    list->FillFolder(folder, 0);
+    // Each row changes once, when its picture comes; a row whose picture is wiped and made
+    // again blinks and costs a second decode.
+    std::map<int, int> changes;
+    QObject::connect(list->Model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         for (int row = from.row(); row <= to.row(); ++row)
+                             ++changes[row];
+                     });
+    ASSERT_TRUE(WaitFor([&] { return list->AllRowsMade(); }));
+    const qint64 first = list->Model()->Row(0).picture.cacheKey();
+    // Past the moment the list readies its pictures after a fill.
+    QTest::qWait(100);
+    EXPECT_TRUE(list->AllRowsMade());
+    EXPECT_EQ(list->Model()->Row(0).picture.cacheKey(), first);
+    EXPECT_EQ(changes, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
 }
 
 TEST_F(FileList, HeaderClickSortsAsksAndKeepsTheNewOrder) {

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -55,6 +56,30 @@ TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
     EXPECT_TRUE(WaitFor([&] { return queue.Idle(); }));
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
+    // Every scroll or resize asks again for the rows in view that have no picture yet.
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string first = orgfixture::MakePhoto(folder, "first.jpg", 200, 150);
+    const std::string second = orgfixture::MakePhoto(folder, "second.jpg", 200, 150);
+    std::map<std::string, int> made;
+    CThumbnailQueue queue([&](RowPictureResult& result) { ++made[result.path]; }, nullptr, 1);
+    queue.Push(Job(first), false);
+    queue.Push(Job(second), false);
+    for (int ask = 0; ask < 3; ++ask) {
+        queue.Push(Job(first), true);
+        queue.Push(Job(second), true);
+    }
+    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made.size() == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(made, (std::map<std::string, int>{{first, 1}, {second, 1}}));
+
+    // After a restart the row is asked for anew, even while its old job is still being made.
+    queue.Push(Job(first), true);
+    queue.Restart();
+    queue.Push(Job(first), true);
+    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made[first] == 2; }));
 }
 
 // Threads of this process whose nice value is `nice` (the 19th field of their stat line).
