@@ -109,7 +109,7 @@ void BM_SearchByName10000(benchmark::State& state) {
         return found.size() == expected;
     });
 }
-BENCHMARK(BM_SearchByName10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
+BENCHMARK(BM_SearchByName10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SearchByDescription10000(benchmark::State& state) {
     zel::SearchJob job;

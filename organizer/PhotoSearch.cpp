@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -156,11 +157,26 @@ bool MatchesSearch(const SearchJob& job, const std::string& path) {
     return true;
 }
 
-void SearchThread(SearchJob& job, const CProgressReporter& progress) {
+size_t FilterCandidates(SearchJob& job, size_t from, std::chrono::steady_clock::time_point until) {
+    // The clock is read once per batch: per candidate it would cost as much as a name match.
+    constexpr size_t kBatch = 64;
+    size_t next = from;
+    while (next < job.candidates.size()) {
+        const size_t batchEnd = std::min(next + kBatch, job.candidates.size());
+        for (; next < batchEnd; ++next)
+            if (MatchesSearch(job, job.candidates[next])) job.results.push_back(job.candidates[next]);
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return next;
+}
+
+void SearchThread(SearchJob& job, const CProgressReporter& progress, size_t from) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
-    int unreported = 0;
-    for (const std::string& candidate : job.candidates) {
+    // The candidates tested before go with the first report.
+    int unreported = static_cast<int>(from);
+    for (size_t next = from; next < job.candidates.size(); ++next) {
+        const std::string& candidate = job.candidates[next];
         ++unreported;
         if (Clock::now() - lastReport >= kStepInterval) {
             progress.Step(candidate, unreported);

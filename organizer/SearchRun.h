@@ -1,6 +1,7 @@
 #pragma once
 // The photo search's filter run as the user meets it: on its worker, behind the "Processing!"
-// window, which shows only once the search has lasted long enough to notice.
+// window, which shows only once the search has lasted long enough to notice. A short search
+// makes no window at all.
 
 #include <chrono>
 

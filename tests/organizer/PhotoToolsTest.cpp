@@ -426,8 +426,8 @@ TEST(PhotoSearch, TheBusyWindowShowsOnlyForASearchLongerThanItsDelay) {
         std::chrono::milliseconds delay;
         bool windowShows;
     };
-    // Reading 5,000 descriptions outlasts a delay of 1 ms; one file never reaches 300 ms.
-    for (const Case& c : {Case{1, zel::kSearchWindowDelay, false}, Case{5000, 1ms, true}}) {
+    // Reading 5,000 descriptions outlasts a delay of 4 ms; one file never reaches 300 ms.
+    for (const Case& c : {Case{1, zel::kSearchWindowDelay, false}, Case{5000, 4ms, true}}) {
         SCOPED_TRACE(c.candidates);
         zel::SearchJob job;
         job.description = "sunset";
