@@ -1,6 +1,6 @@
 // The photo search over a Folder-Album of 10,000 photos in 100 albums, as the frame runs it once
-// the criteria are in: the candidates collected, then tested on the worker behind the
-// "Processing!" window until the worker ends.
+// the criteria are in: the candidates collected, then tested through the frame's own search call
+// (a search this short ends before its worker and its "Processing!" window would start).
 //  - by name, against what `find -iname` does over the same tree, inside this process: the
 //    folders listed and each name matched without regard to case ("vs_find", goal <= 1.2);
 //  - by description, against reading every photo's description trailer with `tail -c` over the
@@ -61,8 +61,8 @@ const std::string& TheTree() {
     return root;
 }
 
-// The search as the frame runs it, from the collected candidates to the end of the worker
-// (behind the busy window, which a search this short never shows); answers the hits.
+// The search as the frame runs it, from the collected candidates to the hits; answers their
+// number.
 size_t Search(zel::SearchJob& job) {
     job.candidates.clear();
     zel::ScanPhotoFiles(TheTree(), job.candidates);
