@@ -1,6 +1,6 @@
 // The photo search over a Folder-Album of 10,000 photos in 100 albums, as the frame runs it once
-// the criteria are in: the candidates collected, then tested on the worker behind the
-// "Processing!" window until the window closes.
+// the criteria are in: the candidates collected, then tested through the frame's own search call
+// (a search this short ends before its worker and its "Processing!" window would start).
 //  - by name, against what `find -iname` does over the same tree, inside this process: the
 //    folders listed and each name matched without regard to case ("vs_find", goal <= 1.2);
 //  - by description, against reading every photo's description trailer with `tail -c` over the
@@ -16,10 +16,9 @@
 #include "bench/ScratchFolder.h"
 
 #include "core/image/PhotoDescription.h"
-#include "core/ui/LongJob.h"
-#include "core/ui/ProcessingDialog.h"
 #include "organizer/PhotoSearch.h"
 #include "organizer/SearchJob.h"
+#include "organizer/SearchRun.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -62,39 +61,32 @@ const std::string& TheTree() {
     return root;
 }
 
-// The search from the collected candidates to the closed progress window; answers the hits.
+// The search as the frame runs it, from the collected candidates to the hits; answers their
+// number.
 size_t Search(zel::SearchJob& job) {
     job.candidates.clear();
-    job.results.clear();
     zel::ScanPhotoFiles(TheTree(), job.candidates);
-    CProcessingDlg progress;
-    progress.SetCaption("Search");
-    progress.SetText("Processing!");
-    progress.SetMaximum(static_cast<int>(job.candidates.size()) + 3);
-    job.progressDialog = &progress;
-    RunModalJob(progress, [&job](const CProgressReporter& reporter) { zel::SearchThread(job, reporter); });
-    job.progressDialog = nullptr;
+    zel::RunSearchJob(job, nullptr);
     return job.results.size();
 }
 
 // `find ROOT -iname PATTERN` without the process: every folder listed (no link followed, the
-// entry's type from the listing as find takes it), every name matched ignoring case.
-size_t FindByName(const std::string& folder, const char* pattern) {
+// entry's type from the listing as find takes it), every name matched ignoring case, and the
+// full path of each hit made, as find prints it.
+void FindByName(const std::string& folder, const char* pattern, std::vector<std::string>& found) {
     DIR* listing = opendir(folder.c_str());
     if (!listing)
-        return 0;
-    size_t found = 0;
+        return;
     while (const dirent* entry = readdir(listing)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
         if (fnmatch(pattern, name, FNM_CASEFOLD) == 0)
-            ++found;
+            found.push_back(folder + "/" + name);
         if (entry->d_type == DT_DIR)
-            found += FindByName(folder + "/" + name, pattern);
+            FindByName(folder + "/" + name, pattern, found);
     }
     closedir(listing);
-    return found;
 }
 
 void RunSearch(benchmark::State& state, zel::SearchJob& job, size_t expected, const char* counter,
@@ -111,8 +103,11 @@ void BM_SearchByName10000(benchmark::State& state) {
     zel::SearchJob job;
     job.fileName = "beach";
     const size_t expected = kAlbums * kPhotosPerAlbum / kNameHitEvery;
-    RunSearch(state, job, expected, "vs_find",
-              [&] { return FindByName(TheTree(), "*beach*") == expected; });
+    RunSearch(state, job, expected, "vs_find", [&] {
+        std::vector<std::string> found;
+        FindByName(TheTree(), "*beach*", found);
+        return found.size() == expected;
+    });
 }
 BENCHMARK(BM_SearchByName10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

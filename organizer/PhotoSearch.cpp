@@ -3,8 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
 
 #include <QString>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -16,11 +21,29 @@
 namespace zel {
 namespace {
 
-bool IsSearchedExtension(const std::string& path) {
-    const std::string extension = GetFileExtension(path);
-    for (const char* wanted : {".jpg", ".jpeg", ".x9k", ".tif", ".tiff"})
-        if (platform::EqualsNoCase(extension, wanted)) return true;
-    return false;
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsSearchedExtension(std::string_view name) {
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    const std::string_view extension = name.substr(dot);
+    // Most names are plain ASCII and compare byte by byte; only others need the full folding
+    // (the Kelvin sign folds to "k").
+    if (!IsAscii(extension))
+        return platform::EqualsNoCase(extension, ".jpg") || platform::EqualsNoCase(extension, ".jpeg") ||
+               platform::EqualsNoCase(extension, ".x9k") || platform::EqualsNoCase(extension, ".tif") ||
+               platform::EqualsNoCase(extension, ".tiff");
+    char lower[6];
+    if (extension.size() > sizeof lower) return false;
+    for (size_t i = 0; i < extension.size(); ++i) lower[i] = LowerAscii(extension[i]);
+    const std::string_view folded(lower, extension.size());
+    return folded == ".jpg" || folded == ".jpeg" || folded == ".x9k" || folded == ".tif" || folded == ".tiff";
 }
 
 bool IsRegularFile(const std::string& path, struct statx* times = nullptr) {
@@ -33,8 +56,12 @@ bool IsRegularFile(const std::string& path, struct statx* times = nullptr) {
     return true;
 }
 
-std::string Lower(const std::string& text) {
-    return QString::fromStdString(text).toLower().toStdString();
+std::string Lower(std::string_view text) {
+    if (!IsAscii(text))
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+    std::string lower(text);
+    for (char& c : lower) c = LowerAscii(c);
+    return lower;
 }
 
 bool Contains(const std::string& text, const std::string& part) {
@@ -62,24 +89,40 @@ ScanKind KindOf(int folderFd, const dirent& entry) {
                                      : ScanKind::Other;
 }
 
+// A folder's own files, then its sub-folders in listing order. A folder is opened without
+// following a link (but the top one), so a link put in a sub-folder's place since the listing
+// is not entered.
+void ScanFolder(const std::string& folder, std::vector<std::string>& files, bool top = false) {
+    const int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | (top ? 0 : O_NOFOLLOW));
+    if (folderFd < 0) return;
+    DIR* listing = fdopendir(folderFd);
+    if (!listing) {
+        close(folderFd);
+        return;
+    }
+    std::vector<std::string> subFolders;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const ScanKind kind = KindOf(folderFd, *entry);
+        if (kind == ScanKind::RealFolder) {
+            subFolders.emplace_back(name);
+        } else if (kind == ScanKind::RegularFile && IsSearchedExtension(name)) {
+            std::string& path = files.emplace_back();
+            path.reserve(folder.size() + 1 + name.size());
+            path.append(folder).append(1, '/').append(name);
+        }
+    }
+    // Closed before going down, so no descriptor is held per level however deep the tree.
+    closedir(listing);
+    for (const std::string& name : subFolders) ScanFolder(folder + "/" + name, files);
+}
+
 }  // namespace
 
 void ScanPhotoFiles(const std::string& folder, std::vector<std::string>& files) {
-    DIR* listing = opendir(folder.c_str());
-    if (!listing) return;
-    const int folderFd = dirfd(listing);
-    std::vector<std::string> subFolders;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        const ScanKind kind = KindOf(folderFd, *entry);
-        if (kind == ScanKind::RealFolder)
-            subFolders.push_back(folder + "/" + name);
-        else if (kind == ScanKind::RegularFile && IsSearchedExtension(name))
-            files.push_back(folder + "/" + name);
-    }
-    closedir(listing);
-    for (const std::string& subFolder : subFolders) ScanPhotoFiles(subFolder, files);
+    // The Folder-Album's own folder may be reached through a link; nothing below it is.
+    ScanFolder(folder, files, true);
 }
 
 bool MatchesSearch(const SearchJob& job, const std::string& path) {
@@ -87,7 +130,9 @@ bool MatchesSearch(const SearchJob& job, const std::string& path) {
     const bool anyDate = job.modifiedCheck || job.createdCheck;
     if (!anyText && !anyDate) return false;
     if (anyText) {
-        const std::string name = Lower(GetFileName(path));
+        const size_t slash = path.rfind('/');
+        const std::string name =
+            Lower(slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1));
         bool match = Contains(name, job.fileName) || Contains(name, job.keyword);
         if (!match && (!job.description.empty() || !job.keyword.empty())) {
             std::string description;
@@ -112,11 +157,26 @@ bool MatchesSearch(const SearchJob& job, const std::string& path) {
     return true;
 }
 
-void SearchThread(SearchJob& job, const CProgressReporter& progress) {
+size_t FilterCandidates(SearchJob& job, size_t from, std::chrono::steady_clock::time_point until) {
+    // The clock is read once per batch: per candidate it would cost as much as a name match.
+    constexpr size_t kBatch = 64;
+    size_t next = from;
+    while (next < job.candidates.size()) {
+        const size_t batchEnd = std::min(next + kBatch, job.candidates.size());
+        for (; next < batchEnd; ++next)
+            if (MatchesSearch(job, job.candidates[next])) job.results.push_back(job.candidates[next]);
+        if (std::chrono::steady_clock::now() >= until) break;
+    }
+    return next;
+}
+
+void SearchThread(SearchJob& job, const CProgressReporter& progress, size_t from) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point lastReport = Clock::now();
-    int unreported = 0;
-    for (const std::string& candidate : job.candidates) {
+    // The candidates tested before go with the first report.
+    int unreported = static_cast<int>(from);
+    for (size_t next = from; next < job.candidates.size(); ++next) {
+        const std::string& candidate = job.candidates[next];
         ++unreported;
         if (Clock::now() - lastReport >= kStepInterval) {
             progress.Step(candidate, unreported);

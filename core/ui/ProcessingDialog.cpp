@@ -3,7 +3,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QTimer>
 #include <algorithm>
 #include <mutex>
 
@@ -21,6 +24,38 @@ const QSize kDialogSize(266, 39);
 const QRect kLineRect(39, 6, 215, 12);
 const QRect kBarRect(39, 23, 215, 12);
 const QPoint kHourglassAt(20, 20);  // pixels
+
+// Holds the user's input off every window while a modal job's window is still hidden: a shown
+// modal window does that itself.
+class CInputHold : public QObject {
+public:
+    CInputHold() { qApp->installEventFilter(this); }
+    ~CInputHold() override { Release(); }
+    void Release() {
+        if (m_holding) qApp->removeEventFilter(this);
+        m_holding = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool m_holding = true;
+};
 
 }  // namespace
 
@@ -61,7 +96,7 @@ void CProcessingDlg::ShowText() {
     m_line->setText(QString::fromStdString(m_text));
 }
 
-void CProcessingDlg::InitDialog() {
+void CProcessingDlg::InitDialog(bool withHourglass) {
     if (m_initialised)
         return;
     m_initialised = true;
@@ -69,7 +104,8 @@ void CProcessingDlg::InitDialog() {
     m_bar->setRange(0, m_maximum);
     m_bar->setValue(0);
     setWindowTitle(QString::fromStdString(m_caption));
-    StartHourglass();
+    if (withHourglass)
+        StartHourglass();
 }
 
 void CProcessingDlg::StartHourglass() {
@@ -101,8 +137,34 @@ BOOL CProcessingDlg::Create(QWidget* parent) {
 }
 
 int CProcessingDlg::DoModal() {
+    if (m_showDelay.count() > 0)
+        return RunHiddenFirst();
     InitDialog();
     return exec();
+}
+
+int CProcessingDlg::RunHiddenFirst() {
+    // The hourglass is read from the skin only when the window shows: a short job pays nothing
+    // for a window it never sees.
+    InitDialog(false);
+    setWindowModality(Qt::ApplicationModal);
+    CInputHold hold;
+    QEventLoop loop;
+    const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);
+    // A member of this run, not a free single shot: a job that ends first must leave no timer
+    // behind to show the closed window later.
+    QTimer showTimer;
+    showTimer.setSingleShot(true);
+    connect(&showTimer, &QTimer::timeout, this, [this, &hold] {
+        hold.Release();
+        StartHourglass();
+        show();
+    });
+    showTimer.start(m_showDelay);
+    setResult(0);
+    loop.exec(QEventLoop::DialogExec);
+    disconnect(ended);
+    return result();
 }
 
 BOOL CProcessingDlg::SetProgress(int position) {

@@ -5,6 +5,7 @@
 // batch of steps, their number in wParam (0 is one step).
 
 #include <QDialog>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
     void SetCaption(const std::string& caption) { m_caption = caption; }
     void SetText(const std::string& text);
     void SetMaximum(int maximum) { m_maximum = maximum > 0 ? maximum : 1; }
+    // The modal run keeps the window hidden for this long, so a job that ends sooner shows no
+    // window at all; the other windows take no input meanwhile, as under the shown window.
+    void SetShowDelay(std::chrono::milliseconds delay) { m_showDelay = delay; }
 
     // Modeless, over the parent (the job then runs on the calling thread).
     BOOL Create(QWidget* parent);
@@ -52,7 +56,8 @@ protected:
     void reject() override {}  // nor Esc nor the window manager's close
 
 private:
-    void InitDialog();
+    void InitDialog(bool withHourglass = true);
+    int RunHiddenFirst();
     void OnProgressStep(const char* text, int steps);
     void OnCancel();
     void StartHourglass();
@@ -62,6 +67,7 @@ private:
     std::string m_text;
     int m_maximum = kDefaultMaximum;
     int m_position = 0;
+    std::chrono::milliseconds m_showDelay{0};
     bool m_initialised = false;
     QLabel* m_line = nullptr;
     QProgressBar* m_bar = nullptr;

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -151,6 +152,45 @@ TEST(LongJobTest, ABatchOfStepsMovesTheBarByItsCountAndNeverPastTheEnd) {
     EXPECT_EQ(Line(dialog), "f.jpg");
     RunModalJob(dialog, [](const CProgressReporter& reporter) { reporter.Step("z.jpg", 1000); });
     EXPECT_EQ(dialog.Position(), 10);
+}
+
+TEST(LongJobTest, ADelayedWindowShowsOnlyForAJobThatOutlastsTheDelay) {
+    using namespace std::chrono_literals;
+    // Tells the worker, across threads, that the window has been shown.
+    class CShowWatch : public QObject {
+    public:
+        std::atomic<bool> shown{false};
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Show) shown = true;
+            return false;
+        }
+    };
+    struct Case {
+        std::chrono::milliseconds delay;
+        bool jobWaitsForTheWindow;
+    };
+    // A short job under a long delay ends at once with no window; a job that outlasts a short
+    // delay sees the window come up, with its hourglass.
+    for (const Case& c : {Case{10s, false}, Case{20ms, true}}) {
+        SCOPED_TRACE(c.jobWaitsForTheWindow ? "long job" : "short job");
+        CProcessingDlg dialog;
+        dialog.SetShowDelay(c.delay);
+        CShowWatch watch;
+        dialog.installEventFilter(&watch);
+        const auto start = std::chrono::steady_clock::now();
+        const int result = RunModalJob(dialog, [&](const CProgressReporter& reporter) {
+            reporter.Step("a.jpg");
+            for (int i = 0; c.jobWaitsForTheWindow && i < 500 && !watch.shown; ++i)
+                std::this_thread::sleep_for(10ms);
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(watch.shown.load(), c.jobWaitsForTheWindow);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Position(), 1);
+    }
 }
 
 TEST(LongJobTest, FrameStartsTheWorkerFromItsOwnStartMessage) {

@@ -30,6 +30,7 @@
 #include "core/image/PageFileCompanions.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/PhotoSearch.h"
+#include "organizer/SearchRun.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ExifFixtures.h"
@@ -401,6 +402,44 @@ TEST(PhotoSearch, TheWorkerCountsEveryCandidateOnTheBarAndKeepsTheHitsInOrder) {
     RunModalJob(progress, [&job](const CProgressReporter& reporter) { zel::SearchThread(job, reporter); });
     EXPECT_EQ(progress.Position(), 300);
     EXPECT_EQ(job.results, (std::vector<std::string>{root + "/sea0.jpg", root + "/sea100.jpg", root + "/sea200.jpg"}));
+}
+
+TEST(PhotoSearch, TheBusyWindowShowsOnlyForASearchLongerThanItsDelay) {
+    using namespace std::chrono_literals;
+    // Notes every "Processing!" window that shows, with its caption and line.
+    class CShownWindows : public QObject {
+    public:
+        std::vector<std::string> shown;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            if (auto* dialog = dynamic_cast<CProcessingDlg*>(watched); dialog && e->type() == QEvent::Show)
+                shown.push_back(dialog->windowTitle().toStdString() + " / " + dialog->Text());
+            return false;
+        }
+    };
+    const std::string root = testenv::MakeTempFolder("search-window");
+    const std::string photo = MakePhoto(root, "harbour.jpg");
+    ASSERT_TRUE(WritePhotoDescription(photo, "Sunset over the harbour"));
+    struct Case {
+        int candidates;
+        std::chrono::milliseconds delay;
+        bool windowShows;
+    };
+    // Reading 5,000 descriptions outlasts a delay of 4 ms; one file never reaches 300 ms.
+    for (const Case& c : {Case{1, zel::kSearchWindowDelay, false}, Case{5000, 4ms, true}}) {
+        SCOPED_TRACE(c.candidates);
+        zel::SearchJob job;
+        job.description = "sunset";
+        job.candidates.assign(c.candidates, photo);
+        CShownWindows windows;
+        qApp->installEventFilter(&windows);
+        zel::RunSearchJob(job, nullptr, c.delay);
+        qApp->removeEventFilter(&windows);
+        EXPECT_EQ(job.results, job.candidates);
+        EXPECT_EQ(windows.shown, c.windowShows ? std::vector<std::string>{"Searching ... / Handing data ..."}
+                                               : std::vector<std::string>{});
+    }
 }
 
 }  // namespace
