@@ -2,10 +2,6 @@
 
 #include "platform/PictureMemory.h"
 
-void AdviseHugePages(void* block, size_t size) {
-    platform::AdviseHugePages(block, size);
-}
-
 QImage LargeImage(int width, int height, QImage::Format format) {
     if (width <= 0 || height <= 0)
         return {};

@@ -132,13 +132,6 @@ void KeepBlock(void* base, size_t mapped) noexcept {
 
 }  // namespace
 
-void AdviseHugePages(void* block, size_t size) {
-    if (!block || size < kLargePictureBlock) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHugePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a request
-}
-
 void* AcquirePictureBlock(size_t size) {
     if (size == 0 || size > std::numeric_limits<size_t>::max() / 2) return nullptr;
     void* base = nullptr;

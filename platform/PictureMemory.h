@@ -12,10 +12,6 @@ namespace platform {
 // From this size on a block is large: below it the heap's reused pages serve just as well.
 inline constexpr size_t kLargePictureBlock = size_t{8} << 20;
 
-// Asks for huge pages over the whole huge pages inside a large block; a request the kernel may
-// refuse. Small blocks are left alone.
-void AdviseHugePages(void* block, size_t size);
-
 // A block of at least `size` bytes, aligned for any pixel type, or null when size is 0 or
 // memory is short. Its bytes are unspecified: a reused block still holds an earlier picture,
 // so the caller writes every byte it will read. Free it with ReleasePictureBlock only.
