@@ -1,11 +1,11 @@
 // JPEG photo input and output on a 4000 × 3000 photo made once, before any timing: full decode,
 // the file list's thumbnails (96 × 72 and 160 × 120), encoding at quality 90 and lossless
-// rotation by 90. Full decode, thumbnails and rotation are held against libjpeg-turbo's own
-// tools on the same file, run as a user runs them (process start included): "djpeg",
-// "djpeg -scale 1/8" and "jpegtran -copy all -rotate 90"; the two decodes also against the bare
-// library call the tool makes, in this process. Every iteration is timed on its own, and the
-// "vs_*" counters are our median over the reference's median, both sides run in the same
-// repetition (the goal for thumbnails is vs_djpeg at most 1.2).
+// rotation by 90. Full decode and thumbnails are held against the library call djpeg makes on
+// the same file in this process (rows of RGB, whole or at 1/8), rotation against "jpegtran
+// -copy all -rotate 90" as a user runs it. Ours and the reference run in turn, run by run, so a
+// change in the machine's load falls on both; the "vs_*" counters are our median over the
+// reference's, with both medians and the load (the goal is at most 1.2 for each). The djpeg
+// rows time the tool itself, process start included, for information.
 #include <benchmark/benchmark.h>
 
 #include "core/files/MessageSink.h"
@@ -106,21 +106,17 @@ std::vector<std::string> JpegtranCommand() {
             bench::RunScratch().File("jpegtran-turned.jpg"), ThePhoto().path};
 }
 
-void DecodeLikeDjpeg(benchmark::State& state, unsigned scale,
-                     const std::function<void(const std::string&)>& ours) {
+template <class Ours>
+void DecodeAgainstLibrary(benchmark::State& state, unsigned scale, Ours&& ours) {
     const std::string& path = ThePhoto().path;
-    std::vector<double> laps;
-    for (auto _ : state) {
-        bench::Lap lap(laps);
-        ours(path);
-    }
-    bench::CompareMedians(state, "vs_library", laps, [&] { return LibraryDecode(path, scale); });
-    bench::CompareMedians(state, "vs_djpeg", laps, [&] { return bench::RunTool(DjpegCommand(scale)); });
+    bench::CompareInterleaved(
+        state, "vs_library", [&] { ours(path); }, [&] { return LibraryDecode(path, scale); },
+        "the library could not decode the photo");
 }
 
 void BM_FullDecode(benchmark::State& state) {
     CSilentSink sink;
-    DecodeLikeDjpeg(state, 1, [&](const std::string& path) {
+    DecodeAgainstLibrary(state, 1, [&](const std::string& path) {
         UINT w = 0, h = 0;
         RgbBuffer rgb = ReadJpegToRgb(path, w, h, sink);
         benchmark::DoNotOptimize(rgb.get());
@@ -131,7 +127,7 @@ void BM_Thumbnail(benchmark::State& state) {
     CSilentSink sink;
     const int boxWidth = static_cast<int>(state.range(0));
     const int boxHeight = static_cast<int>(state.range(1));
-    DecodeLikeDjpeg(state, 8, [&](const std::string& path) {
+    DecodeAgainstLibrary(state, 8, [&](const std::string& path) {
         QImage thumbnail;
         MakeJpegThumbnail(path, boxWidth, boxHeight, thumbnail, sink);
         benchmark::DoNotOptimize(thumbnail.constBits());
@@ -167,13 +163,10 @@ void BM_EncodeQuality90(benchmark::State& state) {
 void BM_RotateLossless90(benchmark::State& state) {
     const std::string& path = ThePhoto().path;
     const std::string out = bench::RunScratch().File("turned.jpg");
-    std::vector<double> laps;
-    for (auto _ : state) {
-        bench::Lap lap(laps);
-        RotateJpegLossless(path, 90, out);
-    }
+    bench::CompareInterleaved(
+        state, "vs_jpegtran", [&] { RotateJpegLossless(path, 90, out); },
+        [] { return bench::RunTool(JpegtranCommand()); }, "jpegtran did not run (libjpeg-turbo-progs)");
     fs::remove(out);
-    bench::CompareMedians(state, "vs_jpegtran", laps, [] { return bench::RunTool(JpegtranCommand()); });
     fs::remove(bench::RunScratch().File("jpegtran-turned.jpg"));
 }
 
@@ -212,14 +205,14 @@ void BM_DrawUprightImage(benchmark::State& state) {
 
 BENCHMARK(BM_DrawDibPage)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawUprightImage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FullDecode)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 BENCHMARK(BM_LibraryDecode)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Djpeg)->ArgName("scale")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Thumbnail)->Args({96, 72})->Args({160, 120})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Thumbnail)->Args({96, 72})->Args({160, 120})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(60);
 BENCHMARK(BM_LibraryDecode)->ArgName("scale")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Djpeg)->ArgName("scale")->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeQuality90)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RotateLossless90)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_RotateLossless90)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 BENCHMARK(BM_Jpegtran)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

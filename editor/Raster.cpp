@@ -1,4 +1,3 @@
-#include "editor/LargeBlocks.h"
 #include "editor/Raster.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "core/image/ImageLimits.h"
 #include "platform/FixedText.h"
+#include "platform/PictureMemory.h"
 
 RasterInfo& RasterInfo::operator=(const RasterInfo& other) {
     if (this == &other)
@@ -127,10 +127,10 @@ uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t 
     if (blockSize > kMaxRasterBytes)
         return nullptr;
 
-    uint8_t* block = new (std::nothrow) uint8_t[blockSize];
+    // A photo-sized block comes back from the last picture closed, its pages already there.
+    auto* block = static_cast<uint8_t*>(platform::AcquirePictureBlock(blockSize));
     if (!block)
         return nullptr;
-    AdviseHugePages(block, blockSize);
     m_header.biSize = 40;
     m_header.biWidth = width;
     m_header.biHeight = height;
@@ -174,7 +174,10 @@ bool CRaster::AdoptDib(std::unique_ptr<uint8_t[]> block, size_t size) {
     h.biSizeImage = static_cast<DWORD>(rowLength * uint64_t(h.biHeight));
     h.biCompression = BI_RGB;
     m_header = h;
-    m_dib = block.release();
+    m_dib = static_cast<uint8_t*>(platform::AcquirePictureBlock(needed));  // freed as every picture is
+    if (!m_dib)
+        return false;
+    std::memcpy(m_dib, block.get(), needed);
     m_rowLength = static_cast<uint32_t>(rowLength);
     m_pixelOffset = static_cast<uint32_t>(40 + colours * 4);
     m_info.cacheValid = 0;
@@ -184,7 +187,7 @@ bool CRaster::AdoptDib(std::unique_ptr<uint8_t[]> block, size_t size) {
 
 void CRaster::FreeContents() {
     if (!m_sharingOwner) {
-        delete[] m_dib;
+        platform::ReleasePictureBlock(m_dib);
         delete[] m_alpha;
     }
     ForgetContents();

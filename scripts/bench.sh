@@ -93,12 +93,10 @@ section_io() {
   header "JPEG on a 4000 x 3000 photo: ours against the library's own call (djpeg's work without its process)"
   judge ImageIO '
     $1 ~ /^BM_(FullDecode|Thumbnail)/ {
-      ref = v["vs_library"] != "" ? v["real_time"] / v["vs_library"] : ""
-      row($1, v["real_time"], ref, v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
+      row($1, v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
     }
     $1 ~ /^BM_RotateLossless90/ {
-      ref = v["vs_jpegtran"] != "" ? v["real_time"] / v["vs_jpegtran"] : ""
-      row($1 " (vs jpegtran)", v["real_time"], ref, v["vs_jpegtran"], 1.2, load_of(v["load"]), 0, "ms")
+      row($1 " (vs jpegtran)", v["ours_ms"], v["reference_ms"], v["vs_jpegtran"], 1.2, load_of(v["load"]), 0, "ms")
     }'
 }
 

@@ -4,32 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-
-#include <sys/mman.h>
-
-namespace {
-
-// A whole photo's buffer comes fresh from the kernel on every decode; in 4 KB pages its page
-// faults cost about as much as a sixth of the decode. In 2 MB pages they nearly vanish.
-constexpr uint64_t kHugePageWorthy = uint64_t{8} << 20;
-constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
-
-void AdviseHugePages(uint8_t* block, uint64_t size) {
-    if (!block || size < kHugePageWorthy) return;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(kHugePage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // only a request
-}
-
-}  // namespace
 
 RgbBuffer AllocateImageBuffer(uint64_t size) {
     // Four bytes for every pixel of the largest picture is the most any caller needs.
     if (size == 0 || size > imagelimits::kMaxPixels * 4 + 4 * imagelimits::kMaxSide) return {};
-    RgbBuffer buffer(new (std::nothrow) uint8_t[size]);
-    AdviseHugePages(buffer.get(), size);
-    return buffer;
+    return RgbBuffer(static_cast<uint8_t*>(platform::AcquirePictureBlock(static_cast<size_t>(size))));
 }
 
 RgbBuffer StripRowPadding(const uint8_t* rows, UINT width, UINT sourceRowLength, UINT rowCount) {

@@ -2,16 +2,22 @@
 // The RGB buffer (3 bytes a pixel as red, green, blue; rows top-down, unpadded) and the row
 // helpers that turn it into the pixel part of a 24-bit bottom-up DIB and back.
 
+#include "platform/PictureMemory.h"
 #include "platform/wintypes.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
-using RgbBuffer = std::unique_ptr<uint8_t[]>;
+struct RgbBufferRelease {
+    void operator()(uint8_t* block) const noexcept { platform::ReleasePictureBlock(block); }
+};
+// A photo-sized buffer goes back to be reused by the next picture (platform/PictureMemory.h).
+using RgbBuffer = std::unique_ptr<uint8_t[], RgbBufferRelease>;
 
 // A buffer of `size` bytes, or null when the size is 0 or beyond what a picture may take, or
-// memory is short. Never throws.
+// memory is short. Never throws. Its bytes are unspecified (a reused buffer still holds an
+// earlier picture): the caller writes every byte it hands on.
 RgbBuffer AllocateImageBuffer(uint64_t size);
 
 // Bytes of a 24-bit row padded to a multiple of 4.

@@ -1,5 +1,6 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
+#include "platform/PictureMemory.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/JpegFixtures.h"
@@ -367,4 +368,43 @@ TEST(JpegFile, DeclaredSizeMustFitTheData) {
     ASSERT_TRUE(testenv::WriteFile(bigPath, jpegfixture::MakeJpeg(big)));
     EXPECT_NE(ReadJpegToRgb(bigPath, w, h, sink), nullptr);
     EXPECT_EQ(RotateJpegLossless(bigPath, 90, folder + "/big-turned.jpg"), TRUE);
+}
+
+// Photo-sized buffers are reused from one decode to the next: where a new picture has no data
+// (a file cut short, here also turned by its EXIF tag) not one pixel of the earlier one shows.
+TEST(JpegFile, AReusedBufferNeverShowsAnEarlierPicture) {
+    platform::DropKeptPictureBlocks();
+    Options red;
+    red.width = 2048;
+    red.height = 1536;  // over 8 MB of RGB: a reused block
+    red.quality = 50;
+    red.pattern = [](int, int, uint8_t rgb[3]) { rgb[0] = 255, rgb[1] = rgb[2] = 0; };
+    const std::string redPath = Save(MakeJpeg(red), "red.jpg");
+    CCollectingSink sink;
+    UINT w = 0, h = 0;
+    {
+        RgbBuffer first = ReadJpegToRgb(redPath, w, h, sink);
+        RgbBuffer second = ReadJpegToRgb(redPath, w, h, sink);
+        ASSERT_TRUE(first && second);
+    }
+    ASSERT_EQ(platform::KeptPictureBlockCount(), 2u);
+
+    Options blue = red;
+    blue.pattern = [](int, int, uint8_t rgb[3]) { rgb[0] = rgb[1] = 0, rgb[2] = 255; };
+    blue.segments.push_back({0xE1, jpegfixture::ExifWithOrientation(6)});
+    const std::string whole = MakeJpeg(blue);
+    const std::string cutPath = Save(whole.substr(0, whole.size() / 3), "cut.jpg");
+    RgbBuffer rgb = ReadJpegToRgb(cutPath, w, h, sink);
+    ASSERT_TRUE(rgb);
+    ASSERT_EQ(w, 1536u);
+    ASSERT_EQ(h, 2048u);
+    uint64_t redPixels = 0, bluePixels = 0;
+    for (uint64_t i = 0; i < uint64_t{w} * h; ++i) {
+        const uint8_t* p = rgb.get() + i * 3;
+        redPixels += p[0] > 160 && p[2] < 96;
+        bluePixels += p[2] > 160 && p[0] < 96;
+    }
+    EXPECT_EQ(redPixels, 0u);
+    EXPECT_GT(bluePixels, uint64_t{w} * h / 5);
+    EXPECT_LT(bluePixels, uint64_t{w} * h / 2);  // the rest is the grey of missing data
 }
