@@ -13,6 +13,7 @@
 #include "core/account/KeyMaterial.h"
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
+#include "platform/WriteBack.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     for (;;) {
         Rc4Crypt(block.data(), pending, state);
         if (!target.Write(block.data(), pending)) return kEjpCannotWrite;
+        // Every target is flushed before it counts: its blocks start for the disk now, while
+        // the next ones are enciphered, and the flush waits for the last ones only.
+        platform::StartWriteBack(target.Descriptor());
         const ssize_t got = source.ReadFully(block.data(), block.size());
         if (got < 0) return kEjpCannotRead;
         if (got == 0) return kEjpDone;

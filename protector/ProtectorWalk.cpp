@@ -78,10 +78,14 @@ int& WalkThreadSetting() {
 }
 
 int WalkThreads() {
-    // Beyond a few threads the disk, not the cipher, sets the pace.
-    constexpr int kMostThreads = 8;
+    // A worker waits for the disk much of its time (its file's flush, the removal of the old
+    // form), and on a busy machine a waking thread waits for a core as well: several workers
+    // per core keep the cores enciphering meanwhile. Beyond that the disk sets the pace.
+    constexpr int kThreadsPerCore = 4;
+    constexpr int kMostThreads = 32;
     const int set = WalkThreadSetting();
-    return set > 0 ? set : std::min(COrderedWorkers::AvailableCores(), kMostThreads);
+    return set > 0 ? set
+                   : std::min(COrderedWorkers::AvailableCores() * kThreadsPerCore, kMostThreads);
 }
 
 void LogEncryptFailure(const std::string& path, int code) {

@@ -33,7 +33,7 @@ std::string DecryptedName(const std::string& ejpPath);
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow);
 
-// How many files a walk handles at once; 0 (the default) is one per core this process may use.
+// How many files a walk handles at once; 0 (the default) is a few per core this process may use.
 void SetProtectorWalkThreads(int threads);
 
 // What puts finished files (their open descriptors) on the disk before their old forms go;
