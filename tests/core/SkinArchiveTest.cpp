@@ -113,6 +113,29 @@ TEST(SkinArchive, FailedExtractionStillAnswersAnEarlierCopy) {
     EXPECT_EQ(testenv::ReadFile(first), text);
 }
 
+TEST(SkinArchive, AnExtractedCopyIsKeptOnlyWhileItStillMatches) {
+    const std::string folder = MakeProgramFolder({{"bksound/b.wav", "wave"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    const std::string copy = skins.ExtractSkinImage("bksound\\b.wav");
+    ASSERT_EQ(testenv::ReadFile(copy), "wave");
+
+    // Changed in place to bytes of the same length: the archive's bytes come back.
+    ASSERT_TRUE(testenv::WriteFile(copy, "WAVE"));
+    EXPECT_EQ(skins.ExtractSkinImage("bksound\\b.wav"), copy);
+    EXPECT_EQ(testenv::ReadFile(copy), "wave");
+
+    // A link in the copy's place, even to the right bytes, is replaced and its target left alone.
+    const std::string outside = testenv::MakeTempFolder("outside") + "/b.wav";
+    ASSERT_TRUE(testenv::WriteFile(outside, "wave"));
+    fs::remove(copy);
+    fs::create_symlink(outside, copy);
+    EXPECT_EQ(skins.ExtractSkinImage("bksound\\b.wav"), copy);
+    EXPECT_FALSE(fs::is_symlink(copy));
+    EXPECT_EQ(testenv::ReadFile(copy), "wave");
+    EXPECT_EQ(testenv::ReadFile(outside), "wave");
+}
+
 TEST(SkinArchive, LoadSkinImageLoadsAndDeletesTheCopy) {
     const std::string folder = MakeProgramFolder({{"bkimage/list_f5.bmp", PngBytes(16, 16)}});
     CSkinArchive skins(folder);
