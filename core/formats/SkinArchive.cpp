@@ -87,10 +87,18 @@ int64_t CSkinArchive::FindLocked(std::string_view name) const {
 }
 
 bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
-    std::lock_guard lock(m_lock);
     bytes.clear();
-    const int64_t index = FindLocked(name);
-    return index >= 0 && m_archive.ReadEntry(index, bytes, kLargestEntry);
+    CZipReader::PackedEntry packed;
+    {
+        std::lock_guard lock(m_lock);
+        const int64_t index = FindLocked(name);
+        if (index < 0) return false;
+        // Only the archive read is under the lock: unpacking a large picture there kept the
+        // start's other pictures waiting on the worker that composes the frame skin.
+        if (!m_archive.ReadPackedEntry(index, packed, kLargestEntry))
+            return m_archive.ReadEntry(index, bytes, kLargestEntry);
+    }
+    return CZipReader::UnpackEntry(packed, bytes);
 }
 
 std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
