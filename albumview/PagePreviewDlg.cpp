@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <sys/stat.h>
 #include <filesystem>
 
 namespace {
@@ -22,6 +23,15 @@ constexpr const char* kUserEditedCover = "User Edited Cover";
 bool IsFile(const std::string& path) {
     std::error_code error;
     return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+// The user's cover file as a source: its path, size and change time; "" when it is no file.
+std::string CoverFileSource(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return "file:" + path + "|" + std::to_string(info.st_size) + "|" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }
 
 // Runs `call` on the panel's thread later; dropped when the panel is gone by then.
@@ -45,17 +55,33 @@ CPagePreviewDlg::~CPagePreviewDlg() {
 }
 
 void CPagePreviewDlg::LoadCover() {
-    m_cover = CJpegPixelBlock();
+    // Every relayout asks again; a cover already decoded from the same source is kept, so a
+    // start decodes it once instead of once per frame change.
     CSilentSink quiet;
-    if (!m_cover.LoadForScreen(m_host.UserCoverPageFile(), quiet)) {
-        // A user-edited cover whose file is gone falls back to the default album cover.
-        if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
-            m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
-        const std::string theme = m_host.OrganizerCoverTheme();
-        const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
-        const std::string path = m_host.ExtractSkinEntry(entry);
-        if (!path.empty())
-            m_cover.LoadForScreen(path, quiet);
+    const std::string userFile = m_host.UserCoverPageFile();
+    const std::string userSource = CoverFileSource(userFile);
+    if (userSource.empty() || userSource != m_coverSource) {
+        CJpegPixelBlock cover;
+        std::string source;
+        if (!userSource.empty() && cover.LoadForScreen(userFile, quiet)) {
+            source = userSource;
+        } else {
+            // A user-edited cover whose file is gone falls back to the default album cover.
+            if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
+                m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
+            const std::string theme = m_host.OrganizerCoverTheme();
+            const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
+            source = "skin:" + entry;
+            if (source != m_coverSource) {
+                const std::string path = m_host.ExtractSkinEntry(entry);
+                if (path.empty() || !cover.LoadForScreen(path, quiet))
+                    source.clear();
+            }
+        }
+        if (source.empty() || source != m_coverSource) {
+            m_cover = std::move(cover);
+            m_coverSource = source;
+        }
     }
     // Over the owner's page area, a pixel wider at the left and taller at the top and bottom.
     const RECT page = ComputePageGeometry(m_owner.width(), m_owner.height()).page;
@@ -197,4 +223,5 @@ void CPagePreviewDlg::EndTurn(bool finished) {
 void CPagePreviewDlg::OnCancel() {
     hide();
     m_cover = CJpegPixelBlock();
+    m_coverSource.clear();
 }

@@ -73,6 +73,7 @@ private:
     QWidget& m_owner;
     IPagePreviewHost& m_host;
     CJpegPixelBlock m_cover;
+    std::string m_coverSource;  // where m_cover came from; "" when nothing was decoded
     bool m_bTurnStarted = false;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_turnRunning{false};

@@ -1,8 +1,9 @@
 // Start to first window: ZELapp against the smallest Qt Widgets program with a window
 // ("minimal-qt-window"), both started the same way (a new process from the same environment, on
 // the same display or the offscreen platform) and both timed from the start of the process to
-// the moment their first window is exposed (MNEMORA_FIRST_WINDOW_FD). The runs alternate, ours
-// then the reference's, and the medians are compared ("vs_minimal", goal <= 2).
+// the moment their first window has been exposed and has painted its contents
+// (MNEMORA_FIRST_WINDOW_FD). The runs alternate, ours then the reference's, and the medians are
+// compared ("vs_minimal", goal <= 2).
 //
 // ZELapp runs as a user who has started it before: a fresh home with its Folder-Album already
 // chosen, so that the first window is the main window and not the first start's question.

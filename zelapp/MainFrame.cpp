@@ -78,6 +78,21 @@ std::string GetFlipIniPath(int effect, int speed, int direction) {
                                  std::to_string(direction) + ".ini");
 }
 
+namespace {
+
+// The frame's skin at `width`, from the program's skin archive (undecorated without one).
+// Safe on any thread: the archive reads under its own lock and the drawing is on images only.
+FrameSkin ComposeSkinFor(CZELApp* app, int width) {
+    PackedDib body, header;
+    if (app) {
+        body = app->LoadSkinDib("bkimage\\bkbody1.bmp");
+        header = app->LoadSkinDib("bkimage\\bkhead1_l.bmp");
+    }
+    return ComposeFrameSkin(width, body, header);
+}
+
+}  // namespace
+
 bool DisplayChangeNeedsRestart(bool largeScreenAtStart, int newScreenWidth) {
     return largeScreenAtStart != (newScreenWidth >= kLargeScreenWidth);
 }
@@ -87,6 +102,10 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
       m_albumViewFactory(std::move(albumView)) {
     m_bLargeScreen = ScreenWidth() >= kLargeScreenWidth;
     setWindowTitle(QString::fromStdString(LoadResString(128)));
+    // Before the views: the organizer's cover and pages are drawn from these settings.
+    LoadFrameSettings();
+    // The skin is composed on a worker while the views are built; OnCreate takes it from there.
+    PrepareFrameSkin(ApplyFrameSizeRule(m_rcWindow, m_rcWindow).Width());
     m_pOrgView = organizerView ? organizerView(*this) : nullptr;
     if (!m_pOrgView)
         m_pOrgView = new CEmptyOrganizerPane(this);
@@ -102,7 +121,6 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::OnCreate() {
-    LoadFrameSettings();
     RECT rect = m_rcWindow;
     UpdateFrameRegion(1, rect);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -123,14 +141,19 @@ void CMainFrame::WatchScreen() {
             [this](const QRect& geometry) { OnDisplayChange(geometry.width()); });
 }
 
-void CMainFrame::RenderFrameSkin(RECT& rect) {
+void CMainFrame::PrepareFrameSkin(int width) {
     CZELApp* app = TheApp();
-    PackedDib body, header;
-    if (app) {
-        body = app->LoadSkinDib("bkimage\\bkbody1.bmp", false);
-        header = app->LoadSkinDib("bkimage\\bkhead1_l.bmp", true);
-    }
-    FrameSkin skin = ComposeFrameSkin(rect.Width(), body, header);
+    m_preparedSkinWidth = width;
+    m_preparedSkin = std::async(std::launch::async, [app, width] { return ComposeSkinFor(app, width); });
+}
+
+void CMainFrame::RenderFrameSkin(RECT& rect) {
+    FrameSkin skin;
+    const bool prepared = m_preparedSkin.valid() && m_preparedSkinWidth == rect.Width();
+    if (m_preparedSkin.valid())
+        skin = m_preparedSkin.get();
+    if (!prepared)
+        skin = ComposeSkinFor(TheApp(), rect.Width());
     rect.bottom = rect.top + SkinHeightForWidth(rect.Width());
     m_pSkinDib = std::move(skin.dib);
     m_nSkinLeft = skin.skinLeft;
@@ -237,7 +260,7 @@ PackedDib CMainFrame::LoadInsidePageImage() {
     CZELApp* app = TheApp();
     if (!app)
         return {};
-    return app->LoadSkinDib("insidepg\\" + m_WorkingSettings.insideTheme + ".bmp", false);
+    return app->LoadSkinDib("insidepg\\" + m_WorkingSettings.insideTheme + ".bmp");
 }
 
 COLORREF CMainFrame::GetInsideThemeColor() const {

@@ -9,10 +9,12 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "albumview/BookFrameSkin.h"
 #include "albumview/BookStage.h"
 #include "core/formats/AlbumSettings.h"
 #include "core/image/PackedDib.h"
@@ -129,6 +131,8 @@ public:
     RECT m_rcWindow{0, 0, kDefaultWidth, kDefaultHeight};
     int m_nSection = 1;
     PackedDib m_pSkinDib;
+    std::future<FrameSkin> m_preparedSkin;  // the first skin, composed while the views are built
+    int m_preparedSkinWidth = 0;
     QWidget* m_pBackdrop = nullptr;  // the album backdrop, made by the album view's part
     int m_nSkinLeft = 0;
     QRegion m_hRgnNoHeader;
@@ -145,6 +149,7 @@ protected:
 private:
     static constexpr int kDefaultWidth = 800, kDefaultHeight = 572;
 
+    void PrepareFrameSkin(int width);
     void RenderFrameSkin(RECT& rect);
     void OnCreate();
     void InstallCreateHandlers();

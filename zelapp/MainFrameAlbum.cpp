@@ -81,7 +81,7 @@ std::string CMainFrameAlbum::PageBackground() {
 
 PackedDib CMainFrameAlbum::LoadSkinPicture(const std::string& entry) {
     zel::CZELApp* app = zel::TheApp();
-    return app ? app->LoadSkinDib(entry, true) : PackedDib();
+    return app ? app->LoadSkinDib(entry) : PackedDib();
 }
 
 int OpenFolderAsAlbum(zel::CMainFrame& frame, const std::string& folder) {

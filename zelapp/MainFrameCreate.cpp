@@ -203,7 +203,7 @@ void CMainFrame::OnCreateChooser(const std::string& selectedItem, const std::str
     CCreateChooserDlg chooser(this);
     chooser.SetFromText(" " + fs::path(fromFolder).filename().string());
     if (CZELApp* app = TheApp())
-        chooser.SetIconStrip(DibToImage(app->LoadSkinDib("bkimage\\btn_create.bmp", true)));
+        chooser.SetIconStrip(DibToImage(app->LoadSkinDib("bkimage\\btn_create.bmp")));
     if (chooser.DoModal() != IDOK)
         return;
     const unsigned message = kCreateMessages[chooser.Choice()];
@@ -244,8 +244,8 @@ AlbumHeader AlbumHeaderOf(CMainFrame& frame) {
     const AlbumIconAndName album = GetAlbumIconAndName(firstPage, app->m_szOrganizerDir, app->m_szProtectorDir);
     header.name = album.name;
     header.path = albumPath;
-    header.icon = DibToImage(app->LoadSkinDib(album.icon, true));
-    header.settingsImage = DibToImage(app->LoadSkinDib("bkimage\\btn_set_on.bmp", true));
+    header.icon = DibToImage(app->LoadSkinDib(album.icon));
+    header.settingsImage = DibToImage(app->LoadSkinDib("bkimage\\btn_set_on.bmp"));
     header.openSettings = [&frame] { platform::SendUserMessage(&frame, UM_ALBUM_SETTINGS, 0, 0); };
     return header;
 }

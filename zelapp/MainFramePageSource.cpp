@@ -30,7 +30,7 @@ COLORREF CMainFramePageSource::InsideThemeColor() const { return m_frame.GetInsi
 
 PackedDib CMainFramePageSource::LoadHeaderImage() {
     zel::CZELApp* app = zel::TheApp();
-    return app ? app->LoadSkinDib("bkimage\\bkhead2_l.bmp", true) : PackedDib();
+    return app ? app->LoadSkinDib("bkimage\\bkhead2_l.bmp") : PackedDib();
 }
 
 const PackedDib* CMainFramePageSource::FrameSkin() const {

@@ -62,7 +62,7 @@ int ReadInt(const std::string& section, const char* key, const std::string& file
 COptionsPanelDlg::COptionsPanelDlg(QWidget* owner) : QDialog(owner), m_owner(owner) {
     setWindowTitle("Options");
     setFixedSize(706, 419);
-    if (CZELApp* app = TheApp()) m_background = app->LoadSkinDib("bkimage\\Options.bmp", false);
+    if (CZELApp* app = TheApp()) m_background = app->LoadSkinDib("bkimage\\Options.bmp");
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, 369, width(), 2);

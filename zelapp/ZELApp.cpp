@@ -229,14 +229,11 @@ void CZELApp::OpenUpdatePage() {
     platform::OpenWithDesktop(kUpdatePage);
 }
 
-PackedDib CZELApp::LoadSkinDib(const std::string& name, bool deleteAfter) {
-    const std::string path = ExtractSkinImage(name);
-    if (path.empty())
+PackedDib CZELApp::LoadSkinDib(const std::string& name) {
+    std::string bytes;
+    if (!m_SkinArchive.ReadSkinEntry(name, bytes))
         return {};
-    PackedDib dib = ReadDibPath(path);
-    if (deleteAfter)
-        RemoveFileNormal(path);
-    return dib;
+    return ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 void CZELApp::SetFolderGuard(bool on) {

@@ -94,8 +94,8 @@ public:
     std::string ExtractSkinImage(const std::string& name) {
         return m_SkinArchive.ExtractSkinImage(name);
     }
-    // The entry read as a BMP; the extracted copy is deleted again when `deleteAfter`.
-    PackedDib LoadSkinDib(const std::string& name, bool deleteAfter);
+    // The entry read as a BMP straight from the archive, with no copy on disk.
+    PackedDib LoadSkinDib(const std::string& name);
     bool DeleteSkinTemp() { return m_SkinArchive.DeleteSkinTemp(); }
 
     // Folder guards on the three working folders.

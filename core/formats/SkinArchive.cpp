@@ -1,10 +1,13 @@
 #include "core/formats/SkinArchive.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QString>
 #include <filesystem>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/files/FolderDelete.h"
@@ -19,6 +22,23 @@ namespace {
 
 // Skin entries are small pictures and sounds; anything far larger is not ours.
 constexpr uint64_t kLargestEntry = 64u << 20;
+
+// True when `path` is a regular file, not a link, holding exactly `bytes`.
+bool FileHolds(const std::string& path, const std::string& bytes) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<uint64_t>(info.st_size) == bytes.size();
+    std::string held(same ? bytes.size() : 0, '\0');
+    for (size_t done = 0; same && done < held.size();) {
+        const ssize_t n = read(fd, held.data() + done, held.size() - done);
+        if (n <= 0) same = false;
+        else done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return same && held == bytes;
+}
 
 }  // namespace
 
@@ -67,10 +87,18 @@ int64_t CSkinArchive::FindLocked(std::string_view name) const {
 }
 
 bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
-    std::lock_guard lock(m_lock);
     bytes.clear();
-    const int64_t index = FindLocked(name);
-    return index >= 0 && m_archive.ReadEntry(index, bytes, kLargestEntry);
+    CZipReader::PackedEntry packed;
+    {
+        std::lock_guard lock(m_lock);
+        const int64_t index = FindLocked(name);
+        if (index < 0) return false;
+        // Only the archive read is under the lock: unpacking a large picture there kept the
+        // start's other pictures waiting on the worker that composes the frame skin.
+        if (!m_archive.ReadPackedEntry(index, packed, kLargestEntry))
+            return m_archive.ReadEntry(index, bytes, kLargestEntry);
+    }
+    return CZipReader::UnpackEntry(packed, bytes);
 }
 
 std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
@@ -89,22 +117,29 @@ std::string CSkinArchive::ExtractLocked(std::string_view name) {
     for (const std::string& part : parts) target += "/" + part;
     std::string bytes;
     std::error_code ec;
-    const bool written = m_archive.ReadEntry(index, bytes, kLargestEntry) &&
-                         (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
+    if (!m_archive.ReadEntry(index, bytes, kLargestEntry)) return fs::is_regular_file(target, ec) ? target : std::string();
+    // A copy that already holds these bytes is used as it is: replacing a file by renaming
+    // over it makes the file system write the new one out at once, which a start waits for.
+    if (FileHolds(target, bytes)) return target;
+    const bool written = (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
                          platform::ReplaceFileContents(target, bytes, {.mode = 0644, .durable = false});
     if (written || fs::is_regular_file(target, ec)) return target;
     return {};
 }
 
 QImage CSkinArchive::LoadSkinImage(std::string_view name, int cx, int cy) {
-    std::lock_guard lock(m_lock);
-    // Extract, load and delete under the lock, so another thread's extraction of the same entry
-    // cannot lose its file to this deletion.
-    const std::string path = ExtractLocked(name);
-    if (path.empty()) return {};
-    QImageReader reader(QString::fromStdString(path));
-    QImage image = reader.read();
-    unlink(path.c_str());
+    // Decoded from the archive in memory: a copy on disk, written and deleted again at once,
+    // cost a program's start several file-system round trips for each picture.
+    std::string bytes;
+    if (!ReadSkinEntry(name, bytes)) return {};
+    QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    // The name's suffix is the first guess, as it is for a file; the content decides otherwise.
+    const size_t dot = name.find_last_of('.');
+    const std::string suffix = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
+    QImage image = QImageReader(&buffer, QByteArray::fromStdString(suffix)).read();
+    if (image.isNull() && buffer.seek(0)) image = QImageReader(&buffer).read();
     if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy)) {
         image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     }

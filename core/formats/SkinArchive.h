@@ -41,7 +41,7 @@ public:
     std::string ExtractSkinImage(std::string_view name);
 
     // The picture of the entry at its natural size (or scaled to cx x cy when both are given);
-    // the extracted copy is deleted again. A null image when the entry is missing or unreadable.
+    // read from the archive in memory. A null image when the entry is missing or unreadable.
     QImage LoadSkinImage(std::string_view name, int cx = 0, int cy = 0);
 
     // The entry, a BMP, as a packed DIB; the extracted copy is deleted only with deleteAfter.

@@ -12,6 +12,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
@@ -162,6 +163,83 @@ bool CZipReader::ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes)
     zip_fclose(file);
     if (!ok) bytes.clear();
     return ok;
+}
+
+bool CZipReader::ReadPackedEntry(int64_t index, PackedEntry& entry, uint64_t maxBytes) const {
+    entry = {};
+    zip_stat_t info;
+    zip_stat_init(&info);
+    if (!m_archive || index < 0 || zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &info) != 0)
+        return Fail("no such entry");
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((info.valid & kNeeded) != kNeeded) return Fail("entry without sizes");
+    if ((info.valid & ZIP_STAT_ENCRYPTION_METHOD) && info.encryption_method != ZIP_EM_NONE)
+        return Fail("encrypted entry");
+    if (info.comp_method != ZIP_CM_STORE && info.comp_method != ZIP_CM_DEFLATE) return Fail("packing method");
+    if (info.size > maxBytes || info.comp_size > maxBytes) return Fail("entry too large");
+    zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), ZIP_FL_COMPRESSED);
+    if (!file) return Fail(zip_strerror(m_archive));
+    // Grown with the bytes that arrive, as ReadEntry does: a damaged header can claim anything.
+    const size_t claimed = static_cast<size_t>(info.comp_size);
+    size_t done = 0;
+    while (done < claimed) {
+        entry.data.resize(done + std::min(kZipCopyChunk, claimed - done));
+        const zip_int64_t got = zip_fread(file, entry.data.data() + done, entry.data.size() - done);
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    zip_fclose(file);
+    if (done != claimed) {
+        entry = {};
+        return Fail("damaged entry");
+    }
+    entry.deflated = info.comp_method == ZIP_CM_DEFLATE;
+    entry.size = info.size;
+    entry.crc = info.crc;
+    return true;
+}
+
+bool CZipReader::UnpackEntry(const PackedEntry& entry, std::string& bytes) {
+    bytes.clear();
+    if (!entry.deflated) {
+        bytes = entry.data;
+    } else {
+        z_stream stream{};
+        if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return false;
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(entry.data.data()));
+        stream.avail_in = static_cast<uInt>(entry.data.size());
+        // The output grows with what the data unpacks to, never past the declared size.
+        int status = Z_OK;
+        size_t done = 0;
+        while (status == Z_OK && done < entry.size) {
+            bytes.resize(done + std::min<uint64_t>(kZipCopyChunk * 16, entry.size - done));
+            stream.next_out = reinterpret_cast<Bytef*>(bytes.data() + done);
+            stream.avail_out = static_cast<uInt>(bytes.size() - done);
+            status = inflate(&stream, Z_NO_FLUSH);
+            done = bytes.size() - stream.avail_out;
+        }
+        // Nothing may follow the declared size.
+        if (status == Z_OK && done == entry.size) {
+            char probe = 0;
+            stream.next_out = reinterpret_cast<Bytef*>(&probe);
+            stream.avail_out = 1;
+            status = inflate(&stream, Z_NO_FLUSH);
+            if (stream.avail_out == 0) status = Z_DATA_ERROR;
+        }
+        inflateEnd(&stream);
+        bytes.resize(done);
+        if (status != Z_STREAM_END) {
+            bytes.clear();
+            return false;
+        }
+    }
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                            static_cast<uInt>(bytes.size()));
+    if (bytes.size() != entry.size || crc != entry.crc) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CZipReader::CheckExtractable(int64_t index, std::string& target,

@@ -40,6 +40,19 @@ public:
     // The entry's bytes; refuses entries larger than maxBytes before allocating anything.
     bool ReadEntry(int64_t index, std::string& bytes, uint64_t maxBytes = 256u << 20) const;
 
+    // An entry's data as the archive stores it, with what unpacking it needs. Readers shared
+    // between threads hold their lock only while this is read, and unpack it outside that lock.
+    struct PackedEntry {
+        std::string data;      // compressed (deflate) or stored bytes
+        bool deflated = false;
+        uint64_t size = 0;     // unpacked size the archive declares
+        uint32_t crc = 0;
+    };
+    // False for a missing, encrypted, too large or otherwise packed entry (ReadEntry reads those).
+    bool ReadPackedEntry(int64_t index, PackedEntry& entry, uint64_t maxBytes = 256u << 20) const;
+    // The entry's bytes; false when the data does not unpack to exactly the declared size and CRC.
+    static bool UnpackEntry(const PackedEntry& entry, std::string& bytes);
+
     // Writes the entry below folder under its stored relative name, creating the folders along
     // it. Refuses unsafe names and symbolic links, and data beyond the size the entry declares.
     // A failed write leaves no partial file.

@@ -114,6 +114,24 @@ TEST_F(PagePreviewDlgTest, WhichCoverItShows) {
     EXPECT_EQ(host.extracted.back(), "coverpg\\Snowy Day.jpg");
 }
 
+TEST_F(PagePreviewDlgTest, RelayoutsKeepTheCoverUntilItsSourceChanges) {
+    panel->LoadCover();
+    panel->LoadCover();
+    EXPECT_EQ(host.extracted.size(), 1u) << "the same cover is not taken from the skin again";
+    host.organizerTheme = "Autumn Brown";
+    panel->LoadCover();
+    EXPECT_EQ(host.extracted.back(), "coverpg\\Autumn Brown.jpg");
+
+    // The user's cover file rewritten under the same name is shown at the next relayout.
+    host.userCover = folder + "/qiv_cvpg.x9k";
+    ASSERT_TRUE(pagefixture::WriteSolidJpeg(host.userCover, 50, 30, Qt::green));
+    platform::SendUserMessage(panel.get(), UM_RELAYOUT);
+    EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::green));
+    ASSERT_TRUE(pagefixture::WriteSolidJpeg(host.userCover, 64, 48, Qt::blue));
+    platform::SendUserMessage(panel.get(), UM_RELAYOUT);
+    EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::blue));
+}
+
 TEST_F(PagePreviewDlgTest, OneTurnThenTheOrganizerStarts) {
     panel->LoadCover();
     QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(20, 20));

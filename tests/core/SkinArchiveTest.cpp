@@ -113,6 +113,29 @@ TEST(SkinArchive, FailedExtractionStillAnswersAnEarlierCopy) {
     EXPECT_EQ(testenv::ReadFile(first), text);
 }
 
+TEST(SkinArchive, AnExtractedCopyIsKeptOnlyWhileItStillMatches) {
+    const std::string folder = MakeProgramFolder({{"bksound/b.wav", "wave"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    const std::string copy = skins.ExtractSkinImage("bksound\\b.wav");
+    ASSERT_EQ(testenv::ReadFile(copy), "wave");
+
+    // Changed in place to bytes of the same length: the archive's bytes come back.
+    ASSERT_TRUE(testenv::WriteFile(copy, "WAVE"));
+    EXPECT_EQ(skins.ExtractSkinImage("bksound\\b.wav"), copy);
+    EXPECT_EQ(testenv::ReadFile(copy), "wave");
+
+    // A link in the copy's place, even to the right bytes, is replaced and its target left alone.
+    const std::string outside = testenv::MakeTempFolder("outside") + "/b.wav";
+    ASSERT_TRUE(testenv::WriteFile(outside, "wave"));
+    fs::remove(copy);
+    fs::create_symlink(outside, copy);
+    EXPECT_EQ(skins.ExtractSkinImage("bksound\\b.wav"), copy);
+    EXPECT_FALSE(fs::is_symlink(copy));
+    EXPECT_EQ(testenv::ReadFile(copy), "wave");
+    EXPECT_EQ(testenv::ReadFile(outside), "wave");
+}
+
 TEST(SkinArchive, LoadSkinImageLoadsAndDeletesTheCopy) {
     const std::string folder = MakeProgramFolder({{"bkimage/list_f5.bmp", PngBytes(16, 16)}});
     CSkinArchive skins(folder);
@@ -200,4 +223,34 @@ TEST(SkinArchive, AnEntryIsNotGivenTheMemoryItsHeaderClaimsBeforeItsBytesArrive)
     EXPECT_FALSE(skin.ReadSkinEntry("bksound/click.wav", bytes));
     EXPECT_LT(bytes.capacity(), 1u << 20);
     EXPECT_EQ(skin.ExtractSkinImage("bksound/click.wav"), "");
+}
+
+// Entries are unpacked outside the archive's lock, by our own code: stored and deflated entries
+// come back whole, and damaged data of either kind is refused, not answered.
+TEST(SkinArchive, ReadSkinEntryUnpacksStoredAndDeflatedEntriesAndRefusesDamagedOnes) {
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i % 97) + "\n";
+    struct Case {
+        int level;
+        bool damage;
+    };
+    for (const Case c : {Case{0, false}, Case{9, false}, Case{0, true}, Case{9, true}}) {
+        SCOPED_TRACE(std::to_string(c.level) + (c.damage ? " damaged" : " whole"));
+        const std::string folder = testenv::MakeTempFolder("unpack");
+        const std::string path = folder + "/" + CSkinArchive::kArchiveName;
+        CZipWriter writer;
+        ASSERT_TRUE(writer.Create(path));
+        ASSERT_TRUE(writer.AddBuffer(text, "bkimage/a.txt", c.level));
+        ASSERT_TRUE(writer.Close());
+        if (c.damage) {
+            std::string zip = testenv::ReadFile(path);
+            zip[30 + 13 + zip.size() / 4] ^= 0x20;  // inside the entry's data, past its header
+            ASSERT_TRUE(testenv::WriteFile(path, zip));
+        }
+        CSkinArchive skins(folder);
+        ASSERT_TRUE(skins.OpenSkinArchive());
+        std::string bytes;
+        EXPECT_EQ(skins.ReadSkinEntry("bkimage\\A.txt", bytes), !c.damage);
+        EXPECT_EQ(bytes, c.damage ? std::string() : text);
+    }
 }

@@ -138,6 +138,8 @@ TEST_F(ZELApp, ScratchFolderIsDeletedOnlyByTheInstanceThatRan) {
     CZELApp first(script.Make());
     ASSERT_TRUE(first.InitInstance({}));
     ASSERT_NE(first.MainFrame(), nullptr);
+    // The start reads its pictures in memory; what the session extracts goes at its end.
+    ASSERT_FALSE(first.ExtractSkinImage("bkimage/bkbody1.bmp").empty());
     EXPECT_TRUE(fs::exists(scratch));
     first.ExitInstance();
     EXPECT_FALSE(fs::exists(scratch));
