@@ -13,7 +13,7 @@
 
 #include <tiffio.h>
 
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 
 namespace {
 

@@ -35,17 +35,17 @@
 #include <vector>
 
 #include "bench/BenchMain.h"
-#include "editor/EffectCommands.h"
-#include "editor/EffectDialogs.h"
-#include "editor/EffectRandom.h"
-#include "editor/EffectRunner.h"
-#include "editor/ImagerCommands.h"
-#include "editor/ParallelRows.h"
-#include "editor/PhotoBorderDlg.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/QivImagerView.h"
-#include "editor/Raster.h"
-#include "editor/Resample.h"
+#include "editor/app/EffectCommands.h"
+#include "editor/app/EffectDialogs.h"
+#include "editor/ops/EffectRandom.h"
+#include "editor/app/EffectRunner.h"
+#include "editor/strings/ImagerCommands.h"
+#include "editor/image/ParallelRows.h"
+#include "editor/app/PhotoBorderDlg.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/app/QivImagerView.h"
+#include "editor/image/Raster.h"
+#include "editor/ops/Resample.h"
 
 namespace {
 

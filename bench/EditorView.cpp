@@ -18,9 +18,9 @@
 
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
-#include "editor/PreviewDecoder.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/QivImagerView.h"
+#include "editor/app/PreviewDecoder.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/app/QivImagerView.h"
 
 namespace {
 

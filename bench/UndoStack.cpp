@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "editor/QivImagerDoc.h"
+#include "editor/document/QivImagerDoc.h"
 
 namespace {
 

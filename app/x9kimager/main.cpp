@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
-#include "editor/QivImagerApp.h"
+#include "editor/app/QivImagerApp.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

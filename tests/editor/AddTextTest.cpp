@@ -5,11 +5,11 @@
 #include <QFontMetrics>
 #include <QPlainTextEdit>
 
-#include "editor/AddTextCommand.h"
-#include "editor/AddTextDlg.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/Raster.h"
-#include "editor/TextPathWnd.h"
+#include "editor/app/AddTextCommand.h"
+#include "editor/app/AddTextDlg.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/image/Raster.h"
+#include "editor/app/TextPathWnd.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

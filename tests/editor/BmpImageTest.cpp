@@ -1,8 +1,8 @@
-#include "editor/BmpImage.h"
+#include "editor/image/BmpImage.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/ImageStdioFile.h"
+#include "editor/image/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;

@@ -5,7 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
-#include "editor/ClipboardImage.h"
+#include "editor/image/ClipboardImage.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // or a refusal; a picture read is saved again, so the EXIF rewrite meets the damage too.
 #include <gtest/gtest.h>
 
-#include "editor/PasterStore.h"
-#include "editor/Raster.h"
+#include "editor/image/PasterStore.h"
+#include "editor/image/Raster.h"
 #include "tests/common/FileMutator.h"
 #include "tests/editor/EditorTestImages.h"
 

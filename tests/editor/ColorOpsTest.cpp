@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "EffectTestImages.h"
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 
 using namespace effecttest;
 

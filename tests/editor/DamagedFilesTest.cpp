@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "editor/PasterStore.h"
+#include "editor/image/PasterStore.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;

@@ -1,9 +1,9 @@
 // The document's own commands and its side of copy and paste.
 #include <gtest/gtest.h>
 
-#include "editor/ImagerCommands.h"
-#include "editor/ImagerStrings.h"
-#include "editor/QivImagerDoc.h"
+#include "editor/strings/ImagerCommands.h"
+#include "editor/strings/ImagerStrings.h"
+#include "editor/document/QivImagerDoc.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

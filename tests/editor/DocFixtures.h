@@ -14,8 +14,8 @@
 
 #include "core/files/MessageSink.h"
 #include "core/formats/FilesAndPos.h"
-#include "editor/DocumentViews.h"
-#include "editor/Raster.h"
+#include "editor/document/DocumentViews.h"
+#include "editor/image/Raster.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace doctest {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "editor/EditorSettings.h"
+#include "editor/document/EditorSettings.h"
 #include "platform/Profile.h"
 #include "tests/common/TestEnvironment.h"
 

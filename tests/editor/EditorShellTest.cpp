@@ -19,13 +19,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "editor/ChildFrame.h"
-#include "editor/ColorBar.h"
-#include "editor/ImageOpenDialog.h"
-#include "editor/ImagerCommands.h"
-#include "editor/MainFrame.h"
-#include "editor/QivImagerApp.h"
-#include "editor/QivImagerDoc.h"
+#include "editor/app/ChildFrame.h"
+#include "editor/app/ColorBar.h"
+#include "editor/app/ImageOpenDialog.h"
+#include "editor/strings/ImagerCommands.h"
+#include "editor/app/MainFrame.h"
+#include "editor/app/QivImagerApp.h"
+#include "editor/document/QivImagerDoc.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "tests/editor/DocFixtures.h"

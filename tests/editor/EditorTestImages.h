@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 #include "platform/ByteOrder.h"
 #include "tests/common/TestEnvironment.h"
 

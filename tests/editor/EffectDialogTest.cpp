@@ -15,15 +15,15 @@
 #include <chrono>
 #include <thread>
 
-#include "editor/EffectCommands.h"
-#include "editor/EffectDialogs.h"
-#include "editor/EffectRunner.h"
-#include "editor/ImagerCommands.h"
-#include "editor/ImagerStrings.h"
-#include "editor/PhotoBorderDlg.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/QivImagerView.h"
-#include "editor/Raster.h"
+#include "editor/app/EffectCommands.h"
+#include "editor/app/EffectDialogs.h"
+#include "editor/app/EffectRunner.h"
+#include "editor/strings/ImagerCommands.h"
+#include "editor/strings/ImagerStrings.h"
+#include "editor/app/PhotoBorderDlg.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/app/QivImagerView.h"
+#include "editor/image/Raster.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

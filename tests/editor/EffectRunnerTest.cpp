@@ -10,10 +10,10 @@
 #include <chrono>
 #include <thread>
 
-#include "editor/EffectRandom.h"
-#include "editor/EffectRunner.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/Raster.h"
+#include "editor/ops/EffectRandom.h"
+#include "editor/app/EffectRunner.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/image/Raster.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 #include "tests/editor/EditorTestImages.h"
 
 namespace effecttest {

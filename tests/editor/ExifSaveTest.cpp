@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/image/ExifReader.h"
-#include "editor/ExifRewrite.h"
-#include "editor/QivImagerDoc.h"
+#include "editor/image/ExifRewrite.h"
+#include "editor/document/QivImagerDoc.h"
 #include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorTestImages.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EffectTestImages.h"
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 #include "platform/ByteOrder.h"
 
 using namespace effecttest;

@@ -6,9 +6,9 @@
 
 #include "core/files/MessageSink.h"
 #include "core/image/PhotoDescription.h"
-#include "editor/FileReplace.h"
-#include "editor/ImagerStrings.h"
-#include "editor/ImageStdioFile.h"
+#include "editor/image/FileReplace.h"
+#include "editor/strings/ImagerStrings.h"
+#include "editor/image/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;

@@ -3,9 +3,9 @@
 
 #include <QPainter>
 
-#include "editor/ImagerCommands.h"
-#include "editor/QivImagerDoc.h"
-#include "editor/QivImagerView.h"
+#include "editor/strings/ImagerCommands.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/app/QivImagerView.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

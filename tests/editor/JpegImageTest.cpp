@@ -1,4 +1,4 @@
-#include "editor/JpegImage.h"
+#include "editor/image/JpegImage.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "editor/ImageStdioFile.h"
+#include "editor/image/ImageStdioFile.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/editor/EditorTestImages.h"
 

@@ -1,4 +1,4 @@
-#include "editor/LayerGeometry.h"
+#include "editor/document/LayerGeometry.h"
 
 #include <gtest/gtest.h>
 

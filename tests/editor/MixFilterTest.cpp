@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EffectTestImages.h"
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 
 using namespace effecttest;
 

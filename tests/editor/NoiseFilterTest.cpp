@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "EffectTestImages.h"
-#include "editor/EffectRandom.h"
-#include "editor/Raster.h"
+#include "editor/ops/EffectRandom.h"
+#include "editor/image/Raster.h"
 
 using namespace effecttest;
 

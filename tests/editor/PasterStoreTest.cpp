@@ -1,10 +1,10 @@
-#include "editor/PasterStore.h"
+#include "editor/image/PasterStore.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "editor/RegionData.h"
+#include "editor/image/RegionData.h"
 #include "platform/ByteOrder.h"
 #include "tests/editor/EditorTestImages.h"
 

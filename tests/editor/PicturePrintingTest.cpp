@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editor/PicturePrinting.h"
+#include "editor/app/PicturePrinting.h"
 
 namespace {
 

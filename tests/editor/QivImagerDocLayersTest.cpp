@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "editor/QivImagerDoc.h"
+#include "editor/document/QivImagerDoc.h"
 
 namespace {
 

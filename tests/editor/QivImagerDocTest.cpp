@@ -1,9 +1,9 @@
-#include "editor/QivImagerDoc.h"
+#include "editor/document/QivImagerDoc.h"
 
 #include <gtest/gtest.h>
 
-#include "editor/HandOverTrust.h"
-#include "editor/ImagerStrings.h"
+#include "editor/document/HandOverTrust.h"
+#include "editor/strings/ImagerStrings.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "EffectTestImages.h"
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 
 using namespace effecttest;
 

@@ -1,4 +1,4 @@
-#include "editor/RasterTIF.h"
+#include "editor/image/RasterTIF.h"
 
 #include <gtest/gtest.h>
 #include <tiffio.h>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "editor/ImageStdioFile.h"
+#include "editor/image/ImageStdioFile.h"
 #include "tests/common/HandWrittenTiff.h"
 #include "tests/editor/EditorTestImages.h"
 

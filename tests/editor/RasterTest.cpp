@@ -1,4 +1,4 @@
-#include "editor/Raster.h"
+#include "editor/image/Raster.h"
 
 #include <gtest/gtest.h>
 

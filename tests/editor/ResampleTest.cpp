@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "EffectTestImages.h"
-#include "editor/Raster.h"
-#include "editor/Resample.h"
+#include "editor/image/Raster.h"
+#include "editor/ops/Resample.h"
 
 using namespace effecttest;
 

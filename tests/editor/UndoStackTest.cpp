@@ -1,12 +1,12 @@
-#include "editor/UndoStack.h"
+#include "editor/document/UndoStack.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
-#include "editor/ImagerStrings.h"
-#include "editor/QivImagerDoc.h"
+#include "editor/strings/ImagerStrings.h"
+#include "editor/document/QivImagerDoc.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {

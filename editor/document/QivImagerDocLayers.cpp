@@ -1,0 +1,248 @@
+// The document's layer helpers shared by the commands and the view: coordinates, outlines, and
+// lifting a selection into a floating selection and putting it back.
+#include <QPainter>
+
+#include "core/ui/QtRect.h"
+#include "editor/document/LayerGeometry.h"
+#include "editor/document/QivImagerDoc.h"
+#include "editor/ops/Resample.h"
+
+namespace {
+
+int32_t Converted(int32_t c, float factor, bool divide, bool round) {
+    const double value = divide ? double(float(c) / factor) : double(float(c) * factor);
+    return static_cast<int32_t>(round ? value + 0.5 : value);
+}
+
+void ConvertRect(RECT* rect, float factor, bool divide, bool round) {
+    if (!rect)
+        return;
+    rect->left = Converted(rect->left, factor, divide, round);
+    rect->top = Converted(rect->top, factor, divide, round);
+    rect->right = Converted(rect->right, factor, divide, round);
+    rect->bottom = Converted(rect->bottom, factor, divide, round);
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+}  // namespace
+
+QRegion FloatingShape(const CRaster& floating) {
+    return floating.Selection() ? *floating.Selection()
+                                : QRegion(0, 0, floating.Width(), floating.Height());
+}
+
+void CQivImagerDoc::ViewToImage(POINT* point, bool round) const {
+    if (!point)
+        return;
+    point->x = Converted(point->x, ZoomFactor, true, round);
+    point->y = Converted(point->y, ZoomFactor, true, round);
+}
+
+void CQivImagerDoc::ViewToImage(RECT* rect, bool round) const {
+    ConvertRect(rect, ZoomFactor, true, round);
+}
+
+void CQivImagerDoc::ImageToView(POINT* point, bool round) const {
+    if (!point)
+        return;
+    point->x = Converted(point->x, ZoomFactor, false, round);
+    point->y = Converted(point->y, ZoomFactor, false, round);
+}
+
+void CQivImagerDoc::ImageToView(RECT* rect, bool round) const {
+    ConvertRect(rect, ZoomFactor, false, round);
+}
+
+std::optional<QRegion> CQivImagerDoc::GetPhotoFrameRegion(bool withBorder, float fx, float fy,
+                                                          bool store) {
+    if (PageMode != kPageModeComposed || !m_pagePhoto)
+        return std::nullopt;
+    std::optional<QRegion> region = CRaster::PlacedShapeRegion(*m_pagePhoto, fx, fy, withBorder);
+    if (region && store)
+        PhotoFrameRegion = region;
+    return region;
+}
+
+void CQivImagerDoc::RebuildPhotoFrameRegion() {
+    GetPhotoFrameRegion(true, ZoomFactor, ZoomFactor, true);
+}
+
+const QRegion* CQivImagerDoc::UpdateSelectionOutline() {
+    if (!m_workingImage || !m_workingImage->Selection()) {
+        SelectionOutline.reset();
+        return nullptr;
+    }
+    SelectionOutline = *m_workingImage->Selection();
+    if (ZoomFactor != 1.0f)
+        ScaleRegion(&*SelectionOutline, ZoomFactor, ZoomFactor);
+    return &*SelectionOutline;
+}
+
+const QRegion* CQivImagerDoc::UpdateFloatingOutline() {
+    if (!m_workingImage || !m_workingImage->Selection() || !m_floating) {
+        SelectionOutline.reset();
+        return nullptr;
+    }
+    QRegion region = FloatingShape(*m_floating);
+    const RECT box = BoundingRECT(region);
+    region.translate((SelectionRect.left + SelectionRect.right - box.left - box.right) / 2,
+                     (SelectionRect.top + SelectionRect.bottom - box.top - box.bottom) / 2);
+    m_workingImage->SetSelection(region, CRaster::RGN_COPY);
+    SelectionOutline = region;
+    ScaleRegion(&*SelectionOutline, ZoomFactor, ZoomFactor);
+    return &*SelectionOutline;
+}
+
+BOOL CQivImagerDoc::GetOutlineBox(RECT& box) const {
+    if (!SelectionOutline)
+        return FALSE;
+    box = BoundingRECT(*SelectionOutline);
+    return TRUE;
+}
+
+void CQivImagerDoc::MakeFloating() {
+    if (m_floating || !m_workingImage || !m_workingImage->Selection())
+        return;
+    PageChanged = 1;
+    SetModifiedFlag();
+    PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    auto floating = std::make_unique<CRaster>();
+    floating->CopySelectionFrom(*m_workingImage);
+    if (floating->IsEmpty())
+        return;
+    m_floating = std::move(floating);
+    m_workingImage->FillSelection(kWhitePixel);
+}
+
+bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
+                                  std::unique_ptr<CRaster>& floating) {
+    if (m_floating || !m_workingImage || !m_workingImage->Selection() || !picture ||
+        picture->IsEmpty() || !floating || floating->IsEmpty())
+        return false;
+    PageChanged = 1;
+    SetModifiedFlag();
+    std::swap(m_workingImage, picture);
+    m_undo->PushLiftStep(*this, std::move(picture));
+    m_floating = std::move(floating);
+    return true;
+}
+
+void CQivImagerDoc::MergeFloatingSelection(bool paste) {
+    if (m_floating) {
+        if (paste) {
+            PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+            if (m_workingImage)
+                m_workingImage->PasteFloating(m_floating.get());
+        } else {
+            PushUndoStep(UNDO_FLOATING);
+        }
+        m_floating.reset();
+        SetModifiedFlag();
+    }
+    if (AllSelected) {
+        AllSelected = 0;
+        CurrentTool = 1;
+    }
+    if (m_workingImage)
+        m_workingImage->DeleteSelection();
+    SelectionOutline.reset();
+}
+
+void CQivImagerDoc::PasteFloatingKeepSelection() {
+    if (!m_floating)
+        return;
+    PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    if (m_workingImage)
+        m_workingImage->PasteFloating(m_floating.get());
+    m_floating.reset();
+}
+
+bool CQivImagerDoc::SetSelectionRegion(const QRegion& region, int mode) {
+    if (m_floating) {
+        // Dropped without pasting: undo brings the lifted pixels back.
+        PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+        m_floating.reset();
+    }
+    return m_workingImage && m_workingImage->SetSelection(region, mode);
+}
+
+void CQivImagerDoc::MergeImageLayer(bool withUndo) {
+    if (!m_workingImage || !m_workingImage->InnerImage())
+        return;
+    if (withUndo)
+        PushUndoStep(UNDO_WORKING_IMAGE);
+    m_workingImage->MergeInnerImage();
+    SetModifiedFlag();
+}
+
+BOOL CQivImagerDoc::ResizeFloating(const RECT* viewRect) {
+    if (!m_workingImage || !m_workingImage->Selection() || !SelectionOutline)
+        return FALSE;
+    MakeFloating();
+    if (!m_floating || !viewRect)
+        return FALSE;
+    RECT target = *viewRect;
+    ViewToImage(&target, true);
+    if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
+        return TRUE;
+    if (target.right - target.left <= 0 || target.bottom - target.top <= 0)
+        return FALSE;
+    PushUndoStep(UNDO_FLOATING);
+    if (!ResampleImage(*m_floating, target.right - target.left, target.bottom - target.top))
+        return FALSE;
+    QRegion region = FloatingShape(*m_floating);
+    const QRect box = region.boundingRect();
+    region.translate(target.left - box.x(), target.top - box.y());
+    m_workingImage->SetSelection(region, CRaster::RGN_COPY);
+    UpdateSelectionOutline();
+    return TRUE;
+}
+
+const QRegion* CQivImagerDoc::MoveSelectionTo(const RECT* viewRect) {
+    if (!SelectionOutline || !m_workingImage || !m_workingImage->Selection() || !viewRect)
+        return nullptr;
+    RECT target = *viewRect;
+    ViewToImage(&target, true);
+    if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
+        return &*SelectionOutline;
+    m_workingImage->MoveSelectionTo(target.left, target.top);
+    return UpdateSelectionOutline();
+}
+
+CRaster* CQivImagerDoc::TargetLayer(int* undoKind) {
+    MakeFloating();
+    int kind = 0;
+    CRaster* target = nullptr;
+    if (m_floating) {
+        kind = UNDO_FLOATING;
+        target = m_floating.get();
+    } else if (PageMode == kPageModeComposed && PhotoActive == 1 && m_pagePhoto) {
+        kind = UNDO_PAGE_PHOTO;
+        target = m_pagePhoto.get();
+    } else if (m_workingImage && m_workingImage->InnerImage()) {
+        kind = UNDO_INNER_IMAGE;
+        target = m_workingImage->InnerImage();
+    } else if (m_workingImage) {
+        kind = UNDO_WORKING_IMAGE;
+        target = m_workingImage.get();
+    }
+    if (undoKind)
+        *undoKind = kind;
+    return target;
+}
+
+void MarchingDotProc(int x, int y, MarchingDots* dots) {
+    if (!dots || !dots->painter)
+        return;
+    dots->count = dots->count % 8 + 1;
+    const CQivImagerDoc* doc = dots->doc;
+    // No dots on the page photo: the path is drawn over the page only.
+    if (doc && doc->PageMode == kPageModeComposed && doc->m_pagePhoto && doc->PhotoFrameRegion &&
+        doc->PhotoFrameRegion->translated(-dots->scroll.x, -dots->scroll.y).contains(QPoint(x, y)))
+        return;
+    dots->painter->setPen(dots->count <= 4 ? Qt::white : Qt::black);
+    dots->painter->drawPoint(x, y);
+}

@@ -1,0 +1,165 @@
+// Loading and saving CRaster through the codecs: by type code, or by looking at the content.
+#include <string>
+
+#include "editor/image/BmpImage.h"
+#include "editor/image/ImageStdioFile.h"
+#include "editor/image/JpegImage.h"
+#include "editor/image/Raster.h"
+#include "editor/image/RasterTIF.h"
+
+namespace {
+
+constexpr char kUnknownFormat[] = "Decode: Unknown or wrong format";
+
+bool IsKnownType(int32_t type) {
+    return type >= kImageBmp && type <= kImageTiff;
+}
+
+// Runs one decoder on a fresh codec object; answers it on success, with its error otherwise.
+bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock) {
+    bool ok = false;
+    const auto run = [&](auto& codec, auto decode) {
+        if (takeInfoBlock) {
+            codec.CopyInfoBlock(image);
+        } else {
+            codec.Info().tiffPage = image.Info().tiffPage;
+            codec.SetCancel(image.IsCancelled());
+        }
+        ok = decode(codec);
+        if (ok) {
+            image.TakeOver(codec);
+        } else {
+            image.SetLastError(codec.LastError());
+        }
+    };
+    switch (type) {
+        case kImageBmp: {
+            CBmpImage codec;
+            run(codec, [&](CBmpImage& c) { return c.Decode(file); });
+            break;
+        }
+        case kImageJpeg:
+        case kImageAlbumPage: {
+            CJpegImage codec;
+            run(codec, [&](CJpegImage& c) { return c.Decode(file); });
+            break;
+        }
+        case kImageTiff: {
+            CRasterTIF codec;
+            run(codec, [&](CRasterTIF& c) {
+                const bool decoded = c.Decode(file);
+                if (!decoded)
+                    image.Info().tiffPageCount = c.Info().tiffPageCount;
+                return decoded;
+            });
+            break;
+        }
+        default:
+            image.SetLastError(kUnknownFormat);
+            break;
+    }
+    return ok;
+}
+
+// Tries every decoder the content may belong to, from the file's current position, leaving
+// out `skipped` at the start (a decoder that has already failed on this file: running it again
+// would only repeat its work on a damaged or hostile file).
+bool DecodeByContent(CRaster& image, CImageFile& file, int32_t skipped) {
+    const int64_t start = file.Tell();
+    // A JPEG may sit behind an 8-byte prefix written by other programs.
+    const struct {
+        int32_t type;
+        int64_t offset;
+    } tries[] = {{kImageBmp, 0}, {kImageJpeg, 0}, {kImageTiff, 0}, {kImageJpeg, 8}};
+    for (const auto& attempt : tries) {
+        if (attempt.offset == 0 && attempt.type == skipped)
+            continue;
+        file.Seek(start + attempt.offset, CImageFile::kStart);
+        if (DecodeAs(attempt.type, image, file, true))
+            return true;
+    }
+    image.SetLastError(kUnknownFormat);
+    return false;
+}
+
+}  // namespace
+
+CRaster::CRaster(const std::string& path, int32_t type) {
+    ResetFields(type);
+    LoadFile(path, type);
+}
+
+bool CRaster::LoadFile(const std::string& path, int32_t type) {
+    if (path.empty())
+        return false;
+    if (IsKnownType(type)) {
+        CImageStdioFile file(path, "rb");
+        if (!file.IsOpen())
+            return false;
+        if (Decode(file, type))
+            return true;
+    }
+    // The extension may lie: look at the content. The typed attempt's error is the one to
+    // report when that finds nothing either.
+    const std::string typedError = LastError();
+    CImageStdioFile file(path, "rb");
+    if (!file.IsOpen())
+        return false;
+    const int32_t tried = type == kImageAlbumPage ? kImageJpeg : type;
+    const bool ok = DecodeByContent(*this, file, IsKnownType(type) ? tried : kImageUnknown);
+    if (!ok && IsKnownType(type))
+        SetLastError(typedError);
+    return ok;
+}
+
+bool CRaster::DecodeFromStdio(FILE* stream, int32_t type) {
+    CImageStdioFile file(stream);
+    return Decode(file, type);
+}
+
+bool CRaster::Decode(CImageFile& file, int32_t type) {
+    if (IsKnownType(type))
+        return DecodeAs(type, *this, file, false);
+    if (type != kImageUnknown) {
+        SetLastError(kUnknownFormat);
+        return false;
+    }
+    return DecodeByContent(*this, file, kImageUnknown);
+}
+
+bool CRaster::Encode(CImageFile& file, int32_t type) {
+    bool ok = false;
+    const auto run = [&](auto& codec, auto encode) {
+        codec.ShareBuffers(*this);
+        ok = encode(codec);
+        if (!ok)
+            SetLastError(codec.LastError());
+    };
+    switch (type) {
+        case kImageBmp: {
+            CBmpImage codec;
+            run(codec, [&](CBmpImage& c) { return c.Encode(file); });
+            break;
+        }
+        case kImageJpeg:
+        case kImageAlbumPage: {
+            CJpegImage codec;
+            run(codec, [&](CJpegImage& c) { return c.Encode(file); });
+            break;
+        }
+        case kImageTiff: {
+            CRasterTIF codec;
+            run(codec, [&](CRasterTIF& c) { return c.Encode(&file, false); });
+            break;
+        }
+        default:
+            SetLastError(kUnknownFormat);
+            break;
+    }
+    return ok;
+}
+
+bool CRaster::EncodeToStdio(FILE* stream, int32_t type) {
+    CImageStdioFile file(stream);
+    return Encode(file, type);
+}

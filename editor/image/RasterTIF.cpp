@@ -1,0 +1,383 @@
+#include "editor/image/RasterTIF.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "core/image/TiffDataCheck.h"
+#include "editor/image/ImageFile.h"
+
+struct CRasterTIF::PageTags {
+    uint16_t compression = COMPRESSION_NONE;
+    uint32_t width = 0;
+    uint32_t length = 0;
+    uint16_t samples = 1;
+    uint16_t bitsPerSample = 1;
+    uint32_t rowsPerStrip = 0;
+    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+};
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T[]> AllocateWork(uint64_t count) {
+    if (count == 0 || count * sizeof(T) > kMaxRasterBytes)
+        return nullptr;
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+// A resolution or position that fits an int, truncated; false for anything else.
+bool ToWhole(float value, int32_t& out) {
+    if (!(value >= 0.0f && value < 1.0e7f))
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+BYTE ClampToByte(double v) {
+    const long n = static_cast<long>(v);  // truncation, then the limits
+    return static_cast<BYTE>(std::clamp(n, 0L, 255L));
+}
+
+// One CIE L*a*b* pixel (a and b signed) as blue, green, red.
+RGBQUAD LabToRgb(uint8_t lByte, int8_t a, int8_t b) {
+    const double l = lByte * 100.0 / 255.0;
+    const double fy = (l + 16.0) / 116.0;
+    const double y = fy * fy * fy;
+    const double fx = a * 0.002 + fy;
+    const double fz = fy - b * 0.005;
+    const double x = fx * fx * fx * 0.95047;
+    const double z = fz * fz * fz * 1.0883;
+    double rgb[3] = {
+        3.240479 * x - 1.53715 * y - 0.498535 * z,
+        -0.969256 * x + 1.875992 * y + 0.041556 * z,
+        0.055648 * x - 0.204043 * y + 1.057311 * z,
+    };
+    for (double& v : rgb) {
+        v = v > 0.00304 ? 1.055 * std::pow(v, 0.41667) - 0.055 : 12.92 * v;
+    }
+    return RGBQUAD{ClampToByte(rgb[2] * 255), ClampToByte(rgb[1] * 255), ClampToByte(rgb[0] * 255),
+                   0};
+}
+
+bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample) {
+    switch (photometric) {
+        case PHOTOMETRIC_RGB:
+            return bitsPerSample >= 8;
+        case PHOTOMETRIC_SEPARATED:
+        case PHOTOMETRIC_YCBCR:
+        case PHOTOMETRIC_LOGL:
+        case PHOTOMETRIC_LOGLUV:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+CRasterTIF::~CRasterTIF() {
+    CloseHandle();
+}
+
+void CRasterTIF::CloseHandle() {
+    if (m_tiff)
+        TIFFClose(m_tiff);
+    m_tiff = nullptr;
+}
+
+bool CRasterTIF::Fail(const char* text) {
+    // The library's own report says what was wrong with the file; keep it beside ours.
+    if (m_messages.hadError && !m_messages.text.empty()) {
+        SetLastError(std::string(text) + " (" + m_messages.text + ")");
+    } else {
+        SetLastError(text);
+    }
+    CloseHandle();
+    m_multipage = false;
+    m_pageCounter = 0;
+    return false;
+}
+
+bool CRasterTIF::Decode(CImageFile& file) {
+    CloseHandle();
+    m_messages = {};
+    m_tiff = OpenTiffOnFile(file, "r", m_messages);
+    if (!m_tiff)
+        return Fail("Error encountered while opening TIFF file");
+    Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
+    if (Info().tiffPage < 0 || !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
+        return Fail("Error: page not present in TIFF file");
+    }
+
+    PageTags tags;
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &tags.compression);
+    if (!TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &tags.width) ||
+        !TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &tags.length)) {
+        return Fail("Error encountered while opening TIFF file");
+    }
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_SAMPLESPERPIXEL, &tags.samples);
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_BITSPERSAMPLE, &tags.bitsPerSample);
+    if (!TIFFGetField(m_tiff, TIFFTAG_ROWSPERSTRIP, &tags.rowsPerStrip)) {
+        tags.rowsPerStrip = tags.length;
+    }
+    TIFFGetField(m_tiff, TIFFTAG_PHOTOMETRIC, &tags.photometric);
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ORIENTATION, &tags.orientation);
+    float value = 0;
+    int32_t whole = 0;
+    // The resolution is taken as dots per inch whatever unit the file names.
+    if (TIFFGetField(m_tiff, TIFFTAG_XRESOLUTION, &value) && ToWhole(value, whole) &&
+        ToSaneDpi(whole, whole)) {
+        SetHorizontalDpi(whole);
+    }
+    if (TIFFGetField(m_tiff, TIFFTAG_YRESOLUTION, &value) && ToWhole(value, whole) &&
+        ToSaneDpi(whole, whole)) {
+        SetVerticalDpi(whole);
+    }
+    if (TIFFGetField(m_tiff, TIFFTAG_XPOSITION, &value) && ToWhole(value, whole)) {
+        Info().tiffX = whole;
+    }
+    if (TIFFGetField(m_tiff, TIFFTAG_YPOSITION, &value) && ToWhole(value, whole)) {
+        Info().tiffY = whole;
+    }
+    SetTransparentIndex(-1);
+    tags.rowsPerStrip = std::min(tags.rowsPerStrip, tags.length);
+    if (tags.samples == 0 || tags.bitsPerSample == 0 || tags.bitsPerSample > 16 ||
+        tags.rowsPerStrip == 0) {
+        return Fail("Corrupted TIFF file!");
+    }
+
+    const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample);
+    int bits = 8;
+    if (colourPath) {
+        bits = 24;
+    } else if ((tags.photometric == PHOTOMETRIC_MINISWHITE ||
+                tags.photometric == PHOTOMETRIC_MINISBLACK) &&
+               tags.bitsPerSample == 1) {
+        bits = 1;
+    } else if (tags.bitsPerSample == 4) {
+        bits = 4;
+    }
+    if (IsCancelled())
+        return Fail("Cancelled");
+    // No buffer before the file is known to hold data enough for the size it declares.
+    if (const int64_t size = file.Size();
+        size >= 0 && !TiffDataCanHold(m_tiff, static_cast<uint64_t>(size)))
+        return Fail("Corrupted TIFF file!");
+    if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide) ||
+        !CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits,
+                      kImageTiff)) {
+        return Fail("CRasterTIF can't create image");
+    }
+    if ((tags.samples == 4 || (tags.samples == 2 && tags.bitsPerSample == 8)) && !CreateAlpha()) {
+        return Fail("CRasterTIF can't create image");
+    }
+    if (!(colourPath ? ReadColourPage(tags) : ReadLinePage(tags)))
+        return false;
+
+    ApplyOrientation(tags.orientation);
+    Info().tiffCompression = tags.compression;
+    CloseHandle();
+    return true;
+}
+
+bool CRasterTIF::ReadColourPage(const PageTags& tags) {
+    auto raster = AllocateWork<uint32_t>(uint64_t{tags.width} * tags.length);
+    if (!raster)
+        return Fail("No space for raster buffer");
+    // The RGBA reader premultiplies unassociated alpha, which would darken every partly
+    // transparent pixel on each save and load: have it take the stored values as they are.
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    if (TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == 1 &&
+        extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+        const uint16_t associated = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, &associated);
+    }
+    TIFFRGBAImage reader;
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(m_tiff, message) || !TIFFRGBAImageBegin(&reader, m_tiff, 1, message)) {
+        if (!m_messages.hadError)
+            m_messages = {message, true};
+        return Fail("Corrupted TIFF file!");
+    }
+    // Rows in stored order, bottom row first like the memory rows: the orientation table below
+    // does the whole turn, for every orientation the same way.
+    reader.req_orientation = ORIENTATION_BOTLEFT;
+    reader.orientation = ORIENTATION_TOPLEFT;
+    const int read = TIFFRGBAImageGet(&reader, raster.get(), tags.width, tags.length);
+    TIFFRGBAImageEnd(&reader);
+    if (!read)
+        return Fail("Corrupted TIFF file!");
+    for (uint32_t r = 0; r < tags.length; ++r) {
+        if (IsCancelled())
+            return Fail("Cancelled");
+        const uint32_t* in = raster.get() + size_t{r} * tags.width;
+        uint8_t* out = Bits() + size_t{r} * RowLength();
+        const int32_t y = static_cast<int32_t>(tags.length - 1 - r);
+        for (uint32_t x = 0; x < tags.width; ++x) {
+            out[3 * x] = static_cast<uint8_t>(TIFFGetB(in[x]));
+            out[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(in[x]));
+            out[3 * x + 2] = static_cast<uint8_t>(TIFFGetR(in[x]));
+            if (tags.samples == 4)
+                SetAlphaAt(static_cast<int32_t>(x), y, TIFFGetA(in[x]));
+        }
+    }
+    return true;
+}
+
+bool CRasterTIF::MakeLinePalette(const PageTags& tags) {
+    auto palette = AllocateWork<RGBQUAD>(256);
+    if (!palette)
+        return Fail("Unable to allocate TIFF palette");
+    std::memset(palette.get(), 0, 256 * sizeof(RGBQUAD));
+    const uint32_t n = ColorsUsed();
+    const auto gray = [&](uint32_t i, BYTE v) { palette[i] = RGBQUAD{v, v, v, 0}; };
+    if (tags.photometric <= PHOTOMETRIC_MINISBLACK && BitCount() == 1) {
+        const bool minIsBlack = tags.photometric == PHOTOMETRIC_MINISBLACK;
+        gray(0, minIsBlack ? 0 : 255);
+        gray(1, minIsBlack ? 255 : 0);
+    } else if (tags.photometric <= PHOTOMETRIC_MINISBLACK) {
+        const uint32_t step = 255 / (n - 1);
+        for (uint32_t i = 0; i < n; ++i) {
+            const BYTE v = static_cast<BYTE>(i * step);
+            gray(i, tags.photometric == PHOTOMETRIC_MINISBLACK ? v : BYTE(255 - v));
+        }
+    } else if (tags.photometric == PHOTOMETRIC_PALETTE) {
+        uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (TIFFGetField(m_tiff, TIFFTAG_COLORMAP, &red, &green, &blue) && red && green && blue) {
+            // The map has 2^bits entries; more than 256 are cut.
+            const uint32_t count = std::min<uint32_t>(1u << tags.bitsPerSample, 256);
+            bool sixteenBit = false;
+            for (uint32_t i = 0; i < count; ++i) {
+                if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256)
+                    sixteenBit = true;
+            }
+            const auto scale = [sixteenBit](uint16_t v) {
+                return static_cast<BYTE>(sixteenBit ? uint32_t{v} * 255 / 65535 : v);
+            };
+            for (uint32_t i = 0; i < count; ++i) {
+                palette[i] = RGBQUAD{scale(blue[i]), scale(green[i]), scale(red[i]), 0};
+            }
+        }
+    }
+    LoadPalette(palette.get(), 256);
+    return true;
+}
+
+bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags,
+                           int32_t y) {
+    // 16-bit samples keep their high byte.
+    std::vector<uint8_t> reduced;
+    if (tags.bitsPerSample == 16) {
+        reduced.resize(lineSize / 2);
+        for (size_t i = 0; i < reduced.size(); ++i) {
+            uint16_t sample;
+            std::memcpy(&sample, line + 2 * i, 2);
+            reduced[i] = static_cast<uint8_t>(sample >> 8);
+        }
+        line = reduced.data();
+        lineSize = reduced.size();
+    }
+    const uint64_t width = tags.width;
+    if (tags.samples == 1) {
+        std::memcpy(Row(y), line, std::min<uint64_t>(lineSize, RowLength()));
+    } else if (tags.samples == 2) {
+        for (uint64_t x = 0; x < width && 2 * x + 1 < lineSize; ++x) {
+            WritePixelIndex(static_cast<int32_t>(x), y, line[2 * x]);
+            SetAlphaAt(static_cast<int32_t>(x), y, line[2 * x + 1]);
+        }
+    } else {
+        if (BitCount() != 24) {
+            if (!CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length),
+                              24, kImageTiff) ||
+                (tags.samples == 4 && !CreateAlpha())) {
+                return Fail("CRasterTIF can't create image");
+            }
+        }
+        const uint64_t step = tags.samples;
+        for (uint64_t x = 0; x < width && x * step + 2 < lineSize; ++x) {
+            const uint8_t* p = line + x * step;
+            RGBQUAD c = LabToRgb(p[0], static_cast<int8_t>(p[1]), static_cast<int8_t>(p[2]));
+            WritePixel(static_cast<int32_t>(x), y, c, false);
+            if (step >= 4 && x * step + 3 < lineSize) {
+                SetAlphaAt(static_cast<int32_t>(x), y, p[3]);
+            }
+        }
+    }
+    return true;
+}
+
+bool CRasterTIF::ReadLinePage(const PageTags& tags) {
+    if (!MakeLinePalette(tags))
+        return false;
+    const uint64_t lineSize = (uint64_t{tags.samples} * tags.bitsPerSample * tags.width + 7) / 8;
+
+    if (TIFFIsTiled(m_tiff)) {
+        uint32_t tileWidth = 0, tileLength = 0;
+        TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+        TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
+        const uint64_t tileSize = static_cast<uint64_t>(TIFFTileSize64(m_tiff));
+        const uint64_t tileRow = static_cast<uint64_t>(TIFFTileRowSize64(m_tiff));
+        if (tileWidth == 0 || tileLength == 0 || tileRow * tileLength > tileSize) {
+            return Fail("Corrupted tiled TIFF file!");
+        }
+        auto tile = AllocateWork<uint8_t>(tileSize);
+        auto band = AllocateWork<uint8_t>(lineSize * tileLength);
+        if (!tile || !band)
+            return Fail("Corrupted tiled TIFF file!");
+        for (uint32_t top = 0; top < tags.length; top += tileLength) {
+            if (IsCancelled())
+                return Fail("Cancelled");
+            std::memset(band.get(), 0, lineSize * tileLength);
+            for (uint32_t left = 0; left < tags.width; left += tileWidth) {
+                if (TIFFReadTile(m_tiff, tile.get(), left, top, 0, 0) < 0) {
+                    return Fail("Corrupted tiled TIFF file!");
+                }
+                const uint64_t offset = uint64_t{left} * tags.samples * tags.bitsPerSample / 8;
+                if (offset >= lineSize)
+                    break;
+                const uint64_t count = std::min(tileRow, lineSize - offset);
+                for (uint32_t r = 0; r < tileLength; ++r) {
+                    std::memcpy(band.get() + r * lineSize + offset, tile.get() + r * tileRow,
+                                count);
+                }
+            }
+            const uint32_t rows = std::min(tileLength, tags.length - top);
+            for (uint32_t r = 0; r < rows; ++r) {
+                if (!StoreLine(band.get() + r * lineSize, lineSize, tags,
+                               static_cast<int32_t>(top + r))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    const uint64_t stripSize = static_cast<uint64_t>(TIFFStripSize64(m_tiff));
+    auto strip = AllocateWork<uint8_t>(stripSize);
+    if (!strip)
+        return Fail("Corrupted TIFF file!");
+    const uint32_t strips = TIFFNumberOfStrips(m_tiff);
+    uint32_t row = 0;
+    for (uint32_t s = 0; s < strips && row < tags.length; ++s) {
+        if (IsCancelled())
+            return Fail("Cancelled");
+        if (TIFFReadEncodedStrip(m_tiff, s, strip.get(), static_cast<tmsize_t>(stripSize)) < 0) {
+            return Fail("Corrupted TIFF file!");
+        }
+        const uint32_t rows = std::min(tags.rowsPerStrip, tags.length - row);
+        for (uint32_t r = 0; r < rows; ++r, ++row) {
+            if ((uint64_t{r} + 1) * lineSize > stripSize)
+                return Fail("Corrupted TIFF file!");
+            if (!StoreLine(strip.get() + r * lineSize, lineSize, tags, static_cast<int32_t>(row))) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
