@@ -16,10 +16,6 @@ enum UndoKind : int {
     UNDO_INNER_IMAGE = 8,
 };
 
-// Edit menu commands of the stack.
-constexpr int ID_EDIT_UNDO = 57643;
-constexpr int ID_EDIT_REDO = 57644;
-
 class IUndoSteps {
 public:
     virtual ~IUndoSteps() = default;

@@ -68,6 +68,10 @@ enum ImagerCommand : int {
     ID_VIEW_LEFTBAR = 32937,
 };
 
+// Edit menu commands of the undo stack; its menu texts are keyed by them like the others.
+constexpr int ID_EDIT_UNDO = 57643;
+constexpr int ID_EDIT_REDO = 57644;
+
 // Tools of the view (the document's CurrentTool).
 enum ImagerTool : int {
     kToolRectangle = 1,

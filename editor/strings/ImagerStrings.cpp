@@ -1,6 +1,5 @@
 #include "editor/strings/ImagerStrings.h"
 
-#include "editor/document/UndoSteps.h"
 #include "editor/strings/ImagerCommands.h"
 #include "platform/Strings.h"
 
