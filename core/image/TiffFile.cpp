@@ -16,18 +16,10 @@
 #include <tiffio.h>
 
 bool ReadTiffRaster(const std::string& path, TiffRaster& raster, bool readPixels) {
-    raster = TiffRaster();
-    TiffHandle tif = OpenTiff(path);
+    TiffHandle tif = OpenTiffSized(path, raster);
     if (!tif) return false;
-    uint32_t width = 0, height = 0;
-    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    raster.width = width;
-    raster.height = height;
-    if (!readPixels || !imagelimits::SizeAllowed(width, height)) return true;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !TiffDataCanHold(tif.get(), static_cast<uint64_t>(info.st_size)))
-        return true;
+    if (!readPixels || !TiffPixelsMayBeRead(tif.get(), path, raster)) return true;
+    const uint32_t width = raster.width, height = raster.height;
     std::unique_ptr<uint32_t[]> pixels(new (std::nothrow) uint32_t[uint64_t{width} * height]);
     if (!pixels) return true;
     // Stop at the first error: a damaged strip must not pass as a finished picture.
@@ -63,6 +55,21 @@ TiffHandle OpenTiff(const std::string& path) {
     TiffHandle tif(TIFFOpenExt(path.c_str(), "r", options));
     TIFFOpenOptionsFree(options);
     return tif;
+}
+
+TiffHandle OpenTiffSized(const std::string& path, TiffRaster& raster) {
+    raster = TiffRaster();
+    TiffHandle tif = OpenTiff(path);
+    if (!tif) return nullptr;
+    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &raster.width);
+    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &raster.height);
+    return tif;
+}
+
+bool TiffPixelsMayBeRead(TIFF* tif, const std::string& path, const TiffRaster& raster) {
+    struct stat info;
+    return imagelimits::SizeAllowed(raster.width, raster.height) && stat(path.c_str(), &info) == 0 &&
+           TiffDataCanHold(tif, static_cast<uint64_t>(info.st_size));
 }
 
 BOOL ConvertTiffToJpeg(const std::string& tiffPath, const std::string& jpegPath, IMessageSink& sink) {

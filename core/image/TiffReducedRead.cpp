@@ -2,17 +2,12 @@
 // memory, only a band of rows and the reduced picture do.
 
 #include "core/image/TiffFile.h"
-#include "core/image/TiffDataCheck.h"
 #include "core/image/TiffHandle.h"
-
-#include "core/image/ImageLimits.h"
 
 #include <algorithm>
 #include <functional>
 #include <new>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -146,24 +141,15 @@ uint32_t TiffReductionFor(uint32_t width, uint32_t height, uint32_t boxWidth, ui
 }
 
 bool ReadTiffRasterForBox(const std::string& path, TiffRaster& raster, uint32_t boxWidth, uint32_t boxHeight) {
-    raster = TiffRaster();
-    TiffHandle tif = OpenTiff(path);
+    TiffHandle tif = OpenTiffSized(path, raster);
     if (!tif) return false;
-    uint32_t width = 0, height = 0;
-    TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
-    raster.width = width;
-    raster.height = height;
+    const uint32_t width = raster.width, height = raster.height;
     const uint32_t step = TiffReductionFor(width, height, boxWidth, boxHeight);
     if (step <= 1) {
         tif.reset();
         return ReadTiffRaster(path, raster, true);
     }
-    struct stat info;
-    if (!imagelimits::SizeAllowed(width, height) || stat(path.c_str(), &info) != 0 ||
-        !TiffDataCanHold(tif.get(), static_cast<uint64_t>(info.st_size))) {
-        return true;
-    }
+    if (!TiffPixelsMayBeRead(tif.get(), path, raster)) return true;
     ReadReduced(tif.get(), width, height, step, raster);
     return true;
 }

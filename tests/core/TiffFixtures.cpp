@@ -6,17 +6,25 @@
 #include <tiffio.h>
 
 namespace tifffixture {
+namespace {
 
-bool WriteRgbTiffRows(const std::string& path, int width, int height, int rowsPerStrip,
-                      const RowFiller& fill) {
-    TIFF* tif = TIFFOpen(path.c_str(), "w");
-    if (!tif) return false;
+// The tags of an 8-bit RGB picture, its samples side by side.
+void SetRgbFields(TIFF* tif, int width, int height) {
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
     TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
     TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
     TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+}
+
+}  // namespace
+
+bool WriteRgbTiffRows(const std::string& path, int width, int height, int rowsPerStrip,
+                      const RowFiller& fill) {
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    if (!tif) return false;
+    SetRgbFields(tif, width, height);
     TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
     std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
     bool ok = true;
@@ -33,12 +41,7 @@ bool WriteDeflatedRgbTiff(const std::string& path, int width, int height, int ro
     constexpr int kTile = 64;
     TIFF* tif = TIFFOpen(path.c_str(), "w");
     if (!tif) return false;
-    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
-    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    SetRgbFields(tif, width, height);
     TIFFSetField(tif, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
     TIFFSetField(tif, TIFFTAG_ZIPQUALITY, 1);
     std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
