@@ -5,6 +5,7 @@
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
+#include "organizer/FileListLook.h"
 #include "organizer/FileListSort.h"
 #include "organizer/FolderContents.h"
 #include "organizer/HintLabel.h"
@@ -54,24 +55,18 @@ QIcon TypeIcon(const char* extension) {
     return icon;
 }
 
-// The type pictures of a mode: the type's icon centred on white in the mode's picture size.
-std::vector<QPixmap> MakeTypePictures(int mode) {
+// A type picture of a mode: the type's icon centred on white in the mode's picture size.
+QPixmap MakeTypePicture(int mode, int typeIndex) {
     const QSize size = ThumbSize(mode);
-    std::vector<QPixmap> pictures;
-    for (const char* extension : kTypeImageTable) {
-        const QIcon icon = TypeIcon(extension);
-        if (mode == 0) {
-            pictures.push_back(icon.pixmap(size));
-            continue;
-        }
-        QPixmap picture(size);
-        picture.fill(Qt::white);
-        const int side = std::min(32, std::min(size.width(), size.height()));
-        QPainter painter(&picture);
-        icon.paint(&painter, QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
-        pictures.push_back(picture);
-    }
-    return pictures;
+    const QIcon icon = TypeIcon(kTypeImageTable[static_cast<size_t>(typeIndex)]);
+    if (mode == 0)
+        return icon.pixmap(size);
+    QPixmap picture(size);
+    picture.fill(Qt::white);
+    const int side = std::min(32, std::min(size.width(), size.height()));
+    QPainter painter(&picture);
+    icon.paint(&painter, QRect((size.width() - side) / 2, (size.height() - side) / 2, side, side));
+    return picture;
 }
 
 }  // namespace
@@ -100,9 +95,7 @@ CFileList::CFileList(CSkinArchive* skin, QWidget* parent)
     setAcceptDrops(true);
     setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
-    // Grid lines between the cells, and the selection drawn as the style sheet asks.
-    setStyleSheet("QTreeView::item { border-right: 1px solid #e0e0e0; border-bottom: 1px solid #e0e0e0; }"
-                  "QTreeView::item:selected { background: #3875d7; color: white; }");
+    ApplyFileListLook(*this);
     m_header->setStretchLastSection(false);
     // The view turns header clicks off while it does not sort by itself; the list sorts.
     m_header->setSectionsClickable(true);
@@ -201,7 +194,7 @@ void CFileList::SetViewMode(int mode) {
     m_queue->Restart();
     m_behindQueued = false;
     m_model->ForgetPictures();
-    m_model->SetTypePictures(MakeTypePictures(mode));
+    m_model->SetTypePictures([mode](int typeIndex) { return MakeTypePicture(mode, typeIndex); });
     setIconSize(ThumbSize(mode));
 }
 

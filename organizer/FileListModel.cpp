@@ -127,6 +127,20 @@ void CFileListModel::RebuildPathIndex() {
         m_rowOfPath.insert(QString::fromStdString(m_rows[i].item->GetPath()), static_cast<int>(i));
 }
 
+void CFileListModel::SetTypePictures(std::function<QPixmap(int)> maker) {
+    m_typePictureMaker = std::move(maker);
+    m_typePictures.assign(kTypeImageCount, QPixmap());
+}
+
+QPixmap CFileListModel::TypePicture(int typeIndex) const {
+    if (typeIndex < 0 || typeIndex >= static_cast<int>(m_typePictures.size()) || !m_typePictureMaker)
+        return {};
+    QPixmap& picture = m_typePictures[static_cast<size_t>(typeIndex)];
+    if (picture.isNull())
+        picture = m_typePictureMaker(typeIndex);
+    return picture;
+}
+
 int CFileListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : RowCount();
 }
@@ -154,9 +168,7 @@ QVariant CFileListModel::data(const QModelIndex& index, int role) const {
             return {};
         if (!row.picture.isNull())
             return row.picture;
-        if (row.typeIndex >= 0 && row.typeIndex < static_cast<int>(m_typePictures.size()))
-            return m_typePictures[static_cast<size_t>(row.typeIndex)];
-        return {};
+        return TypePicture(row.typeIndex);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(kColumnAlignment[column] | Qt::AlignVCenter);
     case Qt::ToolTipRole:

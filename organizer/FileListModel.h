@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <functional>
 #include <vector>
 
 class CFileItem;
@@ -50,7 +51,9 @@ public:
     void RowChanged(int row);
     std::vector<CFileItem*> Items() const;
 
-    void SetTypePictures(std::vector<QPixmap> pictures) { m_typePictures = std::move(pictures); }
+    // The pictures a row shows by its type until its own is made; each is made by `maker` the
+    // first time a row of that type is drawn (the icon theme and type database are slow to ask).
+    void SetTypePictures(std::function<QPixmap(int typeIndex)> maker);
     void SetCategory(int category) { m_category = category; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -61,10 +64,12 @@ public:
 
 private:
     void RebuildPathIndex();
+    QPixmap TypePicture(int typeIndex) const;
 
     std::vector<FileRow> m_rows;
     QHash<QString, int> m_rowOfPath;
-    std::vector<QPixmap> m_typePictures;
+    std::function<QPixmap(int)> m_typePictureMaker;
+    mutable std::vector<QPixmap> m_typePictures;
     int m_category = 0;
 };
 

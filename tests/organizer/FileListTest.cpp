@@ -77,6 +77,7 @@ TEST_F(FileList, RowsFollowTheIndexOrderAndGetTheirPicturesOffTheGuiThread) {
     EXPECT_EQ(rows.Row(1).state, FileRow::kFailed);
     EXPECT_TRUE(rows.Row(1).picture.isNull());
     EXPECT_EQ(rows.Row(1).typeIndex, 0);
+    EXPECT_FALSE(rows.data(rows.index(1, 0), Qt::DecorationRole).value<QPixmap>().isNull());
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(rows.Row(2).hasDetails);
     EXPECT_FALSE(rows.Row(2).details[0].empty());
@@ -102,6 +103,25 @@ TEST_F(FileList, AFilledFolderMakesEachThumbnailOnceAndKeepsIt) {
     EXPECT_TRUE(list->AllRowsMade());
     EXPECT_EQ(list->Model()->Row(0).picture.cacheKey(), first);
     EXPECT_EQ(changes, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+}
+
+TEST_F(FileList, CellsShowGridLinesAndSelectedRowsTheAlbumBlue) {
+    MakeFile(folder, "a.jpg");
+    MakeFile(folder, "b.jpg");
+    list->resize(1600, 300);
+    list->FillFolder(folder, 0);
+    list->selectionModel()->select(list->Model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QImage shown = list->viewport()->grab().toImage();
+    // The last column has no text: its cells show only their colour and their lines.
+    for (int row = 0; row < 2; ++row) {
+        const QRect cell = list->visualRect(list->Model()->index(row, kFileListColumns - 1));
+        ASSERT_TRUE(shown.rect().contains(cell.bottomRight())) << row;
+        EXPECT_EQ(QColor(shown.pixel(cell.right(), cell.center().y())), QColor(0xe0, 0xe0, 0xe0)) << row;
+        EXPECT_EQ(QColor(shown.pixel(cell.center().x(), cell.bottom())), QColor(0xe0, 0xe0, 0xe0)) << row;
+        const QColor inside(shown.pixel(cell.center()));
+        EXPECT_EQ(inside, row == 0 ? QColor(0x38, 0x75, 0xd7) : QColor(Qt::white)) << row;
+    }
 }
 
 TEST_F(FileList, HeaderClickSortsAsksAndKeepsTheNewOrder) {
