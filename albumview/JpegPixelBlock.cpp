@@ -26,13 +26,18 @@ bool CJpegPixelBlock::LoadForBox(const std::string& path, UINT boxWidth, UINT bo
     return TakeRgb(std::move(rgb), width, height);
 }
 
-bool CJpegPixelBlock::LoadForScreen(const std::string& path, IMessageSink& sink) {
+QSize CJpegPixelBlock::ScreenBox() {
     QSize largest(0, 0);
     for (const QScreen* screen : QGuiApplication::screens())
         largest = largest.expandedTo(screen->size() * screen->devicePixelRatio());
     // Without a screen (no display yet) a page is never shown larger than this.
     if (largest.isEmpty()) largest = QSize(kFallbackScreenWidth, kFallbackScreenHeight);
-    return LoadForBox(path, static_cast<UINT>(largest.width()), static_cast<UINT>(largest.height()), sink);
+    return largest;
+}
+
+bool CJpegPixelBlock::LoadForScreen(const std::string& path, IMessageSink& sink) {
+    const QSize box = ScreenBox();
+    return LoadForBox(path, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
 }
 
 bool CJpegPixelBlock::TakeRgb(RgbBuffer rgb, UINT width, UINT height) {

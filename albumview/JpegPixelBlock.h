@@ -10,6 +10,7 @@
 
 class IMessageSink;
 class QPainter;
+class QSize;
 
 class CJpegPixelBlock {
 public:
@@ -20,6 +21,9 @@ public:
     // Decodes the file for a page that may fill the largest screen: reduced only when it is at
     // least twice that.
     bool LoadForScreen(const std::string& path, IMessageSink& sink);
+    // The box LoadForScreen decodes for: the largest screen in device pixels. Asked on the
+    // user-interface thread; a decode on a worker takes it with LoadForBox.
+    static QSize ScreenBox();
 
     bool IsNull() const { return m_bits == nullptr; }
     UINT Width() const { return m_width; }

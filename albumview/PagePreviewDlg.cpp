@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <future>
 #include <sys/stat.h>
 #include <filesystem>
 
@@ -54,35 +55,69 @@ CPagePreviewDlg::~CPagePreviewDlg() {
         m_worker.join();
 }
 
-void CPagePreviewDlg::LoadCover() {
+void CPagePreviewDlg::StartLoadingCover() {
     // Every relayout asks again; a cover already decoded from the same source is kept, so a
     // start decodes it once instead of once per frame change.
-    CSilentSink quiet;
+    FinishCoverDecode();
     const std::string userFile = m_host.UserCoverPageFile();
     const std::string userSource = CoverFileSource(userFile);
-    if (userSource.empty() || userSource != m_coverSource) {
-        CJpegPixelBlock cover;
-        std::string source;
-        if (!userSource.empty() && cover.LoadForScreen(userFile, quiet)) {
-            source = userSource;
-        } else {
-            // A user-edited cover whose file is gone falls back to the default album cover.
-            if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
-                m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
-            const std::string theme = m_host.OrganizerCoverTheme();
-            const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
-            source = "skin:" + entry;
-            if (source != m_coverSource) {
-                const std::string path = m_host.ExtractSkinEntry(entry);
-                if (path.empty() || !cover.LoadForScreen(path, quiet))
-                    source.clear();
-            }
-        }
-        if (source.empty() || source != m_coverSource) {
-            m_cover = std::move(cover);
-            m_coverSource = source;
-        }
+    if (!userSource.empty() && userSource == m_coverSource)
+        return;
+    if (!userSource.empty()) {
+        DecodeCoverLater(userFile, userSource, true);
+        return;
     }
+    StartLoadingThemeCover();
+}
+
+void CPagePreviewDlg::StartLoadingThemeCover() {
+    // A user-edited cover whose file is gone falls back to the default album cover.
+    if (platform::EqualsNoCase(m_host.OrganizerCoverTheme(), kUserEditedCover))
+        m_host.SetOrganizerCoverTheme(m_host.DefaultCoverTheme());
+    const std::string theme = m_host.OrganizerCoverTheme();
+    const std::string entry = "coverpg\\" + (theme.empty() ? "Snowy Day" : theme) + ".jpg";
+    const std::string source = "skin:" + entry;
+    if (source == m_coverSource)
+        return;
+    const std::string path = m_host.ExtractSkinEntry(entry);
+    if (path.empty()) {
+        m_cover = CJpegPixelBlock();
+        m_coverSource.clear();
+        return;
+    }
+    DecodeCoverLater(path, source, false);
+}
+
+void CPagePreviewDlg::DecodeCoverLater(const std::string& path, const std::string& source, bool userFile) {
+    const QSize box = CJpegPixelBlock::ScreenBox();
+    m_coverDecode.source = source;
+    m_coverDecode.userFile = userFile;
+    m_coverDecode.result = std::async(std::launch::async, [path, box] {
+        CSilentSink quiet;
+        CJpegPixelBlock cover;
+        cover.LoadForBox(path, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), quiet);
+        return cover;
+    });
+}
+
+void CPagePreviewDlg::FinishCoverDecode() {
+    if (!m_coverDecode.result.valid())
+        return;
+    CJpegPixelBlock cover = m_coverDecode.result.get();
+    if (cover.IsNull() && m_coverDecode.userFile) {
+        // An unreadable user cover: the theme's cover in its place, decoded here and now.
+        StartLoadingThemeCover();
+        FinishCoverDecode();
+        return;
+    }
+    m_coverSource = cover.IsNull() ? std::string() : m_coverDecode.source;
+    m_cover = std::move(cover);
+}
+
+void CPagePreviewDlg::LoadCover() {
+    if (!m_coverDecode.result.valid())
+        StartLoadingCover();
+    FinishCoverDecode();
     // Over the owner's page area, a pixel wider at the left and taller at the top and bottom.
     const RECT page = ComputePageGeometry(m_owner.width(), m_owner.height()).page;
     setGeometry(QRect(page.left - 1, page.top - 1, page.Width() + 1, page.Height() + 2));

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <future>
 #include <thread>
 
 class CPagePreviewDlg : public QWidget {
@@ -33,8 +34,11 @@ public:
     CPagePreviewDlg(QWidget& ownerView, IPagePreviewHost& host);
     ~CPagePreviewDlg() override;
 
-    // Loads the cover (the user-edited cover page, else the organizer's cover theme), places
-    // the panel over the owner's page area and shows it.
+    // Starts decoding the cover (the user-edited cover page, else the organizer's cover theme)
+    // on a worker, so that the caller can build the rest of its window meanwhile.
+    void StartLoadingCover();
+    // Takes the cover (waiting for a decode under way, or decoding it now when none was
+    // started), places the panel over the owner's page area and shows it.
     void LoadCover();
     bool HasCover() const { return !m_cover.IsNull(); }
 
@@ -66,6 +70,15 @@ private:
         TurnAreas areas;  // in the owner's coordinates
         std::string sound;
     };
+    // A cover being decoded on a worker, and where it comes from.
+    struct CoverDecode {
+        std::future<CJpegPixelBlock> result;
+        std::string source;
+        bool userFile = false;
+    };
+    void StartLoadingThemeCover();
+    void DecodeCoverLater(const std::string& path, const std::string& source, bool userFile);
+    void FinishCoverDecode();
     void RunTurn(TurnJob job);
     void ShowFrame(const QImage& frame, const QRect& where);
     void EndTurn(bool finished);
@@ -74,6 +87,7 @@ private:
     IPagePreviewHost& m_host;
     CJpegPixelBlock m_cover;
     std::string m_coverSource;  // where m_cover came from; "" when nothing was decoded
+    CoverDecode m_coverDecode;
     bool m_bTurnStarted = false;
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_turnRunning{false};

@@ -59,13 +59,9 @@ void COrgView::OnInitialUpdate() {
     m_nSplitterPos = InitialSplitterPos(width);
     LoadOrgButtons();
     if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
+        // Decoded on a worker while the list, tree and description are built.
         m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
-        m_pagePreview->LoadCover();
-        // Without a cover there is nothing to click: the organizer starts at once.
-        if (!m_pagePreview->HasCover()) {
-            delete m_pagePreview;
-            m_pagePreview = nullptr;
-        }
+        m_pagePreview->StartLoadingCover();
     }
 
     m_list = new CFileList(m_host.Skin(), this);
@@ -80,8 +76,14 @@ void COrgView::OnInitialUpdate() {
     m_description->setProperty("controlId", kDescriptionPanelId);
     m_description->setGeometry(100, 100, 100, 100);
     m_tree->Rebuild();
-    if (m_pagePreview)
-        m_pagePreview->raise();
+    if (m_pagePreview) {
+        m_pagePreview->LoadCover();
+        // Without a cover there is nothing to click: the organizer starts at once.
+        if (!m_pagePreview->HasCover()) {
+            delete m_pagePreview;
+            m_pagePreview = nullptr;
+        }
+    }
 
     if (m_host.IsFirstRun()) {
         platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);

@@ -132,6 +132,21 @@ TEST_F(PagePreviewDlgTest, RelayoutsKeepTheCoverUntilItsSourceChanges) {
     EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::blue));
 }
 
+TEST_F(PagePreviewDlgTest, ACoverStartedEarlyIsTakenOnceAndADamagedUserCoverGivesWayToTheTheme) {
+    host.userCover = folder + "/qiv_cvpg.x9k";
+    ASSERT_TRUE(testenv::WriteFile(host.userCover, "no picture"));
+    // The decode runs while the owner builds its other windows; nothing shows before it is taken.
+    panel->StartLoadingCover();
+    EXPECT_FALSE(panel->isVisible());
+    panel->LoadCover();
+    ASSERT_TRUE(panel->HasCover());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(host.extracted, std::vector<std::string>{"coverpg\\Dream Sky.jpg"});
+    EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::yellow));
+    panel->LoadCover();
+    EXPECT_EQ(host.extracted.size(), 1u);
+}
+
 TEST_F(PagePreviewDlgTest, OneTurnThenTheOrganizerStarts) {
     panel->LoadCover();
     QTest::mouseClick(panel.get(), Qt::LeftButton, {}, QPoint(20, 20));
