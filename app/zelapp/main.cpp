@@ -6,9 +6,12 @@
 
 #include "core/ui/TerminationSignals.h"
 #include "platform/FirstWindowSignal.h"
+#include "platform/StartHeap.h"
 #include "zelapp/ZELApp.h"
 
 int main(int argc, char** argv) {
+    // Before any other allocation and before any thread.
+    platform::GrowStartHeap();
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
