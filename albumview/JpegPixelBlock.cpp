@@ -35,6 +35,12 @@ QSize CJpegPixelBlock::ScreenBox() {
     return largest;
 }
 
+bool CJpegPixelBlock::LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink) {
+    UINT width = 0, height = 0;
+    RgbBuffer rgb = ReadJpegBytesToRgbScaled(bytes, width, height, boxWidth, boxHeight, sink);
+    return TakeRgb(std::move(rgb), width, height);
+}
+
 bool CJpegPixelBlock::LoadForScreen(const std::string& path, IMessageSink& sink) {
     const QSize box = ScreenBox();
     return LoadForBox(path, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);

@@ -7,6 +7,7 @@
 #include "platform/wintypes.h"
 
 #include <string>
+#include <string_view>
 
 class IMessageSink;
 class QPainter;
@@ -18,6 +19,8 @@ public:
     bool Load(const std::string& path, IMessageSink& sink);
     // Decodes the file, at a reduced scale when it is at least twice the box.
     bool LoadForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
+    // As LoadForBox, from the file's bytes in memory (an archive's entry).
+    bool LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
     // Decodes the file for a page that may fill the largest screen: reduced only when it is at
     // least twice that.
     bool LoadForScreen(const std::string& path, IMessageSink& sink);

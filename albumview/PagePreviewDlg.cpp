@@ -64,7 +64,9 @@ void CPagePreviewDlg::StartLoadingCover() {
     if (!userSource.empty() && userSource == m_coverSource)
         return;
     if (!userSource.empty()) {
-        DecodeCoverLater(userFile, userSource, true);
+        DecodeCoverLater(userSource, true, [userFile](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
+            return cover.LoadForBox(userFile, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
+        });
         return;
     }
     StartLoadingThemeCover();
@@ -79,23 +81,26 @@ void CPagePreviewDlg::StartLoadingThemeCover() {
     const std::string source = "skin:" + entry;
     if (source == m_coverSource)
         return;
-    const std::string path = m_host.ExtractSkinEntry(entry);
-    if (path.empty()) {
+    // Decoded from the archive in memory: a start writes no copy of it to disk.
+    std::string bytes;
+    if (!m_host.ReadSkinEntry(entry, bytes)) {
         m_cover = CJpegPixelBlock();
         m_coverSource.clear();
         return;
     }
-    DecodeCoverLater(path, source, false);
+    DecodeCoverLater(source, false, [bytes = std::move(bytes)](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
+        return cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
+    });
 }
 
-void CPagePreviewDlg::DecodeCoverLater(const std::string& path, const std::string& source, bool userFile) {
+void CPagePreviewDlg::DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode) {
     const QSize box = CJpegPixelBlock::ScreenBox();
     m_coverDecode.source = source;
     m_coverDecode.userFile = userFile;
-    m_coverDecode.result = std::async(std::launch::async, [path, box] {
+    m_coverDecode.result = std::async(std::launch::async, [decode = std::move(decode), box] {
         CSilentSink quiet;
         CJpegPixelBlock cover;
-        cover.LoadForBox(path, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), quiet);
+        decode(cover, box, quiet);
         return cover;
     });
 }

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -77,7 +78,9 @@ private:
         bool userFile = false;
     };
     void StartLoadingThemeCover();
-    void DecodeCoverLater(const std::string& path, const std::string& source, bool userFile);
+    // Decodes into the block, at the size of the largest screen; runs on a worker.
+    using CoverDecoder = std::function<bool(CJpegPixelBlock& cover, QSize box, IMessageSink& sink)>;
+    void DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode);
     void FinishCoverDecode();
     void RunTurn(TurnJob job);
     void ShowFrame(const QImage& frame, const QRect& where);

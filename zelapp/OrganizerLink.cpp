@@ -120,7 +120,10 @@ std::string COrganizerLink::UserCoverPageFile() const {
 std::string COrganizerLink::OrganizerCoverTheme() const { return m_frame.m_OrgSettings.coverTheme; }
 void COrganizerLink::SetOrganizerCoverTheme(const std::string& theme) { m_frame.m_OrgSettings.coverTheme = theme; }
 std::string COrganizerLink::DefaultCoverTheme() const { return m_frame.m_DefaultSettings.coverTheme; }
-std::string COrganizerLink::ExtractSkinEntry(const std::string& entry) { return m_app.ExtractSkinImage(entry); }
+bool COrganizerLink::ReadSkinEntry(const std::string& entry, std::string& bytes) {
+    CSkinArchive* skin = Skin();
+    return skin && skin->ReadSkinEntry(entry, bytes);
+}
 
 PageTurnFiles COrganizerLink::OrganizerTurnFiles() {
     // The organizer's own settings choose the cover's turn and its sound.

@@ -52,7 +52,7 @@ public:
     std::string OrganizerCoverTheme() const override;
     void SetOrganizerCoverTheme(const std::string& theme) override;
     std::string DefaultCoverTheme() const override;
-    std::string ExtractSkinEntry(const std::string& entry) override;
+    bool ReadSkinEntry(const std::string& entry, std::string& bytes) override;
     PageTurnFiles OrganizerTurnFiles() override;
 
 private:

@@ -14,6 +14,7 @@
 #include "platform/wintypes.h"
 
 #include <string>
+#include <string_view>
 
 class IMessageSink;
 
@@ -27,6 +28,10 @@ RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMes
 // side of 0 turns the reduction off. Width and height give the decoded size.
 RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
                               UINT boxHeight, IMessageSink& sink);
+
+// As ReadJpegToRgbScaled, from the bytes of a file held in memory (an archive's entry).
+RgbBuffer ReadJpegBytesToRgbScaled(std::string_view bytes, UINT& width, UINT& height, UINT boxWidth,
+                                   UINT boxHeight, IMessageSink& sink);
 
 // As ReadJpegToRgb, decoded by the library's DCT scaling at the smallest of its scales (1/8,
 // 2/8, ... 8/8) whose picture is still at least minWidth × minHeight and whose sides come out

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <jerror.h>
 #include <sys/stat.h>
 
@@ -88,6 +89,7 @@ struct Decoder {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap trap;
     FileSource source;
+    uint64_t dataSize = 0;  // of the file or the bytes in memory
     bool created = false;
     RgbBuffer pixels;
     UINT width = 0;
@@ -105,20 +107,35 @@ bool FileHasBytes(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 1;
 }
 
-// Opens the file and checks that it starts as a JPEG or page file; reports a file that exists
-// but cannot be opened.
-bool OpenJpeg(Decoder& d, const std::string& path, IMessageSink& sink) {
-    if (!FileHasBytes(path)) return false;
-    d.source.file = platform::OpenRegularFileStream(path);
-    if (!d.source.file) {
-        sink.Report("JPEG :\nCan't open " + path + "\n");
-        return false;
-    }
+// Whether the opened source starts as a JPEG or page file; it is rewound for the library.
+bool StartsAsJpeg(Decoder& d) {
     uint8_t start[2];
     size_t got = std::fread(start, 1, 2, d.source.file);
     if (!HasJpegStart(start, got)) return false;  // not ours to decode: no message
     std::rewind(d.source.file);
     return true;
+}
+
+// Opens the file and checks that it starts as a JPEG or page file; reports a file that exists
+// but cannot be opened.
+bool OpenJpeg(Decoder& d, const std::string& path, IMessageSink& sink) {
+    if (!FileHasBytes(path)) return false;
+    d.source.file = platform::OpenRegularFileStream(path);
+    struct stat info;
+    if (!d.source.file || fstat(fileno(d.source.file), &info) != 0) {
+        sink.Report("JPEG :\nCan't open " + path + "\n");
+        return false;
+    }
+    d.dataSize = static_cast<uint64_t>(info.st_size);
+    return StartsAsJpeg(d);
+}
+
+// The bytes of a file held in memory (an archive entry), read through the same source as a file.
+bool OpenJpegBytes(Decoder& d, std::string_view bytes) {
+    if (bytes.empty()) return false;
+    d.source.file = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+    d.dataSize = bytes.size();
+    return d.source.file && StartsAsJpeg(d);
 }
 
 void StartHeader(Decoder& d) {
@@ -224,14 +241,10 @@ bool RunDecode(Decoder& d, Request request, IMessageSink& sink) {
     default: cinfo->out_color_space = thumbnail ? JCS_EXT_BGR : JCS_RGB; break;
     }
     // The declared size must fit the data the file has (a reduction decodes every block too).
-    struct stat info;
-    if (fstat(fileno(d.source.file), &info) != 0 ||
-        !JpegDataCanHold(*cinfo, static_cast<uint64_t>(info.st_size))) {
-        return false;
-    }
+    if (!JpegDataCanHold(*cinfo, d.dataSize)) return false;
     ApplyReduction(cinfo, request);
     if (request.reduction != Reduction::None)
-        cinfo->mem->max_memory_to_use = CoefficientMemoryBudget(static_cast<uint64_t>(info.st_size));
+        cinfo->mem->max_memory_to_use = CoefficientMemoryBudget(d.dataSize);
     jpeg_calc_output_dimensions(cinfo);
     if (!imagelimits::SizeAllowed(cinfo->output_width, cinfo->output_height)) return false;
     if (!jpeg_start_decompress(cinfo)) return false;
@@ -266,11 +279,12 @@ bool RunDecode(Decoder& d, Request request, IMessageSink& sink) {
     return true;
 }
 
-RgbBuffer Decode(const std::string& path, UINT& width, UINT& height, const Request& request,
-                 IMessageSink& sink) {
+// Decodes what `open` opened into the decoder: a file or bytes in memory.
+template <typename Open>
+RgbBuffer DecodeOpened(Open open, UINT& width, UINT& height, const Request& request, IMessageSink& sink) {
     width = height = 0;
     auto decoder = std::make_unique<Decoder>();
-    if (!OpenJpeg(*decoder, path, sink)) return {};
+    if (!open(*decoder)) return {};
     decoder->trap.sink = &sink;
     if (!RunDecode(*decoder, request, sink)) return {};
     UINT w = decoder->width, h = decoder->height;
@@ -287,6 +301,11 @@ RgbBuffer Decode(const std::string& path, UINT& width, UINT& height, const Reque
     width = w;
     height = h;
     return std::move(decoder->pixels);
+}
+
+RgbBuffer Decode(const std::string& path, UINT& width, UINT& height, const Request& request,
+                 IMessageSink& sink) {
+    return DecodeOpened([&](Decoder& d) { return OpenJpeg(d, path, sink); }, width, height, request, sink);
 }
 
 bool RunHeaderRead(Decoder& d) {
@@ -307,6 +326,12 @@ RgbBuffer ReadJpegToRgb(const std::string& path, UINT& width, UINT& height, IMes
 RgbBuffer ReadJpegToRgbScaled(const std::string& path, UINT& width, UINT& height, UINT boxWidth,
                               UINT boxHeight, IMessageSink& sink) {
     return Decode(path, width, height, Request{Reduction::Scaled, boxWidth, boxHeight}, sink);
+}
+
+RgbBuffer ReadJpegBytesToRgbScaled(std::string_view bytes, UINT& width, UINT& height, UINT boxWidth,
+                                   UINT boxHeight, IMessageSink& sink) {
+    return DecodeOpened([&](Decoder& d) { return OpenJpegBytes(d, bytes); }, width, height,
+                        Request{Reduction::Scaled, boxWidth, boxHeight}, sink);
 }
 
 RgbBuffer ReadJpegToRgbCovering(const std::string& path, UINT& width, UINT& height, UINT minWidth,

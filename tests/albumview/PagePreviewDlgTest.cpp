@@ -2,6 +2,7 @@
 
 #include "albumview/PageGeometry.h"
 #include "platform/Messages.h"
+#include "platform/TextFile.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 
@@ -24,9 +25,11 @@ public:
     std::string OrganizerCoverTheme() const override { return organizerTheme; }
     void SetOrganizerCoverTheme(const std::string& theme) override { organizerTheme = theme; }
     std::string DefaultCoverTheme() const override { return defaultTheme; }
-    std::string ExtractSkinEntry(const std::string& entry) override {
+    bool ReadSkinEntry(const std::string& entry, std::string& bytes) override {
         extracted.push_back(entry);
-        return skinFolder + "/cover.jpg";
+        std::optional<std::string> read = platform::ReadTextFile(skinFolder + "/cover.jpg");
+        bytes = read.value_or("");
+        return read.has_value();
     }
     PageTurnFiles OrganizerTurnFiles() override {
         ++turnFilesAsked;

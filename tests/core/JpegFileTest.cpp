@@ -107,6 +107,33 @@ TEST(JpegFile, ScaledReadsUseThePowerOfTwoBelowTheRatio) {
     }
 }
 
+TEST(JpegFile, BytesInMemoryDecodeAsTheirFileDoes) {
+    Options big;
+    big.width = 400;
+    big.height = 300;
+    const std::string photo = MakeJpeg(big);
+    const std::string path = Save(photo);
+    CCollectingSink sink;
+    for (const std::string& bytes : {photo, jpegfixture::AsPageFile(photo)}) {
+        UINT fw = 0, fh = 0, mw = 0, mh = 0;
+        RgbBuffer fromFile = ReadJpegToRgbScaled(path, fw, fh, 100, 100, sink);
+        RgbBuffer fromBytes = ReadJpegBytesToRgbScaled(bytes, mw, mh, 100, 100, sink);
+        ASSERT_TRUE(fromFile);
+        ASSERT_TRUE(fromBytes);
+        ASSERT_EQ(mw, 100u);
+        ASSERT_EQ(mh, 75u);
+        ASSERT_EQ(fw, mw);
+        EXPECT_EQ(std::memcmp(fromFile.get(), fromBytes.get(), mw * mh * 3), 0);
+    }
+    EXPECT_TRUE(sink.Messages().empty());
+    // What is no JPEG fails without a word; a cut-off one ends cleanly, its size kept in mind.
+    for (const std::string& bytes : {std::string(), std::string("X"), photo.substr(0, 600)}) {
+        UINT w = 5, h = 5;
+        EXPECT_FALSE(ReadJpegBytesToRgbScaled(bytes, w, h, 100, 100, sink)) << bytes.size();
+        EXPECT_EQ(w, 0u);
+    }
+}
+
 TEST(JpegFile, ThumbnailRowsAreBottomUpAlignedBgr) {
     Options o;
     o.width = 250;  // reduced by 1/2 to 125: rows of 375 bytes padded to 376
