@@ -1,12 +1,31 @@
 #include "organizer/OrgButtons.h"
 
+#include "platform/CaseFold.h"
 #include "platform/Profile.h"
+
+#include <string_view>
+#include <utility>
 
 bool IsPlainSkinName(const std::string& name) {
     if (name.empty() || name == "." || name.find("..") != std::string::npos)
         return false;
     return name.find_first_of("/\\:") == std::string::npos;
 }
+
+namespace {
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
+
+// The value of the first entry of that key, found without regard to case, as the profile
+// calls find it; empty when there is none.
+std::string ValueOf(const ProfileEntries& entries, std::string_view key) {
+    for (const auto& [name, value] : entries)
+        if (platform::EqualsNoCase(name, key))
+            return value;
+    return {};
+}
+
+}  // namespace
 
 std::vector<OrgButtonEntry> ReadOrgButtonEntrys(const std::string& iniPath) {
     std::vector<OrgButtonEntry> entries;
@@ -15,20 +34,23 @@ std::vector<OrgButtonEntry> ReadOrgButtonEntrys(const std::string& iniPath) {
         return entries;
     // The layout file may name slot 20 when it counts twenty buttons; there is no such slot.
     for (int k = 0; k <= highest && k < kOrgButtonSlots; ++k) {
-        const std::string section = "orgnums" + std::to_string(k);
+        // One read of the file per button, not one per value: the start reads every button.
+        const ProfileEntries section = platform::GetPrivateProfileSection("orgnums" + std::to_string(k), iniPath);
+        const auto number = [&section](std::string_view key) {
+            return platform::ProfileIntValue(ValueOf(section, key), 0);
+        };
         OrgButtonEntry entry;
         entry.slot = k;
-        entry.place = QPoint(platform::GetPrivateProfileInt(section, "xx", 0, iniPath),
-                            platform::GetPrivateProfileInt(section, "yy", 0, iniPath));
-        entry.id = platform::GetPrivateProfileInt(section, "id", 0, iniPath);
+        entry.place = QPoint(number("xx"), number("yy"));
+        entry.id = number("id");
         if (entry.id == 0)
             continue;
-        entry.on = platform::GetPrivateProfileString(section, "on", "", iniPath);
-        entry.off = platform::GetPrivateProfileString(section, "off", "", iniPath);
+        entry.on = ValueOf(section, "on");
+        entry.off = ValueOf(section, "off");
         if (!IsPlainSkinName(entry.on) || !IsPlainSkinName(entry.off))
             continue;
-        entry.transparent = platform::GetPrivateProfileInt(section, "transparent", 0, iniPath) != 0;
-        entry.tip = platform::GetPrivateProfileString(section, "tip", "", iniPath);
+        entry.transparent = number("transparent") != 0;
+        entry.tip = ValueOf(section, "tip");
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -98,4 +98,18 @@ TEST_F(OrgButtonsFile, GapsAndUnsafePictureNamesLeaveTheirSlotEmpty) {
     EXPECT_EQ(entries[1].off, "exit");
 }
 
+TEST_F(OrgButtonsFile, ValuesAreReadAsTheProfileCallsReadThem) {
+    platform::WritePrivateProfileString("btnorg", "orgnums", "0", ini);
+    ASSERT_TRUE(testenv::WriteFile(ini, "[btnorg]\r\norgnums=0\r\n[ORGNUMS0]\r\nXX= 12px\r\nyy=-7\r\nid=1830\r\n"
+                                        "On=\"album_on\"\r\noff=album\r\ntransparent=1\r\ntip='Open'\r\nid=99\r\n"));
+    const std::vector<OrgButtonEntry> entries = ReadOrgButtonEntrys(ini);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].place, QPoint(12, -7));
+    EXPECT_EQ(entries[0].id, 1830);  // the first of two
+    EXPECT_EQ(entries[0].on, "album_on");
+    EXPECT_EQ(entries[0].off, "album");
+    EXPECT_TRUE(entries[0].transparent);
+    EXPECT_EQ(entries[0].tip, "Open");
+}
+
 }  // namespace
