@@ -104,16 +104,29 @@ std::vector<std::string> CDirTree::SubFolders(const std::string& folder) {
     return names;
 }
 
-void CDirTree::LoadIcons() {
-    if (!m_icons.empty() || !m_skin)
-        return;
+CDirTree::IconPictures CDirTree::ReadIcons(CSkinArchive* skin) {
+    IconPictures pictures;
+    if (!skin)
+        return pictures;
     for (const char* name : {"list_f3o", "list_f1", "list_f1o", "list_f2", "list_f2u", "list_f2uo",
                              "list_f4", "list_f4o", "list_a1", "list_a1o", "list_a2", "list_a2o",
                              "list_f3"}) {
-        const QImage picture = m_skin->LoadSkinImage(std::string("bkimage\\") + name + ".bmp");
+        const QImage picture = skin->LoadSkinImage(std::string("bkimage\\") + name + ".bmp");
         if (!picture.isNull())
-            m_icons[name] = QPixmap::fromImage(MaskSkinTransparent(picture));
+            pictures[name] = MaskSkinTransparent(picture);
     }
+    return pictures;
+}
+
+void CDirTree::SetIcons(const IconPictures& pictures) {
+    m_icons.clear();
+    for (const auto& [name, picture] : pictures)
+        m_icons[name] = QPixmap::fromImage(picture);
+}
+
+void CDirTree::LoadIcons() {
+    if (m_icons.empty())
+        SetIcons(ReadIcons(m_skin));
 }
 
 void CDirTree::UpdateIcon(QTreeWidgetItem* item) {

@@ -6,6 +6,7 @@
 // the call, wParam the category), never a pointer to one of its items, which the next rebuild
 // frees. Walks never follow links to folders, so a link loop cannot make them hang.
 
+#include <QImage>
 #include <QPixmap>
 #include <QTreeWidget>
 
@@ -45,6 +46,11 @@ public:
     ~CDirTree() override;
 
     void SetRoots(const Roots& roots) { m_roots = roots; }
+    // The folder pictures from the skin, ready for SetIcons; safe on any thread, so that a start
+    // can read them while it builds its windows. Without them the tree reads them itself.
+    using IconPictures = std::map<std::string, QImage>;
+    static IconPictures ReadIcons(CSkinArchive* skin);
+    void SetIcons(const IconPictures& pictures);
     // The login state decides whether the Photo Protector root shows its folders.
     void SetLoginQuery(std::function<bool()> loggedIn) { m_loggedIn = std::move(loggedIn); }
 

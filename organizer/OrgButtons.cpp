@@ -1,5 +1,7 @@
 #include "organizer/OrgButtons.h"
 
+#include "core/formats/SkinArchive.h"
+#include "core/image/PackedDibFile.h"
 #include "platform/CaseFold.h"
 #include "platform/Profile.h"
 
@@ -54,4 +56,23 @@ std::vector<OrgButtonEntry> ReadOrgButtonEntrys(const std::string& iniPath) {
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+std::vector<OrgButtonPictures> ReadOrgButtonPictures(CSkinArchive* skin, const std::string& iniPath) {
+    std::vector<OrgButtonPictures> buttons;
+    if (!skin)
+        return buttons;
+    for (OrgButtonEntry& entry : ReadOrgButtonEntrys(iniPath)) {
+        std::string normalBytes, hoverBytes;
+        // The pictures come straight from the archive in memory.
+        if (!skin->ReadSkinEntry("bkimage\\" + entry.off + ".bmp", normalBytes) ||
+            !skin->ReadSkinEntry("bkimage\\" + entry.on + ".bmp", hoverBytes))
+            continue;
+        OrgButtonPictures button;
+        button.entry = std::move(entry);
+        button.normal = ReadDibBytes(reinterpret_cast<const uint8_t*>(normalBytes.data()), normalBytes.size());
+        button.hover = ReadDibBytes(reinterpret_cast<const uint8_t*>(hoverBytes.data()), hoverBytes.size());
+        buttons.push_back(std::move(button));
+    }
+    return buttons;
 }

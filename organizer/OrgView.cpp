@@ -9,7 +9,6 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/formats/MediaTypes.h"
 #include "core/formats/SkinArchive.h"
-#include "core/image/PackedDibFile.h"
 #include "core/ui/ImageButton.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/ZelMessageBox.h"
@@ -31,6 +30,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
+
+#include <future>
 
 namespace {
 
@@ -57,7 +58,12 @@ COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_hos
 void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
-    LoadOrgButtons();
+    // The skin's pictures are read on workers while the windows are built.
+    CSkinArchive* skin = m_host.Skin();
+    auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
+        return ReadOrgButtonPictures(skin, layout);
+    });
+    auto treeIcons = std::async(std::launch::async, [skin] { return CDirTree::ReadIcons(skin); });
     if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
         // Decoded on a worker while the list, tree and description are built.
         m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
@@ -75,7 +81,9 @@ void COrgView::OnInitialUpdate() {
     m_description = new CDescriptionWnd(this);
     m_description->setProperty("controlId", kDescriptionPanelId);
     m_description->setGeometry(100, 100, 100, 100);
+    m_tree->SetIcons(treeIcons.get());
     m_tree->Rebuild();
+    CreateOrgButtons(buttonPictures.get());
     if (m_pagePreview) {
         m_pagePreview->LoadCover();
         // Without a cover there is nothing to click: the organizer starts at once.
@@ -116,21 +124,13 @@ void COrgView::OnInitialUpdate() {
         platform::PostUserMessage(this, UM_ORG_STARTUP);
 }
 
-void COrgView::LoadOrgButtons() {
-    CSkinArchive* skin = m_host.Skin();
-    for (const OrgButtonEntry& entry : ReadOrgButtonEntrys(platform::ProgramFolder() + "zl_para.ini")) {
-        std::string normalBytes, hoverBytes;
-        // The pictures come straight from the archive in memory.
-        if (!skin || !skin->ReadSkinEntry("bkimage\\" + entry.off + ".bmp", normalBytes) ||
-            !skin->ReadSkinEntry("bkimage\\" + entry.on + ".bmp", hoverBytes))
-            continue;
+void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
+    std::vector<CImageButton*> created;
+    for (const OrgButtonPictures& picture : pictures) {
+        const OrgButtonEntry& entry = picture.entry;
         auto* button = new CImageButton(this);
         button->SetUseImageList(entry.transparent);
-        const PackedDib normal = ReadDibBytes(reinterpret_cast<const uint8_t*>(normalBytes.data()),
-                                              normalBytes.size());
-        const PackedDib hover = ReadDibBytes(reinterpret_cast<const uint8_t*>(hoverBytes.data()),
-                                             hoverBytes.size());
-        button->LoadImages(&normal, nullptr, &hover, nullptr);
+        button->LoadImages(&picture.normal, nullptr, &picture.hover, nullptr);
         button->setGeometry(QRect(entry.place, button->PictureSize()));
         button->setVisible(entry.slot >= 6);
         if (!entry.tip.empty())
@@ -142,7 +142,11 @@ void COrgView::LoadOrgButtons() {
         });
         m_buttons[static_cast<size_t>(entry.slot)] = button;
         m_buttonFilePlaces[static_cast<size_t>(entry.slot)] = entry.place;
+        created.push_back(button);
     }
+    // Made after the other windows, the buttons still lie under them, the first lowest.
+    for (auto button = created.rbegin(); button != created.rend(); ++button)
+        (*button)->lower();
 }
 
 void COrgView::RelayoutControls() {

@@ -13,6 +13,7 @@
 // a `new std::string` path in lParam, which the view deletes.
 
 #include "core/ui/SectionView.h"
+#include "organizer/OrgButtons.h"
 #include "organizer/OrganizerHost.h"
 #include "platform/Messages.h"
 #include "platform/wintypes.h"
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CDescriptionWnd;
 class CPagePreviewDlg;
@@ -114,7 +116,7 @@ protected:
 private:
     LRESULT OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam);
     void OnInitialUpdate();
-    void LoadOrgButtons();
+    void CreateOrgButtons(std::vector<OrgButtonPictures> pictures);
     void RelayoutControls();
     void OnSplitterMoved(int x);
     void OnRelayout();
