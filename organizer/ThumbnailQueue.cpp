@@ -31,10 +31,13 @@ void LowerToPictureMakerPriority() {
 }
 
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
-    : m_deliver(std::move(deliver)), m_skin(skin) {
-    if (workers <= 0)
-        workers = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int i = 0; i < workers; ++i)
+    : m_deliver(std::move(deliver)), m_skin(skin),
+      m_workerCount(workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+
+void CThumbnailQueue::StartWorkers() {
+    // Started with the first job: a list that is made and shown empty (the program's start,
+    // behind the closed album cover) costs no threads.
+    for (int i = 0; i < m_workerCount; ++i)
         m_workers.emplace_back([this] {
             LowerToPictureMakerPriority();
             Work();
@@ -81,6 +84,8 @@ void CThumbnailQueue::Push(RowPictureJob job, bool urgent) {
             m_behind.push_back(std::move(job));
         }
     }
+    if (m_workers.empty())
+        StartWorkers();
     m_wake.notify_one();
 }
 

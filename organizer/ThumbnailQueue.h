@@ -36,6 +36,7 @@ public:
     uint64_t Generation() const { return m_generation; }
 
     // Queues a job of the current generation: urgent ones (rows in view) before all others.
+    // Called on the thread that made the queue, which the first call gives its workers.
     // An urgent job for a path already waiting behind is moved to the front instead; one for a
     // path already at the front or being made in this generation is dropped.
     void Push(RowPictureJob job, bool urgent);
@@ -45,6 +46,7 @@ public:
     bool Idle() const;
 
 private:
+    void StartWorkers();
     void Work();
 
     Delivery m_deliver;
@@ -59,5 +61,6 @@ private:
     std::vector<std::pair<std::string, uint64_t>> m_making;
     bool m_stopping = false;
     uint64_t m_generation = 1;
+    const int m_workerCount;
     std::vector<std::thread> m_workers;
 };

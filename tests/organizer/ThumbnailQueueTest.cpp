@@ -99,7 +99,7 @@ int ThreadsAtNice(int nice) {
     return count;
 }
 
-TEST(ThumbnailQueue, WorkersRunNicerThanTheGuiThread) {
+TEST(ThumbnailQueue, WorkersStartWithTheFirstJobAndRunNicerThanTheGuiThread) {
     // A lower priority that really takes effect on Linux: the threads' own nice values.
     errno = 0;
     const int own = getpriority(PRIO_PROCESS, 0);
@@ -108,6 +108,11 @@ TEST(ThumbnailQueue, WorkersRunNicerThanTheGuiThread) {
     ASSERT_LT(own, workerNice);
     const int before = ThreadsAtNice(workerNice);
     CThumbnailQueue queue([](RowPictureResult&) {}, nullptr, 2);
+    // A list made and shown empty, as at the program's start, costs no threads.
+    EXPECT_FALSE(WaitFor([&] { return ThreadsAtNice(workerNice) != before; }, 100));
+    RowPictureJob job;
+    job.path = "/nonexistent/photo.jpg";
+    queue.Push(job, true);
     EXPECT_TRUE(WaitFor([&] { return ThreadsAtNice(workerNice) == before + 2; }));
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own) << "the GUI thread keeps its priority";
 }
