@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/StartHeap.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     // Before any other allocation and before any thread.
     platform::GrowStartHeap();
     QApplication application(argc, argv);
+    const FontPreload fonts;
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     // Qt has taken its own options out; what is left is the program's command line.
