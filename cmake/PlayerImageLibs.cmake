@@ -1,7 +1,7 @@
 # The players travel inside every album they play, so they link the small image libraries
 # statically where their static archives are installed: the recipient then needs only glibc,
-# Qt 6 (with zlib, zstd and lzma, which Debian's Qt brings) and libzip. Every other program
-# links them shared.
+# Qt 6 (with zlib, zstd and lzma, which Debian's Qt brings) and libzip. ZELapp links them so
+# for a faster start; every other program links them shared.
 #
 # mnemora_image_libs is what the picture code links. A program that sets the target property
 # MNEMORA_STATIC_IMAGE_LIBS gets the static archives in its link, every other target the shared
