@@ -101,7 +101,6 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
 // Hands over a target whose bytes are all written, with the source's times.
 int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
-    if (!CSpentForms::FitToWritten(target->Descriptor())) return kEjpCannotWrite;
     in.CopyTimesTo(target->Descriptor());
     pending = std::move(target);
     return kEjpDone;

@@ -5,6 +5,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -28,11 +29,15 @@ bool MayBeWrittenOver(int fd, uint64_t& size) {
     return true;
 }
 
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
 // Makes the folder's entries durable: the renames that gave a photo its new form's name and
 // took its old form's name away.
-bool FlushFolder(const std::string& path) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool FlushFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool flushed = ::fsync(fd) == 0;
@@ -61,7 +66,7 @@ bool CSpentForms::Retire(const std::string& oldForm) {
             path.parent_path().string(), "." + path.filename().string() + ".");
         if (hidden && std::rename(oldForm.c_str(), hidden->c_str()) == 0) {
             std::lock_guard lock(m_mutex);
-            m_kept.push_back({*hidden, fd, size});
+            m_kept.push_back({*hidden, fd, size, ++m_retirements});
             return true;
         }
         if (hidden)
@@ -90,9 +95,8 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
         chosen = std::move(m_kept[best]);
         m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
     }
-    // The old form's photo must be safe under its new name on the disk before its old blocks
-    // change: a power cut would otherwise find the old name still there with other bytes in it.
-    if (!FlushFolder(chosen.path) || std::rename(chosen.path.c_str(), target.TemporaryPath().c_str()) != 0) {
+    if (!MakeRetirementDurable(chosen) ||
+        std::rename(chosen.path.c_str(), target.TemporaryPath().c_str()) != 0) {
         ::close(chosen.fd);
         ::unlink(chosen.path.c_str());
         return Reused::None;
@@ -104,15 +108,33 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
     ::close(chosen.fd);
     if (!swapped || ::fchmod(fd, mode & 07777) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
         return Reused::Failed;
+    // Cut to the new form's size now, while none of its pages wait for the disk (cut after the
+    // writing, the system first writes out the pages beyond the cut): a longer old form would
+    // keep its last bytes after the new form's end.
+    if (chosen.size > bytes && ::ftruncate(fd, static_cast<off_t>(bytes)) != 0)
+        return Reused::Failed;
     return Reused::Taken;
 }
 
-bool CSpentForms::FitToWritten(int descriptor) {
-    const off_t written = ::lseek(descriptor, 0, SEEK_CUR);
-    struct stat info {};
-    if (written < 0 || ::fstat(descriptor, &info) != 0)
+bool CSpentForms::MakeRetirementDurable(const Kept& form) {
+    // The old form's photo must be safe under its new name on the disk before its old blocks
+    // change: a power cut would otherwise find the old name still there with other bytes in it.
+    // One flush of a folder covers every retirement there before it began, so workers reusing
+    // forms of the same folder at once mostly find theirs covered already.
+    const std::string folder = FolderOf(form.path);
+    uint64_t covered = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_flushedThrough[folder] >= form.retired)
+            return true;
+        covered = m_retirements;
+    }
+    if (!FlushFolder(folder))
         return false;
-    return info.st_size <= written || ::ftruncate(descriptor, written) == 0;
+    std::lock_guard lock(m_mutex);
+    uint64_t& flushed = m_flushedThrough[folder];
+    flushed = std::max(flushed, covered);
+    return true;
 }
 
 void CSpentForms::RemoveAll() {

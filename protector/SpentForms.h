@@ -6,6 +6,7 @@
 // overwriting blocks the file already has does neither.
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,12 +36,8 @@ public:
     };
     // Puts a kept old form in place of the freshly created, empty hidden file of `target` (same
     // descriptor number, same hidden name), choosing the one whose size fits `bytes` best, with
-    // permission bits `mode`. The writer then writes from the start and calls FitToWritten.
+    // permission bits `mode`, cut to `bytes` when longer. The writer then writes from the start.
     Reused Reuse(platform::ReplacementFile& target, uint64_t bytes, unsigned mode);
-
-    // Cuts a reused file to what was written into it: an old form longer than its successor
-    // would otherwise keep its last bytes. Does nothing to a file that is not longer.
-    static bool FitToWritten(int descriptor);
 
     // Removes every kept old form.
     void RemoveAll();
@@ -50,9 +47,16 @@ private:
         std::string path;
         int fd = -1;
         uint64_t size = 0;
+        uint64_t retired = 0;  // its place in the order of retirements, from 1
     };
+
+    // Whether the renames that retired the form are on the disk, flushing its folder if not.
+    bool MakeRetirementDurable(const Kept& form);
 
     std::mutex m_mutex;
     std::vector<Kept> m_kept;
     size_t m_mostKept;
+    uint64_t m_retirements = 0;
+    // Per folder, the last retirement a finished flush of the folder covers.
+    std::map<std::string, uint64_t> m_flushedThrough;
 };
