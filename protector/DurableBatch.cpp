@@ -7,6 +7,7 @@
 
 #include "core/files/FileUtils.h"
 #include "platform/ReplacementFile.h"
+#include "protector/SpentForms.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
     return true;
 }
 
-CDurableBatch::CDurableBatch(Flusher flusher)
-    : m_flusher(flusher ? std::move(flusher) : Flusher(FlushFileSystems)) {}
+CDurableBatch::CDurableBatch(Flusher flusher, CSpentForms* spent)
+    : m_flusher(flusher ? std::move(flusher) : Flusher(FlushFileSystems)), m_spent(spent) {}
 
 CDurableBatch::~CDurableBatch() = default;
 
@@ -50,7 +51,9 @@ void CDurableBatch::Flush() {
     const bool flushed = m_flusher(descriptors);
     for (Entry& entry : entries) {
         const bool committed = flushed && entry.target->Commit();
-        if (committed)
+        if (committed && m_spent)
+            m_spent->Retire(entry.oldForm);
+        else if (committed)
             RemoveFileNormal(entry.oldForm);
         else
             entry.target->Discard();

@@ -14,6 +14,7 @@
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
 #include "platform/WriteBack.h"
+#include "protector/SpentForms.h"
 
 namespace {
 
@@ -105,10 +106,16 @@ int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> ta
     return kEjpDone;
 }
 
+// Creates the target's hidden file, over a kept old form when `spent` has one.
+bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size, unsigned mode) {
+    if (!out.Create()) return false;
+    return !spent || spent->Reuse(out, static_cast<uint64_t>(size), mode) != CSpentForms::Reused::Failed;
+}
+
 // Writes the target whole under its hidden name into `pending`; `durable` makes its commit
 // flush it first.
 int Encrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& header, bool durable, PendingTarget& pending) {
+            const EjpHeader& header, bool durable, PendingTarget& pending, CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -124,7 +131,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     auto made = std::make_unique<platform::ReplacementFile>(
         target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
     platform::ReplacementFile& out = *made;
-    if (!out.Create()) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
     const EjpHeader::Bytes headerBytes = header.ToBytes();
@@ -141,7 +148,8 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& expected, bool check, bool durable, PendingTarget& pending) {
+            const EjpHeader& expected, bool check, bool durable, PendingTarget& pending,
+            CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -160,7 +168,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     auto made = std::make_unique<platform::ReplacementFile>(
         target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
     platform::ReplacementFile& out = *made;
-    if (!out.Create()) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
     std::vector<uint8_t> block(BlockSizeFor(size));
@@ -183,19 +191,20 @@ Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
 }
 
 int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
-                         const EjpHeader& header, PendingTarget& pending) {
-    return Encrypt(source, target, key, header, false, pending);
+                         const EjpHeader& header, PendingTarget& pending, CSpentForms* spent) {
+    return Encrypt(source, target, key, header, false, pending, spent);
 }
 
 int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
-                         const EjpHeader& expected, bool check, PendingTarget& pending) {
-    return Decrypt(source, target, key, expected, check, false, pending);
+                         const EjpHeader& expected, bool check, PendingTarget& pending,
+                         CSpentForms* spent) {
+    return Decrypt(source, target, key, expected, check, false, pending, spent);
 }
 
 int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& header) {
     PendingTarget pending;
-    const int result = Encrypt(source, target, key, header, true, pending);
+    const int result = Encrypt(source, target, key, header, true, pending, nullptr);
     if (result != kEjpDone) return result;
     return pending->Commit() ? kEjpDone : kEjpCannotWrite;
 }
@@ -203,7 +212,7 @@ int EncryptFileWithHeader(const std::string& source, const std::string& target, 
 int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& expected, bool check) {
     PendingTarget pending;
-    const int result = Decrypt(source, target, key, expected, check, true, pending);
+    const int result = Decrypt(source, target, key, expected, check, true, pending, nullptr);
     if (result != kEjpDone) return result;
     return pending->Commit() ? kEjpDone : kEjpCannotWrite;
 }

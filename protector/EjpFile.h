@@ -12,6 +12,8 @@
 #include "platform/ReplacementFile.h"
 #include "protector/EjpHeader.h"
 
+class CSpentForms;
+
 // Result codes of the file routines.
 enum EjpResult : int {
     kEjpDone = 0,
@@ -43,11 +45,14 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
 using PendingTarget = std::unique_ptr<platform::ReplacementFile>;
 
 // EncryptFileWithHeader and DecryptFileWithHeader up to the commit: on kEjpDone `pending` holds
-// the complete target, whose commit renames it without flushing again.
+// the complete target, whose commit renames it without flushing again. With `spent` the target
+// is written over one of the walk's kept old forms when one is kept.
 int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
-                         const EjpHeader& header, PendingTarget& pending);
+                         const EjpHeader& header, PendingTarget& pending,
+                         CSpentForms* spent = nullptr);
 int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
-                         const EjpHeader& expected, bool check, PendingTarget& pending);
+                         const EjpHeader& expected, bool check, PendingTarget& pending,
+                         CSpentForms* spent = nullptr);
 
 // The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
 bool IsProtectedFile(const std::string& path);

@@ -44,13 +44,13 @@ bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::
 }
 
 int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
-                       PendingTarget& pending) {
-    return EncryptFileToPending(source, target, cipher.key, HeaderOfNow(cipher), pending);
+                       PendingTarget& pending, CSpentForms* spent) {
+    return EncryptFileToPending(source, target, cipher.key, HeaderOfNow(cipher), pending, spent);
 }
 
 bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
-                        const std::string& target, PendingTarget& pending) {
-    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending) != kEjpDone)
+                        const std::string& target, PendingTarget& pending, CSpentForms* spent) {
+    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) != kEjpDone)
         return false;
     MakeWritable(source);
     return true;

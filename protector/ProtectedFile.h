@@ -29,11 +29,13 @@ int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::s
 // again (the caller removes it) and the answer is true.
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
 
-// The same two up to the commit: the complete target waits in `pending` (see EjpFile.h).
+// The same two up to the commit: the complete target waits in `pending`, written over one of
+// `spent`'s old forms when it keeps one (see EjpFile.h).
 int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
-                       PendingTarget& pending);
+                       PendingTarget& pending, CSpentForms* spent = nullptr);
 bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
-                        const std::string& target, PendingTarget& pending);
+                        const std::string& target, PendingTarget& pending,
+                        CSpentForms* spent = nullptr);
 
 // The header for the pair as of now, with pwn and the version text read from the registry.
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,

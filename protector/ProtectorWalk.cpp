@@ -21,6 +21,7 @@
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
 #include "protector/ProtectedFile.h"
+#include "protector/SpentForms.h"
 
 namespace {
 
@@ -102,14 +103,15 @@ CDurableBatch::Flusher& FlusherSetting() {
 // receives the code of a failed encryption; true when the file is enciphered (waiting). An
 // empty file takes its other name at once. Safe on any thread: it touches only the file, its
 // counterpart and the cipher.
-bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& outcome) {
+bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& outcome,
+                 CSpentForms* spent = nullptr) {
     outcome.failure = kEjpDone;
     int64_t size = 0;
     KindOf(path, size);
     // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
     // any other rather than taken for an empty one and renamed or removed.
     if (size > 0) {
-        outcome.failure = EncryptPendingWith(cipher, path, EncryptedName(path), outcome.pending);
+        outcome.failure = EncryptPendingWith(cipher, path, EncryptedName(path), outcome.pending, spent);
         outcome.bytes = static_cast<uint64_t>(size);
         return outcome.failure == kEjpDone;
     }
@@ -124,7 +126,7 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
 // placeholder), which the progress window counts. True when the file is deciphered (waiting)
 // or the placeholder renamed. Safe on any thread, like ProtectWith.
 bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string& decryptedName,
-                   FileOutcome& outcome) {
+                   FileOutcome& outcome, CSpentForms* spent = nullptr) {
     int64_t size = 0;
     KindOf(path, size);
     if (IsProtectedFile(path)) {
@@ -134,7 +136,7 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
         // last logout): it is kept, and the next logout replaces the older .ejp file with it.
         // Nor is a link of that name written through.
         if (NameIsTaken(decryptedName) ||
-            !DecryptPendingWith(cipher, path, decryptedName, outcome.pending))
+            !DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
             return false;
         outcome.bytes = static_cast<uint64_t>(size);
         return true;
@@ -147,15 +149,16 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
     return true;
 }
 
-// Puts a finished file's new form on the disk, gives it its name and removes `oldForm`, in
-// that order; false (the old form kept) when there was none or it could not be made durable.
+// Puts a finished file's new form on the disk, gives it its name and removes `oldForm` (hands it
+// to `spent` when given), in that order; false (the old form kept) when there was none or it
+// could not be made durable.
 // Each worker flushes its own files: the flushes of several files then overlap each other and
 // the enciphering of the next ones, which measured faster than gathering them into batches.
-bool CommitDurably(FileOutcome& outcome, const std::string& oldForm) {
+bool CommitDurably(FileOutcome& outcome, const std::string& oldForm, CSpentForms* spent = nullptr) {
     if (!outcome.pending)
         return false;
     bool committed = false;
-    CDurableBatch batch(FlusherSetting());
+    CDurableBatch batch(FlusherSetting(), spent);
     batch.Add(std::move(outcome.pending), oldForm, outcome.bytes,
               [&committed](bool done) { committed = done; });
     batch.Flush();
@@ -167,7 +170,7 @@ bool CommitDurably(FileOutcome& outcome, const std::string& oldForm) {
 // The listing is complete before any file changes, so the files the workers make are never
 // listed themselves.
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
-                QObject* progressWindow, COrderedWorkers& workers) {
+                QObject* progressWindow, COrderedWorkers& workers, CSpentForms& spent) {
     std::vector<std::string> files, subFolders;
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
@@ -189,11 +192,11 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
         auto outcome = std::make_shared<FileOutcome>();
         if (encrypt) {
             workers.Submit(
-                [&cipher, path, outcome] {
+                [&cipher, &spent, path, outcome] {
                     // Handed over only when the work ran to its end.
                     FileOutcome finished;
-                    if (ProtectWith(cipher, path, finished) && finished.pending &&
-                        !CommitDurably(finished, path))
+                    if (ProtectWith(cipher, path, finished, &spent) && finished.pending &&
+                        !CommitDurably(finished, path, &spent))
                         finished.failure = kEjpCannotWrite;
                     *outcome = std::move(finished);
                 },
@@ -204,10 +207,10 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                 });
         } else {
             workers.Submit(
-                [&cipher, path, outcome] {
+                [&cipher, &spent, path, outcome] {
                     std::string decrypted;
-                    if (UnprotectWith(cipher, path, decrypted, *outcome))
-                        CommitDurably(*outcome, path);
+                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent))
+                        CommitDurably(*outcome, path, &spent);
                 },
                 [progressWindow, path, outcome] {
                     if (outcome->handled)
@@ -216,7 +219,7 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
         }
     }
     for (const std::string& path : subFolders)
-        WalkFolder(cipher, path, encrypt, progressWindow, workers);
+        WalkFolder(cipher, path, encrypt, progressWindow, workers, spent);
 }
 
 }  // namespace
@@ -261,9 +264,14 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
         return false;
     }
     const EjpCipher cipher = LoggedInCipher(account);
-    COrderedWorkers workers(WalkThreads());
-    WalkFolder(cipher, folder, encrypt, progressWindow, workers);
+    const int threads = WalkThreads();
+    // About one old form per file under way: enough that each new form finds one to write
+    // over, few enough that the walk's end has little left to remove.
+    CSpentForms spent(static_cast<size_t>(threads));
+    COrderedWorkers workers(threads);
+    WalkFolder(cipher, folder, encrypt, progressWindow, workers, spent);
     workers.Finish();
+    spent.RemoveAll();
     return true;
 }
 

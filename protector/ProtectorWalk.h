@@ -27,7 +27,9 @@ std::string DecryptedName(const std::string& ejpPath);
 // Enciphers (`encrypt`) or deciphers every file of the folder, then each sub-folder in turn,
 // with the logged-in account. Several files are handled at once on worker threads; the
 // progress steps and log lines come from the calling thread in the order of the walk, and
-// the call returns once every file is done. Failures of single files do not stop the walk;
+// the call returns once every file is done. An old form leaves only once its new form is on the
+// disk, and later files of the walk are written over it (see SpentForms.h) rather than it being
+// freed and new blocks found. Failures of single files do not stop the walk;
 // links are never followed. Each handled file's name is sent to the progress window (may be
 // null) as a step. A folder path of fewer than 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,

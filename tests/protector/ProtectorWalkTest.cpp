@@ -330,6 +330,55 @@ TEST_F(ProtectorWalkTest, FailedFlushKeepsEveryOldFormAndLeavesNoNewOne) {
     EXPECT_EQ(Snapshot(folder_), locked);
 }
 
+// A walk writes later files over the blocks of old forms it is done with. A folder's files go
+// before its sub-folder's, so on one thread the top photo's old form is spent before the
+// sub-folder's photo is written.
+class SpentFormWalk : public ProtectorWalkTest {
+protected:
+    void SetUp() override {
+        ProtectorWalkTest::SetUp();
+        SetProtectorWalkThreads(1);
+    }
+    void TearDown() override { SetProtectorWalkThreads(0); }
+    static ino_t Inode(const std::string& path) {
+        struct stat info {};
+        return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+    }
+};
+
+// A smaller photo written over a larger one's old form keeps none of its bytes, both ways.
+TEST_F(SpentFormWalk, AFileWrittenOverALargerOldFormEndsWhereItsOwnBytesEnd) {
+    Put("big.jpg", PatternBytes(300000, 'b'));
+    Put("sub/small.jpg", PatternBytes(1000, 's'));
+    const auto plain = Snapshot(folder_);
+    const ino_t bigBlocks = Inode(Path("big.jpg"));
+
+    Walk(true);
+    EXPECT_EQ(Inode(Path("sub/small.jpg.ejp")), bigBlocks) << "the old form was written over";
+    EXPECT_EQ(fs::file_size(Path("sub/small.jpg.ejp")), 1000 + EjpHeader::kSize);
+    const std::string opened = testenv::MakeTempFolder("opened") + "/small.jpg";
+    ASSERT_TRUE(DecryptFileAs(account_, Path("sub/small.jpg.ejp"), opened, "photographer", "a long secret"));
+    EXPECT_EQ(ReadFile(opened), PatternBytes(1000, 's'));
+    EXPECT_EQ(Snapshot(folder_).size(), 2u) << "no old form is left over";
+
+    Walk(false);
+    EXPECT_EQ(Snapshot(folder_), plain);
+}
+
+// Another link to a photo would show the next photo's bytes: such an old form is removed only.
+TEST_F(SpentFormWalk, AnOldFormWithAnotherLinkIsNeverWrittenOver) {
+    Put("linked.jpg", PatternBytes(300000, 'l'));
+    Put("sub/next.jpg", PatternBytes(200000, 'n'));
+    const std::string elsewhere = testenv::MakeTempFolder("elsewhere") + "/copy.jpg";
+    ASSERT_EQ(link(Path("linked.jpg").c_str(), elsewhere.c_str()), 0);
+
+    Walk(true);
+    EXPECT_EQ(ReadFile(elsewhere), PatternBytes(300000, 'l'));
+    Walk(false);
+    EXPECT_EQ(ReadFile(Path("sub/next.jpg")), PatternBytes(200000, 'n'));
+    EXPECT_EQ(ReadFile(elsewhere), PatternBytes(300000, 'l'));
+}
+
 TEST_F(ProtectorWalkTest, FilesOfAnotherPasswordStayEnciphered) {
     Put("photo.jpg", "private");
     Walk(true);
