@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <unistd.h>
+
 #include <jpeglib.h>
 
 namespace fs = std::filesystem;
@@ -160,12 +162,42 @@ void BM_EncodeQuality90(benchmark::State& state) {
     fs::remove(out);
 }
 
+// Ours writes the turned photo safely (a scratch file flushed to the disk, then renamed over the
+// old one), jpegtran writes its output and leaves it to the kernel. Each side starts with the
+// disk written back, or ours would flush jpegtran's last output with its own, and the two take
+// turns going first.
 void BM_RotateLossless90(benchmark::State& state) {
     const std::string& path = ThePhoto().path;
     const std::string out = bench::RunScratch().File("turned.jpg");
-    bench::CompareInterleaved(
-        state, "vs_jpegtran", [&] { RotateJpegLossless(path, 90, out); },
-        [] { return bench::RunTool(JpegtranCommand()); }, "jpegtran did not run (libjpeg-turbo-progs)");
+    const std::vector<std::string> command = JpegtranCommand();
+    std::vector<double> laps, theirs;
+    const auto runReference = [&] {
+        sync();
+        const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool(command); });
+        theirs.insert(theirs.end(), one.begin(), one.end());
+        return !one.empty();
+    };
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool referenceFirst = laps.size() % 2 == 1;
+        if (referenceFirst && !runReference()) {
+            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
+            return;
+        }
+        sync();
+        state.ResumeTiming();
+        {
+            bench::Lap lap(laps);
+            RotateJpegLossless(path, 90, out);
+        }
+        state.PauseTiming();
+        if (!referenceFirst && !runReference()) {
+            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    bench::SetComparison(state, "vs_jpegtran", laps, theirs);
     fs::remove(out);
     fs::remove(bench::RunScratch().File("jpegtran-turned.jpg"));
 }

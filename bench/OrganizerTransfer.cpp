@@ -3,7 +3,8 @@
 // handling (the uri-list read, the category checks, the copy with its progress window, the new
 // rows), against `cp -r` of the same folder run in the same repetition ("vs_cp", goal <= 1.2).
 // The photos are made before any timing; after each run the copies are removed and the list is
-// refilled outside the timing, and both sides start with the disk written back. On a busy
+// refilled outside the timing, and both sides start with the disk written back. The two take
+// turns going first, so neither always follows the other's clean-up. On a busy
 // machine single runs of either side vary threefold with the disk's other writers, so the
 // medians of nine runs are compared; MNEMORA_BENCH_RUNS=1 prints every pair with the processor
 // time each side used.
@@ -97,9 +98,21 @@ void BM_DropImport1000(benchmark::State& state) {
     list.FillFolder(input.album, 0);
     const std::string copy = input.root + "/cp-copy";
     std::vector<double> laps, reference, ourCpu, referenceCpu;
+    // The reference in the same repetition, under the same load.
+    const auto runReference = [&] {
+        sync();
+        const double cpuBefore = ProcessorSeconds(RUSAGE_CHILDREN);
+        const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool({"cp", "-r", input.camera, copy}); });
+        referenceCpu.push_back(ProcessorSeconds(RUSAGE_CHILDREN) - cpuBefore);
+        fs::remove_all(copy);
+        reference.insert(reference.end(), one.begin(), one.end());
+    };
     int arrived = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const bool referenceFirst = laps.size() % 2 == 1;
+        if (referenceFirst)
+            runReference();
         // Each side starts with the last one's writes on the disk, so neither pays for the
         // other's write-back.
         sync();
@@ -128,13 +141,8 @@ void BM_DropImport1000(benchmark::State& state) {
         EmptyAlbum(input.album);
         list.FillFolder(input.album, 0);
         delete data;
-        // The reference in the same repetition, under the same load.
-        sync();
-        const double cpuBefore = ProcessorSeconds(RUSAGE_CHILDREN);
-        const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool({"cp", "-r", input.camera, copy}); });
-        referenceCpu.push_back(ProcessorSeconds(RUSAGE_CHILDREN) - cpuBefore);
-        fs::remove_all(copy);
-        reference.insert(reference.end(), one.begin(), one.end());
+        if (!referenceFirst)
+            runReference();
         state.ResumeTiming();
     }
     if (arrived != kPhotos) {

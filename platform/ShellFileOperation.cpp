@@ -27,11 +27,12 @@ bool IsRealFolder(const fs::path& path) {
     return fs::is_directory(fs::symlink_status(path, ec));
 }
 
-bool SameItem(const fs::path& a, const fs::path& b) {
+// Whether `a` and `b` name one item; `bStatus` is b's status, read by the caller.
+bool SameItem(const fs::path& a, const fs::path& b, const fs::file_status& bStatus) {
     std::error_code ec;
     if (a.lexically_normal() == b.lexically_normal())
         return true;
-    return Exists(b) && fs::equivalent(a, b, ec);
+    return fs::exists(bStatus) && fs::equivalent(a, b, ec);
 }
 
 // True when `inner` is `outer` itself or lies below it.
@@ -100,15 +101,64 @@ bool IsSpecialFile(const struct stat& status) {
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode);
 }
 
-// Copies one file through a temporary file beside the target, so a failed copy never leaves
-// the old file cut short. Keeps the permission bits and the modification time, as the file
-// manager does. The temporary file is written as it was made, never truncated: ext4 writes a
-// truncated file back to the disk when it is closed, which would make every copy wait for it.
-// A copy counts only when it holds as many bytes as the source had.
-CopyStatus CopyOneFile(const fs::path& source, const fs::path& target) {
-    struct stat seen {};
-    if (lstat(source.c_str(), &seen) != 0)
-        return CopyStatus::kFailed;
+// Gives the open copy the source's permission bits and modification time, as the file manager
+// does. True when it holds as many bytes as the source had.
+bool CopyInto(int from, const struct stat& status, int to) {
+    const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+    struct stat written {};
+    return CopyContents(from, to) && fstat(to, &written) == 0 && written.st_size == status.st_size &&
+           fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
+}
+
+enum class UnnamedCopy { kNamed, kFailed, kNotHere };
+
+// Writes the copy as a file without a name in the target's folder and links it under the
+// target's name only once whole, which fails rather than replace anything: a copy stopped
+// halfway (a crash, a power cut, a kill) leaves nothing, neither a cut-short photo under its
+// real name, which a user could take for whole and delete the camera's original, nor a scratch
+// file. kNotHere when the file system makes no such files or the name was taken meanwhile.
+UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs::path& target) {
+    const int to = open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (to < 0)
+        return UnnamedCopy::kNotHere;
+    if (!CopyInto(from, status, to)) {
+        close(to);
+        return UnnamedCopy::kFailed;
+    }
+    const std::string self = "/proc/self/fd/" + std::to_string(to);
+    const bool named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    const int linkError = errno;
+    const bool closed = close(to) == 0;
+    if (named && !closed)
+        unlink(target.c_str());
+    if (named)
+        return closed ? UnnamedCopy::kNamed : UnnamedCopy::kFailed;
+    return linkError == ENOSPC || linkError == EDQUOT || linkError == EROFS ? UnnamedCopy::kFailed
+                                                                             : UnnamedCopy::kNotHere;
+}
+
+// Copies through a scratch file beside the target renamed over it at the end, so a failed copy
+// never leaves an old file cut short. The scratch file is written as it was made, never
+// truncated: ext4 writes a truncated file back to the disk when it is closed, which would make
+// every copy wait for it.
+bool CopyThroughScratchName(int from, const struct stat& status, const fs::path& target) {
+    std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
+    const int to = mkostemp(pattern.data(), O_CLOEXEC);
+    if (to < 0)
+        return false;
+    bool ok = CopyInto(from, status, to);
+    ok = close(to) == 0 && ok;
+    if (ok)
+        ok = rename(pattern.c_str(), target.c_str()) == 0;
+    if (!ok)
+        unlink(pattern.c_str());
+    return ok;
+}
+
+// Copies one file whose lstat is `seen`. A new name gets an unnamed file linked when whole; a
+// file the user agreed to replace, or a file system without unnamed files, a scratch file
+// renamed over the target. A copy counts only when it holds as many bytes as the source had.
+CopyStatus CopyOneFile(const fs::path& source, const struct stat& seen, const fs::path& target, bool replacing) {
     if (IsSpecialFile(seen))
         return CopyStatus::kSkipped;
     if (S_ISLNK(seen.st_mode)) {
@@ -122,26 +172,15 @@ CopyStatus CopyOneFile(const fs::path& source, const fs::path& target) {
     if (from < 0)
         return CopyStatus::kFailed;
     struct stat status {};
-    if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
-        close(from);
-        return CopyStatus::kFailed;
+    bool ok = fstat(from, &status) == 0 && S_ISREG(status.st_mode);
+    if (ok) {
+        const UnnamedCopy unnamed = replacing ? UnnamedCopy::kNotHere : CopyThroughUnnamedFile(from, status, target);
+        if (unnamed == UnnamedCopy::kNotHere)
+            ok = lseek(from, 0, SEEK_SET) == 0 && CopyThroughScratchName(from, status, target);
+        else
+            ok = unnamed == UnnamedCopy::kNamed;
     }
-    std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
-    const int to = mkostemp(pattern.data(), O_CLOEXEC);
-    if (to < 0) {
-        close(from);
-        return CopyStatus::kFailed;
-    }
-    const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-    struct stat written {};
-    bool ok = CopyContents(from, to) && fstat(to, &written) == 0 && written.st_size == status.st_size &&
-              fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
-    ok = close(to) == 0 && ok;
     close(from);
-    if (ok)
-        ok = rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(pattern.c_str());
     return ok ? CopyStatus::kCopied : CopyStatus::kFailed;
 }
 
@@ -238,31 +277,41 @@ private:
     int RenameItem(const fs::path& source, const fs::path& target) {
         if (!Exists(source))
             return kFileOpSourceMissing;
-        if (SameItem(source, target))
-            return kFileOpOk;
-        if (Exists(target))
-            return kFileOpTargetExists;
         std::error_code ec;
+        const fs::file_status targetStatus = fs::symlink_status(target, ec);
+        if (SameItem(source, target, targetStatus))
+            return kFileOpOk;
+        if (fs::exists(targetStatus))
+            return kFileOpTargetExists;
         fs::rename(source, target, ec);
         return ec ? kFileOpFailed : kFileOpOk;
     }
 
-    // Copies or moves one item to its target, settling a collision first.
+    // Copies or moves one item to its target, settling a collision first. The item's and the
+    // target's status are read once: a drop of a thousand photos would otherwise pay for
+    // several look-ups of each.
     int TransferItem(const fs::path& source, fs::path target) {
         const bool move = m_request.function == FO_MOVE;
-        if (!Exists(source))
+        std::error_code ec;
+        const fs::file_status sourceStatus = fs::symlink_status(source, ec);
+        if (!fs::exists(sourceStatus))
             return kFileOpSourceMissing;
-        if (IsRealFolder(source) && !SameItem(source, target) && IsWithin(target, source))
+        const bool sourceFolder = fs::is_directory(sourceStatus);
+        const fs::file_status targetStatus = fs::symlink_status(target, ec);
+        const bool same = SameItem(source, target, targetStatus);
+        if (sourceFolder && !same && IsWithin(target, source))
             return kFileOpDestinationInsideSource;
-        if (SameItem(source, target)) {
+        bool replacing = false;
+        if (same) {
             if (move)
                 return kFileOpSameFile;
             // A copy onto itself always gets a new name.
             target = Renamed(target);
-        } else if (Exists(target)) {
-            if (IsRealFolder(source) && IsRealFolder(target))
+        } else if (fs::exists(targetStatus)) {
+            const bool targetFolder = fs::is_directory(targetStatus);
+            if (sourceFolder && targetFolder)
                 return MergeFolder(source, target);
-            if (IsRealFolder(source) != IsRealFolder(target))
+            if (sourceFolder != targetFolder)
                 return kFileOpTargetExists;
             if (m_request.flags & FOF_RENAMEONCOLLISION) {
                 target = Renamed(target);
@@ -275,18 +324,21 @@ private:
                     case FileOpAnswer::Cancel:
                         return kFileOpCancelled;
                     default:
+                        replacing = true;
                         break;
                 }
             }
         }
-        std::error_code ec;
-        fs::create_directories(target.parent_path(), ec);
+        if (target.parent_path() != m_madeFolder) {
+            fs::create_directories(target.parent_path(), ec);
+            m_madeFolder = target.parent_path();
+        }
         if (move && MoveInPlace(source, target))
             return kFileOpOk;
         // Another file system: the sources go only after every copy is on the disk and
         // checked, and nothing of an item whose copy failed is removed.
         std::vector<CMovedSource> copied;
-        if (!CopyItem(source, target, copied))
+        if (!CopyItem(source, target, copied, replacing))
             return kFileOpFailed;
         if (move) {
             m_moved.insert(m_moved.end(), copied.begin(), copied.end());
@@ -371,10 +423,14 @@ private:
 
     // Copies a file, link or folder tree; `copied` receives what was copied, each folder
     // after its contents. Special files are skipped and named, never a reason to stop.
-    bool CopyItem(const fs::path& source, const fs::path& target, std::vector<CMovedSource>& copied) {
-        std::error_code ec;
-        if (!IsRealFolder(source)) {
-            switch (CopyOneFile(source, target)) {
+    // `replacing`: the target is a file the user agreed to replace.
+    bool CopyItem(const fs::path& source, const fs::path& target, std::vector<CMovedSource>& copied,
+                  bool replacing) {
+        struct stat seen {};
+        if (lstat(source.c_str(), &seen) != 0)
+            return false;
+        if (!S_ISDIR(seen.st_mode)) {
+            switch (CopyOneFile(source, seen, target, replacing)) {
                 case CopyStatus::kSkipped:
                     m_result.skipped.push_back(source.string());
                     return true;
@@ -385,12 +441,13 @@ private:
                     return false;
             }
         }
+        std::error_code ec;
         fs::create_directory(target, ec);
         if (ec)
             return false;
         fs::directory_iterator entries(source, ec);
         for (; !ec && entries != fs::directory_iterator(); entries.increment(ec))
-            if (!CopyItem(entries->path(), target / entries->path().filename(), copied))
+            if (!CopyItem(entries->path(), target / entries->path().filename(), copied, false))
                 return false;
         if (ec)
             return false;
@@ -436,6 +493,7 @@ private:
     bool m_yesToAll;
     std::vector<CMovedSource> m_moved;    // copied by moves, removed at the end
     std::vector<fs::path> m_syncFolders;  // where those copies lie
+    fs::path m_madeFolder;                // the last target folder made sure of
 };
 
 }  // namespace

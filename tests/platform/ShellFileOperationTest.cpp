@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -281,6 +285,29 @@ TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterIt
     EXPECT_EQ(result.code, kFileOpOk);
     EXPECT_EQ(testenv::ReadFile(to + "/photo.jpg"), photo);
     EXPECT_FALSE(fs::exists(card.Path() + "/photo.jpg"));
+}
+
+// A copy killed halfway (here by the disk quota's signal, as a crash or a power cut would stop
+// it) leaves nothing in the album: no cut-short photo under its name, no stray scratch file.
+TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
+    const std::string from = testenv::MakeTempFolder("card");
+    const std::string to = testenv::MakeTempFolder("album");
+    ASSERT_TRUE(testenv::WriteFile(from + "/photo.jpg", testenv::PatternBytes(256 * 1024, 'p')));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 64 * 1024;
+        setrlimit(RLIMIT_FSIZE, &small);
+        RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not stopped halfway";
+    EXPECT_TRUE(fs::is_empty(to));
 }
 
 // A pipe or device named like a photo is skipped and named; every regular file around it is
