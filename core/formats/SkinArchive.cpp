@@ -12,6 +12,8 @@
 
 #include "core/files/FolderDelete.h"
 #include "core/formats/ZipEntryName.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDibFile.h"
 #include "core/image/PictureConversion.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
@@ -19,6 +21,22 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A BMP without alpha, decoded by our own reader: the skin's pictures are such BMPs, and the
+// first QImageReader of a process loads every image format plugin there is, holding the
+// loader's lock for tens of milliseconds of a program's start. Null for anything else.
+QImage PlainBmpImage(const std::string& bytes) {
+    if (bytes.size() < 2 || bytes[0] != 'B' || bytes[1] != 'M') return {};
+    const PackedDib dib = ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (!dib || GetDibBitCount(dib) > 24) return {};
+    return DibToImage(dib);
+}
+
+QImage ScaledTo(QImage image, int cx, int cy) {
+    if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy))
+        return image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return image;
+}
 
 // Skin entries are small pictures and sounds; anything far larger is not ours.
 constexpr uint64_t kLargestEntry = 64u << 20;
@@ -132,18 +150,17 @@ QImage CSkinArchive::LoadSkinImage(std::string_view name, int cx, int cy) {
     // cost a program's start several file-system round trips for each picture.
     std::string bytes;
     if (!ReadSkinEntry(name, bytes)) return {};
+    QImage image = PlainBmpImage(bytes);
+    if (!image.isNull()) return ScaledTo(std::move(image), cx, cy);
     QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     // The name's suffix is the first guess, as it is for a file; the content decides otherwise.
     const size_t dot = name.find_last_of('.');
     const std::string suffix = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
-    QImage image = QImageReader(&buffer, QByteArray::fromStdString(suffix)).read();
+    image = QImageReader(&buffer, QByteArray::fromStdString(suffix)).read();
     if (image.isNull() && buffer.seek(0)) image = QImageReader(&buffer).read();
-    if (!image.isNull() && cx > 0 && cy > 0 && image.size() != QSize(cx, cy)) {
-        image = image.scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    }
-    return image;
+    return ScaledTo(std::move(image), cx, cy);
 }
 
 PackedDib CSkinArchive::LoadSkinDib(std::string_view name, bool deleteAfter, IMessageSink& sink) {

@@ -8,6 +8,7 @@
 #include <zip.h>
 
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <filesystem>
 #include <map>
@@ -144,6 +145,31 @@ TEST(SkinArchive, LoadSkinImageLoadsAndDeletesTheCopy) {
     EXPECT_EQ(image.size(), QSize(16, 16));
     EXPECT_FALSE(fs::exists(folder + "/qivbktmp/bkimage/LIST_F5.bmp"));
     EXPECT_EQ(skins.LoadSkinImage("bkimage\\list_f5.bmp", 32, 8).size(), QSize(32, 8));
+}
+
+TEST(SkinArchive, BmpPicturesLoadUprightWithTheirColours) {
+    // Each pixel of its own colour, so that a picture turned over or mirrored shows.
+    QImage picture(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) picture.setPixel(x, y, qRgb(40 * x, 80 * y, 7));
+    const auto saved = [&picture](QImage::Format format) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.convertToFormat(format).save(&buffer, "BMP");
+        return bytes.toStdString();
+    };
+    const std::string folder = MakeProgramFolder(
+        {{"bkimage/plain.bmp", saved(QImage::Format_RGB888)}, {"bkimage/alpha.bmp", saved(QImage::Format_ARGB32)}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    for (const char* name : {"bkimage\\plain.bmp", "bkimage\\alpha.bmp"}) {
+        const QImage image = skins.LoadSkinImage(name);
+        ASSERT_EQ(image.size(), picture.size()) << name;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x)
+                EXPECT_EQ(QColor(image.pixel(x, y)), QColor(picture.pixel(x, y))) << name << " " << x << "," << y;
+    }
 }
 
 TEST(SkinArchive, LoadSkinDibKeepsTheCopyOnlyWhenAsked) {
