@@ -58,16 +58,25 @@ COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_hos
 void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
-    // The skin's pictures are read on workers while the windows are built.
+    // The skin's pictures are read on workers. The windows that need no text come first: the
+    // fonts are still being loaded on a worker of their own (FontPreload) until the list asks.
     CSkinArchive* skin = m_host.Skin();
     auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
         return ReadOrgButtonPictures(skin, layout);
     });
     auto treeIcons = std::async(std::launch::async, [skin] { return CDirTree::ReadIcons(skin); });
     if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
-        // Decoded on a worker while the list, tree and description are built.
         m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
         m_pagePreview->StartLoadingCover();
+    }
+    CreateOrgButtons(buttonPictures.get());
+    if (m_pagePreview) {
+        m_pagePreview->LoadCover();
+        // Without a cover there is nothing to click: the organizer starts at once.
+        if (!m_pagePreview->HasCover()) {
+            delete m_pagePreview;
+            m_pagePreview = nullptr;
+        }
     }
 
     m_list = new CFileList(m_host.Skin(), this);
@@ -83,15 +92,8 @@ void COrgView::OnInitialUpdate() {
     m_description->setGeometry(100, 100, 100, 100);
     m_tree->SetIcons(treeIcons.get());
     m_tree->Rebuild();
-    CreateOrgButtons(buttonPictures.get());
-    if (m_pagePreview) {
-        m_pagePreview->LoadCover();
-        // Without a cover there is nothing to click: the organizer starts at once.
-        if (!m_pagePreview->HasCover()) {
-            delete m_pagePreview;
-            m_pagePreview = nullptr;
-        }
-    }
+    if (m_pagePreview)
+        m_pagePreview->raise();
 
     if (m_host.IsFirstRun()) {
         platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);
@@ -125,7 +127,6 @@ void COrgView::OnInitialUpdate() {
 }
 
 void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
-    std::vector<CImageButton*> created;
     for (const OrgButtonPictures& picture : pictures) {
         const OrgButtonEntry& entry = picture.entry;
         auto* button = new CImageButton(this);
@@ -142,11 +143,7 @@ void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
         });
         m_buttons[static_cast<size_t>(entry.slot)] = button;
         m_buttonFilePlaces[static_cast<size_t>(entry.slot)] = entry.place;
-        created.push_back(button);
     }
-    // Made after the other windows, the buttons still lie under them, the first lowest.
-    for (auto button = created.rbegin(); button != created.rend(); ++button)
-        (*button)->lower();
 }
 
 void COrgView::RelayoutControls() {
