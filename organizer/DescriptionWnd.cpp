@@ -14,13 +14,17 @@ namespace {
 constexpr int kLinesWithoutScrollBar = 4;
 }
 
+QFont DescriptionFont() {
+    QFont font("Arial");
+    font.setPixelSize(12);
+    return font;
+}
+
 CDescriptionWnd::CDescriptionWnd(QWidget* view) : QPlainTextEdit(view) {
     zel::RegisterOrgViewStrings();
     setReadOnly(true);
     setFrameShape(QFrame::StyledPanel);
-    QFont font("Arial");
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(DescriptionFont());
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setToolTip(QString::fromStdString(LoadResString(57720)));
     SetDescription(LoadResString(57661));

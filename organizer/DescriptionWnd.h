@@ -8,6 +8,9 @@
 
 class QRubberBand;
 
+// The description's font; the program's start loads it ahead (FontPreload).
+QFont DescriptionFont();
+
 class CDescriptionWnd : public QPlainTextEdit {
 public:
     explicit CDescriptionWnd(QWidget* view);

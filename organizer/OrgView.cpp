@@ -58,8 +58,9 @@ COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_hos
 void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
-    // The skin's pictures are read on workers. The windows that need no text come first: the
-    // fonts are still being loaded on a worker of their own (FontPreload) until the list asks.
+    // The skin's pictures and the cover are read on workers while the windows are made. The
+    // buttons, which need no text, come first: the fonts are still being loaded on a worker of
+    // their own (FontPreload) until the list asks for them.
     CSkinArchive* skin = m_host.Skin();
     auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
         return ReadOrgButtonPictures(skin, layout);
@@ -70,14 +71,6 @@ void COrgView::OnInitialUpdate() {
         m_pagePreview->StartLoadingCover();
     }
     CreateOrgButtons(buttonPictures.get());
-    if (m_pagePreview) {
-        m_pagePreview->LoadCover();
-        // Without a cover there is nothing to click: the organizer starts at once.
-        if (!m_pagePreview->HasCover()) {
-            delete m_pagePreview;
-            m_pagePreview = nullptr;
-        }
-    }
 
     m_list = new CFileList(m_host.Skin(), this);
     m_list->SetWorkingFolders(m_host.OrganizerFolder(), m_host.ProtectorFolder());
@@ -92,8 +85,15 @@ void COrgView::OnInitialUpdate() {
     m_description->setGeometry(100, 100, 100, 100);
     m_tree->SetIcons(treeIcons.get());
     m_tree->Rebuild();
-    if (m_pagePreview)
-        m_pagePreview->raise();
+    if (m_pagePreview) {
+        // Placed, shown and raised over the windows made before it.
+        m_pagePreview->LoadCover();
+        // Without a cover there is nothing to click: the organizer starts at once.
+        if (!m_pagePreview->HasCover()) {
+            delete m_pagePreview;
+            m_pagePreview = nullptr;
+        }
+    }
 
     if (m_host.IsFirstRun()) {
         platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);

@@ -6,6 +6,7 @@
 
 #include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
+#include "organizer/DescriptionWnd.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/StartHeap.h"
 #include "zelapp/ZELApp.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
     // Before any other allocation and before any thread.
     platform::GrowStartHeap();
     QApplication application(argc, argv);
-    const FontPreload fonts;
+    const FontPreload fonts({DescriptionFont()});
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     // Qt has taken its own options out; what is left is the program's command line.

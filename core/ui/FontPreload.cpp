@@ -3,9 +3,12 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
-FontPreload::FontPreload() {
-    const QFont font = QGuiApplication::font();
-    m_worker = std::thread([font] { QFontMetrics(font).boundingRect(QStringLiteral("Mnemora")); });
+FontPreload::FontPreload(std::vector<QFont> others) {
+    others.insert(others.begin(), QGuiApplication::font());
+    m_worker = std::thread([fonts = std::move(others)] {
+        for (const QFont& font : fonts)
+            QFontMetrics(font).boundingRect(QStringLiteral("Mnemora"));
+    });
 }
 
 FontPreload::~FontPreload() {
