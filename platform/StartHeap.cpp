@@ -12,9 +12,7 @@ namespace {
 
 constexpr uintptr_t kHugePage = uintptr_t{2} << 20;
 
-}  // namespace
-
-StartHeap GrowStartHeap() {
+StartHeap GrowHeapOnce() {
     // mallopt answers 0 when the allocator is not the C library's.
     if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHeapServedBlock)) == 0)
         return {};
@@ -35,6 +33,13 @@ StartHeap GrowStartHeap() {
     if (end <= begin || madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE) != 0)
         return {};
     return {reinterpret_cast<const char*>(begin), reinterpret_cast<const char*>(end)};
+}
+
+}  // namespace
+
+StartHeap GrowStartHeap() {
+    static const StartHeap grown = GrowHeapOnce();
+    return grown;
 }
 
 }  // namespace platform

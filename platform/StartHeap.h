@@ -20,8 +20,9 @@ struct StartHeap {
     const char* end = nullptr;
 };
 
-// Sets the heap up as above and tells where the huge-page part lies. Nothing changes under an
-// allocator other than the C library's own (a sanitizer's).
+// Sets the heap up as above, once (a later call answers the first's result), and tells where
+// the huge-page part lies. Nothing changes under an allocator other than the C library's own
+// (a sanitizer's).
 StartHeap GrowStartHeap();
 
 }  // namespace platform
