@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
+#include <sys/stat.h>
+
+#include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
@@ -18,8 +24,39 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// Page files follow their photos. Which sources have one is read from one listing of each
+// source folder, so a thousand photos without pages cost no status calls of their own; a
+// folder that cannot be listed leaves its photos to the full check.
+void CarryCompanionPages(const std::vector<std::string>& targets, const std::vector<std::string>& sources,
+                         bool copy) {
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> namesByFolder;
+    std::vector<std::string> withPageTargets, withPageSources;
+    for (size_t k = 0; k < sources.size() && k < targets.size(); ++k) {
+        std::string page;
+        if (!CompanionPagePath(sources[k], page)) continue;
+        const size_t cut = page.find_last_of('/');
+        if (cut != std::string::npos) {
+            auto [names, fresh] = namesByFolder.try_emplace(page.substr(0, cut));
+            if (fresh) {
+                std::vector<FolderEntry> entries;
+                if (ListFolder(names->first.empty() ? "/" : names->first, entries)) {
+                    names->second.emplace();
+                    for (const FolderEntry& entry : entries) names->second->insert(entry.name);
+                }
+            }
+            if (names->second && !names->second->count(page.substr(cut + 1))) continue;
+        }
+        withPageTargets.push_back(targets[k]);
+        withPageSources.push_back(sources[k]);
+    }
+    if (copy)
+        CopyCompanionPages(withPageTargets, withPageSources);
+    else
+        MoveCompanionPages(withPageTargets, withPageSources);
 }
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -97,10 +134,7 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         for (size_t m = 0; m + 1 < mappings.size(); m += 2)
             for (std::string& target : targets)
                 if (target == mappings[m]) target = mappings[m + 1];
-        if (copy)
-            CopyCompanionPages(targets, sources);
-        else
-            MoveCompanionPages(targets, sources);
+        CarryCompanionPages(targets, sources, copy);
         for (size_t k = 0; k < sources.size(); ++k) {
             // Arrived: the user let it go there, the target is there and, for a move, the
             // source has gone. A file the user kept in the target's place is not the source's.
