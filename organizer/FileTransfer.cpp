@@ -28,28 +28,39 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
-// Page files follow their photos. Which sources have one is read from one listing of each
-// source folder, so a thousand photos without pages cost no status calls of their own; a
-// folder that cannot be listed leaves its photos to the full check.
+// Whether items exist, answered from one listing of each folder asked about: a drop of a
+// thousand photos would otherwise pay a status call per photo, several times over. A folder
+// that cannot be listed, and a name a listing never holds, are asked item by item. Answers
+// what the folders held when first asked.
+class CFolderNames {
+public:
+    bool Exists(const std::string& path) {
+        const size_t cut = path.find_last_of('/');
+        const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+        if (cut == std::string::npos || name.empty() || name == "." || name == "..") return ::Exists(path);
+        auto [names, fresh] = m_names.try_emplace(path.substr(0, cut));
+        if (fresh) {
+            std::vector<FolderEntry> entries;
+            if (ListFolder(names->first.empty() ? "/" : names->first, entries)) {
+                names->second.emplace();
+                for (FolderEntry& entry : entries) names->second->insert(std::move(entry.name));
+            }
+        }
+        return names->second ? names->second->count(name) > 0 : ::Exists(path);
+    }
+
+private:
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> m_names;
+};
+
+// Page files follow their photos; only the photos with a page beside them are handed on.
 void CarryCompanionPages(const std::vector<std::string>& targets, const std::vector<std::string>& sources,
                          bool copy) {
-    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> namesByFolder;
+    CFolderNames present;
     std::vector<std::string> withPageTargets, withPageSources;
     for (size_t k = 0; k < sources.size() && k < targets.size(); ++k) {
         std::string page;
-        if (!CompanionPagePath(sources[k], page)) continue;
-        const size_t cut = page.find_last_of('/');
-        if (cut != std::string::npos) {
-            auto [names, fresh] = namesByFolder.try_emplace(page.substr(0, cut));
-            if (fresh) {
-                std::vector<FolderEntry> entries;
-                if (ListFolder(names->first.empty() ? "/" : names->first, entries)) {
-                    names->second.emplace();
-                    for (const FolderEntry& entry : entries) names->second->insert(entry.name);
-                }
-            }
-            if (names->second && !names->second->count(page.substr(cut + 1))) continue;
-        }
+        if (!CompanionPagePath(sources[k], page) || !present.Exists(page)) continue;
         withPageTargets.push_back(targets[k]);
         withPageSources.push_back(sources[k]);
     }
@@ -104,9 +115,10 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     std::vector<std::string> sources, targets;
     std::vector<size_t> places;
     std::vector<std::string> tooLong;
+    CFolderNames given;
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string source = WithoutTrailingSeparators(paths[i]);
-        if (!Exists(source)) {
+        if (!given.Exists(source)) {
             outcome.failed.push_back(paths[i]);
             continue;
         }
@@ -135,12 +147,13 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
             for (std::string& target : targets)
                 if (target == mappings[m]) target = mappings[m + 1];
         CarryCompanionPages(targets, sources, copy);
+        CFolderNames present;
         for (size_t k = 0; k < sources.size(); ++k) {
             // Arrived: the user let it go there, the target is there and, for a move, the
             // source has gone. A file the user kept in the target's place is not the source's.
             const bool declinedHere = contains(declined, sources[k]);
-            const bool arrived = !declinedHere && Exists(targets[k]) &&
-                                 (copy || !Exists(sources[k]) || sources[k] == targets[k]);
+            const bool arrived = !declinedHere && present.Exists(targets[k]) &&
+                                 (copy || !present.Exists(sources[k]) || sources[k] == targets[k]);
             if (arrived)
                 outcome.targets[places[k]] = targets[k];
             else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]))
