@@ -429,15 +429,19 @@ void CFileList::RefreshIndexes() {
 
 bool CFileList::UpdateRowColumns(int row, bool force) {
     CFileItem* item = m_model->ItemAt(row);
-    if (!item || item->IsFolder() != 0)
+    if (!item)
+        return false;
+    FileRow& state = m_model->Row(row);
+    // A row still waiting for its picture gets one from the file as it is then: a thousand
+    // rows just dropped need no status calls here.
+    if (!force && state.state != FileRow::kMade && state.state != FileRow::kFailed)
+        return false;
+    if (item->IsFolder() != 0)
         return false;
     struct stat status {};
     if (stat(item->GetPath().c_str(), &status) != 0)
         return false;
-    FileRow& state = m_model->Row(row);
     if (!force) {
-        if (state.state != FileRow::kMade && state.state != FileRow::kFailed)
-            return false;
         if (status.st_mtime == item->GetModifiedTime() && FileSizeByStat(item->GetPath()) == item->GetSize()) {
             // Only an album page file that came or went changes what the row shows.
             const std::string pageText = item->GetPageFileText();

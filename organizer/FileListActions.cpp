@@ -253,16 +253,17 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         Warn(&m_list, LoadResString(57722));
         return arrived;
     }
-    std::vector<std::string> collected;
-    bool folders = false, foreign = false;
+    std::vector<std::string> collected, collectedFolders;
+    bool foreign = false;
     for (const std::string& path : paths) {
-        if (FileFitsCategory(path, category)) {
+        const int kind = FileAttrKind(path);
+        if (kind == 1 || (kind == 0 && FileFitsCategory(path, category))) {
             collected.push_back(path);
-            folders = folders || FileAttrKind(path) == 1;
+            if (kind == 1) collectedFolders.push_back(path);
         } else if (category == kCategoryProtectorPhotos && IsEjp(path)) {
             PostToView(UM_EJP_DROP_HINT);
             return arrived;
-        } else if (FileAttrKind(path) >= 0 && !IsAlbumPageFile(path, category)) {
+        } else if (kind >= 0 && !IsAlbumPageFile(path, category)) {
             // One file of another kind refuses the whole drop: the user meant them together.
             foreign = true;
         }
@@ -271,8 +272,10 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
         return arrived;
     }
-    const bool fits = CheckDropCategory(collected, category) != FALSE;
-    const bool ejp = category == kCategoryProtectorPhotos && ContainsEjpFiles(collected);
+    // A file taken above fits by its name already: only the folders' contents are left to look
+    // into, so a drop of a thousand photos does not read their folder's hidden list per photo.
+    const bool fits = CheckDropCategory(collectedFolders, category) != FALSE;
+    const bool ejp = category == kCategoryProtectorPhotos && ContainsEjpFiles(collectedFolders);
     if (!fits || ejp) {
         if (!fits) PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
         if (ejp) PostToView(UM_EJP_DROP_HINT);
@@ -286,7 +289,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         if (!target.empty()) arrived.push_back(target);
     m_list.InsertArrivedFiles(arrived, position);
     m_list.setFocus();
-    if (folders) PostToView(UM_REFRESH_TREE_ONLY);
+    if (!collectedFolders.empty()) PostToView(UM_REFRESH_TREE_ONLY);
     return arrived;
 }
 

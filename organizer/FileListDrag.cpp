@@ -4,7 +4,6 @@
 
 #include "organizer/FileList.h"
 
-#include "core/files/FileUtils.h"
 #include "organizer/FolderContents.h"
 #include "organizer/HintLabel.h"
 
@@ -70,8 +69,7 @@ void CFileList::InsertArrivedFiles(const std::vector<std::string>& paths, int po
     std::vector<CFileItem*> added;
     m_pContents->InsertFiles(paths, added, position, m_nCategory);
     if (!added.empty()) {
-        for (CFileItem* item : added)
-            item->SetSize(FileSizeByStat(item->GetPath()));
+        // Each new item took its size from the one status call that made it.
         m_model->AppendRows(position, added);
         m_behindQueued = false;
         RefreshIndexes();

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
+#include <sys/stat.h>
+
+#include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
@@ -18,8 +24,50 @@ namespace fs = std::filesystem;
 namespace {
 
 bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// Whether items exist, answered from one listing of each folder asked about: a drop of a
+// thousand photos would otherwise pay a status call per photo, several times over. A folder
+// that cannot be listed, and a name a listing never holds, are asked item by item. Answers
+// what the folders held when first asked.
+class CFolderNames {
+public:
+    bool Exists(const std::string& path) {
+        const size_t cut = path.find_last_of('/');
+        const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+        if (cut == std::string::npos || name.empty() || name == "." || name == "..") return ::Exists(path);
+        auto [names, fresh] = m_names.try_emplace(path.substr(0, cut));
+        if (fresh) {
+            std::vector<FolderEntry> entries;
+            if (ListFolder(names->first.empty() ? "/" : names->first, entries)) {
+                names->second.emplace();
+                for (FolderEntry& entry : entries) names->second->insert(std::move(entry.name));
+            }
+        }
+        return names->second ? names->second->count(name) > 0 : ::Exists(path);
+    }
+
+private:
+    std::unordered_map<std::string, std::optional<std::unordered_set<std::string>>> m_names;
+};
+
+// Page files follow their photos; only the photos with a page beside them are handed on.
+void CarryCompanionPages(const std::vector<std::string>& targets, const std::vector<std::string>& sources,
+                         bool copy) {
+    CFolderNames present;
+    std::vector<std::string> withPageTargets, withPageSources;
+    for (size_t k = 0; k < sources.size() && k < targets.size(); ++k) {
+        std::string page;
+        if (!CompanionPagePath(sources[k], page) || !present.Exists(page)) continue;
+        withPageTargets.push_back(targets[k]);
+        withPageSources.push_back(sources[k]);
+    }
+    if (copy)
+        CopyCompanionPages(withPageTargets, withPageSources);
+    else
+        MoveCompanionPages(withPageTargets, withPageSources);
 }
 
 std::string WithoutTrailingSeparators(std::string path) {
@@ -67,9 +115,10 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     std::vector<std::string> sources, targets;
     std::vector<size_t> places;
     std::vector<std::string> tooLong;
+    CFolderNames given;
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string source = WithoutTrailingSeparators(paths[i]);
-        if (!Exists(source)) {
+        if (!given.Exists(source)) {
             outcome.failed.push_back(paths[i]);
             continue;
         }
@@ -97,16 +146,14 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         for (size_t m = 0; m + 1 < mappings.size(); m += 2)
             for (std::string& target : targets)
                 if (target == mappings[m]) target = mappings[m + 1];
-        if (copy)
-            CopyCompanionPages(targets, sources);
-        else
-            MoveCompanionPages(targets, sources);
+        CarryCompanionPages(targets, sources, copy);
+        CFolderNames present;
         for (size_t k = 0; k < sources.size(); ++k) {
             // Arrived: the user let it go there, the target is there and, for a move, the
             // source has gone. A file the user kept in the target's place is not the source's.
             const bool declinedHere = contains(declined, sources[k]);
-            const bool arrived = !declinedHere && Exists(targets[k]) &&
-                                 (copy || !Exists(sources[k]) || sources[k] == targets[k]);
+            const bool arrived = !declinedHere && present.Exists(targets[k]) &&
+                                 (copy || !present.Exists(sources[k]) || sources[k] == targets[k]);
             if (arrived)
                 outcome.targets[places[k]] = targets[k];
             else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]))

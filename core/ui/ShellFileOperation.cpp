@@ -13,9 +13,22 @@
 namespace {
 
 constexpr qint64 kProgressIntervalMs = 100;
+constexpr std::chrono::milliseconds kProgressShowDelay{500};
 
 std::mutex g_askerLock;
 platform::FileOpAsker g_askerOverride;
+std::chrono::milliseconds g_progressShowDelay = kProgressShowDelay;
+
+// The progress window comes up once the job has run its delay, unless by its pace so far it
+// ends within half of that: a window that flashes for a moment tells nothing and its first
+// drawing would cost the job as much as a tenth of its copying.
+bool ProgressWorthShowing(qint64 elapsedMs, size_t done, size_t total, std::chrono::milliseconds delay) {
+    if (elapsedMs < delay.count()) return false;
+    if (done == 0) return true;  // no pace known yet: one large item may take long
+    if (done >= total) return false;
+    const double remainingMs = double(elapsedMs) * double(total - done) / double(done);
+    return remainingMs >= double(delay.count()) / 2;
+}
 
 std::string NameOf(const std::string& path) {
     return GetFileNamePart(path);
@@ -50,7 +63,7 @@ platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQ
     }
 }
 
-// Shown only when the operation takes a while, as the file manager does; only its Cancel
+// Made only when the operation has taken a while, as the file manager does; only its Cancel
 // takes input meanwhile.
 std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, unsigned function,
                                                     size_t count) {
@@ -79,6 +92,11 @@ void CShellFileOperation::SetAskerOverride(platform::FileOpAsker asker) {
     g_askerOverride = std::move(asker);
 }
 
+void CShellFileOperation::SetProgressShowDelay(std::chrono::milliseconds delay) {
+    std::lock_guard lock(g_askerLock);
+    g_progressShowDelay = delay;
+}
+
 void CShellFileOperation::AddFile(bool target, const std::string& path) {
     (target ? m_targets : m_sources).push_back(path);
 }
@@ -103,10 +121,14 @@ int CShellFileOperation::Run(unsigned function) {
     request.sources = m_sources;
     request.targets = m_targets;
     request.flags = m_flags;
+    std::chrono::milliseconds showDelay;
     {
         std::lock_guard lock(g_askerLock);
         request.asker = g_askerOverride;
+        showDelay = g_progressShowDelay;
     }
+    QElapsedTimer started;
+    started.start();
     std::unique_ptr<QProgressDialog> progress;
     if (!request.asker) {
         QPointer<QWidget> owner(m_owner);
@@ -120,19 +142,25 @@ int CShellFileOperation::Run(unsigned function) {
             return answer;
         };
         if (!(m_flags & platform::FOF_SILENT)) {
-            progress = MakeProgressWindow(m_owner, function, m_sources.size());
             // Brought up to date ten times a second, not for every item: a copy of many small
             // photos would spend more time drawing the window than copying, and on a busy
             // machine each drawing waits for Qt's painting threads. A Cancel is seen as often.
-            request.progress = [&progress, shown = QElapsedTimer()](const std::string& item, size_t done,
-                                                                    size_t) mutable {
+            request.progress = [&progress, owner, function, showDelay, started, shown = QElapsedTimer()](
+                                   const std::string& item, size_t done, size_t total) mutable {
+                const auto going = [&progress] { return !(progress && progress->wasCanceled()); };
                 if (shown.isValid() && shown.elapsed() < kProgressIntervalMs)
-                    return !progress->wasCanceled();
+                    return going();
                 shown.start();
-                progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
-                progress->setValue(int(done));
+                if (!progress && ProgressWorthShowing(started.elapsed(), done, total, showDelay)) {
+                    progress = MakeProgressWindow(owner.data(), function, total);
+                    progress->show();
+                }
+                if (progress) {
+                    progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
+                    progress->setValue(int(done));
+                }
                 QCoreApplication::processEvents();
-                return !progress->wasCanceled();
+                return going();
             };
         }
     }

@@ -3,6 +3,7 @@
 // file manager's questions shown as the program's own message boxes, and the copy or move
 // of a list of files into a folder.
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     // Replaces the message boxes and the progress window, for every later operation
     // (nullptr restores them). Tests answer the questions with it.
     static void SetAskerOverride(platform::FileOpAsker asker);
+    // How long an operation runs before its progress window may come up (half a second),
+    // for every later operation.
+    static void SetProgressShowDelay(std::chrono::milliseconds delay);
 
 private:
     int Run(unsigned function);

@@ -131,6 +131,56 @@ TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
     EXPECT_FALSE(fs::exists(to + "/a.jpg"));
 }
 
+namespace {
+
+// The progress window's delay for one test.
+struct ProgressShowDelay {
+    explicit ProgressShowDelay(std::chrono::milliseconds delay) { CShellFileOperation::SetProgressShowDelay(delay); }
+    ~ProgressShowDelay() { CShellFileOperation::SetProgressShowDelay(std::chrono::milliseconds(500)); }
+};
+
+std::vector<std::string> SmallPhotos(const std::string& folder, int count) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        paths.push_back(folder + "/a" + std::to_string(i) + ".jpg");
+        testenv::WriteFile(paths.back(), "new");
+    }
+    return paths;
+}
+
+}  // namespace
+
+// A copy done before the delay shows no "Copying..." window at all (not even made hidden); one
+// that outlasts it shows the window, and its Cancel stops the copy.
+TEST(ShellFileOperationCoreTest, TheProgressWindowComesOnlyForAJobOutlastingItsDelay) {
+    const std::string from = testenv::MakeTempFolder("from");
+    bool anyWindow = false;
+    QProgressDialog* shown = nullptr;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
+                anyWindow = true;
+                if (progress->isVisible() && !shown) {
+                    shown = progress;
+                    for (auto* button : progress->findChildren<QPushButton*>())
+                        if (button->text() == "Cancel") button->click();
+                }
+            }
+    });
+    watcher.start(0);
+    const std::vector<std::string> sources = SmallPhotos(from, 20);
+    const std::string quick = testenv::MakeTempFolder("quick");
+    EXPECT_EQ(TransferFilesToFolder(nullptr, sources, quick, true), TRUE);
+    EXPECT_FALSE(anyWindow);
+
+    const ProgressShowDelay atOnce(std::chrono::milliseconds(0));
+    const std::string slow = testenv::MakeTempFolder("slow");
+    EXPECT_EQ(TransferFilesToFolder(nullptr, sources, slow, true), FALSE);
+    EXPECT_NE(shown, nullptr);
+    EXPECT_LT(std::distance(fs::directory_iterator(slow), fs::directory_iterator()), 20);
+}
+
 // A question asked once the "Copying..." window is up stays answerable: the window does not
 // cover it while the user answers.
 TEST(ShellFileOperationCoreTest, TheProgressWindowNeverCoversAQuestion) {
@@ -144,6 +194,7 @@ TEST(ShellFileOperationCoreTest, TheProgressWindowNeverCoversAQuestion) {
     sources.push_back(from + "/z.jpg");
     testenv::WriteFile(sources.back(), "new");
     testenv::WriteFile(to + "/z.jpg", "old");
+    const ProgressShowDelay atOnce(std::chrono::milliseconds(0));
     int questions = 0, coveredQuestions = 0;
     bool progressShown = false;
     QTimer watcher;
