@@ -2,8 +2,8 @@
 // ("minimal-qt-window"), both started the same way (a new process from the same environment, on
 // the same display or the offscreen platform) and both timed from the start of the process to
 // the moment their first window has been exposed and has painted its contents
-// (MNEMORA_FIRST_WINDOW_FD). The runs alternate, ours then the reference's, and the medians are
-// compared ("vs_minimal", goal <= 2).
+// (MNEMORA_FIRST_WINDOW_FD). The runs alternate, the two taking turns at going first, and the
+// medians of 25 runs each are compared ("vs_minimal", goal <= 2).
 //
 // ZELapp runs as a user who has started it before: a fresh home with its Folder-Album already
 // chosen, so that the first window is the main window and not the first start's question.
@@ -128,10 +128,19 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
     }
     const std::string zelapp = BuildBin() + "zelapp";
     std::vector<double> ours, theirs;
+    bool oursFirst = true;
     for (auto _ : state) {
-        // Interleaved: one start of ours, one of the reference, under the same load.
-        const double our = SecondsToFirstWindow(zelapp);
-        const double their = SecondsToFirstWindow(MinimalWindowProgram());
+        // Interleaved: one start of ours, one of the reference, under the same load, taking
+        // turns at going first.
+        double our = -1, their = -1;
+        if (oursFirst) {
+            our = SecondsToFirstWindow(zelapp);
+            their = SecondsToFirstWindow(MinimalWindowProgram());
+        } else {
+            their = SecondsToFirstWindow(MinimalWindowProgram());
+            our = SecondsToFirstWindow(zelapp);
+        }
+        oursFirst = !oursFirst;
         if (our < 0 || their < 0) {
             state.SkipWithError(our < 0 ? "ZELapp showed no window" : "the minimal window did not show");
             return;
@@ -147,6 +156,6 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ZelappFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
+BENCHMARK(BM_ZelappFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::Main(argc, argv); }
