@@ -194,7 +194,10 @@ sections=("$@")
 [ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs startup)
 failed=()
 for section in "${sections[@]}"; do
-  # Each section in a shell of its own that stops at its first failure; the run goes on.
+  # Each section in a shell of its own that stops at its first failure; the run goes on. Each
+  # starts with the disk written back: the Protector's walks leave a gigabyte's writes and freed
+  # blocks behind, which stalled the page turns that followed.
+  sync
   set +e
   (set -e; "section_$section")
   status=$?
