@@ -1,7 +1,6 @@
 #include "organizer/OrgButtons.h"
 
 #include "core/formats/SkinArchive.h"
-#include "core/image/PackedDibFile.h"
 #include "platform/CaseFold.h"
 #include "platform/Profile.h"
 
@@ -63,15 +62,12 @@ std::vector<OrgButtonPictures> ReadOrgButtonPictures(CSkinArchive* skin, const s
     if (!skin)
         return buttons;
     for (OrgButtonEntry& entry : ReadOrgButtonEntrys(iniPath)) {
-        std::string normalBytes, hoverBytes;
-        // The pictures come straight from the archive in memory.
-        if (!skin->ReadSkinEntry("bkimage\\" + entry.off + ".bmp", normalBytes) ||
-            !skin->ReadSkinEntry("bkimage\\" + entry.on + ".bmp", hoverBytes))
-            continue;
         OrgButtonPictures button;
+        // The pictures come straight from the archive in memory.
+        if (!skin->ReadSkinDib("bkimage\\" + entry.off + ".bmp", button.normal) ||
+            !skin->ReadSkinDib("bkimage\\" + entry.on + ".bmp", button.hover))
+            continue;
         button.entry = std::move(entry);
-        button.normal = ReadDibBytes(reinterpret_cast<const uint8_t*>(normalBytes.data()), normalBytes.size());
-        button.hover = ReadDibBytes(reinterpret_cast<const uint8_t*>(hoverBytes.data()), hoverBytes.size());
         buttons.push_back(std::move(button));
     }
     return buttons;

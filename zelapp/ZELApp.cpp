@@ -12,7 +12,6 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
-#include "core/image/PackedDibFile.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
@@ -230,10 +229,9 @@ void CZELApp::OpenUpdatePage() {
 }
 
 PackedDib CZELApp::LoadSkinDib(const std::string& name) {
-    std::string bytes;
-    if (!m_SkinArchive.ReadSkinEntry(name, bytes))
-        return {};
-    return ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    PackedDib dib;
+    m_SkinArchive.ReadSkinDib(name, dib);
+    return dib;
 }
 
 void CZELApp::SetFolderGuard(bool on) {

@@ -119,6 +119,14 @@ bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
     return CZipReader::UnpackEntry(packed, bytes);
 }
 
+bool CSkinArchive::ReadSkinDib(std::string_view name, PackedDib& dib) {
+    dib.Reset();
+    std::string bytes;
+    if (!ReadSkinEntry(name, bytes)) return false;
+    dib = ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    return true;
+}
+
 std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
     std::lock_guard lock(m_lock);
     return ExtractLocked(name);

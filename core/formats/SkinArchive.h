@@ -50,6 +50,9 @@ public:
 
     // The entry's bytes without touching the scratch folder; false when the entry is missing.
     bool ReadSkinEntry(std::string_view name, std::string& bytes);
+    // The entry, a BMP, as a packed DIB read in memory; false when the entry is missing, a null
+    // DIB when it is no BMP we read.
+    bool ReadSkinDib(std::string_view name, PackedDib& dib);
 
     // Deletes the scratch folder with everything in it.
     bool DeleteSkinTemp();
