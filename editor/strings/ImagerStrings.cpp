@@ -40,6 +40,7 @@ void RegisterImagerStrings() {
         {IDS_NOT_READABLE_PICTURE,
          "It is no JPEG, BMP or TIFF picture the editor can read, or it is damaged."},
         {IDS_HANDOVER_UNREADABLE, "The album page handed over by Mnemora cannot be read."},
+        {IDS_REPLACE_READ_ONLY, "%s is read-only. Replace it?"},
         {IDS_MENU_FILE, "&File"},
         {IDS_MENU_EDIT, "&Edit"},
         {IDS_MENU_SELECT, "&Select"},

@@ -96,6 +96,10 @@ public:
         askedFilter = filter;
         return saveAsAnswer;
     }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        return answerYes;
+    }
     IMessageSink* Notices() override { return &notices; }
 
     std::vector<int> updates;
@@ -104,6 +108,8 @@ public:
     bool closed = false;
     std::optional<std::string> saveAsAnswer;
     std::string askedExtension, askedFilter;
+    std::vector<std::string> questions;
+    bool answerYes = false;
     CCollectingSink notices;
 };
 
