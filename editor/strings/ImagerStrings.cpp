@@ -34,7 +34,7 @@ void RegisterImagerStrings() {
         {IDS_NOT_WRITTEN, "The file could not be written."},
         {IDS_OVER_BUDGET,
          "The picture is %s x %s pixels. Editing it would need about %s MB of memory, more than "
-         "the %s MB the editor may use."},
+         "the %s MB the editor may use now (half of the memory this computer has available)."},
         {IDS_NO_EDITOR_TYPE, "The editor opens .jpg, .jpeg, .bmp, .tif, .tiff and .x9k files."},
         {IDS_NOT_A_FILE, "It is a folder or a device, not a picture file."},
         {IDS_NOT_READABLE_PICTURE,

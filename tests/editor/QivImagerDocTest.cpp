@@ -476,23 +476,9 @@ TEST(QivImagerDoc, AFailedSaveSaysWhyAndKeepsTheEditsUnsaved) {
               "Access to " + path + " was denied.\n\nNo such file or directory");
 }
 
-// A real small JPEG whose header then declares another size: a few hundred bytes that
-// claim a huge picture.
-std::string JpegDeclaring(const std::string& path, int width, int height) {
-    EXPECT_TRUE(SavePicture(Solid(16, 16, Qt::red), path, kImageJpeg));
-    std::string bytes = testenv::ReadFile(path);
-    const size_t sof = bytes.find("\xFF\xC0");
-    EXPECT_NE(sof, std::string::npos);
-    bytes[sof + 5] = char(height >> 8);
-    bytes[sof + 6] = char(height & 0xFF);
-    bytes[sof + 7] = char(width >> 8);
-    bytes[sof + 8] = char(width & 0xFF);
-    EXPECT_TRUE(testenv::WriteFile(path, bytes));
-    return path;
-}
-
 TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
     RegisterImagerStrings();
+    const AvailableMemoryStandIn available(kGiB * 2);
     const std::string folder = testenv::MakeTempFolder();
     const std::string tiff = folder + "/cut.tif";
     ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::green), tiff, kImageTiff));
