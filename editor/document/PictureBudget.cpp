@@ -1,6 +1,9 @@
 #include "editor/document/PictureBudget.h"
 
+#include <algorithm>
+
 #include "core/files/MessageFormat.h"
+#include "core/image/ImageLimits.h"
 #include "editor/image/Raster.h"
 #include "editor/strings/ImagerStrings.h"
 #include "platform/PictureMemory.h"
@@ -13,6 +16,11 @@ constexpr uint64_t kMegabyte = 1024 * 1024;
 constexpr uint64_t kUnknownMemoryBudget = uint64_t{1} << 30;
 
 std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget) {
+    // However much memory there is, no picture holds more pixels than the fixed cap.
+    if (size.width * size.height > imagelimits::kMaxPixels)
+        return FillPlaceholders(ImagerString(IDS_OVER_PIXEL_CAP),
+                                {std::to_string(size.width), std::to_string(size.height),
+                                 std::to_string(imagelimits::kMaxPixels / 1000000)});
     const uint64_t needed = (EditingBytes(size.width, size.height) + kMegabyte - 1) / kMegabyte;
     return FillPlaceholders(ImagerString(IDS_OVER_BUDGET),
                             {std::to_string(size.width), std::to_string(size.height),
@@ -34,7 +42,7 @@ std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t 
                                                std::string& reason) {
     const uint64_t budget = EditingBudgetBytes();
     auto image = std::make_unique<CRaster>();
-    image->SetPixelLimit(budget / kBytesPerPixel);
+    image->SetPixelLimit(std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels));
     if (image->LoadFile(path, type) && !image->IsEmpty()) {
         image->SetPixelLimit(0);
         return image;

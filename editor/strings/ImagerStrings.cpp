@@ -41,6 +41,8 @@ void RegisterImagerStrings() {
          "It is no JPEG, BMP or TIFF picture the editor can read, or it is damaged."},
         {IDS_HANDOVER_UNREADABLE, "The album page handed over by Mnemora cannot be read."},
         {IDS_REPLACE_READ_ONLY, "%s is read-only. Replace it?"},
+        {IDS_OVER_PIXEL_CAP,
+         "The picture is %s x %s pixels, more than the %s million pixels the editor can hold."},
         {IDS_MENU_FILE, "&File"},
         {IDS_MENU_EDIT, "&Edit"},
         {IDS_MENU_SELECT, "&Select"},

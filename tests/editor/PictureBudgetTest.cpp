@@ -112,6 +112,16 @@ TEST(PictureBudget, FollowsTheMemoryTheMachineHasAvailable) {
         EXPECT_EQ(refusedForSize, c.refused) << doc.OpenFailure();
         EXPECT_NE(doc.OpenFailure().find(c.budget), std::string::npos) << doc.OpenFailure();
     }
+
+    // Beyond the most pixels any picture may have, memory to spare changes nothing, and the
+    // message says so.
+    const AvailableMemoryStandIn plenty(256 * kGiB);
+    CQivImagerDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(JpegDeclaring(photo, 65500, 2100)));
+    EXPECT_NE(doc.OpenFailure().find("65500 x 2100 pixels, more than the 134 million pixels the "
+                                     "editor can hold"),
+              std::string::npos)
+        << doc.OpenFailure();
 }
 
 }  // namespace

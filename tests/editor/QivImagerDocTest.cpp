@@ -497,8 +497,9 @@ TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
         std::string reason;  // a part of the message
     } cases[] = {
         {JpegDeclaring(folder + "/huge.jpg", 30000, 30000),
-         "30000 x 30000 pixels. Editing it would need about 8584 MB"},
-        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585), "11585 x 11585 pixels"},
+         "30000 x 30000 pixels, more than the 134 million pixels the editor can hold"},
+        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585),
+         "11585 x 11585 pixels. Editing it would need about 1280 MB"},
         {folder + "/huge.bmp", "20000 x 20000 pixels"},
         {tiff, "no JPEG, BMP or TIFF picture the editor can read, or it is damaged.\n("},
         {folder + "/bomb.gif", "no JPEG, BMP or TIFF picture"},
