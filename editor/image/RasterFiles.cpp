@@ -31,6 +31,7 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             image.TakeOver(codec);
         } else {
             image.SetLastError(codec.LastError());
+            // Under the same limit the image refuses that size too, and keeps it for the reason.
             if (codec.RefusedSize())
                 image.AdmitsSize(codec.RefusedSize()->width, codec.RefusedSize()->height);
         }
