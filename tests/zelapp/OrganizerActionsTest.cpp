@@ -24,6 +24,7 @@
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectorLoginDlg.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/WhenShown.h"
 #include "tests/organizer/OrganizerFixture.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
@@ -162,6 +163,27 @@ TEST_F(OrganizerActions, CreateNeedsAnAlbumOfPhotosSavesItsOrderAndOpensTheChoos
     ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order[0], "b.jpg");
     EXPECT_EQ(order[1], "a.jpg");
+}
+
+// The photo selected in the list is what Create hands on: the wallpaper is made of it.
+TEST_F(OrganizerActions, CreateHandsTheSelectedPhotoToTheWallpaper) {
+    const std::string album = MakeFolder(app_->m_szOrganizerDir, "Trip");
+    MakePhoto(album, "a.jpg");
+    MakePhoto(album, "b.jpg");
+    Open();
+    std::string received = "(not sent)";
+    frame_->SetMessageHandler(UM_CREATE_WALLPAPER, [&received](WPARAM, LPARAM lParam) -> LRESULT {
+        received = lParam ? reinterpret_cast<const char*>(lParam) : "(none)";
+        return 0;
+    });
+    Show(album, 1);
+    ASSERT_EQ(view_->GetSelectedPhoto(), album + "/b.jpg");
+    WhenShown<CCreateChooserDlg>([](CCreateChooserDlg& chooser) {
+        chooser.Choose(CCreateChooserDlg::kWallpaper);
+        chooser.accept();
+    });
+    view_->OnCommand(kCmdCreate);
+    EXPECT_EQ(received, album + "/b.jpg");
 }
 
 TEST_F(OrganizerActions, EditRunsTheEditorWhileTheFrameHidesAndLooksAtTheFileAgain) {

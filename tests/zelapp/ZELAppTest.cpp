@@ -213,14 +213,23 @@ TEST_F(ZELApp, ALongHomeFolderTakesTheProposedRoot) {
     fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     int dialogs = 0;
+    // A refusal's message is answered, never waited for; the user would go no further.
+    zeltest::ScriptedMessageBoxes boxes(IDOK);
     ZelAppParts parts;
-    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) {
-        ++dialogs;
+    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) -> std::string {
+        if (++dialogs > 1) {
+            ADD_FAILURE() << "the drive dialog came again";
+            return {};
+        }
         std::vector<std::string> drives;
         ListFixedDrives(drives);
         CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
                               storedRoot, drives);
-        EXPECT_TRUE(dialog.OnNext());
+        if (!dialog.OnNext()) {
+            ADD_FAILURE() << "the proposed root was refused: "
+                          << (boxes.shown.empty() ? std::string() : boxes.shown.back().text);
+            return {};
+        }
         return dialog.ChosenPath();
     };
     {
