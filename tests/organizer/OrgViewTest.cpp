@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QMimeData>
 #include <QGuiApplication>
 
 #include <filesystem>
@@ -220,6 +221,44 @@ TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
     EXPECT_FALSE(std::filesystem::exists(parent));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find(parent), std::string::npos) << boxes.texts[0];
+}
+
+TEST_F(OrgView, ACutTreeFolderIsCompletedWhenItIsMovedAway) {
+    Open();
+    new CDirTreeActions(*view->Tree(), {view, nullptr});
+    orgfixture::Boxes boxes;
+    const std::string outside = testenv::MakeTempFolder("outside");
+    const auto clipboardEmpty = [] {
+        const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+        return !now || !now->hasFormat(kUriListFormat);
+    };
+    // The cut folder is open, with the album inside it.
+    const std::string folder = host->organizer + "/Sample Folder 1";
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(folder));
+    ASSERT_EQ(view->OpenFolder(), folder);
+    view->Tree()->OnCommand(CDirTree::kCut);
+    // A file manager pastes it: it moves the folder and takes the cut off the clipboard.
+    std::filesystem::rename(folder, outside + "/Sample Folder 1");
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(WaitFor([&] { return !view->Tree()->ItemOfPath(folder); }));
+    EXPECT_FALSE(view->Tree()->ItemOfPath(album));
+    EXPECT_EQ(view->OpenFolder(), host->organizer);
+    for (int row = 0; row < view->List()->RowCount(); ++row)
+        EXPECT_EQ(view->List()->ItemAt(row)->GetPath().rfind(folder, 0), std::string::npos);
+
+    // One that leaves the cut on the clipboard: the move completes it and empties the clipboard;
+    // its row goes from the list of its parent, open by then.
+    const std::string other = host->organizer + "/Other";
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(other));
+    view->Tree()->OnCommand(CDirTree::kCut);
+    ASSERT_FALSE(clipboardEmpty());
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(host->organizer));
+    ASSERT_EQ(view->List()->RowCount(), 1);
+    std::filesystem::rename(other, outside + "/Other");
+    EXPECT_TRUE(WaitFor([&] { return !view->Tree()->ItemOfPath(other) && clipboardEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return view->List()->RowCount() == 0; }));
+    // The user cut them: nothing to warn about.
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
