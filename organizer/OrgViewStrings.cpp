@@ -54,8 +54,8 @@ void RegisterOrgViewStrings() {
                                 "that the album folder can be written to."},
             {kIdsWorkingFoldersGone,
              "Another program renamed, moved or deleted this working folder of the Folder-Album:"
-             "\n\n%s\n\nMnemora cannot prevent that. It now makes the folder again, empty; what "
-             "was in it is where the other program put it."},
+             "\n\n%s\n\nMnemora cannot prevent that. It now makes the folder again, empty. What "
+             "was in it is wherever the other program put it, or gone if it deleted the folder."},
             {kIdsOpenFolderGone,
              "Another program renamed, moved or deleted the open folder:\n\n%s\n\nThe organizer "
              "now shows:\n\n%s"},
