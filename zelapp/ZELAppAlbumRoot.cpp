@@ -77,8 +77,9 @@ bool CZELApp::SetupAlbumRoot(bool firstRun) {
     const std::string oldRoot = AlbumRoot();
     if (!firstRun && newRoot == oldRoot) {
         // The drive it already lies on: there is nothing to move, save or make.
-        ZelMessageBox(m_pMainFrame.get(), FillPlaceholders(LoadResString(IDS_ROOT_UNCHANGED), {oldRoot}),
-                      LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+        const std::string text = FillPlaceholders(LoadResString(IDS_ROOT_UNCHANGED), {oldRoot});
+        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57812),
+                      MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         return false;
     }
     bool moved = false;
