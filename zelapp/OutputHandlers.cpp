@@ -19,6 +19,7 @@
 #include "create/ScreenSaverBuild.h"
 #include "create/ScreenSaverDlg.h"
 #include "create/VcdProgressDlg.h"
+#include "create/VideoDiscEstimate.h"
 #include "create/WallpaperDlg.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -124,12 +125,14 @@ int CreatePhotoVcd(CMainFrame& frame) {
     CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), relative);
     if (dialog.exec() != QDialog::Accepted)
         return -3;
-    const VideoDiscEstimate estimate = EstimateVideoDisc(pictures, dialog.SecondsPerImage());
+    // The cover and back pages count only when the album has them.
+    const std::vector<std::string> frames = VideoDiscFrameList(frame.m_PageList);
+    const VideoDiscEstimate estimate = EstimateVideoDisc(static_cast<int>(frames.size()), dialog.SecondsPerImage());
     if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), "Question!",
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != 6)
         return -1;
     // Said now, not after minutes of encoding.
-    if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.megabytes) << 20) {
+    if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.bytes)) {
         ZelMessageBox(&frame, NotEnoughSpaceText(dialog.OutputPath()), "Warning!",
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
@@ -141,7 +144,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
         return -3;
     }
     VideoDiscParams params;
-    params.frames = VideoDiscFrameList(frame.m_PageList);
+    params.frames = frames;
     params.secondsPerImage = dialog.SecondsPerImage();
     params.albumPages = dialog.AlbumPages();
     params.outputPath = dialog.OutputPath();
