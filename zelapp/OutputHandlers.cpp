@@ -18,10 +18,12 @@
 #include "create/PhotoVcdDlg.h"
 #include "create/ScreenSaverBuild.h"
 #include "create/ScreenSaverDlg.h"
+#include "create/SetAlbumPasswordDlg.h"
 #include "create/VcdProgressDlg.h"
 #include "create/VideoDiscEstimate.h"
 #include "create/WallpaperDlg.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 #include "platform/XScreenSaver.h"
@@ -55,6 +57,13 @@ bool IsLoggedInProtectorFolder(const std::string& folder) {
     return PathIsInsideFolder(folder, app->m_szProtectorDir);
 }
 
+std::string ProtectorAlbumQuestion(const std::string& outputName) {
+    return "The photos of this album are kept in the Photo Protector. The " + outputName +
+           " takes them out of it: without a password anyone who has it sees them.\n\n"
+           "Do you want to give it a password of its own?\n\n"
+           "Yes: add a password. No: make it without one. Cancel: make nothing.";
+}
+
 void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
     if (failed.empty())
         return;
@@ -67,6 +76,30 @@ void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
 }
 
 }  // namespace
+
+bool AlbumIsInProtector(const CMainFrame& frame) {
+    CZELApp* app = TheApp();
+    return app && !app->m_szProtectorDir.empty() && !frame.m_PageList.isEmpty() &&
+           PathIsInsideFolder(AlbumFolderOf(frame), app->m_szProtectorDir);
+}
+
+bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::string& password,
+                        std::string& description) {
+    if (!password.empty() || !AlbumIsInProtector(frame))
+        return true;
+    const int answer = ZelMessageBox(&frame, ProtectorAlbumQuestion(outputName), "Question!",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    CSetAlbumPasswordDlg dialog(&frame);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    password = dialog.Password();
+    description = dialog.Description();
+    return true;
+}
 
 std::string RenderPageModel(CMainFrame& frame, const std::string& folder) {
     const std::string background = frame.MakeEditorBackground(frame.m_WorkingSettings.insideTheme);
