@@ -6,11 +6,13 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
@@ -20,6 +22,8 @@
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
 #include "organizer/FileTransfer.h"
+#include "organizer/FolderContents.h"
+#include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -124,6 +128,35 @@ TEST_F(FileListActionsTest, CutInTheListPastedElsewhereAndPastedCutClearsOnlyIts
     EXPECT_FALSE(fs::exists(album + "/a.jpg")) << "a pasted cut moves";
     const QMimeData* after = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(!after || !after->hasFormat(kUriListFormat)) << "the pasted cut is taken off";
+}
+
+// The list is switched to another album while a paste still copies (as a click on the tree
+// taken in the copy's progress did): the photos land where they were pasted and so do their
+// rows; the album shown by then keeps its rows and its order file as they were.
+TEST_F(FileListActionsTest, RowsOfAPasteLandOnlyInTheFolderTheFilesWentTo) {
+    const std::string organizer = MakeFolder(root_, "Photo Organizer");
+    const std::string into = MakeFolder(organizer, "Sample Folder 2");
+    const std::string other = MakeFolder(organizer, "Sample Album 1");
+    MakePhoto(other, "kept.jpg");
+    ASSERT_TRUE(list_.FillFolder(other, 0));
+    ASSERT_TRUE(list_.FillFolder(into, 0));
+    const std::string otherOrder = testenv::ReadFile(OrderFilePath(other));
+    ASSERT_FALSE(otherOrder.empty());
+    std::vector<std::string> photos;
+    for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) photos.push_back(MakePhoto(outside_, name));
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(photos, false));
+    QTimer::singleShot(0, &list_, [&] { list_.FillFolder(other, 0); });
+    actions_->OnCommand(CFileListActions::kPaste);
+
+    ASSERT_NE(list_.Contents(), nullptr);
+    EXPECT_EQ(list_.Contents()->GetFolderPath(), other) << "the switch happened during the copy";
+    ASSERT_EQ(list_.RowCount(), 1);
+    EXPECT_EQ(fs::path(list_.ItemAt(0)->GetPath()).filename(), "kept.jpg");
+    EXPECT_EQ(testenv::ReadFile(OrderFilePath(other)), otherOrder);
+    for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) EXPECT_TRUE(fs::exists(into + "/" + name)) << name;
+    ASSERT_TRUE(list_.FillFolder(into, 0));
+    ASSERT_EQ(list_.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(GetParentFolder(list_.ItemAt(row)->GetPath()), into + "/");
 }
 
 // A file the user chose to keep in the target's place is not the one that was sent: nothing
