@@ -122,6 +122,7 @@ int CShellFileOperation::Run(unsigned function) {
     request.sources = m_sources;
     request.targets = m_targets;
     request.flags = m_flags;
+    request.skipLinks = m_skipLinks;
     std::chrono::milliseconds showDelay;
     {
         std::lock_guard lock(g_askerLock);

@@ -90,13 +90,20 @@ TEST_F(FileListActionsTest, DroppedPhotosArriveAndOtherFilesAreRefused) {
     EXPECT_TRUE(fs::exists(text));
     EXPECT_EQ(list_.RowCount(), 1);
 
-    // A folder holding a link loop is checked and moved without walking the loop.
+    // A folder holding a link loop is checked and moved without walking the loop; the link is
+    // no photo: it stays behind, with its folder, and is named.
     const std::string trip = MakeFolder(outside_, "day two");
     MakePhoto(trip, "c.jpg");
     fs::create_directory_symlink(trip, trip + "/loop");
-    EXPECT_EQ(actions_->DropFiles({trip}, false).size(), 1u);
+    boxes_.clear();
+    EXPECT_TRUE(actions_->DropFiles({trip}, false).empty()) << "its folder did not leave";
     EXPECT_TRUE(fs::exists(album + "/day two/c.jpg"));
-    EXPECT_FALSE(fs::exists(trip));
+    EXPECT_FALSE(fs::exists(trip + "/c.jpg"));
+    EXPECT_TRUE(fs::is_symlink(trip + "/loop"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(album + "/day two/loop")));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(trip + "/loop"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(list_.RowCount(), 2) << "the folder's row shows what did arrive";
 }
 
 TEST_F(FileListActionsTest, TheLockedPhotoProtectorTakesNothingAndEjpFilesGetTheHint) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/OtherFileSystemFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 using namespace platform;
@@ -234,36 +235,9 @@ TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
     EXPECT_TRUE(seen.empty());
 }
 
-namespace {
-
-// A folder on another file system than the sandbox (the memory card of a move), removed at the
-// end; empty when the machine has none to offer.
-class COtherFileSystemFolder {
-public:
-    explicit COtherFileSystemFolder(const std::string& sandbox) {
-        struct stat here {}, there{};
-        if (stat(sandbox.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
-            return;
-        std::string pattern = "/dev/shm/mnemora-card-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~COtherFileSystemFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-}  // namespace
-
 TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
     const std::string to = testenv::MakeTempFolder("album");
-    const COtherFileSystemFolder card(to);
+    const testenv::OtherFileSystemFolder card(to);
     if (card.Path().empty())
         GTEST_SKIP() << "no second file system (/dev/shm) here";
     const std::string photo = testenv::PatternBytes(64 * 1024, 'p');
@@ -314,7 +288,7 @@ TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
 // copied, and a move leaves the special file (with its folder) where it was.
 TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIsCopied) {
     const std::string dir = testenv::MakeTempFolder();
-    const COtherFileSystemFolder card(dir);
+    const testenv::OtherFileSystemFolder card(dir);
     struct Case {
         unsigned function;
         std::string from;
@@ -339,5 +313,51 @@ TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIs
         EXPECT_TRUE(fs::is_fifo(album + "/pipe.jpg"));
         EXPECT_TRUE(fs::is_fifo(album + "/sub/fifo.jpg"));
         EXPECT_EQ(fs::exists(album + "/a.jpg"), c.function == FO_COPY);
+    }
+}
+
+// Asked to take no links, an operation skips and names every link it meets, given or inside a
+// folder, whether it copies, renames a folder in place or copies it to another file system: the
+// links stay where they were (with the folders that hold them), what they lead to is untouched,
+// and nothing that arrives is a link.
+TEST(ShellFileOperationTest, LinksAreSkippedAndNamedWhenNoneMayArrive) {
+    const std::string dir = testenv::MakeTempFolder();
+    const testenv::OtherFileSystemFolder card(dir);
+    const std::string elsewhere = dir + "/elsewhere";
+    ASSERT_TRUE(testenv::WriteFile(elsewhere + "/v10.jpg", "v10"));
+    struct Case {
+        const char* name;
+        unsigned function;
+        std::string base;
+    } cases[] = {{"copy", FO_COPY, dir + "/copy"},
+                 {"move in place", FO_MOVE, dir + "/move"},
+                 {"move to another file system", FO_MOVE, card.Path().empty() ? "" : card.Path() + "/move"}};
+    for (const Case& c : cases) {
+        if (c.base.empty())
+            continue;  // no second file system here
+        SCOPED_TRACE(c.name);
+        const std::string trip = c.base + "/trip";
+        ASSERT_TRUE(testenv::WriteFile(trip + "/a.jpg", "a"));
+        ASSERT_TRUE(testenv::WriteFile(trip + "/day/c.jpg", "c"));
+        fs::create_symlink(elsewhere + "/v10.jpg", trip + "/b.jpg");
+        fs::create_directory_symlink(elsewhere, trip + "/day/linked");
+        fs::create_symlink(elsewhere + "/v10.jpg", c.base + "/lone.jpg");
+        const std::string to = testenv::MakeTempFolder("to");
+        FileOpRequest request = Request(c.function, {trip, c.base + "/lone.jpg"}, {to}, FOF_NOCONFIRMATION);
+        request.skipLinks = true;
+        const FileOpResult result = RunFileOperation(request);
+        EXPECT_EQ(result.code, kFileOpOk);
+        std::vector<std::string> skipped = result.skipped;
+        std::sort(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped, (std::vector<std::string>{c.base + "/lone.jpg", trip + "/b.jpg", trip + "/day/linked"}));
+        EXPECT_EQ(testenv::ReadFile(to + "/trip/a.jpg"), "a");
+        EXPECT_EQ(testenv::ReadFile(to + "/trip/day/c.jpg"), "c");
+        for (const auto& entry : fs::recursive_directory_iterator(to))
+            EXPECT_FALSE(entry.is_symlink()) << entry.path();
+        EXPECT_TRUE(fs::is_symlink(trip + "/b.jpg"));
+        EXPECT_TRUE(fs::is_symlink(trip + "/day/linked"));
+        EXPECT_TRUE(fs::is_symlink(c.base + "/lone.jpg"));
+        EXPECT_EQ(fs::exists(trip + "/a.jpg"), c.function == FO_COPY);
+        EXPECT_EQ(testenv::ReadFile(elsewhere + "/v10.jpg"), "v10");
     }
 }
