@@ -25,6 +25,7 @@
 #include "organizer/FolderContents.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
+#include "tests/common/OtherFileSystemFolder.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
@@ -204,6 +205,29 @@ TEST_F(FileListActionsTest, SpecialFilesInADroppedFolderAreNamedAndTheRestArrive
     EXPECT_FALSE(fs::exists(album + "/pipe.jpg"));
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_NE(boxes_[1].find(day + "/pipe.jpg"), std::string::npos) << boxes_[1];
+}
+
+// A cut folder on a memory card holds a pipe, which is never moved: the photos arrive, but the
+// folder stays on the card, so the cut did not arrive whole and stays on the clipboard.
+TEST_F(FileListActionsTest, AMoveWhoseFolderStayedBehindIsNoArrivalAndKeepsTheCut) {
+    const testenv::OtherFileSystemFolder card(root_);
+    if (card.Path().empty()) GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const std::string album = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+    ASSERT_TRUE(list_.FillFolder(album, 0));
+    const std::string day = MakeFolder(card.Path(), "day");
+    for (const char* name : {"1.jpg", "2.jpg"}) MakePhoto(day, name);
+    ASSERT_EQ(mkfifo((day + "/pipe.jpg").c_str(), 0600), 0);
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({day}, true));
+    actions_->OnCommand(CFileListActions::kPaste);
+    for (const char* name : {"1.jpg", "2.jpg"}) {
+        EXPECT_TRUE(fs::exists(album + "/day/" + name)) << name;
+        EXPECT_FALSE(fs::exists(day + "/" + name)) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(day + "/pipe.jpg"));
+    const ClipboardFiles left = ReadFileMimeData(QGuiApplication::clipboard()->mimeData());
+    EXPECT_TRUE(left.cut && left.paths.accepted.size() == 1) << "the cut stays";
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(day + "/pipe.jpg"), std::string::npos) << boxes_[0];
 }
 
 // Files dropped from outside, with the drag's own data and proposed action, as the file manager

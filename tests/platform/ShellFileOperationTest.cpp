@@ -261,6 +261,54 @@ TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterIt
     EXPECT_FALSE(fs::exists(card.Path() + "/photo.jpg"));
 }
 
+// A copy found unlike its source when the sources are removed (here cut short by another
+// program meanwhile) keeps its source: only the items whose copies still match leave the card.
+TEST(ShellFileOperationTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
+    const std::string to = testenv::MakeTempFolder("album");
+    const testenv::OtherFileSystemFolder card(to);
+    if (card.Path().empty())
+        GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const std::string a = testenv::PatternBytes(8 * 1024, 'a');
+    ASSERT_TRUE(testenv::WriteFile(card.Path() + "/a.jpg", a));
+    ASSERT_TRUE(testenv::WriteFile(card.Path() + "/b.jpg", "b"));
+    FileOpRequest request =
+        Request(FO_MOVE, {card.Path() + "/a.jpg", card.Path() + "/b.jpg"}, {to}, FOF_NOCONFIRMATION);
+    request.progress = [&](const std::string&, size_t done, size_t) {
+        if (done == 1)
+            fs::resize_file(to + "/a.jpg", 100);
+        return true;
+    };
+    EXPECT_EQ(RunFileOperation(request).code, kFileOpFailed);
+    EXPECT_EQ(testenv::ReadFile(card.Path() + "/a.jpg"), a);
+    EXPECT_FALSE(fs::exists(card.Path() + "/b.jpg"));
+    EXPECT_EQ(testenv::ReadFile(to + "/b.jpg"), "b");
+}
+
+// A folder whose copy fails halfway (the disk fills up at its last file) stays whole on the
+// card: none of the files already copied leaves it.
+TEST(ShellFileOperationTest, AFolderMoveThatFailsHalfwayRemovesNothingFromTheCard) {
+    const std::string to = testenv::MakeTempFolder("album");
+    const testenv::OtherFileSystemFolder card(to);
+    if (card.Path().empty())
+        GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const std::string trip = card.Path() + "/trip";
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        ASSERT_TRUE(testenv::WriteFile(trip + "/" + name, name));
+    // The file listed last becomes too large to copy: everything listed before it is copied.
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(trip))
+        listed.push_back(entry.path().filename().string());
+    ASSERT_TRUE(testenv::WriteFile(trip + "/" + listed.back(), testenv::PatternBytes(64 * 1024, 'l')));
+    {
+        testenv::FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.Active());
+        EXPECT_EQ(RunFileOperation(Request(FO_MOVE, {trip}, {to}, FOF_NOCONFIRMATION)).code, kFileOpFailed);
+    }
+    ASSERT_TRUE(fs::exists(to + "/trip/" + listed.front())) << "the copy failed only halfway";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(fs::exists(trip + "/" + name)) << name;
+}
+
 // A copy killed halfway (here by the disk quota's signal, as a crash or a power cut would stop
 // it) leaves nothing in the album: no cut-short photo under its name, no stray scratch file.
 TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
