@@ -235,11 +235,22 @@ TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
     EXPECT_TRUE(seen.empty());
 }
 
-TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
+namespace {
+
+// Moves from a memory card: a folder on another file system than the album's.
+class MoveFromCardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (card.Path().empty())
+            GTEST_SKIP() << "no second file system (/dev/shm) here";
+    }
     const std::string to = testenv::MakeTempFolder("album");
-    const testenv::OtherFileSystemFolder card(to);
-    if (card.Path().empty())
-        GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const testenv::OtherFileSystemFolder card{to};
+};
+
+}  // namespace
+
+TEST_F(MoveFromCardTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
     const std::string photo = testenv::PatternBytes(64 * 1024, 'p');
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/photo.jpg", photo));
     {
@@ -263,11 +274,7 @@ TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterIt
 
 // A copy found unlike its source when the sources are removed (here cut short by another
 // program meanwhile) keeps its source: only the items whose copies still match leave the card.
-TEST(ShellFileOperationTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
-    const std::string to = testenv::MakeTempFolder("album");
-    const testenv::OtherFileSystemFolder card(to);
-    if (card.Path().empty())
-        GTEST_SKIP() << "no second file system (/dev/shm) here";
+TEST_F(MoveFromCardTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
     const std::string a = testenv::PatternBytes(8 * 1024, 'a');
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/a.jpg", a));
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/b.jpg", "b"));
@@ -286,11 +293,7 @@ TEST(ShellFileOperationTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
 
 // A folder whose copy fails halfway (the disk fills up at its last file) stays whole on the
 // card: none of the files already copied leaves it.
-TEST(ShellFileOperationTest, AFolderMoveThatFailsHalfwayRemovesNothingFromTheCard) {
-    const std::string to = testenv::MakeTempFolder("album");
-    const testenv::OtherFileSystemFolder card(to);
-    if (card.Path().empty())
-        GTEST_SKIP() << "no second file system (/dev/shm) here";
+TEST_F(MoveFromCardTest, AFolderMoveThatFailsHalfwayRemovesNothingFromTheCard) {
     const std::string trip = card.Path() + "/trip";
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
         ASSERT_TRUE(testenv::WriteFile(trip + "/" + name, name));
