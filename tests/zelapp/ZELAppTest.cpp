@@ -11,6 +11,7 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/Strings.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "core/files/DiskDrives.h"
@@ -294,17 +295,22 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(oldRoot), std::string::npos);
     }
-    {  // A file that cannot be copied: the old tree and the old root stay.
+    {  // A file that cannot be copied (the new place fills up): the old tree and the old root
+       // stay.
         zeltest::ScriptedMessageBoxes boxes(IDYES);
-        const std::string dangling = oldRoot + "/Photo Organizer/gone.jpg";
-        fs::create_symlink(base + "/nowhere.jpg", dangling);
+        const std::string large = oldRoot + "/Photo Organizer/large.jpg";
+        ASSERT_TRUE(testenv::WriteFile(large, testenv::PatternBytes(256 * 1024, 'l')));
         script.root = base + "/bad/Folder-Album";
-        EXPECT_FALSE(app.SetupAlbumRoot(false));
+        {
+            testenv::FileSizeLimit full(64 * 1024);
+            ASSERT_TRUE(full.Active());
+            EXPECT_FALSE(app.SetupAlbumRoot(false));
+        }
         EXPECT_EQ(app.AlbumRoot(), oldRoot);
         EXPECT_EQ(testenv::ReadFile(oldRoot + "/Photo Organizer/Trip/a.jpg"), "photo");
         EXPECT_FALSE(fs::exists(script.root)) << "the partial copy is not left behind";
         EXPECT_EQ(boxes.shown.size(), 2u) << "question, then the failure";
-        fs::remove(dangling);
+        fs::remove(large);
         AccountRecord stored;
         stored.LoadOptionBlock();
         EXPECT_EQ(stored.m_OptionBlock.root, oldRoot);
