@@ -18,6 +18,7 @@
 #include <mutex>
 
 #include "core/files/ResString.h"
+#include "core/ui/DisplayLoss.h"
 #include "core/ui/TerminationSignals.h"
 #include "platform/FixedText.h"
 
@@ -146,8 +147,8 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
 
 int ShowOnGuiThread(QWidget* owner, const std::string& text, const std::string& caption,
                     uint32_t type, unsigned helpContextId) {
-    // Nobody is left to answer: the program is ending.
-    if (TerminationRequested())
+    // Nobody is left to answer: the program is ending, or has no display any more.
+    if (TerminationRequested() || DisplayLost())
         return MsgBoxEndingResult(type);
     const std::string title = MsgBoxCaption(caption, LoadResString(kApplicationTitleId));
     if ((type & MB_ICONHAND) && (type & MB_SYSTEMMODAL))
