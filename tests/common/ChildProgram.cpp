@@ -69,16 +69,23 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], kChildFirstWindowFd);
-    if (posix_spawn(&m_pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
+    // A group of its own, so that whatever it starts goes with it at the end of the test.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    if (posix_spawn(&m_pid, path.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0)
         m_pid = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
 }
 
 ChildProgram::~ChildProgram() {
-    if (m_pid > 0 && !m_status) {
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
+    if (m_pid > 0) {
+        kill(-m_pid, SIGKILL);
+        if (!m_status)
+            waitpid(m_pid, nullptr, 0);
     }
     if (m_firstWindow >= 0)
         close(m_firstWindow);

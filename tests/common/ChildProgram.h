@@ -2,7 +2,7 @@
 // A program run as a child process (one of the suite's or a test's own), for the tests that end
 // it from outside: it starts with the test's sandbox environment (and any variables given), its
 // output goes to a file, and it tells on a pipe when its first window is on the screen. Every
-// wait has a limit; a child still running when the object goes is killed.
+// wait has a limit; the child and whatever it started are killed when the object goes.
 
 #include <sys/types.h>
 
