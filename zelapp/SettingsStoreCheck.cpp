@@ -10,6 +10,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/ui/TerminationSignals.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
@@ -20,6 +21,8 @@ namespace {
 
 // Each look waits this long for the lock, so the notice stays responsive between looks.
 constexpr int kLookMs = 250;
+
+constexpr const char* kAskedToEnd = "the program was asked to end while the store was locked";
 
 std::unique_ptr<QDialog> ShowWaitingNotice(const std::string& storePath, int waitMs) {
     auto notice = std::make_unique<QDialog>();
@@ -42,6 +45,8 @@ std::string WaitForReadableStore(platform::Registry& store, int waitMs) {
         const platform::StoreCheck check = store.CheckStore(kLookMs);
         if (check.status == platform::RegStatus::Ok) return {};
         if (!check.busy) return check.reason;
+        if (TerminationRequested())
+            return kAskedToEnd;
         if (waited.elapsed() >= waitMs)
             return FillPlaceholders(LoadResString(IDS_STORE_LOCKED),
                                     {std::to_string((waitMs + 999) / 1000)});
@@ -51,6 +56,8 @@ std::string WaitForReadableStore(platform::Registry& store, int waitMs) {
 }
 
 void ReportUnreadableStore(const std::string& storePath, const std::string& reason) {
+    if (TerminationRequested())
+        return;
     AppendLogLine("Can't read the settings store [%s]: %s", storePath.c_str(), reason.c_str());
     ZelMessageBox(nullptr, FillPlaceholders(LoadResString(IDS_STORE_UNREADABLE), {storePath, reason}),
                   LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);

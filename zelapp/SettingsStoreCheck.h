@@ -12,10 +12,12 @@ class Registry;
 namespace zel {
 
 // Reads the whole store; while another program holds it locked, waits with a notice on the
-// screen, for at most `waitMs`. Answers why the store cannot be read, empty when it can.
+// screen, for at most `waitMs` and only until the program is asked to end. Answers why the
+// store cannot be read, empty when it can.
 std::string WaitForReadableStore(platform::Registry& store, int waitMs);
 
-// Tells the user which file cannot be read and why, and logs it.
+// Tells the user which file cannot be read and why, and logs it; a program asked to end meanwhile
+// has nothing to tell.
 void ReportUnreadableStore(const std::string& storePath, const std::string& reason);
 
 }  // namespace zel

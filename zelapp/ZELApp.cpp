@@ -7,11 +7,12 @@
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
-#include "core/files/ReadOnlyTargets.h"
 #include "core/files/PathUtils.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/ui/DisplayLoss.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
@@ -61,6 +62,7 @@ CZELApp::CZELApp(ZelAppParts parts)
     if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
     g_theApp = this;
     CProcessingDlg::SetHourglassSource([this] { return ExtractSkinImage("bkimage\\time.gif"); });
+    SetDisplayLossAct([this] { LockProtectorAtEnd(nullptr); });
 }
 
 CZELApp::~CZELApp() {
@@ -68,6 +70,7 @@ CZELApp::~CZELApp() {
     if (g_theApp == this) {
         g_theApp = nullptr;
         CProcessingDlg::SetHourglassSource({});
+        SetDisplayLossAct({});
     }
 }
 
@@ -197,9 +200,16 @@ bool CZELApp::OnFileNew() {
     return true;
 }
 
+void CZELApp::LockProtectorAtEnd(QWidget* owner) {
+    // The display can go while the exit's own lock runs: the folder is not walked twice at once.
+    if (m_bLockingAtEnd.exchange(true))
+        return;
+    LockProtectorAtExit(m_Account, m_szProtectorDir, owner);
+    m_bLockingAtEnd = false;
+}
+
 int CZELApp::ExitInstance(int exitCode) {
-    // The Photo Protector never stays open past the program's end.
-    LockProtectorAtExit(m_Account, m_szProtectorDir, m_pMainFrame.get());
+    LockProtectorAtEnd(m_pMainFrame.get());
     m_pMainFrame.reset();
     CloseSkinArchive();
     if (m_hMutex) {

@@ -8,6 +8,7 @@
 // It makes the sections' views for the main frame itself: the album view over the album
 // document it owns, and the organizer pane.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -101,6 +102,10 @@ public:
     // Folder guards on the three working folders.
     void SetFolderGuard(bool on);
 
+    // The Photo Protector never stays open past the program's end, however it ends: the exit,
+    // a signal, or the display gone (then with no window to show, `owner` null).
+    void LockProtectorAtEnd(QWidget* owner);
+
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     const ZelAppParts& Parts() const { return m_parts; }
 
@@ -135,6 +140,7 @@ private:
     CZELDoc m_AlbumDocument;
     CSilentSink m_UnreadablePhotos;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::atomic<bool> m_bLockingAtEnd{false};
 };
 
 // A tree of `treeBytes` fits only into more free bytes than that, never into just as many.

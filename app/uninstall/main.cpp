@@ -2,12 +2,14 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "platform/FirstWindowSignal.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallStrings.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
+    platform::SignalFirstWindowWhenAsked(application);
     uninst::RegisterUninstallStrings();
     uninst::CUninstallDlg dialog;
     dialog.OnInitDialog();

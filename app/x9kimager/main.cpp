@@ -6,10 +6,12 @@
 
 #include "core/ui/TerminationSignals.h"
 #include "editor/app/QivImagerApp.h"
+#include "platform/FirstWindowSignal.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
+    platform::SignalFirstWindowWhenAsked(application);
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());

@@ -9,6 +9,7 @@
 
 #include "core/formats/AlbumPackage.h"
 #include "core/ui/TerminationSignals.h"
+#include "platform/FirstWindowSignal.h"
 #include "players/ExtractionFolder.h"
 #include "players/SaverAlbum.h"
 #include "players/SaverWindow.h"
@@ -31,6 +32,7 @@ WId HostWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
+    platform::SignalFirstWindowWhenAsked(application);
     player::SaverAlbum album;
     if (!player::UnpackSaverAlbum(GetModulePath(), album))
         return 1;

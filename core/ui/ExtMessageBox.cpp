@@ -18,6 +18,8 @@
 #include <mutex>
 
 #include "core/files/ResString.h"
+#include "core/ui/DisplayLoss.h"
+#include "core/ui/TerminationSignals.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -92,7 +94,9 @@ public:
         done(MsgBoxButtonResult(m_type, id, Checked()));
     }
     void reject() override {
-        const int result = MsgBoxEscapeResult(m_type, Checked());
+        // A program that is ending answers even a box the user must answer with a button.
+        const int result = TerminationRequested() ? MsgBoxEndingResult(m_type)
+                                                  : MsgBoxEscapeResult(m_type, Checked());
         if (result != 0)
             done(result);
     }
@@ -143,6 +147,9 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
 
 int ShowOnGuiThread(QWidget* owner, const std::string& text, const std::string& caption,
                     uint32_t type, unsigned helpContextId) {
+    // Nobody is left to answer: the program is ending, or has no display any more.
+    if (TerminationRequested() || DisplayLost())
+        return MsgBoxEndingResult(type);
     const std::string title = MsgBoxCaption(caption, LoadResString(kApplicationTitleId));
     if ((type & MB_ICONHAND) && (type & MB_SYSTEMMODAL))
         return SystemMessageBox(owner, QString::fromStdString(text), QString::fromStdString(title),

@@ -94,6 +94,15 @@ int MsgBoxEscapeResult(uint32_t type, bool checked) {
     return 0;
 }
 
+int MsgBoxEndingResult(uint32_t type) {
+    const std::vector<int> ids = MsgBoxButtonIds(type);
+    for (int id : {IDCANCEL, IDNO, IDABORT}) {
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return id;
+    }
+    return IDOK;
+}
+
 std::string MsgBoxLabel(int id) {
     switch (id) {
         case IDOK:

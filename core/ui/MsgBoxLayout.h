@@ -58,6 +58,10 @@ int MsgBoxButtonResult(uint32_t type, int buttonId, bool checked);
 // which the user may have ticked before leaving) in an OK-only box, 0 (ignored) otherwise.
 int MsgBoxEscapeResult(uint32_t type, bool checked);
 
+// The answer of a box still waiting when the program is asked to end: the one that does
+// nothing (Cancel, else No, else Abort), or OK in a box that has no other.
+int MsgBoxEndingResult(uint32_t type);
+
 // Built-in label of a button or check box id ("&" marks the mnemonic).
 std::string MsgBoxLabel(int id);
 // The string-table number of that label (9001 to 9013), 0 for none.

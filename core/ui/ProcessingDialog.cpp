@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/ui/DialogUnits.h"
+#include "core/ui/DisplayLoss.h"
 #include "core/ui/GifPlayer.h"
 #include "core/ui/InputHold.h"
 #include "platform/Messages.h"
@@ -197,6 +198,9 @@ void CProcessingDlg::keyPressEvent(QKeyEvent* e) {
 std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::string& caption,
                                                 const std::string& text, int maximum,
                                                 int position) {
+    // With the display gone the job still runs to its end, shown nowhere.
+    if (DisplayLost())
+        return nullptr;
     auto dialog = std::make_unique<CProcessingDlg>(parent);
     dialog->SetCaption(caption);
     dialog->SetText(text);

@@ -75,6 +75,7 @@ private:
 };
 
 // A modeless "Processing!" window over the parent for a job run on the UI thread, with the
-// bar's maximum and starting position; destroying the object closes the window.
+// bar's maximum and starting position; destroying the object closes the window. Null once the
+// display is lost.
 std::unique_ptr<QObject> CreateProcessingWindow(QWidget* parent, const std::string& caption,
                                                 const std::string& text, int maximum, int position);

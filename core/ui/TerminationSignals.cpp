@@ -4,20 +4,60 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QSocketNotifier>
+#include <QTimer>
+#include <atomic>
 #include <csignal>
 
 namespace {
 
-// A signal handler may only write to a pipe; the event loop reads it and does the closing.
+// A signal handler may only write to a pipe; the event loop reads it and does the ending.
 int g_signalPipe[2] = {-1, -1};
+std::atomic<bool> g_requested{false};
+
+// How often an ending program looks again for boxes to dismiss and a main loop to leave.
+constexpr int kRepeatMs = 50;
 
 void OnTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] ssize_t written = write(g_signalPipe[1], &byte, 1);
 }
 
+// Each box's own loop leaves with the box. A window that refuses (the "Processing!" window of a
+// job) ends with its job.
+void DismissWaitingBoxes() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog && dialog->isVisible() && dialog->isModal())
+            dialog->reject();
+    }
+}
+
+void EndAgain() {
+    DismissWaitingBoxes();
+    QApplication::quit();
+}
+
+void RequestTermination() {
+    if (g_requested.exchange(true))
+        return;
+    DismissWaitingBoxes();
+    QApplication::closeAllWindows();
+    QApplication::quit();
+    // The main loop ignores a quit before it runs (a start-up still showing its boxes) and while
+    // a window refuses to close; boxes may open on the way out. So it is asked again until the
+    // program has ended.
+    auto* repeat = new QTimer(QCoreApplication::instance());
+    QObject::connect(repeat, &QTimer::timeout, repeat, EndAgain);
+    repeat->start(kRepeatMs);
+}
+
 }  // namespace
+
+bool TerminationRequested() {
+    return g_requested.load();
+}
 
 void CloseOnTerminationSignals(QApplication& application) {
     if (g_signalPipe[0] >= 0 || pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -27,8 +67,7 @@ void CloseOnTerminationSignals(QApplication& application) {
         char byte;
         while (read(g_signalPipe[0], &byte, 1) > 0) {
         }
-        QApplication::closeAllWindows();
-        QApplication::quit();
+        RequestTermination();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;

@@ -21,26 +21,29 @@ struct SetCase {
     uint32_t type;
     std::vector<int> ids;
     int escape;  // 0: Esc is ignored
+    int ending;  // the answer when the program ends while the box waits
 };
 
 const SetCase kSets[] = {
-    {MB_OK, {IDOK}, IDOK},
-    {MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL},
-    {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, 0},
-    {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDCANCEL},
-    {MB_YESNO, {IDYES, IDNO}, 0},
-    {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDCANCEL},
-    {6, {IDOK}, IDOK},
-    {7, {IDOK}, IDOK},
-    {kMsgBoxSetContinueAbort, {IDCONTINUE_EMB, IDABORT}, 0},
-    {9, {IDOK}, IDOK},
-    {15, {IDOK}, IDOK},
+    {MB_OK, {IDOK}, IDOK, IDOK},
+    {MB_OKCANCEL, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {MB_ABORTRETRYIGNORE, {IDABORT, IDRETRY, IDIGNORE}, 0, IDABORT},
+    {MB_YESNOCANCEL, {IDYES, IDNO, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {MB_YESNO, {IDYES, IDNO}, 0, IDNO},
+    {MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {6, {IDOK}, IDOK, IDOK},
+    {7, {IDOK}, IDOK, IDOK},
+    {kMsgBoxSetContinueAbort, {IDCONTINUE_EMB, IDABORT}, 0, IDABORT},
+    {9, {IDOK}, IDOK, IDOK},
+    {15, {IDOK}, IDOK, IDOK},
     {MB_YESNOCANCEL | EMB_YESTOALL | EMB_NOTOALL,
      {IDYES, IDYESTOALL, IDNO, IDNOTOALL, IDCANCEL},
+     IDCANCEL,
      IDCANCEL},
-    {MB_YESNO | EMB_NOTOALL, {IDYES, IDNO, IDNOTOALL}, 0},
-    {MB_OKCANCEL | EMB_YESTOALL, {IDOK, IDCANCEL}, IDCANCEL},  // "to All" only with Yes/No
-    {MB_OK | MB_HELP, {IDOK, kMsgBoxHelpId}, IDOK},
+    {MB_YESNO | EMB_NOTOALL, {IDYES, IDNO, IDNOTOALL}, 0, IDNO},
+    // "to All" only with Yes/No
+    {MB_OKCANCEL | EMB_YESTOALL, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
+    {MB_OK | MB_HELP, {IDOK, kMsgBoxHelpId}, IDOK, IDOK},
 };
 
 QPushButton* Button(QDialog* dialog, int id) {
@@ -55,6 +58,7 @@ TEST(ExtMessageBoxTest, EveryButtonSetPlacesWhatItCountsWithItsDefaultAndEsc) {
         EXPECT_EQ(MsgBoxButtonIds(c.type), c.ids);
         EXPECT_EQ(MsgBoxEscapeResult(c.type, false), c.escape);
         EXPECT_EQ(MsgBoxCanClose(c.type), c.escape != 0);
+        EXPECT_EQ(MsgBoxEndingResult(c.type), c.ending);
         for (uint32_t n = 0; n <= 6; ++n) {
             const int expected = n < c.ids.size() && n <= 5 ? c.ids[n] : c.ids[0];
             EXPECT_EQ(MsgBoxDefaultId(c.type | (n << 8)), expected) << n;

@@ -1,0 +1,30 @@
+// A program asked to end by the session (SIGTERM, SIGHUP) or from its terminal (SIGINT) ends
+// through its own exit even while its start-up waits for an answer, and no question counts as
+// answered Yes on the way out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+
+#include "platform/Messages.h"
+#include "tests/common/ChildProgram.h"
+
+namespace {
+
+constexpr int kLimitMs = 30000;
+
+TEST(TerminationSignals, AStartUpAskingQuestionsEndsWithEachAnsweredAsNotToAct) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        testenv::ChildProgram host(TERMINATION_HOST, {});
+        ASSERT_TRUE(host.WaitForFirstWindow(kLimitMs)) << host.Output();
+        host.Signal(signal);
+        const std::optional<int> status = host.WaitForEnd(kLimitMs);
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
+        // The waiting Yes/No question says No, the later one Cancel, and the loop ends as quit.
+        EXPECT_EQ(host.Output(), std::to_string(IDNO) + " " + std::to_string(IDCANCEL) + " 0\n");
+    }
+}
+
+}  // namespace

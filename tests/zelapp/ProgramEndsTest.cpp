@@ -1,0 +1,206 @@
+// Every program of the suite ends on SIGTERM through its own exit, in each of the ways it can
+// start, also while a box of its start-up waits for an answer: a session that ends must never
+// find a program still running.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+
+#include "core/account/AccountRecord.h"
+#include "core/files/TempFolder.h"
+#include "core/formats/AlbumPackage.h"
+#include "core/formats/ScreenSaverSettings.h"
+#include "core/formats/ZipWriter.h"
+#include "create/OutputDestination.h"
+#include "create/ScreenSaverBuild.h"
+#include "platform/Registry.h"
+#include "protector/ProtectorWalk.h"
+#include "tests/common/ChildProgram.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+using testenv::BuiltProgram;
+using testenv::ChildProgram;
+
+namespace {
+
+constexpr int kStartLimitMs = 30000;
+
+// The player's working folders below the temp folder ("zeltmp<N>"); none may outlive a player.
+std::vector<std::string> ExtractionFolders() {
+    std::vector<std::string> found;
+    std::string temp;
+    std::error_code ec;
+    if (!GetTempFolder(temp))
+        return found;
+    for (const auto& entry : fs::directory_iterator(temp, ec)) {
+        if (entry.path().filename().string().rfind("zeltmp", 0) == 0)
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+// A copy of the player with an album package of these entries (name -> bytes) appended.
+std::string PlayerWithAlbum(const std::string& player,
+                            const std::vector<std::pair<std::string, std::string>>& entries) {
+    const std::string work = testenv::MakeTempFolder("album");
+    CAlbumPackage package;
+    for (const auto& [name, bytes] : entries) {
+        EXPECT_TRUE(testenv::WriteFile(work + "/src/" + name, bytes));
+        EXPECT_TRUE(package.AddFile(work + "/src/" + name));
+    }
+    EXPECT_EQ(package.Build(BuiltProgram(player), work + "/Photo_Album"), kAlbumPackageDone);
+    return work + "/Photo_Album";
+}
+
+// An album archive that unpacks but holds no page list.
+std::string ArchiveWithoutPages() {
+    const std::string path = testenv::MakeTempFolder("zip") + "/album.zip";
+    CZipWriter zip;
+    EXPECT_TRUE(zip.Create(path));
+    EXPECT_TRUE(zip.AddBuffer("[attrib]\r\n", "miniexe.ini"));
+    EXPECT_TRUE(zip.Close());
+    return testenv::ReadFile(path);
+}
+
+std::string SaverWithAlbum() {
+    const std::string out = testenv::MakeTempFolder("saver");
+    COutputRunFolder run;
+    EXPECT_TRUE(run.IsValid());
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    EXPECT_TRUE(picture.save(QString::fromStdString(out + "/a.jpg"), "JPG"));
+    ScreenSaverJob job;
+    job.pages = {out + "/a.jpg"};
+    job.runFolder = run.Path();
+    job.settingsFile = run.Path() + "/selfexe.ini";
+    EXPECT_TRUE(WriteScreenSaverSettings(job.settingsFile, ScreenSaverSettings{}));
+    job.saverProgram = BuiltProgram("zelsaver");
+    job.outputPath = out + "/My Saver.scr";
+    EXPECT_TRUE(ScreenSaverBuildThread(job).written);
+    return job.outputPath;
+}
+
+// An enciphered photo of an account kept in the test's settings store.
+std::string EncipheredPhoto() {
+    AccountRecord account;
+    account.m_OptionBlock.userName = "keeper of photos";
+    account.m_szPassword = "a long secret";
+    EXPECT_TRUE(account.SaveOptionBlock());
+    const std::string photo = testenv::MakeTempFolder("ejp") + "/a.jpg";
+    EXPECT_TRUE(testenv::WriteFile(photo, testenv::PatternBytes(3000, 'a')));
+    EXPECT_TRUE(ProtectFile(account, photo));
+    return photo + ".ejp";
+}
+
+// A settings store of its own, held locked as another program of the suite writing to it would.
+class StoreHolder {
+public:
+    explicit StoreHolder(const std::string& path) {
+        {
+            platform::Registry store(path);
+            AccountRecord account(store);
+            account.m_OptionBlock.userName = "keeper of photos";
+            EXPECT_TRUE(account.SaveOptionBlock());
+        }
+        sqlite3_open(path.c_str(), &m_store);
+        EXPECT_EQ(sqlite3_exec(m_store, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+    }
+    ~StoreHolder() {
+        sqlite3_exec(m_store, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_store);
+    }
+
+private:
+    sqlite3* m_store = nullptr;
+};
+
+// The program and its arguments, and what must hold while it starts.
+struct PreparedStart {
+    std::vector<std::string> command;
+    std::vector<std::string> environment;
+    std::shared_ptr<StoreHolder> lockedStore;
+};
+
+struct ProgramStart {
+    const char* name;
+    std::function<PreparedStart()> prepare;
+    bool leavesNoExtractionFolder = false;
+};
+
+PreparedStart RunPlain(std::vector<std::string> command) {
+    return {std::move(command), {}, nullptr};
+}
+
+PreparedStart RunOverLockedStore(const std::string& program) {
+    const std::string store = testenv::MakeTempFolder("store") + "/registry.db";
+    return {{program}, {"MNEMORA_REGISTRY=" + store}, std::make_shared<StoreHolder>(store)};
+}
+
+const ProgramStart kStarts[] = {
+    {"ZELapp waiting for a locked settings store",
+     [] { return RunOverLockedStore(BuiltProgram("zelapp")); }},
+    {"ZELapp asking for the password of an .ejp file",
+     [] {
+         return RunPlain({BuiltProgram("zelapp"), EncipheredPhoto()});
+     }},
+    {"ZELapp's uninstall run asking whether to uninstall",
+     [] {
+         return RunPlain({BuiltProgram("zelapp"), "uninstall"});
+     }},
+    {"x9kimager telling that the photo cannot be opened",
+     [] {
+         return RunPlain(
+             {BuiltProgram("x9kimager"), testenv::MakeTempFolder("gone") + "/missing.jpg"});
+     }},
+    {"ZELCab asking for the album password",
+     [] {
+         return RunPlain(
+             {PlayerWithAlbum("zelcab", {{"album.pwd", "password file"}, {"$$$tmp", "archive"}})});
+     },
+     true},
+    {"Pocketreel telling that the album has no pages",
+     [] {
+         return RunPlain({PlayerWithAlbum("pocketreel", {{"$$$tmp", ArchiveWithoutPages()}})});
+     },
+     true},
+    {"the screen saver playing", [] { return RunPlain({SaverWithAlbum()}); }, true},
+    {"Uninstall asking whether to uninstall", [] { return RunPlain({BuiltProgram("uninstall")}); }},
+    {"the file-manager helper refusing a selection",
+     [] {
+         return RunPlain(
+             {BuiltProgram("zelctrl"), "cpline", testenv::MakeTempFolder("gone") + "/missing.jpg"});
+     }},
+};
+
+TEST(ProgramEnds, EveryProgramEndsOnSigtermThroughItsOwnExitWhateverItsStartShows) {
+    for (const ProgramStart& start : kStarts) {
+        SCOPED_TRACE(start.name);
+        const PreparedStart prepared = start.prepare();
+        const std::vector<std::string>& command = prepared.command;
+        ChildProgram program(command.front(), {command.begin() + 1, command.end()},
+                             prepared.environment);
+        if (!program.WaitForFirstWindow(kStartLimitMs)) {
+            ADD_FAILURE() << "no window came up\n" << program.Output();
+            continue;
+        }
+        program.Signal(SIGTERM);
+        const std::optional<int> status = program.WaitForEnd(kStartLimitMs);
+        if (!status) {
+            ADD_FAILURE() << "still running after SIGTERM\n" << program.Output();
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
+        if (start.leavesNoExtractionFolder) {
+            EXPECT_EQ(ExtractionFolders(), std::vector<std::string>{});
+        }
+    }
+}
+
+}  // namespace
