@@ -1,13 +1,11 @@
 #include "protector/DurableBatch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "core/files/FileUtils.h"
 #include "platform/ReplacementFile.h"
 #include "protector/SpentForms.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -18,17 +16,7 @@ constexpr uint64_t kMostBytes = uint64_t{256} << 20;
 
 }  // namespace
 
-bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
-    // Each file by itself, not its whole file system (syncfs): the disk may hold far more that
-    // others wrote and that is not ours to wait for.
-    for (const int fd : descriptors)
-        if (::fdatasync(fd) != 0)
-            return false;
-    return true;
-}
-
-CDurableBatch::CDurableBatch(Flusher flusher, CSpentForms* spent)
-    : m_flusher(flusher ? std::move(flusher) : Flusher(FlushFileSystems)), m_spent(spent) {}
+CDurableBatch::CDurableBatch(CSpentForms* spent) : m_spent(spent) {}
 
 CDurableBatch::~CDurableBatch() = default;
 
@@ -48,7 +36,7 @@ void CDurableBatch::Flush() {
     std::vector<int> descriptors;
     for (const Entry& entry : entries)
         descriptors.push_back(entry.target->Descriptor());
-    const bool flushed = m_flusher(descriptors);
+    const bool flushed = FlushWalkFiles(descriptors);
     for (Entry& entry : entries) {
         const bool committed = flushed && entry.target->Commit();
         if (committed && m_spent)

@@ -15,6 +15,7 @@
 #include "platform/ReplacementFile.h"
 #include "platform/WriteBack.h"
 #include "protector/SpentForms.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -112,10 +113,9 @@ bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size
     return !spent || spent->Reuse(out, static_cast<uint64_t>(size), mode) != CSpentForms::Reused::Failed;
 }
 
-// Writes the target whole under its hidden name into `pending`; `durable` makes its commit
-// flush it first.
+// Writes the target whole under its hidden name into `pending`, not yet flushed.
 int Encrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& header, bool durable, PendingTarget& pending, CSpentForms* spent) {
+            const EjpHeader& header, PendingTarget& pending, CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -129,7 +129,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         return kEjpMagicMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = false});
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
@@ -148,8 +148,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& expected, bool check, bool durable, PendingTarget& pending,
-            CSpentForms* spent) {
+            const EjpHeader& expected, bool check, PendingTarget& pending, CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -166,7 +165,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = false});
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
     Rc4State state;
@@ -177,6 +176,13 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
     return Complete(in, std::move(made), pending);
+}
+
+// Puts a complete target on the disk, then gives it its name: a caller that removes the source
+// next never leaves a name whose bytes never arrived.
+int FlushAndCommit(platform::ReplacementFile& target) {
+    if (!FlushWalkFiles({target.Descriptor()})) return kEjpCannotWrite;
+    return target.Commit() ? kEjpDone : kEjpCannotWrite;
 }
 
 }  // namespace
@@ -192,29 +198,27 @@ Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
 
 int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
                          const EjpHeader& header, PendingTarget& pending, CSpentForms* spent) {
-    return Encrypt(source, target, key, header, false, pending, spent);
+    return Encrypt(source, target, key, header, pending, spent);
 }
 
 int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
                          const EjpHeader& expected, bool check, PendingTarget& pending,
                          CSpentForms* spent) {
-    return Decrypt(source, target, key, expected, check, false, pending, spent);
+    return Decrypt(source, target, key, expected, check, pending, spent);
 }
 
 int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& header) {
     PendingTarget pending;
-    const int result = Encrypt(source, target, key, header, true, pending, nullptr);
-    if (result != kEjpDone) return result;
-    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
+    const int result = Encrypt(source, target, key, header, pending, nullptr);
+    return result == kEjpDone ? FlushAndCommit(*pending) : result;
 }
 
 int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& expected, bool check) {
     PendingTarget pending;
-    const int result = Decrypt(source, target, key, expected, check, true, pending, nullptr);
-    if (result != kEjpDone) return result;
-    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
+    const int result = Decrypt(source, target, key, expected, check, pending, nullptr);
+    return result == kEjpDone ? FlushAndCommit(*pending) : result;
 }
 
 bool IsProtectedFile(const std::string& path) {

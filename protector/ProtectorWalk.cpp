@@ -93,12 +93,6 @@ void LogEncryptFailure(const std::string& path, int code) {
     AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
 }
 
-// The flush as set, empty for the system's own.
-CDurableBatch::Flusher& FlusherSetting() {
-    static CDurableBatch::Flusher flusher;
-    return flusher;
-}
-
 // One plain file into its .ejp file, which waits in `outcome` for its flush; `outcome.failure`
 // receives the code of a failed encryption; true when the file is enciphered (waiting). An
 // empty file takes its other name at once. Safe on any thread: it touches only the file, its
@@ -158,7 +152,7 @@ bool CommitDurably(FileOutcome& outcome, const std::string& oldForm, CSpentForms
     if (!outcome.pending)
         return false;
     bool committed = false;
-    CDurableBatch batch(FlusherSetting(), spent);
+    CDurableBatch batch(spent);
     batch.Add(std::move(outcome.pending), oldForm, outcome.bytes,
               [&committed](bool done) { committed = done; });
     batch.Flush();
@@ -252,10 +246,6 @@ std::string DecryptedName(const std::string& ejpPath) {
 }
 
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
-
-void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher) {
-    FlusherSetting() = std::move(flusher);
-}
 
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "protector/WalkFlush.h"
+
 class AccountRecord;
 class QObject;
 
@@ -37,10 +39,6 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
 
 // How many files a walk handles at once; 0 (the default) is a few per core this process may use.
 void SetProtectorWalkThreads(int threads);
-
-// What puts finished files (their open descriptors) on the disk before their old forms go;
-// false when it could not, and then the old forms stay. Empty (the default) flushes each file.
-void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is
 // not enciphered: it takes the encrypted name (or goes when that name exists). A failure is

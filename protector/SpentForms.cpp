@@ -12,6 +12,7 @@
 #include "core/files/FileUtils.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -32,17 +33,6 @@ bool MayBeWrittenOver(int fd, uint64_t& size) {
 std::string FolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-// Makes the folder's entries durable: the renames that gave a photo its new form's name and
-// took its old form's name away.
-bool FlushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    ::close(fd);
-    return flushed;
 }
 
 }  // namespace
@@ -129,7 +119,7 @@ bool CSpentForms::MakeRetirementDurable(const Kept& form) {
             return true;
         covered = m_retirements;
     }
-    if (!FlushFolder(folder))
+    if (!FlushWalkFolder(folder))
         return false;
     std::lock_guard lock(m_mutex);
     uint64_t& flushed = m_flushedThrough[folder];

@@ -6,12 +6,14 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/account/KeyMaterial.h"
 #include "core/account/Md5.h"
 #include "core/files/SharedRegistryKey.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {
@@ -211,6 +213,25 @@ TEST_F(EjpFileTest, DecryptingMakesTheSourceWritable) {
     fs::permissions(ejp, fs::perms::owner_read);
     ASSERT_TRUE(DecryptToFile(account_, ejp, Path("back.jpg")));
     EXPECT_NE(fs::status(ejp).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+// The one-file encipher (a backup's .ejp entries) puts the file on the disk before it takes its
+// name; when that fails, nothing takes the name.
+TEST_F(EjpFileTest, OneFileIsOnTheDiskBeforeItTakesItsName) {
+    WriteFile(Path("photo.jpg"), Photo(5000));
+    std::vector<bool> namedAtFlush;
+    SetProtectorWalkFlusher([&](const std::vector<int>&) {
+        namedAtFlush.push_back(fs::exists(Path("photo.jpg.ejp")));
+        return true;
+    });
+    EXPECT_EQ(EncryptToFile(account_, Path("photo.jpg"), Path("photo.jpg.ejp")), kEjpDone);
+    EXPECT_EQ(namedAtFlush, std::vector<bool>{false});
+
+    SetProtectorWalkFlusher([](const std::vector<int>&) { return false; });
+    EXPECT_EQ(EncryptToFile(account_, Path("photo.jpg"), Path("again.jpg.ejp")), kEjpCannotWrite);
+    SetProtectorWalkFlusher({});
+    EXPECT_FALSE(fs::exists(Path("again.jpg.ejp")));
+    EXPECT_EQ(FilesIn(folder_), 2u) << "no hidden file is left";
 }
 
 TEST_F(EjpFileTest, ProtectedFileIsTestedByNameAndMagic) {
