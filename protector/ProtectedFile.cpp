@@ -1,7 +1,6 @@
 #include "protector/ProtectedFile.h"
 
 #include <ctime>
-#include <filesystem>
 
 #include "protector/EjpFile.h"
 
@@ -18,14 +17,6 @@ EjpHeader HeaderOfNow(const EjpCipher& cipher) {
     return header;
 }
 
-// The source is going: it is made writable again for whoever removes it.
-void MakeWritable(const std::string& source) {
-    std::error_code ec;
-    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-}
-
 }  // namespace
 
 EjpCipher LoggedInCipher(const AccountRecord& account) {
@@ -37,10 +28,7 @@ int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::s
 }
 
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
-    if (DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) != kEjpDone)
-        return false;
-    MakeWritable(source);
-    return true;
+    return DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) == kEjpDone;
 }
 
 int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
@@ -50,10 +38,7 @@ int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const
 
 bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
                         const std::string& target, PendingTarget& pending, CSpentForms* spent) {
-    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) != kEjpDone)
-        return false;
-    MakeWritable(source);
-    return true;
+    return DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) == kEjpDone;
 }
 
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,

@@ -208,11 +208,13 @@ TEST_F(EjpFileTest, FailedWriteLeavesSourceAndTargetUntouched) {
     EXPECT_EQ(FilesIn(folder_), 3u);
 }
 
-TEST_F(EjpFileTest, DecryptingMakesTheSourceWritable) {
+// A photo's mode is its own: deciphering leaves the .ejp file's mode as it was (removing a file
+// needs no write permission on it), so a walk stopped half-way changes no file's mode.
+TEST_F(EjpFileTest, DecryptingLeavesTheSourcesModeAlone) {
     const std::string ejp = Protect("photo.jpg", Photo(100));
     fs::permissions(ejp, fs::perms::owner_read);
     ASSERT_TRUE(DecryptToFile(account_, ejp, Path("back.jpg")));
-    EXPECT_NE(fs::status(ejp).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::status(ejp).permissions(), fs::perms::owner_read);
 }
 
 // The one-file encipher (a backup's .ejp entries) puts the file on the disk before it takes its
