@@ -14,6 +14,7 @@
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
 #include "platform/WriteBack.h"
+#include "protector/ExtendedAttributes.h"
 #include "protector/SpentForms.h"
 #include "protector/WalkFlush.h"
 
@@ -76,6 +77,8 @@ public:
     // file system that keeps no such times leaves the target's own: the bytes are what count.
     void CopyTimesTo(int targetFd) const { ::futimens(targetFd, m_times); }
 
+    int Descriptor() const { return m_fd; }
+
 private:
     int m_fd;
     struct timespec m_times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
@@ -99,9 +102,12 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
-// Hands over a target whose bytes are all written, with the source's times.
+// Hands over a target whose bytes are all written, with the source's extended attributes and
+// times; an attribute of the user's that cannot be carried fails the file, so the photo stays as
+// it was rather than losing it.
 int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
+    if (!CopyExtendedAttributes(in.Descriptor(), target->Descriptor())) return kEjpCannotWrite;
     in.CopyTimesTo(target->Descriptor());
     pending = std::move(target);
     return kEjpDone;

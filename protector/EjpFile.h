@@ -2,7 +2,8 @@
 // Enciphering one file into an .ejp file (header, then the file's bytes as one RC4 stream under
 // the file key) and back. Both write the target beside its name and rename it into place only
 // when complete, and leave the source as it was whatever happens. The target takes the source's
-// access and modification times, so a photo keeps its dates through its enciphered form.
+// mode, access and modification times and extended attributes, so a photo keeps its dates, tags
+// and comments through its enciphered form.
 
 #include <memory>
 #include <string>
