@@ -4,6 +4,7 @@
 
 #include "core/files/FileUtils.h"
 #include "platform/ReplacementFile.h"
+#include "protector/EjpNames.h"
 #include "protector/SpentForms.h"
 #include "protector/WalkFlush.h"
 
@@ -20,8 +21,9 @@ CDurableBatch::CDurableBatch(CSpentForms* spent) : m_spent(spent) {}
 
 CDurableBatch::~CDurableBatch() = default;
 
-void CDurableBatch::Add(PendingTarget target, std::string oldForm, uint64_t bytes, Outcome outcome) {
-    m_entries.push_back({std::move(target), std::move(oldForm), std::move(outcome)});
+void CDurableBatch::Add(PendingTarget target, std::string name, std::string oldForm, uint64_t bytes,
+                        Outcome outcome) {
+    m_entries.push_back({std::move(target), std::move(name), std::move(oldForm), std::move(outcome)});
     m_bytes += bytes;
     if (m_entries.size() >= kMostFiles || m_bytes >= kMostBytes)
         Flush();
@@ -38,14 +40,16 @@ void CDurableBatch::Flush() {
         descriptors.push_back(entry.target->Descriptor());
     const bool flushed = FlushWalkFiles(descriptors);
     for (Entry& entry : entries) {
-        const bool committed = flushed && entry.target->Commit();
-        if (committed && m_spent)
-            m_spent->Retire(entry.oldForm);
-        else if (committed)
+        const std::string given = flushed ? CommitUnderFreeName(*entry.target, entry.name) : "";
+        // A retired old form is named after its new form's other name, where the start's
+        // clean-up looks for the whole photo before it removes the old form.
+        if (!given.empty() && m_spent)
+            m_spent->Retire(entry.oldForm, OtherFormName(given));
+        else if (!given.empty())
             RemoveFileNormal(entry.oldForm);
         else
             entry.target->Discard();
         if (entry.outcome)
-            entry.outcome(committed);
+            entry.outcome(given);
     }
 }

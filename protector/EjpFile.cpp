@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/account/KeyMaterial.h"
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
+#include "platform/ShellFileOperation.h"
 #include "platform/WriteBack.h"
 #include "protector/ExtendedAttributes.h"
 #include "protector/SpentForms.h"
@@ -225,6 +227,22 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     PendingTarget pending;
     const int result = Decrypt(source, target, key, expected, check, pending, nullptr);
     return result == kEjpDone ? FlushAndCommit(*pending) : result;
+}
+
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name) {
+    const std::filesystem::path path(name);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    std::string candidate = name;
+    // Another file may take a free name between the look and the rename: then look again.
+    constexpr int kLooks = 8;
+    for (int look = 0; look < kLooks; ++look) {
+        const int error = target.CommitWithoutReplacing(candidate);
+        if (error == 0) return candidate;
+        if (error != EEXIST) return {};
+        candidate = (path.parent_path() / platform::CollisionFreeName(folder, path.filename().string())).string();
+    }
+    target.Discard();
+    return {};
 }
 
 bool IsProtectedFile(const std::string& path) {

@@ -55,5 +55,11 @@ int DecryptFileToPending(const std::string& source, const std::string& target, c
                          const EjpHeader& expected, bool check, PendingTarget& pending,
                          CSpentForms* spent = nullptr);
 
+// Gives a complete target, already on the disk, the name `name` without ever replacing a file:
+// when something has that name, the target takes the first free name the organizer gives a copy
+// ("Copy of <name>"). Answers the name it took; empty when it took none, and then the hidden file
+// is gone.
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name);
+
 // The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
 bool IsProtectedFile(const std::string& path);

@@ -1,8 +1,11 @@
 #include "protector/ProtectedFile.h"
 
+#include <cstdio>
 #include <ctime>
 
+#include "platform/RegularFile.h"
 #include "protector/EjpFile.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -63,7 +66,27 @@ bool DecryptToFile(const AccountRecord& account, const std::string& source,
 }
 
 bool DecryptFileAs(const AccountRecord& account, const std::string& source,
-                   const std::string& target, std::string_view userName, std::string_view password) {
+                   const std::string& target, std::string_view userName, std::string_view password,
+                   std::string* savedAs) {
     const EjpCipher cipher = CipherOf(account, userName, password);
-    return DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) == kEjpDone;
+    PendingTarget pending;
+    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending) != kEjpDone ||
+        !FlushWalkFiles({pending->Descriptor()}))
+        return false;
+    const std::string given = CommitUnderFreeName(*pending, target);
+    if (savedAs)
+        *savedAs = given;
+    return !given.empty();
+}
+
+bool IsEjpOf(const EjpCipher& cipher, const std::string& path) {
+    std::FILE* file = platform::OpenRegularFileStream(path);
+    if (!file)
+        return false;
+    EjpHeader::Bytes bytes{};
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    const EjpHeader header = EjpHeader::FromBytes(bytes);
+    return whole && header.magic == cipher.header.magic && header.version == cipher.header.version &&
+           header.check == cipher.header.check;
 }

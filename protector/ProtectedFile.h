@@ -53,6 +53,12 @@ int EncryptToFile(const AccountRecord& account, const std::string& source,
 bool DecryptToFile(const AccountRecord& account, const std::string& source,
                    const std::string& target);
 
-// Deciphers with a user name and password typed for this one file.
+// Deciphers with a user name and password typed for this one file. The target replaces no file:
+// when its name is taken, the photo takes the first free name a copy would get, which
+// `savedAs` (may be null) receives.
 bool DecryptFileAs(const AccountRecord& account, const std::string& source,
-                   const std::string& target, std::string_view userName, std::string_view password);
+                   const std::string& target, std::string_view userName, std::string_view password,
+                   std::string* savedAs = nullptr);
+
+// Whether the file begins with a whole header of the cipher's pair (the account's own .ejp file).
+bool IsEjpOf(const EjpCipher& cipher, const std::string& path);

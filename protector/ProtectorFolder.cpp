@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorNotices.h"
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 
@@ -46,9 +47,11 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
                const std::string& caption, const std::string& text, int files,
                const char* requiredPart) {
     std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
+    std::vector<RenamedPhoto> renamed;
     if (QString::fromStdString(folder).contains(QString::fromUtf8(requiredPart), Qt::CaseInsensitive))
-        ProtectFolderTree(account, folder, encrypt, progress.get());
+        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed);
     progress.reset();
+    TellRenamedPhotos(owner, folder, renamed);
     RemovePartialCopies(folder);
     const size_t left = encrypt ? FindPlainProtectableFiles(folder).size()
                                 : FindUndecipheredFiles(folder).size();

@@ -41,7 +41,7 @@ CSpentForms::CSpentForms(size_t mostKept) : m_mostKept(mostKept) {}
 
 CSpentForms::~CSpentForms() { RemoveAll(); }
 
-bool CSpentForms::Retire(const std::string& oldForm) {
+bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAfter) {
     bool room = false;
     {
         std::lock_guard lock(m_mutex);
@@ -53,7 +53,7 @@ bool CSpentForms::Retire(const std::string& oldForm) {
         // A hidden name the leftover clean-up knows: ".<name>.XXXXXX" beside the new form.
         const std::filesystem::path path(oldForm);
         const auto hidden = platform::MakeUniqueTempFile(
-            path.parent_path().string(), "." + path.filename().string() + ".");
+            path.parent_path().string(), "." + std::filesystem::path(namedAfter).filename().string() + ".");
         if (hidden && std::rename(oldForm.c_str(), hidden->c_str()) == 0) {
             std::lock_guard lock(m_mutex);
             m_kept.push_back({*hidden, fd, size, ++m_retirements});

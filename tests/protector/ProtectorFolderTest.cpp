@@ -235,6 +235,21 @@ TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto
     EXPECT_EQ(Files(folder_), photos);
 }
 
+// A second photo for one name comes back under a free name, and the user learns which.
+TEST_F(ProtectorFolderTest, PhotosUnderAnotherNameAreNamedToTheUser) {
+    LogIn();
+    Put("a.jpg", "photo A");
+    Put("b.bin", "photo B");
+    ASSERT_EQ(EncryptToFile(account_, Path("b.bin"), Path("a.jpg.EJP")), kEjpDone);
+    fs::remove(Path("b.bin"));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(ReadFile(Path("Copy of a.jpg")), ReadFile(Path("a.jpg")) == "photo A" ? "photo B" : "photo A");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("a.jpg"), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("Copy of a.jpg"), std::string::npos) << boxes_[0];
+}
+
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {
     LogIn();
     Put("photo.jpg", "open");
