@@ -52,7 +52,7 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
         ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed);
     progress.reset();
     TellRenamedPhotos(owner, folder, renamed);
-    RemovePartialCopies(folder);
+    TellKeptHiddenForms(owner, folder, RemovePartialCopies(folder));
     const size_t left = encrypt ? FindPlainProtectableFiles(folder).size()
                                 : FindUndecipheredFiles(folder).size();
     if (left > 0)
@@ -136,7 +136,7 @@ bool CProtectorFolder::Logout(QWidget* owner) {
 }
 
 int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {
-    RemovePartialCopies(m_folder);
+    TellKeptHiddenForms(owner, m_folder, RemovePartialCopies(m_folder));
     if (IsLoggedIn())
         return 0;
     const size_t plain = FindPlainProtectableFiles(m_folder).size();

@@ -28,3 +28,16 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                                         {std::to_string(renamed.size()), list}),
                        LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
+
+void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp) {
+    std::string list;
+    for (const auto* paths : {&cleanUp.named, &cleanUp.kept})
+        for (const std::string& path : *paths)
+            list += Relative(path, folder) + "\n";
+    if (list.empty())
+        return;
+    zel::ZelMessageBox(owner,
+                       FillPlaceholders(LoadResString(IDS_PROTECTOR_HIDDEN_FORMS),
+                                        {std::to_string(cleanUp.named.size() + cleanUp.kept.size()), list}),
+                       LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}

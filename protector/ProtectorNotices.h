@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorWalk.h"
 
 class QWidget;
@@ -13,3 +14,6 @@ class QWidget;
 // Names each photo that took a free name, relative to the folder; nothing when there is none.
 void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        const std::vector<RenamedPhoto>& renamed);
+
+// Names each hidden form the clean-up kept or gave back its name; nothing when there is none.
+void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp);

@@ -14,6 +14,7 @@ constexpr uint32_t IDS_PROTECTOR_PLAIN_LEFT = 61114;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_PASSWORD = 61115;
 constexpr uint32_t IDS_PROTECTOR_RENAMED = 61116;
 constexpr uint32_t IDS_PROTECTOR_SAVED_AS = 61117;
+constexpr uint32_t IDS_PROTECTOR_HIDDEN_FORMS = 61118;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

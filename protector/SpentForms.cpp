@@ -85,7 +85,14 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
         chosen = std::move(m_kept[best]);
         m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
     }
+    // Cut to the new form's size now, while none of its pages wait for the disk (cut after the
+    // writing, the system first writes out the pages beyond the cut): a longer old form would
+    // keep its last bytes after the new form's end. And cut before it takes the target's hidden
+    // name: a hidden form is then never longer than the photo it is written for, by which the
+    // start's clean-up tells it from a photo's only copy.
     if (!MakeRetirementDurable(chosen) ||
+        (chosen.size > bytes && ::ftruncate(chosen.fd, static_cast<off_t>(bytes)) != 0) ||
+        ::fchmod(chosen.fd, mode & 07777) != 0 ||
         std::rename(chosen.path.c_str(), target.TemporaryPath().c_str()) != 0) {
         ::close(chosen.fd);
         ::unlink(chosen.path.c_str());
@@ -96,12 +103,7 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
     const int fd = target.Descriptor();
     const bool swapped = ::dup2(chosen.fd, fd) == fd;
     ::close(chosen.fd);
-    if (!swapped || ::fchmod(fd, mode & 07777) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-        return Reused::Failed;
-    // Cut to the new form's size now, while none of its pages wait for the disk (cut after the
-    // writing, the system first writes out the pages beyond the cut): a longer old form would
-    // keep its last bytes after the new form's end.
-    if (chosen.size > bytes && ::ftruncate(fd, static_cast<off_t>(bytes)) != 0)
+    if (!swapped || ::lseek(fd, 0, SEEK_SET) != 0)
         return Reused::Failed;
     return Reused::Taken;
 }

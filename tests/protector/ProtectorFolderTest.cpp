@@ -250,6 +250,19 @@ TEST_F(ProtectorFolderTest, PhotosUnderAnotherNameAreNamedToTheUser) {
     EXPECT_NE(boxes_[0].find("Copy of a.jpg"), std::string::npos) << boxes_[0];
 }
 
+// At a start, a hidden form that may be a photo's only copy (beside an empty .ejp file) whose own
+// name is taken stays, and the user learns where it is.
+TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
+    StoreAccount();
+    Put(".g.jpg.Ab12Cd", "perhaps the only copy of g.jpg");
+    Put("g.jpg.ejp", "");
+    fs::create_directories(Path("g.jpg"));
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_EQ(ReadFile(Path(".g.jpg.Ab12Cd")), "perhaps the only copy of g.jpg");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(".g.jpg.Ab12Cd"), std::string::npos) << boxes_[0];
+}
+
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {
     LogIn();
     Put("photo.jpg", "open");
