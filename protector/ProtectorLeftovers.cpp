@@ -3,41 +3,16 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <functional>
 
 #include "core/files/FileUtils.h"
-#include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/EjpFile.h"
 #include "protector/EjpHeader.h"
+#include "protector/ProtectorFiles.h"
 #include "protector/ProtectorWalk.h"
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Calls `visit` with the folder and the name of every regular file below it, the folder's own
-// files before its sub-folders; linked folders are not entered.
-void ForEachFile(const std::string& folder,
-                 const std::function<void(const std::string&, const std::string&)>& visit) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return;
-    std::vector<std::string> subFolders;
-    for (const FolderEntry& entry : entries) {
-        const std::string path = folder + "/" + entry.name;
-        if (entry.kind == EntryKind::Folder)
-            subFolders.push_back(path);
-        else if (entry.kind == EntryKind::File && IsRegularFile(path))
-            visit(folder, entry.name);
-    }
-    for (const std::string& subFolder : subFolders)
-        ForEachFile(subFolder, visit);
-}
 
 // The "<name>" of a hidden temporary ".<name>.XXXXXX" made beside "<name>", or empty.
 std::string PartialCopyTarget(const std::string& fileName) {
@@ -74,7 +49,7 @@ bool OtherFormIsWhole(const std::string& folder, const std::string& name, int64_
 
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
         const std::string path = dir + "/" + name;
         if (PartialCopyTarget(name).empty() && IsProtectableFile(path))
             found.push_back(path);
@@ -84,7 +59,7 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
 
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
         const std::string path = dir + "/" + name;
         if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
             found.push_back(path);
@@ -98,7 +73,7 @@ PartialCopies RemovePartialCopies(const std::string& folder) {
         bool whole;
     };
     std::vector<Hidden> found;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& fileName) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& fileName) {
         const std::string name = PartialCopyTarget(fileName);
         const bool walked = HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
         if (!walked || !NameIsTaken(dir + "/" + OtherFormName(name)))

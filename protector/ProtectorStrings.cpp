@@ -41,6 +41,7 @@ void RegisterProtectorStrings() {
         {IDS_PROTECTOR_HIDDEN_FORMS,
          "%d file(s) that an interrupted walk of Photo Protector left may hold the only copy of a "
          "photo, so they were kept:\n\n%s\nLook at them before you delete them."},
+        {IDS_PROTECTOR_ROOM_MISSING, "Photo Protector needs %s more free space."},
         {IDS_PROTECTOR_SAVED_AS,
          "The photo has been saved as \"%s\", as a file named \"%s\" is already there."},
     });

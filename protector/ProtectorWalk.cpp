@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -23,6 +25,7 @@
 #include "protector/DurableBatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
+#include "protector/ProtectorFiles.h"
 #include "protector/ProtectedFile.h"
 #include "protector/SpentForms.h"
 
@@ -275,6 +278,31 @@ bool IsProtectableFile(const std::string& path) {
 bool NameIsTaken(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
+}
+
+uint64_t RoomForWalk(const std::string& folder, bool encrypt) {
+    struct statvfs disk {};
+    const uint64_t block = statvfs(folder.c_str(), &disk) == 0 && disk.f_frsize > 0 ? disk.f_frsize : 4096;
+    const auto inBlocks = [block](uint64_t bytes) { return (bytes + block - 1) / block * block; };
+    constexpr uint64_t kHeader = EjpHeader::kSize;
+    std::vector<uint64_t> bothForms;  // per file: its old and its new form
+    uint64_t growth = 0;
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
+        int64_t size = 0;
+        KindOf(dir + "/" + name, size);
+        const auto bytes = static_cast<uint64_t>(size);
+        if (encrypt && bytes > 0 && IsProtectableFile(name)) {
+            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes + kHeader));
+            growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
+        } else if (!encrypt && bytes >= kHeader && HasEjpExtension(name)) {
+            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes - kHeader));
+        }
+    });
+    const size_t underWay = std::min(bothForms.size(), static_cast<size_t>(WalkThreads()));
+    std::partial_sort(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+                      bothForms.end(), std::greater<>());
+    return std::accumulate(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+                           growth);
 }
 
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }

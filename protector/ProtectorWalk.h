@@ -4,6 +4,7 @@
 // becomes its plain file again. A file is replaced only once its counterpart is complete, so a
 // failure leaves both the source and any older counterpart in place.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ struct RenamedPhoto {
 // than 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr);
+
+// The free bytes a walk of the folder needs on the folder's file system, in whole blocks: the new
+// forms of the files under way at once and the old forms kept to be written over (for each
+// worker one of the largest files, both forms), and, when enciphering, what the headers add to
+// every file. The walk works file by file, so this is far less than a copy of the folder.
+uint64_t RoomForWalk(const std::string& folder, bool encrypt);
 
 // How many files a walk handles at once; 0 (the default) is a few per core this process may use.
 void SetProtectorWalkThreads(int threads);
