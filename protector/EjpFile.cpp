@@ -104,21 +104,26 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
-// Hands over a target whose bytes are all written, with the source's extended attributes and
-// times; an attribute of the user's that cannot be carried fails the file, so the photo stays as
-// it was rather than losing it.
-int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
+// While it is written the target is its owner's alone and writable: a user may set attributes
+// only on a file it may write, and a half-written photo is nobody else's to read.
+constexpr int kWritingMode = 0600;
+
+// Hands over a target whose bytes are all written, with the source's extended attributes, then
+// its mode and times; an attribute of the user's that cannot be carried fails the file, so the
+// photo stays as it was rather than losing it.
+int Complete(const SourceFile& in, unsigned mode, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
-    if (!CopyExtendedAttributes(in.Descriptor(), target->Descriptor())) return kEjpCannotWrite;
-    in.CopyTimesTo(target->Descriptor());
+    const int fd = target->Descriptor();
+    if (!CopyExtendedAttributes(in.Descriptor(), fd) || ::fchmod(fd, mode) != 0) return kEjpCannotWrite;
+    in.CopyTimesTo(fd);
     pending = std::move(target);
     return kEjpDone;
 }
 
 // Creates the target's hidden file, over a kept old form when `spent` has one.
-bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size, unsigned mode) {
+bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size) {
     if (!out.Create()) return false;
-    return !spent || spent->Reuse(out, static_cast<uint64_t>(size), mode) != CSpentForms::Reused::Failed;
+    return !spent || spent->Reuse(out, static_cast<uint64_t>(size), kWritingMode) != CSpentForms::Reused::Failed;
 }
 
 // Writes the target whole under its hidden name into `pending`, not yet flushed.
@@ -137,9 +142,9 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         return kEjpMagicMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = false});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
     const EjpHeader::Bytes headerBytes = header.ToBytes();
@@ -152,7 +157,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), pending);
+    return Complete(in, mode, std::move(made), pending);
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
@@ -173,9 +178,9 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = false});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
     std::vector<uint8_t> block(BlockSizeFor(size));
@@ -183,7 +188,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), pending);
+    return Complete(in, mode, std::move(made), pending);
 }
 
 // Puts a complete target on the disk, then gives it its name: a caller that removes the source
