@@ -332,6 +332,7 @@ bool ProtectFile(const AccountRecord& account, const std::string& path) {
         outcome.failure = kEjpCannotWrite;
     if (outcome.failure != kEjpDone)
         LogEncryptFailure(path, outcome.failure);
+    NoteRenamed(outcome, nullptr);
     return enciphered && outcome.failure == kEjpDone;
 }
 
@@ -344,6 +345,7 @@ bool UnprotectFile(const AccountRecord& account, const std::string& path,
         done = CommitDurably(outcome, path);
         if (done)
             decryptedName = outcome.given;
+        NoteRenamed(outcome, nullptr);
     }
     if (outcome.handled)
         SendStep(progressWindow, path);
