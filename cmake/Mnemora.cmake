@@ -33,8 +33,10 @@ function(mnemora_tests folder)
   set(target test_${folder})
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} mnemora_testmain)
+  # A test that hangs fails after ten minutes instead of holding up the run: the slowest healthy
+  # test takes under a minute here, and a few times that on a small machine under the sanitizer.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}."
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
 endfunction()
 
 # Every target made under a directory and its subdirectories.

@@ -8,7 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "core/files/ResString.h"
 #include "core/ui/ImageButton.h"
@@ -24,6 +27,20 @@ namespace fs = std::filesystem;
 
 namespace zel {
 namespace {
+
+// A file name as a shell takes it in the folder that holds it: as it is when that is safe,
+// else in single quotes; a leading "-" is no option.
+std::string ShellWord(const std::string& name) {
+    const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("._-+,=@").find(c) != std::string_view::npos;
+    });
+    const std::string path = !name.empty() && name.front() == '-' ? "./" + name : name;
+    if (plain)
+        return path;
+    std::string quoted = "'";
+    for (char c : path) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 constexpr QPoint kIconPosition(130, 23);
 
@@ -188,7 +205,7 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
     bold.setBold(true);
     path->setFont(bold);
     layout->addWidget(path);
-    auto* remark = new QLabel(Qs(RemarkText()), this);
+    auto* remark = new QLabel(Qs(RemarkText(outputPath)), this);
     remark->setWordWrap(true);
     layout->addWidget(remark);
     auto* ok = new QPushButton("&OK", this);
@@ -201,12 +218,12 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
     resize(560, 220);
 }
 
-std::string CAlbumExeDoneDlg::RemarkText() {
+std::string CAlbumExeDoneDlg::RemarkText(const std::string& outputPath) {
     return "Remark:\nNo software installation is required to run this Photo Album File (*.exe). " +
            PlayerRequirementsText() +
            " To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
            "from a terminal; a copy that lost its execute permission starts after "
-           "\"chmod +x Photo_Album.exe\".";
+           "\"chmod +x " + ShellWord(fs::path(outputPath).filename().string()) + "\".";
 }
 
 int CAlbumExeDoneDlg::DoModal() {

@@ -68,8 +68,9 @@ class CAlbumExeDoneDlg : public QDialog {
 public:
     CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath);
     int DoModal();
-    // The remark under the path: what the recipient needs and how to start the album.
-    static std::string RemarkText();
+    // The remark under the path: what the recipient needs and how to start the program, by the
+    // name it was written under.
+    static std::string RemarkText(const std::string& outputPath);
 };
 
 }  // namespace zel

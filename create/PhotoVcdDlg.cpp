@@ -8,31 +8,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
 
 #include "create/OutputDestination.h"
-#include "mpegshim/MpegShim.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
-
-VideoDiscEstimate EstimateVideoDisc(int pictures, int secondsPerImage) {
-    // The cover and the back page are shown as long as each photo.
-    const int64_t seconds = int64_t{std::max(pictures, 0) + 2} * std::max(secondsPerImage, 1);
-    const int64_t frames = seconds * kVcdFramesPerSecond;
-    const int64_t work = frames / kVcdEncoderFramesPerSecond + (pictures + 2) * kVcdSecondsPerPicture +
-                         kVcdMultiplexSeconds;
-    const int64_t bytes = seconds * kVcdStreamBytesPerSecond;
-    return {static_cast<int>((work + 59) / 60), static_cast<int>((bytes + (1 << 20) - 1) >> 20)};
-}
-
-std::string VideoDiscEstimateQuestion(const VideoDiscEstimate& estimate) {
-    char text[400];
-    std::snprintf(text, sizeof text, "%s %6d %s \n\n%s %6d MB \n\n%s",
-                  "Estimated Time For Creating Zedaz EDE File:", estimate.minutes, "minutes",
-                  "Estimated Disk Space For This Zedaz EDE File:", estimate.megabytes,
-                  "Do you want to continue now?");
-    return text;
-}
 
 CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const std::string& albumPath)
     : QDialog(owner) {

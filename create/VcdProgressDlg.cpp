@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <chrono>
 
 #include "core/ui/ZelMessageBox.h"
 #include "platform/Drives.h"
@@ -15,8 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long SecondsSince(Clock::time_point start) {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - start).count());
+// Seconds on the steady clock, the time base of the elapsed time and the estimate.
+double Now() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
 QString Hms(long seconds) {
@@ -30,16 +32,10 @@ int LineOfPhase(int phase) {
 
 }  // namespace
 
-long CVcdProgressDlg::RemainingSeconds(const long estimates[5], int phase, long secondsInPhase) {
-    const int p = std::max(phase, 0);
-    long remaining = std::max(estimates[p] - secondsInPhase, 0L);
-    for (int later = p + 1; later < 5; ++later)
-        remaining += estimates[later];
-    return remaining;
-}
-
 CVcdProgressDlg::CVcdProgressDlg(QWidget* owner, VideoDiscParams params)
-    : QDialog(owner), m_params(std::move(params)) {
+    : QDialog(owner),
+      m_params(std::move(params)),
+      m_timeLeft(static_cast<int>(m_params.frames.size()), m_params.secondsPerImage, Now()) {
     setWindowTitle("Processing . . .");
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
@@ -66,10 +62,6 @@ CVcdProgressDlg::CVcdProgressDlg(QWidget* owner, VideoDiscParams params)
     m_cancelButton->setObjectName("902");
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
     layout->addWidget(m_cancelButton, 0, Qt::AlignRight);
-    const long n = static_cast<long>(m_params.frames.size());
-    // Pictures and encoding run as one phase here, so its guess holds both.
-    const long table[5] = {40, 40, 40 * n, 0, 40};
-    std::copy(std::begin(table), std::end(table), m_estimates);
 }
 
 CVcdProgressDlg::~CVcdProgressDlg() {
@@ -79,7 +71,8 @@ CVcdProgressDlg::~CVcdProgressDlg() {
 }
 
 int CVcdProgressDlg::Run() {
-    m_started = m_phaseStarted = Clock::now();
+    m_started = Now();
+    m_timeLeft = CVideoDiscTimeLeft(static_cast<int>(m_params.frames.size()), m_params.secondsPerImage, m_started);
     const uint64_t pictures = m_params.frames.size();
     const uint64_t freeBytes = platform::FreeBytes(m_params.runFolder).value_or(0);
     if (pictures == 0 || freeBytes <= pictures * kVideoDiscBytesPerPicture) {
@@ -98,8 +91,6 @@ int CVcdProgressDlg::Run() {
 }
 
 void CVcdProgressDlg::Start() {
-    m_phase = kPhasePictures;
-    m_measuring = true;
     // The worker reaches the dialog only through queued calls, and the dialog joins it before
     // it goes, so the calls never outlive their target.
     m_worker = std::thread([this, params = m_params] {
@@ -115,10 +106,7 @@ void CVcdProgressDlg::Start() {
 void CVcdProgressDlg::OnProgress(int phase, int position, int total) {
     if (m_cancel)
         return;
-    if (phase != m_phase) {
-        m_phase = phase;
-        m_measuring = true;
-    }
+    m_timeLeft.Report(phase, position, total, Now());
     for (int i = 0; i < 3; ++i) {
         QFont font = m_phaseLines[i]->font();
         font.setBold(i == LineOfPhase(phase));
@@ -126,22 +114,12 @@ void CVcdProgressDlg::OnProgress(int phase, int position, int total) {
     }
     if (total > 0 && m_bar->maximum() != total)
         m_bar->setRange(0, total);
-    position = std::min(position, total);
-    m_bar->setValue(position);
-    if (m_measuring) {
-        m_phaseStarted = Clock::now();
-        m_phaseStartPosition = position;
-        m_measuring = false;
-    } else if (position != m_phaseStartPosition) {
-        const double t = std::chrono::duration<double>(Clock::now() - m_phaseStarted).count();
-        m_estimates[phase] = static_cast<long>(t * total / (position - m_phaseStartPosition));
-    }
+    m_bar->setValue(std::min(position, total));
 }
 
 void CVcdProgressDlg::OnTick() {
-    m_elapsed->setText("Elapsed Time: " + Hms(SecondsSince(m_started)));
-    m_remaining->setText("Estimated Time: " +
-                         Hms(RemainingSeconds(m_estimates, m_phase, SecondsSince(m_phaseStarted))));
+    m_elapsed->setText("Elapsed Time: " + Hms(static_cast<long>(Now() - m_started)));
+    m_remaining->setText("Estimated Time: " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
 }
 
 void CVcdProgressDlg::Cancel() {

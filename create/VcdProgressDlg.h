@@ -6,10 +6,10 @@
 
 #include <QDialog>
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 #include "create/VideoDiscBuild.h"
+#include "create/VideoDiscEstimate.h"
 
 class QLabel;
 class QProgressBar;
@@ -24,10 +24,6 @@ public:
     int Run();
     VideoDiscOutcome Outcome() const { return m_outcome; }
     void Cancel();
-
-    // The remaining seconds shown for a phase estimate table, the phase (-1 before the first
-    // report), the seconds spent in it and the later phases' estimates.
-    static long RemainingSeconds(const long estimates[5], int phase, long secondsInPhase);
 
 protected:
     void reject() override { Cancel(); }  // Esc and the close button cancel as the button does
@@ -47,12 +43,8 @@ private:
     QLabel* m_remaining = nullptr;
     QProgressBar* m_bar = nullptr;
     QPushButton* m_cancelButton = nullptr;
-    std::chrono::steady_clock::time_point m_started;
-    std::chrono::steady_clock::time_point m_phaseStarted;
-    int m_phase = -1;
-    int m_phaseStartPosition = 0;
-    bool m_measuring = false;
-    long m_estimates[5] = {};
+    double m_started = 0;  // seconds on the steady clock
+    CVideoDiscTimeLeft m_timeLeft;
 };
 
 // The free bytes a disc of that many pictures needs in the temp folder: 3 MiB a picture.

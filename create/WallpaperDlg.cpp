@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -15,6 +14,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PageImages.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
@@ -174,14 +175,15 @@ void CWallpaperDlg::OnRowChanged() {
         return;
     }
     m_selected->setText(QString::fromStdString(GetFileName(path)));
-    QImageReader reader(QString::fromStdString(path));
-    reader.setAutoTransform(false);
-    const QImage picture = reader.read();
-    if (picture.isNull())
+    // Read as the bitmap will be written (turned upright by its EXIF orientation), and only as
+    // large as the preview needs.
+    CSilentSink sink;
+    const PackedDib dib = ReadPictureToDibForBox(path, UINT(kPreviewSize.width()), UINT(kPreviewSize.height()), sink);
+    if (!dib)
         m_preview->clear();
     else
         m_preview->setPixmap(QPixmap::fromImage(
-            picture.scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            DibToImage(dib).scaled(kPreviewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     if (QTreeWidgetItem* item = m_list->currentItem())
         m_list->scrollToItem(item);
 }

@@ -44,7 +44,11 @@ void Warn(QWidget* owner, const std::string& text) {
 }  // namespace
 
 CDirTreeActions::CDirTreeActions(CDirTree& tree, Context context)
-    : QObject(&tree), m_tree(tree), m_viewport(tree.viewport()), m_context(context) {
+    : QObject(&tree),
+      m_tree(tree),
+      m_viewport(tree.viewport()),
+      m_context(context),
+      m_cut([this](const std::vector<std::string>&) { CompleteCut(); }) {
     zel::RegisterOrganizerStrings();
     m_tree.SetCommandHandler(CDirTree::kLoginProtector, [this] { OnLogin(); });
     m_tree.SetCommandHandler(CDirTree::kLogoutProtector, [this] { OnLogout(); });
@@ -110,7 +114,14 @@ void CDirTreeActions::OnDelete() {
 void CDirTreeActions::OnCopy(bool cut) {
     QTreeWidgetItem* item = m_tree.CurrentItem();
     if (!item || (cut && !item->parent())) return;
-    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({m_tree.GetCurrentPath()}, cut));
+    const std::string folder = m_tree.GetCurrentPath();
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({folder}, cut));
+    if (cut) m_cut.Start({folder});
+}
+
+void CDirTreeActions::CompleteCut() {
+    m_tree.RefreshAll();
+    PostToView(UM_TREE_CHANGED);
 }
 
 void CDirTreeActions::OnPaste() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "organizer/FileClipboard.h"
+
 class CDirTree;
 class CProtectorFolder;
 class QMimeData;
@@ -50,6 +52,8 @@ private:
     // After a login or logout: the tree, the list and the previews show the root's new state.
     void ShowProtectorRoot();
     void StartDragOut(const std::string& folder);
+    // A cut folder left its place: its branch goes, and the list leaves it.
+    void CompleteCut();
     // Marks the folder a drag would drop into (null: none).
     void HighlightDropTarget(QTreeWidgetItem* item);
     bool IsLockedProtectorRoot(const QTreeWidgetItem* item) const;
@@ -67,4 +71,5 @@ private:
     QPoint m_dragPoint;            // the pointer of the drag over the tree, viewport coordinates
     QElapsedTimer m_restingSince;  // since the marked folder last changed
     QTimer m_dragTimer;
+    CPendingCut m_cut;  // declared last: it goes first, with its connections into the members above
 };

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTimer>
+#include <algorithm>
 
 const char* const kUriListFormat = "text/uri-list";
 const char* const kGnomeCopiedFilesFormat = "x-special/gnome-copied-files";
@@ -72,6 +73,17 @@ bool PathExists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
+// The cuts that are not complete yet, for Awaits. Only the user-interface thread uses them.
+std::vector<const CPendingCut*>& ActiveCuts() {
+    static std::vector<const CPendingCut*> cuts;
+    return cuts;
+}
+
+void Forget(const CPendingCut* cut) {
+    auto& cuts = ActiveCuts();
+    cuts.erase(std::remove(cuts.begin(), cuts.end(), cut), cuts.end());
+}
+
 }  // namespace
 
 CPendingCut::CPendingCut(Moved moved)
@@ -89,11 +101,12 @@ CPendingCut::CPendingCut(Moved moved)
         });
 }
 
-CPendingCut::~CPendingCut() = default;
+CPendingCut::~CPendingCut() { Forget(this); }
 
 void CPendingCut::Start(const std::vector<std::string>& paths) {
     Stop();
     m_paths = paths;
+    if (!m_paths.empty()) ActiveCuts().push_back(this);
     m_uriList = MakeUriList(paths);
     QStringList folders;
     for (const std::string& path : paths) {
@@ -104,11 +117,19 @@ void CPendingCut::Start(const std::vector<std::string>& paths) {
 }
 
 void CPendingCut::Stop() {
+    Forget(this);
     m_paths.clear();
     m_uriList.clear();
     m_settle->stop();
     const QStringList watched = m_watcher->directories();
     if (!watched.isEmpty()) m_watcher->removePaths(watched);
+}
+
+bool CPendingCut::Awaits(const std::string& path) {
+    for (const CPendingCut* cut : ActiveCuts())
+        for (const std::string& cutPath : cut->m_paths)
+            if (path == cutPath || path.rfind(cutPath + "/", 0) == 0) return true;
+    return false;
 }
 
 void CPendingCut::Check() {

@@ -57,6 +57,9 @@ public:
     bool Active() const { return !m_paths.empty(); }
     // Looks at the cut's files now.
     void Check();
+    // Whether a cut of this program still waits for the path, or a folder holding it, to leave:
+    // its going is then the user's own doing.
+    static bool Awaits(const std::string& path);
 
 private:
     void Stop();

@@ -83,9 +83,10 @@ public:
     // The black line where rows dropped at the point would go, and its end.
     void ShowDropLine(QPoint point);
     void HideDropLine();
-    // Files that arrived by a drop or paste become rows at `position` (-1: after the last row)
-    // in the Index order, saved, and are the selection.
-    void InsertArrivedFiles(const std::vector<std::string>& paths, int position);
+    // Files that arrived in `folder` by a drop or paste become rows at `position` (-1: after
+    // the last row) in the Index order, saved, and are the selection. When the list shows
+    // another folder by then, its rows and order stay as they are.
+    void InsertArrivedFiles(const std::string& folder, const std::vector<std::string>& paths, int position);
     // These rows, and no others, are the selection; the first is the current row.
     void SelectOnly(std::vector<int> rows);
     // The hints an empty list shows for its category.

@@ -281,13 +281,15 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         if (ejp) PostToView(UM_EJP_DROP_HINT);
         return arrived;
     }
+    // Kept by value: the list may show another folder by the end of the transfer, and the
+    // contents read here are then gone.
+    const std::string destination = contents->GetFolderPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TransferOutcome outcome =
-        TransferIntoFolder(&m_list, collected, contents->GetFolderPath(), copy);
+    const TransferOutcome outcome = TransferIntoFolder(&m_list, collected, destination, copy);
     QApplication::restoreOverrideCursor();
     for (const std::string& target : outcome.targets)
         if (!target.empty()) arrived.push_back(target);
-    m_list.InsertArrivedFiles(arrived, position);
+    m_list.InsertArrivedFiles(destination, arrived, position);
     m_list.setFocus();
     if (!collectedFolders.empty()) PostToView(UM_REFRESH_TREE_ONLY);
     return arrived;

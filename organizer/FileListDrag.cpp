@@ -63,8 +63,9 @@ void CFileList::dragLeaveEvent(QDragLeaveEvent* event) {
     QTreeView::dragLeaveEvent(event);
 }
 
-void CFileList::InsertArrivedFiles(const std::vector<std::string>& paths, int position) {
-    if (!m_pContents)
+void CFileList::InsertArrivedFiles(const std::string& folder, const std::vector<std::string>& paths,
+                                   int position) {
+    if (!m_pContents || m_pContents->GetFolderPath() != folder)
         return;
     std::vector<CFileItem*> added;
     m_pContents->InsertFiles(paths, added, position, m_nCategory);

@@ -112,6 +112,7 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     operation.SetOwner(owner);
     operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
                        platform::FOF_ALLOWUNDO | platform::FOF_FILESONLY);
+    operation.SetSkipLinks(true);
     std::vector<std::string> sources, targets;
     std::vector<size_t> places;
     std::vector<std::string> tooLong;
@@ -141,6 +142,12 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
             return std::find(list.begin(), list.end(), path) != list.end();
         };
+        // A moved folder stays where it was when skipped items are left in it: that is told
+        // with them, not as a failure of the folder.
+        const auto holdsSkipped = [&outcome](const std::string& folder) {
+            return std::any_of(outcome.skipped.begin(), outcome.skipped.end(),
+                               [&folder](const std::string& path) { return path.rfind(folder + "/", 0) == 0; });
+        };
         std::vector<std::string> mappings;
         operation.GetNameMappings(mappings);
         for (size_t m = 0; m + 1 < mappings.size(); m += 2)
@@ -156,7 +163,8 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
                                  (copy || !present.Exists(sources[k]) || sources[k] == targets[k]);
             if (arrived)
                 outcome.targets[places[k]] = targets[k];
-            else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]))
+            else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]) &&
+                     !(code == 0 && present.Exists(targets[k]) && holdsSkipped(sources[k])))
                 outcome.failed.push_back(sources[k]);
         }
         if (code != 0 && !outcome.userCancelled)
@@ -165,7 +173,7 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     ReportFailedItems(owner, copy ? "These items could not be copied" : "These items could not be moved",
                       outcome.failed);
     ReportFailedItems(owner, "These names are too long for the album and were not taken", tooLong);
-    ReportFailedItems(owner, "These are no regular files (pipes or devices) and were left where they are",
+    ReportFailedItems(owner, "These links, pipes or devices are no photos and were left where they are",
                       outcome.skipped);
     outcome.failed.insert(outcome.failed.end(), tooLong.begin(), tooLong.end());
     return outcome;

@@ -14,13 +14,16 @@ struct TransferOutcome {
     std::vector<std::string> targets;
     std::vector<std::string> failed;  // paths that did not arrive, not by the user's choice
     bool userCancelled = false;       // the user cancelled or declined some item
-    std::vector<std::string> skipped;  // special files (pipes, devices) left where they were
+    // Links and special files (pipes, devices) left where they were, with the folders holding
+    // them.
+    std::vector<std::string> skipped;
     bool AllArrived() const { return failed.empty() && !userCancelled; }
 };
 
 // Copies (`copy`) or moves the paths into the folder, each under its own name; a target path
-// longer than an album can hold is refused, never cut. Page files follow their photos. The
-// user is told of every failure over `owner`.
+// longer than an album can hold is refused, never cut. Page files follow their photos. Links,
+// given or inside folders, are skipped: a link in the album would lead out of it (and out of
+// the Photo Protector's encryption). The user is told of every failure and skip over `owner`.
 TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
                                    const std::string& folder, bool copy);
 

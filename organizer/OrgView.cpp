@@ -107,6 +107,7 @@ void COrgView::OnInitialUpdate() {
             m_nPreviewMode = static_cast<int>(preview);
     }
     m_host.SetFolderGuard(true);
+    StartFolderWatch();
     m_host.DeleteSkinTemp();
     SetPreviewMode(m_nPreviewMode);
     RelayoutControls();
@@ -380,6 +381,7 @@ void COrgView::OnOpenFolder(const std::string& path, int category) {
     InvalidateFolderCaption();
     m_lastOpened = path;
     m_lastOpenedCategory = category;
+    WatchShownFolders();
 }
 
 void COrgView::OnGotoFolder(const std::string& path) {
@@ -463,7 +465,11 @@ LRESULT COrgView::OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam) 
     case UM_REFRESH_TREE_ONLY: m_tree->RefreshAll(); break;
     case UM_RELAYOUT: OnRelayout(); break;
     case UM_EDIT_DESCRIPTION: OnEditDescription(); break;
-    case UM_RECHECK_FILES: OnRecheckFiles(); break;
+    case UM_RECHECK_FILES:
+        OnRecheckFiles();
+        // Renaming a folder above the Folder-Album tells the watch nothing: it looks here too.
+        if (m_folderWatch) m_folderWatch->Check();
+        break;
     default: break;
     }
     return 0;

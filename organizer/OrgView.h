@@ -13,6 +13,7 @@
 // a `new std::string` path in lParam, which the view deletes.
 
 #include "core/ui/SectionView.h"
+#include "organizer/FolderWatch.h"
 #include "organizer/OrgButtons.h"
 #include "organizer/OrganizerHost.h"
 #include "platform/Messages.h"
@@ -150,6 +151,13 @@ private:
     void OnRestartMusic();
     void SaveState();
 
+    // The watch over the working folders and the open folder.
+    std::vector<std::string> WorkingFolders() const;
+    void StartFolderWatch();
+    void WatchShownFolders();
+    void OnFoldersGone(const std::vector<std::string>& gone);
+    void RemakeWorkingFolders(const std::vector<std::string>& folders);
+
     // Window dragging.
     void StartWindowDrag(int mode, QPoint globalPoint);
     void EndWindowDrag(QPoint globalPoint);
@@ -195,6 +203,7 @@ private:
 
     QTimer* m_pollTimer = nullptr;     // 2 s: the shell hand-over
     QTimer* m_recheckTimer = nullptr;  // 5 s: the shown files changed on disk
+    std::unique_ptr<CFolderWatch> m_folderWatch;
 
     // Window drag state: 0 none, 1 move, 2 top, 3 right, 4 bottom, 5 top-right, 6 bottom-right.
     int m_nDragMode = 0;

@@ -52,6 +52,13 @@ void RegisterOrgViewStrings() {
             {57913, "Sample Album 1"},
             {kIdsOrderNotSaved, "The new order of this album could not be saved. Please check "
                                 "that the album folder can be written to."},
+            {kIdsWorkingFoldersGone,
+             "Another program renamed, moved or deleted this working folder of the Folder-Album:"
+             "\n\n%s\n\nMnemora cannot prevent that. It now makes the folder again, empty. What "
+             "was in it is wherever the other program put it, or gone if it deleted the folder."},
+            {kIdsOpenFolderGone,
+             "Another program renamed, moved or deleted the open folder:\n\n%s\n\nThe organizer "
+             "now shows:\n\n%s"},
         });
     });
 }

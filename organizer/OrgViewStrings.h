@@ -11,4 +11,7 @@ void RegisterOrgViewStrings();
 namespace zel {
 // Told when an album's new Index order could not be written to its folder.
 constexpr unsigned kIdsOrderNotSaved = 57950;
+// Told when another program renamed, moved or deleted a working folder or the open folder.
+constexpr unsigned kIdsWorkingFoldersGone = 61201;
+constexpr unsigned kIdsOpenFolderGone = 61202;
 }  // namespace zel

@@ -26,7 +26,7 @@ bool IsEncryptedOrSettings(const std::string& path) {
            platform::EqualsNoCase(name.substr(0, name.size() - extension.size()), "qiv_set");
 }
 
-// Never enters a linked folder: the copy takes links as links.
+// Never enters a linked folder: the copy skips links.
 bool EntriesAllEncrypted(const std::vector<std::string>& paths, bool inside) {
     for (const std::string& path : paths) {
         std::error_code ec;

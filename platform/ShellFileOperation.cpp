@@ -194,6 +194,18 @@ bool SyncFileSystemOf(const fs::path& folder) {
     return ok;
 }
 
+// Whether a link lies anywhere below the folder (links to folders are not entered). A folder
+// that cannot be read through counts as holding one: it is then moved item by item, which
+// finds out.
+bool HoldsLinks(const fs::path& folder) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec))
+        if (it->is_symlink(ec))
+            return true;
+    return static_cast<bool>(ec);
+}
+
 bool SameSize(const fs::path& a, const fs::path& b) {
     struct stat first {}, second{};
     return lstat(a.c_str(), &first) == 0 && lstat(b.c_str(), &second) == 0 &&
@@ -296,6 +308,10 @@ private:
         const fs::file_status sourceStatus = fs::symlink_status(source, ec);
         if (!fs::exists(sourceStatus))
             return kFileOpSourceMissing;
+        if (m_request.skipLinks && fs::is_symlink(sourceStatus)) {
+            m_result.skipped.push_back(source.string());
+            return kFileOpOk;
+        }
         const bool sourceFolder = fs::is_directory(sourceStatus);
         const fs::file_status targetStatus = fs::symlink_status(target, ec);
         const bool same = SameItem(source, target, targetStatus);
@@ -332,6 +348,11 @@ private:
         if (target.parent_path() != m_madeFolder) {
             fs::create_directories(target.parent_path(), ec);
             m_madeFolder = target.parent_path();
+        }
+        // Renamed whole, a folder would take its links along: it goes item by item then.
+        if (move && sourceFolder && m_request.skipLinks && HoldsLinks(source)) {
+            fs::create_directory(target, ec);
+            return ec ? kFileOpFailed : MergeFolder(source, target);
         }
         if (move && MoveInPlace(source, target))
             return kFileOpOk;
@@ -429,6 +450,10 @@ private:
         struct stat seen {};
         if (lstat(source.c_str(), &seen) != 0)
             return false;
+        if (m_request.skipLinks && S_ISLNK(seen.st_mode)) {
+            m_result.skipped.push_back(source.string());
+            return true;
+        }
         if (!S_ISDIR(seen.st_mode)) {
             switch (CopyOneFile(source, seen, target, replacing)) {
                 case CopyStatus::kSkipped:

@@ -69,6 +69,9 @@ struct FileOpRequest {
     FILEOP_FLAGS flags = 0;
     FileOpAsker asker;
     FileOpProgress progress;  // not called with FOF_SILENT
+    // Links, given or met inside a folder, are skipped and named with the special files:
+    // nothing that arrives leads elsewhere. A folder holding one stays with it after a move.
+    bool skipLinks = false;
 };
 
 struct FileOpResult {
@@ -77,7 +80,8 @@ struct FileOpResult {
     // Sources the user declined to put over an existing target: they did not arrive, whatever
     // lies at the target's name.
     std::vector<std::string> declined;
-    // Pipes, devices and sockets met on the way: never opened, never copied, never removed.
+    // Pipes, devices and sockets met on the way (and links, with skipLinks): never opened,
+    // never copied, never removed.
     std::vector<std::string> skipped;
     // (intended target, the name it got instead), with FOF_WANTMAPPINGHANDLE only.
     std::vector<std::pair<std::string, std::string>> mappings;

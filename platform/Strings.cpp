@@ -1,5 +1,11 @@
 #include "platform/Strings.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
 #include <charconv>
 #include <mutex>
 #include <shared_mutex>
@@ -68,6 +74,38 @@ std::optional<std::pair<uint32_t, std::string>> ParseEntry(std::string_view line
     return std::make_pair(id, Unescape(line.substr(tab + 1)));
 }
 
+// The language a file names in its line "language<TAB>code" (e.g. "de", "pt_BR"); empty when it
+// names none.
+std::string NamedLanguage(std::string_view line) {
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    constexpr std::string_view kKey = "language\t";
+    return line.substr(0, kKey.size()) == kKey ? std::string(line.substr(kKey.size())) : std::string();
+}
+
+// Qt's own texts (the standard buttons, the file dialogs) in the language, where Qt's
+// translations for it are installed; Qt's English otherwise. Kept apart from the tables' lock:
+// installing a translator sends the language change to every window at once.
+void UseQtTranslation(const std::string& language) {
+    static QPointer<QTranslator> installed;  // owned by the application object
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    QCoreApplication* application = QCoreApplication::instance();
+    const QLocale locale(QString::fromStdString(language));
+    if (language.empty() || !application || locale.language() == QLocale::C ||
+        locale.language() == QLocale::English)
+        return;
+    auto* translator = new QTranslator(application);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if ((translator->load(locale, "qt", "_", folder) || translator->load(locale, "qtbase", "_", folder)) &&
+        QCoreApplication::installTranslator(translator))
+        installed = translator;
+    else
+        delete translator;
+}
+
 }  // namespace
 
 void StringTable::RegisterBuiltIn(
@@ -82,16 +120,26 @@ std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
     if (!text)
         return std::nullopt;
 
+    std::string_view bytes(*text);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")  // a byte-order mark some editors write
+        bytes.remove_prefix(3);
     std::unordered_map<uint32_t, std::string> entries;
-    std::istringstream lines(*text);
+    std::string language;
+    std::istringstream lines{std::string(bytes)};
     for (std::string line; std::getline(lines, line);) {
         if (auto entry = ParseEntry(line))
             entries[entry->first] = std::move(entry->second);
+        else if (language.empty())
+            language = NamedLanguage(line);
     }
-    Tables& tables = TheTables();
-    std::unique_lock lock(tables.mutex);
     size_t count = entries.size();
-    tables.language = std::move(entries);
+    {
+        Tables& tables = TheTables();
+        std::unique_lock lock(tables.mutex);
+        tables.language = std::move(entries);
+    }
+    // A file that names no language was most likely written for the desktop's.
+    UseQtTranslation(language.empty() ? QLocale().name().toStdString() : language);
     return count;
 }
 
@@ -100,16 +148,22 @@ std::optional<size_t> StringTable::LoadLanguageFor(std::string_view program) {
 }
 
 void StringTable::DropLanguage() {
-    Tables& tables = TheTables();
-    std::unique_lock lock(tables.mutex);
-    tables.language.clear();
+    {
+        Tables& tables = TheTables();
+        std::unique_lock lock(tables.mutex);
+        tables.language.clear();
+    }
+    UseQtTranslation({});
 }
 
 void StringTable::Clear() {
-    Tables& tables = TheTables();
-    std::unique_lock lock(tables.mutex);
-    tables.language.clear();
-    tables.builtIn.clear();
+    {
+        Tables& tables = TheTables();
+        std::unique_lock lock(tables.mutex);
+        tables.language.clear();
+        tables.builtIn.clear();
+    }
+    UseQtTranslation({});
 }
 
 std::string StringTable::Lookup(uint32_t id) {

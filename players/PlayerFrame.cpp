@@ -221,7 +221,8 @@ std::string CMainFrame::GetCoverPageFile(int which) {
     if (FileAttrKind(path) == 0)
         return path;
     // The album lost a page it was made with: say which, each time the page is shown.
-    zel::ZelMessageBox(this, path, LoadResString(128), MB_OK);
+    const uint32_t what = which == 0 ? IDS_COVER_PAGE_MISSING : IDS_BACK_PAGE_MISSING;
+    zel::ZelMessageBox(this, LoadResString(what) + "\n\n" + path, LoadResString(128), MB_OK);
     return {};
 }
 

@@ -53,10 +53,21 @@ for folder in icons help; do
     < <(find "$bin/$folder" -type f -print0)
 done
 
+# Programs and libraries are installed as a distribution package has them: without their debug
+# information (some 150 MB of the build's 200), which stays in the build for the debugger. Only
+# the debug sections go, so the players that the albums are made from run as they are built.
+strip_tool=$(command -v strip || true)
+[ -n "$strip_tool" ] || echo "install.sh: no strip (binutils); the programs are installed with their debug information" >&2
+is_elf() { [ "$(head -c 4 "$1" | od -An -c | tr -d ' ')" = '177ELF' ]; }
+
 # Each file takes its place only once it is complete, so a running program keeps its old copy.
 for name in "${files[@]}"; do
   mkdir -p "$(dirname "$target/$name")"
-  cp -p "$bin/$name" "$target/$name.installing"
+  if [ -n "$strip_tool" ] && is_elf "$bin/$name"; then
+    "$strip_tool" --strip-debug -p -o "$target/$name.installing" "$bin/$name"
+  else
+    cp -p "$bin/$name" "$target/$name.installing"
+  fi
   mv -f "$target/$name.installing" "$target/$name"
 done
 printf '%s\n' "${files[@]}" > "$target/$manifest_name.installing"

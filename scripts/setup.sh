@@ -13,6 +13,7 @@ packages=(
   libffmpegthumbnailer-dev libx11-dev libgtest-dev libgmock-dev libbenchmark-dev
   # run
   mjpegtools gstreamer1.0-plugins-good gstreamer1.0-libav fonts-liberation
+  qt6-translations-l10n  # Qt's own buttons and dialogs in the language of a language file
   qt6-wayland  # native windows on a Wayland desktop, not XWayland's
   # music: wma (libav, asf) and mid (the bad set's software synthesiser and a General MIDI sound font)
   gstreamer1.0-plugins-ugly gstreamer1.0-plugins-bad timgm6mb-soundfont

@@ -49,9 +49,11 @@ int CountProtectorFiles(const std::string& root) {
 
 bool ConfirmUninstall(const std::string& rootName) {
     ConfirmTexts texts;
-    texts.text = LoadResString(IDS_MOVED_TO_FOLDER) + " \"" + rootName + "\" " +
-                 LoadResString(IDS_SHORTCUT_LINK_TO) + " \"" + rootName + "\" " +
-                 LoadResString(IDS_CREATED_ON_DESKTOP);
+    // Before ZELapp ever ran there is no root: nothing to move and no link to leave.
+    texts.text = rootName.empty() ? LoadResString(IDS_NO_FOLDER_ALBUM)
+                                  : LoadResString(IDS_MOVED_TO_FOLDER) + " \"" + rootName + "\" " +
+                                        LoadResString(IDS_SHORTCUT_LINK_TO) + " \"" + rootName + "\" " +
+                                        LoadResString(IDS_CREATED_ON_DESKTOP);
     texts.question = LoadResString(IDS_STILL_UNINSTALL);
     return RunConfirmation(CUninstallConfirmDlg::IDD, texts);
 }

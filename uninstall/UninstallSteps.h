@@ -23,7 +23,7 @@ std::string ProtectorFolderOf(const std::string& root);
 int CountProtectorFiles(const std::string& root);
 
 // The confirmation that everything stays in the root folder and a link to it is left on the
-// desktop; true for OK.
+// desktop (with no root: that there is no Folder-Album to leave); true for OK.
 bool ConfirmUninstall(const std::string& rootName);
 
 // The warning that enciphered photos stay enciphered (the account's pair not given); true for OK.

@@ -46,6 +46,9 @@ void RegisterUninstallStrings() {
          "uninstalled."},
         {IDS_NOTHING_UNINSTALLED, "Nothing has been uninstalled."},
         {IDS_UNINSTALL_NOW_BUTTON, "&Uninstall Now"},
+        {IDS_NO_FOLDER_ALBUM,
+         "Mnemora has no Folder-Album on record on this computer, so no Shortcut Link to one will "
+         "be created on Desktop. Uninstalling Mnemora never removes photos."},
     });
 }
 

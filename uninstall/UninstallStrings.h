@@ -35,6 +35,7 @@ constexpr uint32_t IDS_NOT_ALL_REMOVED = 61303;
 constexpr uint32_t IDS_CANNOT_DECRYPT = 61304;
 constexpr uint32_t IDS_NOTHING_UNINSTALLED = 61305;
 constexpr uint32_t IDS_UNINSTALL_NOW_BUTTON = 61306;  // the confirmation's default action
+constexpr uint32_t IDS_NO_FOLDER_ALBUM = 61307;       // the confirmation when there is no root
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterUninstallStrings();

@@ -264,6 +264,10 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     const std::string destination = dialog.Destination();
     if (RefuseAlbumProgramWithoutRoom(*this, OutputJob::kAlbumExe, destination))
         return kAlbumProgramNotWritten;
+    std::string password = dialog.Password();
+    std::string description = dialog.Description();
+    if (!OfferAlbumPassword(*this, "Photo Album File (*.exe)", password, description))
+        return -3;
     // A fresh account may have no desktop folder yet; the program goes where the user said.
     std::error_code madeError;
     fs::create_directories(fs::path(destination).parent_path(), madeError);
@@ -271,8 +275,8 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
     const int code = BuildAlbumProgram(
         *this, AlbumProgramRequest{.outputType = OutputJob::kAlbumExe,
                                      .outputPath = destination,
-                                     .password = dialog.Password(),
-                                     .description = dialog.Description()});
+                                     .password = password,
+                                     .description = description});
     if (code != 0)
         return code;
     CAlbumExeDoneDlg done(this, destination);

@@ -18,9 +18,12 @@
 #include "create/PhotoVcdDlg.h"
 #include "create/ScreenSaverBuild.h"
 #include "create/ScreenSaverDlg.h"
+#include "create/SetAlbumPasswordDlg.h"
 #include "create/VcdProgressDlg.h"
+#include "create/VideoDiscEstimate.h"
 #include "create/WallpaperDlg.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 #include "platform/XScreenSaver.h"
@@ -54,6 +57,13 @@ bool IsLoggedInProtectorFolder(const std::string& folder) {
     return PathIsInsideFolder(folder, app->m_szProtectorDir);
 }
 
+std::string ProtectorAlbumQuestion(const std::string& outputName) {
+    return "The photos of this album are kept in the Photo Protector. The " + outputName +
+           " takes them out of it: without a password anyone who has it sees them.\n\n"
+           "Do you want to give it a password of its own?\n\n"
+           "Yes: add a password. No: make it without one. Cancel: make nothing.";
+}
+
 void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
     if (failed.empty())
         return;
@@ -66,6 +76,30 @@ void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
 }
 
 }  // namespace
+
+bool AlbumIsInProtector(const CMainFrame& frame) {
+    CZELApp* app = TheApp();
+    return app && !app->m_szProtectorDir.empty() && !frame.m_PageList.isEmpty() &&
+           PathIsInsideFolder(AlbumFolderOf(frame), app->m_szProtectorDir);
+}
+
+bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::string& password,
+                        std::string& description) {
+    if (!password.empty() || !AlbumIsInProtector(frame))
+        return true;
+    const int answer = ZelMessageBox(&frame, ProtectorAlbumQuestion(outputName), "Question!",
+                                     MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+    if (answer == IDNO)
+        return true;
+    if (answer != IDYES)
+        return false;
+    CSetAlbumPasswordDlg dialog(&frame);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    password = dialog.Password();
+    description = dialog.Description();
+    return true;
+}
 
 std::string RenderPageModel(CMainFrame& frame, const std::string& folder) {
     const std::string background = frame.MakeEditorBackground(frame.m_WorkingSettings.insideTheme);
@@ -124,12 +158,14 @@ int CreatePhotoVcd(CMainFrame& frame) {
     CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), relative);
     if (dialog.exec() != QDialog::Accepted)
         return -3;
-    const VideoDiscEstimate estimate = EstimateVideoDisc(pictures, dialog.SecondsPerImage());
+    // The cover and back pages count only when the album has them.
+    const std::vector<std::string> frames = VideoDiscFrameList(frame.m_PageList);
+    const VideoDiscEstimate estimate = EstimateVideoDisc(static_cast<int>(frames.size()), dialog.SecondsPerImage());
     if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), "Question!",
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != 6)
         return -1;
     // Said now, not after minutes of encoding.
-    if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.megabytes) << 20) {
+    if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.bytes)) {
         ZelMessageBox(&frame, NotEnoughSpaceText(dialog.OutputPath()), "Warning!",
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
@@ -141,7 +177,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
         return -3;
     }
     VideoDiscParams params;
-    params.frames = VideoDiscFrameList(frame.m_PageList);
+    params.frames = frames;
     params.secondsPerImage = dialog.SecondsPerImage();
     params.albumPages = dialog.AlbumPages();
     params.outputPath = dialog.OutputPath();

@@ -43,7 +43,20 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request);
 // answers true; nothing has been made then.
 bool RefuseAlbumProgramWithoutRoom(CMainFrame& frame, int outputType, const std::string& outputPath);
 
+// The album on show lies in the Photo Protector folder or below it: its photos, deciphered on
+// disk, would travel in a self-playing album in the clear.
+bool AlbumIsInProtector(const CMainFrame& frame);
+
+// Before an album program or CD (`outputName`) of such an album is made without a password:
+// tells the user that its photos leave the Photo Protector unprotected and offers the album's
+// own password. False when the user chose to make nothing; otherwise password and description
+// hold what the output gets (still empty when the user wants it without).
+bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::string& password,
+                        std::string& description);
+
 // The e-mail album: -1 empty album, -3 cancelled, -4 not written, 0 written.
+// An album of the Photo Protector is made only after the user heard that it cannot have a
+// password.
 int CreateEmailAlbum(CMainFrame& frame);
 // The autorun CD folder: -1 empty album, -3 cancelled, -4 the folder not made, other codes as
 // BuildAlbumProgram, 0 written.

@@ -20,6 +20,7 @@
 #include "create/PlayerRequirements.h"
 #include "platform/MailComposer.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OutputHandlers.h"
 
@@ -30,6 +31,11 @@ namespace {
 
 const char kEmailCaption[] = "Create: Email-Sized Photo Album";
 const char kAutorunCdCaption[] = "Create: Autorun Photo Album CD";
+const char kEmailProtectorQuestion[] =
+    "The photos of this album are kept in the Photo Protector. The Email-Sized Photo Album takes "
+    "them out of it and cannot have a password: anyone who receives it sees them. A Photo Album "
+    "File (*.exe) or an Autorun Photo Album CD can have a password of its own.\n\n"
+    "Do you want to make the Email-Sized Photo Album without a password?";
 
 void Warn(CMainFrame& frame, const std::string& text) {
     ZelMessageBox(&frame, text, "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
@@ -92,6 +98,11 @@ int CreateEmailAlbum(CMainFrame& frame) {
     if (frame.m_PageList.isEmpty())
         return -1;
     RegisterCreateStrings();
+    // Said before the user spends time on the dialog: nothing in it can protect the photos.
+    if (AlbumIsInProtector(frame) &&
+        ZelMessageBox(&frame, kEmailProtectorQuestion, "Question!",
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+        return -3;
     CEmailAlbumDlg dialog(&frame, AlbumHeaderOf(frame), frame.GetMusicPath());
     dialog.SetMeasurer([&frame](const CEmailAlbumDlg& choices) { return MeasureEmailAlbum(frame, choices); });
     if (dialog.exec() != QDialog::Accepted)
@@ -121,6 +132,10 @@ int CreateAutorunCD(CMainFrame& frame) {
     const std::string folder = dialog.Destination();
     if (RefuseAlbumProgramWithoutRoom(frame, OutputJob::kAutorunCd, folder + "/" + kCdProgramName))
         return kAlbumProgramNotWritten;
+    std::string password = dialog.Password();
+    std::string description = dialog.Description();
+    if (!OfferAlbumPassword(frame, "Autorun Photo Album CD", password, description))
+        return -3;
     std::error_code error;
     const bool folderWasThere = fs::is_directory(folder, error);
     std::string programPath;
@@ -140,8 +155,8 @@ int CreateAutorunCD(CMainFrame& frame) {
     const int code = BuildAlbumProgram(
         frame, AlbumProgramRequest{.outputType = OutputJob::kAutorunCd,
                                      .outputPath = programPath,
-                                     .password = dialog.Password(),
-                                     .description = dialog.Description()});
+                                     .password = password,
+                                     .description = description});
     if (code != 0) {
         removeMadeFolder();
         return code;

@@ -75,6 +75,13 @@ bool CZELApp::SetupAlbumRoot(bool firstRun) {
     if (!AlbumRootFitsRecord(newRoot))
         return false;  // the dialogs refuse such a path with a message before this
     const std::string oldRoot = AlbumRoot();
+    if (!firstRun && newRoot == oldRoot) {
+        // The drive it already lies on: there is nothing to move, save or make.
+        const std::string text = FillPlaceholders(LoadResString(IDS_ROOT_UNCHANGED), {oldRoot});
+        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57812),
+                      MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+        return false;
+    }
     bool moved = false;
     if (!oldRoot.empty() && oldRoot != newRoot) {
         const std::string question = FillPlaceholders(LoadResString(57806), {oldRoot, newRoot});

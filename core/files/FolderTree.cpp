@@ -23,11 +23,22 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-// A pipe, socket or device, told from the file system's entry alone (a link is followed, the
-// file is never opened).
+// A pipe, socket or device, told from the file system's entry alone (never opened).
 bool IsSpecialFile(const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+    return lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+bool IsLink(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+// A link, or a pipe, socket or device: left where it is, logged, and named to the caller.
+void Skip(const std::string& path, const char* why, std::vector<std::string>* skipped) {
+    AppendLogLine("Skipped [%s]: %s", path.c_str(), why);
+    if (skipped)
+        skipped->push_back(path);
 }
 
 // Both folders end with '/'.
@@ -46,19 +57,18 @@ bool CopyFolderContents(const std::string& source, const std::string& target,
                 complete = CopyFolderContents(from + "/", to + "/", onFileStep, skipped) && complete;
                 break;
             case EntryKind::LinkedFolder:
-                AppendLogLine("Can't copy the linked folder[%s]", from.c_str());
-                complete = false;
+                Skip(from, "links are not copied", skipped);
                 break;
             case EntryKind::Other:
-                if (IsSpecialFile(from)) {
-                    AppendLogLine("Skipped the special file[%s]: pipes, sockets and devices are not copied",
-                                  from.c_str());
-                    if (skipped)
-                        skipped->push_back(from);
+            case EntryKind::File:
+                if (IsLink(from)) {
+                    Skip(from, "links are not copied", skipped);
                     break;
                 }
-                [[fallthrough]];  // a dangling link: refused and logged by the copy
-            case EntryKind::File:
+                if (IsSpecialFile(from)) {
+                    Skip(from, "pipes, sockets and devices are not copied", skipped);
+                    break;
+                }
                 if (onFileStep)
                     onFileStep(entry.name);
                 complete = CopyFileAsk(from, to, true) && complete;

@@ -20,10 +20,11 @@ FileStepCallback ProgressStepTo(QObject* window);
 // Copies everything inside `source`, with all sub-folders, into `target`. Every existing target
 // file is asked about (see CopyFileAsk); a failed file does not stop the walk. A target that is
 // the source itself or lies inside it (under any spelling) is refused and logged. The target
-// folder is made by the first file copied into it, so an empty tree leaves no target. Pipes,
-// sockets and devices hold nothing to copy and opening one can block or disturb a device: they
-// are skipped unopened, logged, and their paths added to `skipped` for the caller to name to the
-// user. Answers true when every other file is now in the target.
+// folder is made by the first file copied into it, so an empty tree leaves no target. Links
+// (to files or folders) would lead out of the copy, and pipes, sockets and devices hold nothing
+// to copy and opening one can block or disturb a device: they are skipped unopened, logged, and
+// their paths added to `skipped` for the caller to name to the user. Answers true when every
+// other file is now in the target.
 bool CopyFolderTree(const std::string& source, const std::string& target,
                     const FileStepCallback& onFileStep = {},
                     std::vector<std::string>* skipped = nullptr);

@@ -12,6 +12,7 @@
 
 #include "core/ui/DialogUnits.h"
 #include "core/ui/GifPlayer.h"
+#include "core/ui/InputHold.h"
 #include "platform/Messages.h"
 
 namespace {
@@ -24,38 +25,6 @@ const QSize kDialogSize(266, 39);
 const QRect kLineRect(39, 6, 215, 12);
 const QRect kBarRect(39, 23, 215, 12);
 const QPoint kHourglassAt(20, 20);  // pixels
-
-// Holds the user's input off every window while a modal job's window is still hidden: a shown
-// modal window does that itself.
-class CInputHold : public QObject {
-public:
-    CInputHold() { qApp->installEventFilter(this); }
-    ~CInputHold() override { Release(); }
-    void Release() {
-        if (m_holding) qApp->removeEventFilter(this);
-        m_holding = false;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    bool m_holding = true;
-};
 
 }  // namespace
 
@@ -148,6 +117,7 @@ int CProcessingDlg::RunHiddenFirst() {
     // for a window it never sees.
     InitDialog(false);
     setWindowModality(Qt::ApplicationModal);
+    // A shown modal window holds the other windows' input itself; until then the hold does.
     CInputHold hold;
     QEventLoop loop;
     const QMetaObject::Connection ended = connect(this, &QDialog::finished, &loop, &QEventLoop::quit);

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "core/ui/ExtMessageBox.h"
+#include "core/ui/InputHold.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ int CShellFileOperation::Run(unsigned function) {
     request.sources = m_sources;
     request.targets = m_targets;
     request.flags = m_flags;
+    request.skipLinks = m_skipLinks;
     std::chrono::milliseconds showDelay;
     {
         std::lock_guard lock(g_askerLock);
@@ -129,6 +131,9 @@ int CShellFileOperation::Run(unsigned function) {
     }
     QElapsedTimer started;
     started.start();
+    // The progress lets events through before its window is up; a click then would reach the
+    // organizer while the files are still on their way (a row deleted, another folder shown).
+    CInputHold hold;
     std::unique_ptr<QProgressDialog> progress;
     if (!request.asker) {
         QPointer<QWidget> owner(m_owner);
@@ -145,7 +150,7 @@ int CShellFileOperation::Run(unsigned function) {
             // Brought up to date ten times a second, not for every item: a copy of many small
             // photos would spend more time drawing the window than copying, and on a busy
             // machine each drawing waits for Qt's painting threads. A Cancel is seen as often.
-            request.progress = [&progress, owner, function, showDelay, started, shown = QElapsedTimer()](
+            request.progress = [&progress, &hold, owner, function, showDelay, started, shown = QElapsedTimer()](
                                    const std::string& item, size_t done, size_t total) mutable {
                 const auto going = [&progress] { return !(progress && progress->wasCanceled()); };
                 if (shown.isValid() && shown.elapsed() < kProgressIntervalMs)
@@ -154,6 +159,7 @@ int CShellFileOperation::Run(unsigned function) {
                 if (!progress && ProgressWorthShowing(started.elapsed(), done, total, showDelay)) {
                     progress = MakeProgressWindow(owner.data(), function, total);
                     progress->show();
+                    hold.Release();  // the window, modal, holds the rest off itself
                 }
                 if (progress) {
                     progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));

@@ -20,6 +20,8 @@ public:
     // Owner of the questions and the progress window.
     void SetOwner(QWidget* owner) { m_owner = owner; }
     void SetFlags(platform::FILEOP_FLAGS flags) { m_flags = flags; }
+    // Links, given or inside folders, are skipped and named with the special files.
+    void SetSkipLinks(bool skip) { m_skipLinks = skip; }
     // Appends the path to the targets (flag set) or the sources.
     void AddFile(bool target, const std::string& path);
 
@@ -33,7 +35,8 @@ public:
     bool AnyOperationsAborted() const { return m_anyAborted; }
     // Sources of the last operation the user declined to put over an existing file.
     const std::vector<std::string>& DeclinedSources() const { return m_declined; }
-    // Special files (pipes, devices) the last operation met and left alone.
+    // Special files (pipes, devices), and links when skipped, the last operation met and left
+    // alone.
     const std::vector<std::string>& SkippedItems() const { return m_skipped; }
 
     // Old name, new name, old name, new name ... of the targets that got a new name in the
@@ -52,6 +55,7 @@ private:
 
     QWidget* m_owner = nullptr;
     platform::FILEOP_FLAGS m_flags = 0;
+    bool m_skipLinks = false;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     bool m_anyAborted = false;

@@ -38,8 +38,11 @@ void RegisterZelStrings() {
         {IDS_ROOT_COPY_FAILED,
          "Not every file could be copied to:\n\n%s\n\nFolder-Album stays at:\n\n%s"},
         {IDS_ROOT_SPECIAL_SKIPPED,
-         "Folder-Album was moved to:\n\n%s\n\nThese pipes, sockets or devices hold no photos "
-         "and were not copied:\n\n%s"},
+         "Folder-Album was moved to:\n\n%s\n\nThese links, pipes, sockets or devices are no "
+         "photos and were not copied:\n\n%s"},
+        {IDS_ROOT_UNCHANGED,
+         "Folder-Album stays where it is:\n\n%s\n\nThis is the Drive it already lies on: nothing "
+         "was changed."},
         {IDS_STORE_UNREADABLE,
          "Mnemora cannot read its settings file:\n\n%s\n\n(%s)\n\nYour Photo Protector "
          "account and the place of your Folder-Album are kept there, so Mnemora stops here "

@@ -10,6 +10,7 @@ namespace zel {
 constexpr uint32_t IDS_ROOT_PATH_TOO_LONG = 61001;
 constexpr uint32_t IDS_ROOT_COPY_FAILED = 61002;
 constexpr uint32_t IDS_ROOT_SPECIAL_SKIPPED = 61003;
+constexpr uint32_t IDS_ROOT_UNCHANGED = 61004;
 constexpr uint32_t IDS_STORE_UNREADABLE = 61101;
 constexpr uint32_t IDS_STORE_WAITING = 61102;
 constexpr uint32_t IDS_STORE_LOCKED = 61103;

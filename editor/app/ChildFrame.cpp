@@ -150,6 +150,13 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
     return target;
 }
 
+bool CChildFrame::AskYesNo(const std::string& question) {
+    return QMessageBox::question(this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                                 QString::fromStdString(question),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
 IMessageSink* CChildFrame::Notices() {
     return m_notices.get();
 }

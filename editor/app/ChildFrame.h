@@ -39,6 +39,7 @@ public:
     std::optional<std::string> AskSaveAsPath(const std::string& defaultExtension,
                                              const std::string& filter,
                                              const std::string& currentPath) override;
+    bool AskYesNo(const std::string& question) override;
     IMessageSink* Notices() override;
     void CloseViews() override;
     void ShowInformation(const std::string& text) override;

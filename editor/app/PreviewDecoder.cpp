@@ -41,10 +41,9 @@ QImage DecodePreview(const std::string& path, QSize box) {
         }
     }
     // The other formats are decoded whole: a picture the editor would refuse is not shown.
-    if (!OverBudgetReason(path).empty())
+    std::string refused;
+    const std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, refused);
+    if (!image)
         return {};
-    CRaster image;
-    if (!image.LoadFile(path, kImageUnknown) || image.IsEmpty())
-        return {};
-    return Fitted(image.MakeBitmap(), box);
+    return Fitted(image->MakeBitmap(), box);
 }

@@ -40,6 +40,9 @@ public:
                                                      const std::string& /*currentPath*/) {
         return std::nullopt;
     }
+    // A question that a save waits on ("<path> is read-only. Replace it?"): true for Yes. With
+    // no window to ask in, the answer is No.
+    virtual bool AskYesNo(const std::string& /*question*/) { return false; }
     // Where "Access to <path> was denied." goes when a save cannot write; null drops it.
     virtual IMessageSink* Notices() { return nullptr; }
     // The document is closing: views and frame go.

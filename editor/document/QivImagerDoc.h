@@ -233,6 +233,11 @@ private:
     bool LoadPageBackground(const std::string& path, int32_t type);
     // The working image written to the path in the type, as Save and Save As write it.
     bool SaveWorkingImage(const std::string& path, int32_t type);
+    // The file a save would write now; empty when it writes none.
+    std::string SaveTarget(const std::string* path) const;
+    // Whether the file at `path` may be replaced: a read-only one (or the one a link leads to)
+    // only when the user says so.
+    bool UserLetsReplace(const std::string& path);
     // The handed-over photo; null when there is none to be had.
     std::unique_ptr<CRaster> LoadHandOverPhoto() const;
     // The handed-over photo on the composed page, fitted into the block's rectangle.

@@ -1,4 +1,6 @@
 // Composing and flattening the page, saving by page mode, closing, and the two reset commands.
+#include <sys/stat.h>
+
 #include <QImage>
 #include <QPainter>
 
@@ -109,11 +111,31 @@ void CQivImagerDoc::ClearLayers() {
     PhotoFrameRegion.reset();
 }
 
+std::string CQivImagerDoc::SaveTarget(const std::string* path) const {
+    if (PageMode == kPageModeComposed)
+        return PageChanged == 0 ? std::string() : PageHandOverBlock.pagePath;
+    if (PageMode == kPageModeFinished)
+        return m_pathName;
+    return path ? *path : std::string();
+}
+
+bool CQivImagerDoc::UserLetsReplace(const std::string& path) {
+    // By the mode, as the suite's other writers decide: the superuser could write it anyway.
+    struct stat status {};
+    if (path.empty() || stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        (status.st_mode & S_IWUSR))
+        return true;
+    return m_views->AskYesNo(FillPlaceholders(ImagerString(IDS_REPLACE_READ_ONLY), {path}));
+}
+
 BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
     if (!m_workingImage)
         return FALSE;
     SaveRequested = 1;
     if (!IsModified())
+        return FALSE;
+    // Asked before anything changes: No leaves the document as it was, edits and layers.
+    if (!UserLetsReplace(SaveTarget(path)))
         return FALSE;
     MergeFloatingSelection(true);
     MergeImageLayer(true);
@@ -187,14 +209,19 @@ void CQivImagerDoc::OnFileSaveAs() {
     if (!chosen)
         return;
     const std::string target = SaveAsPath(*chosen, extension);
+    if (!UserLetsReplace(target))
+        return;
     const int32_t targetType = TypeOfPath(target);
     WaitCursor wait(*m_views);
     MergeImageLayer(true);
     MergeFloatingSelection(true);
     const bool saved = SaveWorkingImage(target, targetType);
     ShowImageSize();
-    if (saved)
-        SetPathName(target);
+    if (!saved)
+        return;
+    // What is shown is on the disk now, under the new name: nothing is left to save.
+    SetPathName(target);
+    SetModifiedFlag(false);
 }
 
 bool CQivImagerDoc::SaveWorkingImage(const std::string& path, int32_t type) {

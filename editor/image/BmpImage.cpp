@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -79,6 +80,8 @@ bool CBmpImage::Decode(CImageFile& file) {
     const bool topDown = info.biHeight < 0;
     const int64_t height = topDown ? -int64_t{info.biHeight} : info.biHeight;
     const int bits = info.biBitCount;
+    if (!AdmitsSize(uint64_t(std::llabs(int64_t{info.biWidth})), uint64_t(height)))
+        return false;
     if (height > INT32_MAX ||
         !CreateBuffer(info.biWidth, static_cast<int32_t>(height), bits, kImageBmp)) {
         return Fail("Can't allocate memory");

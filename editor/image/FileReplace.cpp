@@ -9,13 +9,14 @@
 
 namespace {
 
-// The saved file keeps the old one's permissions, made writable, or gets the usual ones.
-int ModeFor(const std::string& path) {
+// The saved file keeps the old one's mode (through a link, the mode of the file it leads to),
+// or gets the usual one for a new file.
+mode_t ModeFor(const std::string& path) {
     struct stat old;
-    if (stat(path.c_str(), &old) == 0) return static_cast<int>((old.st_mode & 07777) | S_IWUSR);
+    if (stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
-    return static_cast<int>(0666 & ~mask);
+    return 0666 & ~mask;
 }
 
 }  // namespace
@@ -27,8 +28,12 @@ ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool
         if (systemError) *systemError = errno;
         return result;
     };
-    // Saving through a link replaces the file it points to and keeps the link.
-    platform::ReplacementFile file(requested, {.mode = ModeFor(requested), .followLink = true});
+    // Saving through a link replaces the file it points to and keeps the link. The new file is
+    // the owner's to write until it is complete (`finish` reopens it by name); then it takes the
+    // old mode.
+    const mode_t mode = ModeFor(requested);
+    platform::ReplacementFile file(requested,
+                                   {.mode = static_cast<int>(mode | S_IWUSR), .followLink = true});
     errno = 0;
     if (!file.Create()) return failed(ReplaceResult::kAccessDenied);
     const int streamFd = dup(file.Descriptor());
@@ -43,6 +48,7 @@ ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool
     // A full disk often shows only when the buffered rest is written out at the close.
     ok = std::fclose(stream) == 0 && ok;
     if (ok && finish) ok = finish(file.TemporaryPath());
+    if (ok) ok = fchmod(file.Descriptor(), mode) == 0;
     if (!ok) return failed(ReplaceResult::kWriteFailed);
     errno = 0;
     return file.Commit() ? ReplaceResult::kDone : failed(ReplaceResult::kWriteFailed);

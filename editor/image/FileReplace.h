@@ -15,8 +15,9 @@ enum class ReplaceResult {
 
 // `write` fills the open stream ("r+b", at offset 0); `finish`, when given, works on the
 // complete temporary file (by path) before it takes the name. The saved file keeps the old
-// file's permissions, made writable, or gets the usual ones for a new file. A path that is a
-// link names the file the link points to. On failure `systemError`, when given, gets the
+// file's mode, read-only included (whether to replace a read-only file is the caller's
+// question), or gets the usual one for a new file. A path that is a link names the file the
+// link points to, and the link stays. On failure `systemError`, when given, gets the
 // system's error number of the step that failed (0 when `write` itself gave up).
 ReplaceResult ReplaceFile(const std::string& path, const std::function<bool(FILE*)>& write,
                           const std::function<bool(const std::string&)>& finish = {},

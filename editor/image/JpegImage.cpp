@@ -92,6 +92,10 @@ bool CJpegImage::Decode(CImageFile& file) {
     AttachJpegSource(&cinfo, stream, file);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
+    if (!AdmitsSize(cinfo.image_width, cinfo.image_height)) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     // A few bytes declaring a huge picture are refused before any buffer is made.
     if (const int64_t size = file.Size(); size >= 0 && !JpegDataCanHold(cinfo, static_cast<uint64_t>(size))) {
         SetLastError("JPEG data too short for its size");

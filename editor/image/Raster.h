@@ -262,6 +262,17 @@ public:
     }
 
     // --- files ---
+    // The most pixels a decode into this image may make; 0 leaves only the fixed caps. Every
+    // decoder asks AdmitsSize with the size its file declares as soon as it has read it, before
+    // it allocates anything: a size beyond the limit ends the whole load (no other decoder is
+    // tried) and stays in RefusedSize, for the words that say why.
+    void SetPixelLimit(uint64_t pixels) { m_pixelLimit = pixels; }
+    uint64_t PixelLimit() const { return m_pixelLimit; }
+    bool AdmitsSize(uint64_t width, uint64_t height);
+    struct DeclaredSize {
+        uint64_t width = 0, height = 0;
+    };
+    const std::optional<DeclaredSize>& RefusedSize() const { return m_refusedSize; }
     bool LoadFile(const std::string& path, int32_t type);
     bool DecodeFromStdio(FILE* stream, int32_t type);
     bool Decode(CImageFile& file, int32_t type);
@@ -299,4 +310,6 @@ private:
     int32_t m_borderWidth = 0;
     COLORREF m_borderColor = 0;
     std::shared_ptr<const std::string> m_exifBlock;
+    uint64_t m_pixelLimit = 0;
+    std::optional<DeclaredSize> m_refusedSize;
 };

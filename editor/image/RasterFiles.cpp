@@ -25,11 +25,15 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             codec.Info().tiffPage = image.Info().tiffPage;
             codec.SetCancel(image.IsCancelled());
         }
+        codec.SetPixelLimit(image.PixelLimit());
         ok = decode(codec);
         if (ok) {
             image.TakeOver(codec);
         } else {
             image.SetLastError(codec.LastError());
+            // Under the same limit the image refuses that size too, and keeps it for the reason.
+            if (codec.RefusedSize())
+                image.AdmitsSize(codec.RefusedSize()->width, codec.RefusedSize()->height);
         }
     };
     switch (type) {
@@ -77,6 +81,8 @@ bool DecodeByContent(CRaster& image, CImageFile& file, int32_t skipped) {
         file.Seek(start + attempt.offset, CImageFile::kStart);
         if (DecodeAs(attempt.type, image, file, true))
             return true;
+        if (image.RefusedSize())
+            return false;  // the content was found, and it is too large
     }
     image.SetLastError(kUnknownFormat);
     return false;
@@ -89,15 +95,26 @@ CRaster::CRaster(const std::string& path, int32_t type) {
     LoadFile(path, type);
 }
 
+bool CRaster::AdmitsSize(uint64_t width, uint64_t height) {
+    if (m_pixelLimit == 0 || width * height <= m_pixelLimit)
+        return true;
+    m_refusedSize = DeclaredSize{width, height};
+    SetLastError("The picture is too large to be opened");
+    return false;
+}
+
 bool CRaster::LoadFile(const std::string& path, int32_t type) {
     if (path.empty())
         return false;
+    m_refusedSize.reset();
     if (IsKnownType(type)) {
         CImageStdioFile file(path, "rb");
         if (!file.IsOpen())
             return false;
         if (Decode(file, type))
             return true;
+        if (m_refusedSize)
+            return false;
     }
     // The extension may lie: look at the content. The typed attempt's error is the one to
     // report when that finds nothing either.

@@ -120,6 +120,10 @@ bool CRasterTIF::Decode(CImageFile& file) {
         !TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &tags.length)) {
         return Fail("Error encountered while opening TIFF file");
     }
+    if (!AdmitsSize(tags.width, tags.length)) {
+        CloseHandle();
+        return false;
+    }
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_SAMPLESPERPIXEL, &tags.samples);
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_BITSPERSAMPLE, &tags.bitsPerSample);
     if (!TIFFGetField(m_tiff, TIFFTAG_ROWSPERSTRIP, &tags.rowsPerStrip)) {

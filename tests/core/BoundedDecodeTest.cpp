@@ -170,6 +170,39 @@ TEST(BoundedDecode, ProgressiveJpegDeclaringFarMoreThanItsFileIsRefused) {
     EXPECT_EQ(MakeJpegThumbnail(path, 160, 120, thumbnail, sink), TRUE);
 }
 
+// A picture beyond the largest any photo may be (134 million pixels) is refused before its
+// buffer is made, even when the file holds data enough for its size: a grey JPEG declaring
+// 65500 x 2100 would take 412 MB whole.
+TEST(BoundedDecode, AJpegDeclaringMorePixelsThanAnyPictureMayHaveIsRefused) {
+    jpegfixture::Options o;
+    o.width = o.height = 16;
+    o.components = 1;
+    std::string bytes = jpegfixture::MakeJpeg(o);
+    const size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    const auto put16 = [&bytes](size_t at, int value) {
+        bytes[at] = char(value >> 8);
+        bytes[at + 1] = char(value & 0xFF);
+    };
+    put16(frame + 5, 2100);   // height
+    put16(frame + 7, 65500);  // width
+    bytes.append(size_t{300} << 10, '\0');  // what the declared blocks need at the least
+    const std::string path = testenv::MakeTempFolder("hostile") + "/wide.jpg";
+    ASSERT_TRUE(testenv::WriteFile(path, bytes));
+
+    CSilentSink sink;
+    UINT width = 0, height = 0;
+    ASSERT_TRUE(ReadJpegSize(path, width, height, sink));
+    ASSERT_GT(uint64_t{width} * height, uint64_t{1} << 27);
+    EXPECT_FALSE(ReadJpegToRgb(path, width, height, sink));
+    const int growth = testenv::PeakGrowthMiB([&] {
+        UINT w = 0, h = 0;
+        ReadJpegToRgb(path, w, h, sink);
+    });
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, kShownMiB);
+}
+
 // A reduction takes whole blocks of the picture and averages them: the size covers the box.
 TEST(BoundedDecode, TiffReductionCoversTheBox) {
     EXPECT_EQ(TiffReductionFor(6000, 4000, 1024, 768), 5u);

@@ -110,18 +110,27 @@ TEST_F(FolderTreeTest, ATargetInsideTheSourceIsRefusedUnderAnySpelling) {
     EXPECT_EQ(testenv::ReadFile(source + "2/Trip/c.jpg"), "ccc");
 }
 
-TEST_F(FolderTreeTest, AnEmptyTreeLeavesNoTargetAndLinkedFoldersAreNotEntered) {
+TEST_F(FolderTreeTest, AnEmptyTreeLeavesNoTargetAndLinksAreSkippedAndNamed) {
     fs::create_directories(base + "/Empty/Sub");
     EXPECT_TRUE(CopyFolderTree(base + "/Empty", base + "/EmptyCopy"));
     EXPECT_FALSE(fs::exists(base + "/EmptyCopy"));
 
-    // A link back to the tree's own top would make the copy endless if it were followed.
+    // A link back to the tree's own top would make the copy endless if it were followed; a
+    // link to a photo elsewhere would be gone with what it leads to. Neither is copied.
     fs::create_directory_symlink(source, source + "/Trip/Loop");
-    EXPECT_FALSE(CopyFolderTree(source, base + "/Copy"));
+    testenv::WriteFile(base + "/elsewhere/v10.jpg", "v10");
+    fs::create_symlink(base + "/elsewhere/v10.jpg", source + "/Trip/v10.jpg");
+    fs::create_symlink(base + "/nowhere.jpg", source + "/gone.jpg");
+    std::vector<std::string> skipped;
+    EXPECT_TRUE(CopyFolderTree(source, base + "/Copy", {}, &skipped));
     EXPECT_EQ(testenv::ReadFile(base + "/Copy/Trip/c.jpg"), "ccc");
-    EXPECT_FALSE(fs::exists(base + "/Copy/Trip/Loop"));
-    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("Can't copy the linked folder["),
-              std::string::npos);
+    for (const char* name : {"/Copy/Trip/Loop", "/Copy/Trip/v10.jpg", "/Copy/gone.jpg"}) {
+        std::error_code ec;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(base + name, ec))) << name;
+    }
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (std::vector<std::string>{source + "/Trip/Loop", source + "/Trip/v10.jpg", source + "/gone.jpg"}));
+    EXPECT_NE(testenv::ReadFile(LogFilePath()).find("Skipped [" + source + "/Trip/Loop]"), std::string::npos);
     EXPECT_FALSE(CopyFolderTree(base + "/Missing", base + "/Copy2"));
 }
 

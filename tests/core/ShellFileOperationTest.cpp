@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -222,4 +223,60 @@ TEST(ShellFileOperationCoreTest, TheProgressWindowNeverCoversAQuestion) {
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(coveredQuestions, 0);
     EXPECT_EQ(testenv::ReadFile(to + "/z.jpg"), "new");
+}
+
+// What the user clicks or types while a file job runs and its window is not up yet reaches
+// nothing (the job's result may depend on what is shown); a question the job asks meanwhile
+// still takes its answer by the mouse.
+TEST(ShellFileOperationCoreTest, InputIsHeldFromTheStartOfAJobButAQuestionTakesItsAnswer) {
+    const std::string from = testenv::MakeTempFolder("from");
+    const std::string to = testenv::MakeTempFolder("to");
+    const std::vector<std::string> sources = SmallPhotos(from, 3);
+    testenv::WriteFile(to + "/a2.jpg", "old");
+    const ProgressShowDelay never(std::chrono::hours(1));
+    class CInputCount : public QObject {
+    public:
+        int seen = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) ++seen;
+            return false;
+        }
+    } count;
+    QWidget organizer;
+    organizer.resize(200, 100);
+    organizer.show();
+    organizer.installEventFilter(&count);
+    QTimer::singleShot(0, &organizer, [&] {
+        QTest::mouseClick(&organizer, Qt::LeftButton);
+        QTest::keyClick(&organizer, Qt::Key_Delete);
+    });
+    bool answeredByMouse = false;
+    QTimer answerer;
+    int tries = 0;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (auto* button : box->findChildren<QPushButton*>()) {
+            if (button->text() != "&Yes") continue;
+            // A held click would leave the question open: after a few tries it is answered
+            // without the mouse, so the test ends either way.
+            if (++tries <= 5) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                answeredByMouse = !box->isVisible();
+            } else {
+                button->click();
+            }
+            return;
+        }
+    });
+    answerer.start(10);
+    EXPECT_EQ(TransferFilesToFolder(nullptr, sources, to, true), TRUE);
+    EXPECT_EQ(count.seen, 0);
+    EXPECT_TRUE(answeredByMouse);
+    EXPECT_EQ(testenv::ReadFile(to + "/a2.jpg"), "new");
+    // Once the job is over, input reaches the program again.
+    QTest::mouseClick(&organizer, Qt::LeftButton);
+    EXPECT_EQ(count.seen, 1);
 }

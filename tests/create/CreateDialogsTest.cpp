@@ -138,6 +138,21 @@ TEST(AlbumExeDlgTest, ProposesAFreeNameAndAsksBeforeReplacing) {
     zel::SetZelMessageBoxAnswerer(previous);
 }
 
+// The completion box tells how to give the program back its execute permission by the name it
+// has, written so that a shell takes it as one word.
+TEST(AlbumExeDlgTest, TheRemarkNamesTheProgramThatWasWritten) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/u/Desktop/Photo_Album.exe", "\"chmod +x Photo_Album.exe\""},
+        {"/home/u/Desktop/Trip.exe", "\"chmod +x Trip.exe\""},
+        {"/home/u/Desktop/Photo_Album 2.exe", "\"chmod +x 'Photo_Album 2.exe'\""},
+        {"/tmp/Bob's album.exe", "\"chmod +x 'Bob'\\''s album.exe'\""},
+        {"/tmp/-x.exe", "\"chmod +x ./-x.exe\""},
+    };
+    for (const auto& [path, command] : cases)
+        EXPECT_NE(zel::CAlbumExeDoneDlg::RemarkText(path).find(command), std::string::npos)
+            << zel::CAlbumExeDoneDlg::RemarkText(path);
+}
+
 TEST(OutputSupportTest, StatusLineAndAlbumIcons) {
     const std::string fortySix = "/home/someone/Folder-Album/Photo Organizer/abc";
     ASSERT_EQ(fortySix.size(), 46u);

@@ -11,6 +11,7 @@
 #include "create/PhotoVcdDlg.h"
 #include "create/VcdProgressDlg.h"
 #include "create/VideoDiscBuild.h"
+#include "create/VideoDiscEstimate.h"
 #include "create/VideoFrames.h"
 #include "platform/Process.h"
 #include "tests/common/TestEnvironment.h"
@@ -152,21 +153,50 @@ TEST(VideoDisc, CancelAndMissingLibrariesWriteNothing) {
     EXPECT_FALSE(fs::exists(params.outputPath));
 }
 
-TEST(VideoDisc, EstimateAndRemainingTime) {
-    // A disc of 12 photos at 5 s runs 70 s with its cover and back: a 12 MB stream made in
-    // about a minute, as the encoder really does it (not 14 minutes and 51 MB).
+// Ten photos of 3 seconds: 750 frames through the encoder, some 11 to 13 seconds here, and a
+// 5.2 MB stream. The question says so, in seconds while under a minute.
+TEST(VideoDisc, TheQuestionEstimatesFromTheEncodersRateAndTheFramesThatAreThere) {
     const struct {
         int pictures, seconds;
-        int minutes, megabytes;
-    } cases[] = {{12, 5, 1, 12}, {10, 3, 1, 7}, {1, 10, 1, 6}, {100, 5, 6, 86}, {600, 10, 52, 1013}};
+        const char* time;
+        const char* megabytes;
+    } cases[] = {{10, 3, "    14 seconds", "     5 MB"},
+                 {12, 5, "    26 seconds", "    10 MB"},
+                 {1, 1, "     2 seconds", "     1 MB"},
+                 {100, 5, "     4 minutes", "    83 MB"},
+                 {600, 10, "    43 minutes", "   997 MB"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pictures);
-        const VideoDiscEstimate estimate = EstimateVideoDisc(c.pictures, c.seconds);
-        EXPECT_EQ(estimate.minutes, c.minutes);
-        EXPECT_EQ(estimate.megabytes, c.megabytes);
+        const std::string question = VideoDiscEstimateQuestion(EstimateVideoDisc(c.pictures, c.seconds));
+        EXPECT_NE(question.find(std::string("Creating Zedaz EDE File: ") + c.time + " \n"), std::string::npos)
+            << question;
+        EXPECT_NE(question.find(std::string("Zedaz EDE File: ") + c.megabytes + " \n"), std::string::npos)
+            << question;
     }
-    EXPECT_NE(VideoDiscEstimateQuestion({7, 23}).find("      7 minutes"), std::string::npos);
-    const long table[5] = {40, 40, 400, 0, 40};
-    EXPECT_EQ(CVcdProgressDlg::RemainingSeconds(table, -1, 10), 30 + 40 + 400 + 40);
-    EXPECT_EQ(CVcdProgressDlg::RemainingSeconds(table, 2, 500), 40) << "never below the later phases";
+    // The free space asked for is the stream's own size: 75 sectors of 2324 bytes a second.
+    EXPECT_EQ(EstimateVideoDisc(10, 3).bytes, 30 * 174300);
+}
+
+// The time left while the disc is made comes from the rate of this run's own frames, once a
+// second of the disc has gone through; before that, from the machine's usual rate.
+TEST(VideoDisc, TheTimeLeftFollowsTheRateOfThisRunsFirstFrames) {
+    // 10 pictures of 3 seconds: 750 frames. Started at 100 s on the clock.
+    CVideoDiscTimeLeft left(10, 3, 100.0);
+    EXPECT_EQ(left.RemainingSeconds(100.0), EstimateVideoDisc(10, 3).seconds) << "the question's guess";
+    EXPECT_EQ(left.RemainingSeconds(105.0), EstimateVideoDisc(10, 3).seconds - 5);
+    // A slow machine: the first frame at 101 s, then 50 frames in 5 s, 10 frames a second.
+    left.Report(kPhasePictures, 1, 750, 101.0);
+    left.Report(kPhasePictures, 51, 750, 106.0);
+    EXPECT_EQ(left.RemainingSeconds(106.0), 70 + 1) << "700 frames at 10 a second, and the multiplexing";
+    EXPECT_EQ(left.RemainingSeconds(116.0), 60 + 1) << "counts down between reports";
+    // A report at the same position changes nothing.
+    left.Report(kPhasePictures, 51, 750, 106.5);
+    EXPECT_EQ(left.RemainingSeconds(116.0), 61);
+    // At 97% of the frames only the last ones and the short multiplexing are left.
+    left.Report(kPhasePictures, 728, 750, 173.7);
+    EXPECT_LE(left.RemainingSeconds(173.7), 4);
+    EXPECT_GE(left.RemainingSeconds(173.7), 2);
+    left.Report(kPhaseMultiplex, 1, 2, 176.0);
+    EXPECT_LE(left.RemainingSeconds(176.0), 1);
+    EXPECT_EQ(left.RemainingSeconds(190.0), 0) << "never below nothing";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <algorithm>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "create/WallpaperDlg.h"
 #include "create/WallpaperOutput.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/core/JpegFixtures.h"
 #include "tests/create/SolidPhoto.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +132,47 @@ TEST(Wallpaper, DialogSelectsTheCallersPhotoAndSetsTheBackgroundOnlyWhenAsked) {
         else
             EXPECT_TRUE(calls.empty());
         EXPECT_EQ(dialog.BackgroundWasSet(), install);
+    }
+}
+
+// A phone photo stored on its side with the turn in its EXIF block: the preview shows it as the
+// bitmap is written, upright. Stored red above blue; the tag turns it for display so that blue
+// is left of red (6: a quarter clockwise, 8: counter-clockwise, 3: a half turn).
+TEST(Wallpaper, ThePreviewShowsThePhotoUprightAsTheBitmapIsWritten) {
+    struct Case {
+        int orientation;
+        QSize shown;
+        QPoint red;  // where the stored top half lies in the upright picture (as a fraction)
+    };
+    for (const Case& c : {Case{6, {48, 64}, {3, 1}}, Case{8, {48, 64}, {1, 1}}, Case{3, {64, 48}, {1, 3}},
+                          Case{1, {64, 48}, {1, 1}}}) {
+        SCOPED_TRACE(c.orientation);
+        const std::string album = MakeTempFolder("phone");
+        jpegfixture::Options options;
+        options.segments = {{0xE1, jpegfixture::ExifWithOrientation(c.orientation)}};
+        options.pattern = [](int, int y, uint8_t rgb[3]) {
+            rgb[0] = y < 24 ? 255 : 0, rgb[1] = 0, rgb[2] = y < 24 ? 0 : 255;
+        };
+        const std::string photo = album + "/phone.jpg";
+        ASSERT_TRUE(WriteFile(photo, jpegfixture::MakeJpeg(options)));
+        FileListSource photos;
+        photos.rows = PhotosByName;
+        photos.albumRoot = fs::path(album).parent_path().string();
+        CWallpaperDlg dialog(nullptr, album, photo, photos);
+        ASSERT_EQ(dialog.SelectedPicture(), photo);
+        const QLabel* preview = dialog.findChild<QLabel*>("1050");
+        ASSERT_TRUE(preview);
+        const QImage shown = preview->pixmap().toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.width() > shown.height(), c.shown.width() > c.shown.height()) << "on its side";
+        const QPoint red(shown.width() * c.red.x() / 4, shown.height() * c.red.y() / 4);
+        EXPECT_GT(qRed(shown.pixel(red)), 200) << "red where the photo's top is";
+        EXPECT_LT(qBlue(shown.pixel(red)), 60);
+
+        CSilentSink sink;
+        WallpaperRequest request{photo, album + "/wall.bmp", false, false, {}};
+        ASSERT_EQ(WriteWallpaper(request, sink), WallpaperOutcome::Written);
+        EXPECT_EQ(QImage(QString::fromStdString(request.destination)).size(), c.shown) << "the bitmap";
     }
 }
 

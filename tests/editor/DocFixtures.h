@@ -16,6 +16,7 @@
 #include "core/formats/FilesAndPos.h"
 #include "editor/document/DocumentViews.h"
 #include "editor/image/Raster.h"
+#include "platform/PictureMemory.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace doctest {
@@ -96,6 +97,10 @@ public:
         askedFilter = filter;
         return saveAsAnswer;
     }
+    bool AskYesNo(const std::string& question) override {
+        questions.push_back(question);
+        return answerYes;
+    }
     IMessageSink* Notices() override { return &notices; }
 
     std::vector<int> updates;
@@ -104,7 +109,36 @@ public:
     bool closed = false;
     std::optional<std::string> saveAsAnswer;
     std::string askedExtension, askedFilter;
+    std::vector<std::string> questions;
+    bool answerYes = false;
     CCollectingSink notices;
+};
+
+// A real small JPEG whose header then declares another size: a few hundred bytes that claim a
+// huge picture.
+inline std::string JpegDeclaring(const std::string& path, int width, int height) {
+    EXPECT_TRUE(SavePicture(Solid(16, 16, Qt::red), path, kImageJpeg));
+    std::string bytes = testenv::ReadFile(path);
+    const size_t sof = bytes.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    bytes[sof + 5] = char(height >> 8);
+    bytes[sof + 6] = char(height & 0xFF);
+    bytes[sof + 7] = char(width >> 8);
+    bytes[sof + 8] = char(width & 0xFF);
+    EXPECT_TRUE(testenv::WriteFile(path, bytes));
+    return path;
+}
+
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+// The machine's available memory as the test says, for the length of a scope: what the editor
+// lets a picture take does not depend on the machine the test runs on.
+class AvailableMemoryStandIn {
+public:
+    explicit AvailableMemoryStandIn(uint64_t bytes) { platform::OverrideAvailableMemory(bytes); }
+    ~AvailableMemoryStandIn() { platform::OverrideAvailableMemory(std::nullopt); }
+    AvailableMemoryStandIn(const AvailableMemoryStandIn&) = delete;
+    AvailableMemoryStandIn& operator=(const AvailableMemoryStandIn&) = delete;
 };
 
 // The kind of picture the file's first bytes are, whatever its name says.

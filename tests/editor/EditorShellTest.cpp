@@ -236,6 +236,52 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
     EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
 }
 
+// After Save As what is shown is on the disk under the new name: the title has no mark and
+// Exit asks nothing (nor encodes the picture once more).
+TEST_F(EditorShell, SaveAsLeavesNothingUnsavedSoExitAsksNothing) {
+    Start({folder + "/photo.jpg"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    child->Document().m_workingImage->Negate();
+    child->Document().SetModifiedFlag();
+    Frame().RefreshCommands();
+    ASSERT_TRUE(child->isWindowModified());
+    const auto asked = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                  [](QWidget* modal) { TypeName(modal, "copy.jpg"); });
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(child->isWindowModified());
+    EXPECT_EQ(child->windowTitle().toStdString(), folder + "/copy.jpg[*]");
+    const std::string saved = testenv::ReadFile(folder + "/copy.jpg");
+    ASSERT_FALSE(saved.empty());
+
+    const auto atExit = WithModals([&] { Frame().Dispatch(ID_APP_EXIT); },
+                                   [](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+    EXPECT_TRUE(atExit.empty()) << atExit.front();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_EQ(testenv::ReadFile(folder + "/copy.jpg"), saved);
+}
+
+// A photo Add Photo cannot take is named with the reason; the page stays as it was.
+TEST_F(EditorShell, AddPhotoSaysWhyAPictureCannotBeAdded) {
+    ASSERT_TRUE(testenv::WriteFile(folder + "/bomb.jpg", "GIF89a\x10\x27\x10\x27"));
+    Start({folder + "/photo.jpg"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    const auto seen = WithModals([&] { Frame().Dispatch(ID_ADD_PHOTO); },
+                                 [](QWidget* modal) {
+                                     if (qobject_cast<QFileDialog*>(modal))
+                                         TypeName(modal, "bomb.jpg");
+                                     else
+                                         Press(modal, QMessageBox::Ok);
+                                 });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].find(folder + "/bomb.jpg could not be opened."), 0u) << seen[0];
+    EXPECT_NE(seen[0].find("no JPEG, BMP or TIFF picture"), std::string::npos) << seen[0];
+    EXPECT_FALSE(child->Document().m_workingImage->InnerImage());
+    EXPECT_FALSE(child->Document().IsModified());
+}
+
 TEST_F(EditorShell, AFailedSaveSaysWhyAndTheWindowStaysWithItsEdits) {
     // A JPEG under a name of no type the editor writes: it opens by its content.
     std::filesystem::rename(folder + "/photo.jpg", folder + "/photo.png");

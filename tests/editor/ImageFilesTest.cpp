@@ -150,7 +150,9 @@ TEST(ImageFiles, AFailedSaveLeavesTheOldFileAndDescriptionWhole) {
     }
 }
 
-TEST(ImageFiles, ReadOnlyTargetsAreReplacedAndUnwritablePlacesReported) {
+// Whether to replace a read-only file is the document's question to the user; once asked, the
+// file is replaced and stays read-only.
+TEST(ImageFiles, ReadOnlyTargetsAreReplacedKeepingTheirModeAndUnwritablePlacesReported) {
     RegisterImagerStrings();
     auto photo = MakeGradient(8, 8);
     const std::string path = CasePath("readonly.bmp");
@@ -162,7 +164,7 @@ TEST(ImageFiles, ReadOnlyTargetsAreReplacedAndUnwritablePlacesReported) {
     EXPECT_TRUE(CRaster::ColorsEqual(loaded.ReadPixel(1, 1), Bgr(1, 2, 3)));
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_TRUE(st.st_mode & S_IWUSR);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
 
     // A folder that is not there cannot take the file.
     CCollectingSink notices;

@@ -310,6 +310,66 @@ TEST(QivImagerDoc, SaveWritesThePhotoInTheTypeOfItsExtension) {
     }
 }
 
+// No save changes a file's mode without the user's word: a read-only photo is replaced only
+// when the user answers Yes, and keeps its mode; a link is written through as it was opened,
+// stays a link, and the file it leads to keeps its mode.
+TEST(QivImagerDoc, SaveOverAReadOnlyPhotoOrThroughALinkAsksFirstAndKeepsTheMode) {
+    const struct {
+        const char* name;
+        bool link;
+        std::filesystem::perms mode;
+        bool asked;
+    } cases[] = {
+        {"plain", false, std::filesystem::perms(0644), false},
+        {"read-only", false, std::filesystem::perms(0444), true},
+        {"link to plain", true, std::filesystem::perms(0640), false},
+        {"link to read-only", true, std::filesystem::perms(0444), true},
+    };
+    for (const auto& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (yes ? ", Yes" : ", No"));
+            RegisterImagerStrings();
+            const std::string folder = testenv::MakeTempFolder();
+            const std::string photo = folder + "/photo.jpg";
+            ASSERT_TRUE(SavePicture(Solid(60, 50, Qt::blue), photo, kImageJpeg));
+            const std::string opened = c.link ? folder + "/shortcut.jpg" : photo;
+            if (c.link)
+                std::filesystem::create_symlink("photo.jpg", opened);
+            std::filesystem::permissions(photo, c.mode);
+            RecordingViews views;
+            views.answerYes = yes;
+            CQivImagerDoc doc;
+            doc.SetViews(&views);
+            ASSERT_TRUE(doc.OnOpenDocument(opened));
+            const std::string before = testenv::ReadFile(photo);
+            PaintWorkingImage(doc, Qt::yellow);
+
+            const bool written = !c.asked || yes;
+            EXPECT_EQ(doc.DoSave(&opened), written ? TRUE : FALSE);
+            EXPECT_EQ(views.questions,
+                      c.asked ? std::vector<std::string>{opened + " is read-only. Replace it?"}
+                              : std::vector<std::string>{});
+            EXPECT_EQ(testenv::ReadFile(photo) != before, written);
+            EXPECT_EQ(std::filesystem::status(photo).permissions(), c.mode);
+            EXPECT_EQ(std::filesystem::is_symlink(opened), c.link);
+            EXPECT_EQ(doc.IsModified(), !written);
+            EXPECT_TRUE(views.notices.Messages().empty());
+        }
+    }
+
+    // Save As onto a read-only file asks the same.
+    OpenPhoto open("photo.jpg");
+    const std::string other = open.folder + "/other.jpg";
+    ASSERT_TRUE(SavePicture(Solid(8, 8, Qt::red), other, kImageJpeg));
+    std::filesystem::permissions(other, std::filesystem::perms(0400));
+    const std::string before = testenv::ReadFile(other);
+    open.views.saveAsAnswer = other;
+    open.doc.OnFileSaveAs();
+    EXPECT_EQ(open.views.questions, std::vector<std::string>{other + " is read-only. Replace it?"});
+    EXPECT_EQ(testenv::ReadFile(other), before);
+    EXPECT_EQ(open.doc.GetPathName(), open.folder + "/photo.jpg");
+}
+
 TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThereIsNone) {
     const struct {
         const char* typed;
@@ -334,7 +394,7 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         const std::string saved = open.folder + "/" + c.saved;
         EXPECT_EQ(KindOfFile(saved), c.kind) << c.typed;
         EXPECT_EQ(open.doc.GetPathName(), saved) << c.typed;
-        EXPECT_TRUE(open.doc.IsModified());  // Save As leaves the flag alone
+        EXPECT_FALSE(open.doc.IsModified()) << c.typed;  // what is shown is what is saved
         if (std::string(c.typed) != c.saved) {
             EXPECT_FALSE(Exists(open.folder + "/" + c.typed)) << c.typed;
         }
@@ -342,6 +402,7 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         // Save then keeps writing the new file in its own type.
         const std::string before = testenv::ReadFile(saved);
         open.doc.m_workingImage->WritePixel(0, 0, RGBQUAD{0, 0, 255, 0}, false);
+        open.doc.SetModifiedFlag();
         EXPECT_TRUE(open.doc.DoSave(&saved)) << c.typed;
         EXPECT_EQ(KindOfFile(saved), c.kind) << c.typed;
         EXPECT_TRUE(open.views.notices.Messages().empty()) << c.typed;
@@ -415,23 +476,9 @@ TEST(QivImagerDoc, AFailedSaveSaysWhyAndKeepsTheEditsUnsaved) {
               "Access to " + path + " was denied.\n\nNo such file or directory");
 }
 
-// A real small JPEG whose header then declares another size: a few hundred bytes that
-// claim a huge picture.
-std::string JpegDeclaring(const std::string& path, int width, int height) {
-    EXPECT_TRUE(SavePicture(Solid(16, 16, Qt::red), path, kImageJpeg));
-    std::string bytes = testenv::ReadFile(path);
-    const size_t sof = bytes.find("\xFF\xC0");
-    EXPECT_NE(sof, std::string::npos);
-    bytes[sof + 5] = char(height >> 8);
-    bytes[sof + 6] = char(height & 0xFF);
-    bytes[sof + 7] = char(width >> 8);
-    bytes[sof + 8] = char(width & 0xFF);
-    EXPECT_TRUE(testenv::WriteFile(path, bytes));
-    return path;
-}
-
 TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
     RegisterImagerStrings();
+    const AvailableMemoryStandIn available(kGiB * 2);
     const std::string folder = testenv::MakeTempFolder();
     const std::string tiff = folder + "/cut.tif";
     ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::green), tiff, kImageTiff));
@@ -450,8 +497,9 @@ TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
         std::string reason;  // a part of the message
     } cases[] = {
         {JpegDeclaring(folder + "/huge.jpg", 30000, 30000),
-         "30000 x 30000 pixels. Editing it would need about 8584 MB"},
-        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585), "11585 x 11585 pixels"},
+         "30000 x 30000 pixels, more than the 134 million pixels the editor can hold"},
+        {JpegDeclaring(folder + "/under-cap.jpg", 11585, 11585),
+         "11585 x 11585 pixels. Editing it would need about 1280 MB"},
         {folder + "/huge.bmp", "20000 x 20000 pixels"},
         {tiff, "no JPEG, BMP or TIFF picture the editor can read, or it is damaged.\n("},
         {folder + "/bomb.gif", "no JPEG, BMP or TIFF picture"},

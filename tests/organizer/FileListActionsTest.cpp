@@ -6,11 +6,13 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
@@ -20,7 +22,10 @@
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
 #include "organizer/FileTransfer.h"
+#include "organizer/FolderContents.h"
+#include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
+#include "tests/common/OtherFileSystemFolder.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
@@ -86,13 +91,20 @@ TEST_F(FileListActionsTest, DroppedPhotosArriveAndOtherFilesAreRefused) {
     EXPECT_TRUE(fs::exists(text));
     EXPECT_EQ(list_.RowCount(), 1);
 
-    // A folder holding a link loop is checked and moved without walking the loop.
+    // A folder holding a link loop is checked and moved without walking the loop; the link is
+    // no photo: it stays behind, with its folder, and is named.
     const std::string trip = MakeFolder(outside_, "day two");
     MakePhoto(trip, "c.jpg");
     fs::create_directory_symlink(trip, trip + "/loop");
-    EXPECT_EQ(actions_->DropFiles({trip}, false).size(), 1u);
+    boxes_.clear();
+    EXPECT_TRUE(actions_->DropFiles({trip}, false).empty()) << "its folder did not leave";
     EXPECT_TRUE(fs::exists(album + "/day two/c.jpg"));
-    EXPECT_FALSE(fs::exists(trip));
+    EXPECT_FALSE(fs::exists(trip + "/c.jpg"));
+    EXPECT_TRUE(fs::is_symlink(trip + "/loop"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(album + "/day two/loop")));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(trip + "/loop"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(list_.RowCount(), 2) << "the folder's row shows what did arrive";
 }
 
 TEST_F(FileListActionsTest, TheLockedPhotoProtectorTakesNothingAndEjpFilesGetTheHint) {
@@ -124,6 +136,35 @@ TEST_F(FileListActionsTest, CutInTheListPastedElsewhereAndPastedCutClearsOnlyIts
     EXPECT_FALSE(fs::exists(album + "/a.jpg")) << "a pasted cut moves";
     const QMimeData* after = QGuiApplication::clipboard()->mimeData();
     EXPECT_TRUE(!after || !after->hasFormat(kUriListFormat)) << "the pasted cut is taken off";
+}
+
+// The list is switched to another album while a paste still copies (as a click on the tree
+// taken in the copy's progress did): the photos land where they were pasted and so do their
+// rows; the album shown by then keeps its rows and its order file as they were.
+TEST_F(FileListActionsTest, RowsOfAPasteLandOnlyInTheFolderTheFilesWentTo) {
+    const std::string organizer = MakeFolder(root_, "Photo Organizer");
+    const std::string into = MakeFolder(organizer, "Sample Folder 2");
+    const std::string other = MakeFolder(organizer, "Sample Album 1");
+    MakePhoto(other, "kept.jpg");
+    ASSERT_TRUE(list_.FillFolder(other, 0));
+    ASSERT_TRUE(list_.FillFolder(into, 0));
+    const std::string otherOrder = testenv::ReadFile(OrderFilePath(other));
+    ASSERT_FALSE(otherOrder.empty());
+    std::vector<std::string> photos;
+    for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) photos.push_back(MakePhoto(outside_, name));
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(photos, false));
+    QTimer::singleShot(0, &list_, [&] { list_.FillFolder(other, 0); });
+    actions_->OnCommand(CFileListActions::kPaste);
+
+    ASSERT_NE(list_.Contents(), nullptr);
+    EXPECT_EQ(list_.Contents()->GetFolderPath(), other) << "the switch happened during the copy";
+    ASSERT_EQ(list_.RowCount(), 1);
+    EXPECT_EQ(fs::path(list_.ItemAt(0)->GetPath()).filename(), "kept.jpg");
+    EXPECT_EQ(testenv::ReadFile(OrderFilePath(other)), otherOrder);
+    for (const char* name : {"p1.jpg", "p2.jpg", "p3.jpg"}) EXPECT_TRUE(fs::exists(into + "/" + name)) << name;
+    ASSERT_TRUE(list_.FillFolder(into, 0));
+    ASSERT_EQ(list_.RowCount(), 3);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(GetParentFolder(list_.ItemAt(row)->GetPath()), into + "/");
 }
 
 // A file the user chose to keep in the target's place is not the one that was sent: nothing
@@ -164,6 +205,29 @@ TEST_F(FileListActionsTest, SpecialFilesInADroppedFolderAreNamedAndTheRestArrive
     EXPECT_FALSE(fs::exists(album + "/pipe.jpg"));
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_NE(boxes_[1].find(day + "/pipe.jpg"), std::string::npos) << boxes_[1];
+}
+
+// A cut folder on a memory card holds a pipe, which is never moved: the photos arrive, but the
+// folder stays on the card, so the cut did not arrive whole and stays on the clipboard.
+TEST_F(FileListActionsTest, AMoveWhoseFolderStayedBehindIsNoArrivalAndKeepsTheCut) {
+    const testenv::OtherFileSystemFolder card(root_);
+    if (card.Path().empty()) GTEST_SKIP() << "no second file system (/dev/shm) here";
+    const std::string album = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+    ASSERT_TRUE(list_.FillFolder(album, 0));
+    const std::string day = MakeFolder(card.Path(), "day");
+    for (const char* name : {"1.jpg", "2.jpg"}) MakePhoto(day, name);
+    ASSERT_EQ(mkfifo((day + "/pipe.jpg").c_str(), 0600), 0);
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({day}, true));
+    actions_->OnCommand(CFileListActions::kPaste);
+    for (const char* name : {"1.jpg", "2.jpg"}) {
+        EXPECT_TRUE(fs::exists(album + "/day/" + name)) << name;
+        EXPECT_FALSE(fs::exists(day + "/" + name)) << name;
+    }
+    EXPECT_TRUE(fs::is_fifo(day + "/pipe.jpg"));
+    const ClipboardFiles left = ReadFileMimeData(QGuiApplication::clipboard()->mimeData());
+    EXPECT_TRUE(left.cut && left.paths.accepted.size() == 1) << "the cut stays";
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(day + "/pipe.jpg"), std::string::npos) << boxes_[0];
 }
 
 // Files dropped from outside, with the drag's own data and proposed action, as the file manager

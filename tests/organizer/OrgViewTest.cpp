@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+#include <QMimeData>
 #include <QGuiApplication>
 
 #include <filesystem>
@@ -46,7 +50,10 @@ public:
     bool IsFirstRun() const override { return firstRun; }
     bool IsLoggedIn() const override { return loggedIn; }
     CSkinArchive* Skin() override { return nullptr; }
-    void SetFolderGuard(bool on) override { guard = on; }
+    void SetFolderGuard(bool on) override {
+        guard = on;
+        guardsTaken += on ? 1 : 0;
+    }
     void DeleteSkinTemp() override {}
     IPagePreviewHost* PagePreviewHost() override { return nullptr; }
     QWidget* FrameWindow() override { return nullptr; }
@@ -79,6 +86,7 @@ public:
     bool firstRun = true;
     bool loggedIn = false;
     bool guard = false;
+    int guardsTaken = 0;
     std::vector<std::string> pages;
     int startPage = 0, albumShown = 0, openAlbumFirst = 0, viewingTips = 0, startingNotices = 0,
         reminderChecks = 0;
@@ -222,6 +230,46 @@ TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
     EXPECT_NE(boxes.texts[0].find(parent), std::string::npos) << boxes.texts[0];
 }
 
+TEST_F(OrgView, ACutTreeFolderIsCompletedWhenItIsMovedAway) {
+    Open();
+    new CDirTreeActions(*view->Tree(), {view, nullptr});
+    orgfixture::Boxes boxes;
+    const std::string outside = testenv::MakeTempFolder("outside");
+    const auto clipboardEmpty = [] {
+        const QMimeData* now = QGuiApplication::clipboard()->mimeData();
+        return !now || !now->hasFormat(kUriListFormat);
+    };
+    // The cut folder is open, with the album inside it.
+    const std::string folder = host->organizer + "/Sample Folder 1";
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(folder));
+    ASSERT_EQ(view->OpenFolder(), folder);
+    view->Tree()->OnCommand(CDirTree::kCut);
+    // A file manager pastes it: it moves the folder and takes the cut off the clipboard.
+    std::filesystem::rename(folder, outside + "/Sample Folder 1");
+    // The organizer's own look at its folders may come first: the user's cut is no surprise.
+    platform::SendUserMessage(view, UM_RECHECK_FILES);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(WaitFor([&] { return !view->Tree()->ItemOfPath(folder); }));
+    EXPECT_FALSE(view->Tree()->ItemOfPath(album));
+    EXPECT_EQ(view->OpenFolder(), host->organizer);
+    for (int row = 0; row < view->List()->RowCount(); ++row)
+        EXPECT_EQ(view->List()->ItemAt(row)->GetPath().rfind(folder, 0), std::string::npos);
+
+    // One that leaves the cut on the clipboard: the move completes it and empties the clipboard;
+    // its row goes from the list of its parent, open by then.
+    const std::string other = host->organizer + "/Other";
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(other));
+    view->Tree()->OnCommand(CDirTree::kCut);
+    ASSERT_FALSE(clipboardEmpty());
+    view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(host->organizer));
+    ASSERT_EQ(view->List()->RowCount(), 1);
+    std::filesystem::rename(other, outside + "/Other");
+    EXPECT_TRUE(WaitFor([&] { return !view->Tree()->ItemOfPath(other) && clipboardEmpty(); }));
+    EXPECT_TRUE(WaitFor([&] { return view->List()->RowCount() == 0; }));
+    // The user cut them: nothing to warn about.
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+}
+
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
     const std::string inside = MakeFolder(host->protector, "Private");
     MakeFolder(inside, "Deeper");
@@ -249,6 +297,116 @@ TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenIns
     frame.reset();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(host->protector))
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
+}
+
+// Another program renames or deletes a working folder or the open folder while the organizer is
+// shown: the user is told which folder went and what the organizer does; the tree and the list
+// show only folders that are there; a working folder is made again, empty, once he was told.
+enum class Gone { Music, Protector, Organizer, Album, AlbumParent };
+struct GoneCase {
+    const char* name;
+    Gone which;
+    bool renamed;
+};
+
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class OrgViewFolderGone : public OrgView, public ::testing::WithParamInterface<GoneCase> {
+protected:
+    std::string FolderOf(Gone which) const {
+        switch (which) {
+        case Gone::Music: return host->music;
+        case Gone::Protector: return host->protector;
+        case Gone::Organizer: return host->organizer;
+        case Gone::AlbumParent: return host->organizer + "/Sample Folder 1";
+        default: return album;
+        }
+    }
+    // Each folder the tree shows and the list's folder and rows are there on disk.
+    void ExpectOnlyWhatIsThere() {
+        for (QTreeWidgetItemIterator it(view->Tree()); *it; ++it) {
+            const std::string path = (*it)->data(0, CDirTree::kPathRole).toString().toStdString();
+            EXPECT_TRUE(std::filesystem::is_directory(path)) << path;
+        }
+        EXPECT_TRUE(std::filesystem::is_directory(view->OpenFolder())) << view->OpenFolder();
+        for (int row = 0; row < view->List()->RowCount(); ++row)
+            EXPECT_TRUE(std::filesystem::exists(view->List()->ItemAt(row)->GetPath()))
+                << view->List()->ItemAt(row)->GetPath();
+    }
+};
+
+TEST_P(OrgViewFolderGone, TheUserIsToldAndNoVanishedFolderIsShown) {
+    const GoneCase& c = GetParam();
+    MakeFile(MakeFolder(host->music, "Songs"), "song.mp3");
+    MakeFile(host->music, "theme.mp3");
+    MakePhoto(host->protector, "kept.jpg");
+    Open();
+    if (c.which == Gone::Music) view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(host->music));
+    orgfixture::Boxes boxes;
+    const std::string folder = FolderOf(c.which);
+    const std::string elsewhere = testenv::MakeTempFolder("elsewhere") + "/moved";
+
+    if (c.renamed)
+        std::filesystem::rename(folder, elsewhere);
+    else
+        std::filesystem::remove_all(folder);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.texts.empty(); }));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(c.which == Gone::AlbumParent ? album : folder), std::string::npos)
+        << boxes.texts[0];
+    ExpectOnlyWhatIsThere();
+    if (c.renamed) {
+        EXPECT_FALSE(std::filesystem::is_empty(elsewhere)) << "what went is left alone";
+    }
+    if (c.which == Gone::Album || c.which == Gone::AlbumParent) {
+        // Never made again; the list shows the nearest folder that is still there.
+        EXPECT_FALSE(std::filesystem::exists(folder));
+        const std::string nearest = std::filesystem::path(folder).parent_path().string();
+        EXPECT_EQ(view->OpenFolder(), nearest);
+        EXPECT_TRUE(boxes.texts[0].ends_with("\n" + nearest))
+            << "what it shows now: " << boxes.texts[0];
+        return;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder));
+    EXPECT_EQ(host->guardsTaken, 2) << "the remade folder is guarded again";
+    EXPECT_EQ(view->OpenFolder(), c.which == Gone::Music       ? host->music
+                                  : c.which == Gone::Organizer ? host->organizer
+                                                               : album);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromOutside, OrgViewFolderGone,
+    ::testing::Values(GoneCase{"MusicRenamedWhileOpen", Gone::Music, true},
+                      GoneCase{"ProtectorRemoved", Gone::Protector, false},
+                      GoneCase{"OrganizerRemovedWithTheOpenAlbum", Gone::Organizer, false},
+                      GoneCase{"OpenAlbumRenamed", Gone::Album, true},
+                      GoneCase{"OpenAlbumRemoved", Gone::Album, false},
+                      GoneCase{"FolderAboveTheOpenAlbumRenamed", Gone::AlbumParent, true}),
+    [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// What a dialog, a drag or a job does to the folders is followed by its own refresh (a move of
+// the Folder-Album shows the new one): a folder that goes meanwhile is told only after it ended.
+TEST_F(OrgView, AFolderThatGoesWhileADialogRunsIsToldWhenItEnds) {
+    Open();
+    orgfixture::Boxes boxes;
+    size_t toldInside = 0;
+    QEventLoop program;  // stands for the program's own loop, the dialog's runs inside it
+    QTimer::singleShot(0, &program, [&] {
+        QEventLoop dialog;
+        QTimer::singleShot(0, &dialog, [&] {
+            std::filesystem::remove_all(album);
+            WaitFor([] { return false; }, 500);
+            toldInside = boxes.texts.size();
+            dialog.quit();
+        });
+        dialog.exec();
+        WaitFor([&] { return !boxes.texts.empty(); });
+        program.quit();
+    });
+    program.exec();
+    EXPECT_EQ(toldInside, 0u);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(view->OpenFolder(), host->organizer + "/Sample Folder 1");
 }
 
 TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {

@@ -164,7 +164,7 @@ TEST_F(ShellHandOverTest, LongListsAreTakenAndUnsafePathsRefused) {
         EXPECT_TRUE(fs::exists(root_ + "/Photo Organizer/" + name)) << name;
 }
 
-TEST_F(ShellHandOverTest, AFolderHoldingALinkLoopIsCheckedAndCopiedWithoutWalkingTheLoop) {
+TEST_F(ShellHandOverTest, AFolderHoldingALinkLoopIsCheckedAndCopiedWithoutItsLinks) {
     const std::string folder = MakeFolder(source_, "trip");
     MakeFile(folder, "day.jpg");
     MakeFile(folder, "locked.jpg.ejp");
@@ -178,12 +178,16 @@ TEST_F(ShellHandOverTest, AFolderHoldingALinkLoopIsCheckedAndCopiedWithoutWalkin
     fs::remove(folder + "/locked.jpg.ejp");
     warnings_.clear();
     // As the file manager's action hands a folder over: marked with a separator at its end.
+    // The links are no photos: left out, and named.
+    orgfixture::Boxes boxes;
     Hand("cpline", folder + "/|");
     poll_.PollShellCommands();
     EXPECT_TRUE(warnings_.empty());
     const std::string copied = root_ + "/Photo Organizer/trip";
     EXPECT_TRUE(fs::exists(copied + "/day.jpg"));
-    EXPECT_TRUE(fs::is_symlink(copied + "/again"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(copied + "/again")));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find(folder + "/and again"), std::string::npos) << boxes.texts[0];
 
     const std::string locked = MakeFolder(source_, "locked");
     MakeFile(locked, "x.jpg.ejp");

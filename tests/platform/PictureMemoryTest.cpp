@@ -13,10 +13,20 @@ using platform::ReleasePictureBlock;
 
 constexpr size_t kPhoto = size_t{36} << 20;  // a 4000 x 3000 photo in RGB
 
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+// The machine's memory is whatever the test says, so neither its size nor a full page cache
+// changes what is kept.
 class PictureMemory : public ::testing::Test {
 protected:
-    void SetUp() override { platform::DropKeptPictureBlocks(); }
-    void TearDown() override { platform::DropKeptPictureBlocks(); }
+    void SetUp() override {
+        platform::OverrideAvailableMemory(16 * kGiB);
+        platform::DropKeptPictureBlocks();
+    }
+    void TearDown() override {
+        platform::DropKeptPictureBlocks();
+        platform::OverrideAvailableMemory(std::nullopt);
+    }
 };
 
 TEST_F(PictureMemory, AFreedPhotoBlockServesTheNextPictureOfAboutItsSize) {
@@ -59,6 +69,36 @@ TEST_F(PictureMemory, KeepsAFewLargeBlocksAndNoSmallOnes) {
 
     EXPECT_EQ(AcquirePictureBlock(0), nullptr);
     ReleasePictureBlock(nullptr);
+}
+
+// Where keeping a block would leave the system less than half a gigabyte, it goes back at once.
+TEST_F(PictureMemory, KeepsNoBlockWhenLittleMemoryIsAvailable) {
+    platform::OverrideAvailableMemory(kGiB / 2);
+    void* block = AcquirePictureBlock(kPhoto);
+    ASSERT_NE(block, nullptr);
+    ReleasePictureBlock(block);
+    EXPECT_EQ(KeptPictureBlockCount(), 0u);
+
+    platform::OverrideAvailableMemory(kGiB);
+    block = AcquirePictureBlock(kPhoto);
+    ASSERT_NE(block, nullptr);
+    ReleasePictureBlock(block);
+    EXPECT_EQ(KeptPictureBlockCount(), 1u);
+}
+
+// The available memory is the kernel's estimate, page cache included, not the free memory.
+TEST(AvailableMemory, ReadsMemAvailableOfTheKernelsTable) {
+    const char* meminfo =
+        "MemTotal:       24682128 kB\n"
+        "MemFree:          310788 kB\n"
+        "MemAvailable:   20507396 kB\n"
+        "Buffers:          128356 kB\n";
+    EXPECT_EQ(platform::ParseMemAvailable(meminfo), uint64_t{20507396} * 1024);
+    EXPECT_EQ(platform::ParseMemAvailable("MemTotal: 100 kB\nMemFree: 50 kB\n"), 0u);
+    EXPECT_EQ(platform::ParseMemAvailable("XMemAvailable: 7 kB\nMemAvailable: 9 kB\n"), 9u * 1024);
+    EXPECT_EQ(platform::ParseMemAvailable("MemAvailable:\n"), 0u);
+    // This machine's own table names it (every kernel since 3.14 does).
+    EXPECT_GT(platform::AvailableMemory(), 0u);
 }
 
 }  // namespace

@@ -243,6 +243,49 @@ TEST_F(RegistryTest, CheckAndReadTellAnUnreadableStoreFromAMissingValue) {
     EXPECT_NE(Registry(damaged).CheckStore(50).reason.find("not a database"), std::string::npos);
 }
 
+// A store whose schema reads well but one of whose value pages is damaged is no healthy store:
+// the check reads every row.
+TEST(RegistryCheck, FindsADamagedPageOfTheValues) {
+    const std::string store = testenv::MakeTempFolder("damaged") + "/registry.db";
+    {
+        Registry writer(store);
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(writer.WriteValue(RootKey::LocalMachine, kKey, "v" + std::to_string(i),
+                                        RegValue::String(std::string(300, 'x')),
+                                        KeyDisposition::CreateWithParents),
+                      RegStatus::Ok);
+        }
+        ASSERT_EQ(writer.CheckStore(50).status, RegStatus::Ok);
+    }  // closed: every row is in the file itself
+    int pageSize = 0, rootPage = 0;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT page_size FROM pragma_page_size), rootpage "
+                                     "FROM sqlite_master WHERE name = 'key_values'",
+                                     -1, &statement, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        pageSize = sqlite3_column_int(statement, 0);
+        rootPage = sqlite3_column_int(statement, 1);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(rootPage, 1);
+    std::string bytes = testenv::ReadFile(store);
+    ASSERT_GE(bytes.size(), size_t(rootPage) * pageSize);
+    std::fill_n(bytes.begin() + (rootPage - 1) * pageSize, pageSize, '\xA5');
+    ASSERT_TRUE(testenv::WriteFile(store, bytes));
+
+    Registry damaged(store);
+    const platform::StoreCheck check = damaged.CheckStore(50);
+    EXPECT_EQ(check.status, RegStatus::StoreError);
+    EXPECT_FALSE(check.busy);
+    EXPECT_NE(check.reason.find("malformed"), std::string::npos) << check.reason;
+}
+
 // One process appends numbered entries to a hand-over value while this one takes it every few
 // milliseconds: every entry arrives exactly once and in order, so no take ever loses an entry
 // written between its read and its delete, and no write fails under contention.

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/OtherFileSystemFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 using namespace platform;
@@ -236,36 +237,20 @@ TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
 
 namespace {
 
-// A folder on another file system than the sandbox (the memory card of a move), removed at the
-// end; empty when the machine has none to offer.
-class COtherFileSystemFolder {
-public:
-    explicit COtherFileSystemFolder(const std::string& sandbox) {
-        struct stat here {}, there{};
-        if (stat(sandbox.c_str(), &here) != 0 || stat("/dev/shm", &there) != 0 || here.st_dev == there.st_dev)
-            return;
-        std::string pattern = "/dev/shm/mnemora-card-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
+// Moves from a memory card: a folder on another file system than the album's.
+class MoveFromCardTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (card.Path().empty())
+            GTEST_SKIP() << "no second file system (/dev/shm) here";
     }
-    ~COtherFileSystemFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
+    const std::string to = testenv::MakeTempFolder("album");
+    const testenv::OtherFileSystemFolder card{to};
 };
 
 }  // namespace
 
-TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
-    const std::string to = testenv::MakeTempFolder("album");
-    const COtherFileSystemFolder card(to);
-    if (card.Path().empty())
-        GTEST_SKIP() << "no second file system (/dev/shm) here";
+TEST_F(MoveFromCardTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCopySucceeded) {
     const std::string photo = testenv::PatternBytes(64 * 1024, 'p');
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/photo.jpg", photo));
     {
@@ -285,6 +270,46 @@ TEST(ShellFileOperationTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterIt
     EXPECT_EQ(result.code, kFileOpOk);
     EXPECT_EQ(testenv::ReadFile(to + "/photo.jpg"), photo);
     EXPECT_FALSE(fs::exists(card.Path() + "/photo.jpg"));
+}
+
+// A copy found unlike its source when the sources are removed (here cut short by another
+// program meanwhile) keeps its source: only the items whose copies still match leave the card.
+TEST_F(MoveFromCardTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
+    const std::string a = testenv::PatternBytes(8 * 1024, 'a');
+    ASSERT_TRUE(testenv::WriteFile(card.Path() + "/a.jpg", a));
+    ASSERT_TRUE(testenv::WriteFile(card.Path() + "/b.jpg", "b"));
+    FileOpRequest request =
+        Request(FO_MOVE, {card.Path() + "/a.jpg", card.Path() + "/b.jpg"}, {to}, FOF_NOCONFIRMATION);
+    request.progress = [&](const std::string&, size_t done, size_t) {
+        if (done == 1)
+            fs::resize_file(to + "/a.jpg", 100);
+        return true;
+    };
+    EXPECT_EQ(RunFileOperation(request).code, kFileOpFailed);
+    EXPECT_EQ(testenv::ReadFile(card.Path() + "/a.jpg"), a);
+    EXPECT_FALSE(fs::exists(card.Path() + "/b.jpg"));
+    EXPECT_EQ(testenv::ReadFile(to + "/b.jpg"), "b");
+}
+
+// A folder whose copy fails halfway (the disk fills up at its last file) stays whole on the
+// card: none of the files already copied leaves it.
+TEST_F(MoveFromCardTest, AFolderMoveThatFailsHalfwayRemovesNothingFromTheCard) {
+    const std::string trip = card.Path() + "/trip";
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg", "4.jpg"})
+        ASSERT_TRUE(testenv::WriteFile(trip + "/" + name, name));
+    // The file listed last becomes too large to copy: everything listed before it is copied.
+    std::vector<std::string> listed;
+    for (const auto& entry : fs::directory_iterator(trip))
+        listed.push_back(entry.path().filename().string());
+    ASSERT_TRUE(testenv::WriteFile(trip + "/" + listed.back(), testenv::PatternBytes(64 * 1024, 'l')));
+    {
+        testenv::FileSizeLimit full(16 * 1024);
+        ASSERT_TRUE(full.Active());
+        EXPECT_EQ(RunFileOperation(Request(FO_MOVE, {trip}, {to}, FOF_NOCONFIRMATION)).code, kFileOpFailed);
+    }
+    ASSERT_TRUE(fs::exists(to + "/trip/" + listed.front())) << "the copy failed only halfway";
+    for (const std::string& name : listed)
+        EXPECT_TRUE(fs::exists(trip + "/" + name)) << name;
 }
 
 // A copy killed halfway (here by the disk quota's signal, as a crash or a power cut would stop
@@ -314,7 +339,7 @@ TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
 // copied, and a move leaves the special file (with its folder) where it was.
 TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIsCopied) {
     const std::string dir = testenv::MakeTempFolder();
-    const COtherFileSystemFolder card(dir);
+    const testenv::OtherFileSystemFolder card(dir);
     struct Case {
         unsigned function;
         std::string from;
@@ -339,5 +364,51 @@ TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIs
         EXPECT_TRUE(fs::is_fifo(album + "/pipe.jpg"));
         EXPECT_TRUE(fs::is_fifo(album + "/sub/fifo.jpg"));
         EXPECT_EQ(fs::exists(album + "/a.jpg"), c.function == FO_COPY);
+    }
+}
+
+// Asked to take no links, an operation skips and names every link it meets, given or inside a
+// folder, whether it copies, renames a folder in place or copies it to another file system: the
+// links stay where they were (with the folders that hold them), what they lead to is untouched,
+// and nothing that arrives is a link.
+TEST(ShellFileOperationTest, LinksAreSkippedAndNamedWhenNoneMayArrive) {
+    const std::string dir = testenv::MakeTempFolder();
+    const testenv::OtherFileSystemFolder card(dir);
+    const std::string elsewhere = dir + "/elsewhere";
+    ASSERT_TRUE(testenv::WriteFile(elsewhere + "/v10.jpg", "v10"));
+    struct Case {
+        const char* name;
+        unsigned function;
+        std::string base;
+    } cases[] = {{"copy", FO_COPY, dir + "/copy"},
+                 {"move in place", FO_MOVE, dir + "/move"},
+                 {"move to another file system", FO_MOVE, card.Path().empty() ? "" : card.Path() + "/move"}};
+    for (const Case& c : cases) {
+        if (c.base.empty())
+            continue;  // no second file system here
+        SCOPED_TRACE(c.name);
+        const std::string trip = c.base + "/trip";
+        ASSERT_TRUE(testenv::WriteFile(trip + "/a.jpg", "a"));
+        ASSERT_TRUE(testenv::WriteFile(trip + "/day/c.jpg", "c"));
+        fs::create_symlink(elsewhere + "/v10.jpg", trip + "/b.jpg");
+        fs::create_directory_symlink(elsewhere, trip + "/day/linked");
+        fs::create_symlink(elsewhere + "/v10.jpg", c.base + "/lone.jpg");
+        const std::string to = testenv::MakeTempFolder("to");
+        FileOpRequest request = Request(c.function, {trip, c.base + "/lone.jpg"}, {to}, FOF_NOCONFIRMATION);
+        request.skipLinks = true;
+        const FileOpResult result = RunFileOperation(request);
+        EXPECT_EQ(result.code, kFileOpOk);
+        std::vector<std::string> skipped = result.skipped;
+        std::sort(skipped.begin(), skipped.end());
+        EXPECT_EQ(skipped, (std::vector<std::string>{c.base + "/lone.jpg", trip + "/b.jpg", trip + "/day/linked"}));
+        EXPECT_EQ(testenv::ReadFile(to + "/trip/a.jpg"), "a");
+        EXPECT_EQ(testenv::ReadFile(to + "/trip/day/c.jpg"), "c");
+        for (const auto& entry : fs::recursive_directory_iterator(to))
+            EXPECT_FALSE(entry.is_symlink()) << entry.path();
+        EXPECT_TRUE(fs::is_symlink(trip + "/b.jpg"));
+        EXPECT_TRUE(fs::is_symlink(trip + "/day/linked"));
+        EXPECT_TRUE(fs::is_symlink(c.base + "/lone.jpg"));
+        EXPECT_EQ(fs::exists(trip + "/a.jpg"), c.function == FO_COPY);
+        EXPECT_EQ(testenv::ReadFile(elsewhere + "/v10.jpg"), "v10");
     }
 }

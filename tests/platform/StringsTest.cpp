@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QLocale>
+
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 
@@ -60,4 +65,43 @@ TEST_F(StringsTest, MissingLanguageFileChangesNothing) {
     EXPECT_EQ(StringTable::LoadLanguageFile(folder + "/x9kimager.lang"), std::nullopt);
     EXPECT_EQ(StringTable::LoadLanguageFile(folder), std::nullopt) << "a folder is no file";
     EXPECT_EQ(StringTable::Lookup(57810), "Warnung!");
+}
+
+// Qt's own buttons and dialogs speak the language file's language, where Qt's translations for
+// it are installed: the one the file names in its "language" line, else the desktop's. Without
+// a language file they stay English, like the program's own texts.
+TEST_F(StringsTest, QtsOwnDialogsFollowTheLanguageOfTheLanguageFile) {
+    const QString translations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(translations + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's German translations are not installed (qt6-translations-l10n)";
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel").toStdString(); };
+    const auto lookIn = [] { return QCoreApplication::translate("QFileDialog", "Look in:").toStdString(); };
+    const std::string folder = testenv::MakeTempFolder("lang");
+    struct Case {
+        const char* what;
+        std::string file;
+        const char* desktop;  // the desktop's language
+        const char* cancel;
+    };
+    const Case cases[] = {
+        {"named by the file", "\xEF\xBB\xBFlanguage\tde\n57810\tWarnung!\n", "en_US", "Abbrechen"},
+        {"named by the file, whatever the desktop", "language\tde_AT\r\n57810\tWarnung!\r\n", "fr_FR", "Abbrechen"},
+        {"the desktop's", "57810\tWarnung!\n", "de_DE", "Abbrechen"},
+        {"an English desktop", "57810\tWarnung!\n", "en_GB", "Cancel"},
+        {"a language without Qt's translations", "language\txx\n57810\tWarnung!\n", "de_DE", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QLocale::setDefault(QLocale(c.desktop));
+        ASSERT_TRUE(testenv::WriteFile(folder + "/x9kimager.lang", c.file));
+        ASSERT_TRUE(StringTable::LoadLanguageFile(folder + "/x9kimager.lang"));
+        EXPECT_EQ(StringTable::Lookup(57810), "Warnung!");
+        EXPECT_EQ(cancel(), c.cancel);
+        if (std::string(c.cancel) == "Abbrechen") {
+            EXPECT_EQ(lookIn(), "Suchen in:") << "the Open dialog too";
+        }
+        StringTable::DropLanguage();
+        EXPECT_EQ(cancel(), "Cancel") << "back to English with the built-in texts";
+    }
+    QLocale::setDefault(QLocale::system());
 }

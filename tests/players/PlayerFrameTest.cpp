@@ -170,7 +170,7 @@ TEST_F(PlayerFrameTest, EncryptedArchiveUnpacksOnlyWithItsPassword) {
 
 }  // namespace
 
-TEST_F(PlayerFrameTest, AMissingCoverOrBackPageIsReportedWithItsPathEachTimeItIsAskedFor) {
+TEST_F(PlayerFrameTest, AMissingCoverOrBackPageIsNamedWithItsPathEachTimeItIsAskedFor) {
     CZELDoc document;
     player::CMainFrame frame(PlayerKind::Zelcab, document,
                              player::PlayerPackage{AlbumProgram(PlayableAlbum("[attrib]\r\n"))});
@@ -181,7 +181,9 @@ TEST_F(PlayerFrameTest, AMissingCoverOrBackPageIsReportedWithItsPathEachTimeItIs
     EXPECT_EQ(frame.GetCoverPageFile(0), "");
     EXPECT_EQ(frame.GetCoverPageFile(0), "");
     EXPECT_EQ(frame.GetCoverPageFile(1), "");
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Mnemora|" + cover, "Mnemora|" + cover, "Mnemora|" + back}));
+    const std::string coverText = "Mnemora|The cover page of this album is missing:\n\n" + cover;
+    const std::string backText = "Mnemora|The back page of this album is missing:\n\n" + back;
+    EXPECT_EQ(boxes, (std::vector<std::string>{coverText, coverText, backText}));
 
     boxes.clear();
     ASSERT_TRUE(testenv::WriteFile(cover, "cover page"));

@@ -16,6 +16,7 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/uninstall/UninstallFixture.h"
 #include "uninstall/SecureDeleteConfirmDlg.h"
+#include "uninstall/UninstallSteps.h"
 #include "uninstall/UninstallStrings.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,7 @@ struct ScriptedUser {
     bool confirm = true;
     std::vector<std::string> boxes;
     std::vector<int> confirmations;
+    std::vector<std::string> confirmTexts;
     zel::MessageBoxAnswerer oldBoxes;
     ConfirmAnswerer oldConfirm;
     ScriptedUser() {
@@ -38,8 +40,9 @@ struct ScriptedUser {
                 boxes.push_back(text);
                 return boxes.size() == 1 ? firstAnswer : IDOK;
             });
-        oldConfirm = SetConfirmAnswerer([this](int id, const ConfirmTexts&) {
+        oldConfirm = SetConfirmAnswerer([this](int id, const ConfirmTexts& texts) {
             confirmations.push_back(id);
+            confirmTexts.push_back(texts.text);
             return confirm;
         });
     }
@@ -92,6 +95,25 @@ TEST(UninstallDlg, OwnSequenceStopsAtEveryNoAndRemovesAfterTheLastYes) {
     EXPECT_FALSE(fs::exists(folder + "bkimage2.dat"));
     ASSERT_EQ(user.boxes.size(), 2u);
     EXPECT_EQ(user.boxes.back(), "Mnemora has been uninstalled.");
+}
+
+// The confirmation names the Folder-Album that stays with its link on the desktop; before ZELapp
+// ever ran there is none, and it says so instead of naming a folder "".
+TEST(UninstallDlg, TheConfirmationNamesTheFolderAlbumOnlyWhenThereIsOne) {
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    ScriptedUser user;
+    user.confirm = false;
+    CUninstallDlg().RunUninstall(folder);
+    ASSERT_EQ(user.confirmTexts.size(), 1u);
+    EXPECT_EQ(user.confirmTexts[0].find("\"\""), std::string::npos) << user.confirmTexts[0];
+    EXPECT_NE(user.confirmTexts[0].find("no Folder-Album"), std::string::npos) << user.confirmTexts[0];
+
+    EXPECT_FALSE(ConfirmUninstall("Folder-Album"));
+    ASSERT_EQ(user.confirmTexts.size(), 2u);
+    EXPECT_EQ(user.confirmTexts[1],
+              "After completely uninstalling Mnemora, everything in Mnemora will be moved to a folder called "
+              "\"Folder-Album\" and a Shortcut Link to \"Folder-Album\" will be created on Desktop.");
 }
 
 TEST(UninstallConfirmDlg, ActionNeedsYesAndTheSecureFormCancelsWithoutIt) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -24,10 +25,12 @@
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectorLoginDlg.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/WhenShown.h"
 #include "tests/organizer/OrganizerFixture.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/OptionsPanelDlg.h"
 #include "zelapp/OrganizerLink.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +167,27 @@ TEST_F(OrganizerActions, CreateNeedsAnAlbumOfPhotosSavesItsOrderAndOpensTheChoos
     EXPECT_EQ(order[1], "a.jpg");
 }
 
+// The photo selected in the list is what Create hands on: the wallpaper is made of it.
+TEST_F(OrganizerActions, CreateHandsTheSelectedPhotoToTheWallpaper) {
+    const std::string album = MakeFolder(app_->m_szOrganizerDir, "Trip");
+    MakePhoto(album, "a.jpg");
+    MakePhoto(album, "b.jpg");
+    Open();
+    std::string received = "(not sent)";
+    frame_->SetMessageHandler(UM_CREATE_WALLPAPER, [&received](WPARAM, LPARAM lParam) -> LRESULT {
+        received = lParam ? reinterpret_cast<const char*>(lParam) : "(none)";
+        return 0;
+    });
+    Show(album, 1);
+    ASSERT_EQ(view_->GetSelectedPhoto(), album + "/b.jpg");
+    WhenShown<CCreateChooserDlg>([](CCreateChooserDlg& chooser) {
+        chooser.Choose(CCreateChooserDlg::kWallpaper);
+        chooser.accept();
+    });
+    view_->OnCommand(kCmdCreate);
+    EXPECT_EQ(received, album + "/b.jpg");
+}
+
 TEST_F(OrganizerActions, EditRunsTheEditorWhileTheFrameHidesAndLooksAtTheFileAgain) {
     const std::string album = MakeFolder(app_->m_szOrganizerDir, "Trip");
     const std::string photo = MakePhoto(album, "a.jpg", 200, 150);
@@ -255,6 +279,51 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     EXPECT_EQ(dialogs, (std::vector<std::string>{"login", "login"}));
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
     SetAccountDialogRunner(previous);
+}
+
+// A move of the Folder-Album takes the working folders away while the organizer is shown, under
+// the Options panel and its message boxes: the organizer follows the new place, tells of no folder
+// gone and makes nothing again in the old place.
+TEST_F(OrganizerActions, MovingTheFolderAlbumIsNoFolderGoneFromOutside) {
+    const std::string base = zeltest::MakeHomeFolder("move");
+    const std::string oldRoot = base + "/Folder-Album", newRoot = base + "/new/Folder-Album";
+    ZelAppParts parts;
+    parts.driveDialog = [&](bool, const std::string&) {
+        fs::create_directories(newRoot);
+        return newRoot;
+    };
+    app_ = std::make_unique<CZELApp>(parts);
+    app_->m_Account.m_OptionBlock.root = oldRoot;
+    app_->m_szOrganizerDir = MakeFolder(oldRoot, "Photo Organizer");
+    app_->m_szProtectorDir = MakeFolder(oldRoot, "Photo Protector");
+    app_->m_szMusicDir = MakeFolder(oldRoot, "Background Music");
+    MakePhoto(MakeFolder(app_->m_szOrganizerDir, "Trip"), "a.jpg");
+    Open();
+    std::vector<std::string> texts;
+    // Each box stays up a moment, as while the user reads it: the program's events go on.
+    const MessageBoxAnswerer previous =
+        SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+            texts.push_back(text);
+            QEventLoop reading;
+            QTimer::singleShot(300, &reading, &QEventLoop::quit);
+            reading.exec();
+            return IDYES;
+        });
+    QTimer::singleShot(0, view_, [] {
+        auto* panel = dynamic_cast<COptionsPanelDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(panel, nullptr);
+        panel->OnCommand(1852);
+        panel->reject();
+    });
+    view_->OnCommand(kCmdOptions);
+    SetZelMessageBoxAnswerer(previous);
+    platform::SendUserMessage(view_, UM_RECHECK_FILES);  // the organizer looks at its folders
+
+    EXPECT_EQ(app_->AlbumRoot(), newRoot);
+    EXPECT_EQ(texts.size(), 2u) << "the question and the move, nothing else: " << texts.back();
+    EXPECT_FALSE(fs::exists(oldRoot)) << "nothing is made again in the old place";
+    EXPECT_EQ(view_->OpenFolder(), newRoot + "/Photo Organizer");
+    EXPECT_TRUE(fs::exists(newRoot + "/Photo Organizer/Trip/a.jpg"));
 }
 
 }  // namespace

@@ -5,17 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTimer>
+
 #include <filesystem>
 #include <map>
 
+#include "core/formats/AlbumPackage.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/ZipReader.h"
+#include "core/formats/ZipWriter.h"
+#include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/EmailAlbumDlg.h"
+#include "create/SetAlbumPasswordDlg.h"
+#include "platform/MessageBoxFlags.h"
 #include "create/DestinationSpace.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/create/SolidPhoto.h"
 #include "tests/create/WhenShown.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
@@ -41,6 +51,43 @@ std::map<std::string, std::string> Entries(const std::string& zipPath) {
         entries[reader.EntryName(i)] = bytes;
     }
     return entries;
+}
+
+// Lets `act` work on the first dialog of type T that shows within a few seconds, whatever shows
+// before it (a progress window, a question).
+template <typename T>
+void WhenShownLater(std::function<void(T&)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* dialog = dynamic_cast<T*>(window); dialog && dialog->isVisible()) {
+                timer->deleteLater();
+                act(*dialog);
+                return;
+            }
+        }
+        if (++*tries > 1000)
+            timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+// The album program's archive of a built program: its package's entry names and the archive.
+struct BuiltAlbum {
+    std::vector<std::string> entries;
+    std::string archive;
+};
+BuiltAlbum ReadBuiltAlbum(const std::string& program) {
+    BuiltAlbum built;
+    CAlbumPackage package;
+    if (package.ReadDirectory(program) != kAlbumPackageDone)
+        return built;
+    for (int i = 0; i < package.Count(); ++i) built.entries.push_back(package.Entry(i).GetName());
+    const std::string unpacked = testenv::MakeTempFolder("unpacked");
+    if (package.ExtractEntryFrom(program, package.Count() - 1, unpacked) == kAlbumPackageDone)
+        built.archive = unpacked + "/$$$tmp";
+    return built;
 }
 
 // A Folder-Album with a logged-in Photo Protector user, the main frame and its output handlers.
@@ -208,4 +255,132 @@ TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
     EXPECT_FALSE(fs::exists(cd));
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().caption, "Warning!");
+}
+
+// An album program, a CD or an e-mail album of a Photo Protector album carries its photos out of
+// the Protector. Before anything is made the user is told so; the album program and the CD offer
+// their own password, which enciphers the album's archive; the e-mail album, which cannot have
+// one, is made only when the user still wants it.
+TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
+    // What a build needs in the program folder: the package list, a player, the skin's pages.
+    ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\n"));
+    ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\n"));
+    ASSERT_TRUE(WriteFile(program + "zelcab", "PLAYER-STAND-IN"));
+    CZipWriter skin;
+    ASSERT_TRUE(skin.Create(program + "bkimage2.dat"));
+    skin.AddBuffer("back", "backpg/" + frame->m_DefaultSettings.coverTheme + ".jpg");
+    skin.AddBuffer("inside", "insidepg/" + frame->m_DefaultSettings.insideTheme + ".bmp");
+    ASSERT_TRUE(skin.Close());
+    ASSERT_TRUE(app.OpenSkinArchive());
+
+    struct Output {
+        const char* name;
+        std::function<int(const std::string& destination)> make;
+        std::string program;  // the album program made, below the destination
+    };
+    const Output outputs[] = {
+        {"album program",
+         [this](const std::string& destination) {
+             WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
+                 dialog.SetDestinationText(destination + "/Family.exe");
+                 if (dialog.OnOk())
+                     dialog.done(QDialog::Accepted);
+             });
+             WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
+             return static_cast<int>(frame->CreateAlbumExe(0, 0));
+         },
+         "Family.exe"},
+        {"autorun CD",
+         [this](const std::string& destination) {
+             WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
+                 dialog.SetDestination(destination + "/CD_Folder");
+                 dialog.OnOK();
+             });
+             return CreateAutorunCD(*frame);
+         },
+         "CD_Folder/Album_CD.exe"},
+    };
+    const std::string family = app.m_szProtectorDir + "/Family";
+    createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);  // deciphered, as while logged in
+    for (const Output& output : outputs) {
+        for (int answer : {IDCANCEL, IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(output.name) + " answered " + std::to_string(answer));
+            frame->m_PageList = {QString::fromStdString(family + "/secret.jpg")};
+            const std::string made = testenv::MakeTempFolder("made");
+            std::vector<std::string> questions;
+            zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t type) {
+                questions.push_back(text);
+                if ((type & 0xF) != MB_YESNOCANCEL)
+                    return IDOK;
+                if (answer == IDYES)
+                    WhenShown<CSetAlbumPasswordDlg>([](CSetAlbumPasswordDlg& password) {
+                        password.PasswordEdit()->setText("family-secret");
+                        password.ConfirmEdit()->setText("family-secret");
+                        password.accept();
+                    });
+                return answer;
+            });
+            const int code = output.make(made);
+            ASSERT_FALSE(questions.empty());
+            EXPECT_NE(questions[0].find("Photo Protector"), std::string::npos) << questions[0];
+            EXPECT_NE(questions[0].find("password"), std::string::npos) << questions[0];
+            const BuiltAlbum built = ReadBuiltAlbum(made + "/" + output.program);
+            if (answer == IDCANCEL) {
+                EXPECT_LT(code, 0);
+                EXPECT_TRUE(fs::is_empty(made)) << "nothing is made";
+                continue;
+            }
+            ASSERT_EQ(code, 0) << (questions.empty() ? "" : questions.back());
+            ASSERT_FALSE(built.archive.empty());
+            // The photo is in the archive under a page's name: plain, or enciphered with the rest.
+            CZipReader archive;
+            ASSERT_TRUE(archive.Open(built.archive));
+            const auto photoEntries = [&archive] {
+                int found = 0;
+                for (int64_t i = 0; i < archive.EntryCount(); ++i) {
+                    std::string bytes;
+                    QImage page;
+                    if (archive.ReadEntry(i, bytes) &&
+                        page.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+                        found += qRed(page.pixel(page.width() / 2, page.height() / 2)) > 200;
+                }
+                return found;
+            };
+            if (answer == IDNO) {
+                EXPECT_EQ(built.entries, std::vector<std::string>{"$$$tmp"});
+                EXPECT_EQ(photoEntries(), 1) << "plain, as the user chose";
+            } else {
+                EXPECT_EQ(built.entries.size(), 2u) << "the password file first";
+                for (int64_t i = 0; i < archive.EntryCount(); ++i)
+                    EXPECT_TRUE(archive.IsEncryptedEntry(i)) << archive.EntryName(i);
+                EXPECT_EQ(photoEntries(), 0);
+                ASSERT_TRUE(archive.SetPassword("family-secret"));
+                EXPECT_EQ(photoEntries(), 1);
+            }
+        }
+    }
+
+    // The e-mail album: told before its dialog opens; No makes nothing.
+    std::vector<std::string> questions;
+    bool dialogShown = false;
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+        questions.push_back(text);
+        return IDNO;
+    });
+    WhenShown<CEmailAlbumDlg>([&dialogShown](CEmailAlbumDlg& dialog) {
+        dialogShown = true;
+        dialog.reject();
+    });
+    EXPECT_EQ(CreateEmailAlbum(*frame), -3);
+    EXPECT_FALSE(dialogShown);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_NE(questions[0].find("Photo Protector"), std::string::npos) << questions[0];
+    EXPECT_NE(questions[0].find("cannot"), std::string::npos) << "it says what it can do: " << questions[0];
+
+    // An album of the Photo Organizer asks nothing of the kind.
+    questions.clear();
+    frame->m_PageList = {QString::fromStdString(app.m_szOrganizerDir + "/Trip/Pic.jpg")};
+    WhenShown<CEmailAlbumDlg>([](CEmailAlbumDlg& dialog) { dialog.reject(); });
+    EXPECT_EQ(CreateEmailAlbum(*frame), -3);
+    EXPECT_TRUE(questions.empty());
 }

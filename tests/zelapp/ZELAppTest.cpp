@@ -5,11 +5,13 @@
 
 #include <filesystem>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/Strings.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "core/files/DiskDrives.h"
@@ -213,14 +215,23 @@ TEST_F(ZELApp, ALongHomeFolderTakesTheProposedRoot) {
     fs::create_directories(home);
     setenv("HOME", home.c_str(), 1);
     int dialogs = 0;
+    // A refusal's message is answered, never waited for; the user would go no further.
+    zeltest::ScriptedMessageBoxes boxes(IDOK);
     ZelAppParts parts;
-    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) {
-        ++dialogs;
+    parts.driveDialog = [&](bool firstRun, const std::string& storedRoot) -> std::string {
+        if (++dialogs > 1) {
+            ADD_FAILURE() << "the drive dialog came again";
+            return {};
+        }
         std::vector<std::string> drives;
         ListFixedDrives(drives);
         CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
                               storedRoot, drives);
-        EXPECT_TRUE(dialog.OnNext());
+        if (!dialog.OnNext()) {
+            ADD_FAILURE() << "the proposed root was refused: "
+                          << (boxes.shown.empty() ? std::string() : boxes.shown.back().text);
+            return {};
+        }
         return dialog.ChosenPath();
     };
     {
@@ -284,17 +295,22 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(oldRoot), std::string::npos);
     }
-    {  // A file that cannot be copied: the old tree and the old root stay.
+    {  // A file that cannot be copied (the new place fills up): the old tree and the old root
+       // stay.
         zeltest::ScriptedMessageBoxes boxes(IDYES);
-        const std::string dangling = oldRoot + "/Photo Organizer/gone.jpg";
-        fs::create_symlink(base + "/nowhere.jpg", dangling);
+        const std::string large = oldRoot + "/Photo Organizer/large.jpg";
+        ASSERT_TRUE(testenv::WriteFile(large, testenv::PatternBytes(256 * 1024, 'l')));
         script.root = base + "/bad/Folder-Album";
-        EXPECT_FALSE(app.SetupAlbumRoot(false));
+        {
+            testenv::FileSizeLimit full(64 * 1024);
+            ASSERT_TRUE(full.Active());
+            EXPECT_FALSE(app.SetupAlbumRoot(false));
+        }
         EXPECT_EQ(app.AlbumRoot(), oldRoot);
         EXPECT_EQ(testenv::ReadFile(oldRoot + "/Photo Organizer/Trip/a.jpg"), "photo");
         EXPECT_FALSE(fs::exists(script.root)) << "the partial copy is not left behind";
         EXPECT_EQ(boxes.shown.size(), 2u) << "question, then the failure";
-        fs::remove(dangling);
+        fs::remove(large);
         AccountRecord stored;
         stored.LoadOptionBlock();
         EXPECT_EQ(stored.m_OptionBlock.root, oldRoot);
@@ -342,7 +358,9 @@ TEST_F(ZELApp, TheRootIsNotMovedWhileLoggedInToTheProtector) {
     EXPECT_FALSE(fs::exists(script.root));
 }
 
-TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
+// OK on the drive the Folder-Album already lies on changes nothing, and the user is told so,
+// not that the drive was changed; a working folder missing meanwhile is not made behind his back.
+TEST_F(ZELApp, ChoosingTheCurrentRootAgainChangesNothingAndSaysSo) {
     zeltest::MakeProgramFolder({}, {});
     const std::string root = zeltest::MakeHomeFolder("s") + "/Folder-Album";
     ASSERT_TRUE(testenv::WriteFile(root + "/Photo Organizer/a.jpg", "photo"));
@@ -351,10 +369,13 @@ TEST_F(ZELApp, ChoosingTheCurrentRootAgainMovesNothing) {
     CZELApp app(script.Make());
     app.m_Account.m_OptionBlock.root = root;
     zeltest::ScriptedMessageBoxes boxes(IDNO);
-    EXPECT_TRUE(app.SetupAlbumRoot(false));
-    ASSERT_EQ(boxes.shown.size(), 1u) << "no question, only the success";
-    EXPECT_EQ(boxes.shown[0].caption, LoadResString(57809));
+    EXPECT_FALSE(app.SetupAlbumRoot(false)) << "the organizer has nothing to show anew";
+    ASSERT_EQ(boxes.shown.size(), 1u) << "no question, only that nothing changed";
+    EXPECT_NE(boxes.shown[0].text, LoadResString(57613));
+    EXPECT_EQ(boxes.shown[0].text, FillPlaceholders(LoadResString(IDS_ROOT_UNCHANGED), {root}));
+    EXPECT_EQ(app.AlbumRoot(), root);
     EXPECT_EQ(testenv::ReadFile(root + "/Photo Organizer/a.jpg"), "photo");
+    EXPECT_FALSE(fs::exists(root + "/Background Music"));
 }
 
 TEST_F(ZELApp, FreeSpaceMustExceedTheTree) {
