@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Paths.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace platform {
 
@@ -72,6 +73,25 @@ bool ReplacementFile::Commit() {
     }
     m_temp.clear();
     return true;
+}
+
+int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
+    if (m_temp.empty()) return EBADF;
+    if (m_fd >= 0) {
+        const bool flushed = !m_options.durable || ::fdatasync(m_fd) == 0;
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!flushed || !closed) {
+            Discard();
+            return EIO;
+        }
+    }
+    const int error = RenameWithoutReplacing(m_temp, name);
+    if (error == 0)
+        m_temp.clear();
+    else if (error != EEXIST)
+        Discard();
+    return error;
 }
 
 void ReplacementFile::Discard() {

@@ -39,6 +39,10 @@ public:
     const std::string& TemporaryPath() const { return m_temp; }
     // Flushes to the disk and renames over the target; false on any failure.
     bool Commit();
+    // Flushes to the disk and gives the file `name` (on the target's file system) only while
+    // nothing has that name: 0 when it took it; EEXIST when the name is taken, and the file stays
+    // ready for another name; another errno when it failed, and the file is gone.
+    int CommitWithoutReplacing(const std::string& name);
     // Gives up: the hidden file goes, the target stays as it was.
     void Discard();
 

@@ -1,13 +1,12 @@
 #include "protector/DurableBatch.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 #include "core/files/FileUtils.h"
 #include "platform/ReplacementFile.h"
+#include "protector/EjpNames.h"
 #include "protector/SpentForms.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -18,22 +17,13 @@ constexpr uint64_t kMostBytes = uint64_t{256} << 20;
 
 }  // namespace
 
-bool CDurableBatch::FlushFileSystems(const std::vector<int>& descriptors) {
-    // Each file by itself, not its whole file system (syncfs): the disk may hold far more that
-    // others wrote and that is not ours to wait for.
-    for (const int fd : descriptors)
-        if (::fdatasync(fd) != 0)
-            return false;
-    return true;
-}
-
-CDurableBatch::CDurableBatch(Flusher flusher, CSpentForms* spent)
-    : m_flusher(flusher ? std::move(flusher) : Flusher(FlushFileSystems)), m_spent(spent) {}
+CDurableBatch::CDurableBatch(CSpentForms* spent) : m_spent(spent) {}
 
 CDurableBatch::~CDurableBatch() = default;
 
-void CDurableBatch::Add(PendingTarget target, std::string oldForm, uint64_t bytes, Outcome outcome) {
-    m_entries.push_back({std::move(target), std::move(oldForm), std::move(outcome)});
+void CDurableBatch::Add(PendingTarget target, std::string name, std::string oldForm, uint64_t bytes,
+                        Outcome outcome) {
+    m_entries.push_back({std::move(target), std::move(name), std::move(oldForm), std::move(outcome)});
     m_bytes += bytes;
     if (m_entries.size() >= kMostFiles || m_bytes >= kMostBytes)
         Flush();
@@ -48,16 +38,18 @@ void CDurableBatch::Flush() {
     std::vector<int> descriptors;
     for (const Entry& entry : entries)
         descriptors.push_back(entry.target->Descriptor());
-    const bool flushed = m_flusher(descriptors);
+    const bool flushed = FlushWalkFiles(descriptors);
     for (Entry& entry : entries) {
-        const bool committed = flushed && entry.target->Commit();
-        if (committed && m_spent)
-            m_spent->Retire(entry.oldForm);
-        else if (committed)
+        const std::string given = flushed ? CommitUnderFreeName(*entry.target, entry.name) : "";
+        // A retired old form is named after its new form's other name, where the start's
+        // clean-up looks for the whole photo before it removes the old form.
+        if (!given.empty() && m_spent)
+            m_spent->Retire(entry.oldForm, OtherFormName(given));
+        else if (!given.empty())
             RemoveFileNormal(entry.oldForm);
         else
             entry.target->Discard();
         if (entry.outcome)
-            entry.outcome(committed);
+            entry.outcome(given);
     }
 }

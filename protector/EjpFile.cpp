@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/account/KeyMaterial.h"
 #include "platform/CaseFold.h"
 #include "platform/ReplacementFile.h"
+#include "platform/ShellFileOperation.h"
 #include "platform/WriteBack.h"
+#include "protector/ExtendedAttributes.h"
 #include "protector/SpentForms.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -75,6 +79,8 @@ public:
     // file system that keeps no such times leaves the target's own: the bytes are what count.
     void CopyTimesTo(int targetFd) const { ::futimens(targetFd, m_times); }
 
+    int Descriptor() const { return m_fd; }
+
 private:
     int m_fd;
     struct timespec m_times[2] = {{0, UTIME_OMIT}, {0, UTIME_OMIT}};
@@ -98,24 +104,31 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
     }
 }
 
-// Hands over a target whose bytes are all written, with the source's times.
-int Complete(const SourceFile& in, std::unique_ptr<platform::ReplacementFile> target,
+// While it is written the target is its owner's alone and writable: a user may set attributes
+// only on a file it may write, and a half-written photo is nobody else's to read.
+constexpr int kWritingMode = 0600;
+
+// Hands over a target whose bytes are all written, with the source's extended attributes, then
+// its mode and times; an attribute of the user's that cannot be carried fails the file, so the
+// photo stays as it was rather than losing it.
+int Complete(const SourceFile& in, unsigned mode, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
-    in.CopyTimesTo(target->Descriptor());
+    const int fd = target->Descriptor();
+    if (!CopyExtendedAttributes(in.Descriptor(), fd) || ::fchmod(fd, mode) != 0) return kEjpCannotWrite;
+    in.CopyTimesTo(fd);
     pending = std::move(target);
     return kEjpDone;
 }
 
 // Creates the target's hidden file, over a kept old form when `spent` has one.
-bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size, unsigned mode) {
+bool CreateTarget(platform::ReplacementFile& out, CSpentForms* spent, off_t size) {
     if (!out.Create()) return false;
-    return !spent || spent->Reuse(out, static_cast<uint64_t>(size), mode) != CSpentForms::Reused::Failed;
+    return !spent || spent->Reuse(out, static_cast<uint64_t>(size), kWritingMode) != CSpentForms::Reused::Failed;
 }
 
-// Writes the target whole under its hidden name into `pending`; `durable` makes its commit
-// flush it first.
+// Writes the target whole under its hidden name into `pending`, not yet flushed.
 int Encrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& header, bool durable, PendingTarget& pending, CSpentForms* spent) {
+            const EjpHeader& header, PendingTarget& pending, CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -129,9 +142,9 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         return kEjpMagicMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
     const EjpHeader::Bytes headerBytes = header.ToBytes();
@@ -144,12 +157,11 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), pending);
+    return Complete(in, mode, std::move(made), pending);
 }
 
 int Decrypt(const std::string& source, const std::string& target, const Rc4Key& key,
-            const EjpHeader& expected, bool check, bool durable, PendingTarget& pending,
-            CSpentForms* spent) {
+            const EjpHeader& expected, bool check, PendingTarget& pending, CSpentForms* spent) {
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
@@ -166,9 +178,9 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = static_cast<int>(mode & 07777), .durable = durable});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize), mode)) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
     std::vector<uint8_t> block(BlockSizeFor(size));
@@ -176,7 +188,14 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
     if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
-    return Complete(in, std::move(made), pending);
+    return Complete(in, mode, std::move(made), pending);
+}
+
+// Puts a complete target on the disk, then gives it its name: a caller that removes the source
+// next never leaves a name whose bytes never arrived.
+int FlushAndCommit(platform::ReplacementFile& target) {
+    if (!FlushWalkFiles({target.Descriptor()})) return kEjpCannotWrite;
+    return target.Commit() ? kEjpDone : kEjpCannotWrite;
 }
 
 }  // namespace
@@ -192,29 +211,43 @@ Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
 
 int EncryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
                          const EjpHeader& header, PendingTarget& pending, CSpentForms* spent) {
-    return Encrypt(source, target, key, header, false, pending, spent);
+    return Encrypt(source, target, key, header, pending, spent);
 }
 
 int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
                          const EjpHeader& expected, bool check, PendingTarget& pending,
                          CSpentForms* spent) {
-    return Decrypt(source, target, key, expected, check, false, pending, spent);
+    return Decrypt(source, target, key, expected, check, pending, spent);
 }
 
 int EncryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& header) {
     PendingTarget pending;
-    const int result = Encrypt(source, target, key, header, true, pending, nullptr);
-    if (result != kEjpDone) return result;
-    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
+    const int result = Encrypt(source, target, key, header, pending, nullptr);
+    return result == kEjpDone ? FlushAndCommit(*pending) : result;
 }
 
 int DecryptFileWithHeader(const std::string& source, const std::string& target, const Rc4Key& key,
                           const EjpHeader& expected, bool check) {
     PendingTarget pending;
-    const int result = Decrypt(source, target, key, expected, check, true, pending, nullptr);
-    if (result != kEjpDone) return result;
-    return pending->Commit() ? kEjpDone : kEjpCannotWrite;
+    const int result = Decrypt(source, target, key, expected, check, pending, nullptr);
+    return result == kEjpDone ? FlushAndCommit(*pending) : result;
+}
+
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name) {
+    const std::filesystem::path path(name);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+    std::string candidate = name;
+    // Another file may take a free name between the look and the rename: then look again.
+    constexpr int kLooks = 8;
+    for (int look = 0; look < kLooks; ++look) {
+        const int error = target.CommitWithoutReplacing(candidate);
+        if (error == 0) return candidate;
+        if (error != EEXIST) return {};
+        candidate = (path.parent_path() / platform::CollisionFreeName(folder, path.filename().string())).string();
+    }
+    target.Discard();
+    return {};
 }
 
 bool IsProtectedFile(const std::string& path) {

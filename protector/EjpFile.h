@@ -2,7 +2,8 @@
 // Enciphering one file into an .ejp file (header, then the file's bytes as one RC4 stream under
 // the file key) and back. Both write the target beside its name and rename it into place only
 // when complete, and leave the source as it was whatever happens. The target takes the source's
-// access and modification times, so a photo keeps its dates through its enciphered form.
+// mode, access and modification times and extended attributes, so a photo keeps its dates, tags
+// and comments through its enciphered form.
 
 #include <memory>
 #include <string>
@@ -53,6 +54,12 @@ int EncryptFileToPending(const std::string& source, const std::string& target, c
 int DecryptFileToPending(const std::string& source, const std::string& target, const Rc4Key& key,
                          const EjpHeader& expected, bool check, PendingTarget& pending,
                          CSpentForms* spent = nullptr);
+
+// Gives a complete target, already on the disk, the name `name` without ever replacing a file:
+// when something has that name, the target takes the first free name the organizer gives a copy
+// ("Copy of <name>"). Answers the name it took; empty when it took none, and then the hidden file
+// is gone.
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name);
 
 // The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
 bool IsProtectedFile(const std::string& path);

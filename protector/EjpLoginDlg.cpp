@@ -2,7 +2,13 @@
 
 #include <QLineEdit>
 
+#include "core/files/MessageFormat.h"
+#include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorStrings.h"
 
 CEjpLoginDlg::CEjpLoginDlg(const AccountRecord& account, std::string sourcePath,
                            std::string targetPath, QWidget* parent)
@@ -19,11 +25,18 @@ CEjpLoginDlg::CEjpLoginDlg(const AccountRecord& account, std::string sourcePath,
 void CEjpLoginDlg::OnOK() {
     const QString userName = m_userNameEdit->text();
     const QString password = m_passwordEdit->text();
-    if (!userName.isEmpty() && !password.isEmpty() &&
-        DecryptFileAs(m_account, m_sourcePath, m_targetPath, userName.toStdString(),
-                      password.toStdString())) {
-        accept();
+    std::string savedAs;
+    if (userName.isEmpty() || password.isEmpty() ||
+        !DecryptFileAs(m_account, m_sourcePath, m_targetPath, userName.toStdString(),
+                       password.toStdString(), &savedAs)) {
+        OnFailedTry(m_passwordEdit);
         return;
     }
-    OnFailedTry(m_passwordEdit);
+    // A file of the photo's name stays as it was; the user learns where the photo went.
+    if (savedAs != m_targetPath)
+        zel::ZelMessageBox(this,
+                           FillPlaceholders(LoadResString(IDS_PROTECTOR_SAVED_AS),
+                                            {GetFileName(savedAs), GetFileName(m_targetPath)}),
+                           LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    accept();
 }

@@ -17,6 +17,7 @@
 #include "protector/ChangePasswordDlg.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorNotices.h"
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 
@@ -78,9 +79,11 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
     // Everything is deciphered under the old password first, so that nothing stays enciphered
     // under a password the account no longer knows.
     m_account.m_szPassword = oldPassword;
+    std::vector<RenamedPhoto> renamed;
     if (QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive))
-        ProtectFolderTree(m_account, m_protectorDir, false, progress.get());
+        ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed);
     progress.reset();
+    TellRenamedPhotos(owner, m_protectorDir, renamed);
     // A file the old password could not open (another account's, or one the disk had no room
     // to decipher) would be stranded under a password no login knows any more: the old
     // password stays until every file is open.

@@ -1,9 +1,11 @@
 #include "protector/ProtectedFile.h"
 
+#include <cstdio>
 #include <ctime>
-#include <filesystem>
 
+#include "platform/RegularFile.h"
 #include "protector/EjpFile.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -18,14 +20,6 @@ EjpHeader HeaderOfNow(const EjpCipher& cipher) {
     return header;
 }
 
-// The source is going: it is made writable again for whoever removes it.
-void MakeWritable(const std::string& source) {
-    std::error_code ec;
-    std::filesystem::permissions(source, std::filesystem::perms::owner_read |
-                                             std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ec);
-}
-
 }  // namespace
 
 EjpCipher LoggedInCipher(const AccountRecord& account) {
@@ -37,10 +31,7 @@ int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::s
 }
 
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target) {
-    if (DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) != kEjpDone)
-        return false;
-    MakeWritable(source);
-    return true;
+    return DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) == kEjpDone;
 }
 
 int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
@@ -50,10 +41,7 @@ int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const
 
 bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
                         const std::string& target, PendingTarget& pending, CSpentForms* spent) {
-    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) != kEjpDone)
-        return false;
-    MakeWritable(source);
-    return true;
+    return DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) == kEjpDone;
 }
 
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,
@@ -78,7 +66,27 @@ bool DecryptToFile(const AccountRecord& account, const std::string& source,
 }
 
 bool DecryptFileAs(const AccountRecord& account, const std::string& source,
-                   const std::string& target, std::string_view userName, std::string_view password) {
+                   const std::string& target, std::string_view userName, std::string_view password,
+                   std::string* savedAs) {
     const EjpCipher cipher = CipherOf(account, userName, password);
-    return DecryptFileWithHeader(source, target, cipher.key, cipher.header, true) == kEjpDone;
+    PendingTarget pending;
+    if (DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending) != kEjpDone ||
+        !FlushWalkFiles({pending->Descriptor()}))
+        return false;
+    const std::string given = CommitUnderFreeName(*pending, target);
+    if (savedAs)
+        *savedAs = given;
+    return !given.empty();
+}
+
+bool IsEjpOf(const EjpCipher& cipher, const std::string& path) {
+    std::FILE* file = platform::OpenRegularFileStream(path);
+    if (!file)
+        return false;
+    EjpHeader::Bytes bytes{};
+    const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::fclose(file);
+    const EjpHeader header = EjpHeader::FromBytes(bytes);
+    return whole && header.magic == cipher.header.magic && header.version == cipher.header.version &&
+           header.check == cipher.header.check;
 }

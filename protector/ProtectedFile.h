@@ -25,8 +25,8 @@ EjpCipher LoggedInCipher(const AccountRecord& account);
 // EjpResult code.
 int EncryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
 
-// Deciphers, checking that the file is the cipher's; on success the source is made writable
-// again (the caller removes it) and the answer is true.
+// Deciphers, checking that the file is the cipher's. The source keeps its mode: a photo's mode
+// changes only with its name, never half-way through a walk that may be stopped.
 bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::string& target);
 
 // The same two up to the commit: the complete target waits in `pending`, written over one of
@@ -49,11 +49,16 @@ int EncryptFileAs(const AccountRecord& account, const std::string& source,
 int EncryptToFile(const AccountRecord& account, const std::string& source,
                   const std::string& target);
 
-// Deciphers with the logged-in account, checking that the file is the account's; on success the
-// source is made writable again (the caller removes it) and the answer is true.
+// Deciphers with the logged-in account, checking that the file is the account's.
 bool DecryptToFile(const AccountRecord& account, const std::string& source,
                    const std::string& target);
 
-// Deciphers with a user name and password typed for this one file.
+// Deciphers with a user name and password typed for this one file. The target replaces no file:
+// when its name is taken, the photo takes the first free name a copy would get, which
+// `savedAs` (may be null) receives.
 bool DecryptFileAs(const AccountRecord& account, const std::string& source,
-                   const std::string& target, std::string_view userName, std::string_view password);
+                   const std::string& target, std::string_view userName, std::string_view password,
+                   std::string* savedAs = nullptr);
+
+// Whether the file begins with a whole header of the cipher's pair (the account's own .ejp file).
+bool IsEjpOf(const EjpCipher& cipher, const std::string& path);

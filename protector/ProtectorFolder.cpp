@@ -9,12 +9,14 @@
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/ui/FileProperties.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorNotices.h"
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 
@@ -35,9 +37,20 @@ int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t button
                               buttons | icon | MB_TOPMOST);
 }
 
-std::string SpaceWarning(const std::string& folder) {
-    return FillPlaceholders("%s [%s] %s!",
-                            {LoadResString(57609), folder, LoadResString(57610)});
+// Whether the folder's file system has the room the walk needs; when not, the user is told how
+// much is missing.
+bool HasRoomForWalk(const std::string& folder, bool encrypt, QWidget* owner) {
+    const uint64_t needed = RoomForWalk(folder, encrypt);
+    const uint64_t free = FreeBytesOf(folder);
+    if (free > needed)
+        return true;
+    const std::string warning =
+        FillPlaceholders("%s [%s] %s!", {LoadResString(57609), folder, LoadResString(57610)});
+    const std::string missing =
+        FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
+                         {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
+    Tell(owner, warning + "\n\n" + missing, MB_ICONWARNING);
+    return false;
 }
 
 // Enciphers or deciphers the tree when its path is the one it must be, under a progress
@@ -46,10 +59,12 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
                const std::string& caption, const std::string& text, int files,
                const char* requiredPart) {
     std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
+    std::vector<RenamedPhoto> renamed;
     if (QString::fromStdString(folder).contains(QString::fromUtf8(requiredPart), Qt::CaseInsensitive))
-        ProtectFolderTree(account, folder, encrypt, progress.get());
+        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed);
     progress.reset();
-    RemovePartialCopies(folder);
+    TellRenamedPhotos(owner, folder, renamed);
+    TellKeptHiddenForms(owner, folder, RemovePartialCopies(folder));
     const size_t left = encrypt ? FindPlainProtectableFiles(folder).size()
                                 : FindUndecipheredFiles(folder).size();
     if (left > 0)
@@ -69,14 +84,6 @@ bool CProtectorFolder::IsLoggedIn() const { return m_account.m_bLoggedIn != 0; }
 
 void CProtectorFolder::SetFreeSpaceProbe(FreeSpaceProbe probe) { Probe() = std::move(probe); }
 
-bool CProtectorFolder::HasRoomFor(uint64_t bytes, QWidget* owner) const {
-    // A file and its counterpart lie side by side until the counterpart is complete.
-    if (FreeBytesOf(m_folder) > 2 * bytes)
-        return true;
-    Tell(owner, SpaceWarning(m_folder), MB_ICONWARNING);
-    return false;
-}
-
 CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidget* owner,
                                                              int* filesLeft) {
     if (filesLeft)
@@ -85,7 +92,7 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
     const int files = CountFilesInFolder(m_folder, bytes);
     if (files == 0)
         return LockResult::Done;
-    if (!HasRoomFor(bytes, owner))
+    if (!HasRoomForWalk(m_folder, encrypt, owner))
         return LockResult::NoSpace;
     const int left = WalkFolder(m_account, m_folder, encrypt, owner, LoadResString(57808), "",
                                 files, "Photo Protector");
@@ -133,7 +140,7 @@ bool CProtectorFolder::Logout(QWidget* owner) {
 }
 
 int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {
-    RemovePartialCopies(m_folder);
+    TellKeptHiddenForms(owner, m_folder, RemovePartialCopies(m_folder));
     if (IsLoggedIn())
         return 0;
     const size_t plain = FindPlainProtectableFiles(m_folder).size();
@@ -173,9 +180,7 @@ int DecipherProtectorForUninstall(AccountRecord& account, const std::string& fol
     const int files = CountFilesInFolder(folder, bytes);
     if (files == 0)
         return 0;
-    if (FreeBytesOf(folder) <= 2 * bytes) {
-        Tell(owner, SpaceWarning(folder), MB_ICONWARNING);
+    if (!HasRoomForWalk(folder, false, owner))
         return -1;
-    }
     return WalkFolder(account, folder, false, owner, caption, text, files, "Folder-Album");
 }

@@ -3,7 +3,7 @@
 // folder in place, logging out enciphers it again; the login state (the account's
 // m_bLoggedIn) changes only once the walk has done its work, so the state never claims a
 // locked folder while plaintext photos still lie in it. Every walk first checks that the
-// folder's own file system has room for it.
+// folder's own file system has the room it needs (RoomForWalk).
 
 #include <cstdint>
 #include <functional>
@@ -54,8 +54,6 @@ public:
     static void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
 private:
-    bool HasRoomFor(uint64_t bytes, QWidget* owner) const;
-
     AccountRecord& m_account;
     std::string m_folder;
 };

@@ -3,38 +3,16 @@
 #include <sys/stat.h>
 
 #include <cctype>
-#include <functional>
 
 #include "core/files/FileUtils.h"
-#include "core/files/FolderListing.h"
+#include "core/files/LogFile.h"
+#include "platform/RenameWithoutReplacing.h"
 #include "protector/EjpFile.h"
+#include "protector/EjpHeader.h"
+#include "protector/ProtectorFiles.h"
 #include "protector/ProtectorWalk.h"
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Calls `visit` with the folder and the name of every regular file below it, the folder's own
-// files before its sub-folders; linked folders are not entered.
-void ForEachFile(const std::string& folder,
-                 const std::function<void(const std::string&, const std::string&)>& visit) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return;
-    std::vector<std::string> subFolders;
-    for (const FolderEntry& entry : entries) {
-        const std::string path = folder + "/" + entry.name;
-        if (entry.kind == EntryKind::Folder)
-            subFolders.push_back(path);
-        else if (entry.kind == EntryKind::File && IsRegularFile(path))
-            visit(folder, entry.name);
-    }
-    for (const std::string& subFolder : subFolders)
-        ForEachFile(subFolder, visit);
-}
 
 // The "<name>" of a hidden temporary ".<name>.XXXXXX" made beside "<name>", or empty.
 std::string PartialCopyTarget(const std::string& fileName) {
@@ -50,11 +28,28 @@ std::string PartialCopyTarget(const std::string& fileName) {
     return fileName.substr(1, dot - 1);
 }
 
+int64_t SizeOf(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
+}
+
+// Whether the photo a hidden form of `name` belongs to is whole under its other name: the hidden
+// form is then a half-written or a spent form of it and holds nothing the other lacks.
+bool OtherFormIsWhole(const std::string& folder, const std::string& name, int64_t hiddenSize) {
+    const std::string path = folder + "/" + name;
+    const std::string other = OtherFormName(path);
+    const int64_t otherSize = SizeOf(other);
+    const auto header = static_cast<int64_t>(EjpHeader::kSize);
+    if (HasEjpExtension(name))
+        return otherSize >= 0 && hiddenSize <= otherSize + header;
+    return otherSize >= header && hiddenSize <= otherSize - header && IsProtectedFile(other);
+}
+
 }  // namespace
 
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
         const std::string path = dir + "/" + name;
         if (PartialCopyTarget(name).empty() && IsProtectableFile(path))
             found.push_back(path);
@@ -64,7 +59,7 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
 
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
         const std::string path = dir + "/" + name;
         if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
             found.push_back(path);
@@ -72,23 +67,36 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     return found;
 }
 
-int RemovePartialCopies(const std::string& folder) {
-    std::vector<std::string> partial;
-    ForEachFile(folder, [&](const std::string& dir, const std::string& name) {
-        const std::string target = PartialCopyTarget(name);
-        if (target.empty())
+PartialCopies RemovePartialCopies(const std::string& folder) {
+    struct Hidden {
+        std::string path, name;
+        bool whole;
+    };
+    std::vector<Hidden> found;
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& fileName) {
+        const std::string name = PartialCopyTarget(fileName);
+        const bool walked = HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
+        if (!walked || !NameIsTaken(dir + "/" + OtherFormName(name)))
             return;
-        const std::string targetPath = dir + "/" + target;
-        // Half a deciphering: the .ejp it came from is still whole and is deciphered again.
-        const bool halfPlain = IsProtectedFile(EncryptedName(targetPath));
-        // Half an enciphering: ciphertext only; the plain file is still there.
-        const bool halfCipher = HasEjpExtension(target) && IsRegularFile(DecryptedName(targetPath));
-        if (halfPlain || halfCipher)
-            partial.push_back(dir + "/" + name);
+        const std::string path = dir + "/" + fileName;
+        found.push_back({path, dir + "/" + name, OtherFormIsWhole(dir, name, SizeOf(path))});
     });
-    int removed = 0;
-    for (const std::string& path : partial)
-        if (RemoveFileNormal(path) == 0)
-            ++removed;
-    return removed;
+    PartialCopies result;
+    for (const Hidden& hidden : found) {
+        if (hidden.whole) {
+            if (RemoveFileNormal(hidden.path) == 0)
+                ++result.removed;
+        } else if (platform::RenameWithoutReplacing(hidden.path, hidden.name) == 0) {
+            result.named.push_back(hidden.name);
+        } else {
+            result.kept.push_back(hidden.path);
+        }
+    }
+    for (const std::string& path : result.named)
+        AppendLogLine("Photo Protector: a hidden form that may be a photo's only copy took its name [%s]",
+                      path.c_str());
+    for (const std::string& path : result.kept)
+        AppendLogLine("Photo Protector: a hidden form that may be a photo's only copy was kept [%s]",
+                      path.c_str());
+    return result;
 }

@@ -17,7 +17,19 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder);
 // next logout and is no loss.)
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder);
 
-// Removes the hidden partial files an interrupted walk leaves: ".<name>.XXXXXX" beside a whole
-// "<name>.ejp" (a deciphering that never finished) or beside the plain "<name>" it was
-// enciphering. Anything else hidden stays. Answers how many were removed.
-int RemovePartialCopies(const std::string& folder);
+// What the clean-up of an interrupted walk did with the hidden forms it found.
+struct PartialCopies {
+    int removed = 0;
+    // Hidden forms that may be a photo's only copy: given back their names (the paths they
+    // have now), or kept under their hidden names where those names were taken.
+    std::vector<std::string> named, kept;
+};
+
+// Cleans up the hidden forms an interrupted walk leaves beside a photo: ".<name>.XXXXXX" (a
+// plain form) beside "<name>.ejp", or ".<name>.ejp.XXXXXX" (an enciphered form) beside "<name>".
+// A hidden form goes only when the file of its other name holds the whole photo: an .ejp file
+// with its whole header and a body at least as long as the hidden plain form, or a plain file at
+// most a header shorter than the hidden enciphered form. Otherwise it may be the photo's only
+// copy (the other name an empty placeholder, say): it gets its own name back, or stays where
+// that name is taken. Hidden files beside no such name stay untouched.
+PartialCopies RemovePartialCopies(const std::string& folder);

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
-#include <fstream>
-
 #include "core/account/AccountRecord.h"
 #include "core/files/LogFile.h"
 #include "protector/EjpHeader.h"
@@ -41,19 +39,10 @@ void Collect(const std::string& folder, std::vector<Found>& files) {
     for (const std::string& sub : subFolders) Collect(sub, files);
 }
 
-// Whether the held pair opens the file, from its header alone.
-bool OpensWithAccount(const AccountRecord& account, const Found& file) {
-    if (file.size == 0)
-        return true;  // an empty placeholder only takes its plain name back
-    EjpHeader::Bytes bytes{};
-    std::ifstream in(file.path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), bytes.size()))
-        return false;
-    const EjpHeader header = EjpHeader::FromBytes(bytes);
-    const EjpHeader expected =
-        BuildEjpHeader(account, account.m_OptionBlock.userName, account.m_szPassword);
-    return header.magic == expected.magic && header.version == expected.version &&
-           header.check == expected.check;
+// Whether the held pair opens the file, from its header alone; an empty placeholder only takes
+// its plain name back.
+bool OpensWithAccount(const EjpCipher& cipher, const Found& file) {
+    return file.size == 0 || IsEjpOf(cipher, file.path);
 }
 
 }  // namespace
@@ -64,13 +53,14 @@ ProtectorRelease ReleaseProtectorFolder(const AccountRecord& account, const std:
     std::vector<Found> files;
     Collect(folder, files);
 
+    const EjpCipher cipher = LoggedInCipher(account);
     std::vector<Found> work;
     for (const Found& file : files) {
         // A plain file beside it is the newer copy (the last logout could not encipher it):
         // nothing is lost by leaving the older .ejp file as it is.
         if (NameIsTaken(DecryptedName(file.path)))
             continue;
-        if (!OpensWithAccount(account, file))
+        if (!OpensWithAccount(cipher, file))
             result.failed.push_back(file.path);
         work.push_back(file);
         result.bytesNeeded += file.size;

@@ -19,6 +19,7 @@ void RegisterProtectorStrings() {
         {57807, "Changing password ..."},
         {57808, "Processing! Please wait ..."},
         {57810, "Warning!"},
+        {57812, "Information!"},
         {IDS_ACCOUNT_TOO_LONG, "User Name or Password is too long to be stored."},
         {IDS_PROTECTOR_NOT_DECRYPTED,
          "%d file(s) of Photo Protector could not be decrypted (they belong to another password, "
@@ -34,5 +35,14 @@ void RegisterProtectorStrings() {
         {IDS_PROTECTOR_UNDECIPHERED_PASSWORD,
          "%d file(s) of Photo Protector could not be decrypted with the old password, so the "
          "password has not been changed."},
+        {IDS_PROTECTOR_RENAMED,
+         "%d photo(s) of Photo Protector could not take their own names, as another photo has "
+         "them, and were given free names:\n\n%s"},
+        {IDS_PROTECTOR_HIDDEN_FORMS,
+         "%d file(s) that an interrupted walk of Photo Protector left may hold the only copy of a "
+         "photo, so they were kept:\n\n%s\nLook at them before you delete them."},
+        {IDS_PROTECTOR_ROOM_MISSING, "Photo Protector needs %s more free space."},
+        {IDS_PROTECTOR_SAVED_AS,
+         "The photo has been saved as \"%s\", as a file named \"%s\" is already there."},
     });
 }

@@ -12,6 +12,10 @@ constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED = 61112;
 constexpr uint32_t IDS_PROTECTOR_STILL_LOGGED_IN = 61113;
 constexpr uint32_t IDS_PROTECTOR_PLAIN_LEFT = 61114;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_PASSWORD = 61115;
+constexpr uint32_t IDS_PROTECTOR_RENAMED = 61116;
+constexpr uint32_t IDS_PROTECTOR_SAVED_AS = 61117;
+constexpr uint32_t IDS_PROTECTOR_HIDDEN_FORMS = 61118;
+constexpr uint32_t IDS_PROTECTOR_ROOM_MISSING = 61119;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

@@ -2,12 +2,16 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
+#include <set>
 #include <vector>
 
 #include "core/account/AccountRecord.h"
@@ -17,9 +21,11 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
 #include "platform/CaseFold.h"
+#include "platform/RenameWithoutReplacing.h"
 #include "protector/DurableBatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
+#include "protector/ProtectorFiles.h"
 #include "protector/ProtectedFile.h"
 #include "protector/SpentForms.h"
 
@@ -56,7 +62,12 @@ struct FileOutcome {
     bool handled = false;
     PendingTarget pending;
     uint64_t bytes = 0;
+    std::string name;   // the name the new form is to take
+    std::string given;  // the name it took: another one when that was taken
 };
+
+// The names a folder held when the walk listed it, before any file of it changed.
+using ListedNames = std::set<std::string>;
 
 void SendStep(QObject* progressWindow, const std::string& path) {
     if (progressWindow)
@@ -66,10 +77,16 @@ void SendStep(QObject* progressWindow, const std::string& path) {
 // The empty file's other name when that name is free; when a file holds it, the empty file
 // goes, as it holds nothing the other file could lose. A link or folder of that name stays.
 void RenameOrDropEmpty(const std::string& from, const std::string& to) {
-    if (!NameIsTaken(to))
-        std::rename(from.c_str(), to.c_str());
-    else if (IsExistingFile(to))
+    if (platform::RenameWithoutReplacing(from, to) == EEXIST && IsExistingFile(to))
         RemoveFileNormal(from);
+}
+
+// Whether the file under a new form's name may make way for it: an empty placeholder, or the
+// account's own older .ejp file of the photo (a logout that could not encipher the photo's
+// newer plain form left it; the newer form replaces it). Anything else keeps its name.
+bool MakesWayForNewForm(const EjpCipher& cipher, const std::string& path) {
+    int64_t size = 0;
+    return KindOf(path, size) == EntryKind::File && (size == 0 || IsEjpOf(cipher, path));
 }
 
 // The walk's thread count as set, 0 for one per core.
@@ -93,12 +110,6 @@ void LogEncryptFailure(const std::string& path, int code) {
     AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
 }
 
-// The flush as set, empty for the system's own.
-CDurableBatch::Flusher& FlusherSetting() {
-    static CDurableBatch::Flusher flusher;
-    return flusher;
-}
-
 // One plain file into its .ejp file, which waits in `outcome` for its flush; `outcome.failure`
 // receives the code of a failed encryption; true when the file is enciphered (waiting). An
 // empty file takes its other name at once. Safe on any thread: it touches only the file, its
@@ -111,8 +122,13 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
     // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
     // any other rather than taken for an empty one and renamed or removed.
     if (size > 0) {
-        outcome.failure = EncryptPendingWith(cipher, path, EncryptedName(path), outcome.pending, spent);
+        outcome.name = EncryptedName(path);
+        outcome.failure = EncryptPendingWith(cipher, path, outcome.name, outcome.pending, spent);
         outcome.bytes = static_cast<uint64_t>(size);
+        // The plain photo is whole until its new form has a name, so nothing is lost if the
+        // older form goes first.
+        if (outcome.failure == kEjpDone && MakesWayForNewForm(cipher, outcome.name))
+            RemoveFileNormal(outcome.name);
         return outcome.failure == kEjpDone;
     }
     if (HasEjpExtension(path))
@@ -125,19 +141,24 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
 // `outcome.handled` tells whether the file was the walk's to handle (an .ejp file or an empty
 // placeholder), which the progress window counts. True when the file is deciphered (waiting)
 // or the placeholder renamed. Safe on any thread, like ProtectWith.
+// `listed` holds the names the folder had before the walk (null: every name there now).
 bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string& decryptedName,
-                   FileOutcome& outcome, CSpentForms* spent = nullptr) {
+                   FileOutcome& outcome, CSpentForms* spent = nullptr,
+                   const ListedNames* listed = nullptr) {
     int64_t size = 0;
     KindOf(path, size);
     if (IsProtectedFile(path)) {
         outcome.handled = true;
         decryptedName = DecryptedName(path);
-        // A plain file already beside the .ejp file is newer (its encryption failed at the
-        // last logout): it is kept, and the next logout replaces the older .ejp file with it.
-        // Nor is a link of that name written through.
-        if (NameIsTaken(decryptedName) ||
-            !DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
+        // A plain file that was beside the .ejp file before the walk is newer (its encryption
+        // failed at the last logout): it is kept, and the next logout replaces the older .ejp
+        // file with it. A name the walk itself gave meanwhile (another .ejp file of that name,
+        // differing in case) is another photo's: this one then comes back under a free name.
+        const bool newerPlainForm =
+            NameIsTaken(decryptedName) && (!listed || listed->count(GetFileName(decryptedName)));
+        if (newerPlainForm || !DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
             return false;
+        outcome.name = decryptedName;
         outcome.bytes = static_cast<uint64_t>(size);
         return true;
     }
@@ -157,26 +178,46 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
 bool CommitDurably(FileOutcome& outcome, const std::string& oldForm, CSpentForms* spent = nullptr) {
     if (!outcome.pending)
         return false;
-    bool committed = false;
-    CDurableBatch batch(FlusherSetting(), spent);
-    batch.Add(std::move(outcome.pending), oldForm, outcome.bytes,
-              [&committed](bool done) { committed = done; });
+    CDurableBatch batch(spent);
+    batch.Add(std::move(outcome.pending), outcome.name, oldForm, outcome.bytes,
+              [&outcome](const std::string& given) { outcome.given = given; });
     batch.Flush();
-    return committed;
+    return !outcome.given.empty();
+}
+
+// Tells the walk's caller of a photo whose new form took another name than its own, by the
+// photo's plain names, and writes it to the log.
+void NoteRenamed(const FileOutcome& outcome, std::vector<RenamedPhoto>* renamed) {
+    if (outcome.given.empty() || outcome.given == outcome.name)
+        return;
+    const RenamedPhoto photo{HasEjpExtension(outcome.name) ? DecryptedName(outcome.name) : outcome.name,
+                             HasEjpExtension(outcome.given) ? DecryptedName(outcome.given) : outcome.given};
+    AppendLogLine("Photo Protector: [%s] is kept as [%s], as its name was taken", photo.intended.c_str(),
+                  photo.given.c_str());
+    if (renamed)
+        renamed->push_back(photo);
 }
 
 // The folder's files go to the workers in the order they are listed, then each sub-folder in
 // turn; the progress steps and log lines follow that order whichever file finishes first.
 // The listing is complete before any file changes, so the files the workers make are never
 // listed themselves.
+// Photos whose new forms took other names are added to `renamed` (may be null).
+struct WalkReport {
+    QObject* progressWindow;
+    std::vector<RenamedPhoto>* renamed;
+};
+
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
-                QObject* progressWindow, COrderedWorkers& workers, CSpentForms& spent) {
+                const WalkReport& report, COrderedWorkers& workers, CSpentForms& spent) {
     std::vector<std::string> files, subFolders;
+    auto listed = std::make_shared<ListedNames>();
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
+            listed->insert(name);
             const std::string path = folder + "/" + name;
             int64_t size = 0;
             const EntryKind kind = KindOf(path, size);
@@ -200,26 +241,28 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                         finished.failure = kEjpCannotWrite;
                     *outcome = std::move(finished);
                 },
-                [progressWindow, path, outcome] {
-                    SendStep(progressWindow, path);
+                [report, path, outcome] {
+                    SendStep(report.progressWindow, path);
                     if (outcome->failure != kEjpDone)
                         LogEncryptFailure(path, outcome->failure);
+                    NoteRenamed(*outcome, report.renamed);
                 });
         } else {
             workers.Submit(
-                [&cipher, &spent, path, outcome] {
+                [&cipher, &spent, path, outcome, listed] {
                     std::string decrypted;
-                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent))
+                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent, listed.get()))
                         CommitDurably(*outcome, path, &spent);
                 },
-                [progressWindow, path, outcome] {
+                [report, path, outcome] {
                     if (outcome->handled)
-                        SendStep(progressWindow, path);
+                        SendStep(report.progressWindow, path);
+                    NoteRenamed(*outcome, report.renamed);
                 });
         }
     }
     for (const std::string& path : subFolders)
-        WalkFolder(cipher, path, encrypt, progressWindow, workers, spent);
+        WalkFolder(cipher, path, encrypt, report, workers, spent);
 }
 
 }  // namespace
@@ -232,33 +275,40 @@ bool IsProtectableFile(const std::string& path) {
     return IsVideoFile(GetFileExtension(path), TRUE) != FALSE;
 }
 
-bool HasEjpExtension(const std::string& path) {
-    constexpr std::string_view kExtension = ".ejp";
-    const size_t nameStart = path.find_last_of('/') + 1;  // 0 when there is no folder part
-    if (path.size() <= nameStart + kExtension.size())
-        return false;
-    return platform::EqualsNoCase(std::string_view(path).substr(path.size() - kExtension.size()), kExtension);
-}
-
 bool NameIsTaken(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
 }
 
-std::string EncryptedName(const std::string& path) { return path + ".ejp"; }
-
-std::string DecryptedName(const std::string& ejpPath) {
-    return ejpPath.substr(0, ejpPath.size() - GetFileExtension(ejpPath).size());
+uint64_t RoomForWalk(const std::string& folder, bool encrypt) {
+    struct statvfs disk {};
+    const uint64_t block = statvfs(folder.c_str(), &disk) == 0 && disk.f_frsize > 0 ? disk.f_frsize : 4096;
+    const auto inBlocks = [block](uint64_t bytes) { return (bytes + block - 1) / block * block; };
+    constexpr uint64_t kHeader = EjpHeader::kSize;
+    std::vector<uint64_t> bothForms;  // per file: its old and its new form
+    uint64_t growth = 0;
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
+        int64_t size = 0;
+        KindOf(dir + "/" + name, size);
+        const auto bytes = static_cast<uint64_t>(size);
+        if (encrypt && bytes > 0 && IsProtectableFile(name)) {
+            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes + kHeader));
+            growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
+        } else if (!encrypt && bytes >= kHeader && HasEjpExtension(name)) {
+            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes - kHeader));
+        }
+    });
+    const size_t underWay = std::min(bothForms.size(), static_cast<size_t>(WalkThreads()));
+    std::partial_sort(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+                      bothForms.end(), std::greater<>());
+    return std::accumulate(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+                           growth);
 }
 
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
 
-void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher) {
-    FlusherSetting() = std::move(flusher);
-}
-
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
-                       QObject* progressWindow) {
+                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed) {
     if (folder.size() < 4) {
         AppendLogLine("SYSTEM ERROR: [%s]", folder.c_str());
         return false;
@@ -269,7 +319,7 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
     // over, few enough that the walk's end has little left to remove.
     CSpentForms spent(static_cast<size_t>(threads));
     COrderedWorkers workers(threads);
-    WalkFolder(cipher, folder, encrypt, progressWindow, workers, spent);
+    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed}, workers, spent);
     workers.Finish();
     spent.RemoveAll();
     return true;
@@ -282,6 +332,7 @@ bool ProtectFile(const AccountRecord& account, const std::string& path) {
         outcome.failure = kEjpCannotWrite;
     if (outcome.failure != kEjpDone)
         LogEncryptFailure(path, outcome.failure);
+    NoteRenamed(outcome, nullptr);
     return enciphered && outcome.failure == kEjpDone;
 }
 
@@ -290,8 +341,12 @@ bool UnprotectFile(const AccountRecord& account, const std::string& path,
     FileOutcome outcome;
     bool done = UnprotectWith(LoggedInCipher(account), path, decryptedName, outcome);
     // An empty placeholder is renamed at once; it has nothing to flush.
-    if (done && outcome.pending)
+    if (done && outcome.pending) {
         done = CommitDurably(outcome, path);
+        if (done)
+            decryptedName = outcome.given;
+        NoteRenamed(outcome, nullptr);
+    }
     if (outcome.handled)
         SendStep(progressWindow, path);
     return done;

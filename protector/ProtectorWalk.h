@@ -4,9 +4,13 @@
 // becomes its plain file again. A file is replaced only once its counterpart is complete, so a
 // failure leaves both the source and any older counterpart in place.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "protector/EjpNames.h"
+#include "protector/WalkFlush.h"
 
 class AccountRecord;
 class QObject;
@@ -14,15 +18,15 @@ class QObject;
 // Photos (JPEG, TIFF), album page files and videos, by extension in any case.
 bool IsProtectableFile(const std::string& path);
 
-// Whether the file's name ends in ".ejp" (in any case) after at least one character of its own.
-bool HasEjpExtension(const std::string& path);
-
 // Whether anything, a dangling link included, already has that path.
 bool NameIsTaken(const std::string& path);
 
-// "<path>.ejp", and the .ejp path without its last extension.
-std::string EncryptedName(const std::string& path);
-std::string DecryptedName(const std::string& ejpPath);
+// A photo whose new form could not take its own name (another photo had it) and took a free one:
+// its plain name as it was meant to be and as it is.
+struct RenamedPhoto {
+    std::string intended;
+    std::string given;
+};
 
 // Enciphers (`encrypt`) or deciphers every file of the folder, then each sub-folder in turn,
 // with the logged-in account. Several files are handled at once on worker threads; the
@@ -31,24 +35,29 @@ std::string DecryptedName(const std::string& ejpPath);
 // disk, and later files of the walk are written over it (see SpentForms.h) rather than it being
 // freed and new blocks found. Failures of single files do not stop the walk;
 // links are never followed. Each handled file's name is sent to the progress window (may be
-// null) as a step. A folder path of fewer than 4 characters is refused and logged.
+// null) as a step. No file ever replaces another: a photo whose name another photo has (two
+// .ejp files that decipher to one name, another account's .ejp file under a photo's .ejp name)
+// takes a free name, is logged and is added to `renamed` (may be null). A folder path of fewer
+// than 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
-                       QObject* progressWindow);
+                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr);
+
+// The free bytes a walk of the folder needs on the folder's file system, in whole blocks: the new
+// forms of the files under way at once and the old forms kept to be written over (for each
+// worker one of the largest files, both forms), and, when enciphering, what the headers add to
+// every file. The walk works file by file, so this is far less than a copy of the folder.
+uint64_t RoomForWalk(const std::string& folder, bool encrypt);
 
 // How many files a walk handles at once; 0 (the default) is a few per core this process may use.
 void SetProtectorWalkThreads(int threads);
-
-// What puts finished files (their open descriptors) on the disk before their old forms go;
-// false when it could not, and then the old forms stay. Empty (the default) flushes each file.
-void SetProtectorWalkFlusher(std::function<bool(const std::vector<int>&)> flusher);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is
 // not enciphered: it takes the encrypted name (or goes when that name exists). A failure is
 // logged and the plain file stays.
 bool ProtectFile(const AccountRecord& account, const std::string& path);
 
-// One .ejp file of the account back into its plain file (`decryptedName`), the .ejp file
-// removed after success; an empty .ejp placeholder takes its plain name again. Other files are
-// left alone and answer false.
+// One .ejp file of the account back into its plain file (`decryptedName`: the name it took), the
+// .ejp file removed after success; an empty .ejp placeholder takes its plain name again. Other
+// files are left alone and answer false.
 bool UnprotectFile(const AccountRecord& account, const std::string& path,
                    std::string& decryptedName, QObject* progressWindow);

@@ -12,6 +12,7 @@
 #include "core/files/FileUtils.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
+#include "protector/WalkFlush.h"
 
 namespace {
 
@@ -34,24 +35,13 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? "." : folder;
 }
 
-// Makes the folder's entries durable: the renames that gave a photo its new form's name and
-// took its old form's name away.
-bool FlushFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool flushed = ::fsync(fd) == 0;
-    ::close(fd);
-    return flushed;
-}
-
 }  // namespace
 
 CSpentForms::CSpentForms(size_t mostKept) : m_mostKept(mostKept) {}
 
 CSpentForms::~CSpentForms() { RemoveAll(); }
 
-bool CSpentForms::Retire(const std::string& oldForm) {
+bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAfter) {
     bool room = false;
     {
         std::lock_guard lock(m_mutex);
@@ -63,7 +53,7 @@ bool CSpentForms::Retire(const std::string& oldForm) {
         // A hidden name the leftover clean-up knows: ".<name>.XXXXXX" beside the new form.
         const std::filesystem::path path(oldForm);
         const auto hidden = platform::MakeUniqueTempFile(
-            path.parent_path().string(), "." + path.filename().string() + ".");
+            path.parent_path().string(), "." + std::filesystem::path(namedAfter).filename().string() + ".");
         if (hidden && std::rename(oldForm.c_str(), hidden->c_str()) == 0) {
             std::lock_guard lock(m_mutex);
             m_kept.push_back({*hidden, fd, size, ++m_retirements});
@@ -95,7 +85,14 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
         chosen = std::move(m_kept[best]);
         m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(best));
     }
+    // Cut to the new form's size now, while none of its pages wait for the disk (cut after the
+    // writing, the system first writes out the pages beyond the cut): a longer old form would
+    // keep its last bytes after the new form's end. And cut before it takes the target's hidden
+    // name: a hidden form is then never longer than the photo it is written for, by which the
+    // start's clean-up tells it from a photo's only copy.
     if (!MakeRetirementDurable(chosen) ||
+        (chosen.size > bytes && ::ftruncate(chosen.fd, static_cast<off_t>(bytes)) != 0) ||
+        ::fchmod(chosen.fd, mode & 07777) != 0 ||
         std::rename(chosen.path.c_str(), target.TemporaryPath().c_str()) != 0) {
         ::close(chosen.fd);
         ::unlink(chosen.path.c_str());
@@ -106,12 +103,7 @@ CSpentForms::Reused CSpentForms::Reuse(platform::ReplacementFile& target, uint64
     const int fd = target.Descriptor();
     const bool swapped = ::dup2(chosen.fd, fd) == fd;
     ::close(chosen.fd);
-    if (!swapped || ::fchmod(fd, mode & 07777) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
-        return Reused::Failed;
-    // Cut to the new form's size now, while none of its pages wait for the disk (cut after the
-    // writing, the system first writes out the pages beyond the cut): a longer old form would
-    // keep its last bytes after the new form's end.
-    if (chosen.size > bytes && ::ftruncate(fd, static_cast<off_t>(bytes)) != 0)
+    if (!swapped || ::lseek(fd, 0, SEEK_SET) != 0)
         return Reused::Failed;
     return Reused::Taken;
 }
@@ -129,7 +121,7 @@ bool CSpentForms::MakeRetirementDurable(const Kept& form) {
             return true;
         covered = m_retirements;
     }
-    if (!FlushFolder(folder))
+    if (!FlushWalkFolder(folder))
         return false;
     std::lock_guard lock(m_mutex);
     uint64_t& flushed = m_flushedThrough[folder];

@@ -23,11 +23,12 @@ public:
     CSpentForms(const CSpentForms&) = delete;
     CSpentForms& operator=(const CSpentForms&) = delete;
 
-    // Takes over an old form whose new form has its name: it is kept under a hidden name beside
-    // it, or removed when it cannot be written over safely (another link to it, another owner,
-    // extended attributes, no write permission) or enough are kept already. Either way the name
-    // is free afterwards; false when the old form could not be taken away at all.
-    bool Retire(const std::string& oldForm);
+    // Takes over an old form whose new form has its name: it is kept under a hidden name made
+    // from `namedAfter` (".<namedAfter>.XXXXXX" in its folder), or removed when it cannot be
+    // written over safely (another link to it, another owner, extended attributes, no write
+    // permission) or enough are kept already. Either way the name is free afterwards; false when
+    // the old form could not be taken away at all.
+    bool Retire(const std::string& oldForm, const std::string& namedAfter);
 
     enum class Reused {
         None,     // nothing kept fitted or could be used: the target is as it was

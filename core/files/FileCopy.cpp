@@ -15,6 +15,7 @@
 #include "core/files/PathUtils.h"
 #include "core/files/YesNoQuestion.h"
 #include "platform/Paths.h"
+#include "platform/RenameWithoutReplacing.h"
 
 namespace {
 
@@ -76,20 +77,6 @@ int WriteCopyInFolder(const std::string& source, const std::string& folder, std:
     return error;
 }
 
-// Renames the finished copy to `target` without replacing anything that appeared there.
-int RenameNoReplace(const std::string& copyPath, const std::string& target) {
-    if (renameat2(AT_FDCWD, copyPath.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without the flag: a hard link fails on an existing name as well.
-    if (link(copyPath.c_str(), target.c_str()) != 0)
-        return errno;
-    unlink(copyPath.c_str());
-    return 0;
-}
-
 int CopyToTarget(const std::string& source, const std::string& target, bool replace) {
     std::string folder = GetParentFolder(target);
     if (folder.empty())
@@ -100,7 +87,7 @@ int CopyToTarget(const std::string& source, const std::string& target, bool repl
     if (const int error = WriteCopyInFolder(source, folder, copyPath))
         return error;
     const int error = replace ? (rename(copyPath.c_str(), target.c_str()) == 0 ? 0 : errno)
-                              : RenameNoReplace(copyPath, target);
+                              : platform::RenameWithoutReplacing(copyPath, target);
     if (error)
         unlink(copyPath.c_str());
     return error;

@@ -2,16 +2,21 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/account/KeyMaterial.h"
 #include "core/account/Md5.h"
 #include "core/files/SharedRegistryKey.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {
@@ -206,11 +211,81 @@ TEST_F(EjpFileTest, FailedWriteLeavesSourceAndTargetUntouched) {
     EXPECT_EQ(FilesIn(folder_), 3u);
 }
 
-TEST_F(EjpFileTest, DecryptingMakesTheSourceWritable) {
+// A photo's mode is its own: deciphering leaves the .ejp file's mode as it was (removing a file
+// needs no write permission on it), so a walk stopped half-way changes no file's mode.
+TEST_F(EjpFileTest, DecryptingLeavesTheSourcesModeAlone) {
     const std::string ejp = Protect("photo.jpg", Photo(100));
     fs::permissions(ejp, fs::perms::owner_read);
     ASSERT_TRUE(DecryptToFile(account_, ejp, Path("back.jpg")));
-    EXPECT_NE(fs::status(ejp).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(fs::status(ejp).permissions(), fs::perms::owner_read);
+}
+
+// The one-file encipher (a backup's .ejp entries) puts the file on the disk before it takes its
+// name; when that fails, nothing takes the name.
+TEST_F(EjpFileTest, OneFileIsOnTheDiskBeforeItTakesItsName) {
+    WriteFile(Path("photo.jpg"), Photo(5000));
+    std::vector<bool> namedAtFlush;
+    SetProtectorWalkFlusher([&](const std::vector<int>&) {
+        namedAtFlush.push_back(fs::exists(Path("photo.jpg.ejp")));
+        return true;
+    });
+    EXPECT_EQ(EncryptToFile(account_, Path("photo.jpg"), Path("photo.jpg.ejp")), kEjpDone);
+    EXPECT_EQ(namedAtFlush, std::vector<bool>{false});
+
+    SetProtectorWalkFlusher([](const std::vector<int>&) { return false; });
+    EXPECT_EQ(EncryptToFile(account_, Path("photo.jpg"), Path("again.jpg.ejp")), kEjpCannotWrite);
+    SetProtectorWalkFlusher({});
+    EXPECT_FALSE(fs::exists(Path("again.jpg.ejp")));
+    EXPECT_EQ(FilesIn(folder_), 2u) << "no hidden file is left";
+}
+
+// Waits for a child process, killing it when it has not ended within a minute; its exit status.
+int ExitStatusOf(pid_t child) {
+    for (int tenths = 0; tenths < 600; ++tenths) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        usleep(100000);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// An ordinary owner's read-only photo keeps its extended attributes through both forms: a user
+// may set attributes only on a file it may write, so the new form gets the photo's mode last.
+// (Root may write any file: run as root, the walk runs as another user.)
+TEST_F(EjpFileTest, AnOrdinaryOwnersReadOnlyPhotoKeepsItsAttributes) {
+    const std::string folder = testenv::MakeTempFolder("owner");
+    const std::string photo = folder + "/photo.jpg";
+    WriteFile(photo, Photo(3000));
+    ASSERT_EQ(lsetxattr(photo.c_str(), "user.xdg.tags", "beach", 5, 0), 0);
+    ASSERT_EQ(chmod(photo.c_str(), 0444), 0);
+    constexpr uid_t kOrdinary = 65534;
+    if (geteuid() == 0) {
+        ASSERT_EQ(chmod(testenv::SandboxRoot().c_str(), 0711), 0);  // the other user passes through
+        ASSERT_EQ(chown(folder.c_str(), kOrdinary, kOrdinary), 0);
+        ASSERT_EQ(chown(photo.c_str(), kOrdinary, kOrdinary), 0);
+    }
+    const Rc4Key key = MakeFileKey("alice", "correct horse");
+    const EjpHeader header = MakeEjpHeader("alice", "correct horse", 0, "", 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(kOrdinary) != 0 || setuid(kOrdinary) != 0))
+            _exit(2);
+        const bool done = EncryptFileWithHeader(photo, photo + ".ejp", key, header) == kEjpDone &&
+                          DecryptFileWithHeader(photo + ".ejp", folder + "/back.jpg", key, header, true) == kEjpDone;
+        _exit(done ? 0 : 1);
+    }
+    ASSERT_EQ(ExitStatusOf(child), 0);
+    for (const std::string& path : {photo + ".ejp", folder + "/back.jpg"}) {
+        char value[16] = {};
+        EXPECT_EQ(lgetxattr(path.c_str(), "user.xdg.tags", value, sizeof value), 5) << path;
+        EXPECT_STREQ(value, "beach") << path;
+        EXPECT_EQ(fs::status(path).permissions(), fs::perms(0444)) << path;
+    }
+    EXPECT_EQ(ReadFile(folder + "/back.jpg"), Photo(3000));
 }
 
 TEST_F(EjpFileTest, ProtectedFileIsTestedByNameAndMagic) {

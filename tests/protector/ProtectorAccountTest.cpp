@@ -229,4 +229,25 @@ TEST_F(ProtectorAccountTest, EjpFileOnTheCommandLineOpensTheOneFileLogin) {
     }
 }
 
+// The one-file login writes over nothing: with the plain name taken, the photo comes out under a
+// free name, and the user is told where.
+TEST_F(ProtectorAccountTest, OneFileLoginKeepsAFileOfItsNameAndTellsWhereThePhotoWent) {
+    account_.m_OptionBlock.userName = kUser;
+    account_.m_szPassword = kPassword;
+    const std::string ejp = folder_ + "/beach.jpg.ejp";
+    WriteFile(folder_ + "/beach.jpg", "the photo");
+    ASSERT_EQ(EncryptToFile(account_, folder_ + "/beach.jpg", ejp), kEjpDone);
+    WriteFile(folder_ + "/beach.jpg", "another photo of that name");
+
+    scripts_ = {Type({{CEjpLoginDlg::IDC_USER_NAME, kUser}, {CEjpLoginDlg::IDC_PASSWORD, kPassword}},
+                     CEjpLoginDlg::IDC_OK)};
+    zel::ZelAppParts parts;
+    zel::CZELApp app(std::move(parts));
+    EXPECT_FALSE(app.InitInstance({ejp}));
+    EXPECT_EQ(ReadFile(folder_ + "/beach.jpg"), "another photo of that name");
+    EXPECT_EQ(ReadFile(folder_ + "/Copy of beach.jpg"), "the photo");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("Copy of beach.jpg"), std::string::npos) << boxes_[0];
+}
+
 }  // namespace

@@ -41,6 +41,7 @@ protected:
 
     void TearDown() override {
         CProtectorFolder::SetFreeSpaceProbe({});
+        SetProtectorWalkThreads(0);
         AccountFixture::TearDown();
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
@@ -128,24 +129,38 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphe
     EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(300000, 'l'));
 }
 
-TEST_F(ProtectorFolderTest, TooLittleRoomRefusesBothWalksWithoutTouchingAFile) {
+// A walk works file by file and writes over the old forms it is done with: it needs room for the
+// files under way and for the headers, not for a copy of the whole folder. Too little room
+// refuses it before a file is touched, and says how much is missing.
+TEST_F(ProtectorFolderTest, RoomForTheFilesUnderWayIsEnoughAndTooLittleSaysWhatIsMissing) {
     LogIn();
-    Put("photo.jpg", PatternBytes(5000, 'p'));
-    // The check reads the folder's own file system and needs more than twice the bytes.
+    SetProtectorWalkThreads(2);
+    std::map<std::string, std::string> photos;
+    for (int n = 0; n < 20; ++n)
+        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(50000, char('a' + n));
+    for (const auto& [name, bytes] : photos)
+        Put(name, bytes);
     std::string asked;
     CProtectorFolder::SetFreeSpaceProbe([&](const std::string& folder) {
         asked = folder;
         return uint64_t{10000};
     });
     EXPECT_FALSE(protector_.Logout(nullptr));
-    EXPECT_EQ(asked, folder_);
+    EXPECT_EQ(asked, folder_) << "the folder's own file system";
     EXPECT_TRUE(protector_.IsLoggedIn());
-    EXPECT_EQ(ReadFile(Path("photo.jpg")), PatternBytes(5000, 'p'));
+    EXPECT_EQ(Files(folder_), photos);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0], "Drive Space of [" + folder_ + "] is not enough!");
+    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + folder_ + "] is not enough!", 0), 0u) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("more"), std::string::npos) << boxes_[0];
 
-    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{10001}; });
+    // Less than twice the folder, more than the walk needs.
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{400000}; });
     ASSERT_TRUE(protector_.Logout(nullptr));
+    ExpectNothingPlain();
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(Files(folder_), photos);
+    ASSERT_TRUE(protector_.Logout(nullptr));
+
     CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{100}; });
     EXPECT_FALSE(LogInWith(kPassword));
     EXPECT_FALSE(protector_.IsLoggedIn());
@@ -233,6 +248,34 @@ TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto
     ExpectNothingPlain();
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(Files(folder_), photos);
+}
+
+// A second photo for one name comes back under a free name, and the user learns which.
+TEST_F(ProtectorFolderTest, PhotosUnderAnotherNameAreNamedToTheUser) {
+    LogIn();
+    Put("a.jpg", "photo A");
+    Put("b.bin", "photo B");
+    ASSERT_EQ(EncryptToFile(account_, Path("b.bin"), Path("a.jpg.EJP")), kEjpDone);
+    fs::remove(Path("b.bin"));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(ReadFile(Path("Copy of a.jpg")), ReadFile(Path("a.jpg")) == "photo A" ? "photo B" : "photo A");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("a.jpg"), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("Copy of a.jpg"), std::string::npos) << boxes_[0];
+}
+
+// At a start, a hidden form that may be a photo's only copy (beside an empty .ejp file) whose own
+// name is taken stays, and the user learns where it is.
+TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
+    StoreAccount();
+    Put(".g.jpg.Ab12Cd", "perhaps the only copy of g.jpg");
+    Put("g.jpg.ejp", "");
+    fs::create_directories(Path("g.jpg"));
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_EQ(ReadFile(Path(".g.jpg.Ab12Cd")), "perhaps the only copy of g.jpg");
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(".g.jpg.Ab12Cd"), std::string::npos) << boxes_[0];
 }
 
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {

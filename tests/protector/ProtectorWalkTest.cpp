@@ -18,28 +18,13 @@
 #include "protector/ProtectorWalk.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/protector/WalkFixture.h"
 
 #include <dirent.h>
 
 namespace {
 
-namespace fs = std::filesystem;
-using testenv::PatternBytes;
-using testenv::ReadFile;
-using testenv::WriteFile;
-
-// Every entry below the folder, by relative path: the file's bytes, or "->" and a link's target.
-std::map<std::string, std::string> Snapshot(const std::string& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = entry.path().lexically_relative(folder).string();
-        if (entry.is_symlink())
-            entries[relative] = "->" + fs::read_symlink(entry.path()).string();
-        else if (entry.is_regular_file())
-            entries[relative] = ReadFile(entry.path().string());
-    }
-    return entries;
-}
+using namespace walktest;
 
 // Keeps the names the walk sends as progress steps.
 class ProgressWindow : public QObject {
@@ -53,29 +38,6 @@ public:
         return true;
     }
     std::vector<std::string> steps;
-};
-
-class ProtectorWalkTest : public ::testing::Test {
-protected:
-    std::string folder_ = testenv::MakeTempFolder("walk") + "/Photo Protector";
-    platform::Registry registry_{testenv::MakeTempFolder("registry") + "/registry.db"};
-    AccountRecord account_{registry_};
-
-    // The log is the process's: each test reads only what was written after it began.
-    size_t logStart_ = ReadFile(LogFilePath()).size();
-
-    void SetUp() override {
-        fs::create_directories(folder_);
-        account_.m_OptionBlock.userName = "photographer";
-        account_.m_szPassword = "a long secret";
-    }
-    std::string NewLog() const { return ReadFile(LogFilePath()).substr(logStart_); }
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
-    void Put(const std::string& name, const std::string& bytes) {
-        fs::create_directories(fs::path(Path(name)).parent_path());
-        WriteFile(Path(name), bytes);
-    }
-    void Walk(bool encrypt) { EXPECT_TRUE(ProtectFolderTree(account_, folder_, encrypt, nullptr)); }
 };
 
 TEST_F(ProtectorWalkTest, LogoutEnciphersPhotosOnlyAndLoginRestoresTheTreeByteForByte) {
@@ -149,13 +111,6 @@ TEST_F(ProtectorWalkTest, FileThatCannotBeEncipheredStaysPlainAndIsLogged) {
     EXPECT_NE(log.find("Can't encrypt file[" + Path("large.jpg") + "]. code=-2"), std::string::npos)
         << log;
 }
-
-// The walk on four threads whatever the machine, for the length of a scope.
-class WalkThreads {
-public:
-    explicit WalkThreads(int threads) { SetProtectorWalkThreads(threads); }
-    ~WalkThreads() { SetProtectorWalkThreads(0); }
-};
 
 // The folder's entries in the order a listing gives them, as the walk meets them.
 std::vector<std::string> ListingOrder(const std::string& folder) {
@@ -339,7 +294,11 @@ protected:
         ProtectorWalkTest::SetUp();
         SetProtectorWalkThreads(1);
     }
-    void TearDown() override { SetProtectorWalkThreads(0); }
+    void TearDown() override {
+        SetProtectorWalkThreads(0);
+        SetProtectorWalkFlusher({});
+        SetProtectorWalkFolderFlusher({});
+    }
     static ino_t Inode(const std::string& path) {
         struct stat info {};
         return lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
@@ -377,6 +336,41 @@ TEST_F(SpentFormWalk, AnOldFormWithAnotherLinkIsNeverWrittenOver) {
     Walk(false);
     EXPECT_EQ(ReadFile(Path("sub/next.jpg")), PatternBytes(200000, 'n'));
     EXPECT_EQ(ReadFile(elsewhere), PatternBytes(300000, 'l'));
+}
+
+// After a power cut the old form's name must never hold another photo's bytes: its folder is on
+// the disk (the old form under its hidden name) before the next file is written over it. A
+// folder that cannot be flushed leaves the old form alone, and the next file gets blocks of its
+// own.
+TEST_F(SpentFormWalk, AnOldFormIsWrittenOverOnlyOnceItsFolderIsOnTheDisk) {
+    for (const bool folderFlushes : {true, false}) {
+        fs::remove_all(folder_);
+        Put("big.jpg", PatternBytes(300000, 'b'));
+        Put("sub/small.jpg", PatternBytes(1000, 's'));
+        const auto plain = Snapshot(folder_);
+        const ino_t bigBlocks = Inode(Path("big.jpg"));
+        std::vector<std::string> events;
+        SetProtectorWalkFlusher([&](const std::vector<int>&) {
+            events.push_back("file");
+            return true;
+        });
+        SetProtectorWalkFolderFlusher([&](const std::string& folder) {
+            // The old form, whole under its hidden name, is what the flush must cover.
+            std::string oldForm = "no old form";
+            for (const auto& entry : fs::directory_iterator(folder))
+                if (entry.path().filename().string().rfind(".big.jpg.", 0) == 0 &&
+                    ReadFile(entry.path().string()) == PatternBytes(300000, 'b'))
+                    oldForm = "old form whole";
+            events.push_back("folder " + fs::path(folder).lexically_relative(folder_).string() + ", " + oldForm);
+            return folderFlushes;
+        });
+        Walk(true);
+        EXPECT_EQ(events, (std::vector<std::string>{"file", "folder ., old form whole", "file"}));
+        EXPECT_EQ(Inode(Path("sub/small.jpg.ejp")) == bigBlocks, folderFlushes);
+        EXPECT_EQ(Snapshot(folder_).size(), 2u) << "no old form is left over";
+        Walk(false);
+        EXPECT_EQ(Snapshot(folder_), plain);
+    }
 }
 
 TEST_F(ProtectorWalkTest, FilesOfAnotherPasswordStayEnciphered) {
