@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <sstream>
 #include <unordered_map>
@@ -22,6 +23,7 @@ struct Tables {
     std::shared_mutex mutex;
     std::unordered_map<uint32_t, std::string> builtIn;
     std::unordered_map<uint32_t, std::string> language;
+    std::set<uint32_t> numbersWithTwoTexts;
 };
 
 Tables& TheTables() {
@@ -112,7 +114,19 @@ void StringTable::RegisterBuiltIn(
     std::initializer_list<std::pair<uint32_t, std::string_view>> texts) {
     Tables& tables = TheTables();
     std::unique_lock lock(tables.mutex);
-    for (const auto& [id, text] : texts) tables.builtIn[id] = std::string(text);
+    for (const auto& [id, text] : texts) {
+        auto [entry, added] = tables.builtIn.try_emplace(id, text);
+        if (added || entry->second == text)
+            continue;
+        tables.numbersWithTwoTexts.insert(id);
+        entry->second = std::string(text);
+    }
+}
+
+std::vector<uint32_t> StringTable::NumbersWithTwoTexts() {
+    Tables& tables = TheTables();
+    std::shared_lock lock(tables.mutex);
+    return {tables.numbersWithTwoTexts.begin(), tables.numbersWithTwoTexts.end()};
 }
 
 std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
@@ -162,6 +176,7 @@ void StringTable::Clear() {
         std::unique_lock lock(tables.mutex);
         tables.language.clear();
         tables.builtIn.clear();
+        tables.numbersWithTwoTexts.clear();
     }
     UseQtTranslation({});
 }

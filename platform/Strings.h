@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,9 @@ public:
     static std::optional<size_t> LoadLanguageFor(std::string_view program);
     // Drops the loaded language, back to the built-in texts and Qt's English.
     static void DropLanguage();
+    // Numbers that two built-in tables of the program gave different texts: the later one wins,
+    // so a box of the earlier table would show the other's text.
+    static std::vector<uint32_t> NumbersWithTwoTexts();
     // Forgets everything (for tests).
     static void Clear();
 
