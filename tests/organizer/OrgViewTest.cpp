@@ -530,6 +530,33 @@ TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {
     EXPECT_NE(tree.ItemOfPath(host.organizer + "/D"), nullptr);
 }
 
+TEST(DirTree, FoldersHoldingPhotosOrMusicShowTheAlbumPicture) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    const std::string trip = MakeFolder(host.organizer, "Trip");
+    const std::string empty = MakeFolder(host.organizer, "Empty");
+    const std::string songs = MakeFolder(host.music, "Songs");
+    const std::string photo = MakePhoto(trip, "a.jpg");
+    MakeFile(songs, "s.mp3");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    auto picture = [&](const std::string& path) {
+        QTreeWidgetItem* item = tree.ItemOfPath(path);
+        return item ? item->data(0, CDirTree::kPictureRole).toString().toStdString() : std::string("none");
+    };
+    EXPECT_EQ(picture(host.organizer), "list_f1");
+    EXPECT_EQ(picture(host.music), "list_f4");
+    ASSERT_TRUE(WaitFor([&] { return picture(trip) == "list_a1" && picture(songs) == "list_a2"; }));
+    EXPECT_EQ(picture(empty), "list_f3");
+
+    // A refresh follows the disk: a photo arrived in one folder, the only one left another.
+    MakePhoto(empty, "b.jpg");
+    std::filesystem::remove(photo);
+    tree.RefreshAll();
+    ASSERT_TRUE(WaitFor([&] { return picture(empty) == "list_a1" && picture(trip) == "list_f3"; }));
+}
+
 TEST(DirTree, NewFoldersAndRootsThatCannotGo) {
     const std::string root = testenv::MakeTempFolder("tree");
     FakeHost host(root);
