@@ -263,15 +263,33 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) 
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
                                                                           const std::string& file) {
+    return ParseProfileSection(ReadTextFile(file).value_or(std::string()), section);
+}
+
+std::vector<std::pair<std::string, std::string>> ParseProfileSection(std::string_view text,
+                                                                     std::string_view section) {
+    // Line by line over the text itself: an order file of thousands of names is read at every
+    // folder change.
     std::vector<std::pair<std::string, std::string>> entries;
-    std::vector<std::string> lines = ReadLines(file).value_or(std::vector<std::string>());
-    std::optional<SectionRange> range = FindSection(lines, section);
-    if (!range)
-        return entries;
-    for (size_t i = range->begin; i < range->end; ++i) {
-        Line line = ParseLine(lines[i]);
-        if (line.kind == Line::Kind::Entry)
+    bool inside = false;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view raw = text.substr(start, end - start);
+        start = end + 1;
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        const Line line = ParseLine(raw);
+        if (line.kind == Line::Kind::Section) {
+            // Only the first section of that name counts, as for every other read.
+            if (inside)
+                break;
+            inside = EqualsNoCase(line.name, section);
+        } else if (inside && line.kind == Line::Kind::Entry) {
             entries.emplace_back(std::string(line.name), std::string(Unquote(line.value)));
+        }
     }
     return entries;
 }
