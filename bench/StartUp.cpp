@@ -3,10 +3,12 @@
 // the same display or the offscreen platform) and both timed from the start of the process to
 // the moment their first window has been exposed and has painted its contents
 // (MNEMORA_FIRST_WINDOW_FD). The runs alternate, the two taking turns at going first, and the
-// medians of 25 runs each are compared ("vs_minimal", goal <= 2).
+// medians of 25 runs each are compared ("vs_minimal"), with the load of the machine meanwhile.
 //
 // ZELapp runs as a user who has started it before: a fresh home with its Folder-Album already
-// chosen, so that the first window is the main window and not the first start's question.
+// chosen and the sample albums in it, so that the first window is the main window and not the
+// first start's question. The second row adds an album of 5,000 photos: the first window must
+// not wait for anything that grows with the album.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,45 +78,76 @@ double SecondsToFirstWindow(const std::string& program) {
     return seconds;
 }
 
-// A home of its own for the whole run, where ZELapp has been set up: the Folder-Album is chosen.
-// The path stays short, as the account record's root field wants.
-bool PrepareUser() {
-    static const bool prepared = [] {
-        char base[] = "/tmp/mnsuXXXXXX";
-        if (!mkdtemp(base))
-            return false;
-        const std::string home = base;
-        for (const char* folder : {"", "/.config", "/.local/share", "/.cache", "/tmp", "/run"})
-            fs::create_directories(home + folder);
-        fs::permissions(home + "/run", fs::perms::owner_all);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-        setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-        setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
-        setenv("TMPDIR", (home + "/tmp").c_str(), 1);
-        setenv("MNEMORA_REGISTRY", (home + "/registry.db").c_str(), 1);
+constexpr int kSamePhotoLinks = 5000;
+
+// Each photo of the big album is a link to one sample photo: the folder costs no disk space of
+// its own, and every entry is a photo.
+bool AddBigAlbum(const std::string& organizer) {
+    const std::string source = organizer + "/Sample Folder 1/Sample Album 1/Beach.jpg";
+    const std::string album = organizer + "/Big Album";
+    std::error_code failed;
+    fs::create_directories(album, failed);
+    for (int i = 0; i < kSamePhotoLinks && !failed; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/photo%05d.jpg", i);
+        fs::create_hard_link(source, album + name, failed);
+    }
+    return !failed;
+}
+
+// Points the environment at the home made for this album: its folders, the temp folder and the
+// settings store.
+void UseHome(const std::string& home) {
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home + "/run").c_str(), 1);
+    setenv("TMPDIR", (home + "/tmp").c_str(), 1);
+    setenv("MNEMORA_REGISTRY", (home + "/registry.db").c_str(), 1);
+}
+
+// A home of its own for each album, where ZELapp has been set up: the Folder-Album is chosen
+// and holds the sample albums (and, with `bigAlbum`, the 5,000 photos). The path stays short,
+// as the account record's root field wants. Empty when it could not be made.
+std::string PrepareUser(bool bigAlbum) {
+    char base[] = "/tmp/mnsuXXXXXX";
+    if (!mkdtemp(base))
+        return {};
+    const std::string home = base;
+    static std::vector<std::string> homes;
+    if (homes.empty())
         std::atexit([] {
-            std::error_code ignored;
-            fs::remove_all(std::getenv("HOME"), ignored);
+            for (const std::string& made : homes) {
+                std::error_code ignored;
+                fs::remove_all(made, ignored);
+            }
         });
-        const std::string root = home + "/Folder-Album";
-        fs::create_directories(root);
-        // Written by a child of its own, which lets go of the store as it ends: ZELapp finds
-        // it as its own first start would have left it.
-        const pid_t writer = fork();
-        if (writer == 0) {
-            AccountRecord account;
-            account.LoadOptionBlock();
-            account.m_OptionBlock.root = root;
-            _exit(account.SaveOptionBlock() ? 0 : 1);
-        }
-        int status = 1;
-        while (writer > 0 && waitpid(writer, &status, 0) < 0 && errno == EINTR) {
-        }
-        return writer > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }();
-    return prepared;
+    homes.push_back(home);
+    for (const char* folder : {"", "/.config", "/.local/share", "/.cache", "/tmp", "/run"})
+        fs::create_directories(home + folder);
+    fs::permissions(home + "/run", fs::perms::owner_all);
+    UseHome(home);
+    const std::string root = home + "/Folder-Album";
+    const std::string organizer = root + "/Photo Organizer";
+    fs::create_directories(organizer);
+    if (!bench::RunTool({"unzip", "-q", BuildBin() + "samfolder.dat", "-d", organizer}))
+        return {};
+    if (bigAlbum && !AddBigAlbum(organizer))
+        return {};
+    // Written by a child of its own, which lets go of the store as it ends: ZELapp finds it as
+    // its own first start would have left it.
+    const pid_t writer = fork();
+    if (writer == 0) {
+        AccountRecord account;
+        account.LoadOptionBlock();
+        account.m_OptionBlock.root = root;
+        _exit(account.SaveOptionBlock() ? 0 : 1);
+    }
+    int status = 1;
+    while (writer > 0 && waitpid(writer, &status, 0) < 0 && errno == EINTR) {
+    }
+    return writer > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? home : std::string();
 }
 
 void BM_ZelappFirstWindow(benchmark::State& state) {
@@ -122,10 +156,15 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Each program started here tells its first window on the descriptor it finds there.
     setenv(platform::kFirstWindowFdVariable, std::to_string(kChildFd).c_str(), 1);
-    if (!PrepareUser()) {
+    static std::map<int64_t, std::string> homes;
+    std::string& home = homes[state.range(0)];
+    if (home.empty())
+        home = PrepareUser(state.range(0) > 0);
+    if (home.empty()) {
         state.SkipWithError("the user's Folder-Album could not be set up");
         return;
     }
+    UseHome(home);
     const std::string zelapp = BuildBin() + "zelapp";
     std::vector<double> ours, theirs;
     bool oursFirst = true;
@@ -152,10 +191,12 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
     state.counters["ours_ms"] = bench::Median(ours) * 1000;
     state.counters["minimal_ms"] = bench::Median(theirs) * 1000;
     state.counters["vs_minimal"] = bench::Median(ours) / bench::Median(theirs);
+    state.counters["load"] = bench::LoadAverage();
 }
 
 }  // namespace
 
-BENCHMARK(BM_ZelappFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();
+// 0: the sample albums; 5000: a 5,000-photo album beside them.
+BENCHMARK(BM_ZelappFirstWindow)->Arg(0)->Arg(kSamePhotoLinks)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::Main(argc, argv); }

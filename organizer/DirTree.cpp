@@ -10,6 +10,7 @@
 #include "core/ui/ImageButton.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
+#include "organizer/AlbumFolderChecks.h"
 #include "organizer/OrgViewStrings.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/CaseFold.h"
@@ -38,29 +39,6 @@ bool IsFolder(const std::string& path) {
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-bool HasExtension(const std::string& name, std::initializer_list<const char*> extensions) {
-    const std::string ext = platform::FoldCase(GetFileExtension(name));
-    for (const char* wanted : extensions)
-        if (ext == wanted)
-            return true;
-    return false;
-}
-
-// Whether the folder directly holds a file the album icon stands for.
-bool HoldsAlbumFiles(const std::string& folder, int category) {
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries))
-        return false;
-    for (const FolderEntry& entry : entries) {
-        if (entry.kind != EntryKind::File)
-            continue;
-        if (category == 2 ? HasExtension(entry.name, {".wma", ".mp3", ".mid", ".wav"})
-                          : HasExtension(entry.name, {".jpeg", ".jpg", ".x9k", ".tif", ".tiff"}))
-            return true;
-    }
-    return false;
-}
-
 std::string LastComponent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -72,7 +50,10 @@ std::string PathOf(const QTreeWidgetItem* item) {
 
 }  // namespace
 
-CDirTree::CDirTree(CSkinArchive* skin, QWidget* parent) : QTreeWidget(parent), m_skin(skin) {
+CDirTree::CDirTree(CSkinArchive* skin, QWidget* parent)
+    : QTreeWidget(parent), m_skin(skin),
+      m_albumChecks(std::make_unique<CAlbumFolderChecks>(
+          *this, [this](const CAlbumFolderChecks::Answers& answers) { TakeAlbumAnswers(answers); })) {
     zel::RegisterOrgViewStrings();
     setHeaderHidden(true);
     setColumnCount(1);
@@ -130,28 +111,58 @@ void CDirTree::LoadIcons() {
 }
 
 void CDirTree::UpdateIcon(QTreeWidgetItem* item) {
-    const std::string path = PathOf(item);
-    const int category = item->data(0, kCategoryRole).toInt();
-    std::string normal = "list_f3", selected = "list_f3o";
     if (item == m_organizerItem) {
-        normal = "list_f1", selected = "list_f1o";
+        SetPictures(item, "list_f1", "list_f1o");
     } else if (item == m_protectorItem) {
         if (LoggedIn())
-            normal = "list_f2u", selected = "list_f2uo";
+            SetPictures(item, "list_f2u", "list_f2uo");
         else
-            normal = selected = "list_f2";
+            SetPictures(item, "list_f2", "list_f2");
     } else if (item == m_musicItem) {
-        normal = "list_f4", selected = "list_f4o";
-    } else if (HoldsAlbumFiles(path, category)) {
-        normal = category == 2 ? "list_a2" : "list_a1";
-        selected = normal + "o";
+        SetPictures(item, "list_f4", "list_f4o");
+    } else {
+        // A folder shows the plain picture until a worker has found a photo (or music) in it.
+        if (item->data(0, kPictureRole).isNull())
+            SetPictures(item, "list_f3", "list_f3o");
+        m_albumChecks->Ask(PathOf(item), item->data(0, kCategoryRole).toInt());
     }
+}
+
+void CDirTree::SetPictures(QTreeWidgetItem* item, const std::string& normal, const std::string& selected) {
+    const QString name = QString::fromStdString(normal);
+    if (item->data(0, kPictureRole).toString() == name)
+        return;
     QIcon icon;
     if (auto found = m_icons.find(normal); found != m_icons.end())
         icon.addPixmap(found->second, QIcon::Normal);
     if (auto found = m_icons.find(selected); found != m_icons.end())
         icon.addPixmap(found->second, QIcon::Selected);
+    // Never taken for the end of a label edit under way.
+    const bool blocked = blockSignals(true);
+    item->setData(0, kPictureRole, name);
     item->setIcon(0, icon);
+    blockSignals(blocked);
+}
+
+void CDirTree::TakeAlbumAnswers(const std::vector<std::pair<std::string, bool>>& answers) {
+    std::map<QString, QTreeWidgetItem*> folders;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (!IsRoot(*it))
+            folders.emplace((*it)->data(0, kPathRole).toString(), *it);
+    bool captionChanged = false;
+    for (const auto& [folder, album] : answers) {
+        const auto found = folders.find(QString::fromStdString(folder));
+        if (found == folders.end())
+            continue;  // gone meanwhile
+        QTreeWidgetItem* item = found->second;
+        const QString before = item->data(0, kPictureRole).toString();
+        const std::string normal = !album ? "list_f3" : item->data(0, kCategoryRole).toInt() == 2 ? "list_a2" : "list_a1";
+        SetPictures(item, normal, normal + "o");
+        captionChanged |= item == currentItem() && item->data(0, kPictureRole).toString() != before;
+    }
+    // The caption above the file list shows the open folder's picture.
+    if (captionChanged && parentWidget())
+        parentWidget()->update();
 }
 
 QTreeWidgetItem* CDirTree::AddNode(QTreeWidgetItem* parent, const std::string& path, int category) {

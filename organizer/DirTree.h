@@ -12,8 +12,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+class CAlbumFolderChecks;
 class CSkinArchive;
 class QPainter;
 
@@ -22,6 +26,8 @@ public:
     // Item data roles: the folder path and the category.
     static constexpr int kPathRole = Qt::UserRole;
     static constexpr int kCategoryRole = Qt::UserRole + 1;
+    // The skin picture the folder shows ("list_a1" for an album of photos).
+    static constexpr int kPictureRole = Qt::UserRole + 2;
 
     // Commands of the tree's menus.
     enum Command : int {
@@ -96,7 +102,10 @@ private:
     // Organizer root).
     QTreeWidgetItem* NearestExistingItem(std::string path) const;
     void SortChildren(QTreeWidgetItem* item);
+    // Roots at once; a folder's album picture once a worker has looked into it.
     void UpdateIcon(QTreeWidgetItem* item);
+    void SetPictures(QTreeWidgetItem* item, const std::string& normal, const std::string& selected);
+    void TakeAlbumAnswers(const std::vector<std::pair<std::string, bool>>& answers);
     void LoadIcons();
     void OnSelectionChanged();
     void AddNewFolder();
@@ -120,4 +129,5 @@ private:
     std::string m_renaming;  // the path of the folder whose label is being edited
     std::map<int, std::function<void()>> m_handlers;
     bool m_rebuilding = false;
+    std::unique_ptr<CAlbumFolderChecks> m_albumChecks;  // last: stopped before anything it reports to
 };

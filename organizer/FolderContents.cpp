@@ -70,7 +70,8 @@ int CFolderContents::Load(const std::string& folder, int category) {
         ++index;
     };
     const std::unordered_set<std::string> present(names.begin(), names.end());
-    for (const std::string& listed : ReadOrderedNames(m_folder))
+    m_orderFile.Read(m_folder, &names);
+    for (const std::string& listed : m_orderFile.Names())
         take(ResolveListedName(listed, names, present));
     for (const std::string& name : names) take(name);
     return index - 1;
@@ -85,7 +86,7 @@ int CFolderContents::SaveOrder() {
         if (item)
             entries.push_back({item->GetNamePart(kNameWithExtension), item->WasFolder()});
     }
-    return WriteOrderFile(m_folder, entries) ? 1 : 0;
+    return m_orderFile.Write(m_folder, entries) ? 1 : 0;
 }
 
 CFileItem* CFolderContents::FindItem(const std::string& name, int mode) const {

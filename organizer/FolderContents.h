@@ -4,6 +4,7 @@
 // every change of order through it.
 
 #include "organizer/FileItem.h"
+#include "organizer/ZeldeskIni.h"
 
 #include <memory>
 #include <string>
@@ -76,4 +77,5 @@ private:
     bool m_loaded = false;
     std::vector<std::unique_ptr<CFileItem>> m_items;
     std::string m_folder;
+    COrderFile m_orderFile;  // as the load read it, so that saving the same order reads nothing
 };

@@ -35,9 +35,8 @@
 
 namespace {
 
-constexpr int kDescriptionPanelId = 12345;
-constexpr int kPollPeriodMs = 2000;
-constexpr int kRecheckPeriodMs = 5000;
+// The hand-over poll's own period: an unpainted window's organizer is made before its first poll.
+constexpr int kBuildUnpaintedMs = 2000;
 // The design width the first splitter place is taken from when the view has no size yet.
 constexpr int kDesignClientWidth = 800;
 
@@ -58,73 +57,39 @@ COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_hos
 void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
-    // The skin's pictures and the cover are read on workers while the windows are made. The
-    // buttons, which need no text, come first: the fonts are still being loaded on a worker of
-    // their own (FontPreload) until the list asks for them.
-    CSkinArchive* skin = m_host.Skin();
-    auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
-        return ReadOrgButtonPictures(skin, layout);
-    });
-    auto treeIcons = std::async(std::launch::async, [skin] { return CDirTree::ReadIcons(skin); });
+    // The cover and the buttons' pictures are read on workers meanwhile. Neither needs text:
+    // the fonts are still being loaded on a worker of their own (FontPreload) until the list
+    // asks for them, after the cover is on the screen.
     if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
         m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
         m_pagePreview->StartLoadingCover();
     }
-    CreateOrgButtons(buttonPictures.get());
-
-    m_list = new CFileList(m_host.Skin(), this);
-    m_list->SetWorkingFolders(m_host.OrganizerFolder(), m_host.ProtectorFolder());
-    m_list->setGeometry(100, 100, 100, 100);
-    m_tree = new CDirTree(m_host.Skin(), this);
-    m_tree->SetRoots({m_host.OrganizerFolder(), m_host.ProtectorFolder(), m_host.MusicFolder()});
-    m_tree->SetLoginQuery([this] { return m_host.IsLoggedIn(); });
-    m_tree->setGeometry(100, 100, 100, 100);
-    m_splitter = new COrgSplitterBar(this);
-    m_description = new CDescriptionWnd(this);
-    m_description->setProperty("controlId", kDescriptionPanelId);
-    m_description->setGeometry(100, 100, 100, 100);
-    m_tree->SetIcons(treeIcons.get());
-    m_tree->Rebuild();
-    if (m_pagePreview) {
-        // Placed, shown and raised over the windows made before it.
-        m_pagePreview->LoadCover();
-        // Without a cover there is nothing to click: the organizer starts at once.
-        if (!m_pagePreview->HasCover()) {
-            delete m_pagePreview;
-            m_pagePreview = nullptr;
-        }
-    }
-
-    if (m_host.IsFirstRun()) {
-        platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);
-        m_tree->SelectSampleAlbum();
-    } else {
-        DWORD mode = 0;
-        if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsp", mode) && mode >= 1 && mode <= 3)
-            platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + mode);
-        DWORD preview = 0;
-        if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsprv", preview) && preview <= 2)
-            m_nPreviewMode = static_cast<int>(preview);
-    }
-    m_host.SetFolderGuard(true);
-    StartFolderWatch();
-    m_host.DeleteSkinTemp();
-    SetPreviewMode(m_nPreviewMode);
-    RelayoutControls();
-
-    m_pollTimer = new QTimer(this);
-    connect(m_pollTimer, &QTimer::timeout, this, [this] {
-        if (m_shellPoll)
-            m_shellPoll();
+    CSkinArchive* skin = m_host.Skin();
+    auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
+        return ReadOrgButtonPictures(skin, layout);
     });
-    m_pollTimer->start(kPollPeriodMs);
-    m_recheckTimer = new QTimer(this);
-    connect(m_recheckTimer, &QTimer::timeout, this,
-            [this] { platform::PostUserMessage(this, UM_RECHECK_FILES); });
-    m_recheckTimer->start(kRecheckPeriodMs);
-    // Without the cover panel there is no first page turn to wait for.
+    CreateOrgButtons(buttonPictures.get());
+    ShowCover();
+    RelayoutControls();
+    if (!m_pagePreview) {
+        BuildOrganizer();
+        return;
+    }
+    // A window that is never painted (started on a desktop not shown) still gets its
+    // organizer, so that the hand-over poll runs.
+    QTimer::singleShot(kBuildUnpaintedMs, this, [this] { BuildOrganizer(); });
+}
+
+void COrgView::ShowCover() {
     if (!m_pagePreview)
-        platform::PostUserMessage(this, UM_ORG_STARTUP);
+        return;
+    // Placed, shown and raised over the buttons.
+    m_pagePreview->LoadCover();
+    // Without a cover there is nothing to click: the organizer starts at once.
+    if (!m_pagePreview->HasCover()) {
+        delete m_pagePreview;
+        m_pagePreview = nullptr;
+    }
 }
 
 void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
@@ -162,13 +127,15 @@ void COrgView::RelayoutControls() {
 void COrgView::OnSplitterMoved(int x) {
     const int W = width(), H = height();
     m_nSplitterPos = ClampSplitterPos(x, W);
+    for (int slot : {8, 9})
+        if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
+            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
+    if (!m_built)
+        return;
     const OrgControlRects rects = ComputeOrgControls(W, H, m_nSplitterPos);
     m_splitter->setGeometry(ToQRect(rects.splitterBar));
     m_tree->setGeometry(ToQRect(rects.tree));
     m_list->setGeometry(ToQRect(rects.list));
-    for (int slot : {8, 9})
-        if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
-            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
     // The preview objects follow their boxes.
     const RECT list = ListRect();
     const PreviewBoxes boxes = ComputePreviewBoxes(m_nPreviewMode, m_nSplitterPos, list.bottom, list.right);
@@ -214,7 +181,8 @@ void COrgView::OnRelayout() {
     OnSplitterMoved(m_nSplitterPos);
     if (m_pagePreview && !m_pagePreview->isHidden())
         platform::PostUserMessage(m_pagePreview, UM_RELAYOUT);
-    platform::PostUserMessage(m_list, UM_FILL_THUMBNAILS);
+    if (m_list)
+        platform::PostUserMessage(m_list, UM_FILL_THUMBNAILS);
     RelayoutControls();
 }
 
@@ -227,6 +195,7 @@ void COrgView::SetMessageHandler(unsigned message, MessageHandler handler) {
 }
 
 void COrgView::OnCommand(int command) {
+    BuildOrganizer();
     if (auto handler = m_commands.find(command); handler != m_commands.end() && handler->second) {
         handler->second();
         return;
@@ -434,6 +403,9 @@ bool COrgView::event(QEvent* event) {
 }
 
 LRESULT COrgView::OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam) {
+    // The frame lays its view out before the first paint: that reaches the cover and buttons.
+    if (message != UM_RELAYOUT)
+        BuildOrganizer();
     if (auto handler = m_messages.find(message); handler != m_messages.end() && handler->second)
         return handler->second(wParam, lParam);
     switch (message) {

@@ -62,8 +62,10 @@ enum OrgCommand : int {
 
 class COrgView : public QWidget, public zel::ISectionView {
 public:
-    // The view builds its controls at once (the tree is filled, the first run opens the sample
-    // album) and starts its timers.
+    // The view makes its skin buttons and the cover panel at once. The tree, list and
+    // description (the tree filled, the first run's sample album opened) and the timers follow
+    // once the cover has been painted, so that the user sees the window without waiting for
+    // them; without a cover panel they are made at once.
     COrgView(IOrganizerHost& host, QWidget* frame);
     ~COrgView() override;
 
@@ -86,6 +88,12 @@ public:
     // The finish of the start-up once the user has opened the cover: the command buttons,
     // the music and the notices.
     void ShowStartupNotices();
+
+    // Whether the tree, list and description exist; anything that reaches them through the
+    // view's commands or messages makes them first.
+    bool IsBuilt() const { return m_built; }
+    // Runs `step` once the tree, list and description exist (at once when they do).
+    void WhenBuilt(std::function<void()> step);
 
     CDirTree* Tree() const { return m_tree; }
     CFileList* List() const { return m_list; }
@@ -117,6 +125,14 @@ protected:
 private:
     LRESULT OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam);
     void OnInitialUpdate();
+    void ShowCover();
+    // Makes the tree, list and description behind the cover; once.
+    void BuildOrganizer();
+    void MakeControls();
+    // The first run opens the sample album; later runs take the last run's view modes.
+    void OpenAsLastLeft();
+    void BuildAfterThisPaint();
+    void StartTimers();
     void CreateOrgButtons(std::vector<OrgButtonPictures> pictures);
     void RelayoutControls();
     void OnSplitterMoved(int x);
@@ -179,6 +195,9 @@ private:
     int m_nPreviewMode = 0;
     std::string m_lastOpened;
     int m_lastOpenedCategory = 0;
+    bool m_built = false;
+    bool m_buildAsked = false;
+    std::vector<std::function<void()>> m_whenBuilt;
     bool m_startupDone = false;
     bool m_stateSaved = false;
 

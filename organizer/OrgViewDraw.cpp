@@ -28,6 +28,12 @@ void COrgView::paintEvent(QPaintEvent*) {
         DrawDibAt(painter, *skin, 0, 0);
     else
         painter.fillRect(rect(), QColor(0xF5, 0xEF, 0xDC));
+    // Until the controls are made the cover lies over the page: the skin is all there is to see,
+    // and the controls follow once it is on the screen.
+    if (!m_built) {
+        BuildAfterThisPaint();
+        return;
+    }
     const PageGeometry geometry = ComputePageGeometry(W, H);
     const QRect page = ToQRect(geometry.page);
     painter.fillRect(page, FromColorRef(m_host.OrganizerPageColor()));

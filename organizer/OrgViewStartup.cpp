@@ -1,5 +1,6 @@
-// The organizer's start-up after the cover was opened, the recheck of the files on show, its
-// background music and what it keeps when it closes.
+// The organizer's start-up: its controls made behind the painted cover, the finish once the
+// cover was opened, the recheck of the files on show, its background music and what it keeps
+// when it closes.
 
 #include "organizer/OrgView.h"
 
@@ -7,9 +8,12 @@
 
 #include "albumview/DrawObj.h"
 #include "core/files/FileUtils.h"
+#include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/image/PageFileCompanions.h"
 #include "core/ui/ImageButton.h"
+#include "organizer/DescriptionWnd.h"
+#include "organizer/DirTree.h"
 #include "organizer/FileList.h"
 #include "organizer/FolderContents.h"
 #include "organizer/OrgMusic.h"
@@ -18,17 +22,106 @@
 
 #include <QTimer>
 
+#include <future>
+
 #include <sys/stat.h>
 
 namespace {
 constexpr int kStartingNoticeDelayMs = 500;
-}
+constexpr int kDescriptionPanelId = 12345;
+constexpr int kPollPeriodMs = 2000;
+constexpr int kRecheckPeriodMs = 5000;
+}  // namespace
 
 COrgView::~COrgView() {
     SaveState();
 }
 
+void COrgView::BuildAfterThisPaint() {
+    if (m_built || m_buildAsked)
+        return;
+    m_buildAsked = true;
+    // Queued: the paint under way reaches the screen first.
+    QMetaObject::invokeMethod(this, [this] { BuildOrganizer(); }, Qt::QueuedConnection);
+}
+
+void COrgView::BuildOrganizer() {
+    if (m_built)
+        return;
+    m_built = true;
+    MakeControls();
+    OpenAsLastLeft();
+    m_host.SetFolderGuard(true);
+    StartFolderWatch();
+    m_host.DeleteSkinTemp();
+    SetPreviewMode(m_nPreviewMode);
+    RelayoutControls();
+    StartTimers();
+    if (m_pagePreview)
+        m_pagePreview->raise();  // still over everything until it is opened
+    for (const std::function<void()>& step : std::exchange(m_whenBuilt, {}))
+        step();
+    // Without the cover panel there is no first page turn to wait for.
+    if (!m_pagePreview)
+        platform::PostUserMessage(this, UM_ORG_STARTUP);
+}
+
+void COrgView::MakeControls() {
+    auto treeIcons = std::async(std::launch::async, [skin = m_host.Skin()] { return CDirTree::ReadIcons(skin); });
+    m_list = new CFileList(m_host.Skin(), this);
+    m_list->SetWorkingFolders(m_host.OrganizerFolder(), m_host.ProtectorFolder());
+    m_list->setGeometry(100, 100, 100, 100);
+    m_tree = new CDirTree(m_host.Skin(), this);
+    m_tree->SetRoots({m_host.OrganizerFolder(), m_host.ProtectorFolder(), m_host.MusicFolder()});
+    m_tree->SetLoginQuery([this] { return m_host.IsLoggedIn(); });
+    m_tree->setGeometry(100, 100, 100, 100);
+    m_splitter = new COrgSplitterBar(this);
+    m_description = new CDescriptionWnd(this);
+    m_description->setProperty("controlId", kDescriptionPanelId);
+    m_description->setGeometry(100, 100, 100, 100);
+    // Made after the view was shown, they are shown by hand (the description by its mode).
+    for (QWidget* control : std::initializer_list<QWidget*>{m_list, m_tree, m_splitter})
+        control->show();
+    m_tree->SetIcons(treeIcons.get());
+    m_tree->Rebuild();
+}
+
+void COrgView::OpenAsLastLeft() {
+    if (m_host.IsFirstRun()) {
+        platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + 2);
+        m_tree->SelectSampleAlbum();
+        return;
+    }
+    DWORD mode = 0;
+    if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsp", mode) && mode >= 1 && mode <= 3)
+        platform::PostUserMessage(this, WM_COMMAND, kCmdFileIcons + mode);
+    DWORD preview = 0;
+    if (ReadRegDword(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsprv", preview) && preview <= 2)
+        m_nPreviewMode = static_cast<int>(preview);
+}
+
+void COrgView::WhenBuilt(std::function<void()> step) {
+    if (m_built)
+        step();
+    else
+        m_whenBuilt.push_back(std::move(step));
+}
+
+void COrgView::StartTimers() {
+    m_pollTimer = new QTimer(this);
+    connect(m_pollTimer, &QTimer::timeout, this, [this] {
+        if (m_shellPoll)
+            m_shellPoll();
+    });
+    m_pollTimer->start(kPollPeriodMs);
+    m_recheckTimer = new QTimer(this);
+    connect(m_recheckTimer, &QTimer::timeout, this,
+            [this] { platform::PostUserMessage(this, UM_RECHECK_FILES); });
+    m_recheckTimer->start(kRecheckPeriodMs);
+}
+
 void COrgView::ShowStartupNotices() {
+    BuildOrganizer();
     if (m_startupDone)
         return;
     m_startupDone = true;

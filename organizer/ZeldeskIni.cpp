@@ -7,9 +7,13 @@
 #include "platform/TextFile.h"
 #include "platform/wintypes.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 namespace {
@@ -73,37 +77,47 @@ void ListAsHidden(const std::string& folder, const std::string& name) {
     platform::ReplaceFileContents(listPath, list + name + "\n");
 }
 
-}  // namespace
-
-std::string OrderFilePath(const std::string& folder) {
+std::string OrderFilePathAmong(const std::string& folder, const std::vector<std::string>* entryNames) {
     const std::string exact = folder + "/" + kOrderFileName;
     std::error_code ec;
     if (fs::exists(fs::symlink_status(exact, ec)))
         return exact;
-    std::vector<FolderEntry> entries;
-    if (ListFolder(folder, entries)) {
-        for (const FolderEntry& entry : entries) {
-            if (platform::EqualsNoCase(entry.name, kOrderFileName))
-                return folder + "/" + entry.name;
-        }
+    std::vector<std::string> listed;
+    if (!entryNames) {
+        std::vector<FolderEntry> entries;
+        if (ListFolder(folder, entries))
+            for (FolderEntry& entry : entries) listed.push_back(std::move(entry.name));
+        entryNames = &listed;
+    }
+    for (const std::string& name : *entryNames) {
+        if (platform::EqualsNoCase(name, kOrderFileName))
+            return folder + "/" + name;
     }
     return exact;
 }
 
-std::vector<std::string> ReadOrderedNames(const std::string& folder) {
-    // One read of the section: the keys are looked up as the profile call would (the first
-    // key of that name wins), without reading the file again for every item.
-    std::map<std::string, std::string> byKey;
-    for (auto& [key, value] :
-         platform::GetPrivateProfileSection(kFilesSection, OrderFilePath(folder))) {
-        byKey.emplace(platform::FoldCase(key), std::move(value));
+// The FILES names of the file's text from key "1" on, looked up as the profile call would (the
+// first key of that name wins), with one pass over the section.
+std::vector<std::string> NamesFromText(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    // Only a key written as a plain number is ever asked for: "01" is no key "1".
+    std::vector<const std::string*> byKey;
+    const auto section = platform::ParseProfileSection(text, kFilesSection);
+    for (const auto& [key, value] : section) {
+        size_t number = 0;
+        const auto [end, failed] = std::from_chars(key.data(), key.data() + key.size(), number);
+        if (failed != std::errc() || end != key.data() + key.size() || key.front() == '0' ||
+            number > section.size())
+            continue;
+        if (byKey.size() < number + 1)
+            byKey.resize(number + 1, nullptr);
+        if (!byKey[number])
+            byKey[number] = &value;
     }
     std::vector<std::string> names;
-    for (size_t key = 1;; ++key) {
-        const auto found = byKey.find(std::to_string(key));
-        if (found == byKey.end())
-            break;
-        const std::string& value = found->second;
+    for (size_t key = 1; key < byKey.size() && byKey[key]; ++key) {
+        const std::string& value = *byKey[key];
         if (!value.empty() && value.front() == '\\')
             break;
         if (value.empty() || value == "." || value == ".." ||
@@ -115,37 +129,133 @@ std::vector<std::string> ReadOrderedNames(const std::string& folder) {
     return names;
 }
 
+// The whole text of the order file for the entries; `written` receives how many it lists.
+std::string OrderText(const std::vector<OrderEntry>& entries, int& written) {
+    std::string files = std::string("[") + kFilesSection + "]\r\n";
+    std::string folders;
+    written = 0;
+    for (const OrderEntry& entry : entries) {
+        // A name the file cannot carry is left out; it comes back as an entry not listed.
+        if (entry.name.empty() || entry.name.front() == '\\' || HasLineBreak(entry.name))
+            continue;
+        const std::string index = std::to_string(++written);
+        files += index + "=" + ProfileValue(entry.name) + "\r\n";
+        if (entry.isFolder && UsableAsKey(entry.name))
+            folders += entry.name + "=" + index + "\r\n";
+    }
+    if (!folders.empty())
+        files += std::string("[") + kFolderSection + "]\r\n" + folders;
+    return files;
+}
+
+// The bytes and status of a plain file, read without following a link or waiting on a pipe.
+// A link is read through, as the profile reader would; `plain` tells the two apart.
+std::string ReadOrderText(const std::string& path, struct stat& status, bool& plain) {
+    plain = false;
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? platform::ReadTextFile(path).value_or(std::string()) : std::string();
+    std::string text;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        text.resize(static_cast<size_t>(status.st_size));
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t got = read(fd, text.data() + done, text.size() - done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            done += static_cast<size_t>(got);
+        }
+        plain = done == text.size();
+        text.resize(done);
+    }
+    close(fd);
+    return text;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mode == b.st_mode && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+constexpr mode_t kOrderFileMode = 0644;
+
+}  // namespace
+
+std::string OrderFilePath(const std::string& folder) {
+    return OrderFilePathAmong(folder, nullptr);
+}
+
+std::vector<std::string> ReadOrderedNames(const std::string& folder) {
+    COrderFile file;
+    file.Read(folder);
+    return file.Names();
+}
+
 int ReadFolderIndex(const std::string& folder, const std::string& subFolderName) {
     return platform::GetPrivateProfileInt(kFolderSection, subFolderName, kUnlistedFolderIndex,
                                           OrderFilePath(folder));
 }
 
 bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& entries) {
-    std::string files = std::string("[") + kFilesSection + "]\r\n";
-    std::string folders;
-    int key = 0;
-    for (const OrderEntry& entry : entries) {
-        // A name the file cannot carry is left out; it comes back as an entry not listed.
-        if (entry.name.empty() || entry.name.front() == '\\' || HasLineBreak(entry.name))
-            continue;
-        const std::string index = std::to_string(++key);
-        files += index + "=" + ProfileValue(entry.name) + "\r\n";
-        if (entry.isFolder && UsableAsKey(entry.name))
-            folders += entry.name + "=" + index + "\r\n";
+    return COrderFile().Write(folder, entries);
+}
+
+void COrderFile::Read(const std::string& folder, const std::vector<std::string>* entryNames) {
+    m_folder = folder;
+    m_path = OrderFilePathAmong(folder, entryNames);
+    m_known = false;
+    bool plain = false;
+    struct stat status {};
+    std::string text = ReadOrderText(m_path, status, plain);
+    m_names = NamesFromText(text);
+    if (plain && S_ISREG(status.st_mode) && (status.st_mode & 07777) == kOrderFileMode) {
+        m_known = true;
+        m_text = std::move(text);
+        m_status = status;
     }
-    const std::string path = OrderFilePath(folder);
-    if (key == 0) {
+}
+
+bool COrderFile::Write(const std::string& folder, const std::vector<OrderEntry>& entries) {
+    int written = 0;
+    const std::string text = OrderText(entries, written);
+    const bool unchanged = folder == m_folder && StillHolds(text);
+    if (!unchanged) {
+        // As a first save finds it: a file that came meanwhile, perhaps in other case.
+        m_folder = folder;
+        m_path = OrderFilePath(folder);
+        m_known = false;
+    }
+    if (written == 0) {
         std::error_code ec;
-        fs::remove(path, ec);
+        fs::remove(m_path, ec);
         return !ec;
     }
-    if (!folders.empty())
-        files += std::string("[") + kFolderSection + "]\r\n" + folders;
     // Every folder change saves the order; an unchanged one is not flushed to the disk again.
     // The link itself is replaced, never a file it points to; the new file is writable.
-    if (!HoldsAlready(path, files, 0644) &&
-        !platform::ReplaceFileContents(path, files, {.mode = 0644, .followLink = false}))
+    if (!unchanged && !HoldsAlready(m_path, text, kOrderFileMode) &&
+        !platform::ReplaceFileContents(m_path, text, {.mode = kOrderFileMode, .followLink = false}))
         return false;
-    ListAsHidden(folder, fs::path(path).filename().string());
+    if (!unchanged)
+        Remember(text);
+    ListAsHidden(folder, fs::path(m_path).filename().string());
     return true;
+}
+
+bool COrderFile::StillHolds(const std::string& text) const {
+    struct stat now {};
+    return m_known && text == m_text && lstat(m_path.c_str(), &now) == 0 && SameFile(now, m_status);
+}
+
+void COrderFile::Remember(const std::string& text) {
+    struct stat status {};
+    m_known = lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+              (status.st_mode & 07777) == kOrderFileMode && status.st_size == static_cast<off_t>(text.size());
+    if (!m_known)
+        return;
+    m_text = text;
+    m_status = status;
 }

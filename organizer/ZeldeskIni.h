@@ -5,6 +5,8 @@
 // Readers take FILES keys "1", "2", ... until the first one that is missing; sub-folders
 // without a FOLDER key sort after all listed ones.
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -34,3 +36,30 @@ int ReadFolderIndex(const std::string& folder, const std::string& subFolderName)
 // whole in one step so that a failure leaves the old order as it was, then hides it. With no
 // entries the file is deleted. False when the file could not be written or deleted.
 bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& entries);
+
+// One folder's order file as it was read or last written: the folder list loads it, and each
+// later save of an unchanged order sees from one status call, without reading the file again,
+// that there is nothing to write. A file changed meanwhile by anyone else is written again.
+class COrderFile {
+public:
+    // Reads the folder's order file. `entryNames`, the folder's listing when the caller has it,
+    // spares a second listing in the search for a name that differs only in case.
+    void Read(const std::string& folder, const std::vector<std::string>* entryNames = nullptr);
+    // The FILES names as ReadOrderedNames gives them.
+    const std::vector<std::string>& Names() const { return m_names; }
+    // WriteOrderFile, skipped when the file is still the one read or last written here and
+    // holds these entries already. Another folder than the one read starts from nothing seen.
+    bool Write(const std::string& folder, const std::vector<OrderEntry>& entries);
+
+private:
+    bool StillHolds(const std::string& text) const;
+    void Remember(const std::string& text);
+
+    std::string m_folder;
+    std::string m_path;
+    std::vector<std::string> m_names;
+    // What the file was: its bytes and its status, kept for a plain file of our own mode only.
+    bool m_known = false;
+    std::string m_text;
+    struct stat m_status {};
+};

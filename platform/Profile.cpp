@@ -49,23 +49,34 @@ Line ParseLine(std::string_view raw) {
     return {Line::Kind::Entry, Trim(text.substr(0, equals)), Trim(text.substr(equals + 1))};
 }
 
+// Calls `each` with every line of the text, its line end (LF or CRLF) taken off; stops early
+// when `each` answers false.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!each(line))
+            return;
+    }
+}
+
 // The file as lines without their line ends; nothing when it cannot be read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& file) {
     std::optional<std::string> text = ReadTextFile(file);
     if (!text)
         return std::nullopt;
     std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text->size()) {
-        size_t end = text->find('\n', start);
-        if (end == std::string::npos)
-            end = text->size();
-        std::string line = text->substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
+    ForEachLine(*text, [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+    });
     return lines;
 }
 
@@ -263,16 +274,27 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file) 
 
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
                                                                           const std::string& file) {
+    return ParseProfileSection(ReadTextFile(file).value_or(std::string()), section);
+}
+
+std::vector<std::pair<std::string, std::string>> ParseProfileSection(std::string_view text,
+                                                                     std::string_view section) {
+    // Line by line over the text itself: an order file of thousands of names is read at every
+    // folder change.
     std::vector<std::pair<std::string, std::string>> entries;
-    std::vector<std::string> lines = ReadLines(file).value_or(std::vector<std::string>());
-    std::optional<SectionRange> range = FindSection(lines, section);
-    if (!range)
-        return entries;
-    for (size_t i = range->begin; i < range->end; ++i) {
-        Line line = ParseLine(lines[i]);
-        if (line.kind == Line::Kind::Entry)
+    bool inside = false;
+    ForEachLine(text, [&](std::string_view raw) {
+        const Line line = ParseLine(raw);
+        if (line.kind == Line::Kind::Section) {
+            // Only the first section of that name counts, as for every other read.
+            if (inside)
+                return false;
+            inside = EqualsNoCase(line.name, section);
+        } else if (inside && line.kind == Line::Kind::Entry) {
             entries.emplace_back(std::string(line.name), std::string(Unquote(line.value)));
-    }
+        }
+        return true;
+    });
     return entries;
 }
 

@@ -40,6 +40,9 @@ bool DeletePrivateProfileSection(std::string_view section, const std::string& fi
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);
 std::vector<std::pair<std::string, std::string>> GetPrivateProfileSection(std::string_view section,
                                                                           const std::string& file);
+// The same pairs from the text of a file already read.
+std::vector<std::pair<std::string, std::string>> ParseProfileSection(std::string_view text,
+                                                                     std::string_view section);
 
 // The structure call: each byte as two upper-case hex digits, then one checksum byte (the sum
 // of the bytes modulo 256) the same way. A read fails, leaving `data` untouched, when the key is

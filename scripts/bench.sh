@@ -183,11 +183,33 @@ section_outputs() {
     }'
 }
 
+# A display of our own for the section when there is none: the first window is timed as X
+# shows it, not as the offscreen platform draws it. Stopped when the section's shell ends.
+private_display() {
+  [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] || return 0
+  command -v Xvfb >/dev/null || { echo "(no display and no Xvfb: offscreen)"; return 0; }
+  local number
+  number=$(mktemp)
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1600x1000x24 3>"$number" >/dev/null 2>&1 &
+  local server=$!
+  trap "kill $server 2>/dev/null; rm -f '$number'" EXIT
+  for _ in $(seq 100); do
+    [ -s "$number" ] && break
+    kill -0 "$server" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$number" ] || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=":$(tr -d '[:space:]' <"$number")"
+  echo "(on a private Xvfb, display $DISPLAY)"
+}
+
 # ZELapp's start to its first window against the smallest Qt Widgets program with a window.
 section_startup() {
   header "Start to first window: ZELapp against a minimal Qt Widgets window started the same way, run by run"
+  private_display
   judge StartUp '
-    $1 ~ /^BM_ZelappFirstWindow/ { row("ZELapp first window vs minimal Qt window", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 2, load_of(v["load"]), 0, "ms") }'
+    $1 ~ /^BM_ZelappFirstWindow\/0\// { row("ZELapp first window vs minimal, samples", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 1.5, load_of(v["load"]), 0, "ms") }
+    $1 ~ /^BM_ZelappFirstWindow\/5000\// { row("ZELapp first window vs minimal, 5,000", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 1.5, load_of(v["load"]), 0, "ms") }'
 }
 
 sections=("$@")

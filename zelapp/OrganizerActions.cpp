@@ -177,9 +177,12 @@ void COrganizerActions::Attach() {
         return 0;
     });
     m_view.SetShellPoll([this] { m_handOver.PollShellCommands(); });
-    new CFileListActions(*m_view.List(),
-                         {&m_view, [this] { return m_protector.IsLoggedIn(); }, m_app.m_szProtectorDir});
-    new CDirTreeActions(*m_view.Tree(), {&m_view, &m_protector});
+    // The list and tree are made behind the cover once it is on the screen.
+    m_view.WhenBuilt([this] {
+        new CFileListActions(*m_view.List(),
+                             {&m_view, [this] { return m_protector.IsLoggedIn(); }, m_app.m_szProtectorDir});
+        new CDirTreeActions(*m_view.Tree(), {&m_view, &m_protector});
+    });
 }
 
 }  // namespace

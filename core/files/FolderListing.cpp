@@ -1,6 +1,5 @@
 #include "core/files/FolderListing.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -33,16 +32,32 @@ EntryKind KindOf(int folderFd, const dirent& entry) {
 
 }  // namespace
 
-bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
-    DIR* dir = opendir(folder.c_str());
-    if (!dir)
+CFolderReader::CFolderReader(const std::string& folder) : m_dir(opendir(folder.c_str())) {}
+
+CFolderReader::~CFolderReader() {
+    if (m_dir)
+        closedir(m_dir);
+}
+
+bool CFolderReader::Next(FolderEntry& entry) {
+    if (!m_dir)
         return false;
-    const int folderFd = dirfd(dir);
-    while (const dirent* entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0)
+    while (const dirent* found = readdir(m_dir)) {
+        if (strcmp(found->d_name, ".") == 0 || strcmp(found->d_name, "..") == 0)
             continue;
-        entries.push_back({entry->d_name, KindOf(folderFd, *entry)});
+        entry.name = found->d_name;
+        entry.kind = KindOf(dirfd(m_dir), *found);
+        return true;
     }
-    closedir(dir);
+    return false;
+}
+
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) {
+    CFolderReader reader(folder);
+    if (!reader.IsOpen())
+        return false;
+    FolderEntry entry;
+    while (reader.Next(entry))
+        entries.push_back(entry);
     return true;
 }

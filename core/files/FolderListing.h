@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+
 enum class EntryKind {
     File,          // a file, or a link to one
     Folder,        // a real folder
@@ -18,3 +20,21 @@ struct FolderEntry {
 
 // The entries of `folder` (without "." and ".."); false when the folder cannot be read.
 bool ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
+
+// The entries of a folder one at a time, for a look that may stop early: what it never asks
+// for is never read from the disk.
+class CFolderReader {
+public:
+    explicit CFolderReader(const std::string& folder);
+    ~CFolderReader();
+    CFolderReader(const CFolderReader&) = delete;
+    CFolderReader& operator=(const CFolderReader&) = delete;
+
+    // False when the folder cannot be read.
+    bool IsOpen() const { return m_dir != nullptr; }
+    // The next entry (never "." or ".."); false after the last one.
+    bool Next(FolderEntry& entry);
+
+private:
+    DIR* m_dir;
+};

@@ -10,6 +10,7 @@
 
 #include <sys/stat.h>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -161,6 +162,43 @@ TEST_F(FolderContents, SaveOrderRewritesTheFileOnlyWhenTheOrderChanged) {
     ASSERT_EQ(stat(Ini().c_str(), &changed), 0);
     EXPECT_NE(changed.st_ino, first.st_ino);
     EXPECT_EQ(testenv::ReadFile(Ini()), "[FILES]\r\n1=b.jpg\r\n2=a.jpg\r\n");
+}
+
+// The save of an unchanged order trusts what the load read only while the file is still that
+// one: an order another program wrote meanwhile, in place or as a new file, is written over.
+TEST_F(FolderContents, ASaveAfterTheFileChangedBehindItsBackWritesItsOrderAgain) {
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) MakeFile(folder, name);
+    const std::string ours = "[FILES]\r\n1=c.jpg\r\n2=b.jpg\r\n3=a.jpg\r\n";
+    WriteOrder(folder, ours);
+    ASSERT_EQ(chmod(Ini().c_str(), 0644), 0);
+    CFolderContents contents;
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 3);
+    ASSERT_EQ(Names(contents), (Order{"c.jpg", "b.jpg", "a.jpg"}));
+    ASSERT_EQ(contents.SaveOrder(), 1);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"rewritten in place", [&] { WriteOrder(folder, "[FILES]\r\n1=a.jpg\r\n"); }},
+        {"replaced by a file of the same length",
+         [&] {
+             testenv::WriteFile(folder + "/new.ini", "[FILES]\r\n1=a.jpg\r\n2=c.jpg\r\n3=b.jpg\r\n");
+             fs::rename(folder + "/new.ini", Ini());
+         }},
+        {"made read-only", [&] { chmod(Ini().c_str(), 0444); }},
+        {"deleted", [&] { fs::remove(Ini()); }},
+    };
+    for (const auto& [change, make] : changes) {
+        SCOPED_TRACE(change);
+        make();
+        ASSERT_EQ(contents.SaveOrder(), 1);
+        EXPECT_EQ(testenv::ReadFile(Ini()), ours);
+        // Saved again unchanged, it stays the file just written.
+        struct stat written {};
+        ASSERT_EQ(stat(Ini().c_str(), &written), 0);
+        ASSERT_EQ(contents.SaveOrder(), 1);
+        struct stat again {};
+        ASSERT_EQ(stat(Ini().c_str(), &again), 0);
+        EXPECT_EQ(again.st_ino, written.st_ino);
+    }
 }
 
 TEST_F(FolderContents, SavedOrderSurvivesReloadAndNewFilesAreAppended) {

@@ -1,5 +1,7 @@
 #include "organizer/OrgView.h"
 
+#include "albumview/PagePreviewDlg.h"
+#include "albumview/PagePreviewHost.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/image/PackedDib.h"
@@ -13,6 +15,7 @@
 #include "organizer/FileItem.h"
 #include "organizer/FileList.h"
 #include "tests/common/TestEnvironment.h"
+#include "platform/TextFile.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 
@@ -35,6 +38,21 @@ using orgfixture::MakePhoto;
 using orgfixture::WaitFor;
 
 
+// The closed album the organizer opens with: a cover picture read from a photo file.
+class CoverHost : public IPagePreviewHost {
+public:
+    std::string coverPhoto;
+    std::string UserCoverPageFile() const override { return {}; }
+    std::string OrganizerCoverTheme() const override { return "Snowy Day"; }
+    void SetOrganizerCoverTheme(const std::string&) override {}
+    std::string DefaultCoverTheme() const override { return "Snowy Day"; }
+    bool ReadSkinEntry(const std::string&, std::string& bytes) override {
+        bytes = platform::ReadTextFile(coverPhoto).value_or("");
+        return !bytes.empty();
+    }
+    PageTurnFiles OrganizerTurnFiles() override { return {}; }
+};
+
 // The program around the organizer, as far as these tests need it.
 class FakeHost : public IOrganizerHost {
 public:
@@ -55,7 +73,7 @@ public:
         guardsTaken += on ? 1 : 0;
     }
     void DeleteSkinTemp() override {}
-    IPagePreviewHost* PagePreviewHost() override { return nullptr; }
+    IPagePreviewHost* PagePreviewHost() override { return cover.coverPhoto.empty() ? nullptr : &cover; }
     QWidget* FrameWindow() override { return nullptr; }
     void SetPageList(const std::vector<std::string>& list) override { pages = list; }
     std::vector<std::string> PageList() const override { return pages; }
@@ -83,6 +101,7 @@ public:
     void CheckUpdateReminder(QWidget*) override { ++reminderChecks; }
 
     std::string organizer, protector, music;
+    CoverHost cover;  // no cover unless a test gives it a picture
     bool firstRun = true;
     bool loggedIn = false;
     bool guard = false;
@@ -135,6 +154,82 @@ TEST_F(OrgView, FirstRunOpensTheSampleAlbumAndBuildsItsPageList) {
     // Without a cover panel the start-up finishes at once and the starting notice follows.
     ASSERT_TRUE(WaitFor([&] { return host->startingNotices == 1; }));
     EXPECT_EQ(host->reminderChecks, 1);
+}
+
+// Whether the view had its controls, paint by paint.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(COrgView* view) : view_(view) { view->installEventFilter(this); }
+    std::vector<bool> builtAtPaint;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            builtAtPaint.push_back(view_->IsBuilt());
+        return false;
+    }
+
+private:
+    COrgView* view_;
+};
+
+TEST_F(OrgView, WithACoverTheControlsAreMadeBehindItOnceItIsPainted) {
+    host->cover.coverPhoto = MakePhoto(root, "cover.jpg", 64, 48);
+    frame = std::make_unique<QWidget>();
+    frame->resize(800, 572);
+    view = new COrgView(*host, frame.get());
+    view->setGeometry(0, 0, 800, 572);
+    // Nothing that waits for the fonts or lists a folder comes before the window is seen.
+    ASSERT_NE(view->PagePreview(), nullptr);
+    EXPECT_FALSE(view->IsBuilt());
+    EXPECT_EQ(view->List(), nullptr);
+    EXPECT_EQ(view->Tree(), nullptr);
+    EXPECT_FALSE(host->guard);
+    int stepsRun = 0;
+    view->WhenBuilt([&] { ++stepsRun; });
+    PaintWatch watch(view);
+
+    frame->show();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    ASSERT_FALSE(watch.builtAtPaint.empty());
+    EXPECT_FALSE(watch.builtAtPaint.front());
+    EXPECT_EQ(stepsRun, 1);
+    view->WhenBuilt([&] { ++stepsRun; });  // once they exist, at once
+    EXPECT_EQ(stepsRun, 2);
+    // Behind the cover the organizer is as it is without one: the first run's album listed.
+    EXPECT_EQ(view->OpenFolder(), album);
+    EXPECT_EQ(view->List()->RowCount(), 3);
+    EXPECT_TRUE(view->List()->isVisible());
+    EXPECT_TRUE(view->Tree()->isVisible());
+    EXPECT_TRUE(host->guard);
+    // The cover still lies over it all, and the start's finish waits for its click.
+    EXPECT_EQ(view->childAt(view->PagePreview()->geometry().center()), view->PagePreview());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host->reminderChecks, 0);
+}
+
+TEST_F(OrgView, WhatReachesTheControlsBeforeTheFirstPaintMakesThemFirst) {
+    host->cover.coverPhoto = MakePhoto(root, "cover.jpg", 64, 48);
+    const std::vector<std::pair<const char*, std::function<void(COrgView&)>>> arrivals = {
+        {"preview refresh", [](COrgView& v) { platform::SendUserMessage(&v, UM_REFRESH_PREVIEW); }},
+        {"folder opened", [this](COrgView& v) {
+             platform::SendUserMessage(&v, UM_OPEN_FOLDER, 0, reinterpret_cast<LPARAM>(album.c_str()));
+         }},
+        {"row down", [](COrgView& v) { v.OnCommand(kCmdItemDown); }},
+        {"cover opened", [](COrgView& v) { platform::SendUserMessage(&v, UM_ORG_STARTUP); }},
+    };
+    for (const auto& [name, arrive] : arrivals) {
+        SCOPED_TRACE(name);
+        frame = std::make_unique<QWidget>();
+        frame->resize(800, 572);
+        view = new COrgView(*host, frame.get());
+        // The frame lays its view out before showing it: that moves the cover and buttons only.
+        platform::SendUserMessage(view, UM_RELAYOUT);
+        ASSERT_FALSE(view->IsBuilt());
+        arrive(*view);
+        EXPECT_TRUE(view->IsBuilt());
+        EXPECT_NE(view->List(), nullptr);
+    }
 }
 
 TEST_F(OrgView, AlbumViewOpensAtTheSelectedPhotoAndComesBackToTheSameFolder) {
@@ -433,6 +528,33 @@ TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {
     tree.RefreshAll();
     EXPECT_EQ(tree.ItemOfPath(host.organizer + "/B"), nullptr);
     EXPECT_NE(tree.ItemOfPath(host.organizer + "/D"), nullptr);
+}
+
+TEST(DirTree, FoldersHoldingPhotosOrMusicShowTheAlbumPicture) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    const std::string trip = MakeFolder(host.organizer, "Trip");
+    const std::string empty = MakeFolder(host.organizer, "Empty");
+    const std::string songs = MakeFolder(host.music, "Songs");
+    const std::string photo = MakePhoto(trip, "a.jpg");
+    MakeFile(songs, "s.mp3");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    auto picture = [&](const std::string& path) {
+        QTreeWidgetItem* item = tree.ItemOfPath(path);
+        return item ? item->data(0, CDirTree::kPictureRole).toString().toStdString() : std::string("none");
+    };
+    EXPECT_EQ(picture(host.organizer), "list_f1");
+    EXPECT_EQ(picture(host.music), "list_f4");
+    ASSERT_TRUE(WaitFor([&] { return picture(trip) == "list_a1" && picture(songs) == "list_a2"; }));
+    EXPECT_EQ(picture(empty), "list_f3");
+
+    // A refresh follows the disk: a photo arrived in one folder, the only one left another.
+    MakePhoto(empty, "b.jpg");
+    std::filesystem::remove(photo);
+    tree.RefreshAll();
+    ASSERT_TRUE(WaitFor([&] { return picture(empty) == "list_a1" && picture(trip) == "list_f3"; }));
 }
 
 TEST(DirTree, NewFoldersAndRootsThatCannotGo) {

@@ -51,6 +51,16 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyAnswersTheDefault) {
     EXPECT_TRUE(GetPrivateProfileSection("missing", file_).empty());
 }
 
+TEST_F(ProfileTest, ASectionReadFromTextIsTheSectionOfTheFile) {
+    const std::string text =
+        "[FILES]\r\n1=a.jpg\n; 2=comment\r\n 2 = \" b.jpg \" \r\n[Other]\r\n1=x\r\n[files]\r\n3=late\r\n";
+    const std::vector<std::pair<std::string, std::string>> expected = {{"1", "a.jpg"}, {"2", " b.jpg "}};
+    EXPECT_EQ(ParseProfileSection(text, "files"), expected) << "the first section of the name only";
+    ASSERT_TRUE(testenv::WriteFile(file_, text));
+    EXPECT_EQ(GetPrivateProfileSection("files", file_), expected);
+    EXPECT_TRUE(ParseProfileSection("", "FILES").empty());
+}
+
 TEST_F(ProfileTest, IntegersParseAsWindowsDoes) {
     const std::pair<const char*, int> cases[] = {
         {"12", 12},   {"-7", -7},         {"+3", 3},

@@ -1,0 +1,53 @@
+#pragma once
+// Whether a folder of the tree is an album: it directly holds a file its album picture stands
+// for, a photo or album page in the photo folders, a music file in the music folders. The tree
+// asks for its folders on a worker, so that an album of thousands of photos never holds up the
+// user interface, and each answer looks at a folder's entries only up to the first such file.
+
+#include "core/files/FolderListing.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Asks `next` for the folder's entries until one is such a file.
+bool HoldsAlbumFiles(const std::function<bool(FolderEntry&)>& next, int category);
+bool HoldsAlbumFiles(const std::string& folder, int category);
+
+// The questions of one GUI-thread object (its member), answered in the order asked, one batch
+// at a time on a worker.
+class CAlbumFolderChecks {
+public:
+    using Check = std::function<bool(const std::string& folder, int category)>;
+    using Answers = std::vector<std::pair<std::string, bool>>;  // folder, whether it is an album
+
+    // `deliver` runs on the thread of `context` with each batch of answers.
+    CAlbumFolderChecks(QObject& context, std::function<void(const Answers&)> deliver);
+    // Stops the worker after the folder it is looking at and waits for it.
+    ~CAlbumFolderChecks();
+    CAlbumFolderChecks(const CAlbumFolderChecks&) = delete;
+    CAlbumFolderChecks& operator=(const CAlbumFolderChecks&) = delete;
+
+    // The question is asked with the others of this turn of the event loop.
+    void Ask(const std::string& folder, int category);
+    // For tests: what answers a question.
+    void SetCheck(Check check) { m_check = std::move(check); }
+
+private:
+    void StartNextBatch();
+
+    QObject& m_context;
+    std::function<void(const Answers&)> m_deliver;
+    Check m_check;
+    std::vector<std::pair<std::string, int>> m_waiting;
+    bool m_startAsked = false;
+    bool m_busy = false;  // a batch is being answered
+    std::future<void> m_running;
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+};
