@@ -42,15 +42,16 @@ void EndAgain() {
 void RequestTermination() {
     if (g_requested.exchange(true))
         return;
-    DismissWaitingBoxes();
-    QApplication::closeAllWindows();
-    QApplication::quit();
     // The main loop ignores a quit before it runs (a start-up still showing its boxes) and while
-    // a window refuses to close; boxes may open on the way out. So it is asked again until the
-    // program has ended.
+    // a window refuses to close; boxes may open on the way out, also in a window's own close
+    // below (the editor's "Save changes?"). So the repeat runs first, dismissing each, and asks
+    // again until the program has ended.
     auto* repeat = new QTimer(QCoreApplication::instance());
     QObject::connect(repeat, &QTimer::timeout, repeat, EndAgain);
     repeat->start(kRepeatMs);
+    DismissWaitingBoxes();
+    QApplication::closeAllWindows();
+    QApplication::quit();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // line, the main frame's menus, Close All, Save As through the real save dialog, the messages of
 // a refused file and of a failed save, the colour bar and the open dialog.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,9 +17,11 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 
+#include "core/ui/TerminationSignals.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/ColorBar.h"
 #include "editor/app/ImageOpenDialog.h"
@@ -298,6 +301,60 @@ TEST_F(EditorShell, AFailedSaveSaysWhyAndTheWindowStaysWithItsEdits) {
     EXPECT_NE(seen[1].find("Save As"), std::string::npos) << seen[1];
     ASSERT_EQ(Frame().Children().size(), 1);
     EXPECT_TRUE(child->Document().IsModified());
+}
+
+// A session that ends (SIGTERM) ends the editor also with unsaved edits, whatever question is
+// waiting: nobody is left to answer, so the photo stays as it was last saved, mode and all.
+TEST_F(EditorShell, SigtermEndsTheProgramWithEditsUnsavedWhateverWaits) {
+    const struct {
+        const char* name;
+        bool readOnly;
+        std::function<void(CMainFrame&)> step;  // leaves a box waiting when the signal comes
+    } cases[] = {
+        {"edits and no box", false, nullptr},
+        {"Save changes? waiting", false,
+         [](CMainFrame& frame) { frame.ActiveChild()->close(); }},
+        {"a read-only photo's Save asking to replace it", true,
+         [](CMainFrame& frame) { frame.Dispatch(ID_FILE_SAVE); }},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The end is for good in a process: each case runs in a child of its own.
+        EXPECT_EXIT(
+            {
+                alarm(20);  // an editor that does not end fails the case instead of hanging
+                const std::string path = folder + "/photo.jpg";
+                if (c.readOnly)
+                    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+                const std::string before = testenv::ReadFile(path);
+                const auto mode = std::filesystem::status(path).permissions();
+                Start({path});
+                CChildFrame* child = Frame().ActiveChild();
+                child->Document().m_workingImage->Negate();
+                child->Document().SetModifiedFlag();
+                CloseOnTerminationSignals(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+                QTimer::singleShot(0, [&] {
+                    if (c.step)
+                        c.step(Frame());
+                });
+                QTimer signal;
+                QObject::connect(&signal, &QTimer::timeout, [&] {
+                    QWidget* modal = QApplication::activeModalWidget();
+                    if (c.step && !(modal && modal->isVisible()))
+                        return;
+                    signal.stop();
+                    raise(SIGTERM);
+                });
+                signal.start(10);
+                const int loop = QApplication::exec();
+                app.ExitInstance(loop);
+                const bool kept = testenv::ReadFile(path) == before &&
+                                  std::filesystem::status(path).permissions() == mode;
+                _exit(kept ? 0 : 3);  // the outcome only: no exit handlers of a half-ended test run
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 TEST_F(EditorShell, ARefusedFileSaysWhichAndWhyAndLeavesNoWindow) {
