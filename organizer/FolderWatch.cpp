@@ -89,18 +89,19 @@ void CFolderWatch::WatchFoldersAndParents() {
     QStringList wanted;
     for (const std::string& folder : m_folders)
         for (const std::string& path : FolderAndParents(folder, m_top))
-            if (FileAttrKind(path) == 1 && !wanted.contains(ToQString(path)))
-                wanted.push_back(ToQString(path));
-    QStringList stale;
-    for (const QString& path : m_watcher->directories())
+            if (const QString name = ToQString(path);
+                !wanted.contains(name) && FileAttrKind(path) == 1)
+                wanted.push_back(name);
+    const QStringList watched = m_watcher->directories();
+    QStringList stale, added;
+    for (const QString& path : watched)
         if (!wanted.contains(path))
             stale.push_back(path);
+    for (const QString& path : wanted)
+        if (!watched.contains(path))
+            added.push_back(path);
     if (!stale.isEmpty())
         m_watcher->removePaths(stale);
-    QStringList added;
-    for (const QString& path : wanted)
-        if (!m_watcher->directories().contains(path))
-            added.push_back(path);
     if (!added.isEmpty())
         m_watcher->addPaths(added);
 }

@@ -31,8 +31,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <future>
-
 namespace {
 
 // The hand-over poll's own period: an unpainted window's organizer is made before its first poll.
@@ -57,18 +55,15 @@ COrgView::COrgView(IOrganizerHost& host, QWidget* frame) : QWidget(frame), m_hos
 void COrgView::OnInitialUpdate() {
     const int width = frameGeometry().width() >= 640 ? this->width() : kDesignClientWidth;
     m_nSplitterPos = InitialSplitterPos(width);
-    // The cover and the buttons' pictures are read on workers meanwhile. Neither needs text:
-    // the fonts are still being loaded on a worker of their own (FontPreload) until the list
-    // asks for them, after the cover is on the screen.
+    // The cover is read on a worker while the buttons are made. Neither needs text: the fonts
+    // are still being loaded on a worker of their own (FontPreload) until the list asks for
+    // them, after the cover is on the screen.
     if (IPagePreviewHost* coverHost = m_host.PagePreviewHost()) {
         m_pagePreview = new CPagePreviewDlg(*this, *coverHost);
         m_pagePreview->StartLoadingCover();
     }
-    CSkinArchive* skin = m_host.Skin();
-    auto buttonPictures = std::async(std::launch::async, [skin, layout = platform::ProgramFolder() + "zl_para.ini"] {
-        return ReadOrgButtonPictures(skin, layout);
-    });
-    CreateOrgButtons(buttonPictures.get());
+    CreateOrgButtons(
+        ReadOrgButtonPictures(m_host.Skin(), platform::ProgramFolder() + "zl_para.ini"));
     ShowCover();
     RelayoutControls();
     if (!m_pagePreview) {

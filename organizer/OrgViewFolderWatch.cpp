@@ -95,16 +95,13 @@ void COrgView::OnFoldersGone(const std::vector<std::string>& gone) {
         if (Contains(told, folder))
             working.push_back(folder);
     const std::string text = FoldersGoneText(working, m_lastOpened);
-    if (working.empty()) {
-        // Nothing to make again: the list leaves the folder before the user reads why.
+    // Nothing to make again: the list leaves the folder before the user reads why.
+    if (working.empty())
         m_tree->RefreshAll();
-        if (!text.empty())
-            zel::ZelMessageBox(this, text, LoadResString(57810),
-                               MB_OK | MB_ICONWARNING | MB_TOPMOST);
-    } else {
+    if (!text.empty())
         zel::ZelMessageBox(this, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    if (!working.empty())
         RemakeWorkingFolders(working);
-    }
     WatchShownFolders();
 }
 

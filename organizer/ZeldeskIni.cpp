@@ -1,5 +1,6 @@
 #include "organizer/ZeldeskIni.h"
 
+#include "core/files/DescriptorIo.h"
 #include "core/files/FolderListing.h"
 #include "platform/CaseFold.h"
 #include "platform/Profile.h"
@@ -9,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
@@ -46,11 +46,18 @@ bool UsableAsKey(const std::string& name) {
            name.front() != ' ' && name.front() != '\t' && name.back() != ' ' && name.back() != '\t';
 }
 
-// Whether the path is a plain file (no link) of that mode that holds the content already.
-bool HoldsAlready(const std::string& path, const std::string& content, mode_t mode) {
+constexpr mode_t kOrderFileMode = 0644;
+
+// A plain file (no link) of the mode the order file is written with.
+bool IsPlainOrderFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && (status.st_mode & 07777) == kOrderFileMode;
+}
+
+// Whether the path is such a file that holds the content already.
+bool HoldsAlready(const std::string& path, const std::string& content) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        (status.st_mode & 07777) != mode || status.st_size != static_cast<off_t>(content.size()))
+    if (lstat(path.c_str(), &status) != 0 || !IsPlainOrderFile(status) ||
+        status.st_size != static_cast<off_t>(content.size()))
         return false;
     return platform::ReadTextFile(path) == content;
 }
@@ -152,25 +159,16 @@ std::string OrderText(const std::vector<OrderEntry>& entries, int& written) {
 // A link is read through, as the profile reader would; `plain` tells the two apart.
 std::string ReadOrderText(const std::string& path, struct stat& status, bool& plain) {
     plain = false;
-    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const CUniqueFd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.IsValid())
         return errno == ELOOP ? platform::ReadTextFile(path).value_or(std::string()) : std::string();
     std::string text;
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (fstat(fd.Get(), &status) == 0 && S_ISREG(status.st_mode)) {
         text.resize(static_cast<size_t>(status.st_size));
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t got = read(fd, text.data() + done, text.size() - done);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<size_t>(got);
-        }
-        plain = done == text.size();
-        text.resize(done);
+        const ssize_t got = ReadFully(fd.Get(), text.data(), text.size());
+        plain = got == static_cast<ssize_t>(text.size());
+        text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     }
-    close(fd);
     return text;
 }
 
@@ -180,8 +178,6 @@ bool SameFile(const struct stat& a, const struct stat& b) {
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
-
-constexpr mode_t kOrderFileMode = 0644;
 
 }  // namespace
 
@@ -212,7 +208,7 @@ void COrderFile::Read(const std::string& folder, const std::vector<std::string>*
     struct stat status {};
     std::string text = ReadOrderText(m_path, status, plain);
     m_names = NamesFromText(text);
-    if (plain && S_ISREG(status.st_mode) && (status.st_mode & 07777) == kOrderFileMode) {
+    if (plain && IsPlainOrderFile(status)) {
         m_known = true;
         m_text = std::move(text);
         m_status = status;
@@ -236,7 +232,7 @@ bool COrderFile::Write(const std::string& folder, const std::vector<OrderEntry>&
     }
     // Every folder change saves the order; an unchanged one is not flushed to the disk again.
     // The link itself is replaced, never a file it points to; the new file is writable.
-    if (!unchanged && !HoldsAlready(m_path, text, kOrderFileMode) &&
+    if (!unchanged && !HoldsAlready(m_path, text) &&
         !platform::ReplaceFileContents(m_path, text, {.mode = kOrderFileMode, .followLink = false}))
         return false;
     if (!unchanged)
@@ -252,8 +248,8 @@ bool COrderFile::StillHolds(const std::string& text) const {
 
 void COrderFile::Remember(const std::string& text) {
     struct stat status {};
-    m_known = lstat(m_path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-              (status.st_mode & 07777) == kOrderFileMode && status.st_size == static_cast<off_t>(text.size());
+    m_known = lstat(m_path.c_str(), &status) == 0 && IsPlainOrderFile(status) &&
+              status.st_size == static_cast<off_t>(text.size());
     if (!m_known)
         return;
     m_text = text;

@@ -23,15 +23,14 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
-// A pipe, socket or device, told from the file system's entry alone (never opened).
-bool IsSpecialFile(const std::string& path) {
+// Why the entry is not copied: a link, or a pipe, socket or device, told from the file
+// system's entry alone (never opened); null for a file to copy.
+const char* WhyNotCopied(const std::string& path) {
     struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
-bool IsLink(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+    if (lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISDIR(status.st_mode))
+        return nullptr;
+    return S_ISLNK(status.st_mode) ? "links are not copied"
+                                   : "pipes, sockets and devices are not copied";
 }
 
 // A link, or a pipe, socket or device: left where it is, logged, and named to the caller.
@@ -61,12 +60,8 @@ bool CopyFolderContents(const std::string& source, const std::string& target,
                 break;
             case EntryKind::Other:
             case EntryKind::File:
-                if (IsLink(from)) {
-                    Skip(from, "links are not copied", skipped);
-                    break;
-                }
-                if (IsSpecialFile(from)) {
-                    Skip(from, "pipes, sockets and devices are not copied", skipped);
+                if (const char* why = WhyNotCopied(from)) {
+                    Skip(from, why, skipped);
                     break;
                 }
                 if (onFileStep)
