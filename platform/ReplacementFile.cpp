@@ -60,14 +60,18 @@ bool ReplacementFile::Write(const void* data, size_t length) {
     return true;
 }
 
-bool ReplacementFile::Commit() {
-    if (m_fd < 0) return false;
+bool ReplacementFile::FlushAndClose() {
     // On disk before the rename: callers often delete the source next, and a crash in between
     // must not leave a target whose bytes never arrived.
     const bool flushed = !m_options.durable || ::fdatasync(m_fd) == 0;
     const bool closed = ::close(m_fd) == 0;
     m_fd = -1;
-    if (!flushed || !closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    return flushed && closed;
+}
+
+bool ReplacementFile::Commit() {
+    if (m_fd < 0) return false;
+    if (!FlushAndClose() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         Discard();
         return false;
     }
@@ -77,14 +81,10 @@ bool ReplacementFile::Commit() {
 
 int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
     if (m_temp.empty()) return EBADF;
-    if (m_fd >= 0) {
-        const bool flushed = !m_options.durable || ::fdatasync(m_fd) == 0;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        if (!flushed || !closed) {
-            Discard();
-            return EIO;
-        }
+    // Closed already when an earlier name was taken.
+    if (m_fd >= 0 && !FlushAndClose()) {
+        Discard();
+        return EIO;
     }
     const int error = RenameWithoutReplacing(m_temp, name);
     if (error == 0)

@@ -47,6 +47,9 @@ public:
     void Discard();
 
 private:
+    // Puts the open hidden file on the disk (when durable) and closes it; false when either failed.
+    bool FlushAndClose();
+
     std::string m_target;
     ReplacementOptions m_options;
     std::string m_temp;

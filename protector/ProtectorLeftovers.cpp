@@ -49,7 +49,7 @@ bool OtherFormIsWhole(const std::string& folder, const std::string& name, int64_
 
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
         if (PartialCopyTarget(name).empty() && IsProtectableFile(path))
             found.push_back(path);
@@ -59,7 +59,7 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
 
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
-    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
         if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
             found.push_back(path);
@@ -73,14 +73,16 @@ PartialCopies RemovePartialCopies(const std::string& folder) {
         bool whole;
     };
     std::vector<Hidden> found;
-    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& fileName) {
-        const std::string name = PartialCopyTarget(fileName);
-        const bool walked = HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
-        if (!walked || !NameIsTaken(dir + "/" + OtherFormName(name)))
-            return;
-        const std::string path = dir + "/" + fileName;
-        found.push_back({path, dir + "/" + name, OtherFormIsWhole(dir, name, SizeOf(path))});
-    });
+    ForEachProtectorFile(
+        folder, [&](const std::string& dir, const std::string& fileName, uint64_t size) {
+            const std::string name = PartialCopyTarget(fileName);
+            const bool walked = HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
+            if (!walked || !NameIsTaken(dir + "/" + OtherFormName(name)))
+                return;
+            const std::string path = dir + "/" + fileName;
+            const auto hiddenSize = static_cast<int64_t>(size);
+            found.push_back({path, dir + "/" + name, OtherFormIsWhole(dir, name, hiddenSize)});
+        });
     PartialCopies result;
     for (const Hidden& hidden : found) {
         if (hidden.whole) {

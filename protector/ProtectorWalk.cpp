@@ -190,24 +190,27 @@ bool CommitDurably(FileOutcome& outcome, const std::string& oldForm, CSpentForms
 void NoteRenamed(const FileOutcome& outcome, std::vector<RenamedPhoto>* renamed) {
     if (outcome.given.empty() || outcome.given == outcome.name)
         return;
-    const RenamedPhoto photo{HasEjpExtension(outcome.name) ? DecryptedName(outcome.name) : outcome.name,
-                             HasEjpExtension(outcome.given) ? DecryptedName(outcome.given) : outcome.given};
+    const auto plainName = [](const std::string& path) {
+        return HasEjpExtension(path) ? DecryptedName(path) : path;
+    };
+    const RenamedPhoto photo{plainName(outcome.name), plainName(outcome.given)};
     AppendLogLine("Photo Protector: [%s] is kept as [%s], as its name was taken", photo.intended.c_str(),
                   photo.given.c_str());
     if (renamed)
         renamed->push_back(photo);
 }
 
-// The folder's files go to the workers in the order they are listed, then each sub-folder in
-// turn; the progress steps and log lines follow that order whichever file finishes first.
-// The listing is complete before any file changes, so the files the workers make are never
-// listed themselves.
-// Photos whose new forms took other names are added to `renamed` (may be null).
+// Where a walk reports what it did: each handled file as a progress step, and the photos whose
+// new forms took other names added to `renamed` (either may be null).
 struct WalkReport {
     QObject* progressWindow;
     std::vector<RenamedPhoto>* renamed;
 };
 
+// The folder's files go to the workers in the order they are listed, then each sub-folder in
+// turn; the progress steps and log lines follow that order whichever file finishes first.
+// The listing is complete before any file changes, so the files the workers make are never
+// listed themselves.
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
                 const WalkReport& report, COrderedWorkers& workers, CSpentForms& spent) {
     std::vector<std::string> files, subFolders;
@@ -287,10 +290,7 @@ uint64_t RoomForWalk(const std::string& folder, bool encrypt) {
     constexpr uint64_t kHeader = EjpHeader::kSize;
     std::vector<uint64_t> bothForms;  // per file: its old and its new form
     uint64_t growth = 0;
-    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name) {
-        int64_t size = 0;
-        KindOf(dir + "/" + name, size);
-        const auto bytes = static_cast<uint64_t>(size);
+    ForEachProtectorFile(folder, [&](const std::string&, const std::string& name, uint64_t bytes) {
         if (encrypt && bytes > 0 && IsProtectableFile(name)) {
             bothForms.push_back(inBlocks(bytes) + inBlocks(bytes + kHeader));
             growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
