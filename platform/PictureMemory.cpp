@@ -1,11 +1,7 @@
 #include "platform/PictureMemory.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +9,8 @@
 #include <mutex>
 #include <new>
 #include <vector>
+
+#include "platform/AvailableMemory.h"
 
 namespace platform {
 namespace {
@@ -132,38 +130,7 @@ void KeepBlock(void* base, size_t mapped) noexcept {
     Unmap(expired);
 }
 
-std::atomic<int64_t> g_availableOverride{-1};
-
 }  // namespace
-
-uint64_t ParseMemAvailable(std::string_view meminfo) {
-    constexpr std::string_view kField = "MemAvailable:";
-    size_t at = meminfo.find(kField);
-    while (at != std::string_view::npos && at != 0 && meminfo[at - 1] != '\n')
-        at = meminfo.find(kField, at + 1);
-    if (at == std::string_view::npos) return 0;
-    uint64_t kilobytes = 0;
-    const char* first = meminfo.data() + at + kField.size();
-    const char* last = meminfo.data() + meminfo.size();
-    while (first < last && *first == ' ') ++first;
-    const auto [end, error] = std::from_chars(first, last, kilobytes);
-    if (error != std::errc() || end == first) return 0;
-    return kilobytes * 1024;  // the field is in kB whatever it says
-}
-
-uint64_t AvailableMemory() {
-    if (const int64_t stood = g_availableOverride.load(); stood >= 0) return static_cast<uint64_t>(stood);
-    char text[4096];
-    const int fd = ::open("/proc/meminfo", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const ssize_t got = ::read(fd, text, sizeof text);
-    ::close(fd);
-    return got > 0 ? ParseMemAvailable(std::string_view(text, static_cast<size_t>(got))) : 0;
-}
-
-void OverrideAvailableMemory(std::optional<uint64_t> bytes) {
-    g_availableOverride.store(bytes ? static_cast<int64_t>(*bytes) : -1);
-}
 
 void* AcquirePictureBlock(size_t size) {
     if (size == 0 || size > std::numeric_limits<size_t>::max() / 2) return nullptr;

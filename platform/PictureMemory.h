@@ -6,9 +6,6 @@
 // at most, and none when the memory the system has available runs low).
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string_view>
 
 namespace platform {
 
@@ -25,15 +22,6 @@ void ReleasePictureBlock(void* block) noexcept;
 void DropKeptPictureBlocks() noexcept;
 // How many large blocks are kept for reuse right now.
 size_t KeptPictureBlockCount() noexcept;
-
-// Memory the system can give without swapping: MemAvailable of /proc/meminfo, which counts the
-// page cache a desktop fills as it runs (free memory alone does not). 0 when it is not known.
-uint64_t AvailableMemory();
-// The bytes "MemAvailable:" gives in the text of /proc/meminfo; 0 when it gives none.
-uint64_t ParseMemAvailable(std::string_view meminfo);
-// Tests stand in for the machine: AvailableMemory answers `bytes` until this is called again
-// with nothing.
-void OverrideAvailableMemory(std::optional<uint64_t> bytes);
 
 // For std::unique_ptr over such a block.
 struct PictureBlockRelease {

@@ -6,7 +6,7 @@
 #include "core/image/ImageLimits.h"
 #include "editor/image/Raster.h"
 #include "editor/strings/ImagerStrings.h"
-#include "platform/PictureMemory.h"
+#include "platform/AvailableMemory.h"
 
 namespace {
 
@@ -14,6 +14,20 @@ namespace {
 constexpr uint64_t kBytesPerPixel = 3 + 4 + 3;
 constexpr uint64_t kMegabyte = 1024 * 1024;
 constexpr uint64_t kUnknownMemoryBudget = uint64_t{1} << 30;
+
+// The memory the editor needs for a picture of that size: its pixels, their screen copy and one
+// undo copy.
+uint64_t EditingBytes(uint64_t width, uint64_t height) {
+    return width * height * kBytesPerPixel;
+}
+
+// The most the editor lets one picture take now: half the memory the machine has available (the
+// other half stays for the effects' working copies and the rest of the system), or a fixed
+// gigabyte when the system does not say.
+uint64_t EditingBudgetBytes() {
+    const uint64_t available = platform::AvailableMemory();
+    return available == 0 ? kUnknownMemoryBudget : available / 2;
+}
 
 std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget) {
     // However much memory there is, no picture holds more pixels than the fixed cap.
@@ -28,15 +42,6 @@ std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget)
 }
 
 }  // namespace
-
-uint64_t EditingBytes(uint64_t width, uint64_t height) {
-    return width * height * kBytesPerPixel;
-}
-
-uint64_t EditingBudgetBytes() {
-    const uint64_t available = platform::AvailableMemory();
-    return available == 0 ? kUnknownMemoryBudget : available / 2;
-}
 
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
                                                std::string& reason) {

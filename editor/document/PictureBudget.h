@@ -12,18 +12,9 @@
 
 class CRaster;
 
-// The memory the editor needs for a picture of that size: its pixels, their screen copy and one
-// undo copy.
-uint64_t EditingBytes(uint64_t width, uint64_t height);
-
-// The most the editor lets one picture take now: half the memory the machine has available (the
-// other half stays for the effects' working copies and the rest of the system), or a fixed
-// gigabyte when the system does not say.
-uint64_t EditingBudgetBytes();
-
 // The picture of the file for editing, by type code (0: the decoders look at the content);
-// refused beyond the budget before anything is decoded. Null, with `reason` set to words for the
-// user, when it cannot be had. The editor's documents, Add Photo, Mix and the open dialog's
-// preview all take pictures this way.
+// refused beyond the budget (half the memory the machine has available) before anything is
+// decoded. Null, with `reason` set to words for the user, when it cannot be had. The editor's
+// documents, Add Photo, Mix and the open dialog's preview all take pictures this way.
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
                                                std::string& reason);

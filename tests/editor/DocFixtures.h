@@ -16,7 +16,7 @@
 #include "core/formats/FilesAndPos.h"
 #include "editor/document/DocumentViews.h"
 #include "editor/image/Raster.h"
-#include "platform/PictureMemory.h"
+#include "platform/AvailableMemory.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace doctest {

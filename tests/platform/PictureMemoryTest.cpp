@@ -1,3 +1,4 @@
+#include "platform/AvailableMemory.h"
 #include "platform/PictureMemory.h"
 
 #include <gtest/gtest.h>
