@@ -16,6 +16,7 @@
 #include "organizer/FileListActions.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/ShellHandOver.h"
+#include "platform/Messages.h"
 #include "platform/Registry.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
