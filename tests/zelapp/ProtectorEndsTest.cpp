@@ -55,16 +55,15 @@ public:
             m_pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(ready[1]);
-        char text[16] = {};
-        for (size_t got = 0; m_pid > 0 && got + 1 < sizeof text;) {
-            const ssize_t n = read(ready[0], text + got, sizeof text - 1 - got);
-            if (n <= 0 || std::string(text).find('\n') != std::string::npos)
-                break;
-            got += static_cast<size_t>(n);
-        }
+        // The number comes with a newline once the server takes connections; a server that
+        // fails ends without one.
+        std::string number;
+        char last = 0;
+        while (m_pid > 0 && read(ready[0], &last, 1) == 1 && last != '\n')
+            number += last;
         close(ready[0]);
-        if (std::string(text).find('\n') != std::string::npos)
-            m_name = ":" + std::string(text, std::string(text).find('\n'));
+        if (last == '\n')
+            m_name = ":" + number;
     }
     ~PrivateDisplay() { Stop(); }
 
