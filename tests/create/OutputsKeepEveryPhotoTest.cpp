@@ -12,6 +12,7 @@
 #include "core/files/MessageSink.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PageList.h"
+#include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/SkinArchive.h"
 #include "core/formats/ZipReader.h"
 #include "core/formats/ZipWriter.h"
