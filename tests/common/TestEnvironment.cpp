@@ -12,8 +12,16 @@ namespace fs = std::filesystem;
 namespace testenv {
 namespace {
 
+// The album's records and the hand-over files keep paths of at most 259 bytes, and the tests'
+// albums lie a few folders below the sandbox: a temp folder whose own path is longer than this
+// would leave them no room, so the sandbox goes into /tmp instead.
+constexpr size_t kLongestRoomyTempFolder = 100;
+
 std::string CreateSandbox() {
-    std::string base = fs::temp_directory_path().string() + "/mnemora-test-XXXXXX";
+    std::string temp = fs::temp_directory_path().string();
+    if (temp.size() > kLongestRoomyTempFolder)
+        temp = "/tmp";
+    std::string base = temp + "/mnemora-test-XXXXXX";
     if (!mkdtemp(base.data())) throw std::runtime_error("cannot create the test sandbox");
     return base;
 }
