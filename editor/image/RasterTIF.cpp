@@ -106,12 +106,23 @@ bool CRasterTIF::Fail(const char* text) {
 bool CRasterTIF::Decode(CImageFile& file) {
     CloseHandle();
     m_messages = {};
-    m_tiff = OpenTiffOnFile(file, "r", m_messages);
-    if (!m_tiff)
-        return Fail("Error encountered while opening TIFF file");
-    Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
-    if (Info().tiffPage < 0 || !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
-        return Fail("Error: page not present in TIFF file");
+    // Strips are read from the file as they are needed ("m": no copy of the whole file in
+    // memory beside the picture); tiles from a copy, which takes the tiles some writers store
+    // with byte counts beyond their data.
+    const int64_t start = file.Tell();
+    for (const char* mode : {"rm", "r"}) {
+        CloseHandle();
+        file.Seek(start, CImageFile::kStart);
+        m_tiff = OpenTiffOnFile(file, mode, m_messages);
+        if (!m_tiff)
+            return Fail("Error encountered while opening TIFF file");
+        Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
+        if (Info().tiffPage < 0 ||
+            !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
+            return Fail("Error: page not present in TIFF file");
+        }
+        if (!TIFFIsTiled(m_tiff))
+            break;
     }
 
     PageTags tags;
@@ -189,19 +200,73 @@ bool CRasterTIF::Decode(CImageFile& file) {
     return true;
 }
 
+// The colour pages are read a few rows at a time into the picture: a page stored as one strip
+// (as scanners and many programs write it) must not be held whole beside the picture, once
+// decoded and once converted, or a picture the memory budget admits would need more than it.
 bool CRasterTIF::ReadColourPage(const PageTags& tags) {
-    auto raster = AllocateWork<uint32_t>(uint64_t{tags.width} * tags.length);
-    if (!raster)
-        return Fail("No space for raster buffer");
-    // The RGBA reader premultiplies unassociated alpha, which would darken every partly
-    // transparent pixel on each save and load: have it take the stored values as they are.
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_PLANARCONFIG, &planar);
     uint16_t extraCount = 0;
     uint16_t* extraTypes = nullptr;
-    if (TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == 1 &&
-        extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+    const bool alphaSample =
+        TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == 1 &&
+        (extraTypes[0] == EXTRASAMPLE_UNASSALPHA || extraTypes[0] == EXTRASAMPLE_ASSOCALPHA);
+    // 8-bit RGB, with or without alpha, pixel by pixel in strips: the samples are the colours.
+    if (tags.photometric == PHOTOMETRIC_RGB && tags.bitsPerSample == 8 &&
+        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(m_tiff) &&
+        (tags.samples == 3 || (tags.samples == 4 && alphaSample)))
+        return ReadRgbRows(tags);
+    // The RGBA reader premultiplies unassociated alpha, which would darken every partly
+    // transparent pixel on each save and load: have it take the stored values as they are.
+    if (extraCount == 1 && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
         const uint16_t associated = EXTRASAMPLE_ASSOCALPHA;
         TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, &associated);
     }
+    return ReadColourBands(tags);
+}
+
+// Row by row in stored order; the library decodes each strip as far as the rows asked for.
+bool CRasterTIF::ReadRgbRows(const PageTags& tags) {
+    const uint64_t lineSize = static_cast<uint64_t>(TIFFScanlineSize64(m_tiff));
+    if (lineSize < uint64_t{tags.width} * tags.samples)
+        return Fail("Corrupted TIFF file!");
+    auto line = AllocateWork<uint8_t>(lineSize);
+    if (!line)
+        return Fail("No space for raster buffer");
+    for (uint32_t row = 0; row < tags.length; ++row) {
+        if (IsCancelled())
+            return Fail("Cancelled");
+        if (TIFFReadScanline(m_tiff, line.get(), row, 0) < 0)
+            return Fail("Corrupted TIFF file!");
+        // Picture row y is stored row y: the orientation is applied to the whole picture after.
+        const int32_t y = static_cast<int32_t>(row);
+        uint8_t* out = Row(y);
+        const uint8_t* in = line.get();
+        for (uint32_t x = 0; x < tags.width; ++x, in += tags.samples) {
+            out[3 * x] = in[2];
+            out[3 * x + 1] = in[1];
+            out[3 * x + 2] = in[0];
+            if (tags.samples == 4)
+                SetAlphaAt(static_cast<int32_t>(x), y, in[3]);
+        }
+    }
+    return true;
+}
+
+// Every other colour layout goes through the library's RGBA reader, a band of whole strips or
+// tile rows at a time.
+bool CRasterTIF::ReadColourBands(const PageTags& tags) {
+    constexpr uint64_t kBandBytes = uint64_t{4} << 20;
+    uint32_t unit = tags.rowsPerStrip;
+    if (TIFFIsTiled(m_tiff) && !TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &unit))
+        unit = 0;
+    unit = std::clamp<uint32_t>(unit, 1, tags.length);
+    const uint64_t wanted = std::max<uint64_t>(1, kBandBytes / (uint64_t{4} * tags.width));
+    const uint32_t bandRows = static_cast<uint32_t>(
+        std::min<uint64_t>((wanted + unit - 1) / unit * unit, tags.length));
+    auto band = AllocateWork<uint32_t>(uint64_t{tags.width} * bandRows);
+    if (!band)
+        return Fail("No space for raster buffer");
     TIFFRGBAImage reader;
     char message[1024] = {};
     if (!TIFFRGBAImageOK(m_tiff, message) || !TIFFRGBAImageBegin(&reader, m_tiff, 1, message)) {
@@ -209,28 +274,31 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
             m_messages = {message, true};
         return Fail("Corrupted TIFF file!");
     }
-    // Rows in stored order, bottom row first like the memory rows: the orientation table below
-    // does the whole turn, for every orientation the same way.
-    reader.req_orientation = ORIENTATION_BOTLEFT;
+    // Rows in stored order, top row first: the orientation table below does the whole turn,
+    // for every orientation the same way.
+    reader.req_orientation = ORIENTATION_TOPLEFT;
     reader.orientation = ORIENTATION_TOPLEFT;
-    const int read = TIFFRGBAImageGet(&reader, raster.get(), tags.width, tags.length);
-    TIFFRGBAImageEnd(&reader);
-    if (!read)
-        return Fail("Corrupted TIFF file!");
-    for (uint32_t r = 0; r < tags.length; ++r) {
-        if (IsCancelled())
-            return Fail("Cancelled");
-        const uint32_t* in = raster.get() + size_t{r} * tags.width;
-        uint8_t* out = Bits() + size_t{r} * RowLength();
-        const int32_t y = static_cast<int32_t>(tags.length - 1 - r);
-        for (uint32_t x = 0; x < tags.width; ++x) {
-            out[3 * x] = static_cast<uint8_t>(TIFFGetB(in[x]));
-            out[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(in[x]));
-            out[3 * x + 2] = static_cast<uint8_t>(TIFFGetR(in[x]));
-            if (tags.samples == 4)
-                SetAlphaAt(static_cast<int32_t>(x), y, TIFFGetA(in[x]));
+    for (uint32_t top = 0; top < tags.length; top += bandRows) {
+        const uint32_t rows = std::min(bandRows, tags.length - top);
+        reader.row_offset = static_cast<int>(top);
+        if (IsCancelled() || !TIFFRGBAImageGet(&reader, band.get(), tags.width, rows)) {
+            TIFFRGBAImageEnd(&reader);
+            return Fail(IsCancelled() ? "Cancelled" : "Corrupted TIFF file!");
+        }
+        for (uint32_t r = 0; r < rows; ++r) {
+            const uint32_t* in = band.get() + size_t{r} * tags.width;
+            const int32_t y = static_cast<int32_t>(top + r);
+            uint8_t* out = Row(y);
+            for (uint32_t x = 0; x < tags.width; ++x) {
+                out[3 * x] = static_cast<uint8_t>(TIFFGetB(in[x]));
+                out[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(in[x]));
+                out[3 * x + 2] = static_cast<uint8_t>(TIFFGetR(in[x]));
+                if (tags.samples == 4)
+                    SetAlphaAt(static_cast<int32_t>(x), y, TIFFGetA(in[x]));
+            }
         }
     }
+    TIFFRGBAImageEnd(&reader);
     return true;
 }
 

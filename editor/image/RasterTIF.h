@@ -21,6 +21,8 @@ private:
     bool Fail(const char* text);
     void CloseHandle();
     bool ReadColourPage(const PageTags& tags);
+    bool ReadRgbRows(const PageTags& tags);
+    bool ReadColourBands(const PageTags& tags);
     bool ReadLinePage(const PageTags& tags);
     bool MakeLinePalette(const PageTags& tags);
     bool StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags, int32_t y);

@@ -1,17 +1,61 @@
 // What the editor lets one picture take: the size is read where and as the decoder reads it,
 // whatever layout the file has, and the budget follows the memory the machine has available.
 #include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <vector>
 
 #include "editor/app/PreviewDecoder.h"
 #include "editor/document/PictureBudget.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerStrings.h"
 #include "tests/common/HandWrittenTiff.h"
+#include "editor/image/Raster.h"
 #include "tests/editor/DocFixtures.h"
+#include "tests/editor/ResidentPeak.h"
 
 namespace {
 
 using namespace doctest;
+
+// Sample s (red, green, blue, alpha) of pixel (x, y) of the colour TIFFs below.
+uint8_t ColourSample(uint32_t x, uint32_t y, int s) {
+    const uint32_t values[] = {x, y, x + y, x * 3 + y};
+    return static_cast<uint8_t>(values[s] & 0xFF);
+}
+
+// A colour TIFF whose picture is one strip, as scanners and many programs write it.
+bool WriteOneStripColourTiff(const std::string& path, uint32_t width, uint32_t height,
+                             uint16_t samples, uint16_t bits, uint16_t compression) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    if (samples == 4) {
+        const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    // 16-bit samples repeat the byte, so that their high byte is the sample.
+    const size_t bytes = bits / 8;
+    std::vector<uint8_t> line(size_t{width} * samples * bytes);
+    bool written = true;
+    for (uint32_t y = 0; y < height && written; ++y) {
+        for (uint32_t x = 0; x < width; ++x)
+            for (int s = 0; s < samples; ++s)
+                for (size_t b = 0; b < bytes; ++b)
+                    line[(size_t{x} * samples + s) * bytes + b] = ColourSample(x, y, s);
+        written = TIFFWriteScanline(tiff, line.data(), y, 0) >= 0;
+    }
+    TIFFClose(tiff);
+    return written;
+}
 
 // A BITMAPINFOHEADER of a 24-bit picture, as a bare DIB starts or a BMP goes on after "BM".
 std::string InfoHeader(uint32_t width, uint32_t height) {
@@ -122,6 +166,56 @@ TEST(PictureBudget, FollowsTheMemoryTheMachineHasAvailable) {
                                      "editor can hold"),
               std::string::npos)
         << doc.OpenFailure();
+}
+
+// A colour TIFF of exactly as many pixels as the budget admits is decoded within the budget:
+// one strip holding the whole picture is read in pieces, not whole beside a second full-size
+// copy of the picture, nor beside a copy of the whole file. The peak is what the process held
+// resident beyond what it held before.
+TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
+    RegisterImagerStrings();
+    constexpr uint64_t kBudget = 80 * 1024 * 1024;     // half of what is available
+    constexpr uint32_t kWidth = 4096, kHeight = 2048;  // the budget's pixels, 10 bytes each
+    static_assert(uint64_t{kWidth} * kHeight * 10 == kBudget);
+    const AvailableMemoryStandIn available(2 * kBudget);
+    const std::string folder = testenv::MakeTempFolder("onestrip");
+    const struct {
+        const char* name;
+        uint16_t samples;
+        uint16_t bits;
+        uint16_t compression;
+    } cases[] = {
+        {"RGBA, uncompressed", 4, 8, COMPRESSION_NONE},
+        {"RGBA, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE},
+        {"RGB, LZW", 3, 8, COMPRESSION_LZW},
+        {"16-bit RGBA, uncompressed", 4, 16, COMPRESSION_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder + "/scan.tif";
+        ASSERT_TRUE(WriteOneStripColourTiff(path, kWidth, kHeight, c.samples, c.bits, c.compression));
+        edtest::ResidentPeak peak;
+        if (!peak.Reset()) {
+            GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
+        }
+        std::string reason;
+        std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
+        const uint64_t held = peak.PeakAboveBase();
+        ASSERT_TRUE(image) << reason;
+        EXPECT_LE(held, kBudget) << held / (1024 * 1024) << " MiB at the peak";
+        ASSERT_EQ(image->Width(), int32_t(kWidth));
+        ASSERT_EQ(image->Height(), int32_t(kHeight));
+        EXPECT_EQ(image->HasAlpha(), c.samples == 4);
+        for (const auto& [x, y] : {std::pair{0u, 0u}, {4095u, 0u}, {1234u, 777u}, {4095u, 2047u}}) {
+            const RGBQUAD p = image->ReadPixel(int32_t(x), int32_t(y));
+            EXPECT_EQ(p.rgbRed, ColourSample(x, y, 0)) << x << "," << y;
+            EXPECT_EQ(p.rgbGreen, ColourSample(x, y, 1)) << x << "," << y;
+            EXPECT_EQ(p.rgbBlue, ColourSample(x, y, 2)) << x << "," << y;
+            if (c.samples == 4) {
+                EXPECT_EQ(image->AlphaAt(int32_t(x), int32_t(y)), ColourSample(x, y, 3)) << x << "," << y;
+            }
+        }
+    }
 }
 
 }  // namespace

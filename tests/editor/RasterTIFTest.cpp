@@ -310,23 +310,41 @@ TEST(RasterTIF, OrientationTable) {
         {{5, 2}, {4, 1}, {3, 0}},  // 7: transverse
         {{2, 5}, {1, 4}, {0, 3}},  // 8: turned counter-clockwise
     };
-    for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
-        TiffSpec recipe;
-        recipe.width = 3;
-        recipe.height = 2;
-        recipe.orientation = orientation;
-        recipe.sample = [](uint32_t x, uint32_t y, uint16_t) { return (y * 3 + x) * 10; };
-        const std::string path = CasePath("orientation.tif");
-        WriteTiff(path, recipe);
-        auto image = Load(path);
-        ASSERT_FALSE(image->IsEmpty()) << image->LastError();
-        const auto& rows = want[orientation];
-        ASSERT_EQ(image->Height(), int(rows.size())) << orientation;
-        ASSERT_EQ(image->Width(), int(rows[0].size())) << orientation;
-        for (size_t y = 0; y < rows.size(); ++y) {
-            for (size_t x = 0; x < rows[y].size(); ++x) {
-                EXPECT_EQ(image->ReadPixelIndex(int(x), int(y)), rows[y][x] * 10)
-                    << "orientation " << orientation << " at " << x << "," << y;
+    // Gray rows, 8-bit colour rows and 16-bit colour (the library's RGBA reader) alike; the
+    // colour pictures carry the value in red.
+    const struct {
+        const char* kind;
+        uint16_t samples, bits, photometric;
+    } kinds[] = {{"gray", 1, 8, PHOTOMETRIC_MINISBLACK},
+                 {"RGB", 3, 8, PHOTOMETRIC_RGB},
+                 {"16-bit RGB", 3, 16, PHOTOMETRIC_RGB}};
+    for (const auto& kind : kinds) {
+        for (uint16_t orientation = 1; orientation <= 8; ++orientation) {
+            TiffSpec recipe;
+            recipe.width = 3;
+            recipe.height = 2;
+            recipe.samples = kind.samples;
+            recipe.bits = kind.bits;
+            recipe.photometric = kind.photometric;
+            recipe.orientation = orientation;
+            const uint32_t scale = kind.bits == 16 ? 257 : 1;
+            recipe.sample = [scale](uint32_t x, uint32_t y, uint16_t s) {
+                return s == 0 ? (y * 3 + x) * 10 * scale : 0;
+            };
+            const std::string path = CasePath("orientation.tif");
+            WriteTiff(path, recipe);
+            auto image = Load(path);
+            ASSERT_FALSE(image->IsEmpty()) << kind.kind << ": " << image->LastError();
+            const auto& rows = want[orientation];
+            ASSERT_EQ(image->Height(), int(rows.size())) << kind.kind << " " << orientation;
+            ASSERT_EQ(image->Width(), int(rows[0].size())) << kind.kind << " " << orientation;
+            for (size_t y = 0; y < rows.size(); ++y) {
+                for (size_t x = 0; x < rows[y].size(); ++x) {
+                    const int shown = kind.samples == 1 ? image->ReadPixelIndex(int(x), int(y))
+                                                        : image->ReadPixel(int(x), int(y)).rgbRed;
+                    EXPECT_EQ(shown, rows[y][x] * 10)
+                        << kind.kind << ", orientation " << orientation << " at " << x << "," << y;
+                }
             }
         }
     }
