@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -24,7 +25,10 @@
 #include "core/ui/TerminationSignals.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/ColorBar.h"
+#include "editor/app/EffectDialogs.h"
+#include "editor/app/EffectRunner.h"
 #include "editor/app/ImageOpenDialog.h"
+#include "editor/app/QivImagerView.h"
 #include "editor/strings/ImagerCommands.h"
 #include "editor/app/MainFrame.h"
 #include "editor/app/QivImagerApp.h"
@@ -263,6 +267,45 @@ TEST_F(EditorShell, SaveAsLeavesNothingUnsavedSoExitAsksNothing) {
     QApplication::processEvents();
     EXPECT_TRUE(Frame().Children().isEmpty());
     EXPECT_EQ(testenv::ReadFile(folder + "/copy.jpg"), saved);
+}
+
+// Convert Image Size as the user does it: the status bar shows the new size at once, and the
+// picture is fitted to the window again, as when it was opened.
+TEST_F(EditorShell, ConvertImageSizeShowsTheNewSizeAndFitsThePictureToTheWindow) {
+    ASSERT_TRUE(SavePicture(Solid(400, 300, Qt::blue), folder + "/photo.jpg", kImageJpeg));
+    Start({folder + "/photo.jpg"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    CQivImagerDoc& doc = child->Document();
+    const auto panes = [&] {
+        QStringList texts;
+        for (QLabel* label : Frame().statusBar()->findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    };
+    child->View().setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(panes().contains("(400x300x24)")) << panes().join("|").toStdString();
+
+    bool answered = false;
+    WithModals([&] { Frame().Dispatch(ID_CONVERT_SIZE); },
+               [&](QWidget* modal) {
+                   auto* dialog = qobject_cast<imager::CConvertSizeDlg*>(modal);
+                   if (!dialog || answered) {
+                       if (!dialog)
+                           Press(modal, QMessageBox::Cancel);
+                       return;
+                   }
+                   answered = true;
+                   dialog->Slider(1034)->setValue(51);  // the height follows: the aspect is kept
+                   dialog->Runner().WaitIdle();
+                   dialog->accept();
+               });
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(doc.m_workingImage->Width(), 204);
+    ASSERT_EQ(doc.m_workingImage->Height(), 153);
+    EXPECT_TRUE(panes().contains("(204x153x24)")) << panes().join("|").toStdString();
+    const SIZE client = child->View().ClientSize();
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, std::min(float(client.cx) / 204, float(client.cy) / 153));
 }
 
 // A photo Add Photo cannot take is named with the reason; the page stays as it was.
