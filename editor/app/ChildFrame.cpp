@@ -136,9 +136,12 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
         return std::nullopt;
     const std::string typed = dialog.selectedFiles().front().toStdString();
     // A dot inside the name is no extension to the document, which adds one: the dialog could
-    // not ask about replacing that file.
-    const std::string target =
+    // not ask about replacing that file. A type the editor does not write: the document says so.
+    const std::optional<std::string> written =
         CQivImagerDoc::SaveAsPath(typed, dialog.defaultSuffix().toStdString());
+    if (!written)
+        return typed;
+    const std::string& target = *written;
     if (target != typed && QFileInfo::exists(QString::fromStdString(target))) {
         const auto answer = QMessageBox::question(
             this, dialog.windowTitle(),

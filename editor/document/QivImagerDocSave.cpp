@@ -1,12 +1,15 @@
 // Composing and flattening the page, saving by page mode, closing, and the two reset commands.
 #include <sys/stat.h>
 
+#include <cctype>
+
 #include <QImage>
 #include <QPainter>
 
 #include "core/files/FileUtils.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/PathUtils.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
@@ -19,6 +22,24 @@ int32_t TypeOfPath(const std::string& path) {
 // The picture types a photo can be saved as (an album page file is only ever a page).
 bool IsPhotoType(int32_t type) {
     return type == kImageBmp || type == kImageJpeg || type == kImageTiff;
+}
+
+// Whether the name ends in what a user types as a file type: one to four letters and digits,
+// a letter among them, after a dot ("holiday.png", "scan.tiff"), not the rest of a name that
+// has a dot in it ("Mr. Smith", "version 1.0").
+bool EndsInATypedExtension(const std::string& path) {
+    const std::string extension = CQivImagerDoc::GetExtension(path);
+    const std::string name = GetFileName(path);
+    if (extension.empty() || extension.size() > 4 || name.size() == extension.size() + 1)
+        return false;
+    bool letter = false;
+    for (const char c : extension) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) || u > 127)
+            return false;
+        letter = letter || std::isalpha(u);
+    }
+    return letter;
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.
@@ -208,7 +229,16 @@ void CQivImagerDoc::OnFileSaveAs() {
         m_views->AskSaveAsPath(extension, SaveAsFilter(type), m_pathName);
     if (!chosen)
         return;
-    const std::string target = SaveAsPath(*chosen, extension);
+    const std::optional<std::string> written = SaveAsPath(*chosen, extension);
+    if (!written) {
+        if (IMessageSink* notices = m_views->Notices())
+            notices->Report(FillPlaceholders(
+                ImagerString(IDS_NOT_SAVED),
+                {*chosen, FillPlaceholders(ImagerString(IDS_UNWRITTEN_TYPE),
+                                           {GetExtension(*chosen)})}));
+        return;
+    }
+    const std::string& target = *written;
     if (!UserLetsReplace(target))
         return;
     const int32_t targetType = TypeOfPath(target);
@@ -258,11 +288,14 @@ std::string CQivImagerDoc::SaveAsFilter(int32_t type) {
     return filter + "|";
 }
 
-std::string CQivImagerDoc::SaveAsPath(const std::string& chosen, const std::string& extension) {
+std::optional<std::string> CQivImagerDoc::SaveAsPath(const std::string& chosen,
+                                                     const std::string& extension) {
     // The picture is written in the type the name says; a name that says none (no extension,
     // or a dot that belongs to the name) gets the default extension.
     if (IsPhotoType(TypeOfPath(chosen)))
         return chosen;
+    if (EndsInATypedExtension(chosen))
+        return std::nullopt;
     return chosen + "." + extension;
 }
 

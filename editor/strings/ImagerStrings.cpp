@@ -43,6 +43,9 @@ void RegisterImagerStrings() {
         {IDS_REPLACE_READ_ONLY, "%s is read-only. Replace it?"},
         {IDS_OVER_PIXEL_CAP,
          "The picture is %s x %s pixels, more than the %s million pixels the editor can hold."},
+        {IDS_UNWRITTEN_TYPE,
+         "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .bmp, .tif or "
+         ".tiff files."},
         {IDS_MENU_FILE, "&File"},
         {IDS_MENU_EDIT, "&Edit"},
         {IDS_MENU_SELECT, "&Select"},

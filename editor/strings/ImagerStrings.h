@@ -35,6 +35,7 @@ constexpr uint32_t IDS_NOT_READABLE_PICTURE = 61412;  // no decoder takes the co
 constexpr uint32_t IDS_HANDOVER_UNREADABLE = 61413;   // an album page hand-over that fails
 constexpr uint32_t IDS_REPLACE_READ_ONLY = 61414;     // "%s is read-only. Replace it?"
 constexpr uint32_t IDS_OVER_PIXEL_CAP = 61415;        // more pixels than any picture may have
+constexpr uint32_t IDS_UNWRITTEN_TYPE = 61416;        // Save As to a type the editor does not write
 
 // Labels of the menus, bars and dialogs: every text the user reads comes from the table, so a
 // language file "x9kimager.lang" beside the program changes them all.

@@ -243,6 +243,28 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
     EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
 }
 
+// A name with a type the editor does not write, typed into the save dialog: the message names
+// the types it writes, and nothing is written.
+TEST_F(EditorShell, SaveAsANameOfAnotherPictureTypeSaysWhichTypesTheEditorWrites) {
+    Start({folder + "/photo.jpg"});
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    doc.SetModifiedFlag();
+    const auto seen = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                 [](QWidget* modal) {
+                                     if (qobject_cast<QFileDialog*>(modal))
+                                         TypeName(modal, "holiday.png");
+                                     else
+                                         Press(modal, QMessageBox::Ok);
+                                 });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].find(folder + "/holiday.png could not be saved."), 0u) << seen[0];
+    EXPECT_NE(seen[0].find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << seen[0];
+    EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png.jpg"));
+    EXPECT_EQ(doc.GetPathName(), folder + "/photo.jpg");
+    EXPECT_TRUE(doc.IsModified());
+}
+
 // After Save As what is shown is on the disk under the new name: the title has no mark and
 // Exit asks nothing (nor encodes the picture once more).
 TEST_F(EditorShell, SaveAsLeavesNothingUnsavedSoExitAsksNothing) {

@@ -382,7 +382,7 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         {"print.jpeg", "print.jpeg", "jpeg"},
         // A dot in a name is no picture type: the photo's own is added.
         {"Mr. Smith", "Mr. Smith.jpg", "jpeg"},
-        {"notes.txt", "notes.txt.jpg", "jpeg"},
+        {"version 1.0", "version 1.0.jpg", "jpeg"},
     };
     for (const auto& c : cases) {
         OpenPhoto open("photo.jpg");
@@ -424,6 +424,27 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
     EXPECT_EQ(untyped.views.askedExtension, "jpg");
     EXPECT_EQ(KindOfFile(untyped.folder + "/copy.jpg"), "jpeg");
     EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
+}
+
+// A name typed with a type the editor does not write is answered with the types it writes;
+// nothing is written, under that name or with an extension added, and the edits stay unsaved.
+TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
+    for (const char* typed : {"holiday.png", "scan.GIF", "notes.txt", "photo.webp"}) {
+        OpenPhoto open("photo.jpg");
+        open.views.saveAsAnswer = open.folder + "/" + typed;
+        open.doc.SetModifiedFlag();
+        open.doc.OnFileSaveAs();
+        EXPECT_FALSE(Exists(open.folder + "/" + typed)) << typed;
+        EXPECT_FALSE(Exists(open.folder + "/" + typed + ".jpg")) << typed;
+        EXPECT_EQ(open.doc.GetPathName(), open.folder + "/photo.jpg") << typed;
+        EXPECT_TRUE(open.doc.IsModified()) << typed;
+        ASSERT_EQ(open.views.notices.Messages().size(), 1u) << typed;
+        const std::string message = open.views.notices.Messages()[0];
+        EXPECT_EQ(message.find(open.folder + "/" + typed + " could not be saved."), 0u) << message;
+        EXPECT_NE(message.find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << message;
+        const std::string extension = std::string(typed).substr(std::string(typed).rfind('.'));
+        EXPECT_NE(message.find("cannot write " + extension + " files"), std::string::npos) << message;
+    }
 }
 
 // JPEG holds true colour or grey only: a palette picture saved as one goes in true colour.
