@@ -44,6 +44,7 @@ CImageOpenDialog::CImageOpenDialog(const std::string& folder, QWidget* parent)
     m_preview->setObjectName("preview");
     m_preview->setFixedSize(kPreviewSize);
     m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setWordWrap(true);  // the reason a file shows no picture
     m_preview->setFrameShape(QFrame::StyledPanel);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(m_preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
@@ -56,18 +57,25 @@ CImageOpenDialog::~CImageOpenDialog() {
 
 void CImageOpenDialog::OnSelectionChanged(const QString& path) {
     const int generation = ++*m_generation;
+    // Whatever was shown belonged to the file selected before.
+    m_preview->clear();
     const std::shared_ptr<std::atomic<int>> current = m_generation;
     QPointer<QLabel> preview(m_preview);
     const QSize box = kPreviewSize - QSize(4, 4);
     QThreadPool::globalInstance()->start([path, generation, current, preview, box] {
-        QImage picture = DecodePreview(path.toStdString(), box);
-        if (picture.isNull() || *current != generation)
+        std::string reason;
+        QImage picture = DecodePreview(path.toStdString(), box, reason);
+        if (*current != generation || (picture.isNull() && reason.empty()))
             return;
         // Delivered on the GUI thread, where the label may be asked whether it still exists.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [preview, picture, current, generation] {
-                if (preview && *current == generation)
+            [preview, picture, reason, current, generation] {
+                if (!preview || *current != generation)
+                    return;
+                if (picture.isNull())
+                    preview->setText(QString::fromStdString(reason));
+                else
                     preview->setPixmap(QPixmap::fromImage(picture));
             },
             Qt::QueuedConnection);

@@ -1,8 +1,8 @@
 #pragma once
 // CImageOpenDialog: the editor's file-open dialog, Qt's own file dialog with a preview of the
 // file selected in the list beside it. The preview is decoded on a worker, so browsing a folder
-// of large photos never stalls the dialog; a selection that no decoder takes keeps the last
-// picture.
+// of large photos never stalls the dialog. A file the editor would refuse (too large, damaged,
+// no picture) shows the reason instead, in the words of the refusal box; a folder shows nothing.
 
 #include <QFileDialog>
 #include <QLabel>

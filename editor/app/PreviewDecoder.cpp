@@ -7,13 +7,9 @@
 #include "editor/document/PictureBudget.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/image/Raster.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
-
-bool IsRegular(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 QImage Fitted(const QImage& image, QSize box) {
     if (image.isNull() || (image.width() <= box.width() && image.height() <= box.height()))
@@ -26,12 +22,28 @@ QImage Fitted(const QImage& image, QSize box) {
 }  // namespace
 
 QImage DecodePreview(const std::string& path, QSize box) {
-    if (!IsRegular(path) || box.isEmpty())
+    std::string reason;
+    return DecodePreview(path, box, reason);
+}
+
+QImage DecodePreview(const std::string& path, QSize box, std::string& reason) {
+    reason.clear();
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) || box.isEmpty())
         return {};
+    if (!S_ISREG(info.st_mode)) {
+        reason = ImagerString(IDS_NOT_A_FILE);
+        return {};
+    }
     const std::string extension = CQivImagerDoc::GetLowerExtension(path);
     if (extension == "jpg" || extension == "jpeg" || extension == "x9k") {
         CSilentSink sink;
         UINT width = 0, height = 0;
+        if (ReadJpegSize(path, width, height, sink)) {
+            reason = RefusalOfSize(width, height);
+            if (!reason.empty())
+                return {};
+        }
         RgbBuffer rgb = ReadJpegToRgbScaled(path, width, height, UINT(box.width()),
                                             UINT(box.height()), sink);
         if (rgb && width > 0 && height > 0) {
@@ -41,8 +53,7 @@ QImage DecodePreview(const std::string& path, QSize box) {
         }
     }
     // The other formats are decoded whole: a picture the editor would refuse is not shown.
-    std::string refused;
-    const std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, refused);
+    const std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
     if (!image)
         return {};
     return Fitted(image->MakeBitmap(), box);

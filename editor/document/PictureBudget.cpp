@@ -43,6 +43,13 @@ std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget)
 
 }  // namespace
 
+std::string RefusalOfSize(uint64_t width, uint64_t height) {
+    const uint64_t budget = EditingBudgetBytes();
+    if (width * height <= std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels))
+        return {};
+    return OverBudgetReason(CRaster::DeclaredSize{width, height}, budget);
+}
+
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
                                                std::string& reason) {
     const uint64_t budget = EditingBudgetBytes();

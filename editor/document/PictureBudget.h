@@ -18,3 +18,7 @@ class CRaster;
 // documents, Add Photo, Mix and the open dialog's preview all take pictures this way.
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
                                                std::string& reason);
+
+// Why the editor would refuse a picture of that size, in words for the user; empty when it
+// fits the budget now.
+std::string RefusalOfSize(uint64_t width, uint64_t height);

@@ -544,4 +544,57 @@ TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
     EXPECT_FALSE(chosen);
 }
 
+// Browsing in the open dialog: the preview always belongs to the file selected. A picture the
+// editor would refuse, or a damaged one, leaves no earlier picture behind: the preview says why
+// instead, in the words of the refusal box.
+TEST(ImageOpenDialog, APreviewOfARefusedOrDamagedFileSaysWhyAndShowsNoOtherPicture) {
+    RegisterImagerStrings();
+    const std::string folder = testenv::MakeTempFolder("browse");
+    ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::red), folder + "/photo.jpg", kImageJpeg));
+    std::string header(54, '\0');
+    header[0] = 'B', header[1] = 'M', header[14] = 40, header[26] = 1, header[28] = 24;
+    header[18] = char(0x20), header[19] = char(0x4E), header[22] = char(0x20), header[23] = char(0x4E);
+    ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", header));
+    ASSERT_TRUE(testenv::WriteFile(folder + "/damaged.jpg", "\xFF\xD8\xFF\xE0 not a picture"));
+    std::filesystem::create_directories(folder + "/album");
+    // 1 MB for the editor: a 400 x 300 photo is refused, though a reduced copy would be cheap.
+    const AvailableMemoryStandIn available(2 * 1024 * 1024);
+    ASSERT_TRUE(SavePicture(Solid(400, 300, Qt::green), folder + "/large.jpg", kImageJpeg));
+    imager::CImageOpenDialog dialog(folder, nullptr);
+    auto* preview = dialog.findChild<QLabel*>("preview");
+    ASSERT_TRUE(preview);
+    const struct {
+        const char* name;
+        bool picture;
+        const char* says;  // a part of the text shown instead, or nothing
+    } steps[] = {
+        {"photo.jpg", true, ""},
+        {"huge.bmp", false, "20000 x 20000 pixels, more than the 134 million pixels"},
+        {"photo.jpg", true, ""},
+        {"damaged.jpg", false, "no JPEG, BMP or TIFF picture the editor can read"},
+        {"large.jpg", false, "400 x 300 pixels. Editing it would need about 2 MB"},
+        {"photo.jpg", true, ""},
+        {"album", false, ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        emit dialog.currentChanged(QString::fromStdString(folder + "/" + step.name));
+        // The decode runs on a worker: wait until its answer is shown (a folder has none).
+        for (int i = 0; i < 300 && preview->pixmap().isNull() && preview->text().isEmpty() &&
+                        std::string(step.name) != "album";
+             ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(!preview->pixmap().isNull(), step.picture);
+        if (*step.says) {
+            EXPECT_NE(preview->text().toStdString().find(step.says), std::string::npos)
+                << preview->text().toStdString();
+        } else {
+            EXPECT_TRUE(preview->text().isEmpty()) << preview->text().toStdString();
+        }
+    }
+}
+
 }  // namespace
