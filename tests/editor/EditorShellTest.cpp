@@ -87,6 +87,17 @@ void TypeName(QWidget* modal, const QString& name) {
     static_cast<QDialog*>(dialog)->accept();  // as the Save or Open button does
 }
 
+// Runs `action`, types the name into the file dialog it opens and presses OK in every box that
+// follows; answers the boxes' texts.
+std::vector<std::string> NameInDialogThenOk(const std::function<void()>& action, const QString& name) {
+    return WithModals(action, [name](QWidget* modal) {
+        if (qobject_cast<QFileDialog*>(modal))
+            TypeName(modal, name);
+        else
+            Press(modal, QMessageBox::Ok);
+    });
+}
+
 class EditorShell : public testing::Test {
 protected:
     void SetUp() override {
@@ -249,13 +260,7 @@ TEST_F(EditorShell, SaveAsANameOfAnotherPictureTypeSaysWhichTypesTheEditorWrites
     Start({folder + "/photo.jpg"});
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
     doc.SetModifiedFlag();
-    const auto seen = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
-                                 [](QWidget* modal) {
-                                     if (qobject_cast<QFileDialog*>(modal))
-                                         TypeName(modal, "holiday.png");
-                                     else
-                                         Press(modal, QMessageBox::Ok);
-                                 });
+    const auto seen = NameInDialogThenOk([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); }, "holiday.png");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find(folder + "/holiday.png could not be saved."), 0u) << seen[0];
     EXPECT_NE(seen[0].find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << seen[0];
@@ -336,13 +341,7 @@ TEST_F(EditorShell, AddPhotoSaysWhyAPictureCannotBeAdded) {
     Start({folder + "/photo.jpg"});
     CChildFrame* child = Frame().ActiveChild();
     ASSERT_TRUE(child);
-    const auto seen = WithModals([&] { Frame().Dispatch(ID_ADD_PHOTO); },
-                                 [](QWidget* modal) {
-                                     if (qobject_cast<QFileDialog*>(modal))
-                                         TypeName(modal, "bomb.jpg");
-                                     else
-                                         Press(modal, QMessageBox::Ok);
-                                 });
+    const auto seen = NameInDialogThenOk([&] { Frame().Dispatch(ID_ADD_PHOTO); }, "bomb.jpg");
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find(folder + "/bomb.jpg could not be opened."), 0u) << seen[0];
     EXPECT_NE(seen[0].find("no JPEG, BMP or TIFF picture"), std::string::npos) << seen[0];
@@ -511,14 +510,19 @@ TEST_F(EditorShell, TheColourBarsChoiceBecomesTheDocumentsColourAndCancelKeepsIt
     EXPECT_EQ(values.count("..."), 3);
 }
 
-// The open dialog's preview: a photo shows, a picture the editor would refuse does not.
-TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
-    const std::string folder = testenv::MakeTempFolder("open");
+// A folder to browse: a 300 x 200 photo and a bitmap whose header declares 20000 x 20000 pixels.
+void PhotoAndHugeBitmap(const std::string& folder) {
     ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::red), folder + "/photo.jpg", kImageJpeg));
     std::string header(54, '\0');
     header[0] = 'B', header[1] = 'M', header[14] = 40, header[26] = 1, header[28] = 24;
     header[18] = char(0x20), header[19] = char(0x4E), header[22] = char(0x20), header[23] = char(0x4E);
     ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", header));
+}
+
+// The open dialog's preview: a photo shows, a picture the editor would refuse does not.
+TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
+    const std::string folder = testenv::MakeTempFolder("open");
+    ASSERT_NO_FATAL_FAILURE(PhotoAndHugeBitmap(folder));
     imager::CImageOpenDialog dialog(folder, nullptr);
     auto* preview = dialog.findChild<QLabel*>("preview");
     ASSERT_TRUE(preview);
@@ -550,11 +554,7 @@ TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
 TEST(ImageOpenDialog, APreviewOfARefusedOrDamagedFileSaysWhyAndShowsNoOtherPicture) {
     RegisterImagerStrings();
     const std::string folder = testenv::MakeTempFolder("browse");
-    ASSERT_TRUE(SavePicture(Solid(300, 200, Qt::red), folder + "/photo.jpg", kImageJpeg));
-    std::string header(54, '\0');
-    header[0] = 'B', header[1] = 'M', header[14] = 40, header[26] = 1, header[28] = 24;
-    header[18] = char(0x20), header[19] = char(0x4E), header[22] = char(0x20), header[23] = char(0x4E);
-    ASSERT_TRUE(testenv::WriteFile(folder + "/huge.bmp", header));
+    ASSERT_NO_FATAL_FAILURE(PhotoAndHugeBitmap(folder));
     ASSERT_TRUE(testenv::WriteFile(folder + "/damaged.jpg", "\xFF\xD8\xFF\xE0 not a picture"));
     std::filesystem::create_directories(folder + "/album");
     // 1 MB for the editor: a 400 x 300 photo is refused, though a reduced copy would be cheap.
