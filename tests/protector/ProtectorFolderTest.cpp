@@ -265,6 +265,33 @@ TEST_F(ProtectorFolderTest, PhotosUnderAnotherNameAreNamedToTheUser) {
     EXPECT_NE(boxes_[0].find("Copy of a.jpg"), std::string::npos) << boxes_[0];
 }
 
+// A photo copied in under a locked photo's plain name while the user was logged out (a camera
+// card whose counter began again): the login keeps both photos and says so, and the next logout
+// and login keep both. The locked photo's own bytes copied back are one photo, and nothing is said.
+TEST_F(ProtectorFolderTest, APhotoCopiedInUnderALockedPhotosNameIsKeptBesideItAndNamed) {
+    for (const bool samePhoto : {false, true}) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        LogIn();
+        Put("a.jpg", "photo X");
+        ASSERT_TRUE(protector_.Logout(nullptr));
+        Put("a.jpg", samePhoto ? "photo X" : "photo Y");
+        boxes_.clear();
+        ASSERT_TRUE(LogInWith(kPassword));
+        const std::map<std::string, std::string> opened =
+            samePhoto ? std::map<std::string, std::string>{{"a.jpg", "photo X"}}
+                      : std::map<std::string, std::string>{{"a.jpg", "photo Y"}, {"Copy of a.jpg", "photo X"}};
+        EXPECT_EQ(Files(folder_), opened);
+        EXPECT_EQ(boxes_.size(), samePhoto ? 0u : 1u);
+        if (!samePhoto && !boxes_.empty())
+            EXPECT_NE(boxes_[0].find("a.jpg  ->  Copy of a.jpg"), std::string::npos) << boxes_[0];
+        ASSERT_TRUE(protector_.Logout(nullptr));
+        ASSERT_TRUE(LogInWith(kPassword));
+        EXPECT_EQ(Files(folder_), opened);
+        ASSERT_TRUE(protector_.Logout(nullptr));
+    }
+}
+
 // At a start, a hidden form that may be a photo's only copy (beside an empty .ejp file) whose own
 // name is taken stays, and the user learns where it is.
 TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
