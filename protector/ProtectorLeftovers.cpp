@@ -61,7 +61,7 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
     ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
-        if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
+        if (HasEjpExtension(name) && IsProtectedFile(path))
             found.push_back(path);
     });
     return found;

@@ -12,9 +12,8 @@
 // one of them is plaintext left in the clear.
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder);
 
-// .ejp files below the folder that a login would decipher but could not: whole .ejp files
-// whose plain name is free. (An .ejp beside a newer plain file of its name is replaced at the
-// next logout and is no loss.)
+// .ejp files below the folder that a login would decipher but could not: every whole .ejp file,
+// as a login deciphers each one, or removes it where the plain file of its name holds its bytes.
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder);
 
 // What the clean-up of an interrupted walk did with the hidden forms it found.

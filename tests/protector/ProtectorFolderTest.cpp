@@ -129,6 +129,23 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphe
     EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(300000, 'l'));
 }
 
+// A locked photo that stays enciphered beside another photo of its plain name is as much left
+// locked as any other: the user is told.
+TEST_F(ProtectorFolderTest, FullDiskDuringLoginReportsAnEjpFileBesideAPhotoOfItsName) {
+    LogIn();
+    Put("large.jpg", PatternBytes(300000, 'l'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    Put("large.jpg", "another photo, copied in under its name");
+    {
+        FileSizeLimit full(100000);
+        EXPECT_TRUE(LogInWith(kPassword));
+    }
+    EXPECT_TRUE(IsProtectedFile(Path("large.jpg.ejp")));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("1 file(s) of Photo Protector could not be decrypted"), std::string::npos)
+        << boxes_[0];
+}
+
 // A walk works file by file and writes over the old forms it is done with: it needs room for the
 // files under way and for the headers, not for a copy of the whole folder. Too little room
 // refuses it before a file is touched, and says how much is missing.
