@@ -313,13 +313,31 @@ TEST_F(ProtectorFolderTest, APhotoCopiedInUnderALockedPhotosNameIsKeptBesideItAn
 // name is taken stays, and the user learns where it is.
 TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
     StoreAccount();
-    Put(".g.jpg.Ab12Cd", "perhaps the only copy of g.jpg");
+    const std::string hidden = WalkHiddenPrefix("g.jpg") + "Ab12Cd";
+    Put(hidden, "perhaps the only copy of g.jpg");
     Put("g.jpg.ejp", "");
     fs::create_directories(Path("g.jpg"));
     EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
-    EXPECT_EQ(ReadFile(Path(".g.jpg.Ab12Cd")), "perhaps the only copy of g.jpg");
+    EXPECT_EQ(ReadFile(Path(hidden)), "perhaps the only copy of g.jpg");
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_NE(boxes_[0].find(".g.jpg.Ab12Cd"), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find(hidden), std::string::npos) << boxes_[0];
+}
+
+// A hidden file of the user's beside a locked photo of its name is no walk's leftover, however
+// its name ends and however large it is: the start, a login and a logout leave it as it is.
+TEST_F(ProtectorFolderTest, AUsersHiddenFileBesideALockedPhotoSurvivesStartLoginAndLogout) {
+    LogIn();
+    Put("holiday.jpg", PatternBytes(300000, 'h'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    const std::string backup = PatternBytes(200000, 'b');
+    Put(".holiday.jpg.backup", backup);
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "start";
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "login";
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "logout";
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {
