@@ -300,8 +300,9 @@ TEST_F(ProtectorFolderTest, APhotoCopiedInUnderALockedPhotosNameIsKeptBesideItAn
                       : std::map<std::string, std::string>{{"a.jpg", "photo Y"}, {"Copy of a.jpg", "photo X"}};
         EXPECT_EQ(Files(folder_), opened);
         EXPECT_EQ(boxes_.size(), samePhoto ? 0u : 1u);
-        if (!samePhoto && !boxes_.empty())
+        if (!samePhoto && !boxes_.empty()) {
             EXPECT_NE(boxes_[0].find("a.jpg  ->  Copy of a.jpg"), std::string::npos) << boxes_[0];
+        }
         ASSERT_TRUE(protector_.Logout(nullptr));
         ASSERT_TRUE(LogInWith(kPassword));
         EXPECT_EQ(Files(folder_), opened);

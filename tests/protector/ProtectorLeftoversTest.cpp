@@ -127,8 +127,9 @@ TEST_F(ProtectorWalkTest, AnUnmarkedHiddenFileGoesOnlyWhereItsBytesProveItALefto
     const auto after = Snapshot(folder_);
     for (const Case& c : cases) {
         EXPECT_EQ(after.count(c.hidden), c.proven ? 0u : 1u) << c.hidden;
-        if (!c.proven && after.count(c.hidden))
-            EXPECT_EQ(after.at(c.hidden), before.at(c.hidden)) << c.hidden;
+        if (!c.proven && after.count(c.hidden)) {
+            EXPECT_TRUE(after.at(c.hidden) == before.at(c.hidden)) << c.hidden;
+        }
     }
     EXPECT_EQ(after.size(), before.size() - 4);
 }
