@@ -20,6 +20,9 @@ struct ReplacementOptions {
     // Whether the content must be on the disk before it takes the name; scratch copies that
     // can be made again skip the wait.
     bool durable = true;
+    // Written into the hidden file's name before its unique letters (".<name>.<mark>XXXXXX"),
+    // so that a caller can tell its own hidden files from anyone else's.
+    std::string_view nameMark;
 };
 
 class ReplacementFile {

@@ -1,5 +1,6 @@
 #include "protector/EjpFile.h"
 #include "platform/RegularFile.h"
+#include "protector/EjpNames.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -142,7 +143,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         return kEjpMagicMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false, .nameMark = kWalkMark});
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
@@ -178,7 +179,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
     auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false});
+        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false, .nameMark = kWalkMark});
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     Rc4State state;

@@ -22,3 +22,7 @@ std::string DecryptedName(const std::string& ejpPath) {
 std::string OtherFormName(const std::string& path) {
     return HasEjpExtension(path) ? DecryptedName(path) : EncryptedName(path);
 }
+
+std::string WalkHiddenPrefix(const std::string& fileName) {
+    return "." + fileName + "." + std::string(kWalkMark);
+}

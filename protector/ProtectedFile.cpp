@@ -86,7 +86,11 @@ bool IsEjpOf(const EjpCipher& cipher, const std::string& path) {
     EjpHeader::Bytes bytes{};
     const bool whole = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
     std::fclose(file);
+    return whole && IsHeaderOf(cipher, bytes);
+}
+
+bool IsHeaderOf(const EjpCipher& cipher, const EjpHeader::Bytes& bytes) {
     const EjpHeader header = EjpHeader::FromBytes(bytes);
-    return whole && header.magic == cipher.header.magic && header.version == cipher.header.version &&
+    return header.magic == cipher.header.magic && header.version == cipher.header.version &&
            header.check == cipher.header.check;
 }

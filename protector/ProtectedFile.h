@@ -62,3 +62,6 @@ bool DecryptFileAs(const AccountRecord& account, const std::string& source,
 
 // Whether the file begins with a whole header of the cipher's pair (the account's own .ejp file).
 bool IsEjpOf(const EjpCipher& cipher, const std::string& path);
+
+// Whether the header bytes are of the cipher's pair: its magic, version and check field.
+bool IsHeaderOf(const EjpCipher& cipher, const EjpHeader::Bytes& bytes);

@@ -14,6 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
+#include "protector/ProtectedFile.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorNotices.h"
@@ -64,7 +65,8 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
         ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed);
     progress.reset();
     TellRenamedPhotos(owner, folder, renamed);
-    TellKeptHiddenForms(owner, folder, RemovePartialCopies(folder));
+    const EjpCipher cipher = LoggedInCipher(account);
+    TellKeptHiddenForms(owner, folder, RemovePartialCopies(folder, &cipher));
     const size_t left = encrypt ? FindPlainProtectableFiles(folder).size()
                                 : FindUndecipheredFiles(folder).size();
     if (left > 0)

@@ -2,11 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cctype>
+#include <string_view>
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "platform/RenameWithoutReplacing.h"
+#include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/EjpHeader.h"
 #include "protector/ProtectorFiles.h"
@@ -14,18 +17,52 @@
 
 namespace {
 
-// The "<name>" of a hidden temporary ".<name>.XXXXXX" made beside "<name>", or empty.
-std::string PartialCopyTarget(const std::string& fileName) {
-    constexpr size_t kSuffix = 6;
-    if (fileName.size() < 1 + 1 + 1 + kSuffix || fileName[0] != '.')
+bool AreUniqueLetters(std::string_view text) {
+    constexpr size_t kUniqueLetters = 6;
+    return text.size() == kUniqueLetters &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// The "<name>" of a hidden form the walk marked as its own (".<name>.ejpwalk-XXXXXX"), or empty.
+std::string MarkedFormTarget(const std::string& fileName) {
+    const std::string mark = "." + std::string(kWalkMark);
+    const size_t markAt = fileName.rfind(mark);
+    if (fileName.empty() || fileName[0] != '.' || markAt == std::string::npos || markAt < 2 ||
+        !AreUniqueLetters(std::string_view(fileName).substr(markAt + mark.size())))
         return {};
-    const size_t dot = fileName.size() - kSuffix - 1;
-    if (fileName[dot] != '.')
+    return fileName.substr(1, markAt - 1);
+}
+
+// The "<name>" of a hidden file named as an earlier version named its walk's forms
+// (".<name>.XXXXXX"), or empty. A user's own file may be named so too (".holiday.jpg.backup"):
+// only its bytes can tell.
+std::string UnmarkedFormTarget(const std::string& fileName) {
+    const size_t dot = fileName.rfind('.');
+    if (fileName.size() < 3 || fileName[0] != '.' || dot == std::string::npos || dot < 2 ||
+        !AreUniqueLetters(std::string_view(fileName).substr(dot + 1)))
         return {};
-    for (size_t i = dot + 1; i < fileName.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(fileName[i])))
-            return {};
     return fileName.substr(1, dot - 1);
+}
+
+// Whether a walk would have written a hidden form for `name`: an .ejp file or a protectable one.
+bool IsWalkedName(const std::string& name) {
+    return HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
+}
+
+// Whether the bytes of an unmarked hidden form of `name` are the beginning of the photo whose
+// other form lies beside it under the other name, deciphered with the account's cipher (or the
+// whole of it): then it holds nothing the photo lacks. An empty file proves nothing.
+bool IsProvenLeftover(const EjpCipher& cipher, const std::string& hiddenPath, const std::string& name,
+                      uint64_t size) {
+    if (size == 0)
+        return false;
+    const std::string other = OtherFormName(name);
+    if (HasEjpExtension(name)) {
+        const EjpBodyMatch match = MatchDeciphered(cipher, hiddenPath, other);
+        return match == EjpBodyMatch::Same || match == EjpBodyMatch::BodyIsShorter;
+    }
+    const EjpBodyMatch match = MatchDeciphered(cipher, other, hiddenPath);
+    return match == EjpBodyMatch::Same || match == EjpBodyMatch::PlainIsShorter;
 }
 
 int64_t SizeOf(const std::string& path) {
@@ -51,7 +88,7 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
     std::vector<std::string> found;
     ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
-        if (PartialCopyTarget(name).empty() && IsProtectableFile(path))
+        if (MarkedFormTarget(name).empty() && UnmarkedFormTarget(name).empty() && IsProtectableFile(path))
             found.push_back(path);
     });
     return found;
@@ -61,29 +98,43 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     std::vector<std::string> found;
     ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
-        if (HasEjpExtension(name) && IsProtectedFile(path) && !NameIsTaken(DecryptedName(path)))
+        if (HasEjpExtension(name) && IsProtectedFile(path))
             found.push_back(path);
     });
     return found;
 }
 
-PartialCopies RemovePartialCopies(const std::string& folder) {
+PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher) {
     struct Hidden {
         std::string path, name;
         bool whole;
     };
     std::vector<Hidden> found;
+    std::vector<std::string> proven;
     ForEachProtectorFile(
         folder, [&](const std::string& dir, const std::string& fileName, uint64_t size) {
-            const std::string name = PartialCopyTarget(fileName);
-            const bool walked = HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
-            if (!walked || !NameIsTaken(dir + "/" + OtherFormName(name)))
-                return;
             const std::string path = dir + "/" + fileName;
+            const std::string name = MarkedFormTarget(fileName);
+            if (name.empty()) {
+                const std::string unmarked = UnmarkedFormTarget(fileName);
+                if (cipher && IsWalkedName(unmarked) &&
+                    IsProvenLeftover(*cipher, path, dir + "/" + unmarked, size))
+                    proven.push_back(path);
+                return;
+            }
+            if (!IsWalkedName(name) || !NameIsTaken(dir + "/" + OtherFormName(name)))
+                return;
             const auto hiddenSize = static_cast<int64_t>(size);
             found.push_back({path, dir + "/" + name, OtherFormIsWhole(dir, name, hiddenSize)});
         });
     PartialCopies result;
+    for (const std::string& path : proven) {
+        if (RemoveFileNormal(path) == 0) {
+            ++result.removed;
+            AppendLogLine("Photo Protector: removed [%s], an earlier walk's leftover the photo holds byte for byte",
+                          path.c_str());
+        }
+    }
     for (const Hidden& hidden : found) {
         if (hidden.whole) {
             if (RemoveFileNormal(hidden.path) == 0)

@@ -12,9 +12,8 @@
 // one of them is plaintext left in the clear.
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder);
 
-// .ejp files below the folder that a login would decipher but could not: whole .ejp files
-// whose plain name is free. (An .ejp beside a newer plain file of its name is replaced at the
-// next logout and is no loss.)
+// .ejp files below the folder that a login would decipher but could not: every whole .ejp file,
+// as a login deciphers each one, or removes it where the plain file of its name holds its bytes.
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder);
 
 // What the clean-up of an interrupted walk did with the hidden forms it found.
@@ -25,11 +24,14 @@ struct PartialCopies {
     std::vector<std::string> named, kept;
 };
 
-// Cleans up the hidden forms an interrupted walk leaves beside a photo: ".<name>.XXXXXX" (a
-// plain form) beside "<name>.ejp", or ".<name>.ejp.XXXXXX" (an enciphered form) beside "<name>".
-// A hidden form goes only when the file of its other name holds the whole photo: an .ejp file
-// with its whole header and a body at least as long as the hidden plain form, or a plain file at
-// most a header shorter than the hidden enciphered form. Otherwise it may be the photo's only
-// copy (the other name an empty placeholder, say): it gets its own name back, or stays where
-// that name is taken. Hidden files beside no such name stay untouched.
-PartialCopies RemovePartialCopies(const std::string& folder);
+// Cleans up the hidden forms an interrupted walk leaves beside a photo, known by the walk's mark
+// (EjpNames.h): a plain form of "<name>" beside "<name>.ejp", or an enciphered form of
+// "<name>.ejp" beside "<name>". A hidden form goes only when the file of its other name holds the
+// whole photo: an .ejp file with its whole header and a body at least as long as the hidden plain
+// form, or a plain file at most a header shorter than the hidden enciphered form. Otherwise it may
+// be the photo's only copy (the other name an empty placeholder, say): it gets its own name back,
+// or stays where that name is taken. Hidden files without the mark are the user's and stay, but
+// for those named as an earlier version named its forms (".<name>.XXXXXX") whose bytes, with the
+// account's `cipher` (may be null: none is proven), are the beginning of the photo beside them.
+struct EjpCipher;
+PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher = nullptr);

@@ -1,8 +1,10 @@
 #include "protector/ProtectorWalk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +13,6 @@
 #include <functional>
 #include <memory>
 #include <numeric>
-#include <set>
 #include <vector>
 
 #include "core/account/AccountRecord.h"
@@ -23,6 +24,7 @@
 #include "platform/CaseFold.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/DurableBatch.h"
+#include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
 #include "protector/ProtectorFiles.h"
@@ -66,9 +68,6 @@ struct FileOutcome {
     std::string given;  // the name it took: another one when that was taken
 };
 
-// The names a folder held when the walk listed it, before any file of it changed.
-using ListedNames = std::set<std::string>;
-
 void SendStep(QObject* progressWindow, const std::string& path) {
     if (progressWindow)
         ProgressStepTo(progressWindow)(GetFileName(path));
@@ -81,12 +80,23 @@ void RenameOrDropEmpty(const std::string& from, const std::string& to) {
         RemoveFileNormal(from);
 }
 
-// Whether the file under a new form's name may make way for it: an empty placeholder, or the
-// account's own older .ejp file of the photo (a logout that could not encipher the photo's
-// newer plain form left it; the newer form replaces it). Anything else keeps its name.
-bool MakesWayForNewForm(const EjpCipher& cipher, const std::string& path) {
+// Whether the file under a plain photo's .ejp name may make way for the photo's new form: an
+// empty placeholder, or the account's .ejp file that deciphers to the photo's very bytes (a
+// walk stopped before it removed the old form left it). Anything else is another photo (an older
+// version of this one, or one copied in under its name) and keeps its name.
+bool MakesWayForNewForm(const EjpCipher& cipher, const std::string& ejpPath, const std::string& plainPath) {
     int64_t size = 0;
-    return KindOf(path, size) == EntryKind::File && (size == 0 || IsEjpOf(cipher, path));
+    return KindOf(ejpPath, size) == EntryKind::File && (size == 0 || DeciphersTo(cipher, ejpPath, plainPath));
+}
+
+// Removes an .ejp file whose photo the plain file of its name holds byte for byte, once the plain
+// file is on the disk (it may have been copied in just now); false when it stays.
+bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath) {
+    const int fd = ::open(plainPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const bool durable = fd >= 0 && FlushWalkFiles({fd});
+    if (fd >= 0)
+        ::close(fd);
+    return durable && RemoveFileNormal(ejpPath) == 0;
 }
 
 // The walk's thread count as set, 0 for one per core.
@@ -127,7 +137,7 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
         outcome.bytes = static_cast<uint64_t>(size);
         // The plain photo is whole until its new form has a name, so nothing is lost if the
         // older form goes first.
-        if (outcome.failure == kEjpDone && MakesWayForNewForm(cipher, outcome.name))
+        if (outcome.failure == kEjpDone && MakesWayForNewForm(cipher, outcome.name, path))
             RemoveFileNormal(outcome.name);
         return outcome.failure == kEjpDone;
     }
@@ -139,24 +149,24 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
 
 // One .ejp file back into its plain file, which waits in `outcome` for its flush;
 // `outcome.handled` tells whether the file was the walk's to handle (an .ejp file or an empty
-// placeholder), which the progress window counts. True when the file is deciphered (waiting)
-// or the placeholder renamed. Safe on any thread, like ProtectWith.
-// `listed` holds the names the folder had before the walk (null: every name there now).
+// placeholder), which the progress window counts. True when the file is deciphered (waiting),
+// the placeholder renamed, or the .ejp file removed as the plain file of its name holds its very
+// bytes. Safe on any thread, like ProtectWith.
 bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string& decryptedName,
-                   FileOutcome& outcome, CSpentForms* spent = nullptr,
-                   const ListedNames* listed = nullptr) {
+                   FileOutcome& outcome, CSpentForms* spent = nullptr) {
     int64_t size = 0;
     KindOf(path, size);
     if (IsProtectedFile(path)) {
         outcome.handled = true;
         decryptedName = DecryptedName(path);
-        // A plain file that was beside the .ejp file before the walk is newer (its encryption
-        // failed at the last logout): it is kept, and the next logout replaces the older .ejp
-        // file with it. A name the walk itself gave meanwhile (another .ejp file of that name,
-        // differing in case) is another photo's: this one then comes back under a free name.
-        const bool newerPlainForm =
-            NameIsTaken(decryptedName) && (!listed || listed->count(GetFileName(decryptedName)));
-        if (newerPlainForm || !DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
+        // A plain file of the photo's name is another photo (one copied in under its name, or a
+        // newer version a failed logout left) unless the .ejp file deciphers to its very bytes:
+        // then the .ejp file goes, else the photo comes back beside it under a free name, as it
+        // does where the walk itself gave the name meanwhile (another .ejp file of that name,
+        // differing in case).
+        if (NameIsTaken(decryptedName) && DeciphersTo(cipher, path, decryptedName))
+            return RemoveHeldEjpFile(path, decryptedName);
+        if (!DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
             return false;
         outcome.name = decryptedName;
         outcome.bytes = static_cast<uint64_t>(size);
@@ -214,13 +224,11 @@ struct WalkReport {
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
                 const WalkReport& report, COrderedWorkers& workers, CSpentForms& spent) {
     std::vector<std::string> files, subFolders;
-    auto listed = std::make_shared<ListedNames>();
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..")
                 continue;
-            listed->insert(name);
             const std::string path = folder + "/" + name;
             int64_t size = 0;
             const EntryKind kind = KindOf(path, size);
@@ -252,9 +260,9 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                 });
         } else {
             workers.Submit(
-                [&cipher, &spent, path, outcome, listed] {
+                [&cipher, &spent, path, outcome] {
                     std::string decrypted;
-                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent, listed.get()))
+                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent))
                         CommitDurably(*outcome, path, &spent);
                 },
                 [report, path, outcome] {

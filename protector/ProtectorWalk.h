@@ -37,8 +37,10 @@ struct RenamedPhoto {
 // links are never followed. Each handled file's name is sent to the progress window (may be
 // null) as a step. No file ever replaces another: a photo whose name another photo has (two
 // .ejp files that decipher to one name, another account's .ejp file under a photo's .ejp name)
-// takes a free name, is logged and is added to `renamed` (may be null). A folder path of fewer
-// than 4 characters is refused and logged.
+// takes a free name, is logged and is added to `renamed` (may be null). A plain file and an .ejp
+// file of one name are two photos until the .ejp file deciphers to the plain file's very bytes:
+// then the .ejp file goes, otherwise each walk keeps both. A folder path of fewer than 4
+// characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr);
 
@@ -57,7 +59,8 @@ void SetProtectorWalkThreads(int threads);
 bool ProtectFile(const AccountRecord& account, const std::string& path);
 
 // One .ejp file of the account back into its plain file (`decryptedName`: the name it took), the
-// .ejp file removed after success; an empty .ejp placeholder takes its plain name again. Other
-// files are left alone and answer false.
+// .ejp file removed after success, or at once when the plain file of its name holds its very
+// bytes; an empty .ejp placeholder takes its plain name again. Other files are left alone and
+// answer false.
 bool UnprotectFile(const AccountRecord& account, const std::string& path,
                    std::string& decryptedName, QObject* progressWindow);

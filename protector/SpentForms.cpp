@@ -12,6 +12,7 @@
 #include "core/files/FileUtils.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
+#include "protector/EjpNames.h"
 #include "protector/WalkFlush.h"
 
 namespace {
@@ -50,10 +51,10 @@ bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAft
     const int fd = room ? ::open(oldForm.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
     uint64_t size = 0;
     if (fd >= 0 && MayBeWrittenOver(fd, size)) {
-        // A hidden name the leftover clean-up knows: ".<name>.XXXXXX" beside the new form.
+        // A hidden name the leftover clean-up knows by the walk's mark, beside the new form.
         const std::filesystem::path path(oldForm);
         const auto hidden = platform::MakeUniqueTempFile(
-            path.parent_path().string(), "." + std::filesystem::path(namedAfter).filename().string() + ".");
+            path.parent_path().string(), WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()));
         if (hidden && std::rename(oldForm.c_str(), hidden->c_str()) == 0) {
             std::lock_guard lock(m_mutex);
             m_kept.push_back({*hidden, fd, size, ++m_retirements});

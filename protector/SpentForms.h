@@ -24,7 +24,7 @@ public:
     CSpentForms& operator=(const CSpentForms&) = delete;
 
     // Takes over an old form whose new form has its name: it is kept under a hidden name made
-    // from `namedAfter` (".<namedAfter>.XXXXXX" in its folder), or removed when it cannot be
+    // from `namedAfter` with the walk's mark (WalkHiddenPrefix), or removed when it cannot be
     // written over safely (another link to it, another owner, extended attributes, no write
     // permission) or enough are kept already. Either way the name is free afterwards; false when
     // the old form could not be taken away at all.

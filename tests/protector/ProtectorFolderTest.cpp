@@ -129,6 +129,23 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLoginLogsInAndReportsWhatStayedEnciphe
     EXPECT_EQ(ReadFile(Path("large.jpg")), PatternBytes(300000, 'l'));
 }
 
+// A locked photo that stays enciphered beside another photo of its plain name is as much left
+// locked as any other: the user is told.
+TEST_F(ProtectorFolderTest, FullDiskDuringLoginReportsAnEjpFileBesideAPhotoOfItsName) {
+    LogIn();
+    Put("large.jpg", PatternBytes(300000, 'l'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    Put("large.jpg", "another photo, copied in under its name");
+    {
+        FileSizeLimit full(100000);
+        EXPECT_TRUE(LogInWith(kPassword));
+    }
+    EXPECT_TRUE(IsProtectedFile(Path("large.jpg.ejp")));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find("1 file(s) of Photo Protector could not be decrypted"), std::string::npos)
+        << boxes_[0];
+}
+
 // A walk works file by file and writes over the old forms it is done with: it needs room for the
 // files under way and for the headers, not for a copy of the whole folder. Too little room
 // refuses it before a file is touched, and says how much is missing.
@@ -265,17 +282,63 @@ TEST_F(ProtectorFolderTest, PhotosUnderAnotherNameAreNamedToTheUser) {
     EXPECT_NE(boxes_[0].find("Copy of a.jpg"), std::string::npos) << boxes_[0];
 }
 
+// A photo copied in under a locked photo's plain name while the user was logged out (a camera
+// card whose counter began again): the login keeps both photos and says so, and the next logout
+// and login keep both. The locked photo's own bytes copied back are one photo, and nothing is said.
+TEST_F(ProtectorFolderTest, APhotoCopiedInUnderALockedPhotosNameIsKeptBesideItAndNamed) {
+    for (const bool samePhoto : {false, true}) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        LogIn();
+        Put("a.jpg", "photo X");
+        ASSERT_TRUE(protector_.Logout(nullptr));
+        Put("a.jpg", samePhoto ? "photo X" : "photo Y");
+        boxes_.clear();
+        ASSERT_TRUE(LogInWith(kPassword));
+        const std::map<std::string, std::string> opened =
+            samePhoto ? std::map<std::string, std::string>{{"a.jpg", "photo X"}}
+                      : std::map<std::string, std::string>{{"a.jpg", "photo Y"}, {"Copy of a.jpg", "photo X"}};
+        EXPECT_EQ(Files(folder_), opened);
+        EXPECT_EQ(boxes_.size(), samePhoto ? 0u : 1u);
+        if (!samePhoto && !boxes_.empty()) {
+            EXPECT_NE(boxes_[0].find("a.jpg  ->  Copy of a.jpg"), std::string::npos) << boxes_[0];
+        }
+        ASSERT_TRUE(protector_.Logout(nullptr));
+        ASSERT_TRUE(LogInWith(kPassword));
+        EXPECT_EQ(Files(folder_), opened);
+        ASSERT_TRUE(protector_.Logout(nullptr));
+    }
+}
+
 // At a start, a hidden form that may be a photo's only copy (beside an empty .ejp file) whose own
 // name is taken stays, and the user learns where it is.
 TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
     StoreAccount();
-    Put(".g.jpg.Ab12Cd", "perhaps the only copy of g.jpg");
+    const std::string hidden = WalkHiddenPrefix("g.jpg") + "Ab12Cd";
+    Put(hidden, "perhaps the only copy of g.jpg");
     Put("g.jpg.ejp", "");
     fs::create_directories(Path("g.jpg"));
     EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
-    EXPECT_EQ(ReadFile(Path(".g.jpg.Ab12Cd")), "perhaps the only copy of g.jpg");
+    EXPECT_EQ(ReadFile(Path(hidden)), "perhaps the only copy of g.jpg");
     ASSERT_EQ(boxes_.size(), 1u);
-    EXPECT_NE(boxes_[0].find(".g.jpg.Ab12Cd"), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find(hidden), std::string::npos) << boxes_[0];
+}
+
+// A hidden file of the user's beside a locked photo of its name is no walk's leftover, however
+// its name ends and however large it is: the start, a login and a logout leave it as it is.
+TEST_F(ProtectorFolderTest, AUsersHiddenFileBesideALockedPhotoSurvivesStartLoginAndLogout) {
+    LogIn();
+    Put("holiday.jpg", PatternBytes(300000, 'h'));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    const std::string backup = PatternBytes(200000, 'b');
+    Put(".holiday.jpg.backup", backup);
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "start";
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "login";
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "logout";
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 TEST_F(ProtectorFolderTest, ExitLocksAnOpenFolderOnce) {

@@ -11,33 +11,37 @@ namespace {
 
 using namespace walktest;
 
-// A hidden form an interrupted walk left (".<name>.XXXXXX") goes only when the file of its
-// counterpart name holds the whole photo; otherwise it may be the only copy and comes back.
+// A hidden name the walk gives its files beside `name`.
+std::string Marked(const std::string& name) { return WalkHiddenPrefix(name) + "Ab12Cd"; }
+
+// A hidden form an interrupted walk left (its name marked as the walk's) goes only when the file
+// of its counterpart name holds the whole photo; otherwise it may be the only copy and comes back.
 TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounterpart) {
     const std::string photo = "the photo in its hidden form";
     struct Case {
-        std::string hidden;      // the hidden form's name
+        std::string name;        // the name the hidden form was written for
         std::string counterpart; // what the file of the counterpart name holds
         std::string outcome;     // "removed", "named" (given back its name), "kept", "left alone"
     };
     const std::vector<Case> cases = {
-        {".a.jpg.Ab12Cd", "empty", "named"},
-        {".b.jpg.Ab12Cd", "other bytes", "named"},
-        {".c.jpg.Ab12Cd", "whole", "removed"},
-        {".d.jpg.Ab12Cd", "cut short", "named"},
-        {".e.jpg.ejp.Ab12Cd", "empty", "named"},
-        {".f.jpg.ejp.Ab12Cd", "whole", "removed"},
-        {".g.jpg.Ab12Cd", "empty, name taken", "kept"},
-        {".notes.txt.Ab12Cd", "empty", "left alone"},
+        {"a.jpg", "empty", "named"},
+        {"b.jpg", "other bytes", "named"},
+        {"c.jpg", "whole", "removed"},
+        {"d.jpg", "cut short", "named"},
+        {"e.jpg.ejp", "empty", "named"},
+        {"f.jpg.ejp", "whole", "removed"},
+        {"g.jpg", "empty, name taken", "kept"},
+        {"notes.txt", "empty", "left alone"},
+        // Long enough for an .ejp file of the photo, but no .ejp file.
+        {"x.jpg", "long, no header", "named"},
     };
     for (const Case& c : cases) {
-        const std::string name = c.hidden.substr(1, c.hidden.size() - 8);
-        const bool plainForm = !HasEjpExtension(name);
-        const std::string counterpart = plainForm ? EncryptedName(name) : DecryptedName(name);
+        const bool plainForm = !HasEjpExtension(c.name);
+        const std::string counterpart = plainForm ? EncryptedName(c.name) : DecryptedName(c.name);
         if (plainForm) {
-            Put(c.hidden, photo);
+            Put(Marked(c.name), photo);
         } else {
-            PutEnciphered(c.hidden, photo);
+            PutEnciphered(Marked(c.name), photo);
         }
         if (c.counterpart == "whole" && plainForm) {
             PutEnciphered(counterpart, photo);
@@ -45,6 +49,8 @@ TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounte
             Put(counterpart, photo);
         } else if (c.counterpart == "other bytes") {
             Put(counterpart, "other bytes, and more of them than the photo has");
+        } else if (c.counterpart == "long, no header") {
+            Put(counterpart, PatternBytes(photo.size() + 2 * EjpHeader::kSize, 'x'));
         } else if (c.counterpart == "cut short") {
             PutEnciphered(counterpart, photo);
             fs::resize_file(Path(counterpart), EjpHeader::kSize + 10);
@@ -52,26 +58,80 @@ TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounte
             Put(counterpart, "");
         }
         if (c.counterpart == "empty, name taken")
-            Put(name, "another photo");
+            Put(c.name, "another photo");
     }
     const auto before = Snapshot(folder_);
 
     const PartialCopies cleanUp = RemovePartialCopies(folder_);
     EXPECT_EQ(cleanUp.removed, 2);
-    EXPECT_EQ(cleanUp.named.size(), 4u);
-    EXPECT_EQ(cleanUp.kept, std::vector<std::string>{Path(".g.jpg.Ab12Cd")});
+    EXPECT_EQ(cleanUp.named.size(), 5u);
+    EXPECT_EQ(cleanUp.kept, std::vector<std::string>{Path(Marked("g.jpg"))});
     const auto after = Snapshot(folder_);
     for (const Case& c : cases) {
-        const std::string name = c.hidden.substr(1, c.hidden.size() - 8);
+        const std::string hidden = Marked(c.name);
         const bool stays = c.outcome == "kept" || c.outcome == "left alone";
-        EXPECT_EQ(after.count(c.hidden), stays ? 1u : 0u) << c.hidden;
-        if (stays && after.count(c.hidden)) {
-            EXPECT_EQ(after.at(c.hidden), before.at(c.hidden)) << c.hidden;
+        EXPECT_EQ(after.count(hidden), stays ? 1u : 0u) << hidden;
+        if (stays && after.count(hidden)) {
+            EXPECT_EQ(after.at(hidden), before.at(hidden)) << hidden;
         }
         if (c.outcome == "named") {
-            EXPECT_TRUE(after.count(name) && after.at(name) == before.at(c.hidden)) << c.hidden;
+            EXPECT_TRUE(after.count(c.name) && after.at(c.name) == before.at(hidden)) << hidden;
         }
     }
+}
+
+// A hidden file without the walk's mark is the user's (".holiday.jpg.backup"), unless its bytes
+// prove it a leftover of an earlier version's walk (".<name>.XXXXXX"): the beginning of the photo
+// that stays, which only the account's cipher can show. Without it nothing is touched.
+TEST_F(ProtectorWalkTest, AnUnmarkedHiddenFileGoesOnlyWhereItsBytesProveItALeftover) {
+    const std::string photo = PatternBytes(300000, 'p');
+    struct Case {
+        std::string hidden;  // beside the counterpart of the name it was written for
+        std::string bytes;   // "photo", "start of photo", "user's", "empty"
+        bool proven;
+    };
+    const std::vector<Case> cases = {
+        {".a.jpg.Ab12Cd", "photo", true},
+        {".b.jpg.Ab12Cd", "start of photo", true},
+        {".holiday.jpg.backup", "user's", false},
+        {".c.jpg.Ab12Cd", "empty", false},
+        {".d.jpg.ejp.Ab12Cd", "photo", true},
+        {".e.jpg.ejp.Ab12Cd", "start of photo", true},
+        {".f.jpg.ejp.backup", "user's", false},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.hidden.substr(1, c.hidden.rfind('.') - 1);
+        const bool plainForm = !HasEjpExtension(name);
+        const std::string bytes = c.bytes == "user's" ? PatternBytes(200000, 'u')
+                                  : c.bytes == "empty" ? std::string()
+                                                       : photo;
+        if (plainForm) {
+            PutEnciphered(EncryptedName(name), photo);
+            Put(c.hidden, bytes);
+        } else {
+            Put(DecryptedName(name), photo);
+            PutEnciphered(c.hidden, bytes);
+        }
+        if (c.bytes == "start of photo")
+            fs::resize_file(Path(c.hidden), fs::file_size(Path(c.hidden)) - 1000);
+    }
+    const auto before = Snapshot(folder_);
+    const PartialCopies atStart = RemovePartialCopies(folder_);
+    EXPECT_EQ(atStart.removed, 0);
+    EXPECT_EQ(Snapshot(folder_), before) << "without the account's cipher nothing is proven";
+
+    const EjpCipher cipher = LoggedInCipher(account_);
+    const PartialCopies loggedIn = RemovePartialCopies(folder_, &cipher);
+    EXPECT_EQ(loggedIn.removed, 4);
+    EXPECT_TRUE(loggedIn.named.empty() && loggedIn.kept.empty());
+    const auto after = Snapshot(folder_);
+    for (const Case& c : cases) {
+        EXPECT_EQ(after.count(c.hidden), c.proven ? 0u : 1u) << c.hidden;
+        if (!c.proven && after.count(c.hidden)) {
+            EXPECT_TRUE(after.at(c.hidden) == before.at(c.hidden)) << c.hidden;
+        }
+    }
+    EXPECT_EQ(after.size(), before.size() - 4);
 }
 
 }  // namespace

@@ -179,17 +179,20 @@ TEST_F(ProtectorWalkTest, ManyFilesAtOnceOneFailingInTheMiddle) {
     EXPECT_EQ(opened, expected);
 }
 
-TEST_F(ProtectorWalkTest, NewerPlainFileBesideItsOldEjpFileIsKeptAtLogin) {
+// A logout that failed after an edit leaves the photo's older .ejp file beside the edit: the
+// login keeps both versions, the older under a free name, and so does every walk after it.
+TEST_F(ProtectorWalkTest, NewerPlainFileBesideItsOldEjpFileIsKeptAtLoginBesideTheOlderForm) {
     Put("photo.jpg", "first version");
     Walk(true);
     Put("photo.jpg", "edited while the last logout failed");
     Walk(false);
     EXPECT_EQ(ReadFile(Path("photo.jpg")), "edited while the last logout failed");
-    // The next logout replaces the old .ejp file, and the login after it restores the edit.
+    EXPECT_EQ(ReadFile(Path("Copy of photo.jpg")), "first version");
     Walk(true);
     EXPECT_FALSE(fs::exists(Path("photo.jpg")));
     Walk(false);
     EXPECT_EQ(ReadFile(Path("photo.jpg")), "edited while the last logout failed");
+    EXPECT_EQ(ReadFile(Path("Copy of photo.jpg")), "first version");
     EXPECT_FALSE(fs::exists(Path("photo.jpg.ejp")));
 }
 

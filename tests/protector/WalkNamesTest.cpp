@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/protector/WalkFixture.h"
 
@@ -55,9 +56,9 @@ TEST_F(ProtectorWalkTest, TwoEjpFilesOfOneNameBothComeBackAtLogin) {
 }
 
 // A logout never writes over a file under the .ejp name it means to give: another account's
-// photo and a file that is no .ejp at all stay, and the photo takes a free name. Only the
-// account's own older form of the photo, and an empty placeholder, make way for it.
-TEST_F(ProtectorWalkTest, LogoutKeepsWhatHoldsItsEjpNameUnlessItIsTheOlderFormOfThePhoto) {
+// photo, a file that is no .ejp at all and the account's .ejp of other bytes (the photo before an
+// edit) stay, and the photo takes a free name. Only an empty placeholder makes way for it.
+TEST_F(ProtectorWalkTest, LogoutKeepsWhatHoldsItsEjpNameUnlessItIsAnEmptyPlaceholder) {
     Put("a.jpg", "photo A");
     PutEnciphered("a.jpg.ejp", "another account's photo", "another secret");
     Put("b.jpg", "photo B");
@@ -73,16 +74,49 @@ TEST_F(ProtectorWalkTest, LogoutKeepsWhatHoldsItsEjpNameUnlessItIsTheOlderFormOf
     EXPECT_EQ(Deciphered("Copy of a.jpg.ejp"), "photo A");
     EXPECT_EQ(ReadFile(Path("b.jpg.ejp")), "no .ejp file at all");
     EXPECT_EQ(Deciphered("Copy of b.jpg.ejp"), "photo B");
-    EXPECT_EQ(Deciphered("c.jpg.ejp"), "photo C");
+    EXPECT_EQ(Deciphered("c.jpg.ejp"), "the photo before it was edited");
+    EXPECT_EQ(Deciphered("Copy of c.jpg.ejp"), "photo C");
     EXPECT_EQ(Deciphered("d.jpg.ejp"), "photo D");
-    EXPECT_EQ(Snapshot(folder_).size(), 6u);
+    EXPECT_EQ(Snapshot(folder_).size(), 7u);
 
     Walk(false);
     EXPECT_EQ(ReadFile(Path("Copy of a.jpg")), "photo A");
     EXPECT_TRUE(ReadFile(Path("a.jpg.ejp")) == foreign) << "another account's photo kept";
     EXPECT_EQ(ReadFile(Path("Copy of b.jpg")), "photo B");
-    EXPECT_EQ(ReadFile(Path("c.jpg")), "photo C");
+    EXPECT_EQ(ReadFile(Path("c.jpg")), "the photo before it was edited");
+    EXPECT_EQ(ReadFile(Path("Copy of c.jpg")), "photo C");
     EXPECT_EQ(ReadFile(Path("d.jpg")), "photo D");
+}
+
+// A plain photo and the account's .ejp file of its name (a photo copied in under a locked photo's
+// name, or a logout that failed after an edit) are two photos until the .ejp file deciphers to
+// the plain photo's very bytes: then the .ejp file goes, otherwise the walk that meets them,
+// login or logout, keeps both, gives the .ejp file's photo a free name and names it.
+TEST_F(ProtectorWalkTest, APlainPhotoAndAnEjpFileOfItsNameAreTwoPhotosUntilTheirBytesMatch) {
+    for (const bool encrypt : {false, true}) {
+        for (const bool samePhoto : {false, true}) {
+            const std::string label = std::string(encrypt ? "logout" : "login") +
+                                      (samePhoto ? ", the same photo" : ", another photo");
+            fs::remove_all(folder_);
+            fs::create_directories(folder_);
+            PutEnciphered("a.jpg.ejp", LabelledPhoto("Xlocked"));
+            Put("a.jpg", LabelledPhoto(samePhoto ? "Xlocked" : "Ycopied in"));
+            std::vector<RenamedPhoto> renamed;
+            EXPECT_TRUE(ProtectFolderTree(account_, folder_, encrypt, nullptr, &renamed));
+            EXPECT_EQ(renamed.size(), samePhoto ? 0u : 1u) << label;
+            if (encrypt)
+                Walk(false);
+            // The next logout and login change nothing of it.
+            Walk(true);
+            Walk(false);
+            const Opened opened = OpenedFolder(folder_);
+            const std::multiset<std::string> photos =
+                samePhoto ? std::multiset<std::string>{"Xlocked"}
+                          : std::multiset<std::string>{"Xlocked", "Ycopied in"};
+            EXPECT_EQ(opened.photos, photos) << label;
+            EXPECT_EQ(opened.ejpNames, std::set<std::string>{}) << label;
+        }
+    }
 }
 
 }  // namespace
