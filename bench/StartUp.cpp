@@ -7,8 +7,8 @@
 //
 // ZELapp runs as a user who has started it before: a fresh home with its Folder-Album already
 // chosen and the sample albums in it, so that the first window is the main window and not the
-// first start's question. The second row adds an album of 5,000 photos: the first window must
-// not wait for anything that grows with the album.
+// first start's question. The second row adds an album of 5,000 photos and 5,000 locked photos
+// in the Photo Protector: the first window must not wait for anything that grows with them.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -80,19 +80,26 @@ double SecondsToFirstWindow(const std::string& program) {
 
 constexpr int kSamePhotoLinks = 5000;
 
-// Each photo of the big album is a link to one sample photo: the folder costs no disk space of
-// its own, and every entry is a photo.
-bool AddBigAlbum(const std::string& organizer) {
-    const std::string source = organizer + "/Sample Folder 1/Sample Album 1/Beach.jpg";
-    const std::string album = organizer + "/Big Album";
+// Each photo of a big folder is a link to one sample photo, named `pattern`: the folder costs
+// no disk space of its own.
+bool AddBigFolder(const std::string& source, const std::string& folder, const char* pattern) {
     std::error_code failed;
-    fs::create_directories(album, failed);
+    fs::create_directories(folder, failed);
     for (int i = 0; i < kSamePhotoLinks && !failed; ++i) {
         char name[32];
-        std::snprintf(name, sizeof name, "/photo%05d.jpg", i);
-        fs::create_hard_link(source, album + name, failed);
+        std::snprintf(name, sizeof name, pattern, i);
+        fs::create_hard_link(source, folder + "/" + name, failed);
     }
     return !failed;
+}
+
+// A big album beside the samples, every entry a photo, and as many locked photos kept in the
+// Photo Protector (the start only ever looks at their names).
+bool AddBigAlbum(const std::string& root) {
+    const std::string organizer = root + "/Photo Organizer";
+    const std::string source = organizer + "/Sample Folder 1/Sample Album 1/Beach.jpg";
+    return AddBigFolder(source, organizer + "/Big Album", "photo%05d.jpg") &&
+           AddBigFolder(source, root + "/Photo Protector/Kept", "kept%05d.jpg.ejp");
 }
 
 // Points the environment at the home made for this album: its folders, the temp folder and the
@@ -108,7 +115,7 @@ void UseHome(const std::string& home) {
 }
 
 // A home of its own for each album, where ZELapp has been set up: the Folder-Album is chosen
-// and holds the sample albums (and, with `bigAlbum`, the 5,000 photos). The path stays short,
+// and holds the sample albums (and, with `bigAlbum`, the 5,000 photos and the 5,000 kept). The path stays short,
 // as the account record's root field wants. Empty when it could not be made.
 std::string PrepareUser(bool bigAlbum) {
     char base[] = "/tmp/mnsuXXXXXX";
@@ -133,7 +140,7 @@ std::string PrepareUser(bool bigAlbum) {
     fs::create_directories(organizer);
     if (!bench::RunTool({"unzip", "-q", BuildBin() + "samfolder.dat", "-d", organizer}))
         return {};
-    if (bigAlbum && !AddBigAlbum(organizer))
+    if (bigAlbum && !AddBigAlbum(root))
         return {};
     // Written by a child of its own, which lets go of the store as it ends: ZELapp finds it as
     // its own first start would have left it.
@@ -196,7 +203,7 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
 
 }  // namespace
 
-// 0: the sample albums; 5000: a 5,000-photo album beside them.
+// 0: the sample albums; 5000: a 5,000-photo album beside them and 5,000 photos kept locked.
 BENCHMARK(BM_ZelappFirstWindow)->Arg(0)->Arg(kSamePhotoLinks)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::Main(argc, argv); }

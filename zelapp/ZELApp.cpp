@@ -16,6 +16,7 @@
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
+#include "organizer/OrgView.h"
 #include "platform/DesktopOpen.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -193,10 +194,18 @@ bool CZELApp::OnFileNew() {
     InstallOutputHandlers(*m_pMainFrame);
     m_pMainFrame->show();
     // Plain photos an interrupted session left in the Photo Protector are locked first thing,
-    // once the window is there to own the question.
-    QTimer::singleShot(0, m_pMainFrame.get(), [this] {
-        CProtectorFolder(m_Account, m_szProtectorDir).RecoverInterruptedSession(m_pMainFrame.get());
-    });
+    // once the window is there to own the question. The look walks the whole folder: it waits
+    // until the cover is on the screen, as the organizer's own reading does.
+    const auto recover = [this] {
+        QTimer::singleShot(0, m_pMainFrame.get(), [this] {
+            CProtectorFolder(m_Account, m_szProtectorDir)
+                .RecoverInterruptedSession(m_pMainFrame.get());
+        });
+    };
+    if (auto* organizer = dynamic_cast<COrgView*>(m_pMainFrame->m_pOrgView))
+        organizer->WhenBuilt(recover);
+    else
+        recover();
     return true;
 }
 
