@@ -43,7 +43,7 @@ bool IsUninstallCommand(const std::string& commandLine) {
 
 bool LanguageChosen(const std::string& langeid) {
     if (langeid.empty())
-        return false;
+        return true;
     return std::strtol(langeid.c_str(), nullptr, 10) > 0;
 }
 

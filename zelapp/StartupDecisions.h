@@ -19,8 +19,10 @@ std::string EjpFileOnCommandLine(const std::string& commandLine);
 // "uninstall" in any case, and nothing more.
 bool IsUninstallCommand(const std::string& commandLine);
 
-// The language value chooses a language when it reads as a decimal number above 0 (leading
-// digits count, as the system reads numbers: "2" and "2x" choose, "0", "-1", "abc" and "" not).
+// Whether the language file beside the program is read. A user turns a language on by putting
+// the file there; the language value, where it is set, keeps the say: it chooses the file when
+// it reads as a decimal number above 0 (leading digits count, as the system reads numbers: "2"
+// and "2x" choose, "0", "-1" and "abc" not).
 bool LanguageChosen(const std::string& langeid);
 
 struct StartupFacts {

@@ -62,16 +62,17 @@ QStyle::StandardPixmap IconOf(uint32_t type) {
 constexpr int kIconSide = 32;
 constexpr uint32_t kApplicationTitleId = 57344;
 
-// A label from the string table when it has one (a language file may), else the built-in.
+// A label in the language of the loaded language file: its own text when it has one, else Qt's
+// translation of the button; the built-in where neither has it, or the type asks for it.
 std::string LabelFor(int id, uint32_t type) {
-    if (!(type & EMB_BUILTINLABELS)) {
-        if (const uint32_t stringId = MsgBoxLabelStringId(id)) {
-            std::string text = LoadResString(stringId);
-            if (!text.empty())
-                return std::string(fixedtext::FitUtf8(text, 100));
-        }
-    }
-    return MsgBoxLabel(id);
+    if (type & EMB_BUILTINLABELS)
+        return MsgBoxLabel(id);
+    std::string text;
+    if (const uint32_t stringId = MsgBoxLabelStringId(id))
+        text = LoadResString(stringId);
+    if (text.empty())
+        text = MsgBoxQtLabel(id);
+    return text.empty() ? MsgBoxLabel(id) : std::string(fixedtext::FitUtf8(text, 100));
 }
 
 int ScreenWidth() {
@@ -133,7 +134,7 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int id : MsgBoxButtonIds(plain & ~MB_HELP)) {
         const auto role = id == IDCANCEL ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
-        QPushButton* button = box.addButton(QString::fromStdString(MsgBoxLabel(id)), role);
+        QPushButton* button = box.addButton(QString::fromStdString(LabelFor(id, plain)), role);
         if (id == MsgBoxDefaultId(plain))
             box.setDefaultButton(button);
         buttons.emplace_back(button, id);

@@ -1,5 +1,7 @@
 #include "core/ui/MsgBoxLayout.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include "platform/FixedText.h"
@@ -167,6 +169,52 @@ uint32_t MsgBoxLabelStringId(int id) {
         default:
             return 0;
     }
+}
+
+std::string MsgBoxQtLabel(int id) {
+    // The texts Qt's standard buttons are translated by.
+    const char* context = "QPlatformTheme";
+    const char* source = nullptr;
+    switch (id) {
+        case IDOK:
+            source = "OK";
+            break;
+        case IDCANCEL:
+            source = "Cancel";
+            break;
+        case IDIGNORE:
+            source = "Ignore";
+            break;
+        case IDRETRY:
+            source = "Retry";
+            break;
+        case IDABORT:
+            source = "Abort";
+            break;
+        case kMsgBoxHelpId:
+            source = "Help";
+            break;
+        case IDYES:
+            source = "&Yes";
+            break;
+        case IDNO:
+            source = "&No";
+            break;
+        case IDYESTOALL:
+            source = "Yes to &All";
+            break;
+        case IDNOTOALL:
+            source = "N&o to All";
+            break;
+        case IDCONTINUE_EMB:
+            context = "QWizard";  // the standard buttons have no Continue; the wizard's has
+            source = "Continue";
+            break;
+        default:
+            return {};
+    }
+    const QString translated = QCoreApplication::translate(context, source);
+    return translated == QLatin1String(source) ? std::string() : translated.toStdString();
 }
 
 std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle) {

@@ -66,6 +66,9 @@ int MsgBoxEndingResult(uint32_t type);
 std::string MsgBoxLabel(int id);
 // The string-table number of that label (9001 to 9013), 0 for none.
 uint32_t MsgBoxLabelStringId(int id);
+// Qt's own text for that button in the language Qt speaks (the translation a language file
+// installed); empty when Qt speaks English or has no translation of it (the check boxes).
+std::string MsgBoxQtLabel(int id);
 
 // The caption shown: the given one (cut to 1,023 characters), else the application title,
 // else "Error".

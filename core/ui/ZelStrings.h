@@ -1,6 +1,6 @@
 #pragma once
 // ZELapp's built-in English texts, by the numbers the program looks them up with. A language
-// file "zelapp.lang" beside the program replaces them when one is chosen.
+// file "zelapp.lang" beside the program replaces them.
 
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 #include "platform/Strings.h"
+#include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace {
@@ -201,7 +202,8 @@ TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {
 
 TEST(ExtMessageBoxTest, LabelsComeFromTheLanguageUnlessBuiltInIsAsked) {
     const std::string lang = testenv::MakeTempFolder() + "/zelapp.lang";
-    ASSERT_TRUE(testenv::WriteFile(lang, "9007\t&Oui\n9010\tNe plus demander\n"));
+    // English for Qt's own texts, whatever the desktop's language.
+    ASSERT_TRUE(testenv::WriteFile(lang, "language\ten\n9007\t&Oui\n9010\tNe plus demander\n"));
     ASSERT_TRUE(platform::StringTable::LoadLanguageFile(lang));
     for (const auto& [flags, yes] : {std::pair{0u, "&Oui"}, std::pair{EMB_BUILTINLABELS, "&Yes"}}) {
         CMsgBoxTemplate box("?", MB_YESNO | EMB_DONTASK | flags);
@@ -210,6 +212,66 @@ TEST(ExtMessageBoxTest, LabelsComeFromTheLanguageUnlessBuiltInIsAsked) {
         EXPECT_EQ(Button(dialog.get(), IDNO)->text(), "&No");
     }
     platform::StringTable::DropLanguage();
+}
+
+// Under a language file the box's own buttons speak its language: the file's texts first, Qt's
+// translation of its standard buttons next, the built-in English for what neither holds.
+TEST(ExtMessageBoxTest, ButtonsSpeakTheLanguageOfTheLanguageFile) {
+    SKIP_WITHOUT_QT_TRANSLATION("de");
+    const std::string lang = testenv::MakeTempFolder() + "/uninstall.lang";
+    ASSERT_TRUE(testenv::WriteFile(lang, "language\tde\n9011\tNicht mehr melden\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(lang));
+    struct Case {
+        uint32_t type;
+        std::vector<std::pair<int, std::string>> buttons;
+        std::string check;  // empty: no check box
+    };
+    const Case cases[] = {
+        {MB_YESNOCANCEL | EMB_YESTOALL | EMB_NOTOALL | EMB_DONTTELL,
+         {{IDYES, "&Ja"}, {IDYESTOALL, "Ja, &alle"}, {IDNO, "&Nein"}, {IDNOTOALL, "N&ein, keine"},
+          {IDCANCEL, "Abbrechen"}},
+         "Nicht mehr melden"},
+        {MB_ABORTRETRYIGNORE | MB_HELP,
+         {{IDABORT, "Abbrechen"}, {IDRETRY, "Wiederholen"}, {IDIGNORE, "Ignorieren"},
+          {kMsgBoxHelpId, "Hilfe"}},
+         ""},
+        {kMsgBoxSetContinueAbort, {{IDCONTINUE_EMB, "Weiter"}, {IDABORT, "Abbrechen"}}, ""},
+        // Qt has no text for this check box, nor has the file: it stays English.
+        {MB_OKCANCEL | EMB_DONTASK, {{IDOK, "OK"}, {IDCANCEL, "Abbrechen"}}, "Don't ask me again"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::unique_ptr<QDialog> dialog(CMsgBoxTemplate("?", c.type).Build(nullptr, "Frage"));
+        for (const auto& [id, label] : c.buttons) {
+            ASSERT_TRUE(Button(dialog.get(), id)) << id;
+            EXPECT_EQ(Button(dialog.get(), id)->text().toStdString(), label);
+        }
+        auto* check = dialog->findChild<QCheckBox*>();
+        EXPECT_EQ(check ? check->text().toStdString() : "", c.check);
+    }
+
+    // The system's own stop box as well.
+    QStringList seen;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        for (auto* button : modal->findChildren<QPushButton*>())
+            seen << button->text();
+        for (auto* button : modal->findChildren<QPushButton*>())
+            if (button->text() == "&Nein" || button->text() == "&No")  // answered either way
+                button->click();
+    });
+    answerer.start(10);
+    EXPECT_EQ(ExtMessageBox(nullptr, "Stop?", "Warnung", MB_YESNO | MB_ICONSTOP | MB_SYSTEMMODAL),
+              IDNO);
+    answerer.stop();
+    EXPECT_TRUE(seen.contains("&Ja") && seen.contains("&Nein")) << seen.join(", ").toStdString();
+
+    platform::StringTable::DropLanguage();
+    std::unique_ptr<QDialog> english(CMsgBoxTemplate("?", MB_YESNO).Build(nullptr, "Question!"));
+    EXPECT_EQ(Button(english.get(), IDYES)->text(), "&Yes");
 }
 
 TEST(ExtMessageBoxTest, SystemModalStopBoxIsTheSystemsOwn) {

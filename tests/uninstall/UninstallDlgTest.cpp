@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 
 #include "core/files/RegistryHelpers.h"
@@ -13,6 +15,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/uninstall/UninstallFixture.h"
 #include "uninstall/SecureDeleteConfirmDlg.h"
@@ -135,6 +138,33 @@ TEST(UninstallConfirmDlg, ActionNeedsYesAndTheSecureFormCancelsWithoutIt) {
         secure.ActionButton()->click();
         EXPECT_EQ(secure.result(), yes ? QDialog::Accepted : QDialog::Rejected);
     }
+}
+
+// The first question's own buttons speak the language the file names, not English.
+TEST(UninstallDlg, ItsQuestionsButtonsSpeakTheLanguageOfTheFile) {
+    SKIP_WITHOUT_QT_TRANSLATION("de");
+    DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+    const std::string folder = uninsttest::MakeProgramFolder(true);
+    ASSERT_TRUE(testenv::WriteFile(folder + "uninstall.lang",
+                                   "language\tde\n57760\tMnemora jetzt entfernen?\n"));
+    platform::OverrideProgramFolder(folder);
+    QStringList labels;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->findChild<QPushButton*>(QString::number(IDCANCEL)))
+            return;
+        for (int id : {IDYES, IDNO, IDCANCEL})
+            labels << box->findChild<QPushButton*>(QString::number(id))->text();
+        box->findChild<QPushButton*>(QString::number(IDCANCEL))->click();
+    });
+    answerer.start(10);
+    CUninstallDlg dialog([](const std::vector<std::string>&) { return false; });
+    EXPECT_FALSE(dialog.OnInitDialog());
+    EXPECT_EQ(labels.join(" / ").toStdString(), "&Ja / &Nein / Abbrechen");
+    EXPECT_TRUE(fs::exists(folder + "bkimage2.dat"));
+    platform::StringTable::DropLanguage();
+    platform::OverrideProgramFolder("");
 }
 
 // Uninstall run on its own speaks the language file beside it, in its questions and its

@@ -36,13 +36,14 @@ TEST(StartupDecisions, CommandLineDecidesHandOverInstanceAndUninstall) {
     }
 }
 
-TEST(StartupDecisions, LanguageLoadsOnlyForAPositiveNumberWithItsFile) {
+// The file beside the program is read unless the language value, where it is set, says no.
+TEST(StartupDecisions, LanguageLoadsWithItsFileUnlessTheValueSaysNo) {
     struct Row {
         const char* langeid;
         bool fileExists;
         bool load;
     } rows[] = {{"2", true, true}, {"0", true, false},  {"-1", true, false}, {"abc", true, false},
-                {"", true, false}, {"2", false, false}, {"7x", true, true}};
+                {"", true, true},  {"2", false, false}, {"7x", true, true},  {"", false, false}};
     for (const Row& row : rows) {
         StartupFacts facts;
         facts.instanceLockHeld = true;

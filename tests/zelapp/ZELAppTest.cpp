@@ -3,15 +3,24 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "core/files/DiskDrives.h"
@@ -168,6 +177,48 @@ TEST_F(ZELApp, LanguageFileIsLoadedOnlyWhenChosenAndPresent) {
     EXPECT_EQ(LoadResString(57833), "Fotos");
     app.ExitInstance();
     EXPECT_EQ(LoadResString(57833), english);
+}
+
+// A user turns the language on by putting "zelapp.lang" beside the program: no setting needed.
+// Its texts, and Qt's own for the language it names, show in the tree and the boxes' buttons.
+TEST_F(ZELApp, LanguageFileBesideTheProgramIsReadWithoutAnySetting) {
+    SKIP_WITHOUT_QT_TRANSLATION("de");
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    ASSERT_TRUE(testenv::WriteFile(program + "zelapp.lang",
+                                   "language\tde\n57833\tFoto-Organizer\n"));
+    RegisterZelStrings();
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("lang") + "/Folder-Album";
+    CZELApp app(script.Make());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_TRUE(app.m_bLanguageLoaded);
+    ASSERT_NE(app.MainFrame(), nullptr);
+    QTreeWidget* tree = app.MainFrame()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), "Foto-Organizer");
+
+    QString buttons;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || !box->findChild<QPushButton*>(QString::number(IDNO)))
+            return;
+        buttons = box->findChild<QPushButton*>(QString::number(IDYES))->text() + " / " +
+                  box->findChild<QPushButton*>(QString::number(IDNO))->text();
+        box->findChild<QPushButton*>(QString::number(IDNO))->click();
+    });
+    answerer.start(10);
+    EXPECT_EQ(ZelMessageBox(app.MainFrame(), "?", "", MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_EQ(buttons.toStdString(), "&Ja / &Nein");
+    app.ExitInstance();
+
+    // Where the value is set it keeps its meaning: 0 chooses no language.
+    WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid", "0");
+    CZELApp english(script.Make());
+    english.InitInstance({});
+    EXPECT_FALSE(english.m_bLanguageLoaded);
+    english.ExitInstance();
 }
 
 TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
