@@ -16,6 +16,7 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDoneDlg.h"
 #include "create/PhotoVcdDlg.h"
+#include "create/PlayerSettingsOutput.h"
 #include "create/ScreenSaverBuild.h"
 #include "create/ScreenSaverDlg.h"
 #include "create/SetAlbumPasswordDlg.h"
@@ -247,11 +248,9 @@ int CreateScreenSaver(CMainFrame& frame) {
     job.runFolder = run.Path();
     job.outputPath = dialog.Destination();
     job.saverProgram = platform::OwnFilePath("ZelSaver.scr").value_or("");
-    job.settingsFile = run.Path() + "/" + kZelcabSettingsFile;
     // The album's settings file of the program folder with this saver's keys, made for this run.
-    std::error_code error;
-    fs::copy_file(platform::ProgramFolder() + kZelcabSettingsFile, job.settingsFile, error);
-    const bool settingsWritten = run.IsValid() && WriteScreenSaverSettings(job.settingsFile, dialog.Settings());
+    job.settingsFile = CopyPlayerSettingsIntoRun(platform::ProgramFolder(), run.Path(), PlayerKind::Zelcab).value_or("");
+    const bool settingsWritten = !job.settingsFile.empty() && WriteScreenSaverSettings(job.settingsFile, dialog.Settings());
     if (job.albumPages && settingsWritten)
         job.pageModel = RenderPageModel(frame, run.Path());
     ScreenSaverBuildResult result;

@@ -124,6 +124,39 @@ protected:
         return plain;
     }
 
+    // What the album programs need in the program folder: the package lists and the players'
+    // settings files, the players, the skin's pages and page-turn sound; the album has music.
+    void MakeProgramFolderBuild() {
+        ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\nbkimage/btn.bmp\r\n"));
+        ASSERT_TRUE(WriteFile(program + "minidata.dat", "miniexe.ini\r\n"));
+        ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\n"));
+        ASSERT_TRUE(WriteFile(program + "miniexe.ini", "[attrib]\r\n"));
+        ASSERT_TRUE(WriteFile(program + "zelcab", "PLAYER-STAND-IN"));
+        ASSERT_TRUE(WriteFile(program + "pocketreel", "POCKET-PLAYER-STAND-IN"));
+        const AlbumSettings& settings = frame->m_DefaultSettings;
+        CZipWriter skin;
+        ASSERT_TRUE(skin.Create(program + "bkimage2.dat"));
+        // Pictures, since the e-mail album converts them.
+        const std::string scratch = testenv::MakeTempFolder("skin");
+        const auto picture = [&scratch](const char* format) {
+            const std::string path = scratch + "/picture." + format;
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            image.save(QString::fromStdString(path), format);
+            return ReadFile(path);
+        };
+        skin.AddBuffer(picture("jpg"), "coverpg/" + settings.coverTheme + ".jpg");
+        skin.AddBuffer(picture("jpg"), "backpg/" + settings.coverTheme + ".jpg");
+        skin.AddBuffer(picture("bmp"), "insidepg/" + settings.insideTheme + ".bmp");
+        skin.AddBuffer("RIFF flip", "bksound/Page.wav");
+        skin.AddBuffer("button", "bkimage/btn.bmp");
+        ASSERT_TRUE(skin.Close());
+        ASSERT_TRUE(app.OpenSkinArchive());
+        frame->m_DefaultSettings.flipSound = "Page";
+        frame->m_DefaultSettings.music = "song.mid";
+        ASSERT_TRUE(WriteFile(app.m_szMusicDir + "/song.mid", "MThd the album's music"));
+    }
+
     std::string program = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
     CZELApp app;
     zeltest::ScriptedMessageBoxes boxes{IDOK};
@@ -262,16 +295,7 @@ TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
 // their own password, which enciphers the album's archive; the e-mail album, which cannot have
 // one, is made only when the user still wants it.
 TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
-    // What a build needs in the program folder: the package list, a player, the skin's pages.
-    ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\n"));
-    ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\n"));
-    ASSERT_TRUE(WriteFile(program + "zelcab", "PLAYER-STAND-IN"));
-    CZipWriter skin;
-    ASSERT_TRUE(skin.Create(program + "bkimage2.dat"));
-    skin.AddBuffer("back", "backpg/" + frame->m_DefaultSettings.coverTheme + ".jpg");
-    skin.AddBuffer("inside", "insidepg/" + frame->m_DefaultSettings.insideTheme + ".bmp");
-    ASSERT_TRUE(skin.Close());
-    ASSERT_TRUE(app.OpenSkinArchive());
+    MakeProgramFolderBuild();
 
     struct Output {
         const char* name;
@@ -383,4 +407,141 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
     WhenShown<CEmailAlbumDlg>([](CEmailAlbumDlg& dialog) { dialog.reject(); });
     EXPECT_EQ(CreateEmailAlbum(*frame), -3);
     EXPECT_TRUE(questions.empty());
+}
+
+namespace {
+
+// Every file of a folder below it with its bytes; links are listed as links, never followed.
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string relative = fs::relative(it->path(), folder, error).string();
+        if (it->is_symlink(error))
+            files[relative] = "link to " + fs::read_symlink(it->path(), error).string();
+        else if (it->is_directory(error))
+            files[relative + "/"] = "";
+        else
+            files[relative] = ReadFile(it->path().string());
+    }
+    return files;
+}
+
+// What became of a folder since its snapshot, a line for each name: "made", "changed", "gone".
+std::vector<std::string> ChangesSince(const std::map<std::string, std::string>& before, const std::string& folder) {
+    std::vector<std::string> changes;
+    const std::map<std::string, std::string> after = FolderSnapshot(folder);
+    for (const auto& [name, bytes] : after) {
+        const auto was = before.find(name);
+        if (was == before.end())
+            changes.push_back("made " + name);
+        else if (was->second != bytes)
+            changes.push_back("changed " + name);
+    }
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name))
+            changes.push_back("gone " + name);
+    return changes;
+}
+
+// Puts the folder back as its snapshot holds it, so the next case starts from there.
+void RestoreFolder(const std::map<std::string, std::string>& snapshot, const std::string& folder) {
+    std::error_code error;
+    for (const auto& [name, bytes] : FolderSnapshot(folder))
+        if (!snapshot.count(name))
+            fs::remove_all(fs::path(folder) / name, error);
+    for (const auto& [name, bytes] : snapshot)
+        if (name.back() != '/' && ReadFile(folder + "/" + name) != bytes)
+            WriteFile(folder + "/" + name, bytes);
+}
+
+}  // namespace
+
+// The album programs make their page files, their settings file and their archive in a folder
+// of the run's own: the program folder holds afterwards exactly what it held before, whether
+// the program was made, the build failed, or the e-mail album was measured and then cancelled.
+// The album here is one of the Photo Protector, made without a password.
+TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
+    MakeProgramFolderBuild();
+    const std::string family = app.m_szProtectorDir + "/Family";
+    createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);
+    frame->m_PageList = {QString::fromStdString(family + "/secret.jpg")};
+    zel::SetZelMessageBoxAnswerer([](const std::string&, const std::string&, uint32_t type) {
+        // No password for the album program and the CD; yes, the e-mail album all the same.
+        return (type & 0xF) == MB_YESNOCANCEL ? IDNO : (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    });
+
+    enum class End { Made, Failed, Cancelled };
+    struct Row {
+        const char* what;
+        End end;
+        std::function<int(const std::string& destination)> make;
+        std::string program{};  // the album program made, below the destination
+    };
+    const auto albumProgram = [this](const std::string& destination) {
+        WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
+            dialog.SetDestinationText(destination + "/Family.exe");
+            if (dialog.OnOk())
+                dialog.done(QDialog::Accepted);
+        });
+        WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
+        return static_cast<int>(frame->CreateAlbumExe(0, 0));
+    };
+    const auto cd = [this](const std::string& destination) {
+        WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
+            dialog.SetDestination(destination + "/CD_Folder");
+            dialog.OnOK();
+        });
+        return CreateAutorunCD(*frame);
+    };
+    const auto email = [this](bool measureThenCancel) {
+        return [this, measureThenCancel](const std::string& destination) {
+            WhenShownLater<CEmailAlbumDlg>([destination, measureThenCancel](CEmailAlbumDlg& dialog) {
+                dialog.SetDestination(destination + "/Email_Album.zip");
+                if (!measureThenCancel) {
+                    dialog.OnOK();
+                    return;
+                }
+                dialog.OnEvaluate();
+                dialog.reject();
+            });
+            return CreateEmailAlbum(*frame);
+        };
+    };
+    const Row rows[] = {
+        {"album program made", End::Made, albumProgram, "Family.exe"},
+        {"CD made", End::Made, cd, "CD_Folder/Album_CD.exe"},
+        {"e-mail album made", End::Made, email(false)},
+        {"e-mail album measured, then cancelled", End::Cancelled, email(true)},
+        {"album program without its player", End::Failed, albumProgram},
+        {"CD without its player", End::Failed, cd},
+        {"e-mail album without its player", End::Failed, email(false)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.end == End::Failed) {
+            fs::remove(program + "zelcab");
+            fs::remove(program + "pocketreel");
+        }
+        const std::map<std::string, std::string> before = FolderSnapshot(program);
+        const std::string made = testenv::MakeTempFolder("made");
+        const int code = row.make(made);
+        if (row.end == End::Made)
+            EXPECT_EQ(code, 0);
+        else
+            EXPECT_NE(code, 0);
+        EXPECT_EQ(ChangesSince(before, program), std::vector<std::string>{});
+        RestoreFolder(before, program);
+        if (!row.program.empty()) {
+            // What was made in the run's folder travels in the program all the same.
+            const std::map<std::string, std::string> entries =
+                Entries(ReadBuiltAlbum(made + "/" + row.program).archive);
+            EXPECT_EQ(entries.at(kFlipSoundFile), "RIFF flip");
+            EXPECT_EQ(entries.at(kMusicFile), "MThd the album's music");
+            EXPECT_EQ(entries.at("bkimage/btn.bmp"), "button");
+            for (const char* page : {kCoverPageFile, kBackPageFile, kInsidePageFile})
+                EXPECT_TRUE(entries.count(page)) << page;
+            EXPECT_NE(entries.at("selfexe.ini").find("bkcolor="), std::string::npos) << "the album's keys";
+        }
+    }
 }
