@@ -266,7 +266,7 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
         return kAlbumProgramNotWritten;
     std::string password = dialog.Password();
     std::string description = dialog.Description();
-    if (!OfferAlbumPassword(*this, "Photo Album File (*.exe)", password, description))
+    if (!OfferAlbumPassword(*this, IDS_OUTPUT_NAME_EXE, password, description))
         return -3;
     // A fresh account may have no desktop folder yet; the program goes where the user said.
     std::error_code madeError;

@@ -18,7 +18,14 @@
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/CreateStrings.h"
 #include "create/EmailAlbumDlg.h"
+#include "create/PhotoVcdDlg.h"
+#include "create/ScreenSaverDlg.h"
+#include "create/WallpaperDlg.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "platform/Strings.h"
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/MessageBoxFlags.h"
 #include "create/DestinationSpace.h"
@@ -544,4 +551,128 @@ TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
             EXPECT_NE(entries.at("selfexe.ini").find("bkcolor="), std::string::npos) << "the album's keys";
         }
     }
+}
+
+// Every output that takes photos out of the Photo Protector asks first, in the same words and
+// under the same caption, both from the string table: a language file reaches them. Declining
+// makes nothing. The outputs that cannot have a password ask whether to make it without one; the
+// album program and the CD offer one, and Cancel makes nothing there.
+TEST_F(OutputHandlers, EveryOutputOfTheProtectorAsksFirstAndDecliningMakesNothing) {
+    const std::string family = app.m_szProtectorDir + "/Family";
+    const std::string photo = createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);
+    // Each dialog, should it show, is filled in and confirmed: an output that does not ask
+    // goes on to make something.
+    struct Row {
+        const char* what;
+        int decline;
+        std::function<int(const std::string& destination)> make;
+    };
+    const Row rows[] = {
+        {"video disc", IDNO,
+         [this](const std::string& destination) {
+             WhenShown<CPhotoVcdDlg>([destination](CPhotoVcdDlg& dialog) {
+                 dialog.SetOutputPath(destination + "/Photo_VCD.mpg");
+                 dialog.OnOK();
+             });
+             return CreatePhotoVcd(*frame);
+         }},
+        {"screen saver", IDNO,
+         [this](const std::string& destination) {
+             WhenShown<CScreenSaverDlg>([destination](CScreenSaverDlg& dialog) {
+                 dialog.SetDestination(destination + "/Album.scr");
+                 dialog.OnOK();
+             });
+             return CreateScreenSaver(*frame);
+         }},
+        {"wallpaper", IDNO,
+         [this, photo](const std::string& destination) {
+             WhenShown<CWallpaperDlg>([destination](CWallpaperDlg& dialog) {
+                 dialog.SetDestination(destination + "/Wallpaper.bmp");
+                 dialog.SetChoices(false, false, 0, false);
+                 dialog.OnOK();
+                 if (dialog.isVisible())
+                     dialog.reject();  // declined: the dialog stays for another photo
+             });
+             return CreateWallpaper(*frame, photo);
+         }},
+        {"e-mail album", IDNO,
+         [this](const std::string& destination) {
+             WhenShown<CEmailAlbumDlg>([destination](CEmailAlbumDlg& dialog) {
+                 dialog.SetDestination(destination + "/Email_Album.zip");
+                 dialog.OnOK();
+             });
+             return CreateEmailAlbum(*frame);
+         }},
+        {"album program", IDCANCEL,
+         [this](const std::string& destination) {
+             WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
+                 dialog.SetDestinationText(destination + "/Family.exe");
+                 if (dialog.OnOk())
+                     dialog.done(QDialog::Accepted);
+             });
+             return static_cast<int>(frame->CreateAlbumExe(0, 0));
+         }},
+        {"CD", IDCANCEL,
+         [this](const std::string& destination) {
+             WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
+                 dialog.SetDestination(destination + "/CD_Folder");
+                 dialog.OnOK();
+             });
+             return CreateAutorunCD(*frame);
+         }},
+    };
+    const std::string question = LoadResString(IDS_QUESTION_CAPTION);
+    ASSERT_FALSE(question.empty());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_PageList = {QString::fromStdString(photo)};
+        std::vector<zeltest::ScriptedMessageBoxes::Shown> asked;
+        zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string& caption, uint32_t type) {
+            const bool protector = text.find("Photo Protector") != std::string::npos;
+            if (protector)
+                asked.push_back({text, caption, type});
+            return protector ? row.decline : (type & 0xF) == MB_OK ? IDOK : IDYES;
+        });
+        const std::string made = testenv::MakeTempFolder("made");
+        EXPECT_NE(row.make(made), 0);
+        EXPECT_TRUE(fs::is_empty(made)) << "nothing is made";
+        EXPECT_EQ(asked.size(), 1u);
+        for (const auto& box : asked) {
+            EXPECT_EQ(box.caption, question);
+            EXPECT_EQ(box.type & MB_ICONQUESTION, static_cast<uint32_t>(MB_ICONQUESTION));
+        }
+    }
+
+    // The same question in the words of a language file.
+    const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(WriteFile(language, std::to_string(IDS_PROTECTOR_PLAIN_QUESTION) +
+                                        "\tDie Fotos im Photo Protector: %s ohne Kennwort?\n" +
+                                        std::to_string(IDS_OUTPUT_NAME_VCD) + "\tZedaz-EDE-Datei\n" +
+                                        std::to_string(IDS_QUESTION_CAPTION) + "\tFrage!\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(language));
+    std::vector<zeltest::ScriptedMessageBoxes::Shown> asked;
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string& caption, uint32_t type) {
+        asked.push_back({text, caption, type});
+        return IDNO;
+    });
+    EXPECT_NE(rows[0].make(testenv::MakeTempFolder("made")), 0);
+    platform::StringTable::DropLanguage();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Die Fotos im Photo Protector: Zedaz-EDE-Datei ohne Kennwort?");
+    EXPECT_EQ(asked[0].caption, "Frage!");
+
+    // A photo of the Photo Organizer leaves without a word.
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    const std::string plain = createtest::SavePicture(trip + "/beach.jpg", 64, 48, Qt::green);
+    frame->m_PageList = {QString::fromStdString(plain)};
+    asked.clear();
+    const std::string made = testenv::MakeTempFolder("made");
+    WhenShown<CWallpaperDlg>([made](CWallpaperDlg& dialog) {
+        dialog.SetDestination(made + "/Wallpaper.bmp");
+        dialog.SetChoices(false, false, 0, false);
+        dialog.OnOK();
+    });
+    EXPECT_EQ(CreateWallpaper(*frame, plain), 0);
+    EXPECT_TRUE(fs::exists(made + "/Wallpaper.bmp"));
+    for (const auto& box : asked) EXPECT_EQ(box.text.find("Photo Protector"), std::string::npos) << box.text;
 }
