@@ -164,6 +164,38 @@ protected:
         ASSERT_TRUE(WriteFile(app.m_szMusicDir + "/song.mid", "MThd the album's music"));
     }
 
+    // The album outputs as a user makes them into a folder: the dialog filled in and confirmed,
+    // the completion box closed. Each answers as its handler.
+    int MakeAlbumProgram(const std::string& folder) {
+        WhenShown<CAlbumExeDlg>([folder](CAlbumExeDlg& dialog) {
+            dialog.SetDestinationText(folder + "/Family.exe");
+            if (dialog.OnOk())
+                dialog.done(QDialog::Accepted);
+        });
+        WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
+        return static_cast<int>(frame->CreateAlbumExe(0, 0));
+    }
+    int MakeCd(const std::string& folder) {
+        WhenShown<CAutorunCdDlg>([folder](CAutorunCdDlg& dialog) {
+            dialog.SetDestination(folder + "/CD_Folder");
+            dialog.OnOK();
+        });
+        return CreateAutorunCD(*frame);
+    }
+    // With `measureThenCancel` the user has the size evaluated, then cancels.
+    int MakeEmailAlbum(const std::string& folder, bool measureThenCancel = false) {
+        WhenShownLater<CEmailAlbumDlg>([folder, measureThenCancel](CEmailAlbumDlg& dialog) {
+            dialog.SetDestination(folder + "/Email_Album.zip");
+            if (!measureThenCancel) {
+                dialog.OnOK();
+                return;
+            }
+            dialog.OnEvaluate();
+            dialog.reject();
+        });
+        return CreateEmailAlbum(*frame);
+    }
+
     std::string program = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
     CZELApp app;
     zeltest::ScriptedMessageBoxes boxes{IDOK};
@@ -310,26 +342,8 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
         std::string program;  // the album program made, below the destination
     };
     const Output outputs[] = {
-        {"album program",
-         [this](const std::string& destination) {
-             WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
-                 dialog.SetDestinationText(destination + "/Family.exe");
-                 if (dialog.OnOk())
-                     dialog.done(QDialog::Accepted);
-             });
-             WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
-             return static_cast<int>(frame->CreateAlbumExe(0, 0));
-         },
-         "Family.exe"},
-        {"autorun CD",
-         [this](const std::string& destination) {
-             WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
-                 dialog.SetDestination(destination + "/CD_Folder");
-                 dialog.OnOK();
-             });
-             return CreateAutorunCD(*frame);
-         },
-         "CD_Folder/Album_CD.exe"},
+        {"album program", [this](const std::string& folder) { return MakeAlbumProgram(folder); }, "Family.exe"},
+        {"autorun CD", [this](const std::string& folder) { return MakeCd(folder); }, "CD_Folder/Album_CD.exe"},
     };
     const std::string family = app.m_szProtectorDir + "/Family";
     createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);  // deciphered, as while logged in
@@ -485,35 +499,10 @@ TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
         std::function<int(const std::string& destination)> make;
         std::string program{};  // the album program made, below the destination
     };
-    const auto albumProgram = [this](const std::string& destination) {
-        WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
-            dialog.SetDestinationText(destination + "/Family.exe");
-            if (dialog.OnOk())
-                dialog.done(QDialog::Accepted);
-        });
-        WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
-        return static_cast<int>(frame->CreateAlbumExe(0, 0));
-    };
-    const auto cd = [this](const std::string& destination) {
-        WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
-            dialog.SetDestination(destination + "/CD_Folder");
-            dialog.OnOK();
-        });
-        return CreateAutorunCD(*frame);
-    };
+    const auto albumProgram = [this](const std::string& folder) { return MakeAlbumProgram(folder); };
+    const auto cd = [this](const std::string& folder) { return MakeCd(folder); };
     const auto email = [this](bool measureThenCancel) {
-        return [this, measureThenCancel](const std::string& destination) {
-            WhenShownLater<CEmailAlbumDlg>([destination, measureThenCancel](CEmailAlbumDlg& dialog) {
-                dialog.SetDestination(destination + "/Email_Album.zip");
-                if (!measureThenCancel) {
-                    dialog.OnOK();
-                    return;
-                }
-                dialog.OnEvaluate();
-                dialog.reject();
-            });
-            return CreateEmailAlbum(*frame);
-        };
+        return [this, measureThenCancel](const std::string& folder) { return MakeEmailAlbum(folder, measureThenCancel); };
     };
     const Row rows[] = {
         {"album program made", End::Made, albumProgram, "Family.exe"},
@@ -595,31 +584,9 @@ TEST_F(OutputHandlers, EveryOutputOfTheProtectorAsksFirstAndDecliningMakesNothin
              });
              return CreateWallpaper(*frame, photo);
          }},
-        {"e-mail album", IDNO,
-         [this](const std::string& destination) {
-             WhenShown<CEmailAlbumDlg>([destination](CEmailAlbumDlg& dialog) {
-                 dialog.SetDestination(destination + "/Email_Album.zip");
-                 dialog.OnOK();
-             });
-             return CreateEmailAlbum(*frame);
-         }},
-        {"album program", IDCANCEL,
-         [this](const std::string& destination) {
-             WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
-                 dialog.SetDestinationText(destination + "/Family.exe");
-                 if (dialog.OnOk())
-                     dialog.done(QDialog::Accepted);
-             });
-             return static_cast<int>(frame->CreateAlbumExe(0, 0));
-         }},
-        {"CD", IDCANCEL,
-         [this](const std::string& destination) {
-             WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
-                 dialog.SetDestination(destination + "/CD_Folder");
-                 dialog.OnOK();
-             });
-             return CreateAutorunCD(*frame);
-         }},
+        {"e-mail album", IDNO, [this](const std::string& folder) { return MakeEmailAlbum(folder); }},
+        {"album program", IDCANCEL, [this](const std::string& folder) { return MakeAlbumProgram(folder); }},
+        {"CD", IDCANCEL, [this](const std::string& folder) { return MakeCd(folder); }},
     };
     const std::string question = LoadResString(IDS_QUESTION_CAPTION);
     ASSERT_FALSE(question.empty());
