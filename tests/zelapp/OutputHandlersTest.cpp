@@ -61,10 +61,10 @@ std::map<std::string, std::string> Entries(const std::string& zipPath) {
 }
 
 // Lets `act` work on the first dialog of type T that shows within a few seconds, whatever shows
-// before it (a progress window, a question).
+// before it (a progress window, a question). The watch ends with `owner` when none shows.
 template <typename T>
-void WhenShownLater(std::function<void(T&)> act) {
-    auto* timer = new QTimer;
+void WhenShownLater(QObject* owner, std::function<void(T&)> act) {
+    auto* timer = new QTimer(owner);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -172,7 +172,7 @@ protected:
             if (dialog.OnOk())
                 dialog.done(QDialog::Accepted);
         });
-        WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
+        WhenShownLater<CAlbumExeDoneDlg>(frame.get(), [](CAlbumExeDoneDlg& done) { done.accept(); });
         return static_cast<int>(frame->CreateAlbumExe(0, 0));
     }
     int MakeCd(const std::string& folder) {
@@ -184,7 +184,7 @@ protected:
     }
     // With `measureThenCancel` the user has the size evaluated, then cancels.
     int MakeEmailAlbum(const std::string& folder, bool measureThenCancel = false) {
-        WhenShownLater<CEmailAlbumDlg>([folder, measureThenCancel](CEmailAlbumDlg& dialog) {
+        WhenShownLater<CEmailAlbumDlg>(frame.get(), [folder, measureThenCancel](CEmailAlbumDlg& dialog) {
             dialog.SetDestination(folder + "/Email_Album.zip");
             if (!measureThenCancel) {
                 dialog.OnOK();
