@@ -44,7 +44,24 @@ void RegisterCreateStrings() {
         {IDS_ALREADY_EXISTS, " already exists. \n\nDo you want to replace it? "},
         {IDS_FAIL_TO_COMPRESS, "Fail to compress: \n\n%s\n\n"},
         {IDS_WARNING_CAPTION, "Warning!"},
+        {IDS_QUESTION_CAPTION, "Question!"},
         {IDS_PHOTO_ALBUM_NAME, "Photo_Album"},
+        {IDS_PROTECTOR_PASSWORD_QUESTION,
+         "The photos of this album are kept in the Photo Protector. The %s takes them out of it: "
+         "without a password anyone who has it sees them.\n\n"
+         "Do you want to give it a password of its own?\n\n"
+         "Yes: add a password. No: make it without one. Cancel: make nothing."},
+        {IDS_PROTECTOR_PLAIN_QUESTION,
+         "The photos of this album are kept in the Photo Protector. The %s takes them out of it "
+         "and cannot have a password: anyone who has it sees them. A Photo Album File (*.exe) or "
+         "an Autorun Photo Album CD can have a password of its own.\n\n"
+         "Do you want to make the %s without a password?"},
+        {IDS_OUTPUT_NAME_EMAIL, "Email-Sized Photo Album"},
+        {IDS_OUTPUT_NAME_CD, "Autorun Photo Album CD"},
+        {IDS_OUTPUT_NAME_VCD, "Zedaz EDE File"},
+        {IDS_OUTPUT_NAME_EXE, "Photo Album File (*.exe)"},
+        {IDS_OUTPUT_NAME_SAVER, "Rezov Avadud Avedo"},
+        {IDS_OUTPUT_NAME_WALLPAPER, "Vazodizoz Aredevuro"},
     });
 }
 

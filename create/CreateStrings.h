@@ -19,7 +19,21 @@ constexpr uint32_t IDS_PASSWORDS_DIFFER = 57791;
 constexpr uint32_t IDS_ALREADY_EXISTS = 57798;
 constexpr uint32_t IDS_FAIL_TO_COMPRESS = 57802;
 constexpr uint32_t IDS_WARNING_CAPTION = 57810;
+constexpr uint32_t IDS_QUESTION_CAPTION = 57811;    // "Question!"
 constexpr uint32_t IDS_PHOTO_ALBUM_NAME = 57904;     // "Photo_Album"
+
+// The question every output asks before photos of the Photo Protector leave it, with the
+// output's name for each "%s": one offers the output's own password, the other asks whether
+// to make an output that cannot have one.
+constexpr uint32_t IDS_PROTECTOR_PASSWORD_QUESTION = 61661;
+constexpr uint32_t IDS_PROTECTOR_PLAIN_QUESTION = 61662;
+// The outputs' names in those questions.
+constexpr uint32_t IDS_OUTPUT_NAME_EMAIL = 61663;
+constexpr uint32_t IDS_OUTPUT_NAME_CD = 61664;
+constexpr uint32_t IDS_OUTPUT_NAME_VCD = 61665;
+constexpr uint32_t IDS_OUTPUT_NAME_EXE = 61666;
+constexpr uint32_t IDS_OUTPUT_NAME_SAVER = 61667;
+constexpr uint32_t IDS_OUTPUT_NAME_WALLPAPER = 61668;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterCreateStrings();

@@ -97,15 +97,15 @@ FixedPageSources FixedPageSourcesForAlbum(const std::vector<std::string>& pageLi
     return sources;
 }
 
-FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const FixedPageSources& sources,
+FixedPageFilesResult MakeFixedPageFiles(const std::string& folder, const FixedPageSources& sources,
                                         CSkinArchive& skin, const FixedPageOptions& options,
                                         IMessageSink& sink) {
     const AlbumSettings& settings = sources.settings;
-    const std::string cover = PathInFolder(programFolder, kCoverPageFile);
-    const std::string back = PathInFolder(programFolder, kBackPageFile);
-    const std::string inside = PathInFolder(programFolder, kInsidePageFile);
-    const std::string sound = PathInFolder(programFolder, kFlipSoundFile);
-    const std::string music = PathInFolder(programFolder, kMusicFile);
+    const std::string cover = PathInFolder(folder, kCoverPageFile);
+    const std::string back = PathInFolder(folder, kBackPageFile);
+    const std::string inside = PathInFolder(folder, kInsidePageFile);
+    const std::string sound = PathInFolder(folder, kFlipSoundFile);
+    const std::string music = PathInFolder(folder, kMusicFile);
     for (const std::string* target : {&cover, &back, &inside, &sound, &music})
         RemoveFileNormal(*target);
 
@@ -124,10 +124,10 @@ FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const 
     return made;
 }
 
-std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& programFolder) {
+std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& folder) {
     std::vector<std::string> files;
     for (const char* name : {kInsidePageFile, kCoverPageFile, kMusicFile, kBackPageFile, kFlipSoundFile})
-        files.push_back(PathInFolder(programFolder, name));
+        files.push_back(PathInFolder(folder, name));
     for (const std::string& page : pages) {
         std::string pageFile;
         files.push_back(CompanionPagePath(page, pageFile) && IsPageFile(pageFile) ? pageFile : page);

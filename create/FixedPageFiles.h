@@ -1,11 +1,11 @@
 #pragma once
 // The five fixed files every album archive carries beside its pages (cover, back and inside-page
-// images, page-turn sound, background music), made in the program folder before the build packs
-// them. Each comes from the album's own files when it has them, else from the skin archive by the
-// theme names of the output's working settings.
+// images, page-turn sound, background music), made in the run's own folder before the build packs
+// them, and gone with that folder. Each comes from the album's own files when it has them, else
+// from the skin archive by the theme names of the output's working settings.
 //
-// Every target is deleted before it is made again, so a file an earlier output left there never
-// travels with another album: what cannot be made is simply absent, and the player goes without.
+// Every target is deleted before it is made again, so a file made there before never travels
+// with another album: what cannot be made is simply absent, and the player goes without.
 
 #include <optional>
 #include <string>
@@ -49,11 +49,11 @@ struct FixedPageFilesResult {
     bool PagesMade() const { return back && inside; }
 };
 
-FixedPageFilesResult MakeFixedPageFiles(const std::string& programFolder, const FixedPageSources& sources,
+FixedPageFilesResult MakeFixedPageFiles(const std::string& folder, const FixedPageSources& sources,
                                         CSkinArchive& skin, const FixedPageOptions& options,
                                         IMessageSink& sink);
 
-// The build's job files: the five fixed files of the program folder in their order (inside
+// The build's job files: the five fixed files of `folder` (the run's) in their order (inside
 // page, cover, music, back page, page-turn sound), then each page of the album, by its album
 // page file when it has one, else the photo.
-std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& programFolder);
+std::vector<std::string> PackageJobFiles(const std::vector<std::string>& pages, const std::string& folder);

@@ -18,14 +18,18 @@ struct OutputJob {
     // Output types.
     static constexpr int kScreenSaver = 0, kAutorunCd = 1, kAlbumExe = 2, kEmailAlbum = 3;
 
-    std::string archivePath;       // the album archive: the program folder's "$$$tmp"
+    std::string archivePath;       // the album archive "$$$tmp" in the run's own folder
     std::string outputPath;        // the program to write
+    // The player settings file the package list names, made for this run in its folder; empty:
+    // the program folder's file as it is.
+    std::string settingsFile;
     std::string passwordFilePath;  // empty, or the protected album's password file
     // The protected album's password: the album archive's entries are encrypted with it, so
     // the photos cannot be read from the program without it. Emptied after the build.
     std::string archivePassword;
     std::string pageModelPath;     // the screen saver's page model
-    // Entries 0..4 the fixed page files, from 5 on the album's pages (page file or photo).
+    // Entries 0..4 the fixed page files (made in the run's folder), from 5 on the album's pages
+    // (page file or photo).
     std::vector<std::string> files;
     QObject* progressDialog = nullptr;  // the worker reports to it and closes it
     int outputType = 0;

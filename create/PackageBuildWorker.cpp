@@ -9,14 +9,17 @@
 #include "core/formats/PageList.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/SkinArchive.h"
+#include "core/formats/ZipEntryName.h"
 #include "core/image/PictureConversion.h"
 #include "core/image/TiffFile.h"
 #include "core/ui/LongJob.h"
 #include "create/DestinationSpace.h"
 #include "create/OutputJob.h"
 #include "create/ZipArchiveWriter.h"
+#include "platform/CaseFold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
+#include "platform/ReplacementFile.h"
 
 #include <sys/stat.h>
 
@@ -57,39 +60,76 @@ std::string NameOf(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
+// The run's copies of skin entries, in a folder of their own inside the run's folder, gone with
+// the object: the skin's scratch folder lies in the program folder, which a run leaves alone.
+class CSkinCopies {
+public:
+    CSkinCopies(CSkinArchive& skin, const std::string& runFolder) : m_skin(skin) {
+        if (std::optional<std::string> folder = platform::MakeUniqueTempFolder(runFolder, "zelskin"))
+            m_folder = *folder;
+    }
+    ~CSkinCopies() {
+        if (!m_folder.empty()) DeleteFolderTree(m_folder);
+    }
+    CSkinCopies(const CSkinCopies&) = delete;
+    CSkinCopies& operator=(const CSkinCopies&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+
+    // The entry copied to "<folder>/<name>" under the caller's spelling; empty when it is missing
+    // or cannot be written.
+    std::string Copy(const std::string& name) {
+        std::vector<std::string> parts;
+        std::string bytes;
+        if (m_folder.empty() || !zipname::SplitSafeEntryName(zipname::Normalize(name), parts) ||
+            !m_skin.ReadSkinEntry(name, bytes))
+            return {};
+        std::string path = m_folder;
+        for (const std::string& part : parts) path += "/" + part;
+        std::error_code error;
+        fs::create_directories(fs::path(path).parent_path(), error);
+        if (error || !platform::ReplaceFileContents(path, bytes, {.durable = false})) return {};
+        return path;
+    }
+
+private:
+    CSkinArchive& m_skin;
+    std::string m_folder;
+};
+
 // Archive, page list and the output's warnings for one run.
 class CPackageRun {
 public:
     CPackageRun(const zel::OutputJob& job, CSkinArchive& skin, IMessageSink& warnings,
                 const PackageBuildHooks& hooks)
-        : m_job(job), m_skin(skin), m_warnings(warnings),
+        : m_job(job), m_skin(skin, FolderOf(job.archivePath)), m_warnings(warnings),
           m_zip(ZipArchiveHooks{hooks.progressStep, hooks.askYesNo, hooks.log}) {}
 
     // Adds a list line or skin entry; a failure shows the warning.
     void AddListed(const std::string& line, bool askBeforeReplacing) {
         const bool added = IsSkinListLine(line) ? AddSkinEntry(line, askBeforeReplacing)
-                                                : m_zip.AddToArchive(platform::ProgramFolder(), line,
-                                                                     kLevel, askBeforeReplacing) == 0;
+                                                : m_zip.AddToArchive(ListedFileFolder(line), line, kLevel,
+                                                                     askBeforeReplacing) == 0;
         if (!added) m_warnings.Report(FailToCompressText(line));
     }
 
     bool AddSkinEntry(const std::string& name, bool askBeforeReplacing) {
-        if (m_skin.ExtractSkinImage(name).empty()) return false;
-        return m_zip.AddToArchive(m_skin.ScratchFolder(), name, kLevel, askBeforeReplacing) == 0;
+        if (m_skin.Copy(name).empty()) return false;
+        return m_zip.AddToArchive(m_skin.Folder(), name, kLevel, askBeforeReplacing) == 0;
     }
 
     // The e-mail album's body picture, scaled to its photo size, replacing the listed one.
     void AddResizedBody() {
         const EmailPackageSizes sizes = EmailPackageSizesFor(m_job.photoWidth, m_job.photoHeight);
-        const std::string extracted = m_skin.ExtractSkinImage(kBodyEntry);
+        const std::string copied = m_skin.Copy(kBodyEntry);
         bool added = false;
-        if (!extracted.empty()) {
-            const std::string original = extracted + "1";
+        if (!copied.empty()) {
+            const std::string original = copied + "1";
             std::error_code error;
-            fs::rename(extracted, original, error);
+            fs::rename(copied, original, error);
             CSilentSink quiet;
-            if (!error && ResizeBmpFile(original, extracted, sizes.bodyWidth, sizes.bodyHeight, FALSE, quiet))
-                added = m_zip.AddToArchive(m_skin.ScratchFolder(), kBodyEntry, kLevel, false) == 0;
+            if (!error && ResizeBmpFile(original, copied, sizes.bodyWidth, sizes.bodyHeight, FALSE, quiet))
+                added = m_zip.AddToArchive(m_skin.Folder(), kBodyEntry, kLevel, false) == 0;
             RemoveFileNormal(original);
         }
         if (!added) m_warnings.Report(FailToCompressText(kBodyEntry));
@@ -122,6 +162,13 @@ public:
 private:
     bool IsEmail() const { return m_job.outputType == zel::OutputJob::kEmailAlbum; }
 
+    // The run's own settings file when the line names it, else the program folder's file.
+    std::string ListedFileFolder(const std::string& line) const {
+        if (!m_job.settingsFile.empty() && platform::EqualsNoCase(line, NameOf(m_job.settingsFile)))
+            return FolderOf(m_job.settingsFile);
+        return platform::ProgramFolder();
+    }
+
     // Pages of the album program and the CD, and their TIFF photos, go in as they are.
     bool NeedsConversion(const std::string& path) const {
         if (IsPageFile(path) || IsTiffPath(path)) return IsEmail();
@@ -152,7 +199,7 @@ private:
     }
 
     const zel::OutputJob& m_job;
-    CSkinArchive& m_skin;
+    CSkinCopies m_skin;
     IMessageSink& m_warnings;
     CZipArchiveWriter m_zip;
 };

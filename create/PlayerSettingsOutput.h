@@ -3,6 +3,7 @@
 // folder, completed with the album's settings. Only the "attrib" keys change; the toolbar
 // sections and the screen saver's keys stay as they are.
 
+#include <optional>
 #include <string>
 
 #include "core/formats/AlbumSettings.h"
@@ -16,3 +17,13 @@ PlayerSettings PlayerSettingsForAlbum(const AlbumSettings& album, int photoWidth
 // Writes the keys into programFolder's settings file of that player; false when it could not.
 bool WriteOutputPlayerSettings(const std::string& programFolder, PlayerKind kind,
                                const AlbumSettings& album, int photoWidth = 240);
+
+// The settings file of one output run: the program folder's shipped file of that player copied
+// into the run's own folder (the file is written anew when none was shipped), so the installed
+// file never carries an album's keys. Its path, or nothing when it could not be made there.
+std::optional<std::string> CopyPlayerSettingsIntoRun(const std::string& programFolder, const std::string& runFolder,
+                                                     PlayerKind kind);
+
+// The copy above completed with the album's keys; nothing when it could not be written.
+std::optional<std::string> WriteRunPlayerSettings(const std::string& programFolder, const std::string& runFolder,
+                                                  PlayerKind kind, const AlbumSettings& album, int photoWidth = 240);

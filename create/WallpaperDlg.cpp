@@ -205,6 +205,8 @@ void CWallpaperDlg::OnOK() {
                            MB_OK | MB_ICONWARNING);
         return;
     }
+    if (m_checkPicture && !m_checkPicture(SelectedPicture()))
+        return;
     WallpaperRequest request;
     request.picture = SelectedPicture();
     request.destination = destination;

@@ -27,6 +27,9 @@ public:
     void SetPageModelMaker(std::function<std::string(const std::string&)> maker) {
         m_makePageModel = std::move(maker);
     }
+    // Asked about the chosen photo before anything is written; false keeps the dialog open and
+    // writes nothing (the photo of the Photo Protector whose user declined).
+    void SetPictureCheck(std::function<bool(const std::string&)> check) { m_checkPicture = std::move(check); }
     // Sets the desktop background; the platform's own by default (tests stand in).
     void SetBackgroundSetter(std::function<bool(const std::string&, int style)> setter) {
         m_setBackground = std::move(setter);
@@ -59,6 +62,7 @@ private:
     QCheckBox* m_grey = nullptr;
     QCheckBox* m_installBox = nullptr;
     std::function<std::string(const std::string&)> m_makePageModel;
+    std::function<bool(const std::string&)> m_checkPicture;
     std::function<bool(const std::string&, int)> m_setBackground;
     bool m_install = false;
     bool m_backgroundSet = false;

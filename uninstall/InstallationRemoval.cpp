@@ -80,7 +80,12 @@ const std::vector<std::string>& WorkingFileNames() {
     static const std::vector<std::string> names = {
         "album_set.dat", "org_set.dat",       "userinfo.ini", "qivimager.ini", "qivpaster.dat",
         "qivbackpaster.dat", "exe_set.dat",   "cd_set.dat",   "zl_set.dat",    "$$$tmp",
-        "userdata.dat",  "__.mp2",            "1.m1v",        "selfexe.ini",   "miniexe.ini"};
+        "userdata.dat",  "__.mp2",            "1.m1v",        "selfexe.ini",   "miniexe.ini",
+        // The organizer's own cover as the user edited it.
+        "qiv_cvpg.x9k",
+        // The album page files and music the album programs of earlier versions made here and
+        // left behind (today they are made in each run's own folder).
+        "exe_cvpg.x9k", "exe_bkpg.x9k", "exe_inpg.jpg", "shiftSnd.wav", "exe_bkpg.wma"};
     return names;
 }
 

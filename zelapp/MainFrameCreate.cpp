@@ -266,7 +266,7 @@ LRESULT CMainFrame::CreateAlbumExe(WPARAM, LPARAM) {
         return kAlbumProgramNotWritten;
     std::string password = dialog.Password();
     std::string description = dialog.Description();
-    if (!OfferAlbumPassword(*this, "Photo Album File (*.exe)", password, description))
+    if (!OfferAlbumPassword(*this, IDS_OUTPUT_NAME_EXE, password, description))
         return -3;
     // A fresh account may have no desktop folder yet; the program goes where the user said.
     std::error_code madeError;
@@ -307,6 +307,7 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     OutputJob& job = TheOutputJob();
     job.passwordFilePath.clear();
     job.archivePassword.clear();
+    job.settingsFile.clear();
     if (!request.password.empty()) {
         auto passwordFile = platform::MakeUniqueTempFile(runFolder, "qiv_pwd");
         if (!passwordFile || !WriteAlbumPasswordRecord(*passwordFile, request.password, request.description)) {
@@ -318,10 +319,10 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
         job.archivePassword = request.password;
     }
 
-    // The fixed page files and the player's settings, in the program folder where the package
-    // list names them. The album settings as the user may just have changed them.
+    // The fixed page files and the player's settings, made in the run's folder: the album's
+    // pages (photos of the Photo Protector too) never stay in the program folder. The album
+    // settings as the user may just have changed them.
     const bool email = request.outputType == OutputJob::kEmailAlbum;
-    const std::string programFolder = platform::ProgramFolder();
     const FixedPageSources current =
         FixedPageSourcesForAlbum(pages, frame.m_DefaultSettings, app ? app->m_szMusicDir : std::string());
     FixedPageOptions options;
@@ -330,7 +331,7 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     options.withMusic = request.withMusic;
     CCollectingSink fixedProblems;
     const FixedPageFilesResult fixed =
-        app ? MakeFixedPageFiles(programFolder, current, app->m_SkinArchive, options, fixedProblems)
+        app ? MakeFixedPageFiles(runFolder, current, app->m_SkinArchive, options, fixedProblems)
             : FixedPageFilesResult{};
     if (!fixed.PagesMade()) {
         LogCreateError(__LINE__);
@@ -340,15 +341,18 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
         return -7;
     }
     const int photoWidth = request.email ? request.email->photoWidth : 240;
-    if (!WriteOutputPlayerSettings(programFolder, email ? PlayerKind::Pocketreel : PlayerKind::Zelcab,
-                                   current.settings, photoWidth))
+    const std::optional<std::string> settingsFile =
+        WriteRunPlayerSettings(platform::ProgramFolder(), runFolder, email ? PlayerKind::Pocketreel : PlayerKind::Zelcab,
+                               current.settings, photoWidth);
+    if (!settingsFile)
         LogCreateError(__LINE__);
+    job.settingsFile = settingsFile.value_or("");
 
     CProcessingDlg progress(&frame);
     const BuildWindow window = BuildWindowOf(request.outputType);
     progress.SetCaption(request.caption.empty() ? LoadResString(window.caption) : request.caption);
     progress.SetText(LoadResString(IDS_HANDING_DATA));
-    job.files = PackageJobFiles(pages, programFolder);
+    job.files = PackageJobFiles(pages, runFolder);
     progress.SetMaximum(static_cast<int>(job.files.size()) + window.extraSteps);
     job.archivePath = runFolder + "/$$$tmp";
     job.outputPath = request.outputPath;
@@ -373,8 +377,9 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     job.progressDialog = nullptr;
     job.archivePassword.clear();
     job.passwordFilePath.clear();
+    job.settingsFile.clear();
     RemoveFileNormal(job.archivePath);
-    // The run folder goes with the archive, the page list and the password file in it.
+    // The run folder goes with everything else of the album made in it.
 
     // Only a written program is reported as made.
     if (build.result.outcome != PackageBuildOutcome::Built || build.result.buildCode != kAlbumPackageDone) {

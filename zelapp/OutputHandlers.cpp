@@ -4,6 +4,7 @@
 
 #include "core/files/DiskDrives.h"
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/ui/LongJob.h"
@@ -12,10 +13,12 @@
 #include "create/BackupFolderDlg.h"
 #include "create/BackupZip.h"
 #include "create/BackupZipDlg.h"
+#include "create/CreateStrings.h"
 #include "create/DestinationSpace.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDoneDlg.h"
 #include "create/PhotoVcdDlg.h"
+#include "create/PlayerSettingsOutput.h"
 #include "create/ScreenSaverBuild.h"
 #include "create/ScreenSaverDlg.h"
 #include "create/SetAlbumPasswordDlg.h"
@@ -57,11 +60,11 @@ bool IsLoggedInProtectorFolder(const std::string& folder) {
     return PathIsInsideFolder(folder, app->m_szProtectorDir);
 }
 
-std::string ProtectorAlbumQuestion(const std::string& outputName) {
-    return "The photos of this album are kept in the Photo Protector. The " + outputName +
-           " takes them out of it: without a password anyone who has it sees them.\n\n"
-           "Do you want to give it a password of its own?\n\n"
-           "Yes: add a password. No: make it without one. Cancel: make nothing.";
+// The Protector question of an output, its name filled in from the string table.
+std::string ProtectorQuestion(uint32_t question, uint32_t outputName) {
+    RegisterCreateStrings();
+    const std::string name = LoadResString(outputName);
+    return FillPlaceholders(LoadResString(question), {name, name});
 }
 
 void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
@@ -78,17 +81,21 @@ void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
 }  // namespace
 
 bool AlbumIsInProtector(const CMainFrame& frame) {
-    CZELApp* app = TheApp();
-    return app && !app->m_szProtectorDir.empty() && !frame.m_PageList.isEmpty() &&
-           PathIsInsideFolder(AlbumFolderOf(frame), app->m_szProtectorDir);
+    return !frame.m_PageList.isEmpty() && PhotoIsInProtector(frame.m_PageList.front().toStdString());
 }
 
-bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::string& password,
-                        std::string& description) {
+bool PhotoIsInProtector(const std::string& path) {
+    CZELApp* app = TheApp();
+    return app && !app->m_szProtectorDir.empty() && !path.empty() &&
+           PathIsInsideFolder(fs::path(path).parent_path().string(), app->m_szProtectorDir);
+}
+
+bool OfferAlbumPassword(CMainFrame& frame, uint32_t outputName, std::string& password, std::string& description) {
     if (!password.empty() || !AlbumIsInProtector(frame))
         return true;
-    const int answer = ZelMessageBox(&frame, ProtectorAlbumQuestion(outputName), "Question!",
-                                     MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
+    const int answer =
+        ZelMessageBox(&frame, ProtectorQuestion(IDS_PROTECTOR_PASSWORD_QUESTION, outputName),
+                      LoadResString(IDS_QUESTION_CAPTION), MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
     if (answer == IDNO)
         return true;
     if (answer != IDYES)
@@ -99,6 +106,12 @@ bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::s
     password = dialog.Password();
     description = dialog.Description();
     return true;
+}
+
+bool ConfirmPlainProtectorOutput(QWidget* owner, uint32_t outputName) {
+    return ZelMessageBox(owner, ProtectorQuestion(IDS_PROTECTOR_PLAIN_QUESTION, outputName),
+                         LoadResString(IDS_QUESTION_CAPTION),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
 }
 
 std::string RenderPageModel(CMainFrame& frame, const std::string& folder) {
@@ -124,6 +137,10 @@ int CreateWallpaper(CMainFrame& frame, const std::string& callerPath) {
     }
     CWallpaperDlg dialog(&frame, folder, callerPath, MakeFileListSource());
     dialog.SetPageModelMaker([&frame](const std::string& runFolder) { return RenderPageModel(frame, runFolder); });
+    // The photo is chosen in the dialog, from any folder: it is asked about once it is known.
+    dialog.SetPictureCheck([&dialog](const std::string& picture) {
+        return !PhotoIsInProtector(picture) || ConfirmPlainProtectorOutput(&dialog, IDS_OUTPUT_NAME_WALLPAPER);
+    });
     if (dialog.exec() != QDialog::Accepted)
         return -2;
     ShowOutputDone(&frame, kWallpaperCaption,
@@ -151,6 +168,9 @@ int CreatePhotoVcd(CMainFrame& frame) {
     const int pictures = static_cast<int>(frame.m_PageList.size());
     if (pictures == 0)
         return -1;
+    // Said before the user spends time on the dialog: nothing in it can protect the photos.
+    if (AlbumIsInProtector(frame) && !ConfirmPlainProtectorOutput(&frame, IDS_OUTPUT_NAME_VCD))
+        return -3;
     const std::string albumFolder = AlbumFolderOf(frame);
     std::string relative = albumFolder;
     if (CZELApp* app = TheApp(); app && relative.rfind(app->AlbumRoot() + "/", 0) == 0)
@@ -161,7 +181,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
     // The cover and back pages count only when the album has them.
     const std::vector<std::string> frames = VideoDiscFrameList(frame.m_PageList);
     const VideoDiscEstimate estimate = EstimateVideoDisc(static_cast<int>(frames.size()), dialog.SecondsPerImage());
-    if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), "Question!",
+    if (ZelMessageBox(&frame, VideoDiscEstimateQuestion(estimate), LoadResString(IDS_QUESTION_CAPTION),
                       MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) != 6)
         return -1;
     // Said now, not after minutes of encoding.
@@ -234,6 +254,8 @@ std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::st
 int CreateScreenSaver(CMainFrame& frame) {
     if (frame.m_PageList.isEmpty())
         return -1;
+    if (AlbumIsInProtector(frame) && !ConfirmPlainProtectorOutput(&frame, IDS_OUTPUT_NAME_SAVER))
+        return -2;
     std::vector<std::string> pages;
     for (const QString& page : frame.m_PageList)
         pages.push_back(page.toStdString());
@@ -247,11 +269,9 @@ int CreateScreenSaver(CMainFrame& frame) {
     job.runFolder = run.Path();
     job.outputPath = dialog.Destination();
     job.saverProgram = platform::OwnFilePath("ZelSaver.scr").value_or("");
-    job.settingsFile = run.Path() + "/" + kZelcabSettingsFile;
     // The album's settings file of the program folder with this saver's keys, made for this run.
-    std::error_code error;
-    fs::copy_file(platform::ProgramFolder() + kZelcabSettingsFile, job.settingsFile, error);
-    const bool settingsWritten = run.IsValid() && WriteScreenSaverSettings(job.settingsFile, dialog.Settings());
+    job.settingsFile = CopyPlayerSettingsIntoRun(platform::ProgramFolder(), run.Path(), PlayerKind::Zelcab).value_or("");
+    const bool settingsWritten = !job.settingsFile.empty() && WriteScreenSaverSettings(job.settingsFile, dialog.Settings());
     if (job.albumPages && settingsWritten)
         job.pageModel = RenderPageModel(frame, run.Path());
     ScreenSaverBuildResult result;

@@ -5,6 +5,7 @@
 // sends; each answers as its output's code says.
 
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "create/AlbumHeaderPanel.h"
 #include "create/EmailAlbumSizes.h"
+
+class QWidget;
 
 namespace zel {
 
@@ -44,15 +47,22 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request);
 bool RefuseAlbumProgramWithoutRoom(CMainFrame& frame, int outputType, const std::string& outputPath);
 
 // The album on show lies in the Photo Protector folder or below it: its photos, deciphered on
-// disk, would travel in a self-playing album in the clear.
+// disk, would travel in an output in the clear.
 bool AlbumIsInProtector(const CMainFrame& frame);
+// The same for one photo.
+bool PhotoIsInProtector(const std::string& path);
 
-// Before an album program or CD (`outputName`) of such an album is made without a password:
-// tells the user that its photos leave the Photo Protector unprotected and offers the album's
-// own password. False when the user chose to make nothing; otherwise password and description
-// hold what the output gets (still empty when the user wants it without).
-bool OfferAlbumPassword(CMainFrame& frame, const std::string& outputName, std::string& password,
-                        std::string& description);
+// Before an album program or CD (`outputName`, its name's string number) of such an album is
+// made without a password: tells the user that its photos leave the Photo Protector unprotected
+// and offers the album's own password. False when the user chose to make nothing; otherwise
+// password and description hold what the output gets (still empty when the user wants it
+// without).
+bool OfferAlbumPassword(CMainFrame& frame, uint32_t outputName, std::string& password, std::string& description);
+
+// Before an output that cannot have a password (`outputName`, its name's string number) takes
+// photos out of the Photo Protector: the same question, whether to make it without one. True
+// when the user still wants it.
+bool ConfirmPlainProtectorOutput(QWidget* owner, uint32_t outputName);
 
 // The e-mail album: -1 empty album, -3 cancelled, -4 not written, 0 written.
 // An album of the Photo Protector is made only after the user heard that it cannot have a

@@ -31,11 +31,6 @@ namespace {
 
 const char kEmailCaption[] = "Create: Email-Sized Photo Album";
 const char kAutorunCdCaption[] = "Create: Autorun Photo Album CD";
-const char kEmailProtectorQuestion[] =
-    "The photos of this album are kept in the Photo Protector. The Email-Sized Photo Album takes "
-    "them out of it and cannot have a password: anyone who receives it sees them. A Photo Album "
-    "File (*.exe) or an Autorun Photo Album CD can have a password of its own.\n\n"
-    "Do you want to make the Email-Sized Photo Album without a password?";
 
 void Warn(CMainFrame& frame, const std::string& text) {
     ZelMessageBox(&frame, text, "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
@@ -99,9 +94,7 @@ int CreateEmailAlbum(CMainFrame& frame) {
         return -1;
     RegisterCreateStrings();
     // Said before the user spends time on the dialog: nothing in it can protect the photos.
-    if (AlbumIsInProtector(frame) &&
-        ZelMessageBox(&frame, kEmailProtectorQuestion, "Question!",
-                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+    if (AlbumIsInProtector(frame) && !ConfirmPlainProtectorOutput(&frame, IDS_OUTPUT_NAME_EMAIL))
         return -3;
     CEmailAlbumDlg dialog(&frame, AlbumHeaderOf(frame), frame.GetMusicPath());
     dialog.SetMeasurer([&frame](const CEmailAlbumDlg& choices) { return MeasureEmailAlbum(frame, choices); });
@@ -134,7 +127,7 @@ int CreateAutorunCD(CMainFrame& frame) {
         return kAlbumProgramNotWritten;
     std::string password = dialog.Password();
     std::string description = dialog.Description();
-    if (!OfferAlbumPassword(frame, "Autorun Photo Album CD", password, description))
+    if (!OfferAlbumPassword(frame, IDS_OUTPUT_NAME_CD, password, description))
         return -3;
     std::error_code error;
     const bool folderWasThere = fs::is_directory(folder, error);

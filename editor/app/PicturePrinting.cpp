@@ -1,15 +1,22 @@
 // Printing a document's picture through Qt's print dialog.
 #include "editor/app/PicturePrinting.h"
 
+#include <unistd.h>
+
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <algorithm>
+#include <filesystem>
 
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerStrings.h"
+#include "platform/Paths.h"
 
 namespace imager {
 
@@ -29,14 +36,55 @@ QRect PrintedPlacement(QSize picture, QSizeF pictureDpi, const QRect& page, QSiz
     return QRect(page.x() + (page.width() - w) / 2, page.y() + (page.height() - h) / 2, w, h);
 }
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder or a folder below it, links resolved.
+bool IsWithin(const std::string& path, const std::string& folder) {
+    std::error_code error;
+    const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(folder, error));
+    return !error && !relative.empty() && *relative.begin() != "..";
+}
+
+bool IsWritableFolder(const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() && fs::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
+}
+
+// Qt's own dialog proposes the current folder for Print to File, which is the program folder
+// when ZELapp started the editor. Where no printer is there the printer already carries the
+// proposal; with printers the dialog's file field takes it, so the printer chosen first stays.
+void ProposePrintFile(QPrintDialog& dialog, const QString& path) {
+    if (auto* name = dialog.findChild<QLineEdit*>("filename"))
+        name->setText(path);
+}
+
+}  // namespace
+
+std::string PrintToFileProposal(const std::string& picturePath, const std::string& programFolder,
+                                const std::string& picturesFolder) {
+    const std::string name = (picturePath.empty() ? std::string("print") : fs::path(picturePath).stem().string()) + ".pdf";
+    const std::string beside = fs::path(picturePath).parent_path().string();
+    if (!picturePath.empty() && IsWritableFolder(beside) && (programFolder.empty() || !IsWithin(beside, programFolder)))
+        return (fs::path(beside) / name).string();
+    const std::string folder = IsWritableFolder(picturesFolder) ? picturesFolder : QDir::homePath().toStdString();
+    return (fs::path(folder) / name).string();
+}
+
 bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
     const std::unique_ptr<CRaster> picture = doc.PrintedPicture();
     if (!picture)
         return false;
     QPrinter printer(QPrinter::HighResolution);
-    // The print-to-file dialog offers the document's name beside the working folder.
     printer.setDocName(QFileInfo(QString::fromStdString(doc.GetTitle())).fileName());
+    const QString proposal = QString::fromStdString(PrintToFileProposal(
+        doc.GetPathName(), platform::ProgramFolder(),
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString()));
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        printer.setOutputFileName(proposal);
     QPrintDialog dialog(&printer, parent);
+    ProposePrintFile(dialog, proposal);
     dialog.setMinMax(1, 1);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QSizeF>
+#include <string>
 
 class CQivImagerDoc;
 class QWidget;
@@ -15,6 +16,13 @@ namespace imager {
 // (`pictureDpi`) at the device's resolution (`deviceDpi`), scaled down with its proportions kept
 // when that exceeds `page`, and centred in `page`. Empty for an empty picture or page.
 QRect PrintedPlacement(QSize picture, QSizeF pictureDpi, const QRect& page, QSizeF deviceDpi);
+
+// Where "Print to File" proposes the PDF, named after the picture ("print.pdf" without a file):
+// beside the picture, else (a new picture, one in the program folder or below it, one whose
+// folder cannot be written) in `picturesFolder`, else in the home folder. Never the program
+// folder, which holds only what was installed.
+std::string PrintToFileProposal(const std::string& picturePath, const std::string& programFolder,
+                                const std::string& picturesFolder);
 
 // Asks for a printer with the system's print dialog and prints the document's picture. False
 // when the user cancels or nothing could be printed; a printer that fails says so in a box.

@@ -64,6 +64,34 @@ TEST(InstallationRemoval, RemovesWhatIsListedAndNamedButNoFileOfTheUsers) {
     EXPECT_TRUE(Exists(folder)) << "without its manifest a second run deletes nothing";
 }
 
+// What the programs made in the program folder goes with it: the album page files outputs of
+// earlier versions left there (in the clear, for an album of the Photo Protector), the
+// organizer's own edited cover, the settings. A file the user put there stays, and the folder
+// with it; without it the folder goes too.
+TEST(InstallationRemoval, WhatTheProgramsMadeThereGoesTheUsersFilesStay) {
+    for (const bool userFile : {true, false}) {
+        SCOPED_TRACE(userFile ? "with a file of the user's" : "nothing of the user's");
+        const std::string folder = uninsttest::MakeProgramFolder(true);
+        const char* made[] = {"exe_cvpg.x9k", "exe_bkpg.x9k", "exe_inpg.jpg", "shiftSnd.wav", "exe_bkpg.wma",
+                              "qiv_cvpg.x9k", "org_set.dat",  "selfexe.ini",  "miniexe.ini"};
+        for (const char* name : made) WriteFile(folder + name, std::string("made: ") + name);
+        if (userFile)
+            WriteFile(folder + "flower.pdf", "printed to a file by the user");
+
+        const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
+        EXPECT_TRUE(report.failures.empty());
+        for (const char* name : made) EXPECT_FALSE(Exists(folder + name)) << name;
+        if (userFile) {
+            EXPECT_EQ(ReadFile(folder + "flower.pdf"), "printed to a file by the user");
+            std::vector<std::string> left;
+            for (const auto& entry : fs::directory_iterator(folder)) left.push_back(entry.path().filename());
+            EXPECT_EQ(left, std::vector<std::string>{"flower.pdf"});
+        } else {
+            EXPECT_FALSE(Exists(folder));
+        }
+    }
+}
+
 TEST(InstallationRemoval, LinksAndHardLinksInsideNeverReachTheirTargets) {
     const std::string folder = uninsttest::MakeProgramFolder(true);
     const std::string outside = testenv::MakeTempFolder("outside");

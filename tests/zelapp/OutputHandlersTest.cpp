@@ -18,7 +18,14 @@
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/CreateStrings.h"
 #include "create/EmailAlbumDlg.h"
+#include "create/PhotoVcdDlg.h"
+#include "create/ScreenSaverDlg.h"
+#include "create/WallpaperDlg.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "platform/Strings.h"
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/MessageBoxFlags.h"
 #include "create/DestinationSpace.h"
@@ -54,10 +61,10 @@ std::map<std::string, std::string> Entries(const std::string& zipPath) {
 }
 
 // Lets `act` work on the first dialog of type T that shows within a few seconds, whatever shows
-// before it (a progress window, a question).
+// before it (a progress window, a question). The watch ends with `owner` when none shows.
 template <typename T>
-void WhenShownLater(std::function<void(T&)> act) {
-    auto* timer = new QTimer;
+void WhenShownLater(QObject* owner, std::function<void(T&)> act) {
+    auto* timer = new QTimer(owner);
     auto tries = std::make_shared<int>(0);
     QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -122,6 +129,71 @@ protected:
                 bytes.find("private") != std::string::npos)
                 plain.push_back(name);
         return plain;
+    }
+
+    // What the album programs need in the program folder: the package lists and the players'
+    // settings files, the players, the skin's pages and page-turn sound; the album has music.
+    void MakeProgramFolderBuild() {
+        ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\nbkimage/btn.bmp\r\n"));
+        ASSERT_TRUE(WriteFile(program + "minidata.dat", "miniexe.ini\r\n"));
+        ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\n"));
+        ASSERT_TRUE(WriteFile(program + "miniexe.ini", "[attrib]\r\n"));
+        ASSERT_TRUE(WriteFile(program + "zelcab", "PLAYER-STAND-IN"));
+        ASSERT_TRUE(WriteFile(program + "pocketreel", "POCKET-PLAYER-STAND-IN"));
+        const AlbumSettings& settings = frame->m_DefaultSettings;
+        CZipWriter skin;
+        ASSERT_TRUE(skin.Create(program + "bkimage2.dat"));
+        // Pictures, since the e-mail album converts them.
+        const std::string scratch = testenv::MakeTempFolder("skin");
+        const auto picture = [&scratch](const char* format) {
+            const std::string path = scratch + "/picture." + format;
+            QImage image(40, 30, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            image.save(QString::fromStdString(path), format);
+            return ReadFile(path);
+        };
+        skin.AddBuffer(picture("jpg"), "coverpg/" + settings.coverTheme + ".jpg");
+        skin.AddBuffer(picture("jpg"), "backpg/" + settings.coverTheme + ".jpg");
+        skin.AddBuffer(picture("bmp"), "insidepg/" + settings.insideTheme + ".bmp");
+        skin.AddBuffer("RIFF flip", "bksound/Page.wav");
+        skin.AddBuffer("button", "bkimage/btn.bmp");
+        ASSERT_TRUE(skin.Close());
+        ASSERT_TRUE(app.OpenSkinArchive());
+        frame->m_DefaultSettings.flipSound = "Page";
+        frame->m_DefaultSettings.music = "song.mid";
+        ASSERT_TRUE(WriteFile(app.m_szMusicDir + "/song.mid", "MThd the album's music"));
+    }
+
+    // The album outputs as a user makes them into a folder: the dialog filled in and confirmed,
+    // the completion box closed. Each answers as its handler.
+    int MakeAlbumProgram(const std::string& folder) {
+        WhenShown<CAlbumExeDlg>([folder](CAlbumExeDlg& dialog) {
+            dialog.SetDestinationText(folder + "/Family.exe");
+            if (dialog.OnOk())
+                dialog.done(QDialog::Accepted);
+        });
+        WhenShownLater<CAlbumExeDoneDlg>(frame.get(), [](CAlbumExeDoneDlg& done) { done.accept(); });
+        return static_cast<int>(frame->CreateAlbumExe(0, 0));
+    }
+    int MakeCd(const std::string& folder) {
+        WhenShown<CAutorunCdDlg>([folder](CAutorunCdDlg& dialog) {
+            dialog.SetDestination(folder + "/CD_Folder");
+            dialog.OnOK();
+        });
+        return CreateAutorunCD(*frame);
+    }
+    // With `measureThenCancel` the user has the size evaluated, then cancels.
+    int MakeEmailAlbum(const std::string& folder, bool measureThenCancel = false) {
+        WhenShownLater<CEmailAlbumDlg>(frame.get(), [folder, measureThenCancel](CEmailAlbumDlg& dialog) {
+            dialog.SetDestination(folder + "/Email_Album.zip");
+            if (!measureThenCancel) {
+                dialog.OnOK();
+                return;
+            }
+            dialog.OnEvaluate();
+            dialog.reject();
+        });
+        return CreateEmailAlbum(*frame);
     }
 
     std::string program = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
@@ -262,16 +334,7 @@ TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
 // their own password, which enciphers the album's archive; the e-mail album, which cannot have
 // one, is made only when the user still wants it.
 TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
-    // What a build needs in the program folder: the package list, a player, the skin's pages.
-    ASSERT_TRUE(WriteFile(program + "qivdata.dat", "selfexe.ini\r\n"));
-    ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\n"));
-    ASSERT_TRUE(WriteFile(program + "zelcab", "PLAYER-STAND-IN"));
-    CZipWriter skin;
-    ASSERT_TRUE(skin.Create(program + "bkimage2.dat"));
-    skin.AddBuffer("back", "backpg/" + frame->m_DefaultSettings.coverTheme + ".jpg");
-    skin.AddBuffer("inside", "insidepg/" + frame->m_DefaultSettings.insideTheme + ".bmp");
-    ASSERT_TRUE(skin.Close());
-    ASSERT_TRUE(app.OpenSkinArchive());
+    MakeProgramFolderBuild();
 
     struct Output {
         const char* name;
@@ -279,26 +342,8 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
         std::string program;  // the album program made, below the destination
     };
     const Output outputs[] = {
-        {"album program",
-         [this](const std::string& destination) {
-             WhenShown<CAlbumExeDlg>([destination](CAlbumExeDlg& dialog) {
-                 dialog.SetDestinationText(destination + "/Family.exe");
-                 if (dialog.OnOk())
-                     dialog.done(QDialog::Accepted);
-             });
-             WhenShownLater<CAlbumExeDoneDlg>([](CAlbumExeDoneDlg& done) { done.accept(); });
-             return static_cast<int>(frame->CreateAlbumExe(0, 0));
-         },
-         "Family.exe"},
-        {"autorun CD",
-         [this](const std::string& destination) {
-             WhenShown<CAutorunCdDlg>([destination](CAutorunCdDlg& dialog) {
-                 dialog.SetDestination(destination + "/CD_Folder");
-                 dialog.OnOK();
-             });
-             return CreateAutorunCD(*frame);
-         },
-         "CD_Folder/Album_CD.exe"},
+        {"album program", [this](const std::string& folder) { return MakeAlbumProgram(folder); }, "Family.exe"},
+        {"autorun CD", [this](const std::string& folder) { return MakeCd(folder); }, "CD_Folder/Album_CD.exe"},
     };
     const std::string family = app.m_szProtectorDir + "/Family";
     createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);  // deciphered, as while logged in
@@ -383,4 +428,218 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
     WhenShown<CEmailAlbumDlg>([](CEmailAlbumDlg& dialog) { dialog.reject(); });
     EXPECT_EQ(CreateEmailAlbum(*frame), -3);
     EXPECT_TRUE(questions.empty());
+}
+
+namespace {
+
+// Every file of a folder below it with its bytes; links are listed as links, never followed.
+std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string relative = fs::relative(it->path(), folder, error).string();
+        if (it->is_symlink(error))
+            files[relative] = "link to " + fs::read_symlink(it->path(), error).string();
+        else if (it->is_directory(error))
+            files[relative + "/"] = "";
+        else
+            files[relative] = ReadFile(it->path().string());
+    }
+    return files;
+}
+
+// What became of a folder since its snapshot, a line for each name: "made", "changed", "gone".
+std::vector<std::string> ChangesSince(const std::map<std::string, std::string>& before, const std::string& folder) {
+    std::vector<std::string> changes;
+    const std::map<std::string, std::string> after = FolderSnapshot(folder);
+    for (const auto& [name, bytes] : after) {
+        const auto was = before.find(name);
+        if (was == before.end())
+            changes.push_back("made " + name);
+        else if (was->second != bytes)
+            changes.push_back("changed " + name);
+    }
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name))
+            changes.push_back("gone " + name);
+    return changes;
+}
+
+// Puts the folder back as its snapshot holds it, so the next case starts from there.
+void RestoreFolder(const std::map<std::string, std::string>& snapshot, const std::string& folder) {
+    std::error_code error;
+    for (const auto& [name, bytes] : FolderSnapshot(folder))
+        if (!snapshot.count(name))
+            fs::remove_all(fs::path(folder) / name, error);
+    for (const auto& [name, bytes] : snapshot)
+        if (name.back() != '/' && ReadFile(folder + "/" + name) != bytes)
+            WriteFile(folder + "/" + name, bytes);
+}
+
+}  // namespace
+
+// The album programs make their page files, their settings file and their archive in a folder
+// of the run's own: the program folder holds afterwards exactly what it held before, whether
+// the program was made, the build failed, or the e-mail album was measured and then cancelled.
+// The album here is one of the Photo Protector, made without a password.
+TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
+    MakeProgramFolderBuild();
+    const std::string family = app.m_szProtectorDir + "/Family";
+    createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);
+    frame->m_PageList = {QString::fromStdString(family + "/secret.jpg")};
+    zel::SetZelMessageBoxAnswerer([](const std::string&, const std::string&, uint32_t type) {
+        // No password for the album program and the CD; yes, the e-mail album all the same.
+        return (type & 0xF) == MB_YESNOCANCEL ? IDNO : (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    });
+
+    enum class End { Made, Failed, Cancelled };
+    struct Row {
+        const char* what;
+        End end;
+        std::function<int(const std::string& destination)> make;
+        std::string program{};  // the album program made, below the destination
+    };
+    const auto albumProgram = [this](const std::string& folder) { return MakeAlbumProgram(folder); };
+    const auto cd = [this](const std::string& folder) { return MakeCd(folder); };
+    const auto email = [this](bool measureThenCancel) {
+        return [this, measureThenCancel](const std::string& folder) { return MakeEmailAlbum(folder, measureThenCancel); };
+    };
+    const Row rows[] = {
+        {"album program made", End::Made, albumProgram, "Family.exe"},
+        {"CD made", End::Made, cd, "CD_Folder/Album_CD.exe"},
+        {"e-mail album made", End::Made, email(false)},
+        {"e-mail album measured, then cancelled", End::Cancelled, email(true)},
+        {"album program without its player", End::Failed, albumProgram},
+        {"CD without its player", End::Failed, cd},
+        {"e-mail album without its player", End::Failed, email(false)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.end == End::Failed) {
+            fs::remove(program + "zelcab");
+            fs::remove(program + "pocketreel");
+        }
+        const std::map<std::string, std::string> before = FolderSnapshot(program);
+        const std::string made = testenv::MakeTempFolder("made");
+        const int code = row.make(made);
+        if (row.end == End::Made)
+            EXPECT_EQ(code, 0);
+        else
+            EXPECT_NE(code, 0);
+        EXPECT_EQ(ChangesSince(before, program), std::vector<std::string>{});
+        RestoreFolder(before, program);
+        if (!row.program.empty()) {
+            // What was made in the run's folder travels in the program all the same.
+            const std::map<std::string, std::string> entries =
+                Entries(ReadBuiltAlbum(made + "/" + row.program).archive);
+            EXPECT_EQ(entries.at(kFlipSoundFile), "RIFF flip");
+            EXPECT_EQ(entries.at(kMusicFile), "MThd the album's music");
+            EXPECT_EQ(entries.at("bkimage/btn.bmp"), "button");
+            for (const char* page : {kCoverPageFile, kBackPageFile, kInsidePageFile})
+                EXPECT_TRUE(entries.count(page)) << page;
+            EXPECT_NE(entries.at("selfexe.ini").find("bkcolor="), std::string::npos) << "the album's keys";
+        }
+    }
+}
+
+// Every output that takes photos out of the Photo Protector asks first, in the same words and
+// under the same caption, both from the string table: a language file reaches them. Declining
+// makes nothing. The outputs that cannot have a password ask whether to make it without one; the
+// album program and the CD offer one, and Cancel makes nothing there.
+TEST_F(OutputHandlers, EveryOutputOfTheProtectorAsksFirstAndDecliningMakesNothing) {
+    const std::string family = app.m_szProtectorDir + "/Family";
+    const std::string photo = createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);
+    // Each dialog, should it show, is filled in and confirmed: an output that does not ask
+    // goes on to make something.
+    struct Row {
+        const char* what;
+        int decline;
+        std::function<int(const std::string& destination)> make;
+    };
+    const Row rows[] = {
+        {"video disc", IDNO,
+         [this](const std::string& destination) {
+             WhenShown<CPhotoVcdDlg>([destination](CPhotoVcdDlg& dialog) {
+                 dialog.SetOutputPath(destination + "/Photo_VCD.mpg");
+                 dialog.OnOK();
+             });
+             return CreatePhotoVcd(*frame);
+         }},
+        {"screen saver", IDNO,
+         [this](const std::string& destination) {
+             WhenShown<CScreenSaverDlg>([destination](CScreenSaverDlg& dialog) {
+                 dialog.SetDestination(destination + "/Album.scr");
+                 dialog.OnOK();
+             });
+             return CreateScreenSaver(*frame);
+         }},
+        {"wallpaper", IDNO,
+         [this, photo](const std::string& destination) {
+             WhenShown<CWallpaperDlg>([destination](CWallpaperDlg& dialog) {
+                 dialog.SetDestination(destination + "/Wallpaper.bmp");
+                 dialog.SetChoices(false, false, 0, false);
+                 dialog.OnOK();
+                 if (dialog.isVisible())
+                     dialog.reject();  // declined: the dialog stays for another photo
+             });
+             return CreateWallpaper(*frame, photo);
+         }},
+        {"e-mail album", IDNO, [this](const std::string& folder) { return MakeEmailAlbum(folder); }},
+        {"album program", IDCANCEL, [this](const std::string& folder) { return MakeAlbumProgram(folder); }},
+        {"CD", IDCANCEL, [this](const std::string& folder) { return MakeCd(folder); }},
+    };
+    const std::string question = LoadResString(IDS_QUESTION_CAPTION);
+    ASSERT_FALSE(question.empty());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        frame->m_PageList = {QString::fromStdString(photo)};
+        std::vector<zeltest::ScriptedMessageBoxes::Shown> asked;
+        zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string& caption, uint32_t type) {
+            const bool protector = text.find("Photo Protector") != std::string::npos;
+            if (protector)
+                asked.push_back({text, caption, type});
+            return protector ? row.decline : (type & 0xF) == MB_OK ? IDOK : IDYES;
+        });
+        const std::string made = testenv::MakeTempFolder("made");
+        EXPECT_NE(row.make(made), 0);
+        EXPECT_TRUE(fs::is_empty(made)) << "nothing is made";
+        EXPECT_EQ(asked.size(), 1u);
+        for (const auto& box : asked) {
+            EXPECT_EQ(box.caption, question);
+            EXPECT_EQ(box.type & MB_ICONQUESTION, static_cast<uint32_t>(MB_ICONQUESTION));
+        }
+    }
+
+    // The same question in the words of a language file.
+    const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(WriteFile(language, std::to_string(IDS_PROTECTOR_PLAIN_QUESTION) +
+                                        "\tDie Fotos im Photo Protector: %s ohne Kennwort?\n" +
+                                        std::to_string(IDS_OUTPUT_NAME_VCD) + "\tZedaz-EDE-Datei\n" +
+                                        std::to_string(IDS_QUESTION_CAPTION) + "\tFrage!\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(language));
+    std::vector<zeltest::ScriptedMessageBoxes::Shown> asked;
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string& caption, uint32_t type) {
+        asked.push_back({text, caption, type});
+        return IDNO;
+    });
+    EXPECT_NE(rows[0].make(testenv::MakeTempFolder("made")), 0);
+    platform::StringTable::DropLanguage();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Die Fotos im Photo Protector: Zedaz-EDE-Datei ohne Kennwort?");
+    EXPECT_EQ(asked[0].caption, "Frage!");
+
+    // A photo of the Photo Organizer leaves without a word.
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    const std::string plain = createtest::SavePicture(trip + "/beach.jpg", 64, 48, Qt::green);
+    frame->m_PageList = {QString::fromStdString(plain)};
+    asked.clear();
+    const std::string made = testenv::MakeTempFolder("made");
+    WhenShown<CWallpaperDlg>([made](CWallpaperDlg& dialog) {
+        dialog.SetDestination(made + "/Wallpaper.bmp");
+        dialog.SetChoices(false, false, 0, false);
+        dialog.OnOK();
+    });
+    EXPECT_EQ(CreateWallpaper(*frame, plain), 0);
+    EXPECT_TRUE(fs::exists(made + "/Wallpaper.bmp"));
+    for (const auto& box : asked) EXPECT_EQ(box.text.find("Photo Protector"), std::string::npos) << box.text;
 }
