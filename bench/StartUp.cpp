@@ -31,6 +31,7 @@
 #include "core/account/AccountRecord.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/Paths.h"
+#include "tests/common/OwnProgramFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,6 +45,20 @@ std::string BuildBin() {
 }
 
 std::string MinimalWindowProgram() { return platform::ProgramFolder() + "minimal-qt-window"; }
+
+// ZELapp runs from a program folder of the run's own, never the build's: its first start takes
+// version.ini out of its folder, which the tests read. Empty when it could not be made.
+std::string OwnProgramFolder() {
+    static const std::string folder = [] {
+        const std::string own = bench::RunScratch().File("program");
+        std::string failure;
+        if (testenv::MirrorProgramFolder(BuildBin(), own, failure))
+            return own + "/";
+        std::fprintf(stderr, "no program folder of the run's own: %s\n", failure.c_str());
+        return std::string();
+    }();
+    return folder;
+}
 
 // Starts the program, waits for its first window and ends it again; the seconds from the start
 // to the window, or a negative number when no window came.
@@ -172,7 +187,11 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
         return;
     }
     UseHome(home);
-    const std::string zelapp = BuildBin() + "zelapp";
+    if (OwnProgramFolder().empty()) {
+        state.SkipWithError("no program folder of the run's own");
+        return;
+    }
+    const std::string zelapp = OwnProgramFolder() + "zelapp";
     std::vector<double> ours, theirs;
     bool oursFirst = true;
     for (auto _ : state) {

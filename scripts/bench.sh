@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 bench=build/bench
+# The benchmarks start the programs from folders of their own: the build's stays as built.
+program_folder=$(bash scripts/program-folder-state.sh build/bin)
 rows=$(mktemp)
 trap 'rm -f "$rows"' EXIT
 
@@ -229,6 +231,11 @@ for section in "${sections[@]}"; do
     failed+=("$section")
   fi
 done
+
+if ! diff <(echo "$program_folder") <(bash scripts/program-folder-state.sh build/bin); then
+  echo "!! the benchmarks changed build/bin (< as built, > after the run)"
+  failed+=("build/bin")
+fi
 
 echo
 echo "== Table"

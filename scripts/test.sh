@@ -43,9 +43,22 @@ check_built() {  # tree folders...
   done
 }
 
+# Runs the command, then fails when the tree's program folder is no longer as the build left it:
+# every test starts the suite's programs from a program folder of its own.
+keeping_program_folder() {  # tree command...
+  local tree=$1 before
+  shift
+  before=$(bash scripts/program-folder-state.sh "$tree/bin")
+  "$@"
+  if ! diff <(echo "$before") <(bash scripts/program-folder-state.sh "$tree/bin") >&2; then
+    echo "The tests changed $tree/bin (< as built, > after the tests)" >&2
+    return 1
+  fi
+}
+
 step build bash scripts/build.sh "$unity" -- suite "${plain[@]/#/tests_}"
 check_built build "${plain[@]}"
-step tests bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
+step tests keeping_program_folder build bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
 
 # The sanitizer tree builds only the test programs it runs and what they need. Line tables (-g1)
 # are all a sanitizer's report needs for file and line, at less compile and link time than full
@@ -57,4 +70,4 @@ check_built build-asan "${sanitized[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-step "sanitizer tests" bash -c "cd build-asan && ctest --output-on-failure -j $jobs -R '$(pattern_of "${sanitized[@]}")'"
+step "sanitizer tests" keeping_program_folder build-asan bash -c "cd build-asan && ctest --output-on-failure -j $jobs -R '$(pattern_of "${sanitized[@]}")'"

@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -23,19 +24,61 @@ namespace {
 constexpr size_t kZipCopyChunk = 65535;
 
 
-// Creates each folder along parts[0 .. count-1] below root. A part that exists as anything but
-// a real folder (a symbolic link planted in the extraction folder, a file) is refused.
+// A name for the log: a hostile one can be thousands of bytes long.
+std::string ShownName(const std::string& name) {
+    constexpr size_t kShown = 200;
+    return name.size() > kShown ? name.substr(0, kShown) + "..." : name;
+}
+
+// The extraction folder as the start of every path below it.
+std::string ExtractionRoot(const std::string& folder) {
+    std::string root = folder;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    return root;
+}
+
+// Whether the whole name can become a path below root: no part longer than the file system
+// takes for a name, the whole path within the longest path a call takes. Checked before the
+// first folder is made, so that a name too long is refused without leaving a folder of it.
+bool FitsBelow(const std::string& root, const std::vector<std::string>& parts) {
+    const long nameLimit = pathconf(root.c_str(), _PC_NAME_MAX);
+    const size_t longestName = nameLimit > 0 ? static_cast<size_t>(nameLimit) : NAME_MAX;
+    size_t length = root.size();
+    for (const std::string& part : parts) {
+        if (part.size() > longestName) return false;
+        length += 1 + part.size();
+    }
+    return length < PATH_MAX;  // PATH_MAX counts the terminating NUL
+}
+
+// Removes the folders an entry made, deepest first; a folder that holds anything stays.
+void RemoveMadeFolders(const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it) rmdir(it->c_str());
+}
+
+// Creates each folder along parts[0 .. count-1] below root, listing those it made in `made`.
+// A part that exists as anything but a real folder (a symbolic link planted in the extraction
+// folder, a file) is refused. A failure removes what this call made.
 bool MakeFolders(const std::string& root, const std::vector<std::string>& parts, size_t count,
-                 std::string& path) {
+                 std::string& path, std::vector<std::string>& made) {
     path = root;
+    made.clear();
     for (size_t i = 0; i < count; ++i) {
         path += "/" + parts[i];
         struct stat info {};
+        bool fine = true;
         if (lstat(path.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode)) return false;
-            continue;
+            fine = S_ISDIR(info.st_mode);
+        } else if (mkdir(path.c_str(), 0777) == 0) {
+            made.push_back(path);
+        } else {
+            fine = errno == EEXIST;
         }
-        if (mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) return false;
+        if (!fine) {
+            RemoveMadeFolders(made);
+            made.clear();
+            return false;
+        }
     }
     return true;
 }
@@ -242,16 +285,17 @@ bool CZipReader::UnpackEntry(const PackedEntry& entry, std::string& bytes) {
     return true;
 }
 
-bool CZipReader::CheckExtractable(int64_t index, std::string& target,
-                                  const std::string& folder) const {
+bool CZipReader::CheckExtractable(int64_t index, const std::string& folder, std::string& target,
+                                  std::vector<std::string>& madeFolders) const {
     const std::string name = EntryName(index);
     std::vector<std::string> parts;
     if (!zipname::SplitSafeEntryName(name, parts)) return Fail(name + ": unsafe entry name");
     if (IsSymlinkEntry(index)) return Fail(name + ": symbolic link entry refused");
-    std::string root = folder;
-    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const std::string root = ExtractionRoot(folder);
+    if (!FitsBelow(root, parts)) return Fail(ShownName(name) + ": entry name too long for a path");
     const size_t folderParts = IsFolderEntry(index) ? parts.size() : parts.size() - 1;
-    if (!MakeFolders(root, parts, folderParts, target)) return Fail(name + ": cannot create folder");
+    if (!MakeFolders(root, parts, folderParts, target, madeFolders))
+        return Fail(name + ": cannot create folder");
     if (!IsFolderEntry(index)) target += "/" + parts.back();
     return true;
 }
@@ -309,19 +353,25 @@ bool CZipReader::ExtractEntry(int64_t index, const std::string& folder) const {
     if (size < 0) return Fail("no such entry");
     if (!CheckExpansion(static_cast<uint64_t>(size), folder)) return false;
     std::string target;
-    if (!CheckExtractable(index, target, folder)) return false;
+    std::vector<std::string> madeFolders;
+    if (!CheckExtractable(index, folder, target, madeFolders)) return false;
     if (IsFolderEntry(index)) return true;
-    return CopyEntryToFile(index, target);
+    if (CopyEntryToFile(index, target)) return true;
+    RemoveMadeFolders(madeFolders);
+    return false;
 }
 
 bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEntry) const {
     if (!m_archive) return Fail("archive not open");
     const int64_t count = EntryCount();
+    const std::string root = ExtractionRoot(folder);
     std::vector<std::string> parts;
     uint64_t total = 0;
     for (int64_t i = 0; i < count; ++i) {
         if (!zipname::SplitSafeEntryName(EntryName(i), parts) || IsSymlinkEntry(i))
             return Fail(EntryName(i) + ": unsafe entry, archive refused");
+        if (!FitsBelow(root, parts))
+            return Fail(ShownName(EntryName(i)) + ": entry name too long for a path, archive refused");
         const int64_t size = EntrySize(i);
         if (size < 0) return Fail(EntryName(i) + ": no size, archive refused");
         total += static_cast<uint64_t>(size);

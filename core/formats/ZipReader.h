@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct zip;
 
@@ -54,14 +55,16 @@ public:
     static bool UnpackEntry(const PackedEntry& entry, std::string& bytes);
 
     // Writes the entry below folder under its stored relative name, creating the folders along
-    // it. Refuses unsafe names and symbolic links, and data beyond the size the entry declares.
-    // A failed write leaves no partial file.
+    // it. Refuses unsafe names, names too long for a path and symbolic links, and data beyond
+    // the size the entry declares. A refused or failed entry leaves neither a partial file nor
+    // a folder it made.
     bool ExtractEntry(int64_t index, const std::string& folder) const;
 
-    // Extracts every entry in order. Nothing is written when any name is unsafe, or when the
-    // entries together would take more than the folder's free space or expand the archive past
-    // kMaxExpansionRatio times its size (beyond kExpansionAllowance). onEntry, when
-    // given, is told each entry before it is written and may answer false to stop.
+    // Extracts every entry in order. Nothing is written when any name is unsafe or too long for
+    // a path below folder, or when the entries together would take more than the folder's free
+    // space or expand the archive past kMaxExpansionRatio times its size (beyond
+    // kExpansionAllowance). onEntry, when given, is told each entry before it is written and may
+    // answer false to stop.
     using EntryCallback = std::function<bool(int64_t index, const std::string& name)>;
     bool ExtractAll(const std::string& folder, const EntryCallback& onEntry = {}) const;
 
@@ -74,7 +77,10 @@ public:
 
 private:
     bool Fail(const std::string& text) const;
-    bool CheckExtractable(int64_t index, std::string& target, const std::string& folder) const;
+    // Checks the entry's whole name, then makes its folders below `folder` (listed in
+    // madeFolders) and answers the path it is written to.
+    bool CheckExtractable(int64_t index, const std::string& folder, std::string& target,
+                          std::vector<std::string>& madeFolders) const;
     bool CopyEntryToFile(int64_t index, const std::string& target) const;
     // False (with the reason) when `total` bytes may not be written below `folder`.
     bool CheckExpansion(uint64_t total, const std::string& folder) const;

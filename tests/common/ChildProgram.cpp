@@ -11,7 +11,10 @@
 #include <cstring>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/FirstWindowSignal.h"
+#include "tests/common/OwnProgramFolder.h"
 #include "tests/common/TestEnvironment.h"
 
 extern char** environ;
@@ -38,8 +41,17 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& given
 
 }  // namespace
 
+std::string BuildProgramFolder() { return MNEMORA_BIN_DIR; }
+
 std::string BuiltProgram(const std::string& name) {
-    return std::string(MNEMORA_BIN_DIR) + "/" + name;
+    static const std::string folder = [] {
+        const std::string own = SandboxRoot() + "/program";
+        std::string failure;
+        if (!MirrorProgramFolder(BuildProgramFolder(), own, failure))
+            ADD_FAILURE() << "no program folder of the test's own: " << failure;
+        return own;
+    }();
+    return folder + "/" + name;
 }
 
 ChildProgram::ChildProgram(const std::string& path, const std::vector<std::string>& arguments,

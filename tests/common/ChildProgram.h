@@ -12,8 +12,12 @@
 
 namespace testenv {
 
-// The built program of that name in the program folder of this build.
+// The built program of that name, in this test's own copy of the build's program folder (made
+// in the sandbox at the first call): whatever the program changes in its folder stays there.
 std::string BuiltProgram(const std::string& name);
+
+// The build's own program folder (no trailing separator), which no test changes.
+std::string BuildProgramFolder();
 
 class ChildProgram {
 public:

@@ -385,6 +385,50 @@ TEST(ZipReader, ExtractionIsBoundedForTheWholeArchive) {
     EXPECT_TRUE(fs::is_empty(out));
 }
 
+// An entry that is refused, or fails while it is written, leaves no folder of its name behind:
+// the whole name is checked before its first folder is made. ExtractAll refuses the names
+// before it writes any entry.
+TEST(ZipReader, RefusedEntryLeavesNoFolder) {
+    std::string deepName;
+    for (int i = 0; i < 2100; ++i) deepName += "a/";
+    deepName += "deep.txt";
+    ASSERT_EQ(deepName.size(), 4208u);
+    const std::string longPart(300, 'n');
+    const std::string damagedName = "sub/deeper/p.bin";
+    struct Case {
+        std::string name;
+        bool refusedUpFront;  // by its name, before any entry of the archive is written
+    } cases[] = {
+        {deepName, true},
+        {"x/y/" + longPart + "/f.txt", true},
+        {"x/y/" + longPart, true},
+        {damagedName, false},
+    };
+    const std::string folder = MakeTempFolder("zipdeep");
+    for (const Case& c : cases) {
+        const std::string archive = folder + "/refused.zip";
+        if (c.refusedUpFront) {
+            // "0fine.txt" is stored first: nothing of the archive is written before the refusal.
+            WriteRawArchive(archive, {{"0fine.txt", "fine"}, {c.name, "deep"}});
+        } else {
+            WriteRawArchive(archive, {{c.name, NoiseBytes(10000, 3)}});
+            std::string bytes = ReadFile(archive);
+            bytes[30 + c.name.size() + 100] ^= 0x55;  // its data no longer fits its CRC
+            ASSERT_TRUE(WriteFile(archive, bytes));
+        }
+        const std::string out = folder + "/out";
+        fs::remove_all(out);
+        fs::create_directories(out);
+        CZipReader reader;
+        ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+        EXPECT_FALSE(reader.ExtractAll(out)) << c.name.size();
+        EXPECT_FALSE(reader.LastError().empty());
+        EXPECT_TRUE(fs::is_empty(out)) << "ExtractAll, name of " << c.name.size() << " bytes";
+        EXPECT_FALSE(reader.ExtractEntry(reader.FindEntry(c.name), out)) << c.name.size();
+        EXPECT_TRUE(fs::is_empty(out)) << "ExtractEntry, name of " << c.name.size() << " bytes";
+    }
+}
+
 // Archives are opened as regular files only: a pipe under an archive's name would block.
 TEST(ZipReader, RefusesWhatIsNoRegularFile) {
     const std::string folder = MakeTempFolder("zipfifo");

@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 
@@ -45,11 +46,32 @@ bool IsElf(const std::string& path) {
     return testenv::ReadFile(path).compare(0, 4, ELFMAG) == 0;
 }
 
-}  // namespace
+std::string DebugSections(const std::string& path) {
+    std::string debug;
+    for (const std::string& name : SectionNames(path))
+        if (name.rfind(".debug", 0) == 0)
+            debug += " " + name;
+    return debug;
+}
 
-TEST(InstallScript, InstallsEveryProgramWithoutDebugInformationAndLeavesTheBuildAsItWas) {
-    const std::string bin = std::string(MNEMORA_BIN_DIR) + "/";
-    const auto builtZelapp = fs::file_size(bin + "zelapp");
+const std::string kBin = std::string(MNEMORA_BIN_DIR) + "/";
+
+// The build's programs and libraries that carry debug information: what the installation strips.
+// A build without it (Release) has none, and an installation of it shows nothing of the stripping.
+std::set<std::string> BuiltProgramsWithDebugInformation() {
+    std::set<std::string> carrying;
+    for (const auto& entry : fs::directory_iterator(kBin)) {
+        const std::string path = entry.path().string();
+        if (entry.is_regular_file() && entry.path().extension() != ".debug" && IsElf(path) &&
+            !DebugSections(path).empty())
+            carrying.insert(entry.path().filename().string());
+    }
+    return carrying;
+}
+
+// Runs scripts/install.sh over what the build made, into a data folder of the test's own;
+// answers the program folder it installed, empty (after a failure) when it did not.
+std::string InstallTheBuild() {
     const std::string dataHome = testenv::MakeTempFolder("data");
     QProcess install;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -57,28 +79,57 @@ TEST(InstallScript, InstallsEveryProgramWithoutDebugInformationAndLeavesTheBuild
     environment.insert("MNEMORA_BUILD_DIR", QString::fromStdString(fs::path(MNEMORA_BIN_DIR).parent_path().string()));
     install.setProcessEnvironment(environment);
     install.start("bash", {QString(MNEMORA_SOURCE_DIR) + "/scripts/install.sh", "--no-build"});
-    ASSERT_TRUE(install.waitForFinished(300000)) << "install.sh did not end";
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+    if (!install.waitForFinished(300000)) {
+        ADD_FAILURE() << "install.sh did not end";
+        return {};
+    }
+    if (install.exitCode() != 0) {
+        ADD_FAILURE() << install.readAllStandardError().toStdString();
+        return {};
+    }
+    return dataHome + "/mnemora/";
+}
 
-    const std::string installed = dataHome + "/mnemora/";
-    std::set<std::string> programs;
+// The installed programs and libraries by name, with their paths.
+std::map<std::string, std::string> InstalledPrograms(const std::string& installed) {
+    std::map<std::string, std::string> programs;
     for (const auto& entry : fs::recursive_directory_iterator(installed)) {
         const std::string path = entry.path().string();
-        if (!entry.is_regular_file() || !IsElf(path))
-            continue;
-        programs.insert(entry.path().filename().string());
-        const std::set<std::string> sections = SectionNames(path);
-        EXPECT_FALSE(sections.empty()) << path;
-        std::string debug;
-        for (const std::string& name : sections)
-            if (name.rfind(".debug", 0) == 0)
-                debug += " " + name;
-        EXPECT_EQ(debug, "") << path << " carries debug information";
-        EXPECT_TRUE(fs::status(path).permissions() == fs::status(bin + entry.path().filename().string()).permissions())
+        if (entry.is_regular_file() && IsElf(path))
+            programs[entry.path().filename().string()] = path;
+    }
+    return programs;
+}
+
+}  // namespace
+
+TEST(InstallScript, InstallsEveryProgramWithItsModeAndLeavesTheBuildAsItWas) {
+    const auto builtZelapp = fs::file_size(kBin + "zelapp");
+    const std::string installed = InstallTheBuild();
+    ASSERT_FALSE(installed.empty());
+    const std::map<std::string, std::string> programs = InstalledPrograms(installed);
+    for (const auto& [name, path] : programs) {
+        EXPECT_FALSE(SectionNames(path).empty()) << path;
+        EXPECT_TRUE(fs::status(path).permissions() == fs::status(kBin + name).permissions())
             << path << " keeps its mode";
     }
     for (const char* program : {"zelapp", "x9kimager", "zelcab", "pocketreel", "zelsaver", "uninstall", "zelctrl",
                                 "libzelctrl.so", "libqividle.so", "libmpegenc.so", "libmplex.so", "mnemora-videoframe"})
         EXPECT_EQ(programs.count(program), 1u) << program << " is installed";
-    EXPECT_EQ(fs::file_size(bin + "zelapp"), builtZelapp) << "the build keeps its debug information";
+    EXPECT_EQ(fs::file_size(kBin + "zelapp"), builtZelapp) << "the build keeps its debug information";
+}
+
+TEST(InstallScript, InstallsTheProgramsWithoutTheirDebugInformation) {
+    const std::set<std::string> carrying = BuiltProgramsWithDebugInformation();
+    if (carrying.empty())
+        GTEST_SKIP() << "no program of the build in " << kBin
+                     << " carries debug information (a build without -g, such as Release): "
+                        "an installation of it cannot show that the installation strips it";
+    const std::string installed = InstallTheBuild();
+    ASSERT_FALSE(installed.empty());
+    const std::map<std::string, std::string> programs = InstalledPrograms(installed);
+    for (const std::string& name : carrying)
+        EXPECT_EQ(programs.count(name), 1u) << name << " is installed";
+    for (const auto& [name, path] : programs)
+        EXPECT_EQ(DebugSections(path), "") << path << " carries debug information";
 }

@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <sys/stat.h>
 
 #include "core/account/AccountRecord.h"
 #include "core/files/TempFolder.h"
@@ -201,6 +203,63 @@ TEST(ProgramEnds, EveryProgramEndsOnSigtermThroughItsOwnExitWhateverItsStartShow
             EXPECT_EQ(ExtractionFolders(), std::vector<std::string>{});
         }
     }
+}
+
+// What a program folder holds: each file's path below it, with its size, change time and mode.
+std::map<std::string, std::string> FolderState(const std::string& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        lstat(entry.path().c_str(), &info);
+        state[entry.path().lexically_relative(folder).string()] =
+            std::to_string(info.st_size) + " bytes, changed " + std::to_string(info.st_mtim.tv_sec) +
+            "." + std::to_string(info.st_mtim.tv_nsec) + ", mode " + std::to_string(info.st_mode);
+    }
+    return state;
+}
+
+// The files whose state differs, one a line.
+std::string StateChanges(const std::map<std::string, std::string>& before,
+                         const std::map<std::string, std::string>& after) {
+    std::string changes;
+    for (const auto& [name, state] : before) {
+        const auto now = after.find(name);
+        if (now == after.end())
+            changes += name + ": gone\n";
+        else if (now->second != state)
+            changes += name + ": " + state + " -> " + now->second + "\n";
+    }
+    for (const auto& [name, state] : after)
+        if (!before.count(name))
+            changes += name + ": new\n";
+    return changes;
+}
+
+// ZELapp's first start takes version.ini out of its program folder (and its outputs write
+// there): a test starts the programs from a program folder of its own, never the build's, so
+// that no test changes what another one reads there.
+TEST(ProgramEnds, AProgramStartedByATestLeavesTheBuildsProgramFolderAsItWas) {
+    const std::string build = testenv::BuildProgramFolder();
+    // A tree that builds only the test programs (the sanitizer's) has no installation data.
+    const bool versionShipped = fs::exists(build + "/version.ini");
+    const std::map<std::string, std::string> before = FolderState(build);
+    AccountRecord account;
+    account.m_OptionBlock.root = testenv::MakeTempFolder("home") + "/Folder-Album";
+    fs::create_directories(account.m_OptionBlock.root);
+    ASSERT_TRUE(account.SaveOptionBlock());
+
+    const std::string zelapp = BuiltProgram("zelapp");
+    {
+        ChildProgram program(zelapp, {});
+        ASSERT_TRUE(program.WaitForFirstWindow(kStartLimitMs)) << program.Output();
+        program.Signal(SIGTERM);
+        ASSERT_TRUE(program.WaitForEnd(kStartLimitMs).has_value()) << "still running after SIGTERM";
+    }
+    if (versionShipped) {
+        EXPECT_FALSE(fs::exists(fs::path(zelapp).parent_path() / "version.ini"))
+            << "the start took the version into the settings store";
+    }
+    EXPECT_EQ(StateChanges(before, FolderState(build)), "");
 }
 
 }  // namespace
