@@ -32,6 +32,7 @@
 #include "organizer/FileTransfer.h"
 #include "organizer/FolderContents.h"
 #include "organizer/OrganizerStrings.h"
+#include "organizer/PasteFit.h"
 #include "platform/CaseFold.h"
 #include "platform/DesktopOpen.h"
 #include "platform/MessageBoxFlags.h"
@@ -43,10 +44,6 @@ namespace {
 constexpr int kDescriptionColumn = 6;
 constexpr int kFirstOpenWithId = 20000;
 constexpr int kLastOpenWithId = 29999;
-
-bool IsEjp(const std::string& path) {
-    return FileAttrKind(path) == 0 && platform::EqualsNoCase(GetFileExtension(path), ".ejp");
-}
 
 bool IsPhotoItem(const CFileItem* item) {
     return item && item->IsFolder() == 0 &&
@@ -260,7 +257,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         if (kind == 1 || (kind == 0 && FileFitsCategory(path, category))) {
             collected.push_back(path);
             if (kind == 1) collectedFolders.push_back(path);
-        } else if (category == kCategoryProtectorPhotos && IsEjp(path)) {
+        } else if (category == kCategoryProtectorPhotos && IsEjpFile(path)) {
             PostToView(UM_EJP_DROP_HINT);
             return arrived;
         } else if (kind >= 0 && !IsAlbumPageFile(path, category)) {
@@ -296,11 +293,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
 }
 
 bool CFileListActions::CanPaste(const QMimeData* data) const {
-    const ClipboardFiles files = ReadFileMimeData(data);
-    for (const std::string& path : files.paths.accepted)
-        if (FileFitsCategory(path, m_list.Category()) || (IsProtectorFolder() && IsEjp(path)))
-            return true;
-    return false;
+    return CanPasteInto(data, m_list.Category());
 }
 
 QMenu* CFileListActions::BuildContextMenu() {
