@@ -488,6 +488,7 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
         if (!declined) Warn(&m_list, "The item could not be renamed:\n\n" + item.GetPath());
         return;
     }
+    m_list.Model()->PathChanged(row);
     m_list.UpdateRowColumns(row, true);
     // The album's order names its items: it is kept under the new name.
     m_list.SaveOrder(true);
