@@ -12,12 +12,15 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/AlbumFolderChecks.h"
 #include "organizer/OrgViewStrings.h"
+#include "organizer/PasteFit.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -569,17 +572,18 @@ void CDirTree::UnhideProtector() {
         FillFromDisk(m_protectorItem, true);
 }
 
-void CDirTree::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item = itemAt(event->pos());
+QMenu* CDirTree::BuildContextMenu(QTreeWidgetItem* item) {
     m_current = item;
-    QMenu menu(this);
+    auto* menu = new QMenu(this);
     auto add = [&](const char* text, int command, bool enabled = true) {
-        QAction* action = menu.addAction(text, this, [this, command] { OnCommand(command); });
+        QAction* action = menu->addAction(text, this, [this, command] { OnCommand(command); });
         action->setEnabled(enabled);
     };
     if (!item) {
-        if (m_protectorItem)
-            return;
+        if (m_protectorItem) {
+            delete menu;
+            return nullptr;
+        }
         add("Unhide Photo Protector", kUnhideProtector);
     } else if (item == m_protectorItem && !LoggedIn()) {
         add("Hide Photo Protector", kHideProtector);
@@ -587,24 +591,32 @@ void CDirTree::contextMenuEvent(QContextMenuEvent* event) {
     } else {
         const bool root = IsRoot(item);
         add("Refresh", kRefresh);
-        menu.addSeparator();
+        menu->addSeparator();
         add("Add New Folder", kAddNewFolder);
-        menu.addSeparator();
+        menu->addSeparator();
         add("Cut", kCut, !root && m_handlers.count(kCut));
         add("Copy", kCopy, m_handlers.count(kCopy) > 0);
         add("Copy to Desktop", kCopyToDesktop, m_handlers.count(kCopyToDesktop) > 0);
-        add("Paste", kPaste, m_handlers.count(kPaste) > 0);
-        menu.addSeparator();
+        add("Paste", kPaste,
+            m_handlers.count(kPaste) > 0 &&
+                CanPasteInto(QGuiApplication::clipboard()->mimeData(), item->data(0, kCategoryRole).toInt()));
+        menu->addSeparator();
         add("Rename", kRename, !root);
-        menu.addSeparator();
+        menu->addSeparator();
         add("Delete", kDelete, !root);
         if (item == m_protectorItem) {
-            menu.addSeparator();
+            menu->addSeparator();
             add("Hide Photo Protector", kHideProtector);
             add("Logout Photo Protector", kLogoutProtector);
         }
     }
-    menu.exec(event->globalPos());
+    return menu;
+}
+
+void CDirTree::contextMenuEvent(QContextMenuEvent* event) {
+    const std::unique_ptr<QMenu> menu(BuildContextMenu(itemAt(event->pos())));
+    if (menu)
+        menu->exec(event->globalPos());
 }
 
 void CDirTree::keyPressEvent(QKeyEvent* event) {

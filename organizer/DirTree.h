@@ -19,6 +19,7 @@
 
 class CAlbumFolderChecks;
 class CSkinArchive;
+class QMenu;
 class QPainter;
 
 class CDirTree : public QTreeWidget {
@@ -81,6 +82,9 @@ public:
     // (the clipboard, the Photo Protector login) go to the handler given for them.
     void OnCommand(int command);
     void SetCommandHandler(int command, std::function<void()> handler);
+    // The context menu of the item (null: a blank area), whose commands run on it; the caller
+    // runs and deletes it. Null when there is nothing to offer.
+    QMenu* BuildContextMenu(QTreeWidgetItem* item);
 
     bool IsProtectorShown() const { return m_protectorItem != nullptr; }
     QTreeWidgetItem* ItemOfPath(const std::string& path) const;

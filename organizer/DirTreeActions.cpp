@@ -237,7 +237,7 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
         else if (copy || !IsSameFolder(GetParentFolder(path), folder))
             transfer.push_back(path);  // a move to where it already is changes nothing
     }
-    ReportFailedItems(&m_tree, "A folder cannot be put into itself", intoItself);
+    ReportFailedItems(&m_tree, LoadResString(zel::IDS_FOLDER_INTO_ITSELF), intoItself);
     if (transfer.empty()) return arrived;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const TransferOutcome outcome = TransferIntoFolder(&m_tree, transfer, folder, copy);

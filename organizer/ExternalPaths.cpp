@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
 #include "organizer/FileItem.h"
+#include "organizer/OrganizerStrings.h"
 
 namespace {
 
@@ -36,14 +39,14 @@ bool IsUnreserved(unsigned char c) {
     return std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
 }
 
-const char* RefusalText(PathRefusal why) {
+std::string RefusalText(PathRefusal why) {
     switch (why) {
-    case PathRefusal::Empty: return "an empty name";
-    case PathRefusal::NotAbsolute: return "not a full path";
-    case PathRefusal::NotNormalised: return "holds \".\", \"..\" or doubled separators";
-    case PathRefusal::DotName: return "names \".\" or \"..\"";
-    case PathRefusal::TooLong: return "too long for the album";
-    case PathRefusal::NotLocal: return "not a file of this computer";
+    case PathRefusal::Empty: return LoadResString(zel::IDS_REFUSED_EMPTY);
+    case PathRefusal::NotAbsolute: return LoadResString(zel::IDS_REFUSED_NOT_ABSOLUTE);
+    case PathRefusal::NotNormalised: return LoadResString(zel::IDS_REFUSED_NOT_NORMALISED);
+    case PathRefusal::DotName: return LoadResString(zel::IDS_REFUSED_DOT_NAME);
+    case PathRefusal::TooLong: return LoadResString(zel::IDS_REFUSED_TOO_LONG);
+    case PathRefusal::NotLocal: return LoadResString(zel::IDS_REFUSED_NOT_LOCAL);
     case PathRefusal::None: break;
     }
     return "";
@@ -148,10 +151,11 @@ ExternalPaths SplitHandOverList(const std::string& list) {
 
 std::string RefusedPathsText(const ExternalPaths& paths) {
     if (paths.refused.empty()) return {};
-    std::string text = "These items were not taken (" + std::string(RefusalText(paths.firstRefusal)) + "):\n";
+    zel::RegisterOrganizerStrings();
+    std::string text = FillPlaceholders(LoadResString(zel::IDS_ITEMS_NOT_TAKEN), {RefusalText(paths.firstRefusal)}) + "\n";
     const size_t shown = std::min<size_t>(paths.refused.size(), 5);
     for (size_t i = 0; i < shown; ++i) text += "\n" + paths.refused[i];
     if (paths.refused.size() > shown)
-        text += "\n... and " + std::to_string(paths.refused.size() - shown) + " more";
+        text += "\n" + FillPlaceholders(LoadResString(zel::IDS_AND_MORE), {std::to_string(paths.refused.size() - shown)});
     return text;
 }

@@ -1,6 +1,7 @@
 #include "organizer/FileItem.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/formats/MediaTypes.h"
@@ -118,10 +119,11 @@ namespace {
 
 // Whether the user lets the photo's own page replace the page of its new name.
 bool MayReplacePage(QWidget* owner, const std::string& page, const std::string& photo) {
-    const std::string text = "An album page named '" + GetFileName(page) +
-                             "' already exists.\n\nReplace it with the album page of '" +
-                             GetFileName(photo) + "'? The replaced page goes to the Trash.";
-    return zel::ZelMessageBox(owner, text, "Confirm Album Page Replace", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    zel::RegisterOrganizerStrings();
+    const std::string text =
+        FillPlaceholders(LoadResString(zel::IDS_REPLACE_PAGE), {GetFileName(page), GetFileName(photo)});
+    return zel::ZelMessageBox(owner, text, LoadResString(zel::IDS_REPLACE_PAGE_CAPTION),
+                              MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
@@ -32,6 +33,7 @@
 #include "organizer/FileTransfer.h"
 #include "organizer/FolderContents.h"
 #include "organizer/OrganizerStrings.h"
+#include "organizer/PasteFit.h"
 #include "platform/CaseFold.h"
 #include "platform/DesktopOpen.h"
 #include "platform/MessageBoxFlags.h"
@@ -43,10 +45,6 @@ namespace {
 constexpr int kDescriptionColumn = 6;
 constexpr int kFirstOpenWithId = 20000;
 constexpr int kLastOpenWithId = 29999;
-
-bool IsEjp(const std::string& path) {
-    return FileAttrKind(path) == 0 && platform::EqualsNoCase(GetFileExtension(path), ".ejp");
-}
 
 bool IsPhotoItem(const CFileItem* item) {
     return item && item->IsFolder() == 0 &&
@@ -245,8 +243,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     if (!contents || !contents->IsLoaded()) return arrived;
     // A folder deleted meanwhile is never made again by putting files into it.
     if (FileAttrKind(contents->GetFolderPath()) != 1) {
-        Warn(&m_list, "This folder no longer exists, so nothing was put into it:\n\n" +
-                          contents->GetFolderPath());
+        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_FOLDER_NO_LONGER_EXISTS), {contents->GetFolderPath()}));
         return arrived;
     }
     if (category == kCategoryProtectorPhotos && !(m_context.loggedIn && m_context.loggedIn())) {
@@ -260,7 +257,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         if (kind == 1 || (kind == 0 && FileFitsCategory(path, category))) {
             collected.push_back(path);
             if (kind == 1) collectedFolders.push_back(path);
-        } else if (category == kCategoryProtectorPhotos && IsEjp(path)) {
+        } else if (category == kCategoryProtectorPhotos && IsEjpFile(path)) {
             PostToView(UM_EJP_DROP_HINT);
             return arrived;
         } else if (kind >= 0 && !IsAlbumPageFile(path, category)) {
@@ -296,11 +293,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
 }
 
 bool CFileListActions::CanPaste(const QMimeData* data) const {
-    const ClipboardFiles files = ReadFileMimeData(data);
-    for (const std::string& path : files.paths.accepted)
-        if (FileFitsCategory(path, m_list.Category()) || (IsProtectorFolder() && IsEjp(path)))
-            return true;
-    return false;
+    return CanPasteInto(data, m_list.Category());
 }
 
 QMenu* CFileListActions::BuildContextMenu() {
@@ -478,12 +471,13 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
     if (folder)
         while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
     if (name.empty()) {
-        zel::ZelMessageBox(&m_list, "You must type a filename.", "Rename", MB_OK | MB_ICONWARNING);
+        zel::ZelMessageBox(&m_list, LoadResString(zel::IDS_TYPE_A_FILENAME), LoadResString(zel::IDS_RENAME_CAPTION),
+                           MB_OK | MB_ICONWARNING);
         return;
     }
     if (name == current) return;
     if (static_cast<int>(name.size()) > freeChars) {
-        Warn(&m_list, "The name is too long for the album: " + name);
+        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_NAME_TOO_LONG), {name}));
         return;
     }
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
@@ -492,9 +486,10 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
     }
     bool declined = false;
     if (!item.Rename(name, &m_list, &declined)) {
-        if (!declined) Warn(&m_list, "The item could not be renamed:\n\n" + item.GetPath());
+        if (!declined) Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_NOT_RENAMED), {item.GetPath()}));
         return;
     }
+    m_list.Model()->PathChanged(row);
     m_list.UpdateRowColumns(row, true);
     // The album's order names its items: it is kept under the new name.
     m_list.SaveOrder(true);
@@ -539,7 +534,7 @@ void CFileListActions::OnDescriptionClick(int row) {
     if (dialog.exec() != QDialog::Accepted) return;
     if (!WritePhotoDescription(item->GetPath(), dialog.Description())) {
         const std::string why = WhyNotWritableInPlace(item->GetPath());
-        Warn(&m_list, "The description could not be saved into the photo:\n\n" + item->GetPath() +
+        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_DESCRIPTION_NOT_SAVED), {item->GetPath()}) +
                           (why.empty() ? std::string() : "\n\n(" + why + ")"));
         return;
     }

@@ -103,6 +103,11 @@ CFileItem* CFileListModel::ItemAt(int row) const {
     return row >= 0 && row < RowCount() ? m_rows[static_cast<size_t>(row)].item : nullptr;
 }
 
+void CFileListModel::PathChanged(int row) {
+    RebuildPathIndex();
+    RowChanged(row);
+}
+
 int CFileListModel::RowOfPath(const std::string& path) const {
     return m_rowOfPath.value(QString::fromStdString(path), -1);
 }

@@ -49,6 +49,9 @@ public:
     int RowOfPath(const std::string& path) const;
     // The row's picture and texts changed.
     void RowChanged(int row);
+    // The row's item has a new path (a rename): the pictures and texts made for the file from
+    // now on find the row under it.
+    void PathChanged(int row);
     std::vector<CFileItem*> Items() const;
 
     // The pictures a row shows by its type until its own is made; each is made by `maker` the

@@ -10,6 +10,7 @@
 
 #include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
 #include "core/ui/ShellFileOperation.h"
@@ -99,7 +100,8 @@ void ReportFailedItems(QWidget* owner, const std::string& what,
     std::string text = what + ":\n";
     const size_t shown = std::min<size_t>(failed.size(), 8);
     for (size_t i = 0; i < shown; ++i) text += "\n" + failed[i];
-    if (failed.size() > shown) text += "\n... and " + std::to_string(failed.size() - shown) + " more";
+    if (failed.size() > shown)
+        text += "\n" + FillPlaceholders(LoadResString(zel::IDS_AND_MORE), {std::to_string(failed.size() - shown)});
     zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
@@ -170,11 +172,11 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         if (code != 0 && !outcome.userCancelled)
             AppendLogLine("File operation into [%s] ended with %d", destination.c_str(), code);
     }
-    ReportFailedItems(owner, copy ? "These items could not be copied" : "These items could not be moved",
+    zel::RegisterOrganizerStrings();
+    ReportFailedItems(owner, LoadResString(copy ? zel::IDS_ITEMS_NOT_COPIED : zel::IDS_ITEMS_NOT_MOVED),
                       outcome.failed);
-    ReportFailedItems(owner, "These names are too long for the album and were not taken", tooLong);
-    ReportFailedItems(owner, "These links, pipes or devices are no photos and were left where they are",
-                      outcome.skipped);
+    ReportFailedItems(owner, LoadResString(zel::IDS_NAMES_TOO_LONG), tooLong);
+    ReportFailedItems(owner, LoadResString(zel::IDS_SPECIAL_ITEMS_LEFT), outcome.skipped);
     outcome.failed.insert(outcome.failed.end(), tooLong.begin(), tooLong.end());
     return outcome;
 }
@@ -202,6 +204,7 @@ std::vector<std::string> DeleteAlbumItems(QWidget* owner, const std::vector<std:
         else if (!operation.AnyOperationsAborted())
             failed.push_back(path);
     }
-    ReportFailedItems(owner, "These items could not be deleted", failed);
+    zel::RegisterOrganizerStrings();
+    ReportFailedItems(owner, LoadResString(zel::IDS_ITEMS_NOT_DELETED), failed);
     return gone;
 }

@@ -318,6 +318,7 @@ void COrgView::OnAlbumView() {
 void COrgView::OnRefresh() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->SaveOrder(true);
+    RenewFolderGuards();
     m_tree->RefreshAll();
     if (!m_lastOpened.empty())
         OnOpenFolder(m_lastOpened, m_lastOpenedCategory);

@@ -172,6 +172,8 @@ private:
     void StartFolderWatch();
     void WatchShownFolders();
     void OnFoldersGone(const std::vector<std::string>& gone);
+    // A working folder that came back, or lost its guard file, is guarded again.
+    void RenewFolderGuards();
     void RemakeWorkingFolders(const std::vector<std::string>& folders);
 
     // Window dragging.

@@ -16,6 +16,8 @@
 #include "organizer/OrgViewStrings.h"
 #include "platform/MessageBoxFlags.h"
 
+#include <QThread>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -103,6 +105,14 @@ void COrgView::OnFoldersGone(const std::vector<std::string>& gone) {
     if (!working.empty())
         RemakeWorkingFolders(working);
     WatchShownFolders();
+}
+
+void COrgView::RenewFolderGuards() {
+    // Inside a dialog's or a job's own loop the folders may be on the move (the Folder-Album's
+    // move lets go of the guards until it is done): the next look after it ends.
+    if (m_stateSaved || QThread::currentThread()->loopLevel() > 1)
+        return;
+    m_host.RenewFolderGuards();
 }
 
 void COrgView::RemakeWorkingFolders(const std::vector<std::string>& folders) {

@@ -137,6 +137,7 @@ void COrgView::ShowStartupNotices() {
 }
 
 void COrgView::OnRecheckFiles() {
+    RenewFolderGuards();
     const int count = m_list->RowCount();
     const int top = m_list->TopRow();
     const int end = std::min(count, top + m_list->RowsPerPage() + 1);

@@ -25,6 +25,9 @@ public:
     virtual bool IsLoggedIn() const = 0;
     virtual CSkinArchive* Skin() = 0;
     virtual void SetFolderGuard(bool on) = 0;
+    // While the guards are on: each working folder that is there without its guard file (it
+    // came back after it went, or the file was deleted) is guarded again.
+    virtual void RenewFolderGuards() = 0;
     virtual void DeleteSkinTemp() = 0;
     // What the cover panel the organizer opens with needs; null: the organizer starts without it.
     virtual IPagePreviewHost* PagePreviewHost() = 0;

@@ -7,6 +7,7 @@
 
 #include "core/files/FileCopy.h"
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
@@ -26,7 +27,8 @@ bool Fail(QWidget* owner, const std::string& photo, const std::string& temporary
     if (!temporary.empty()) RemoveFileNormal(temporary);
     zel::RegisterOrganizerStrings();
     zel::ZelMessageBox(owner,
-                       "The photo could not be rotated:\n\n" + photo + (why.empty() ? "" : "\n\n(" + why + ")"),
+                       FillPlaceholders(LoadResString(zel::IDS_NOT_ROTATED), {photo}) +
+                           (why.empty() ? "" : "\n\n(" + why + ")"),
                        LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
     return false;
 }

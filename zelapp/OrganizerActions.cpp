@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/image/PhotoDescription.h"
@@ -14,6 +15,7 @@
 #include "organizer/FileListActions.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/OrgView.h"
+#include "organizer/OrganizerStrings.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/ShellHandOver.h"
 #include "platform/MessageBoxFlags.h"
@@ -133,7 +135,7 @@ void COrganizerActions::OnEditDescription() {
     CEditDescriptionDlg dialog(photo, description, &m_view);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!WritePhotoDescription(photo, dialog.Description())) {
-        ZelMessageBox(&m_view, "The description could not be saved into the photo:\n\n" + photo,
+        ZelMessageBox(&m_view, FillPlaceholders(LoadResString(IDS_DESCRIPTION_NOT_SAVED), {photo}),
                       LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return;
     }

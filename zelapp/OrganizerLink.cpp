@@ -37,6 +37,7 @@ bool COrganizerLink::IsFirstRun() const { return m_app.m_bFirstRun != 0; }
 bool COrganizerLink::IsLoggedIn() const { return m_app.m_Account.m_bLoggedIn != 0; }
 CSkinArchive* COrganizerLink::Skin() { return m_app.m_SkinArchive.IsOpen() ? &m_app.m_SkinArchive : nullptr; }
 void COrganizerLink::SetFolderGuard(bool on) { m_app.SetFolderGuard(on); }
+void COrganizerLink::RenewFolderGuards() { m_app.RenewFolderGuards(); }
 void COrganizerLink::DeleteSkinTemp() { m_app.DeleteSkinTemp(); }
 
 QWidget* COrganizerLink::FrameWindow() { return &m_frame; }

@@ -20,6 +20,7 @@ public:
     bool IsLoggedIn() const override;
     CSkinArchive* Skin() override;
     void SetFolderGuard(bool on) override;
+    void RenewFolderGuards() override;
     void DeleteSkinTemp() override;
     IPagePreviewHost* PagePreviewHost() override { return this; }
 

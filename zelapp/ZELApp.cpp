@@ -257,4 +257,9 @@ void CZELApp::SetFolderGuard(bool on) {
     m_GuardFiles.SetFolderGuard(on, {m_szOrganizerDir, m_szMusicDir, m_szProtectorDir});
 }
 
+void CZELApp::RenewFolderGuards() {
+    if (m_GuardFiles.GuardCount() > 0)
+        m_GuardFiles.Renew({m_szOrganizerDir, m_szMusicDir, m_szProtectorDir});
+}
+
 }  // namespace zel

@@ -101,6 +101,8 @@ public:
 
     // Folder guards on the three working folders.
     void SetFolderGuard(bool on);
+    // While they are on: a working folder found without its guard file is guarded again.
+    void RenewFolderGuards();
 
     // The Photo Protector never stays open past the program's end, however it ends: the exit,
     // a signal, or the display gone (then with no window to show, `owner` null).

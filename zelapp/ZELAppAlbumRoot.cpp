@@ -4,11 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
+#include <algorithm>
 
 #include "core/files/DiskDrives.h"
 #include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
+#include "core/files/FolderListing.h"
 #include "core/files/FolderTree.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
@@ -21,11 +22,34 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "platform/Trash.h"
 #include "zelapp/AlbumDriveDlg.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
 namespace zel {
+namespace {
+
+// Sends what the folder holds to the Trash, but for the kept paths: they stay where they are,
+// with the folders that hold them. False when something else could not go.
+bool TrashAllBut(const std::string& folder, const std::vector<std::string>& kept) {
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries))
+        return false;
+    bool all = true;
+    for (const FolderEntry& entry : entries) {
+        const std::string path = folder + "/" + entry.name;
+        if (std::find(kept.begin(), kept.end(), path) != kept.end())
+            continue;
+        const bool holdsKept =
+            entry.kind == EntryKind::Folder &&
+            std::any_of(kept.begin(), kept.end(), [&](const std::string& k) { return k.rfind(path + "/", 0) == 0; });
+        all = (holdsKept ? TrashAllBut(path, kept) : platform::MoveToTrash(path)) && all;
+    }
+    return all;
+}
+
+}  // namespace
 
 bool DriveHasRoomFor(uint64_t freeBytes, uint64_t treeBytes) {
     return freeBytes > treeBytes;
@@ -163,9 +187,11 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
         ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
                       MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     }
-    // To the Trash, where the user can still find it; a failure only leaves the old tree.
-    if (!QFile::moveToTrash(QString::fromStdString(oldRoot)))
-        AppendLogLine("%s in %d lines is error.", __FILE__, __LINE__);
+    // To the Trash, where the user can still find it; a failure only leaves the old tree. What
+    // the copy skipped stays where it was, as the user was told, and the old tree with it.
+    const bool trashed = skipped.empty() ? platform::MoveToTrash(oldRoot) : TrashAllBut(oldRoot, skipped);
+    if (!trashed)
+        AppendLogLine("Can't move the old Folder-Album [%s] to the Trash", oldRoot.c_str());
     return true;
 }
 

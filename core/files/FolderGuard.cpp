@@ -1,5 +1,6 @@
 #include "core/files/FolderGuard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +100,32 @@ void CFolderGuard::GuardFolder(const std::string& folder) {
         return;
     }
     m_GuardFiles.push_back({fd, path});
+}
+
+bool CFolderGuard::InPlace(const GuardFile& guard) {
+    struct stat held {}, there {};
+    return fstat(guard.fd, &held) == 0 && lstat(guard.path.c_str(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+void CFolderGuard::Renew(const std::vector<std::string>& folders) {
+    for (const std::string& folder : folders) {
+        std::string base = folder;
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        struct stat status {};
+        if (base.empty() || stat(base.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
+        const std::string path = base + "/" + kGuardFileName;
+        const auto held = std::find_if(m_GuardFiles.begin(), m_GuardFiles.end(),
+                                       [&](const GuardFile& guard) { return guard.path == path; });
+        if (held != m_GuardFiles.end()) {
+            if (InPlace(*held)) continue;
+            // Its file went with the folder, or lies in the folder's new place: let it go.
+            const GuardFile stale = *held;
+            m_GuardFiles.erase(held);
+            Release(stale);
+        }
+        GuardFolder(base);
+    }
 }
 
 void CFolderGuard::Release(const GuardFile& guard) {

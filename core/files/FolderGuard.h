@@ -27,6 +27,10 @@ public:
     // on: guards each folder in order; off: releases every guard (the folders are not needed).
     void SetFolderGuard(bool on, const std::vector<std::string>& folders = {});
     void GuardFolder(const std::string& folder);
+    // Guards again each of the folders that is there but no longer holds the guard file kept
+    // open here (the folder came back after it went, or the file was deleted). A folder that
+    // is not there is left alone: it is not made again here.
+    void Renew(const std::vector<std::string>& folders);
 
     size_t GuardCount() const { return m_GuardFiles.size(); }
 
@@ -36,6 +40,8 @@ private:
         std::string path;
     };
     void Release(const GuardFile& guard);
+    // Whether the guard file held open is the one in its folder now.
+    static bool InPlace(const GuardFile& guard);
     void Log(const std::string& text) const;
 
     LogFunction m_log;

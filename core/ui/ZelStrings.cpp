@@ -39,7 +39,8 @@ void RegisterZelStrings() {
          "Not every file could be copied to:\n\n%s\n\nFolder-Album stays at:\n\n%s"},
         {IDS_ROOT_SPECIAL_SKIPPED,
          "Folder-Album was moved to:\n\n%s\n\nThese links, pipes, sockets or devices are no "
-         "photos and were not copied:\n\n%s"},
+         "photos and were not copied; they are left where they were, with the folders that hold "
+         "them (all else of the old Folder-Album went to the Trash):\n\n%s"},
         {IDS_ROOT_UNCHANGED,
          "Folder-Album stays where it is:\n\n%s\n\nThis is the Drive it already lies on: nothing "
          "was changed."},

@@ -54,3 +54,23 @@ TEST(FolderGuard, ReleaseFindsTheFileAfterTheFolderWasRenamed) {
     }
     EXPECT_FALSE(fs::exists(root + "/b/.desktop.ini"));
 }
+
+// A folder that came back, or lost its guard file, is guarded again; one that is gone is not made
+// again here (the organizer tells the user first).
+TEST(FolderGuard, RenewGuardsWhatLostItsGuardAndMakesNoFolder) {
+    const std::string root = testenv::MakeTempFolder("renew");
+    const std::string kept = root + "/kept", lost = root + "/lost", gone = root + "/gone";
+    CFolderGuard guard([](const std::string&) {});
+    guard.SetFolderGuard(true, {kept, lost, gone});
+    const std::string keptFile = kept + "/" + CFolderGuard::kGuardFileName;
+    fs::remove(lost + "/" + CFolderGuard::kGuardFileName);
+    fs::remove_all(gone);
+
+    guard.Renew({kept, lost, gone});
+    EXPECT_TRUE(fs::is_regular_file(keptFile));
+    EXPECT_EQ(testenv::ReadFile(lost + "/" + CFolderGuard::kGuardFileName), lost + "/" + CFolderGuard::kGuardFileName);
+    EXPECT_FALSE(fs::exists(gone));
+    EXPECT_EQ(guard.GuardCount(), 3u) << "the one of the folder that went is still held";
+    guard.SetFolderGuard(false);
+    EXPECT_TRUE(fs::is_empty(lost) && fs::is_empty(kept));
+}

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDragMoveEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
@@ -13,12 +15,16 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DirTree.h"
 #include "organizer/DirTreeActions.h"
+#include "organizer/FileClipboard.h"
+#include "organizer/FileList.h"
+#include "organizer/FileListActions.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
 using orgfixture::WaitFor;
@@ -155,6 +161,54 @@ TEST_F(DirTreeActionsTest, ADragAtTheTopOrBottomEdgeScrollsTheTree) {
     QTest::qWait(300);
     EXPECT_EQ(bar->value(), rested);
     DragLeave();
+}
+
+// The tree's Paste is offered only for what the folder would take: any folder, photos and
+// videos for both kinds of photo folder, music for Background Music, extensions in any case.
+// The file list of the same folder offers the same.
+TEST_F(DirTreeActionsTest, PasteIsOfferedOnlyForWhatTheFolderTakes) {
+    tree_->SetLoginQuery([] { return true; });
+    tree_->RefreshAll();
+    const std::string outside = testenv::MakeTempFolder("outside");
+    const std::string folder = MakeFolder(outside, "Trip");
+    const std::string photo = MakePhoto(outside, "Beach.JPG");
+    const std::string song = MakeFile(outside, "theme.Mp3");
+    const std::string video = MakeFile(outside, "clip.AVI");
+    const std::string text = MakeFile(outside, "note.txt");
+    struct Case {
+        const char* what;
+        std::string path;
+        bool organizer, protector, music;
+    };
+    const Case cases[] = {
+        {"folder", folder, true, true, true},
+        {"photo", photo, true, true, false},
+        {"music", song, false, false, true},
+        {"video", video, true, true, false},
+        {"text", text, false, false, false},
+    };
+    const auto pasteOffered = [](QMenu* menu) {
+        for (QAction* action : menu->actions())
+            if (action->text() == "Paste") return action->isEnabled();
+        ADD_FAILURE() << "no Paste in the menu";
+        return false;
+    };
+    CFileList list(nullptr, &view_);
+    auto* listActions = new CFileListActions(list, {&view_, [] { return true; }, protector_});
+    for (const Case& c : cases) {
+        QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({c.path}, false));
+        const std::pair<std::string, bool> folders[] = {
+            {organizer_, c.organizer}, {protector_, c.protector}, {music_, c.music}};
+        for (int category = 0; category < 3; ++category) {
+            const auto& [root, offered] = folders[category];
+            SCOPED_TRACE(std::string(c.what) + " into " + root);
+            std::unique_ptr<QMenu> menu(tree_->BuildContextMenu(tree_->ItemOfPath(root)));
+            ASSERT_TRUE(menu);
+            EXPECT_EQ(pasteOffered(menu.get()), offered);
+            ASSERT_TRUE(list.FillFolder(root, category));
+            EXPECT_EQ(listActions->CanPaste(QGuiApplication::clipboard()->mimeData()), offered);
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "organizer/FileListActions.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/FolderContents.h"
+#include "organizer/PhotoRotation.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
 #include "tests/common/OtherFileSystemFolder.h"
@@ -228,6 +231,30 @@ TEST_F(FileListActionsTest, AMoveWhoseFolderStayedBehindIsNoArrivalAndKeepsTheCu
     EXPECT_TRUE(left.cut && left.paths.accepted.size() == 1) << "the cut stays";
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_NE(boxes_[0].find(day + "/pipe.jpg"), std::string::npos) << boxes_[0];
+}
+
+// F2, a new name, Enter, then Rotate: the row shows the turned photo, not the one it had before
+// the rename, and so it does after any later change of the file.
+TEST_F(FileListActionsTest, TheRowOfARenamedPhotoFollowsLaterChangesOfItsFile) {
+    const std::string album = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+    MakePhoto(album, "beach.jpg", 48, 36);
+    ASSERT_TRUE(list_.FillFolder(album, 0));
+    ASSERT_TRUE(orgfixture::WaitFor([&] { return list_.AllRowsMade(); }));
+    const FileRow& row = list_.Model()->Row(0);
+    ASSERT_EQ(row.details[3].rfind("48x36", 0), 0u) << row.details[3];
+    list_.SelectOnly({0});
+    actions_->OnCommand(CFileListActions::kRename);
+    auto* edit = list_.viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(edit);
+    edit->setText("sunset");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_EQ(list_.ItemAt(0)->GetPath(), album + "/sunset.jpg");
+
+    ASSERT_TRUE(RotatePhotoKeepingDescription(album + "/sunset.jpg", nullptr));
+    list_.UpdateRowColumns(0, true);
+    EXPECT_TRUE(orgfixture::WaitFor([&] { return row.details[3].rfind("36x48", 0) == 0; }))
+        << row.details[3];
+    EXPECT_TRUE(list_.AllRowsMade());
 }
 
 // Files dropped from outside, with the drag's own data and proposed action, as the file manager

@@ -278,6 +278,23 @@ TEST_F(FolderContents, EmptyFolderSavesNoOrderFile) {
     EXPECT_FALSE(fs::exists(Ini()));
 }
 
+// An empty order deletes only the file it was loaded with or wrote itself: one that came since
+// (a folder put back in this one's place, another program's copy) keeps its order.
+TEST_F(FolderContents, AnEmptyOrderLeavesAnOrderFileThatCameSince) {
+    CFolderContents contents;
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 0);
+    MakeFile(folder, "p.jpg");
+    WriteOrder(folder, "[FILES]\r\n1=p.jpg\r\n");
+    EXPECT_EQ(contents.SaveOrder(), 1);
+    EXPECT_EQ(ReadOrderedNames(folder), Order{"p.jpg"});
+
+    // Loaded with it, its own to delete once the folder holds nothing.
+    fs::remove(folder + "/p.jpg");
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 0);
+    EXPECT_EQ(contents.SaveOrder(), 1);
+    EXPECT_FALSE(fs::exists(Ini()));
+}
+
 TEST_F(FolderContents, OrderFileFromWindowsWithOtherCaseIsUsed) {
     MakeFile(folder, "a.jpg");
     MakeFile(folder, "b.jpg");

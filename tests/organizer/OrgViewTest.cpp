@@ -2,6 +2,7 @@
 
 #include "albumview/PagePreviewDlg.h"
 #include "albumview/PagePreviewHost.h"
+#include "core/files/FolderGuard.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/image/PackedDib.h"
@@ -14,6 +15,7 @@
 #include "organizer/FileListActions.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileList.h"
+#include "organizer/ZeldeskIni.h"
 #include "tests/common/TestEnvironment.h"
 #include "platform/TextFile.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -71,6 +73,10 @@ public:
     void SetFolderGuard(bool on) override {
         guard = on;
         guardsTaken += on ? 1 : 0;
+        if (realGuards) guardFiles.SetFolderGuard(on, {organizer, music, protector});
+    }
+    void RenewFolderGuards() override {
+        if (realGuards && guardFiles.GuardCount() > 0) guardFiles.Renew({organizer, music, protector});
     }
     void DeleteSkinTemp() override {}
     IPagePreviewHost* PagePreviewHost() override { return cover.coverPhoto.empty() ? nullptr : &cover; }
@@ -106,6 +112,9 @@ public:
     bool loggedIn = false;
     bool guard = false;
     int guardsTaken = 0;
+    // Guard files on disk, as the program keeps them.
+    bool realGuards = false;
+    CFolderGuard guardFiles{[](const std::string&) {}};
     std::vector<std::string> pages;
     int startPage = 0, albumShown = 0, openAlbumFirst = 0, viewingTips = 0, startingNotices = 0,
         reminderChecks = 0;
@@ -478,6 +487,42 @@ INSTANTIATE_TEST_SUITE_P(
                       GoneCase{"OpenAlbumRemoved", Gone::Album, false},
                       GoneCase{"FolderAboveTheOpenAlbumRenamed", Gone::AlbumParent, true}),
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
+
+// The Folder-Album is moved away, the empty working folders are made again, then the user puts
+// the old one back in their place and refreshes: its order files stay, and the working folders
+// that came back are guarded again, as is one found without its guard file.
+TEST_F(OrgView, AFolderAlbumThatComesBackKeepsItsOrderAndIsGuardedAgain) {
+    host->realGuards = true;
+    orgfixture::WriteOrder(host->organizer, "[FILES]\r\n1=Other\r\n2=Sample Folder 1\r\n");
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return host->guard; }));
+    orgfixture::Boxes boxes;
+    const std::string away = testenv::MakeTempFolder("away") + "/Folder-Album";
+    std::filesystem::rename(root, away);
+    // A folder above the watched ones moved: the organizer's next look finds it.
+    platform::SendUserMessage(view, UM_RECHECK_FILES);
+    ASSERT_TRUE(WaitFor([&] { return std::filesystem::is_directory(host->organizer); }));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    ASSERT_EQ(view->OpenFolder(), host->organizer);
+    std::filesystem::remove_all(root);
+    std::filesystem::rename(away, root);
+
+    view->OnCommand(kCmdRefresh);
+    EXPECT_EQ(ReadOrderedNames(host->organizer), (std::vector<std::string>{"Other", "Sample Folder 1"}));
+    EXPECT_EQ(view->List()->RowCount(), 2);
+    const auto guarded = [&] {
+        for (const std::string& folder : {host->organizer, host->music, host->protector})
+            if (!std::filesystem::is_regular_file(folder + "/" + CFolderGuard::kGuardFileName))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(guarded());
+
+    std::filesystem::remove(host->music + "/" + CFolderGuard::kGuardFileName);
+    platform::SendUserMessage(view, UM_RECHECK_FILES);
+    EXPECT_TRUE(guarded());
+    EXPECT_EQ(boxes.texts.size(), 1u) << "nothing more to tell";
+}
 
 // What a dialog, a drag or a job does to the folders is followed by its own refresh (a move of
 // the Folder-Album shows the new one): a folder that goes meanwhile is told only after it ended.

@@ -367,7 +367,7 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
         EXPECT_EQ(stored.m_OptionBlock.root, oldRoot);
     }
     {  // A complete copy moves the root; the old tree goes to the Trash. A pipe holds no
-       // photo: it is skipped, and the user is told its name.
+       // photo: it is skipped, left where it was, and the user is told its name.
         zeltest::ScriptedMessageBoxes boxes(IDYES);
         const std::string pipe = oldRoot + "/Photo Organizer/pipe.jpg";
         ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
@@ -375,7 +375,8 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
         EXPECT_TRUE(app.SetupAlbumRoot(false));
         EXPECT_EQ(app.AlbumRoot(), script.root);
         EXPECT_EQ(testenv::ReadFile(script.root + "/Photo Organizer/Trip/a.jpg"), "photo");
-        EXPECT_FALSE(fs::exists(oldRoot));
+        EXPECT_FALSE(fs::exists(oldRoot + "/Photo Organizer/Trip"));
+        EXPECT_TRUE(fs::is_fifo(pipe));
         EXPECT_EQ(app.m_szMusicDir, script.root + "/Background Music");
         ASSERT_EQ(boxes.shown.size(), 3u) << "question, the skipped pipe, then the move";
         EXPECT_NE(boxes.shown[1].text.find(pipe), std::string::npos);
@@ -384,6 +385,39 @@ TEST_F(ZELApp, MovingTheRootKeepsTheOldTreeUnlessEveryFileWasCopied) {
         stored.LoadOptionBlock();
         EXPECT_EQ(stored.m_OptionBlock.root, script.root);
     }
+    app.SetFolderGuard(false);
+}
+
+// What the move skips (a link, a pipe) is left where it was, with the folders that hold it, and
+// the message says so; everything else of the old tree goes to the Trash.
+TEST_F(ZELApp, MovingTheRootLeavesWhatItSkippedWhereItWas) {
+    zeltest::MakeProgramFolder({}, {});
+    const std::string base = zeltest::MakeHomeFolder("s");
+    const std::string oldRoot = base + "/Folder-Album";
+    ASSERT_TRUE(testenv::WriteFile(oldRoot + "/Photo Organizer/Trip/a.jpg", "photo"));
+    ASSERT_TRUE(testenv::WriteFile(oldRoot + "/Photo Organizer/Other/c.jpg", "photo"));
+    ASSERT_TRUE(testenv::WriteFile(base + "/elsewhere.jpg", "elsewhere"));
+    const std::string link = oldRoot + "/Photo Organizer/Trip/b.jpg";
+    fs::create_symlink(base + "/elsewhere.jpg", link);
+    ScriptedParts script;
+    script.root = base + "/new/Folder-Album";
+    CZELApp app(script.Make());
+    app.m_Account.m_OptionBlock.root = oldRoot;
+    app.m_Account.SaveOptionBlock();
+    zeltest::ScriptedMessageBoxes boxes(IDYES);
+
+    EXPECT_TRUE(app.SetupAlbumRoot(false));
+    EXPECT_EQ(testenv::ReadFile(script.root + "/Photo Organizer/Trip/a.jpg"), "photo");
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::vector<std::string> left;
+    std::error_code missing;
+    for (const auto& entry : fs::recursive_directory_iterator(oldRoot, missing))
+        if (entry.is_symlink() || !entry.is_directory()) left.push_back(entry.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{link}) << "the rest went to the Trash";
+    EXPECT_FALSE(fs::exists(oldRoot + "/Photo Organizer/Other"));
+    ASSERT_EQ(boxes.shown.size(), 3u) << "question, the skipped link, then the move";
+    EXPECT_NE(boxes.shown[1].text.find(link), std::string::npos) << boxes.shown[1].text;
+    EXPECT_NE(boxes.shown[1].text.find("left where"), std::string::npos) << boxes.shown[1].text;
     app.SetFolderGuard(false);
 }
 

@@ -1,0 +1,19 @@
+#include "organizer/PasteFit.h"
+
+#include "core/files/FileUtils.h"
+#include "core/files/PathUtils.h"
+#include "core/formats/MediaTypes.h"
+#include "organizer/FileClipboard.h"
+#include "organizer/FileItem.h"
+#include "platform/CaseFold.h"
+
+bool IsEjpFile(const std::string& path) {
+    return FileAttrKind(path) == 0 && platform::EqualsNoCase(GetFileExtension(path), ".ejp");
+}
+
+bool CanPasteInto(const QMimeData* data, int category) {
+    for (const std::string& path : ReadFileMimeData(data).paths.accepted)
+        if (FileFitsCategory(path, category) || (category == kCategoryProtectorPhotos && IsEjpFile(path)))
+            return true;
+    return false;
+}
