@@ -455,7 +455,7 @@ bool CFileList::UpdateRowColumns(int row, bool force) {
     item->SetModifiedTime(status.st_mtime);
     item->SetSize(FileSizeByStat(item->GetPath()));
     state.state = FileRow::kWaiting;
-    m_queue->Push(JobFor(row), true);
+    m_queue->PushChangedFile(JobFor(row));
     return true;
 }
 

@@ -69,24 +69,55 @@ void CThumbnailQueue::Push(RowPictureJob job, bool urgent) {
         job.generation = m_generation;
         if (urgent) {
             // The rows in view are asked for again on every scroll and resize: a row already
-            // at the front or being made for this generation is not made twice.
-            const auto samePath = [&](const RowPictureJob& j) { return j.path == job.path; };
-            const bool beingMade = std::any_of(m_making.begin(), m_making.end(), [&](const auto& making) {
-                return making.first == job.path && making.second == m_generation;
-            });
-            if (beingMade || std::any_of(m_urgent.begin(), m_urgent.end(), samePath))
+            // at the front, being made or on its way back for this generation is not made twice.
+            if (IsUnderWay(job.path) || IsAtTheFront(job.path))
                 return;
-            const auto waiting = std::find_if(m_behind.begin(), m_behind.end(), samePath);
-            if (waiting != m_behind.end())
-                m_behind.erase(waiting);
-            m_urgent.push_back(std::move(job));
+            PushToTheFront(std::move(job));
         } else {
             m_behind.push_back(std::move(job));
         }
     }
+    Wake();
+}
+
+void CThumbnailQueue::PushChangedFile(RowPictureJob job) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        job.generation = m_generation;
+        // A job at the front that has not started yet reads the file as it is now.
+        if (IsAtTheFront(job.path))
+            return;
+        PushToTheFront(std::move(job));
+    }
+    Wake();
+}
+
+bool CThumbnailQueue::IsUnderWay(const std::string& path) const {
+    return std::any_of(m_making.begin(), m_making.end(), [&](const auto& making) {
+        return making.first == path && making.second == m_generation;
+    });
+}
+
+bool CThumbnailQueue::IsAtTheFront(const std::string& path) const {
+    return std::any_of(m_urgent.begin(), m_urgent.end(), [&](const RowPictureJob& j) { return j.path == path; });
+}
+
+void CThumbnailQueue::PushToTheFront(RowPictureJob job) {
+    const auto waiting =
+        std::find_if(m_behind.begin(), m_behind.end(), [&](const RowPictureJob& j) { return j.path == job.path; });
+    if (waiting != m_behind.end())
+        m_behind.erase(waiting);
+    m_urgent.push_back(std::move(job));
+}
+
+void CThumbnailQueue::Wake() {
     if (m_workers.empty())
         StartWorkers();
     m_wake.notify_one();
+}
+
+void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) {
+    m_making.erase(std::find(m_making.begin(), m_making.end(), std::make_pair(path, generation)));
 }
 
 size_t CThumbnailQueue::Waiting() const {
@@ -117,14 +148,21 @@ void CThumbnailQueue::Work() {
         {
             std::lock_guard<std::mutex> guard(m_lock);
             --m_busy;
-            m_making.erase(std::find(m_making.begin(), m_making.end(), std::make_pair(job.path, job.generation)));
-            if (m_stopping || job.generation != m_generation)
+            if (m_stopping || job.generation != m_generation) {
+                EndMaking(job.path, job.generation);
                 continue;
+            }
         }
-        // The queue is the call's context: once it is gone, the call is dropped unrun.
+        // The job stays under way until the GUI thread has its result: a row asked for again
+        // before then is not made twice. The queue is the call's context: once it is gone, the
+        // call is dropped unrun.
         QMetaObject::invokeMethod(
             this,
-            [this, result = std::move(result)]() mutable {
+            [this, path = job.path, generation = job.generation, result = std::move(result)]() mutable {
+                {
+                    std::lock_guard<std::mutex> guard(m_lock);
+                    EndMaking(path, generation);
+                }
                 if (result.generation == m_generation)
                     m_deliver(result);
             },

@@ -38,8 +38,11 @@ public:
     // Queues a job of the current generation: urgent ones (rows in view) before all others.
     // Called on the thread that made the queue, which the first call gives its workers.
     // An urgent job for a path already waiting behind is moved to the front instead; one for a
-    // path already at the front or being made in this generation is dropped.
+    // path already at the front, being made or on its way back in this generation is dropped.
     void Push(RowPictureJob job, bool urgent);
+    // Queues a job at the front for a file that changed since it was last asked for: it is made
+    // again even while an older make of it is under way or on its way to the GUI thread.
+    void PushChangedFile(RowPictureJob job);
     // Jobs queued and not yet started.
     size_t Waiting() const;
     // True while no job waits and no worker is busy.
@@ -48,6 +51,13 @@ public:
 private:
     void StartWorkers();
     void Work();
+    // These four are called with m_lock held.
+    bool IsUnderWay(const std::string& path) const;
+    bool IsAtTheFront(const std::string& path) const;
+    void PushToTheFront(RowPictureJob job);
+    void EndMaking(const std::string& path, uint64_t generation);
+    // Starts the workers with the first job and wakes one.
+    void Wake();
 
     Delivery m_deliver;
     CSkinArchive* m_skin;
@@ -57,7 +67,8 @@ private:
     std::deque<RowPictureJob> m_urgent;
     std::deque<RowPictureJob> m_behind;
     int m_busy = 0;
-    // The path and generation of each job a worker is making.
+    // The path and generation of each job a worker is making or whose result is on its way to
+    // the GUI thread.
     std::vector<std::pair<std::string, uint64_t>> m_making;
     bool m_stopping = false;
     uint64_t m_generation = 1;

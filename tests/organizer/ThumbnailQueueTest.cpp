@@ -82,6 +82,41 @@ TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
     ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made[first] == 2; }));
 }
 
+// Waits, without running the GUI thread's events, until the queue's workers are done, so that
+// a finished result is still on its way to the GUI thread.
+void WaitUndelivered(const CThumbnailQueue& queue) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!queue.Idle() && clock.elapsed() < 5000)
+        QThread::msleep(5);
+    // The worker hands the result over just after it counts itself idle.
+    QThread::msleep(50);
+}
+
+TEST(ThumbnailQueue, ARowAskedForAgainWhileItsPictureIsOnItsWayIsMadeOnceUnlessItsFileChanged) {
+    // On a busy machine a made picture may wait for the GUI thread while the rows in view are
+    // asked for again: a second make would make the row change twice.
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
+    int delivered = 0;
+    CThumbnailQueue queue([&](RowPictureResult&) { ++delivered; }, nullptr, 1);
+    queue.Push(Job(photo), true);
+    WaitUndelivered(queue);
+    queue.Push(Job(photo), true);
+    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && delivered > 0; }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(delivered, 1);
+
+    // A file that changed meanwhile is made again: the picture on its way shows the old file.
+    delivered = 0;
+    queue.Push(Job(photo), true);
+    WaitUndelivered(queue);
+    orgfixture::MakePhoto(folder, "p.jpg", 150, 200);
+    queue.PushChangedFile(Job(photo));
+    EXPECT_TRUE(WaitFor([&] { return queue.Idle() && delivered == 2; }));
+}
+
 // Threads of this process whose nice value is `nice` (the 19th field of their stat line).
 int ThreadsAtNice(int nice) {
     int count = 0;
