@@ -2,7 +2,8 @@
 // the file list's thumbnails (96 × 72 and 160 × 120), encoding at quality 90 and lossless
 // rotation by 90. Full decode and thumbnails are held against the library call djpeg makes on
 // the same file in this process (rows of RGB, whole or at 1/8), rotation against "jpegtran
-// -copy all -rotate 90" as a user runs it. Ours and the reference run in turn, run by run, so a
+// -copy all -rotate 90" writing a scratch file that is then flushed and renamed over the turned
+// photo, as ours saves. Ours and the reference run in turn, run by run, so a
 // change in the machine's load falls on both; the "vs_*" counters are our median over the
 // reference's, with both medians and the load (the goal is at most 1.2 for each). The djpeg
 // rows time the tool itself, process start included, for information.
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <jpeglib.h>
@@ -103,9 +105,23 @@ std::vector<std::string> DjpegCommand(unsigned scale) {
     return command;
 }
 
-std::vector<std::string> JpegtranCommand() {
-    return {"jpegtran", "-copy", "all", "-rotate", "90", "-outfile",
-            bench::RunScratch().File("jpegtran-turned.jpg"), ThePhoto().path};
+std::vector<std::string> JpegtranCommand(const std::string& outfile) {
+    return {"jpegtran", "-copy", "all", "-rotate", "90", "-outfile", outfile, ThePhoto().path};
+}
+
+std::vector<std::string> JpegtranCommand() { return JpegtranCommand(bench::RunScratch().File("jpegtran-turned.jpg")); }
+
+// jpegtran saving the way ours does: into a scratch file, which is flushed to the disk and then
+// renamed over the turned photo. False when any step failed.
+bool RunJpegtranDurably(const std::vector<std::string>& command, const std::string& scratch,
+                        const std::string& turned) {
+    if (!bench::RunTool(command))
+        return false;
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool flushed = ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && flushed && std::rename(scratch.c_str(), turned.c_str()) == 0;
 }
 
 template <class Ours>
@@ -162,18 +178,21 @@ void BM_EncodeQuality90(benchmark::State& state) {
     fs::remove(out);
 }
 
-// Ours writes the turned photo safely (a scratch file flushed to the disk, then renamed over the
-// old one), jpegtran writes its output and leaves it to the kernel. Each side starts with the
-// disk written back, or ours would flush jpegtran's last output with its own, and the two take
-// turns going first.
+// Both sides write the turned photo safely: a scratch file flushed to the disk, then renamed
+// over the old one (jpegtran's output is flushed and renamed after it ends, as jpegtran itself
+// leaves it to the kernel). Each side starts with the disk written back, or one would flush the
+// other's last output with its own, and the two take turns going first.
 void BM_RotateLossless90(benchmark::State& state) {
     const std::string& path = ThePhoto().path;
     const std::string out = bench::RunScratch().File("turned.jpg");
-    const std::vector<std::string> command = JpegtranCommand();
+    const std::string theirScratch = bench::RunScratch().File("jpegtran-scratch.jpg");
+    const std::string theirTurned = bench::RunScratch().File("jpegtran-turned.jpg");
+    const std::vector<std::string> command = JpegtranCommand(theirScratch);
     std::vector<double> laps, theirs;
     const auto runReference = [&] {
         sync();
-        const std::vector<double> one = bench::TimeRuns(1, [&] { return bench::RunTool(command); });
+        const std::vector<double> one =
+            bench::TimeRuns(1, [&] { return RunJpegtranDurably(command, theirScratch, theirTurned); });
         theirs.insert(theirs.end(), one.begin(), one.end());
         return !one.empty();
     };
@@ -199,7 +218,8 @@ void BM_RotateLossless90(benchmark::State& state) {
     }
     bench::SetComparison(state, "vs_jpegtran", laps, theirs);
     fs::remove(out);
-    fs::remove(bench::RunScratch().File("jpegtran-turned.jpg"));
+    fs::remove(theirScratch);
+    fs::remove(theirTurned);
 }
 
 void BM_Jpegtran(benchmark::State& state) {

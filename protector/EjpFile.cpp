@@ -10,7 +10,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "core/account/KeyMaterial.h"
 #include "platform/CaseFold.h"
@@ -26,10 +27,13 @@ namespace {
 // Big blocks keep the system calls few; the stream is the same for any block size.
 constexpr size_t kBlockSize = size_t{1} << 20;
 
-// A small file needs no megabyte of buffer (protecting a folder of small files would spend its
-// time clearing memory): the block is the file's size, at least a header, at most kBlockSize.
-size_t BlockSizeFor(off_t fileSize) {
-    return std::clamp(static_cast<size_t>(fileSize), EjpHeader::kSize, kBlockSize);
+// The block a file is read and enciphered through: the file's size, at least a header, at most
+// kBlockSize, so a small file reads no further than it needs. Each thread keeps one block for
+// all its files: made anew for every file, a megabyte was cleared and its pages found again
+// each time, a good part of a walk's work.
+std::span<uint8_t> CipherBlock(off_t fileSize) {
+    thread_local const std::unique_ptr<uint8_t[]> block = std::make_unique_for_overwrite<uint8_t[]>(kBlockSize);
+    return {block.get(), std::clamp(static_cast<size_t>(fileSize), EjpHeader::kSize, kBlockSize)};
 }
 
 // Closes the descriptor when the routine leaves.
@@ -90,7 +94,7 @@ private:
 // Enciphers the rest of the source into the target, starting with `pending` bytes already read.
 // Answers the result code and adds the bytes read to `total`.
 int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& state,
-               std::vector<uint8_t>& block, size_t pending, uint64_t& total) {
+               std::span<uint8_t> block, size_t pending, uint64_t& total) {
     for (;;) {
         Rc4Crypt(block.data(), pending, state);
         if (!target.Write(block.data(), pending)) return kEjpCannotWrite;
@@ -135,7 +139,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     unsigned mode = 0;
     if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
 
-    std::vector<uint8_t> block(BlockSizeFor(size));
+    const std::span<uint8_t> block = CipherBlock(size);
     const ssize_t first = in.ReadFully(block.data(), EjpHeader::kSize);
     if (first < 0) return kEjpCannotRead;
     if (static_cast<size_t>(first) == EjpHeader::kSize &&
@@ -184,7 +188,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
-    std::vector<uint8_t> block(BlockSizeFor(size));
+    const std::span<uint8_t> block = CipherBlock(size);
     uint64_t total = EjpHeader::kSize;
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;

@@ -38,31 +38,33 @@ int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t button
                               buttons | icon | MB_TOPMOST);
 }
 
-// Whether the folder's file system has the room the walk needs; when not, the user is told how
-// much is missing.
-bool HasRoomForWalk(const std::string& folder, bool encrypt, QWidget* owner) {
-    const uint64_t needed = RoomForWalk(folder, encrypt);
+// How many workers the walk may have in the room the folder's file system has: as many as fit,
+// down to one. 0 when not even one worker fits; the user is then told how much is missing.
+int WorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner) {
+    const WalkRoom room = RoomForWalk(folder, encrypt);
     const uint64_t free = FreeBytesOf(folder);
-    if (free > needed)
-        return true;
+    const int workers = room.WorkersWithin(free);
+    if (workers > 0)
+        return workers;
+    const uint64_t needed = room.NeededBy(1);
     const std::string warning =
         FillPlaceholders("%s [%s] %s!", {LoadResString(57609), folder, LoadResString(57610)});
     const std::string missing =
         FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
                          {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
     Tell(owner, warning + "\n\n" + missing, MB_ICONWARNING);
-    return false;
+    return 0;
 }
 
 // Enciphers or deciphers the tree when its path is the one it must be, under a progress
 // window; answers how many files stay unhandled.
-int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, QWidget* owner,
-               const std::string& caption, const std::string& text, int files,
+int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, int workers,
+               QWidget* owner, const std::string& caption, const std::string& text, int files,
                const char* requiredPart) {
     std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
     std::vector<RenamedPhoto> renamed;
     if (QString::fromStdString(folder).contains(QString::fromUtf8(requiredPart), Qt::CaseInsensitive))
-        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed);
+        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed, workers);
     progress.reset();
     TellRenamedPhotos(owner, folder, renamed);
     const EjpCipher cipher = LoggedInCipher(account);
@@ -94,10 +96,11 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
     const int files = CountFilesInFolder(m_folder, bytes);
     if (files == 0)
         return LockResult::Done;
-    if (!HasRoomForWalk(m_folder, encrypt, owner))
+    const int workers = WorkersWithRoom(m_folder, encrypt, owner);
+    if (workers == 0)
         return LockResult::NoSpace;
-    const int left = WalkFolder(m_account, m_folder, encrypt, owner, LoadResString(57808), "",
-                                files, "Photo Protector");
+    const int left = WalkFolder(m_account, m_folder, encrypt, workers, owner, LoadResString(57808),
+                                "", files, "Photo Protector");
     if (filesLeft)
         *filesLeft = left;
     return left == 0 ? LockResult::Done : LockResult::FilesLeft;
@@ -182,7 +185,8 @@ int DecipherProtectorForUninstall(AccountRecord& account, const std::string& fol
     const int files = CountFilesInFolder(folder, bytes);
     if (files == 0)
         return 0;
-    if (!HasRoomForWalk(folder, false, owner))
+    const int workers = WorkersWithRoom(folder, false, owner);
+    if (workers == 0)
         return -1;
-    return WalkFolder(account, folder, false, owner, caption, text, files, "Folder-Album");
+    return WalkFolder(account, folder, false, workers, owner, caption, text, files, "Folder-Album");
 }

@@ -3,7 +3,8 @@
 // folder in place, logging out enciphers it again; the login state (the account's
 // m_bLoggedIn) changes only once the walk has done its work, so the state never claims a
 // locked folder while plaintext photos still lie in it. Every walk first checks that the
-// folder's own file system has the room it needs (RoomForWalk).
+// folder's own file system has the room it needs (RoomForWalk) and walks with as many
+// workers as that room allows.
 
 #include <cstdint>
 #include <functional>

@@ -291,38 +291,57 @@ bool NameIsTaken(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-uint64_t RoomForWalk(const std::string& folder, bool encrypt) {
+// What a worker holds at any moment is one file's larger form: the new form it writes (over an
+// old form kept from an earlier file, cut to size, or in new blocks) or, between two files,
+// the old form it just handed over to be written over; the forms it is done with are on the
+// disk in place of their old ones. So each worker needs room for one of the largest files,
+// and the walk as a whole for what the headers add to every file.
+WalkRoom RoomForWalk(const std::string& folder, bool encrypt) {
     struct statvfs disk {};
     const uint64_t block = statvfs(folder.c_str(), &disk) == 0 && disk.f_frsize > 0 ? disk.f_frsize : 4096;
     const auto inBlocks = [block](uint64_t bytes) { return (bytes + block - 1) / block * block; };
     constexpr uint64_t kHeader = EjpHeader::kSize;
-    std::vector<uint64_t> bothForms;  // per file: its old and its new form
-    uint64_t growth = 0;
+    WalkRoom room;
+    std::vector<uint64_t>& largerForms = room.largest;
     ForEachProtectorFile(folder, [&](const std::string&, const std::string& name, uint64_t bytes) {
         if (encrypt && bytes > 0 && IsProtectableFile(name)) {
-            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes + kHeader));
-            growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
+            largerForms.push_back(inBlocks(bytes + kHeader));
+            room.growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
         } else if (!encrypt && bytes >= kHeader && HasEjpExtension(name)) {
-            bothForms.push_back(inBlocks(bytes) + inBlocks(bytes - kHeader));
+            largerForms.push_back(inBlocks(bytes));
         }
     });
-    const size_t underWay = std::min(bothForms.size(), static_cast<size_t>(WalkThreads()));
-    std::partial_sort(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
-                      bothForms.end(), std::greater<>());
-    return std::accumulate(bothForms.begin(), bothForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+    const size_t underWay = std::min(largerForms.size(), static_cast<size_t>(WalkThreads()));
+    std::partial_sort(largerForms.begin(), largerForms.begin() + static_cast<std::ptrdiff_t>(underWay),
+                      largerForms.end(), std::greater<>());
+    largerForms.resize(underWay);
+    return room;
+}
+
+uint64_t WalkRoom::NeededBy(int workers) const {
+    const size_t underWay = std::min(largest.size(), static_cast<size_t>(std::max(workers, 0)));
+    return std::accumulate(largest.begin(), largest.begin() + static_cast<std::ptrdiff_t>(underWay),
                            growth);
+}
+
+int WalkRoom::WorkersWithin(uint64_t freeBytes) const {
+    // A worker more than there are files needs nothing more, so the count stops only at room.
+    int workers = WalkThreads();
+    while (workers > 0 && NeededBy(workers) >= freeBytes)
+        --workers;
+    return workers;
 }
 
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
 
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
-                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed) {
+                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed, int mostWorkers) {
     if (folder.size() < 4) {
         AppendLogLine("SYSTEM ERROR: [%s]", folder.c_str());
         return false;
     }
     const EjpCipher cipher = LoggedInCipher(account);
-    const int threads = WalkThreads();
+    const int threads = mostWorkers > 0 ? std::min(mostWorkers, WalkThreads()) : WalkThreads();
     // About one old form per file under way: enough that each new form finds one to write
     // over, few enough that the walk's end has little left to remove.
     CSpentForms spent(static_cast<size_t>(threads));

@@ -39,16 +39,28 @@ struct RenamedPhoto {
 // .ejp files that decipher to one name, another account's .ejp file under a photo's .ejp name)
 // takes a free name, is logged and is added to `renamed` (may be null). A plain file and an .ejp
 // file of one name are two photos until the .ejp file deciphers to the plain file's very bytes:
-// then the .ejp file goes, otherwise each walk keeps both. A folder path of fewer than 4
+// then the .ejp file goes, otherwise each walk keeps both. `mostWorkers` files at most are under
+// way at once (0: the walk's own count). A folder path of fewer than 4
 // characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
-                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr);
+                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr,
+                       int mostWorkers = 0);
 
-// The free bytes a walk of the folder needs on the folder's file system, in whole blocks: the new
-// forms of the files under way at once and the old forms kept to be written over (for each
-// worker one of the largest files, both forms), and, when enciphering, what the headers add to
-// every file. The walk works file by file, so this is far less than a copy of the folder.
-uint64_t RoomForWalk(const std::string& folder, bool encrypt);
+// The free bytes a walk of the folder needs on the folder's file system, in whole blocks, by
+// how many workers it has: each worker one of the largest files in its larger form (the photo
+// and its header), and the walk what the headers add to every file when enciphering. The walk
+// works file by file, so this is far less than a copy of the folder.
+struct WalkRoom {
+    uint64_t growth = 0;
+    std::vector<uint64_t> largest;  // the larger forms of the largest files, one per worker at most
+
+    // The room `workers` workers need.
+    uint64_t NeededBy(int workers) const;
+    // The most workers, up to the walk's own count, whose need is less than `freeBytes`; 0 when
+    // not even one worker's is.
+    int WorkersWithin(uint64_t freeBytes) const;
+};
+WalkRoom RoomForWalk(const std::string& folder, bool encrypt);
 
 // How many files a walk handles at once; 0 (the default) is a few per core this process may use.
 void SetProtectorWalkThreads(int threads);

@@ -98,7 +98,7 @@ section_io() {
       row($1, v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
     }
     $1 ~ /^BM_RotateLossless90/ {
-      row($1 " (vs jpegtran)", v["ours_ms"], v["reference_ms"], v["vs_jpegtran"], 1.2, load_of(v["load"]), 0, "ms")
+      row($1 " (vs jpegtran+flush)", v["ours_ms"], v["reference_ms"], v["vs_jpegtran"], 1.2, load_of(v["load"]), 0, "ms")
     }'
 }
 

@@ -64,9 +64,10 @@ TEST_F(EjpFileTest, PlainFileComesBackByteForByte) {
     registry_.WriteValue(kSharedKeyRoot, kSharedKeyPath, "psversion",
                          platform::RegValue::String("2.5.0.1234"),
                          platform::KeyDisposition::CreateWithParents);
-    // Around the header size and across the 1 MiB blocks of the stream.
+    // Around the header size and across the 1 MiB blocks of the stream, growing and then
+    // shrinking, as the block a file goes through is the one the thread's last file used.
     for (size_t size : {size_t{0}, size_t{1}, size_t{119}, size_t{120}, size_t{121},
-                        (size_t{1} << 20) + 7}) {
+                        (size_t{1} << 20) + 7, size_t{121}, size_t{119}, size_t{1}}) {
         const std::string plain = Photo(size);
         const std::string ejp = Protect("photo.jpg", plain);
         const std::string stored = ReadFile(ejp);

@@ -185,6 +185,55 @@ TEST_F(ProtectorFolderTest, RoomForTheFilesUnderWayIsEnoughAndTooLittleSaysWhatI
     ExpectNothingPlain();
 }
 
+// The bytes of a "needs ... more" box: the exact count in its parentheses.
+uint64_t MissingBytes(const std::string& box) {
+    const size_t open = box.rfind('('), close = box.find(" bytes)", open);
+    if (open == std::string::npos || close == std::string::npos)
+        return 0;
+    std::string digits;
+    for (char c : box.substr(open + 1, close - open - 1))
+        if (c != ',')
+            digits += c;
+    return std::stoull(digits);
+}
+
+// Fewer photos than workers: room for every photo under way at once is about the folder twice
+// over, while one worker needs only its largest photo's room. A short disk walks with fewer
+// workers, down to one, and refuses only what one worker cannot do, saying how much is missing.
+TEST_F(ProtectorFolderTest, RoomForOneWorkerButNotForAllLogsOutAndInWithFewerWorkers) {
+    LogIn();
+    SetProtectorWalkThreads(32);
+    std::map<std::string, std::string> photos;
+    photos["large.jpg"] = PatternBytes(300000, 'L');
+    for (int n = 0; n < 19; ++n)
+        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(20000, char('a' + n));
+    for (const auto& [name, bytes] : photos)
+        Put(name, bytes);
+    const uint64_t largestForm = 300000 + EjpHeader::kSize;
+
+    // Short of one worker's room: nothing is touched and the box names what one worker misses.
+    constexpr uint64_t kShort = 100000;
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return kShort; });
+    EXPECT_FALSE(protector_.Logout(nullptr));
+    EXPECT_EQ(Files(folder_), photos);
+    ASSERT_FALSE(boxes_.empty());
+    const uint64_t needed = MissingBytes(boxes_[0]) + kShort;
+    EXPECT_GE(needed, largestForm) << boxes_[0];
+    EXPECT_LT(needed, largestForm + 65536) << "one worker's need, not two forms: " << boxes_[0];
+
+    // Room for a few workers, not for 32 (nor for twice the folder): both walks complete.
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{400000}; });
+    const int workers = RoomForWalk(folder_, true).WorkersWithin(400000);
+    EXPECT_GT(workers, 0);
+    EXPECT_LT(workers, 20) << "about the large photo and four small ones";
+    boxes_.clear();
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ExpectNothingPlain();
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(Files(folder_), photos);
+    EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+}
+
 TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPlainPhotos) {
     LogIn();
     Put("a.jpg", PatternBytes(1000, 'a'));
