@@ -11,6 +11,7 @@
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/AlbumFolderChecks.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrgViewStrings.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/CaseFold.h"
@@ -574,7 +575,7 @@ void CDirTree::contextMenuEvent(QContextMenuEvent* event) {
     m_current = item;
     QMenu menu(this);
     auto add = [&](const char* text, int command, bool enabled = true) {
-        QAction* action = menu.addAction(text, this, [this, command] { OnCommand(command); });
+        QAction* action = menu.addAction(zel::OrgMenuText(text), this, [this, command] { OnCommand(command); });
         action->setEnabled(enabled);
     };
     if (!item) {

@@ -31,6 +31,7 @@
 #include "organizer/FileList.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/FolderContents.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/CaseFold.h"
 #include "platform/DesktopOpen.h"
@@ -311,7 +312,7 @@ QMenu* CFileListActions::BuildContextMenu() {
     const bool photo = IsPhotoItem(item);
     const bool file = item && item->IsFolder() == 0;
     const auto add = [&](const char* text, int id, bool enabled = true) {
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(zel::OrgMenuText(text));
         action->setData(id);
         action->setEnabled(enabled);
         return action;
