@@ -11,6 +11,7 @@
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/AlbumFolderChecks.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrgViewStrings.h"
 #include "organizer/PasteFit.h"
 #include "organizer/ZeldeskIni.h"
@@ -576,7 +577,7 @@ QMenu* CDirTree::BuildContextMenu(QTreeWidgetItem* item) {
     m_current = item;
     auto* menu = new QMenu(this);
     auto add = [&](const char* text, int command, bool enabled = true) {
-        QAction* action = menu->addAction(text, this, [this, command] { OnCommand(command); });
+        QAction* action = menu->addAction(zel::OrgMenuText(text), this, [this, command] { OnCommand(command); });
         action->setEnabled(enabled);
     };
     if (!item) {

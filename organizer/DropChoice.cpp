@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "organizer/FileClipboard.h"
+#include "organizer/OrgMenuStrings.h"
 
 namespace {
 
@@ -54,10 +55,10 @@ std::optional<bool> ChooseDropAction(QWidget* widget, const QDropEvent& drop, co
     if (!AsksForMenu(drop))
         return ShownDropAction(drop, folder) == Qt::CopyAction;
     QMenu menu;
-    QAction* copyHere = menu.addAction("Copy Here");
-    QAction* moveHere = menu.addAction("Move Here");
+    QAction* copyHere = menu.addAction(zel::OrgMenuText("Copy Here"));
+    QAction* moveHere = menu.addAction(zel::OrgMenuText("Move Here"));
     menu.addSeparator();
-    menu.addAction("Cancel");
+    menu.addAction(zel::OrgMenuText("Cancel"));
     const QAction* chosen = menu.exec(widget->mapToGlobal(drop.position().toPoint()));
     if (chosen != copyHere && chosen != moveHere) return std::nullopt;
     return chosen == copyHere;

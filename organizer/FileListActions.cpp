@@ -32,6 +32,7 @@
 #include "organizer/FileList.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/FolderContents.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/PasteFit.h"
 #include "platform/CaseFold.h"
@@ -304,7 +305,7 @@ QMenu* CFileListActions::BuildContextMenu() {
     const bool photo = IsPhotoItem(item);
     const bool file = item && item->IsFolder() == 0;
     const auto add = [&](const char* text, int id, bool enabled = true) {
-        QAction* action = menu->addAction(text);
+        QAction* action = menu->addAction(zel::OrgMenuText(text));
         action->setData(id);
         action->setEnabled(enabled);
         return action;

@@ -20,6 +20,7 @@
 #include "organizer/OrgButtons.h"
 #include "organizer/OrgLayout.h"
 #include "organizer/OrgMusic.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrgViewStrings.h"
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
@@ -229,7 +230,7 @@ void COrgView::OnViewMenu() {
     QMenu menu(this);
     const char* modes[] = {"File Icons", "Small Thumbnails", "Medium Thumbnails", "Large Thumbnails"};
     for (int i = 0; i < 4; ++i) {
-        QAction* action = menu.addAction(modes[i], this, [this, i] { OnCommand(kCmdFileIcons + i); });
+        QAction* action = menu.addAction(zel::OrgMenuText(modes[i]), this, [this, i] { OnCommand(kCmdFileIcons + i); });
         action->setCheckable(true);
         action->setChecked(m_list->ViewMode() == i);
         if (i > 0 && m_list->RowCount() == 0)
@@ -238,7 +239,7 @@ void COrgView::OnViewMenu() {
     menu.addSeparator();
     const char* previews[] = {"Normal Preview", "Photo Preview", "Album Page Preview"};
     for (int i = 0; i < 3; ++i) {
-        QAction* action = menu.addAction(previews[i], this, [this, i] { OnCommand(kCmdNormalPreview + i); });
+        QAction* action = menu.addAction(zel::OrgMenuText(previews[i]), this, [this, i] { OnCommand(kCmdNormalPreview + i); });
         action->setCheckable(true);
         action->setChecked(m_nPreviewMode == i);
     }

@@ -1,6 +1,7 @@
 #include "organizer/OrgViewStrings.h"
 
 #include "albumview/AlbumViewStrings.h"
+#include "organizer/OrgMenuStrings.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/Strings.h"
 
@@ -13,6 +14,7 @@ void RegisterOrgViewStrings() {
     std::call_once(once, [] {
         RegisterOrganizerStrings();
         RegisterAlbumViewStrings();  // the file lists' column headers
+        RegisterOrgMenuStrings();
         platform::StringTable::RegisterBuiltIn({
             {318, "Double-Click to Edit"},
             {319, "Double-Click to Link to Default Program"},

@@ -4,11 +4,14 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/RegistryHelpers.h"
@@ -16,6 +19,8 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
+#include "organizer/FileList.h"
+#include "organizer/OrgView.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/Strings.h"
@@ -219,6 +224,69 @@ TEST_F(ZELApp, LanguageFileBesideTheProgramIsReadWithoutAnySetting) {
     english.InitInstance({});
     EXPECT_FALSE(english.m_bLanguageLoaded);
     english.ExitInstance();
+}
+
+// The organizer's right-click menus take their texts from the language file too. Each row opens
+// one menu; the texts it must show are those the file gives (the tree's item is the root, where
+// Cut is greyed but shown).
+TEST_F(ZELApp, LanguageFileGivesTheOrganizersMenus) {
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    ASSERT_TRUE(testenv::WriteFile(
+        program + "zelapp.lang",
+        "61800\tAktualisieren\n61801\tAusschneiden\n61802\tKopieren\n61803\tAuf den Desktop kopieren\n"
+        "61804\tEinfügen\n61805\tUmbenennen\n61806\tLöschen\n61807\tNeuer Ordner\n61812\tAlbumansicht\n"
+        "61813\tMit dem Bildeditor bearbeiten\n61815\tAlles auswählen\n61816\tEXIF anzeigen\n"
+        "61817\tEigenschaften\n61818\tDateisymbole\n61819\tKleine Miniaturen\n61820\tMittlere Miniaturen\n"
+        "61821\tGroße Miniaturen\n61822\tNormale Vorschau\n61823\tFotovorschau\n61824\tAlbumseitenvorschau\n"));
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("menus") + "/Folder-Album";
+    CZELApp app(script.Make());
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_NE(app.MainFrame(), nullptr);
+    auto* tree = app.MainFrame()->findChild<QTreeWidget*>();
+    auto* list = app.MainFrame()->findChild<CFileList*>();
+    auto* view = app.MainFrame()->findChild<COrgView*>();
+    ASSERT_TRUE(tree && list && view);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    list->clearSelection();  // no file chosen: no Open and Open With items
+
+    const auto rightClick = [](QWidget* widget, QPoint at) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &event);
+    };
+    const QPoint onRoot = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const struct {
+        const char* menu;
+        std::function<void()> open;
+        const char* texts;
+    } cases[] = {
+        {"tree", [&] { rightClick(tree->viewport(), onRoot); },
+         "Aktualisieren|Neuer Ordner|Ausschneiden|Kopieren|Auf den Desktop kopieren|Einfügen|Umbenennen|"
+         "Löschen"},
+        {"file list", [&] { rightClick(list->viewport(), QPoint(1, 1)); },
+         "Albumansicht|Mit dem Bildeditor bearbeiten|Aktualisieren|Umbenennen|Ausschneiden|Kopieren|"
+         "Einfügen|Löschen|Alles auswählen|Auf den Desktop kopieren|EXIF anzeigen|Eigenschaften"},
+        {"view", [&] { view->OnCommand(kCmdViewMenu); },
+         "Dateisymbole|Kleine Miniaturen|Mittlere Miniaturen|Große Miniaturen|Normale Vorschau|"
+         "Fotovorschau|Albumseitenvorschau"},
+    };
+    for (const auto& c : cases) {
+        QStringList shown;
+        QTimer reader;
+        QObject::connect(&reader, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (const QAction* action : menu->actions())
+                if (!action->isSeparator())
+                    shown << action->text();
+            menu->close();
+        });
+        reader.start(10);
+        c.open();
+        EXPECT_EQ(shown.join('|').toStdString(), c.texts) << c.menu;
+    }
+    app.ExitInstance();
 }
 
 TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
