@@ -9,7 +9,6 @@
 #include "core/formats/PageList.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/SkinArchive.h"
-#include "core/formats/ZipEntryName.h"
 #include "core/image/PictureConversion.h"
 #include "core/image/TiffFile.h"
 #include "core/ui/LongJob.h"
@@ -19,7 +18,6 @@
 #include "platform/CaseFold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
-#include "platform/ReplacementFile.h"
 
 #include <sys/stat.h>
 
@@ -78,19 +76,7 @@ public:
 
     // The entry copied to "<folder>/<name>" under the caller's spelling; empty when it is missing
     // or cannot be written.
-    std::string Copy(const std::string& name) {
-        std::vector<std::string> parts;
-        std::string bytes;
-        if (m_folder.empty() || !zipname::SplitSafeEntryName(zipname::Normalize(name), parts) ||
-            !m_skin.ReadSkinEntry(name, bytes))
-            return {};
-        std::string path = m_folder;
-        for (const std::string& part : parts) path += "/" + part;
-        std::error_code error;
-        fs::create_directories(fs::path(path).parent_path(), error);
-        if (error || !platform::ReplaceFileContents(path, bytes, {.durable = false})) return {};
-        return path;
-    }
+    std::string Copy(const std::string& name) { return m_skin.ExtractSkinImageInto(name, m_folder); }
 
 private:
     CSkinArchive& m_skin;

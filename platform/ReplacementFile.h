@@ -22,7 +22,7 @@ struct ReplacementOptions {
     bool durable = true;
     // Written into the hidden file's name before its unique letters (".<name>.<mark>XXXXXX"),
     // so that a caller can tell its own hidden files from anyone else's.
-    std::string_view nameMark;
+    std::string_view nameMark = {};
 };
 
 class ReplacementFile {

@@ -132,14 +132,23 @@ std::string CSkinArchive::ExtractSkinImage(std::string_view name) {
     return ExtractLocked(name);
 }
 
+std::string CSkinArchive::ExtractSkinImageInto(std::string_view name, const std::string& folder) {
+    std::lock_guard lock(m_lock);
+    return folder.empty() ? std::string() : ExtractIntoLocked(name, folder);
+}
+
 std::string CSkinArchive::ExtractLocked(std::string_view name) {
+    return m_programFolder.empty() ? std::string() : ExtractIntoLocked(name, ScratchFolder());
+}
+
+std::string CSkinArchive::ExtractIntoLocked(std::string_view name, const std::string& folder) {
     const int64_t index = FindLocked(name);
     std::vector<std::string> parts;
-    // The copy takes the caller's spelling, which must stay inside the scratch folder.
-    if (index < 0 || m_programFolder.empty() || !zipname::SplitSafeEntryName(std::string(name), parts)) {
+    // The copy takes the caller's spelling, which must stay inside the folder.
+    if (index < 0 || !zipname::SplitSafeEntryName(std::string(name), parts)) {
         return {};
     }
-    std::string target = ScratchFolder();
+    std::string target = folder;
     for (const std::string& part : parts) target += "/" + part;
     std::string bytes;
     std::error_code ec;

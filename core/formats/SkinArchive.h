@@ -39,6 +39,9 @@ public:
     // Full path of the entry extracted to "<program>/qivbktmp/<name>", or "" when the entry is
     // missing. When writing fails, a copy left there by an earlier extraction is still answered.
     std::string ExtractSkinImage(std::string_view name);
+    // The same, extracted to "<folder>/<name>" (a job's own folder); "" when the entry is missing
+    // or its copy could not be written there.
+    std::string ExtractSkinImageInto(std::string_view name, const std::string& folder);
 
     // The picture of the entry at its natural size (or scaled to cx x cy when both are given);
     // read from the archive in memory. A null image when the entry is missing or unreadable.
@@ -63,7 +66,8 @@ public:
 
 private:
     int64_t FindLocked(std::string_view name) const;
-    std::string ExtractLocked(std::string_view name);
+    std::string ExtractLocked(std::string_view name);  // into the scratch folder
+    std::string ExtractIntoLocked(std::string_view name, const std::string& folder);
 
     std::string m_programFolder;  // with its trailing '/'
     mutable std::mutex m_lock;
