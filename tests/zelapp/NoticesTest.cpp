@@ -205,6 +205,14 @@ TEST(UpdateReminder, IntervalAndDueDates) {
 
 TEST(UpdateReminder, StoresTheFirstStartThenTheAnswerAndTime) {
     MakeSharedKey();
+    // The times stored here are years ago: left in the process's store, they would make the real
+    // reminder come up in every later test that opens the organizer, and wait there.
+    struct ForgetTheReminder {
+        ~ForgetTheReminder() {
+            DeleteRegValue(kSharedKeyRoot, kSharedKeyPath, "tupt");
+            DeleteRegValue(kSharedKeyRoot, kSharedKeyPath, "isupt");
+        }
+    } forget;
     int runs = 0;
     bool answer = false;
     const auto reminder = [&] { ++runs; return answer; };
