@@ -6,9 +6,11 @@
 
 class QApplication;
 
-// SIGTERM, SIGINT and SIGHUP end the program: every window is closed, every box that waits for
-// an answer (and any that opens later) is dismissed, and the event loop ends, also one that only
-// starts after the signal.
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT and every other signal whose default would end the program at
+// once end the program: every window is closed, every box that waits for an answer (and any that
+// opens later) is dismissed, and the event loop ends, also one that only starts after the signal.
+// SIGPIPE and SIGXFSZ that a write of the program's own raises leave that write failed (EPIPE,
+// EFBIG) and the program running.
 void CloseOnTerminationSignals(QApplication& application);
 
 // Whether the program was asked to end: a step that waits stops waiting, and a box answers as

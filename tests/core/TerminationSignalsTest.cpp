@@ -1,12 +1,14 @@
-// A program asked to end by the session (SIGTERM, SIGHUP) or from its terminal (SIGINT) ends
-// through its own exit even while its start-up waits for an answer, and no question counts as
-// answered Yes on the way out.
+// A program asked to end by the session (SIGTERM, SIGHUP), from its terminal (SIGINT, SIGQUIT) or
+// by any other signal whose default would end it at once ends through its own exit even while its
+// start-up waits for an answer, and no question counts as answered Yes on the way out.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <QDialog>
 #include <csignal>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "tests/common/ChildProgram.h"
@@ -15,6 +17,16 @@ namespace {
 
 constexpr int kLimitMs = 30000;
 
+// Every signal whose default action ends a program without its own exit, but for those that
+// mean a fault of the program itself (SIGSEGV, SIGABRT and the like).
+std::vector<int> EndingSignals() {
+    std::vector<int> ending = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+                                SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
+                                SIGIO,   SIGPWR,    SIGSTKFLT};
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) ending.push_back(signal);
+    return ending;
+}
+
 std::string LastLine(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();
     const size_t start = text.rfind('\n');
@@ -22,7 +34,7 @@ std::string LastLine(std::string text) {
 }
 
 TEST(TerminationSignals, AStartUpAskingQuestionsEndsWithEachAnsweredAsNotToAct) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signal : EndingSignals()) {
         SCOPED_TRACE(strsignal(signal));
         testenv::ChildProgram host(TERMINATION_HOST, {});
         ASSERT_TRUE(host.WaitForFirstWindow(kLimitMs)) << host.Output();
@@ -38,7 +50,7 @@ TEST(TerminationSignals, AStartUpAskingQuestionsEndsWithEachAnsweredAsNotToAct) 
 // A box opened with open() has no loop of its own: the main loop runs while it waits. A box
 // that only its buttons answer ignores being closed, so the end must answer it itself.
 TEST(TerminationSignals, ABoxOpenedInTheRunningLoopIsAnsweredAsNotToAct) {
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGUSR1}) {
         SCOPED_TRACE(strsignal(signal));
         testenv::ChildProgram host(TERMINATION_HOST, {"in-loop"});
         ASSERT_TRUE(host.WaitForFirstWindow(kLimitMs)) << host.Output();
@@ -51,6 +63,21 @@ TEST(TerminationSignals, ABoxOpenedInTheRunningLoopIsAnsweredAsNotToAct) {
         const std::string output = host.Output();
         EXPECT_EQ(LastLine(output), std::to_string(QDialog::Rejected) + " 0") << output;
     }
+}
+
+// A write of the program's own to a pipe nobody reads or past the file-size limit raises SIGPIPE
+// or SIGXFSZ at the writer: that is a failed write the writer reports (EPIPE, EFBIG), not a
+// request to end, and the program goes on until it is asked to end.
+TEST(TerminationSignals, AFailedWriteOfTheProgramsOwnDoesNotEndIt) {
+    testenv::ChildProgram host(TERMINATION_HOST, {"own-writes"});
+    ASSERT_TRUE(host.WaitForFirstWindow(kLimitMs)) << host.Output();
+    host.Signal(SIGTERM);
+    const std::optional<int> status = host.WaitForEnd(kLimitMs);
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status) << "\n" << host.Output();
+    const std::string output = host.Output();
+    EXPECT_EQ(LastLine(output), std::string(strerrorname_np(EPIPE)) + " " + strerrorname_np(EFBIG) + " 0")
+        << output;
 }
 
 }  // namespace

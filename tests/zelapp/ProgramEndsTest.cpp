@@ -1,15 +1,18 @@
-// Every program of the suite ends on SIGTERM through its own exit, in each of the ways it can
-// start, also while a box of its start-up waits for an answer: a session that ends must never
-// find a program still running.
+// Every program of the suite ends on SIGTERM, and on every other signal whose default would end it
+// at once, through its own exit, in each of the ways it can start, also while a box of its start-up
+// waits for an answer: a session that ends must never find a program still running.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <QImage>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <string>
 #include <sys/stat.h>
 
 #include "core/account/AccountRecord.h"
@@ -181,26 +184,35 @@ const ProgramStart kStarts[] = {
      }},
 };
 
-TEST(ProgramEnds, EveryProgramEndsOnSigtermThroughItsOwnExitWhateverItsStartShows) {
+// Besides SIGTERM, each start is ended once by another signal whose default would end it at once;
+// over the table every one of them is sent to some program.
+const int kOtherEndingSignals[] = {SIGQUIT, SIGUSR1, SIGHUP,  SIGINT,  SIGUSR2, SIGALRM,
+                                   SIGXFSZ, SIGPIPE, SIGPROF, SIGXCPU, SIGVTALRM};
+
+TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartShows) {
+    size_t turn = 0;
     for (const ProgramStart& start : kStarts) {
-        SCOPED_TRACE(start.name);
-        const PreparedStart prepared = start.prepare();
-        const std::vector<std::string>& command = prepared.command;
-        ChildProgram program(command.front(), {command.begin() + 1, command.end()},
-                             prepared.environment);
-        if (!program.WaitForFirstWindow(kStartLimitMs)) {
-            ADD_FAILURE() << "no window came up\n" << program.Output();
-            continue;
-        }
-        program.Signal(SIGTERM);
-        const std::optional<int> status = program.WaitForEnd(kStartLimitMs);
-        if (!status) {
-            ADD_FAILURE() << "still running after SIGTERM\n" << program.Output();
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
-        if (start.leavesNoExtractionFolder) {
-            EXPECT_EQ(ExtractionFolders(), std::vector<std::string>{});
+        for (const int signal :
+             {SIGTERM, kOtherEndingSignals[turn++ % std::size(kOtherEndingSignals)]}) {
+            SCOPED_TRACE(std::string(start.name) + ", " + strsignal(signal));
+            const PreparedStart prepared = start.prepare();
+            const std::vector<std::string>& command = prepared.command;
+            ChildProgram program(command.front(), {command.begin() + 1, command.end()},
+                                 prepared.environment);
+            if (!program.WaitForFirstWindow(kStartLimitMs)) {
+                ADD_FAILURE() << "no window came up\n" << program.Output();
+                continue;
+            }
+            program.Signal(signal);
+            const std::optional<int> status = program.WaitForEnd(kStartLimitMs);
+            if (!status) {
+                ADD_FAILURE() << "still running after the signal\n" << program.Output();
+                continue;
+            }
+            EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
+            if (start.leavesNoExtractionFolder) {
+                EXPECT_EQ(ExtractionFolders(), std::vector<std::string>{});
+            }
         }
     }
 }

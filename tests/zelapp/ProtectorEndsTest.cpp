@@ -1,7 +1,8 @@
 // However a logged-in ZELapp ends, as long as it can still act, it leaves the Photo Protector
-// enciphered: the X server going away under it, SIGTERM, SIGHUP, SIGINT, or SIGTERM while a box
-// waits for the user. The built program runs on a private X server of its own and is logged in
-// the way a user does it, with the pointer and the keyboard.
+// enciphered: the X server going away under it, SIGTERM, SIGHUP, SIGINT, SIGQUIT (Ctrl+Backslash
+// in its terminal), SIGUSR1, or SIGTERM while a box waits for the user. The built program runs on
+// a private X server of its own and is logged in the way a user does it, with the pointer and the
+// keyboard.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -249,6 +250,8 @@ const ProtectorEnd kProtectorEnds[] = {
     {"Sigterm", [](LoggedInZelApp& app) { app.program_->Signal(SIGTERM); }},
     {"Sighup", [](LoggedInZelApp& app) { app.program_->Signal(SIGHUP); }},
     {"Sigint", [](LoggedInZelApp& app) { app.program_->Signal(SIGINT); }},
+    {"Sigquit", [](LoggedInZelApp& app) { app.program_->Signal(SIGQUIT); }},
+    {"Sigusr1", [](LoggedInZelApp& app) { app.program_->Signal(SIGUSR1); }},
     {"SigtermWhileABoxWaits",
      [](LoggedInZelApp& app) {
          ASSERT_TRUE(app.ShowABox());

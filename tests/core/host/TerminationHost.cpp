@@ -4,12 +4,21 @@
 // No answers, then one asked after the end may already have been asked for, then the loop.
 // With "in-loop" the running loop opens a box with open(), one that only its buttons answer
 // (it ignores a close, as a box without Esc does), over a window of its own.
+// With "own-writes" it first writes to a pipe nobody reads and past its file-size limit, prints
+// how each write failed, then runs its loop over a window.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "core/ui/ExtMessageBox.h"
 #include "core/ui/TerminationSignals.h"
@@ -44,6 +53,33 @@ int AskInTheLoop() {
     return 0;
 }
 
+const char* ErrorOf(bool failed) {
+    return failed ? strerrorname_np(errno) : "written";
+}
+
+int WriteOwnFiles() {
+    int ends[2];
+    if (pipe(ends) != 0)
+        return 1;
+    close(ends[0]);
+    const char* pipeResult = ErrorOf(write(ends[1], "x", 1) < 0);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const char* temp = std::getenv("TMPDIR");
+    std::string path = std::string(temp ? temp : "/tmp") + "/own-writeXXXXXX";
+    const int fd = mkstemp(path.data());
+    unlink(path.c_str());
+    const char* sizeResult = ErrorOf(ftruncate(fd, 1 << 20) != 0);
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    const int loop = QApplication::exec();
+    std::printf("%s %s %d\n", pipeResult, sizeResult, loop);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,5 +88,7 @@ int main(int argc, char** argv) {
     platform::SignalFirstWindowWhenAsked(application);
     if (argc > 1 && std::strcmp(argv[1], "in-loop") == 0)
         return AskInTheLoop();
+    if (argc > 1 && std::strcmp(argv[1], "own-writes") == 0)
+        return WriteOwnFiles();
     return AskBeforeTheLoop();
 }
