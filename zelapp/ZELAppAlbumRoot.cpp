@@ -199,7 +199,12 @@ bool CZELApp::UnpackArchive(const std::string& zipPath, const std::string& folde
     CZipReader archive;
     if (!archive.Open(zipPath))
         return false;
-    if (!archive.ExtractAll(folder)) {
+    // The samples never take the place of a file already in the Folder-Album: a sample whose
+    // name is taken there is left out.
+    const bool unpacked = archive.ExtractAll(folder, {}, CZipReader::TakenName::Keep);
+    for (const std::string& name : archive.SkippedNames())
+        AppendLogLine("Sample [%s] left out: its name is taken in [%s]", name.c_str(), folder.c_str());
+    if (!unpacked) {
         AppendLogLine("Can't unpack [%s]: %s", zipPath.c_str(), archive.LastError().c_str());
         return false;
     }

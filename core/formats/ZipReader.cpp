@@ -58,9 +58,9 @@ void RemoveMadeFolders(const std::vector<std::string>& made) {
 
 // Creates each folder along parts[0 .. count-1] below root, listing those it made in `made`.
 // A part that exists as anything but a real folder (a symbolic link planted in the extraction
-// folder, a file) is refused. A failure removes what this call made.
+// folder, a file) is refused, and told in `taken`. A failure removes what this call made.
 bool MakeFolders(const std::string& root, const std::vector<std::string>& parts, size_t count,
-                 std::string& path, std::vector<std::string>& made) {
+                 std::string& path, std::vector<std::string>& made, bool& taken) {
     path = root;
     made.clear();
     for (size_t i = 0; i < count; ++i) {
@@ -69,6 +69,7 @@ bool MakeFolders(const std::string& root, const std::vector<std::string>& parts,
         bool fine = true;
         if (lstat(path.c_str(), &info) == 0) {
             fine = S_ISDIR(info.st_mode);
+            taken = !fine;
         } else if (mkdir(path.c_str(), 0777) == 0) {
             made.push_back(path);
         } else {
@@ -286,7 +287,7 @@ bool CZipReader::UnpackEntry(const PackedEntry& entry, std::string& bytes) {
 }
 
 bool CZipReader::CheckExtractable(int64_t index, const std::string& folder, std::string& target,
-                                  std::vector<std::string>& madeFolders) const {
+                                  std::vector<std::string>& madeFolders, bool& nameTaken) const {
     const std::string name = EntryName(index);
     std::vector<std::string> parts;
     if (!zipname::SplitSafeEntryName(name, parts)) return Fail(name + ": unsafe entry name");
@@ -294,18 +295,22 @@ bool CZipReader::CheckExtractable(int64_t index, const std::string& folder, std:
     const std::string root = ExtractionRoot(folder);
     if (!FitsBelow(root, parts)) return Fail(ShownName(name) + ": entry name too long for a path");
     const size_t folderParts = IsFolderEntry(index) ? parts.size() : parts.size() - 1;
-    if (!MakeFolders(root, parts, folderParts, target, madeFolders))
+    if (!MakeFolders(root, parts, folderParts, target, madeFolders, nameTaken))
         return Fail(name + ": cannot create folder");
     if (!IsFolderEntry(index)) target += "/" + parts.back();
     return true;
 }
 
-bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target) const {
+bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target, TakenName taken,
+                                 bool& nameTaken) const {
     zip_file_t* file = zip_fopen_index(m_archive, static_cast<zip_uint64_t>(index), 0);
     if (!file) return Fail(target + ": " + zip_strerror(m_archive));
-    // O_NOFOLLOW: an existing link at the target must not redirect the write elsewhere.
-    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // O_NOFOLLOW: an existing link at the target must not redirect the write elsewhere. O_EXCL
+    // makes the file ours alone, so that a failure below removes only what we wrote.
+    const int onTaken = taken == TakenName::Keep ? O_EXCL : O_TRUNC;
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | onTaken | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
+        nameTaken = errno == EEXIST;
         zip_fclose(file);
         return Fail(target + ": " + std::strerror(errno));
     }
@@ -347,21 +352,31 @@ bool CZipReader::CheckExpansion(uint64_t total, const std::string& folder) const
     return true;
 }
 
-bool CZipReader::ExtractEntry(int64_t index, const std::string& folder) const {
+bool CZipReader::Skip(int64_t index) const {
+    m_skippedNames.push_back(EntryName(index));
+    return true;
+}
+
+bool CZipReader::ExtractEntry(int64_t index, const std::string& folder, TakenName taken) const {
     if (!m_archive || index < 0 || index >= EntryCount()) return Fail("no such entry");
     const int64_t size = EntrySize(index);
     if (size < 0) return Fail("no such entry");
     if (!CheckExpansion(static_cast<uint64_t>(size), folder)) return false;
     std::string target;
     std::vector<std::string> madeFolders;
-    if (!CheckExtractable(index, folder, target, madeFolders)) return false;
+    bool nameTaken = false;
+    const bool keep = taken == TakenName::Keep;
+    if (!CheckExtractable(index, folder, target, madeFolders, nameTaken))
+        return keep && nameTaken ? Skip(index) : false;
     if (IsFolderEntry(index)) return true;
-    if (CopyEntryToFile(index, target)) return true;
+    if (CopyEntryToFile(index, target, taken, nameTaken)) return true;
     RemoveMadeFolders(madeFolders);
-    return false;
+    return keep && nameTaken ? Skip(index) : false;
 }
 
-bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEntry) const {
+bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEntry,
+                            TakenName taken) const {
+    m_skippedNames.clear();
     if (!m_archive) return Fail("archive not open");
     const int64_t count = EntryCount();
     const std::string root = ExtractionRoot(folder);
@@ -380,7 +395,7 @@ bool CZipReader::ExtractAll(const std::string& folder, const EntryCallback& onEn
     if (!CheckExpansion(total, folder)) return false;
     for (int64_t i = 0; i < count; ++i) {
         if (onEntry && !onEntry(i, EntryName(i))) return Fail("extraction stopped");
-        if (!ExtractEntry(i, folder)) return false;
+        if (!ExtractEntry(i, folder, taken)) return false;
     }
     return true;
 }

@@ -54,11 +54,18 @@ public:
     // The entry's bytes; false when the data does not unpack to exactly the declared size and CRC.
     static bool UnpackEntry(const PackedEntry& entry, std::string& bytes);
 
+    // What an entry does when its name below the folder is taken already.
+    enum class TakenName {
+        Replace,  // a file there is written over: the folder is the caller's own
+        Keep,     // whatever is there stays as it was, and the entry is skipped and named
+    };
+
     // Writes the entry below folder under its stored relative name, creating the folders along
     // it. Refuses unsafe names, names too long for a path and symbolic links, and data beyond
     // the size the entry declares. A refused or failed entry leaves neither a partial file nor
     // a folder it made.
-    bool ExtractEntry(int64_t index, const std::string& folder) const;
+    bool ExtractEntry(int64_t index, const std::string& folder,
+                      TakenName taken = TakenName::Replace) const;
 
     // Extracts every entry in order. Nothing is written when any name is unsafe or too long for
     // a path below folder, or when the entries together would take more than the folder's free
@@ -66,7 +73,10 @@ public:
     // kExpansionAllowance). onEntry, when given, is told each entry before it is written and may
     // answer false to stop.
     using EntryCallback = std::function<bool(int64_t index, const std::string& name)>;
-    bool ExtractAll(const std::string& folder, const EntryCallback& onEntry = {}) const;
+    bool ExtractAll(const std::string& folder, const EntryCallback& onEntry = {},
+                    TakenName taken = TakenName::Replace) const;
+    // The entries skipped since the last ExtractAll began because their names were taken.
+    const std::vector<std::string>& SkippedNames() const { return m_skippedNames; }
 
     const std::string& LastError() const { return m_lastError; }
 
@@ -79,13 +89,17 @@ private:
     bool Fail(const std::string& text) const;
     // Checks the entry's whole name, then makes its folders below `folder` (listed in
     // madeFolders) and answers the path it is written to.
+    // nameTaken tells a name (or a folder along it) that exists as something else.
     bool CheckExtractable(int64_t index, const std::string& folder, std::string& target,
-                          std::vector<std::string>& madeFolders) const;
-    bool CopyEntryToFile(int64_t index, const std::string& target) const;
+                          std::vector<std::string>& madeFolders, bool& nameTaken) const;
+    bool CopyEntryToFile(int64_t index, const std::string& target, TakenName taken,
+                         bool& nameTaken) const;
+    bool Skip(int64_t index) const;
     // False (with the reason) when `total` bytes may not be written below `folder`.
     bool CheckExpansion(uint64_t total, const std::string& folder) const;
 
     zip* m_archive = nullptr;
     uint64_t m_archiveSize = 0;
     mutable std::string m_lastError;
+    mutable std::vector<std::string> m_skippedNames;
 };

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -30,7 +31,7 @@ std::string NoiseBytes(size_t size, uint32_t seed) {
 
 // Writes an archive with libzip directly, so names our writer refuses can be planted.
 void WriteRawArchive(const std::string& path, const std::map<std::string, std::string>& entries,
-                     const std::string& symlinkName = {}) {
+                     const std::string& symlinkName = {}, bool stored = false) {
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     ASSERT_NE(archive, nullptr);
@@ -38,6 +39,8 @@ void WriteRawArchive(const std::string& path, const std::map<std::string, std::s
         zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
         const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << name;
+        if (stored)
+            zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
         if (name == symlinkName) {
             zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX,
                                              (S_IFLNK | 0777u) << 16);
@@ -291,6 +294,44 @@ TEST(ZipReader, DoesNotWriteThroughALinkInTheExtractionFolder) {
     EXPECT_FALSE(reader.ExtractEntry(0, out));
     EXPECT_FALSE(reader.ExtractEntry(1, out));
     EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// An extraction into a folder that already holds files of someone else's leaves each of them as
+// it was: an entry whose name is taken there (by a file or a link), or whose folder is a file
+// there, is skipped and named, whether its data is whole or fails its check; the others come.
+TEST(ZipReader, AnExtractionThatKeepsTakenNamesLeavesWhatIsThereAsItWas) {
+    const std::string folder = MakeTempFolder("zipkeep");
+    const std::string archive = folder + "/a.zip";
+    const std::string damaged = "bytes that fail their check";
+    WriteRawArchive(archive,
+                    {{"whole.jpg", "a whole entry"},
+                     {"damaged.jpg", damaged},
+                     {"blocked/inner.jpg", "under a file"},
+                     {"linked.jpg", "at a link"},
+                     {"free/new.jpg", "a free name"}},
+                    {}, true);
+    std::string bytes = ReadFile(archive);
+    bytes[bytes.find(damaged)] ^= 0x20;  // stored as it is: only the entry's CRC fails
+    ASSERT_TRUE(WriteFile(archive, bytes));
+    const std::string out = folder + "/out";
+    ASSERT_TRUE(WriteFile(out + "/whole.jpg", "the user's"));
+    ASSERT_TRUE(WriteFile(out + "/damaged.jpg", "the user's too"));
+    ASSERT_TRUE(WriteFile(out + "/blocked", "a file where a folder would go"));
+    fs::create_symlink(folder + "/elsewhere.jpg", out + "/linked.jpg");
+
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    EXPECT_TRUE(reader.ExtractAll(out, {}, CZipReader::TakenName::Keep)) << reader.LastError();
+    EXPECT_EQ(ReadFile(out + "/whole.jpg"), "the user's");
+    EXPECT_EQ(ReadFile(out + "/damaged.jpg"), "the user's too");
+    EXPECT_EQ(ReadFile(out + "/blocked"), "a file where a folder would go");
+    EXPECT_TRUE(fs::is_symlink(out + "/linked.jpg"));
+    EXPECT_FALSE(fs::exists(folder + "/elsewhere.jpg"));
+    EXPECT_EQ(ReadFile(out + "/free/new.jpg"), "a free name");
+    std::vector<std::string> skipped = reader.SkippedNames();
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped, (std::vector<std::string>{"blocked/inner.jpg", "damaged.jpg", "linked.jpg",
+                                                 "whole.jpg"}));
 }
 
 TEST(ZipReader, DamagedInputFailsCleanly) {

@@ -324,6 +324,39 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     again.ExitInstance();
 }
 
+// The samples come into a Folder-Album that may already hold the user's own files under their
+// names (a root chosen again after it was deleted, a folder made by hand). Each such file stays as
+// it was, whether the sample of its name would unpack whole or fails its check; the other samples
+// still come.
+TEST_F(ZELApp, TheSampleUnpackLeavesAFileOfASamplesNameAsItWas) {
+    const std::string program = zeltest::MakeProgramFolder({}, {});
+    const std::string samples = testenv::MakeTempFolder("samples");
+    const std::string damaged = "sample whose bytes fail their check";
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/whole.jpg", "a whole sample"));
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/damaged.jpg", damaged));
+    ASSERT_TRUE(testenv::WriteFile(samples + "/Sample Album/free.jpg", "a sample of a free name"));
+    const std::string archive = program + "samfolder.dat";
+    ASSERT_EQ(system(("cd '" + samples + "' && zip -0 -qr '" + archive + "' .").c_str()), 0);
+    // Stored without compression: one changed byte fails only the entry's CRC.
+    std::string bytes = testenv::ReadFile(archive);
+    const size_t data = bytes.find(damaged);
+    ASSERT_NE(data, std::string::npos);
+    bytes[data] ^= 0x20;
+    ASSERT_TRUE(testenv::WriteFile(archive, bytes));
+
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("kept") + "/Mnemora/Folder-Album";
+    const std::string album = script.root + "/Photo Organizer/Sample Album";
+    ASSERT_TRUE(testenv::WriteFile(album + "/whole.jpg", "the user's own photo"));
+    ASSERT_TRUE(testenv::WriteFile(album + "/damaged.jpg", "another photo of the user's"));
+    CZELApp app(script.Make());
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(testenv::ReadFile(album + "/whole.jpg"), "the user's own photo");
+    EXPECT_EQ(testenv::ReadFile(album + "/damaged.jpg"), "another photo of the user's");
+    EXPECT_EQ(testenv::ReadFile(album + "/free.jpg"), "a sample of a free name");
+    app.ExitInstance();
+}
+
 // A user whose home folder's path alone nearly fills the record's root field accepts what the
 // first start proposes (Next, as Return presses it) and starts the next time without a question.
 TEST_F(ZELApp, ALongHomeFolderTakesTheProposedRoot) {
