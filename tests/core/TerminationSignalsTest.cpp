@@ -76,7 +76,7 @@ TEST(TerminationSignals, AFailedWriteOfTheProgramsOwnDoesNotEndIt) {
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
     EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status) << "\n" << host.Output();
     const std::string output = host.Output();
-    EXPECT_EQ(LastLine(output), std::string(strerrorname_np(EPIPE)) + " " + strerrorname_np(EFBIG) + " 0")
+    EXPECT_EQ(LastLine(output), std::string(strerrorname_np(EPIPE)) + " " + strerrorname_np(EFBIG) + " running 0")
         << output;
 }
 

@@ -4,8 +4,9 @@
 // No answers, then one asked after the end may already have been asked for, then the loop.
 // With "in-loop" the running loop opens a box with open(), one that only its buttons answer
 // (it ignores a close, as a box without Esc does), over a window of its own.
-// With "own-writes" it first writes to a pipe nobody reads and past its file-size limit, prints
-// how each write failed, then runs its loop over a window.
+// With "own-writes" it first writes to a pipe nobody reads and past its file-size limit, then
+// runs its loop over a window, and prints how each write failed and whether it was asked to end
+// before the loop.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -72,11 +73,14 @@ int WriteOwnFiles() {
     const int fd = mkstemp(path.data());
     unlink(path.c_str());
     const char* sizeResult = ErrorOf(ftruncate(fd, 1 << 20) != 0);
+    // Whatever the signals set off is waiting for the loop by now.
+    QCoreApplication::processEvents();
+    const char* state = TerminationRequested() ? "asked-to-end" : "running";
     QWidget window;
     window.resize(300, 200);
     window.show();
     const int loop = QApplication::exec();
-    std::printf("%s %s %d\n", pipeResult, sizeResult, loop);
+    std::printf("%s %s %s %d\n", pipeResult, sizeResult, state, loop);
     return 0;
 }
 
