@@ -398,6 +398,8 @@ TEST_F(EditorShell, SigtermEndsTheProgramWithEditsUnsavedWhateverWaits) {
                 child->Document().m_workingImage->Negate();
                 child->Document().SetModifiedFlag();
                 CloseOnTerminationSignals(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+                // The end takes SIGALRM too; the deadline above must still end a hung editor.
+                std::signal(SIGALRM, SIG_DFL);
                 QTimer::singleShot(0, [&] {
                     if (c.step)
                         c.step(Frame());
