@@ -19,6 +19,7 @@
 #include "organizer/FileItem.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/OrganizerStrings.h"
+#include "organizer/PasteFit.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -231,7 +232,7 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
     }
     std::vector<std::string> transfer, intoItself;
     for (const std::string& path : paths) {
-        if (!FileFitsCategory(path, category)) continue;
+        if (!FolderTakes(category, path)) continue;
         if (IsSameOrInside(folder, path))
             intoItself.push_back(path);  // a folder cannot go into itself or below itself
         else if (copy || !IsSameFolder(GetParentFolder(path), folder))
