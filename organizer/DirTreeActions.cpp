@@ -76,9 +76,14 @@ void CDirTreeActions::OnLogin() {
 
 void CDirTreeActions::OnLogout() {
     if (!m_context.protector) return;
-    // Refused or failed: the user stays logged in (and was told); nothing changes here.
-    if (!m_context.protector->Logout(m_context.view)) return;
-    ShowProtectorRoot();
+    if (m_context.protector->Logout(m_context.view)) {
+        ShowProtectorRoot();
+        return;
+    }
+    // Refused or failed: the user stays logged in (and was told), but the walk may have locked
+    // some photos before it stopped. The tree and the list show the folders as they are now.
+    m_tree.RefreshAll();
+    PostToView(UM_TREE_CHANGED);
 }
 
 void CDirTreeActions::ShowProtectorRoot() {
