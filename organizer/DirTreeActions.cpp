@@ -19,6 +19,7 @@
 #include "organizer/FileItem.h"
 #include "organizer/FileTransfer.h"
 #include "organizer/OrganizerStrings.h"
+#include "organizer/PasteFit.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -75,9 +76,14 @@ void CDirTreeActions::OnLogin() {
 
 void CDirTreeActions::OnLogout() {
     if (!m_context.protector) return;
-    // Refused or failed: the user stays logged in (and was told); nothing changes here.
-    if (!m_context.protector->Logout(m_context.view)) return;
-    ShowProtectorRoot();
+    if (m_context.protector->Logout(m_context.view)) {
+        ShowProtectorRoot();
+        return;
+    }
+    // Refused or failed: the user stays logged in (and was told), but the walk may have locked
+    // some photos before it stopped. The tree and the list show the folders as they are now.
+    m_tree.RefreshAll();
+    PostToView(UM_TREE_CHANGED);
 }
 
 void CDirTreeActions::ShowProtectorRoot() {
@@ -231,7 +237,7 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
     }
     std::vector<std::string> transfer, intoItself;
     for (const std::string& path : paths) {
-        if (!FileFitsCategory(path, category)) continue;
+        if (!FolderTakes(category, path)) continue;
         if (IsSameOrInside(folder, path))
             intoItself.push_back(path);  // a folder cannot go into itself or below itself
         else if (copy || !IsSameFolder(GetParentFolder(path), folder))

@@ -53,11 +53,6 @@ bool IsPhotoItem(const CFileItem* item) {
            !IsVideoFile(item->GetPath(), FALSE);
 }
 
-// The page files that travel with their photos arrive beside them, not on their own.
-bool IsAlbumPageFile(const std::string& path, int category) {
-    return category != kCategoryMusic && platform::EqualsNoCase(GetFileExtension(path), ".x9k");
-}
-
 void Warn(QWidget* owner, const std::string& text) {
     zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
@@ -255,13 +250,13 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     bool foreign = false;
     for (const std::string& path : paths) {
         const int kind = FileAttrKind(path);
-        if (kind == 1 || (kind == 0 && FileFitsCategory(path, category))) {
+        if (kind == 1 || (kind == 0 && FolderTakes(category, path))) {
             collected.push_back(path);
             if (kind == 1) collectedFolders.push_back(path);
         } else if (category == kCategoryProtectorPhotos && IsEjpFile(path)) {
             PostToView(UM_EJP_DROP_HINT);
             return arrived;
-        } else if (kind >= 0 && !IsAlbumPageFile(path, category)) {
+        } else if (kind >= 0) {
             // One file of another kind refuses the whole drop: the user meant them together.
             foreign = true;
         }

@@ -119,8 +119,16 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     std::vector<size_t> places;
     std::vector<std::string> tooLong;
     CFolderNames given;
+    // A page file given with its photo follows the photo (CarryCompanionPages); given alone it
+    // travels as any file does.
+    std::unordered_set<std::string> carried;
+    for (const std::string& path : paths) {
+        std::string page;
+        if (CompanionPagePath(WithoutTrailingSeparators(path), page)) carried.insert(page);
+    }
     for (size_t i = 0; i < paths.size(); ++i) {
         const std::string source = WithoutTrailingSeparators(paths[i]);
+        if (carried.count(source)) continue;
         if (!given.Exists(source)) {
             outcome.failed.push_back(paths[i]);
             continue;

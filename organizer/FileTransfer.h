@@ -21,7 +21,8 @@ struct TransferOutcome {
 };
 
 // Copies (`copy`) or moves the paths into the folder, each under its own name; a target path
-// longer than an album can hold is refused, never cut. Page files follow their photos. Links,
+// longer than an album can hold is refused, never cut. Page files follow their photos (a page
+// given with its photo goes with it; one given alone is transferred itself). Links,
 // given or inside folders, are skipped: a link in the album would lead out of it (and out of
 // the Photo Protector's encryption). The user is told of every failure and skip over `owner`.
 TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,

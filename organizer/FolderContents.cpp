@@ -4,6 +4,8 @@
 #include "organizer/ZeldeskIni.h"
 #include "platform/CaseFold.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <iterator>
 #include <unordered_set>
@@ -56,11 +58,13 @@ int CFolderContents::Load(const std::string& folder, int category) {
     m_folder = folder;
     while (m_folder.size() > 1 && m_folder.back() == '/') m_folder.pop_back();
 
+    const FolderIdentity listed = IdentityOf(m_folder);
     std::vector<std::string> names;
     if (!ListEntryNames(m_folder, names)) {
         Clear();
         return -1;
     }
+    m_listed = listed;
     std::unordered_set<std::string> taken;
     int index = 1;
     auto take = [&](const std::string& name) {
@@ -81,6 +85,9 @@ int CFolderContents::SaveOrder() {
     // Contents that were never loaded know no order: writing would wipe the one on disk.
     if (!m_loaded || m_folder.empty())
         return 0;
+    // Items of a folder that has gone know nothing of the order of the one there now.
+    if (!m_listed.known || IdentityOf(m_folder) != m_listed)
+        return 1;
     std::vector<OrderEntry> entries;
     for (const auto& item : m_items) {
         if (item)
@@ -217,9 +224,13 @@ int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category)
     if (!added)
         return 0;
     added->clear();
+    const FolderIdentity listed = IdentityOf(m_folder);
     std::vector<std::string> names;
-    if (!ListEntryNames(m_folder, names))
+    if (!ListEntryNames(m_folder, names)) {
+        m_listed = {};
         return -1;
+    }
+    m_listed = listed;
     m_loaded = true;
     std::unordered_set<std::string> taken;
     for (const auto& item : m_items) {
@@ -244,6 +255,9 @@ void CFolderContents::ReplacePathPrefix(const std::string& oldPrefix,
     m_folder = newPrefix + folder.substr(oldPrefix.size());
     if (m_folder.size() > 1 && m_folder.back() == '/')
         m_folder.pop_back();
+    // The items moved with their folder (perhaps copied to another disk): it is theirs still.
+    if (m_listed.known)
+        m_listed = IdentityOf(m_folder);
     for (const auto& item : m_items) {
         if (item)
             item->ReplacePathPrefix(oldPrefix, newPrefix);
@@ -253,6 +267,14 @@ void CFolderContents::ReplacePathPrefix(const std::string& oldPrefix,
 void CFolderContents::Clear() {
     m_items.clear();
     m_loaded = false;
+    m_listed = {};
+}
+
+CFolderContents::FolderIdentity CFolderContents::IdentityOf(const std::string& folder) {
+    struct stat status {};
+    if (folder.empty() || stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    return {true, status.st_dev, status.st_ino};
 }
 
 CFileItem* CFolderContents::GetAt(int position) const {

@@ -6,6 +6,8 @@
 #include "organizer/FileItem.h"
 #include "organizer/ZeldeskIni.h"
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +24,11 @@ public:
     // (and no items) when the folder cannot be listed.
     int Load(const std::string& folder, int category);
 
-    // Rewrites the folder's order file from the items. 1 on success; 0 when it could not be
-    // written or an old one could not be deleted (the old order then stays on disk), and
-    // when nothing was ever loaded.
+    // Rewrites the folder's order file from the items. 1 on success, and when there is nothing
+    // to write: no items (an order file is never deleted), or items listed from another folder
+    // than the one at the path now (the folder went and another came in its place). 0 when the
+    // file could not be written (the old order then stays on disk), and when nothing was ever
+    // loaded.
     int SaveOrder();
 
     // The first item whose name part of that mode (CFileItem::GetNamePart) equals `name`,
@@ -53,11 +57,13 @@ public:
     void InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added,
                      int position, int category);
     // Appends the folder's entries that are no item yet (by name) after the items present;
-    // answers how many, 0 without `added`, -1 when the folder cannot be listed.
+    // answers how many, 0 without `added`, -1 when the folder cannot be listed. The caller has
+    // taken out the items whose files are gone: the items are then the folder's as it is now.
     int AddNewEntries(std::vector<CFileItem*>* added, int category);
 
     // After the folder or one above it was renamed or moved: the prefix of the folder path
-    // and of every item changes. Nothing happens when the folder does not start with it.
+    // and of every item changes, and the folder at the new path is the one listed. Nothing
+    // happens when the folder does not start with it.
     void ReplacePathPrefix(const std::string& oldPrefix, const std::string& newPrefix);
 
     // Deletes every item; afterwards nothing counts as loaded.
@@ -74,7 +80,17 @@ private:
     bool AppendNew(const std::string& path, int index, int category,
                    std::vector<CFileItem*>* added);
 
+    // Which folder the items were last listed from: an order is written only into that one.
+    struct FolderIdentity {
+        bool known = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FolderIdentity&) const = default;
+    };
+    static FolderIdentity IdentityOf(const std::string& folder);
+
     bool m_loaded = false;
+    FolderIdentity m_listed;
     std::vector<std::unique_ptr<CFileItem>> m_items;
     std::string m_folder;
     COrderFile m_orderFile;  // as the load read it, so that saving the same order reads nothing

@@ -11,9 +11,16 @@ bool IsEjpFile(const std::string& path) {
     return FileAttrKind(path) == 0 && platform::EqualsNoCase(GetFileExtension(path), ".ejp");
 }
 
+bool FolderTakes(int category, const std::string& path) {
+    if (FileFitsCategory(path, category))
+        return true;
+    return (category == kCategoryOrganizerPhotos || category == kCategoryProtectorPhotos) &&
+           FileAttrKind(path) == 0 && platform::EqualsNoCase(GetFileExtension(path), ".x9k");
+}
+
 bool CanPasteInto(const QMimeData* data, int category) {
     for (const std::string& path : ReadFileMimeData(data).paths.accepted)
-        if (FileFitsCategory(path, category) || (category == kCategoryProtectorPhotos && IsEjpFile(path)))
+        if (FolderTakes(category, path) || (category == kCategoryProtectorPhotos && IsEjpFile(path)))
             return true;
     return false;
 }

@@ -10,8 +10,11 @@ class QMimeData;
 // An .ejp file of the Photo Protector's own export (an existing file, extension in any case).
 bool IsEjpFile(const std::string& path);
 
-// True when one offered path fits a folder of the category: an existing folder, or an existing
-// file of the category's kind (photos and videos for the Photo Organizer and the Photo Protector,
-// music for Background Music; extensions in any case). An .ejp file counts for the Photo
-// Protector: its paste tells the user how such files come in.
+// Whether a folder of the category takes the offered path in: an existing folder, a file it
+// lists (photos and videos for both photo folders, music for Background Music), and for the
+// photo folders an album page file, which may come on its own as well as beside its photo.
+bool FolderTakes(int category, const std::string& path);
+
+// True when a folder of the category takes one of the offered paths (FolderTakes). An .ejp file
+// counts for the Photo Protector: its paste tells the user how such files come in.
 bool CanPasteInto(const QMimeData* data, int category);

@@ -207,7 +207,6 @@ void COrderFile::Read(const std::string& folder, const std::vector<std::string>*
     bool plain = false;
     struct stat status {};
     std::string text = ReadOrderText(m_path, status, plain);
-    NoteFileThere();
     m_names = NamesFromText(text);
     if (plain && IsPlainOrderFile(status)) {
         m_known = true;
@@ -219,32 +218,24 @@ void COrderFile::Read(const std::string& folder, const std::vector<std::string>*
 bool COrderFile::Write(const std::string& folder, const std::vector<OrderEntry>& entries) {
     int written = 0;
     const std::string text = OrderText(entries, written);
+    // A list with nothing in it has no order to give (its folder went, or its files): the order
+    // file keeps the one the user made, for when they come back.
+    if (written == 0)
+        return true;
     const bool unchanged = folder == m_folder && StillHolds(text);
-    if (folder != m_folder)
-        m_noted = false;
     if (!unchanged) {
         // As a first save finds it: a file that came meanwhile, perhaps in other case.
         m_folder = folder;
         m_path = OrderFilePath(folder);
         m_known = false;
     }
-    if (written == 0) {
-        if (AnotherFileThere())
-            return true;
-        std::error_code ec;
-        fs::remove(m_path, ec);
-        NoteFileThere();
-        return !ec;
-    }
     // Every folder change saves the order; an unchanged one is not flushed to the disk again.
     // The link itself is replaced, never a file it points to; the new file is writable.
     if (!unchanged && !HoldsAlready(m_path, text) &&
         !platform::ReplaceFileContents(m_path, text, {.mode = kOrderFileMode, .followLink = false}))
         return false;
-    if (!unchanged) {
+    if (!unchanged)
         Remember(text);
-        NoteFileThere();
-    }
     ListAsHidden(folder, fs::path(m_path).filename().string());
     return true;
 }
@@ -262,19 +253,4 @@ void COrderFile::Remember(const std::string& text) {
         return;
     m_text = text;
     m_status = status;
-}
-
-void COrderFile::NoteFileThere() {
-    struct stat status {};
-    m_noted = true;
-    m_notedExists = lstat(m_path.c_str(), &status) == 0;
-    m_notedDevice = m_notedExists ? status.st_dev : 0;
-    m_notedInode = m_notedExists ? status.st_ino : 0;
-}
-
-bool COrderFile::AnotherFileThere() const {
-    struct stat status {};
-    if (!m_noted || lstat(m_path.c_str(), &status) != 0)
-        return false;
-    return !m_notedExists || status.st_dev != m_notedDevice || status.st_ino != m_notedInode;
 }

@@ -33,8 +33,8 @@ std::vector<std::string> ReadOrderedNames(const std::string& folder);
 int ReadFolderIndex(const std::string& folder, const std::string& subFolderName);
 
 // Replaces the folder's order file by one holding the entries in order (keys 1..n), written
-// whole in one step so that a failure leaves the old order as it was, then hides it. With no
-// entries the file is deleted. False when the file could not be written or deleted.
+// whole in one step so that a failure leaves the old order as it was, then hides it. No entries
+// write nothing: an order file is never deleted. False when the file could not be written.
 bool WriteOrderFile(const std::string& folder, const std::vector<OrderEntry>& entries);
 
 // One folder's order file as it was read or last written: the folder list loads it, and each
@@ -49,18 +49,11 @@ public:
     const std::vector<std::string>& Names() const { return m_names; }
     // WriteOrderFile, skipped when the file is still the one read or last written here and
     // holds these entries already. Another folder than the one read starts from nothing seen.
-    // No entries delete only the file this folder's order was read from or written to: one
-    // that came since (the folder came back from elsewhere, another program put one there)
-    // holds an order these entries never knew, and stays.
     bool Write(const std::string& folder, const std::vector<OrderEntry>& entries);
 
 private:
     bool StillHolds(const std::string& text) const;
     void Remember(const std::string& text);
-    // Notes which file (or none) lies at m_path now.
-    void NoteFileThere();
-    // Whether the file at m_path now is another one than the one noted last.
-    bool AnotherFileThere() const;
 
     std::string m_folder;
     std::string m_path;
@@ -69,9 +62,4 @@ private:
     bool m_known = false;
     std::string m_text;
     struct stat m_status {};
-    // Which file lay at m_path when this folder's order was last read, written or deleted.
-    bool m_noted = false;
-    bool m_notedExists = false;
-    dev_t m_notedDevice = 0;
-    ino_t m_notedInode = 0;
 };

@@ -3,21 +3,27 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDragMoveEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/account/AccountRecord.h"
+#include "core/formats/MediaTypes.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DirTree.h"
 #include "organizer/DirTreeActions.h"
 #include "organizer/FileClipboard.h"
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
+#include "platform/Messages.h"
+#include "protector/ProtectorFolder.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
@@ -29,13 +35,30 @@ using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
 using orgfixture::WaitFor;
 
+// The organizer view's side: keeps the user messages posted to it.
+class ViewStandIn : public QWidget {
+public:
+    std::vector<std::pair<unsigned, WPARAM>> messages;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != platform::CUserMessageEvent::EventType()) return QWidget::event(e);
+        auto* message = static_cast<platform::CUserMessageEvent*>(e);
+        messages.emplace_back(message->Message(), message->WParam());
+        return true;
+    }
+};
+
 class DirTreeActionsTest : public ::testing::Test {
 protected:
     std::string root_ = testenv::MakeTempFolder("Folder-Album");
     std::string organizer_ = MakeFolder(root_, "Photo Organizer");
     std::string protector_ = MakeFolder(root_, "Photo Protector");
     std::string music_ = MakeFolder(root_, "Background Music");
-    QWidget view_;
+    // No Photo Protector login unless a test logs in: its root stays locked.
+    AccountRecord account_;
+    CProtectorFolder protectorFolder_{account_, protector_};
+    ViewStandIn view_;
     CDirTree* tree_ = new CDirTree(nullptr, &view_);
     CDirTreeActions* actions_ = nullptr;
     std::vector<std::string> boxes_;
@@ -48,8 +71,7 @@ protected:
     void SetUp() override {
         tree_->SetRoots({organizer_, protector_, music_});
         tree_->Rebuild();
-        // No Photo Protector account: its root stays locked.
-        actions_ = new CDirTreeActions(*tree_, {&view_, nullptr});
+        actions_ = new CDirTreeActions(*tree_, {&view_, &protectorFolder_});
     }
     ~DirTreeActionsTest() override { zel::SetZelMessageBoxAnswerer(previous_); }
     QTreeWidgetItem* Item(const std::string& path) {
@@ -186,6 +208,8 @@ TEST_F(DirTreeActionsTest, PasteIsOfferedOnlyForWhatTheFolderTakes) {
         {"music", song, false, false, true},
         {"video", video, true, true, false},
         {"text", text, false, false, false},
+        {"album page", MakeFile(outside, "Lone.X9K"), true, true, false},
+        {"encrypted photo", MakeFile(outside, "Beach.jpg.ejp"), false, true, false},
     };
     const auto pasteOffered = [](QMenu* menu) {
         for (QAction* action : menu->actions())
@@ -209,6 +233,75 @@ TEST_F(DirTreeActionsTest, PasteIsOfferedOnlyForWhatTheFolderTakes) {
             EXPECT_EQ(listActions->CanPaste(QGuiApplication::clipboard()->mimeData()), offered);
         }
     }
+}
+
+// What a paste (the menu's or Ctrl+V) and a drop do with a lone album page file and an .ejp file,
+// in the tree and in the list alike: the page arrives in both kinds of photo folder as a photo
+// would, and is refused for music; an .ejp file arrives nowhere, and the Photo Protector says how
+// such files come in.
+TEST_F(DirTreeActionsTest, ALonePageFileArrivesInPhotoFoldersAndAnEjpFileIsExplained) {
+    account_.m_bLoggedIn = 1;
+    tree_->SetLoginQuery([] { return true; });
+    tree_->RefreshAll();
+    const std::string outside = testenv::MakeTempFolder("outside");
+    CFileList list(nullptr, &view_);
+    auto* listActions = new CFileListActions(list, {&view_, [] { return true; }, protector_});
+    using Message = std::pair<unsigned, WPARAM>;
+    using Messages = std::vector<Message>;
+    const std::function<void(const std::string&, const std::string&, int)> ways[] = {
+        [&](const std::string& path, const std::string& folder, int) {
+            QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({path}, false));
+            tree_->setCurrentItem(Item(folder));
+            tree_->OnCommand(CDirTree::kPaste);
+        },
+        [&](const std::string& path, const std::string& folder, int) {
+            actions_->DropFiles({path}, Item(folder), true);
+        },
+        [&](const std::string& path, const std::string& folder, int category) {
+            QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({path}, false));
+            ASSERT_TRUE(list.FillFolder(folder, category));
+            QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QCoreApplication::sendEvent(&list, &paste);
+        },
+        [&](const std::string& path, const std::string& folder, int category) {
+            ASSERT_TRUE(list.FillFolder(folder, category));
+            listActions->DropFiles({path}, true, -1);
+        },
+    };
+    const char* const wayNames[] = {"tree paste", "tree drop", "list Ctrl+V", "list drop"};
+    // What the view was asked to tell the user (choosing a tree folder posts messages of its own).
+    const auto refusals = [&] {
+        QApplication::processEvents();
+        Messages told;
+        for (const Message& message : std::exchange(view_.messages, {}))
+            if (message.first == UM_UNSUPPORTED_DROP || message.first == UM_EJP_DROP_HINT)
+                told.push_back(message);
+        return told;
+    };
+    const std::string folders[] = {organizer_, protector_, music_};
+    const Message refusedFor[] = {{UM_UNSUPPORTED_DROP, 0}, {UM_EJP_DROP_HINT, 0}, {UM_UNSUPPORTED_DROP, 2}};
+    for (int way = 0; way < 4; ++way)
+        for (int category = 0; category < 3; ++category) {
+            SCOPED_TRACE(std::string(wayNames[way]) + " into " + folders[category]);
+            const std::string tag = std::to_string(way) + std::to_string(category);
+            const std::string page = MakeFile(outside, "Lone" + tag + ".x9k");
+            const std::string ejp = MakeFile(outside, "Beach" + tag + ".jpg.ejp");
+            refusals();
+            boxes_.clear();
+
+            ways[way](page, folders[category], category);
+            const Messages pageRefusals = refusals();
+            const bool photoFolder = category != kCategoryMusic;
+            EXPECT_EQ(fs::exists(folders[category] + "/" + fs::path(page).filename().string()), photoFolder);
+            EXPECT_TRUE(fs::exists(page)) << "a paste or this drop copies";
+            EXPECT_EQ(pageRefusals, photoFolder ? Messages{} : Messages{refusedFor[category]});
+            EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+            ways[way](ejp, folders[category], category);
+            const Messages ejpRefusals = refusals();
+            EXPECT_FALSE(fs::exists(folders[category] + "/" + fs::path(ejp).filename().string()));
+            EXPECT_EQ(ejpRefusals, Messages{refusedFor[category]});
+        }
 }
 
 }  // namespace

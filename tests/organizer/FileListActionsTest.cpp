@@ -170,6 +170,26 @@ TEST_F(FileListActionsTest, RowsOfAPasteLandOnlyInTheFolderTheFilesWentTo) {
     for (int row = 0; row < 3; ++row) EXPECT_EQ(GetParentFolder(list_.ItemAt(row)->GetPath()), into + "/");
 }
 
+// A photo and its page offered together (as the list's own Copy offers them) are one item: the
+// page goes with its photo, so a replace is asked once, for the photo.
+TEST_F(FileListActionsTest, APhotoPastedWithItsPageIsAskedAboutOnce) {
+    const std::string album = MakeFolder(MakeFolder(root_, "Photo Organizer"), "Trip");
+    MakePhoto(album, "a.jpg");
+    MakeFile(album, "a.x9k");
+    const std::string photo = MakePhoto(outside_, "a.jpg", 16, 12);
+    const std::string page = MakeFile(outside_, "a.x9k", 30);
+    ASSERT_TRUE(list_.FillFolder(album, 0));
+    int questions = 0;
+    CShellFileOperation::SetAskerOverride([&](const platform::FileOpQuestion&) {
+        ++questions;
+        return platform::FileOpAnswer::Yes;
+    });
+    EXPECT_EQ(actions_->DropFiles({photo, page}, true).size(), 1u);
+    CShellFileOperation::SetAskerOverride(nullptr);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(testenv::ReadFile(album + "/a.jpg"), testenv::ReadFile(photo));
+}
+
 // A file the user chose to keep in the target's place is not the one that was sent: nothing
 // arrived, and a declined move is no move.
 TEST_F(FileListActionsTest, ATransferTheUserDeclinedIsNotReportedAsArrived) {

@@ -269,30 +269,66 @@ TEST_F(FolderContents, SaveOrderFailureKeepsTheOldOrder) {
     EXPECT_TRUE(fs::is_directory(Ini() + "/inner"));
 }
 
-TEST_F(FolderContents, EmptyFolderSavesNoOrderFile) {
-    WriteOrder(folder, "[FILES]\r\n1=gone.jpg\r\n");
+// An empty list has no order to give: whatever emptied it (the photos went, the folder was
+// empty when listed, an order file came since), the order file stays as it is.
+TEST_F(FolderContents, AnEmptyListNeverDeletesTheOrderFile) {
+    const std::string gone = "[FILES]\r\n1=gone.jpg\r\n";
+    WriteOrder(folder, gone);
     CFolderContents contents;
     ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 0);
     EXPECT_TRUE(contents.IsOrderConsistent());
     EXPECT_EQ(contents.SaveOrder(), 1);
-    EXPECT_FALSE(fs::exists(Ini()));
-}
+    EXPECT_EQ(testenv::ReadFile(Ini()), gone);
 
-// An empty order deletes only the file it was loaded with or wrote itself: one that came since
-// (a folder put back in this one's place, another program's copy) keeps its order.
-TEST_F(FolderContents, AnEmptyOrderLeavesAnOrderFileThatCameSince) {
-    CFolderContents contents;
-    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 0);
     MakeFile(folder, "p.jpg");
-    WriteOrder(folder, "[FILES]\r\n1=p.jpg\r\n");
-    EXPECT_EQ(contents.SaveOrder(), 1);
-    EXPECT_EQ(ReadOrderedNames(folder), Order{"p.jpg"});
-
-    // Loaded with it, its own to delete once the folder holds nothing.
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 1);
+    ASSERT_EQ(contents.SaveOrder(), 1);
+    ASSERT_EQ(ReadOrderedNames(folder), Order{"p.jpg"});
     fs::remove(folder + "/p.jpg");
     ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 0);
     EXPECT_EQ(contents.SaveOrder(), 1);
-    EXPECT_FALSE(fs::exists(Ini()));
+    EXPECT_EQ(ReadOrderedNames(folder), Order{"p.jpg"});
+}
+
+// The folder went and another one took its place (made anew, or the old one put back): an order
+// is written only by a list filled from the folder there now.
+TEST_F(FolderContents, AListOfAFolderNoLongerThereWritesNoOrder) {
+    for (const char* name : {"a.jpg", "b.jpg"}) MakeFile(folder, name);
+    const std::string order = "[FILES]\r\n1=b.jpg\r\n2=a.jpg\r\n";
+    WriteOrder(folder, order);
+    CFolderContents contents;
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 2);
+    const std::string away = folder + ".away";
+    fs::rename(folder, away);
+    fs::create_directory(folder);
+    EXPECT_EQ(contents.SaveOrder(), 1);
+    EXPECT_FALSE(fs::exists(Ini())) << "the new folder holds none of these items";
+
+    // Filled from the new folder, emptied as it is: the old one put back keeps its order.
+    std::vector<CFileItem*> added;
+    contents.RemoveAt(1);
+    contents.RemoveAt(0);
+    ASSERT_EQ(contents.AddNewEntries(&added, kCategoryOrganizerPhotos), 0);
+    MakeFile(folder, "new.jpg");
+    ASSERT_EQ(contents.AddNewEntries(&added, kCategoryOrganizerPhotos), 1);
+    fs::remove_all(folder);
+    fs::rename(away, folder);
+    EXPECT_EQ(contents.SaveOrder(), 1);
+    EXPECT_EQ(testenv::ReadFile(Ini()), order);
+
+    // Filled from the folder there now, its order is written again.
+    ASSERT_EQ(contents.Load(folder, kCategoryOrganizerPhotos), 2);
+    ASSERT_TRUE(contents.MoveItems({contents.GetAt(1)}, 0));
+    ASSERT_EQ(contents.SaveOrder(), 1);
+    EXPECT_EQ(ReadOrderedNames(folder), (Order{"a.jpg", "b.jpg"}));
+
+    // Moved with its folder (the Folder-Album's move), the list still knows where it is.
+    const std::string moved = testenv::MakeTempFolder("moved") + "/album";
+    fs::rename(folder, moved);
+    contents.ReplacePathPrefix(folder, moved);
+    ASSERT_TRUE(contents.MoveItems({contents.GetAt(1)}, 0));
+    ASSERT_EQ(contents.SaveOrder(), 1);
+    EXPECT_EQ(ReadOrderedNames(moved), (Order{"b.jpg", "a.jpg"}));
 }
 
 TEST_F(FolderContents, OrderFileFromWindowsWithOtherCaseIsUsed) {
