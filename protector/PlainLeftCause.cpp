@@ -3,13 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstring>
 #include <filesystem>
 
 #include "core/files/DescriptorIo.h"
 #include "core/files/PathUtils.h"
-#include "protector/EjpHeader.h"
 #include "protector/EjpNames.h"
 #include "protector/ProtectorStrings.h"
 
