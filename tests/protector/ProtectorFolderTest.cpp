@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "core/files/ResString.h"
@@ -44,6 +45,7 @@ protected:
 
     void TearDown() override {
         CProtectorFolder::SetFreeSpaceProbe({});
+        SetProtectorWalkFlusher({});
         SetProtectorWalkThreads(0);
         AccountFixture::TearDown();
     }
@@ -254,10 +256,15 @@ TEST_F(ProtectorFolderTest, AShortDiskWalksWithNoMoreWorkersThanItHasRoomFor) {
     for (int n = 0; n < 12; ++n)
         photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(100000, char('a' + n));
     for (const auto& [name, bytes] : photos) Put(name, bytes);
-    const size_t threadsBefore = ProcessThreads();
+    // A walk first, so that whatever the process starts once (the progress window's) is there.
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(LogInWith(kPassword));
+    std::mutex mutex;
     size_t mostThreads = 0;
     SetProtectorWalkFlusher([&](const std::vector<int>&) {
-        mostThreads = std::max(mostThreads, ProcessThreads());
+        const size_t threads = ProcessThreads();
+        std::lock_guard lock(mutex);
+        mostThreads = std::max(mostThreads, threads);
         return true;
     });
     for (const uint64_t free : {uint64_t{150000}, uint64_t{250000}, uint64_t{10000000}}) {
@@ -265,7 +272,12 @@ TEST_F(ProtectorFolderTest, AShortDiskWalksWithNoMoreWorkersThanItHasRoomFor) {
         for (const bool encrypt : {true, false}) {
             const int room = RoomForWalk(folder_, encrypt).WorkersWithin(free);
             ASSERT_GT(room, 0) << free;
-            mostThreads = 0;
+            // Measured before each walk: the workers of the one before are gone by then.
+            const size_t threadsBefore = ProcessThreads();
+            {
+                std::lock_guard lock(mutex);
+                mostThreads = threadsBefore;
+            }
             ASSERT_TRUE(encrypt ? protector_.Logout(nullptr) : LogInWith(kPassword)) << free;
             EXPECT_LE(mostThreads - threadsBefore, room == 1 ? 0u : static_cast<size_t>(room))
                 << free << (encrypt ? " logout" : " login") << ", room for " << room
