@@ -28,9 +28,9 @@ bool ReplacementFile::Create() {
     }
     const std::filesystem::path parent = std::filesystem::path(m_target).parent_path();
     const std::string name = std::filesystem::path(m_target).filename().string();
-    const auto temp =
-        MakeUniqueTempFile(parent.empty() ? std::string(".") : parent.string(),
-                           "." + name + "." + std::string(m_options.nameMark));
+    const auto temp = MakeUniqueTempFile(
+        parent.empty() ? std::string(".") : parent.string(),
+        m_options.hiddenPrefix.empty() ? "." + name + "." : m_options.hiddenPrefix);
     if (!temp) return false;
     m_temp = *temp;
     m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);

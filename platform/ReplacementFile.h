@@ -20,9 +20,10 @@ struct ReplacementOptions {
     // Whether the content must be on the disk before it takes the name; scratch copies that
     // can be made again skip the wait.
     bool durable = true;
-    // Written into the hidden file's name before its unique letters (".<name>.<mark>XXXXXX"),
-    // so that a caller can tell its own hidden files from anyone else's.
-    std::string_view nameMark = {};
+    // The hidden file's name before its unique letters; empty for ".<name>.". A caller that
+    // must tell its own hidden files from anyone else's, or whose names may be too long to carry
+    // more, gives a name of its own.
+    std::string hiddenPrefix = {};
 };
 
 class ReplacementFile {

@@ -113,6 +113,15 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
 // only on a file it may write, and a half-written photo is nobody else's to read.
 constexpr int kWritingMode = 0600;
 
+// A target is written under a hidden name of the walk's (EjpNames.h): short, so that a photo
+// whose other name just fits can be written, and marked, so that the start knows it for the
+// walk's own.
+platform::ReplacementOptions HiddenTargetOptions(const std::string& target) {
+    return {.mode = kWritingMode,
+            .durable = false,
+            .hiddenPrefix = WalkHiddenPrefix(std::filesystem::path(target).filename().string())};
+}
+
 // Hands over a target whose bytes are all written, with the source's extended attributes, then
 // its mode and times; an attribute of the user's that cannot be carried fails the file, so the
 // photo stays as it was rather than losing it.
@@ -146,8 +155,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         std::equal(header.magic.begin(), header.magic.end(), block.begin()))
         return kEjpMagicMismatch;
 
-    auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false, .nameMark = kWalkMark});
+    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     // Even an empty source gets its header, so every .ejp written here can be checked and
@@ -182,8 +190,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.version != expected.version) return kEjpVersionMismatch;
     if (check && header.check != expected.check) return kEjpCheckMismatch;
 
-    auto made = std::make_unique<platform::ReplacementFile>(
-        target, platform::ReplacementOptions{.mode = kWritingMode, .durable = false, .nameMark = kWalkMark});
+    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
     Rc4State state;

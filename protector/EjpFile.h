@@ -23,6 +23,7 @@ enum EjpResult : int {
     kEjpMagicMismatch = -3,   // encrypting: already an .ejp; decrypting: not an .ejp or too short
     kEjpVersionMismatch = -4, // decrypting with checks: another format version
     kEjpCheckMismatch = -5,   // decrypting with checks: another user name or password
+    kEjpNameTooLong = -6,     // encrypting: the file's name leaves no room for ".ejp"
 };
 
 // The .ejp body key for the pair: the text BuildFileKey makes, of which the cipher uses the

@@ -1,6 +1,7 @@
 // The change of the Photo Protector password (CProtectorAccount's second half).
 #include <QDialog>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -15,7 +16,9 @@
 #include "platform/MessageBoxFlags.h"
 #include "protector/AccountDialogRunner.h"
 #include "protector/ChangePasswordDlg.h"
+#include "protector/ProtectedFile.h"
 #include "protector/ProtectorAccount.h"
+#include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorNotices.h"
 #include "protector/ProtectorStrings.h"
@@ -72,26 +75,51 @@ void CProtectorAccount::ApplyNewPassword(const std::string& newPassword, QWidget
 bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
                                            const std::string& newPassword, QWidget* owner,
                                            int* undeciphered) {
+    if (undeciphered)
+        *undeciphered = 0;
+    const bool inPlace =
+        QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive);
+    // Everything is deciphered under the old password first, so that nothing stays enciphered
+    // under a password the account no longer knows. As at a login, the disk must have room for
+    // it: a short disk is named, and nothing is touched.
+    m_account.m_szPassword = oldPassword;
+    int workers = 0;
+    if (inPlace && !RoomForWalk(m_protectorDir, false).largest.empty()) {
+        workers = WalkWorkersWithRoom(m_protectorDir, false, owner);
+        if (workers == 0) {
+            AppendLogLine("Password change refused: no room to decrypt [%s]",
+                          m_protectorDir.c_str());
+            return false;
+        }
+    }
     uint64_t bytes = 0;
     const int files = CountFilesInFolder(m_protectorDir, bytes);
-    std::unique_ptr<QObject> progress = CreateProcessingWindow(
-        owner, LoadResString(57808), LoadResString(57807), files + 6, 0);
-    // Everything is deciphered under the old password first, so that nothing stays enciphered
-    // under a password the account no longer knows.
-    m_account.m_szPassword = oldPassword;
+    std::unique_ptr<QObject> progress =
+        CreateProcessingWindow(owner, LoadResString(57808), LoadResString(57807), files + 6, 0);
     std::vector<RenamedPhoto> renamed;
-    if (QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive))
-        ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed);
+    if (inPlace)
+        ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed, workers);
     progress.reset();
     TellRenamedPhotos(owner, m_protectorDir, renamed);
     // A file the old password could not open (another account's, or one the disk had no room
     // to decipher) would be stranded under a password no login knows any more: the old
     // password stays until every file is open.
-    const size_t left = FindUndecipheredFiles(m_protectorDir).size();
-    if (undeciphered)
-        *undeciphered = static_cast<int>(left);
-    if (left > 0) {
-        AppendLogLine("Password change refused: %d file(s) not decrypted", static_cast<int>(left));
+    const std::vector<std::string> left = FindUndecipheredFiles(m_protectorDir);
+    if (!left.empty()) {
+        AppendLogLine("Password change refused: %d file(s) not decrypted",
+                      static_cast<int>(left.size()));
+        // The account's own files stayed for want of room, not for the password.
+        const EjpCipher cipher = LoggedInCipher(m_account);
+        const auto own = std::count_if(left.begin(), left.end(), [&](const std::string& path) {
+            return IsEjpOf(cipher, path);
+        });
+        if (own > 0)
+            zel::ZelMessageBox(owner,
+                               FillPlaceholders(LoadResString(IDS_PROTECTOR_UNDECIPHERED_NO_ROOM),
+                                                {std::to_string(own), m_protectorDir}),
+                               LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
+        if (undeciphered)
+            *undeciphered = static_cast<int>(left.size() - static_cast<size_t>(own));
         return false;
     }
     m_account.m_szPassword = newPassword;

@@ -25,8 +25,10 @@ public:
     // Switches to the new password and tells the user how that went.
     void ApplyNewPassword(const std::string& newPassword, QWidget* owner);
     // Deciphers the folder under the old password, then stores the new one; false, with the
-    // old password kept, when any file stayed enciphered (their count in `undeciphered`) or
-    // the record could not be saved.
+    // old password kept, when the disk has no room to decipher what is still enciphered (the
+    // user is told which disk lacks how much), when any file stayed enciphered (the count of
+    // other passwords' files in `undeciphered`; the account's own, left for want of room, are
+    // told here) or when the record could not be saved.
     bool ReencryptProtector(const std::string& oldPassword, const std::string& newPassword,
                             QWidget* owner, int* undeciphered = nullptr);
 

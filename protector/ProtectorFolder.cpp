@@ -38,24 +38,6 @@ int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t button
                               buttons | icon | MB_TOPMOST);
 }
 
-// How many workers the walk may have in the room the folder's file system has: as many as fit,
-// down to one. 0 when not even one worker fits; the user is then told how much is missing.
-int WorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner) {
-    const WalkRoom room = RoomForWalk(folder, encrypt);
-    const uint64_t free = FreeBytesOf(folder);
-    const int workers = room.WorkersWithin(free);
-    if (workers > 0)
-        return workers;
-    const uint64_t needed = room.NeededBy(1);
-    const std::string warning =
-        FillPlaceholders("%s [%s] %s!", {LoadResString(57609), folder, LoadResString(57610)});
-    const std::string missing =
-        FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
-                         {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
-    Tell(owner, warning + "\n\n" + missing, MB_ICONWARNING);
-    return 0;
-}
-
 // Enciphers or deciphers the tree when its path is the one it must be, under a progress
 // window; answers how many files stay unhandled.
 int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, int workers,
@@ -79,6 +61,22 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
 
 }  // namespace
 
+int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner) {
+    const WalkRoom room = RoomForWalk(folder, encrypt);
+    const uint64_t free = FreeBytesOf(folder);
+    const int workers = room.WorkersWithin(free);
+    if (workers > 0)
+        return workers;
+    const uint64_t needed = room.NeededBy(1);
+    const std::string warning =
+        FillPlaceholders("%s [%s] %s!", {LoadResString(57609), folder, LoadResString(57610)});
+    const std::string missing =
+        FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
+                         {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
+    Tell(owner, warning + "\n\n" + missing, MB_ICONWARNING);
+    return 0;
+}
+
 CProtectorFolder::CProtectorFolder(AccountRecord& account, std::string folder)
     : m_account(account), m_folder(std::move(folder)) {
     RegisterProtectorStrings();
@@ -96,7 +94,7 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
     const int files = CountFilesInFolder(m_folder, bytes);
     if (files == 0)
         return LockResult::Done;
-    const int workers = WorkersWithRoom(m_folder, encrypt, owner);
+    const int workers = WalkWorkersWithRoom(m_folder, encrypt, owner);
     if (workers == 0)
         return LockResult::NoSpace;
     const int left = WalkFolder(m_account, m_folder, encrypt, workers, owner, LoadResString(57808),
@@ -128,13 +126,10 @@ bool CProtectorFolder::Login(QWidget* owner) {
 bool CProtectorFolder::Logout(QWidget* owner) {
     if (!IsLoggedIn())
         return true;
-    int left = 0;
-    const LockResult result = LockProtector(true, owner, &left);
+    const LockResult result = LockProtector(true, owner);
     if (result != LockResult::Done) {
-        const std::string count = std::to_string(result == LockResult::NoSpace ? 0 : left);
         if (result == LockResult::FilesLeft)
-            Tell(owner, FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED), {count}),
-                 MB_ICONWARNING);
+            Tell(owner, NotEncryptedText(FindPlainProtectableFiles(m_folder)), MB_ICONWARNING);
         else
             Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);
         return false;
@@ -185,7 +180,7 @@ int DecipherProtectorForUninstall(AccountRecord& account, const std::string& fol
     const int files = CountFilesInFolder(folder, bytes);
     if (files == 0)
         return 0;
-    const int workers = WorkersWithRoom(folder, false, owner);
+    const int workers = WalkWorkersWithRoom(folder, false, owner);
     if (workers == 0)
         return -1;
     return WalkFolder(account, folder, false, workers, owner, caption, text, files, "Folder-Album");

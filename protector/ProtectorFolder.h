@@ -59,6 +59,10 @@ private:
     std::string m_folder;
 };
 
+// How many workers a walk of the folder may have in the room its file system has: as many as
+// fit, down to one. 0 when not even one fits: the user is then told which disk lacks how much.
+int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner);
+
 // The clean end of a session, at exit: while logged in the folder is enciphered again (and the
 // state cleared when that succeeded). True when nothing of the folder is left in the clear.
 bool LockProtectorAtExit(AccountRecord& account, const std::string& folder, QWidget* owner);

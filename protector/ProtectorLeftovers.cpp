@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <string_view>
 
 #include "core/files/FileUtils.h"
+#include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/EjpHeader.h"
+#include "protector/EjpNames.h"
 #include "protector/ProtectorFiles.h"
 #include "protector/ProtectorWalk.h"
 
@@ -70,16 +73,45 @@ int64_t SizeOf(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? info.st_size : -1;
 }
 
-// Whether the photo a hidden form of `name` belongs to is whole under its other name: the hidden
-// form is then a half-written or a spent form of it and holds nothing the other lacks.
-bool OtherFormIsWhole(const std::string& folder, const std::string& name, int64_t hiddenSize) {
-    const std::string path = folder + "/" + name;
-    const std::string other = OtherFormName(path);
+// Whether the photo a hidden form of `name` belongs to is whole under its other name, the file
+// `other`: the hidden form is then a half-written or a spent form of it and holds nothing the
+// other lacks.
+bool OtherFormIsWhole(const std::string& name, const std::string& other, int64_t hiddenSize) {
     const int64_t otherSize = SizeOf(other);
     const auto header = static_cast<int64_t>(EjpHeader::kSize);
     if (HasEjpExtension(name))
         return otherSize >= 0 && hiddenSize <= otherSize + header;
     return otherSize >= header && hiddenSize <= otherSize - header && IsProtectedFile(other);
+}
+
+// A hidden form the walk marked as its own, and the photo it belongs to.
+struct MarkedForm {
+    std::string path;
+    std::string name;                 // the name it was written for, without its folder
+    std::vector<std::string> others;  // the paths the photo's other form may have
+    uint64_t size = 0;
+};
+
+// Finds the photos the short-named hidden forms of one folder belong to, by the digest of the
+// name each was written for (in `name`): the other form of that name is one of the folder's
+// files. Two files can stand for one name (".ejp" and ".EJP"): the form is then whole elsewhere
+// only where both hold its photo. A digest that fits no file tells nothing: its form stays.
+void ResolveDigests(const std::string& folder, std::vector<MarkedForm>& forms,
+                    std::vector<MarkedForm>& resolved) {
+    std::map<std::string, std::vector<std::string>> othersByDigest;
+    std::vector<FolderEntry> entries;
+    ListFolder(folder, entries);
+    for (const FolderEntry& entry : entries)
+        if (entry.kind == EntryKind::File && DigestOfWalkHiddenName(entry.name).empty())
+            othersByDigest[WalkNameDigest(OtherFormName(entry.name))].push_back(entry.name);
+    for (MarkedForm& form : forms) {
+        const auto found = othersByDigest.find(form.name);
+        if (found == othersByDigest.end())
+            continue;
+        form.name = OtherFormName(found->second.front());
+        for (const std::string& other : found->second) form.others.push_back(folder + "/" + other);
+        resolved.push_back(std::move(form));
+    }
 }
 
 }  // namespace
@@ -105,15 +137,16 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
 }
 
 PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher) {
-    struct Hidden {
-        std::string path, name;
-        bool whole;
-    };
-    std::vector<Hidden> found;
+    std::vector<MarkedForm> marked;
+    std::map<std::string, std::vector<MarkedForm>> byDigest;  // per folder, `name` the digest
     std::vector<std::string> proven;
     ForEachProtectorFile(
         folder, [&](const std::string& dir, const std::string& fileName, uint64_t size) {
             const std::string path = dir + "/" + fileName;
+            if (const std::string digest = DigestOfWalkHiddenName(fileName); !digest.empty()) {
+                byDigest[dir].push_back({path, digest, {}, size});
+                return;
+            }
             const std::string name = MarkedFormTarget(fileName);
             if (name.empty()) {
                 const std::string unmarked = UnmarkedFormTarget(fileName);
@@ -122,11 +155,25 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
                     proven.push_back(path);
                 return;
             }
-            if (!IsWalkedName(name) || !NameIsTaken(dir + "/" + OtherFormName(name)))
-                return;
-            const auto hiddenSize = static_cast<int64_t>(size);
-            found.push_back({path, dir + "/" + name, OtherFormIsWhole(dir, name, hiddenSize)});
+            marked.push_back({path, name, {dir + "/" + OtherFormName(name)}, size});
         });
+    for (auto& [dir, forms] : byDigest) ResolveDigests(dir, forms, marked);
+    struct Hidden {
+        std::string path, name;
+        bool whole, ambiguous;
+    };
+    std::vector<Hidden> found;
+    for (const MarkedForm& form : marked) {
+        if (!IsWalkedName(form.name) ||
+            !std::any_of(form.others.begin(), form.others.end(), NameIsTaken))
+            continue;
+        const bool whole =
+            std::all_of(form.others.begin(), form.others.end(), [&](const std::string& other) {
+                return OtherFormIsWhole(form.name, other, static_cast<int64_t>(form.size));
+            });
+        const std::string dir = form.path.substr(0, form.path.rfind('/'));
+        found.push_back({form.path, dir + "/" + form.name, whole, form.others.size() > 1});
+    }
     PartialCopies result;
     for (const std::string& path : proven) {
         if (RemoveFileNormal(path) == 0) {
@@ -139,7 +186,8 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         if (hidden.whole) {
             if (RemoveFileNormal(hidden.path) == 0)
                 ++result.removed;
-        } else if (platform::RenameWithoutReplacing(hidden.path, hidden.name) == 0) {
+        } else if (!hidden.ambiguous &&
+                   platform::RenameWithoutReplacing(hidden.path, hidden.name) == 0) {
             result.named.push_back(hidden.name);
         } else {
             result.kept.push_back(hidden.path);

@@ -6,6 +6,7 @@
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
+#include "protector/PlainLeftCause.h"
 #include "protector/ProtectorStrings.h"
 
 namespace {
@@ -27,6 +28,28 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        FillPlaceholders(LoadResString(IDS_PROTECTOR_RENAMED),
                                         {std::to_string(renamed.size()), list}),
                        LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+}
+
+std::string NotEncryptedText(const std::vector<std::string>& plainLeft) {
+    std::string named;
+    int namedCount = 0, unknown = 0;
+    for (const std::string& path : plainLeft) {
+        const PlainLeftCause cause = WhyLeftPlain(path);
+        if (cause == PlainLeftCause::Unknown) {
+            ++unknown;
+            continue;
+        }
+        // The whole path: the organizer may not list a file whose name is this long.
+        named += path + "\n    " + LoadResString(CauseTextId(cause)) + "\n";
+        ++namedCount;
+    }
+    const std::string disk =
+        FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED), {std::to_string(unknown)});
+    if (namedCount == 0)
+        return disk;
+    const std::string text = FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED),
+                                              {std::to_string(namedCount), named});
+    return unknown == 0 ? text : text + "\n\n" + disk;
 }
 
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp) {

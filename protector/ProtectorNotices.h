@@ -15,5 +15,9 @@ class QWidget;
 void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        const std::vector<RenamedPhoto>& renamed);
 
+// What the user is told of the photos a logout left plain: each photo that something other than
+// the disk kept from being locked by its path and the cause, the others by their count.
+std::string NotEncryptedText(const std::vector<std::string>& plainLeft);
+
 // Names each hidden form the clean-up kept or gave back its name; nothing when there is none.
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp);

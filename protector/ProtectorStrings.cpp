@@ -42,6 +42,19 @@ void RegisterProtectorStrings() {
          "%d file(s) that an interrupted walk of Photo Protector left may hold the only copy of a "
          "photo, so they were kept:\n\n%s\nLook at them before you delete them."},
         {IDS_PROTECTOR_ROOM_MISSING, "Photo Protector needs %s more free space."},
+        {IDS_PROTECTOR_NOT_ENCRYPTED_NAMED,
+         "%d file(s) of Photo Protector could not be encrypted:\n\n%s\n"
+         "You are still logged in to Photo Protector. Remove the cause and log out again."},
+        {IDS_PROTECTOR_CAUSE_NAME_TOO_LONG,
+         "Its name is too long to take the ending \".ejp\": give it a shorter name."},
+        {IDS_PROTECTOR_CAUSE_UNREADABLE, "It cannot be read: allow yourself to read it."},
+        {IDS_PROTECTOR_CAUSE_FOLDER_READ_ONLY,
+         "Its folder takes no new files: allow yourself to write to the folder."},
+        {IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED,
+         "It is an encrypted file already, under a photo's name: give it back its \".ejp\" name."},
+        {IDS_PROTECTOR_UNDECIPHERED_NO_ROOM,
+         "%d file(s) of Photo Protector could not be decrypted, as the disk of [%s] has no room "
+         "for them. Make room and change the password again."},
         {IDS_PROTECTOR_SAVED_AS,
          "The photo has been saved as \"%s\", as a file named \"%s\" is already there."},
     });

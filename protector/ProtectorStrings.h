@@ -16,6 +16,12 @@ constexpr uint32_t IDS_PROTECTOR_RENAMED = 61116;
 constexpr uint32_t IDS_PROTECTOR_SAVED_AS = 61117;
 constexpr uint32_t IDS_PROTECTOR_HIDDEN_FORMS = 61118;
 constexpr uint32_t IDS_PROTECTOR_ROOM_MISSING = 61119;
+constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED_NAMED = 61120;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NAME_TOO_LONG = 61121;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_UNREADABLE = 61122;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_FOLDER_READ_ONLY = 61123;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED = 61124;
+constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NO_ROOM = 61125;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

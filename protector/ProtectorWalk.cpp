@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/account/AccountRecord.h"
+#include "core/files/DescriptorIo.h"
 #include "core/files/FileUtils.h"
 #include "core/files/FolderTree.h"
 #include "core/files/LogFile.h"
@@ -27,8 +28,9 @@
 #include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
-#include "protector/ProtectorFiles.h"
+#include "protector/PhotoKeepings.h"
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorFiles.h"
 #include "protector/SpentForms.h"
 
 namespace {
@@ -89,14 +91,21 @@ bool MakesWayForNewForm(const EjpCipher& cipher, const std::string& ejpPath, con
     return KindOf(ejpPath, size) == EntryKind::File && (size == 0 || DeciphersTo(cipher, ejpPath, plainPath));
 }
 
-// Removes an .ejp file whose photo the plain file of its name holds byte for byte, once the plain
-// file is on the disk (it may have been copied in just now); false when it stays.
-bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath) {
-    const int fd = ::open(plainPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    const bool durable = fd >= 0 && FlushWalkFiles({fd});
+// Opens a file of the walk for its keepings without following a link or touching its access time.
+int OpenForKeepings(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0)
-        ::close(fd);
-    return durable && RemoveFileNormal(ejpPath) == 0;
+        ::fcntl(fd, F_SETFL, O_NOATIME);
+    return fd;
+}
+
+// Removes an .ejp file whose photo the plain file of its name holds byte for byte (it may have
+// been copied in just now), once the plain file carries the photo's mode, times and attributes
+// as the user locked them and is on the disk; false when the .ejp file stays.
+bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath) {
+    const CUniqueFd plain(OpenForKeepings(plainPath)), ejp(OpenForKeepings(ejpPath));
+    return plain.IsValid() && ejp.IsValid() && CarryKeepings(ejp.Get(), plain.Get()) &&
+           FlushWalkFiles({plain.Get()}) && RemoveFileNormal(ejpPath) == 0;
 }
 
 // The walk's thread count as set, 0 for one per core.
@@ -131,6 +140,11 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
     KindOf(path, size);
     // The size comes from the folder entry, so an unreadable photo is tried (and logged) like
     // any other rather than taken for an empty one and renamed or removed.
+    if (size > 0 && !NameCanTakeEjp(path)) {
+        // Nothing is written that could not take its name.
+        outcome.failure = kEjpNameTooLong;
+        return false;
+    }
     if (size > 0) {
         outcome.name = EncryptedName(path);
         outcome.failure = EncryptPendingWith(cipher, path, outcome.name, outcome.pending, spent);

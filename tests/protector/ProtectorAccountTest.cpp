@@ -18,9 +18,11 @@
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorAccount.h"
+#include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLoginDlg.h"
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
+#include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/protector/AccountFixture.h"
 #include "zelapp/ZELApp.h"
@@ -182,6 +184,38 @@ TEST_F(ProtectorAccountTest, PasswordStaysWhileAnyFileCannotBeDeciphered) {
     EXPECT_NE(boxes_[0].find("has not been changed"), std::string::npos) << boxes_[0];
     LogOutAndInAgain(kPassword);
     EXPECT_EQ(ReadFile(folder_ + "/mine.jpg"), "mine");
+}
+
+// A password change on a disk without room for what it must decipher first: the user learns that
+// the disk, named, is short and by how much; the password is neither blamed nor changed, and
+// nothing is touched. With room again the change goes through.
+TEST_F(ProtectorAccountTest, PasswordChangeOnAFullDiskNamesTheDiskAndTheShortfall) {
+    LogIn();
+    WriteFile(folder_ + "/stray.jpg", testenv::PatternBytes(300000, 's'));
+    ASSERT_EQ(EncryptToFile(account_, folder_ + "/stray.jpg", folder_ + "/stray.jpg.ejp"),
+              kEjpDone);
+    fs::remove(folder_ + "/stray.jpg");
+    const std::string locked = ReadFile(folder_ + "/stray.jpg.ejp");
+    CProtectorFolder::SetFreeSpaceProbe([](const std::string&) { return uint64_t{100000}; });
+    {
+        testenv::FileSizeLimit full(100000);
+        CProtectorAccount(account_, folder_).ApplyNewPassword("the new secret", nullptr);
+    }
+    CProtectorFolder::SetFreeSpaceProbe({});
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + folder_ + "] is not enough!", 0), 0u)
+        << boxes_[0];
+    EXPECT_NE(boxes_[0].find("more free space"), std::string::npos) << boxes_[0];
+    for (const std::string& box : boxes_)
+        EXPECT_EQ(box.find("password"), std::string::npos) << "the password is not blamed: " << box;
+    EXPECT_EQ(account_.m_szPassword, kPassword);
+    EXPECT_TRUE(AccountRecord(registry_).CheckLogin(kUser, kPassword));
+    EXPECT_TRUE(ReadFile(folder_ + "/stray.jpg.ejp") == locked);
+
+    boxes_.clear();
+    CProtectorAccount(account_, folder_).ApplyNewPassword("the new secret", nullptr);
+    EXPECT_EQ(boxes_, std::vector<std::string>{LoadResString(57805)});
+    EXPECT_EQ(ReadFile(folder_ + "/stray.jpg"), testenv::PatternBytes(300000, 's'));
 }
 
 // ZELapp started with an .ejp file: the pair typed in the one-file login writes the plain file

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "core/files/ResString.h"
@@ -14,6 +17,7 @@
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
+#include "protector/WalkFlush.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/protector/AccountFixture.h"
 
@@ -41,6 +45,7 @@ protected:
 
     void TearDown() override {
         CProtectorFolder::SetFreeSpaceProbe({});
+        SetProtectorWalkFlusher({});
         SetProtectorWalkThreads(0);
         AccountFixture::TearDown();
     }
@@ -232,6 +237,125 @@ TEST_F(ProtectorFolderTest, RoomForOneWorkerButNotForAllLogsOutAndInWithFewerWor
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(Files(folder_), photos);
     EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+}
+
+// The threads of this process: the walk's workers are started with it and wait for files.
+size_t ProcessThreads() {
+    size_t threads = 0;
+    for ([[maybe_unused]] const auto& task : fs::directory_iterator("/proc/self/task")) ++threads;
+    return threads;
+}
+
+// A disk with room for fewer workers than the walk would have: each walk, logout and login, runs
+// with no more workers than there is room for (one runs on the caller's thread), so none of
+// them runs out of room half-way.
+TEST_F(ProtectorFolderTest, AShortDiskWalksWithNoMoreWorkersThanItHasRoomFor) {
+    LogIn();
+    SetProtectorWalkThreads(8);
+    std::map<std::string, std::string> photos;
+    for (int n = 0; n < 12; ++n)
+        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(100000, char('a' + n));
+    for (const auto& [name, bytes] : photos) Put(name, bytes);
+    // A walk first, so that whatever the process starts once (the progress window's) is there.
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_TRUE(LogInWith(kPassword));
+    std::mutex mutex;
+    size_t mostThreads = 0;
+    SetProtectorWalkFlusher([&](const std::vector<int>&) {
+        const size_t threads = ProcessThreads();
+        std::lock_guard lock(mutex);
+        mostThreads = std::max(mostThreads, threads);
+        return true;
+    });
+    for (const uint64_t free : {uint64_t{150000}, uint64_t{250000}, uint64_t{10000000}}) {
+        CProtectorFolder::SetFreeSpaceProbe([free](const std::string&) { return free; });
+        for (const bool encrypt : {true, false}) {
+            const int room = RoomForWalk(folder_, encrypt).WorkersWithin(free);
+            ASSERT_GT(room, 0) << free;
+            // Measured before each walk: the workers of the one before are gone by then.
+            const size_t threadsBefore = ProcessThreads();
+            {
+                std::lock_guard lock(mutex);
+                mostThreads = threadsBefore;
+            }
+            ASSERT_TRUE(encrypt ? protector_.Logout(nullptr) : LogInWith(kPassword)) << free;
+            EXPECT_LE(mostThreads - threadsBefore, room == 1 ? 0u : static_cast<size_t>(room))
+                << free << (encrypt ? " logout" : " login") << ", room for " << room
+                << " worker(s)";
+        }
+    }
+    SetProtectorWalkFlusher({});
+    EXPECT_EQ(Files(folder_), photos);
+}
+
+// Whatever a walk is writing is its owner's alone until it is whole: a walk killed half-way
+// leaves no half-written photo that another user of the machine could read.
+TEST_F(ProtectorFolderTest, AHalfWrittenFileOfAKilledWalkIsTheOwnersAlone) {
+    LogIn();
+    for (const bool encrypt : {true, false}) {
+        const std::string label = encrypt ? "logout" : "login";
+        Put("large.jpg", PatternBytes(400000, 'l'));
+        ASSERT_EQ(chmod(Path("large.jpg").c_str(), 0644), 0);
+        if (!encrypt) {
+            ASSERT_TRUE(ProtectFolderTree(account_, folder_, true, nullptr));
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{200000, 200000};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            ProtectFolderTree(account_, folder_, encrypt, nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << label;
+        int halfWritten = 0;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            const std::string name = entry.path().filename().string();
+            if (name == "large.jpg" || name == "large.jpg.ejp")
+                continue;
+            ++halfWritten;
+            struct stat info {};
+            ASSERT_EQ(lstat(entry.path().c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 077, 0u)
+                << label << ": " << name << " is mode " << std::oct << (info.st_mode & 07777);
+        }
+        EXPECT_EQ(halfWritten, 1) << label;
+        RemovePartialCopies(folder_);
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+}
+
+// A photo whose name leaves no room for ".ejp" cannot be locked: the logout says which photo,
+// in which folder, and why, so that the user can find it and give it a shorter name. A photo
+// whose name leaves just room enough is locked with the others.
+TEST_F(ProtectorFolderTest, APhotoWhoseNameCannotTakeEjpIsNamedWithItsFolderAndTheCause) {
+    LogIn();
+    const std::string fits = std::string(245 - 4, 'f') + ".jpg";
+    const std::string tooLong = std::string(253 - 4, 't') + ".jpg";
+    Put("fits.jpg", PatternBytes(3000, 'a'));
+    fs::create_directories(Path("trip"));
+    Put("trip/" + fits, PatternBytes(3000, 'f'));
+    Put("trip/" + tooLong, PatternBytes(3000, 't'));
+    EXPECT_FALSE(protector_.Logout(nullptr));
+    EXPECT_TRUE(protector_.IsLoggedIn());
+    EXPECT_TRUE(IsProtectedFile(Path("trip/" + fits + ".ejp")));
+    EXPECT_EQ(ReadFile(Path("trip/" + tooLong)), PatternBytes(3000, 't'));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(Path("trip") + "/" + tooLong), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("name is too long"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(boxes_[0].find("disk"), std::string::npos) << "not the disk: " << boxes_[0];
+
+    // Renamed shorter, it is locked with the rest.
+    fs::rename(Path("trip/" + tooLong), Path("trip/shorter.jpg"));
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ExpectNothingPlain();
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(ReadFile(Path("trip/" + fits)), PatternBytes(3000, 'f'));
+    EXPECT_EQ(ReadFile(Path("trip/shorter.jpg")), PatternBytes(3000, 't'));
 }
 
 TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPlainPhotos) {

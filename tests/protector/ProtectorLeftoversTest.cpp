@@ -11,71 +11,82 @@ namespace {
 
 using namespace walktest;
 
-// A hidden name the walk gives its files beside `name`.
-std::string Marked(const std::string& name) { return WalkHiddenPrefix(name) + "Ab12Cd"; }
+// A hidden name a walk gives its files beside `name`: the short name walks give them now, or the
+// name that holds the photo's own, as earlier walks gave them.
+std::string MarkedName(const std::string& name, bool shortName) {
+    return (shortName ? WalkHiddenPrefix(name) : "." + name + ".ejpwalk-") + "Ab12Cd";
+}
 
 // A hidden form an interrupted walk left (its name marked as the walk's) goes only when the file
 // of its counterpart name holds the whole photo; otherwise it may be the only copy and comes back.
 TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounterpart) {
-    const std::string photo = "the photo in its hidden form";
-    struct Case {
-        std::string name;        // the name the hidden form was written for
-        std::string counterpart; // what the file of the counterpart name holds
-        std::string outcome;     // "removed", "named" (given back its name), "kept", "left alone"
-    };
-    const std::vector<Case> cases = {
-        {"a.jpg", "empty", "named"},
-        {"b.jpg", "other bytes", "named"},
-        {"c.jpg", "whole", "removed"},
-        {"d.jpg", "cut short", "named"},
-        {"e.jpg.ejp", "empty", "named"},
-        {"f.jpg.ejp", "whole", "removed"},
-        {"g.jpg", "empty, name taken", "kept"},
-        {"notes.txt", "empty", "left alone"},
-        // Long enough for an .ejp file of the photo, but no .ejp file.
-        {"x.jpg", "long, no header", "named"},
-    };
-    for (const Case& c : cases) {
-        const bool plainForm = !HasEjpExtension(c.name);
-        const std::string counterpart = plainForm ? EncryptedName(c.name) : DecryptedName(c.name);
-        if (plainForm) {
-            Put(Marked(c.name), photo);
-        } else {
-            PutEnciphered(Marked(c.name), photo);
+    for (const bool shortName : {true, false}) {
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        const auto Marked = [shortName](const std::string& name) {
+            return MarkedName(name, shortName);
+        };
+        const std::string photo = "the photo in its hidden form";
+        struct Case {
+            std::string name;         // the name the hidden form was written for
+            std::string counterpart;  // what the file of the counterpart name holds
+            std::string outcome;  // "removed", "named" (given back its name), "kept", "left alone"
+        };
+        const std::vector<Case> cases = {
+            {"a.jpg", "empty", "named"},
+            {"b.jpg", "other bytes", "named"},
+            {"c.jpg", "whole", "removed"},
+            {"d.jpg", "cut short", "named"},
+            {"e.jpg.ejp", "empty", "named"},
+            {"f.jpg.ejp", "whole", "removed"},
+            {"g.jpg", "empty, name taken", "kept"},
+            {"notes.txt", "empty", "left alone"},
+            // Long enough for an .ejp file of the photo, but no .ejp file.
+            {"x.jpg", "long, no header", "named"},
+        };
+        for (const Case& c : cases) {
+            const bool plainForm = !HasEjpExtension(c.name);
+            const std::string counterpart =
+                plainForm ? EncryptedName(c.name) : DecryptedName(c.name);
+            if (plainForm) {
+                Put(Marked(c.name), photo);
+            } else {
+                PutEnciphered(Marked(c.name), photo);
+            }
+            if (c.counterpart == "whole" && plainForm) {
+                PutEnciphered(counterpart, photo);
+            } else if (c.counterpart == "whole") {
+                Put(counterpart, photo);
+            } else if (c.counterpart == "other bytes") {
+                Put(counterpart, "other bytes, and more of them than the photo has");
+            } else if (c.counterpart == "long, no header") {
+                Put(counterpart, PatternBytes(photo.size() + 2 * EjpHeader::kSize, 'x'));
+            } else if (c.counterpart == "cut short") {
+                PutEnciphered(counterpart, photo);
+                fs::resize_file(Path(counterpart), EjpHeader::kSize + 10);
+            } else {
+                Put(counterpart, "");
+            }
+            if (c.counterpart == "empty, name taken")
+                Put(c.name, "another photo");
         }
-        if (c.counterpart == "whole" && plainForm) {
-            PutEnciphered(counterpart, photo);
-        } else if (c.counterpart == "whole") {
-            Put(counterpart, photo);
-        } else if (c.counterpart == "other bytes") {
-            Put(counterpart, "other bytes, and more of them than the photo has");
-        } else if (c.counterpart == "long, no header") {
-            Put(counterpart, PatternBytes(photo.size() + 2 * EjpHeader::kSize, 'x'));
-        } else if (c.counterpart == "cut short") {
-            PutEnciphered(counterpart, photo);
-            fs::resize_file(Path(counterpart), EjpHeader::kSize + 10);
-        } else {
-            Put(counterpart, "");
-        }
-        if (c.counterpart == "empty, name taken")
-            Put(c.name, "another photo");
-    }
-    const auto before = Snapshot(folder_);
+        const auto before = Snapshot(folder_);
 
-    const PartialCopies cleanUp = RemovePartialCopies(folder_);
-    EXPECT_EQ(cleanUp.removed, 2);
-    EXPECT_EQ(cleanUp.named.size(), 5u);
-    EXPECT_EQ(cleanUp.kept, std::vector<std::string>{Path(Marked("g.jpg"))});
-    const auto after = Snapshot(folder_);
-    for (const Case& c : cases) {
-        const std::string hidden = Marked(c.name);
-        const bool stays = c.outcome == "kept" || c.outcome == "left alone";
-        EXPECT_EQ(after.count(hidden), stays ? 1u : 0u) << hidden;
-        if (stays && after.count(hidden)) {
-            EXPECT_EQ(after.at(hidden), before.at(hidden)) << hidden;
-        }
-        if (c.outcome == "named") {
-            EXPECT_TRUE(after.count(c.name) && after.at(c.name) == before.at(hidden)) << hidden;
+        const PartialCopies cleanUp = RemovePartialCopies(folder_);
+        EXPECT_EQ(cleanUp.removed, 2);
+        EXPECT_EQ(cleanUp.named.size(), 5u);
+        EXPECT_EQ(cleanUp.kept, std::vector<std::string>{Path(Marked("g.jpg"))});
+        const auto after = Snapshot(folder_);
+        for (const Case& c : cases) {
+            const std::string hidden = Marked(c.name);
+            const bool stays = c.outcome == "kept" || c.outcome == "left alone";
+            EXPECT_EQ(after.count(hidden), stays ? 1u : 0u) << hidden;
+            if (stays && after.count(hidden)) {
+                EXPECT_EQ(after.at(hidden), before.at(hidden)) << hidden;
+            }
+            if (c.outcome == "named") {
+                EXPECT_TRUE(after.count(c.name) && after.at(c.name) == before.at(hidden)) << hidden;
+            }
         }
     }
 }
@@ -91,18 +102,15 @@ TEST_F(ProtectorWalkTest, AnUnmarkedHiddenFileGoesOnlyWhereItsBytesProveItALefto
         bool proven;
     };
     const std::vector<Case> cases = {
-        {".a.jpg.Ab12Cd", "photo", true},
-        {".b.jpg.Ab12Cd", "start of photo", true},
-        {".holiday.jpg.backup", "user's", false},
-        {".c.jpg.Ab12Cd", "empty", false},
-        {".d.jpg.ejp.Ab12Cd", "photo", true},
-        {".e.jpg.ejp.Ab12Cd", "start of photo", true},
+        {".a.jpg.Ab12Cd", "photo", true},         {".b.jpg.Ab12Cd", "start of photo", true},
+        {".holiday.jpg.backup", "user's", false}, {".c.jpg.Ab12Cd", "empty", false},
+        {".d.jpg.ejp.Ab12Cd", "photo", true},     {".e.jpg.ejp.Ab12Cd", "start of photo", true},
         {".f.jpg.ejp.backup", "user's", false},
     };
     for (const Case& c : cases) {
         const std::string name = c.hidden.substr(1, c.hidden.rfind('.') - 1);
         const bool plainForm = !HasEjpExtension(name);
-        const std::string bytes = c.bytes == "user's" ? PatternBytes(200000, 'u')
+        const std::string bytes = c.bytes == "user's"  ? PatternBytes(200000, 'u')
                                   : c.bytes == "empty" ? std::string()
                                                        : photo;
         if (plainForm) {

@@ -361,7 +361,7 @@ TEST_F(SpentFormWalk, AnOldFormIsWrittenOverOnlyOnceItsFolderIsOnTheDisk) {
             // The old form, whole under its hidden name, is what the flush must cover.
             std::string oldForm = "no old form";
             for (const auto& entry : fs::directory_iterator(folder))
-                if (entry.path().filename().string().rfind(".big.jpg.", 0) == 0 &&
+                if (entry.path().filename().string().rfind(WalkHiddenPrefix("big.jpg"), 0) == 0 &&
                     ReadFile(entry.path().string()) == PatternBytes(300000, 'b'))
                     oldForm = "old form whole";
             events.push_back("folder " + fs::path(folder).lexically_relative(folder_).string() + ", " + oldForm);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -140,6 +141,32 @@ TEST_F(WalkKeepsPhoto, ModeAndAttributesSurviveLogoutLoginAndAKillInBetween) {
             EXPECT_EQ(KeepingsOf(Path(photo.name)), before[photo.name]) << label << ": " << photo.name;
         }
         EXPECT_EQ(Snapshot(folder_).size(), photos_.size()) << label;
+    }
+}
+
+// A plain copy of a locked photo's very bytes put under its name while the folder is locked (a
+// copy back from a backup, `cat` into the name): at the login the two are one photo, and the one
+// that stays is the photo the user locked, with its mode, times and attributes, not the copy's.
+TEST_F(WalkKeepsPhoto, AMatchingCopyTakesTheLockedPhotosModeTimesAndAttributes) {
+    PutPhotos();
+    std::map<std::string, Keepings> locked;
+    for (const Photo& photo : photos_) {
+        // 1 May 2020, long before the copy is made.
+        const timespec times[2] = {{1588334400, 250}, {1588334400, 500}};
+        ASSERT_EQ(utimensat(AT_FDCWD, Path(photo.name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+        locked[photo.name] = KeepingsOf(Path(photo.name));
+    }
+    Walk(true);
+    for (const Photo& photo : photos_) {
+        Put(photo.name, PatternBytes(40000, photo.name[0]));
+        ASSERT_EQ(chmod(Path(photo.name).c_str(), 0664), 0);
+        ASSERT_NE(KeepingsOf(Path(photo.name)), locked[photo.name]) << photo.name;
+    }
+    Walk(false);
+    EXPECT_EQ(Snapshot(folder_).size(), photos_.size()) << "one photo each";
+    for (const Photo& photo : photos_) {
+        EXPECT_EQ(ReadFile(Path(photo.name)), PatternBytes(40000, photo.name[0])) << photo.name;
+        EXPECT_EQ(KeepingsOf(Path(photo.name)), locked[photo.name]) << photo.name;
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,14 +94,17 @@ TEST_F(ProtectorWalkTest, LogoutKeepsWhatHoldsItsEjpNameUnlessItIsAnEmptyPlaceho
 // the plain photo's very bytes: then the .ejp file goes, otherwise the walk that meets them,
 // login or logout, keeps both, gives the .ejp file's photo a free name and names it.
 TEST_F(ProtectorWalkTest, APlainPhotoAndAnEjpFileOfItsNameAreTwoPhotosUntilTheirBytesMatch) {
+    // The label of the photo copied in under the locked photo's name: the same photo, another
+    // one, and another one of the very same length (only a byte of it differs).
     for (const bool encrypt : {false, true}) {
-        for (const bool samePhoto : {false, true}) {
-            const std::string label = std::string(encrypt ? "logout" : "login") +
-                                      (samePhoto ? ", the same photo" : ", another photo");
+        for (const std::string copied : {"Xlocked", "Ycopied in", "Ylocked"}) {
+            const bool samePhoto = copied == "Xlocked";
+            const std::string label =
+                std::string(encrypt ? "logout" : "login") + ", copied " + copied;
             fs::remove_all(folder_);
             fs::create_directories(folder_);
             PutEnciphered("a.jpg.ejp", LabelledPhoto("Xlocked"));
-            Put("a.jpg", LabelledPhoto(samePhoto ? "Xlocked" : "Ycopied in"));
+            Put("a.jpg", LabelledPhoto(copied));
             std::vector<RenamedPhoto> renamed;
             EXPECT_TRUE(ProtectFolderTree(account_, folder_, encrypt, nullptr, &renamed));
             EXPECT_EQ(renamed.size(), samePhoto ? 0u : 1u) << label;
@@ -112,11 +116,42 @@ TEST_F(ProtectorWalkTest, APlainPhotoAndAnEjpFileOfItsNameAreTwoPhotosUntilTheir
             const Opened opened = OpenedFolder(folder_);
             const std::multiset<std::string> photos =
                 samePhoto ? std::multiset<std::string>{"Xlocked"}
-                          : std::multiset<std::string>{"Xlocked", "Ycopied in"};
+                          : std::multiset<std::string>{"Xlocked", copied};
             EXPECT_EQ(opened.photos, photos) << label;
             EXPECT_EQ(opened.ejpNames, std::set<std::string>{}) << label;
         }
     }
+}
+
+// A photo's .ejp name may be as long as any name (255 bytes): every photo whose name leaves room
+// for ".ejp" is locked and unlocked, however little room is left beside it for anything else.
+// A longer name cannot take ".ejp": that photo stays as it is, and the log says why.
+TEST_F(ProtectorWalkTest, EveryPhotoWhoseNameLeavesRoomForEjpIsLockedAndUnlocked) {
+    const auto named = [](size_t length) {
+        const std::string suffix = "-" + std::to_string(length) + ".jpg";
+        return std::string(length - suffix.size(), 'n') + suffix;
+    };
+    std::map<std::string, std::string> photos;
+    for (const size_t length : {size_t{12}, size_t{236}, size_t{240}, size_t{245}, size_t{251}})
+        photos["sub/" + named(length)] = PatternBytes(30000 + length, char('a' + length % 26));
+    const std::string tooLong = named(253);
+    photos[tooLong] = PatternBytes(5000, 't');
+    for (const auto& [name, bytes] : photos) Put(name, bytes);
+
+    Walk(true);
+    for (const auto& [name, bytes] : photos) {
+        const bool fits = fs::path(name).filename().string().size() <= 251;
+        EXPECT_EQ(fs::exists(Path(name)), !fits) << name.size();
+        if (fits) {
+            EXPECT_TRUE(Deciphered(name + ".ejp") == bytes) << name.size();
+        }
+    }
+    EXPECT_EQ(Snapshot(folder_).size(), photos.size()) << "nothing is left beside them";
+    EXPECT_NE(NewLog().find("Can't encrypt file[" + Path(tooLong) + "]"), std::string::npos)
+        << NewLog();
+
+    Walk(false);
+    EXPECT_TRUE(Snapshot(folder_) == photos);
 }
 
 }  // namespace

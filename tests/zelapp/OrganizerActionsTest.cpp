@@ -262,10 +262,16 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     EXPECT_EQ(dialogs, std::vector<std::string>{"new account"});
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
 
+    // A photo whose name leaves just room for ".ejp" is locked with the folder.
+    const std::string longName = app_->m_szProtectorDir + "/" + std::string(245 - 4, 'n') + ".jpg";
+    testenv::WriteFile(longName, "a photo with a long name");
+
     // Locked again: a click asks for the login; Cancel leaves it locked, the password opens it.
     tree->setCurrentItem(tree->ItemOfPath(app_->m_szOrganizerDir));
     tree->OnCommand(CDirTree::kLogoutProtector);
     ASSERT_EQ(app_->m_Account.m_bLoggedIn, 0);
+    EXPECT_FALSE(fs::exists(longName));
+    EXPECT_TRUE(fs::exists(longName + ".ejp"));
     dialogs.clear();
     script = type({}, CProtectorLoginDlg::IDC_CANCEL);
     clickRoot();
@@ -278,6 +284,7 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, 3000));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"login", "login"}));
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
+    EXPECT_EQ(testenv::ReadFile(longName), "a photo with a long name");
     SetAccountDialogRunner(previous);
 }
 
