@@ -505,3 +505,107 @@ TEST(RasterTIF, TinyFileDeclaringAHugePictureIsRefusedBeforeItsBuffer) {
     EXPECT_FALSE(codec.Decode(file));
     EXPECT_EQ(codec.LastError(), "Corrupted TIFF file!");
 }
+
+namespace {
+
+// A noisy picture stored as the case says: the library's own RGBA reading of it is what the
+// editor must show.
+struct StoredCase {
+    const char* name;
+    uint16_t compression;
+    uint16_t predictor = PREDICTOR_NONE;
+    uint16_t bits = 8;
+    uint16_t samples = 3;
+    uint32_t rowsPerStrip = 0;  // 0: one strip
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    bool bigEndian = false;
+};
+
+void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width, uint32_t height) {
+    TIFF* t = TIFFOpen(path.c_str(), c.bigEndian ? "wb" : "wl");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.planar);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+    if (c.predictor != PREDICTOR_NONE)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip ? c.rowsPerStrip : height);
+    if (c.samples == 4) {
+        const uint16_t alpha = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    const bool separate = c.planar == PLANARCONFIG_SEPARATE;
+    const uint16_t perPixel = separate ? 1 : c.samples;
+    std::vector<uint8_t> line(size_t{width} * perPixel * c.bits / 8);
+    uint32_t noise = 12345;
+    for (uint16_t plane = 0; plane < (separate ? c.samples : 1); ++plane) {
+        for (uint32_t y = 0; y < height; ++y) {
+            for (size_t i = 0; i < line.size(); ++i) {
+                noise = noise * 1103515245u + 12345u;
+                // Runs and smooth stretches beside noise, so that every codec meets each kind.
+                const uint32_t x = static_cast<uint32_t>(i / (perPixel * c.bits / 8));
+                line[i] = (x / 40) % 3 == 0 ? uint8_t(noise >> 16) : (x / 40) % 3 == 1 ? uint8_t(x + y) : uint8_t(7);
+            }
+            ASSERT_GE(TIFFWriteScanline(t, line.data(), y, plane), 0);
+        }
+    }
+    TIFFClose(t);
+}
+
+}  // namespace
+
+// Strips are decoded from their stored bytes a piece at a time: every codec and predictor
+// the editor reads that way gives exactly the picture the library gives.
+TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
+    const StoredCase cases[] = {
+        {"uncompressed, strips of 7 rows", COMPRESSION_NONE, PREDICTOR_NONE, 8, 3, 7},
+        {"LZW", COMPRESSION_LZW},
+        {"LZW, predictor", COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+        {"LZW, 16-bit RGBA, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 16, 4, 0,
+         PLANARCONFIG_CONTIG, true},
+        {"Deflate, 16-bit, predictor, strips of 9 rows", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 16, 3, 9},
+        {"Deflate, planes apart", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE},
+        {"Deflate, 16-bit planes apart, big-endian", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 16, 3, 0,
+         PLANARCONFIG_SEPARATE, true},
+        {"PackBits", COMPRESSION_PACKBITS},
+        {"PackBits, 16-bit RGBA, strips of 5 rows", COMPRESSION_PACKBITS, PREDICTOR_NONE, 16, 4, 5},
+        {"PackBits, grey", COMPRESSION_PACKBITS, PREDICTOR_NONE, 8, 1},
+        {"LZW, grey, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 1, 0, PLANARCONFIG_CONTIG,
+         true},
+    };
+    constexpr uint32_t kWidth = 301, kHeight = 97;
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CasePath("stored.tif");
+        WriteNoisyTiff(path, c, kWidth, kHeight);
+        std::vector<uint32_t> want(size_t{kWidth} * kHeight);
+        TIFF* t = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(TIFFReadRGBAImageOriented(t, kWidth, kHeight, want.data(), ORIENTATION_TOPLEFT, 1));
+        TIFFClose(t);
+        auto image = Load(path);
+        if (image->IsEmpty()) {
+            ADD_FAILURE() << image->LastError();
+            continue;
+        }
+        int wrong = 0;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const uint32_t w = want[size_t{y} * kWidth + x];
+                const RGBQUAD got = image->ReadPixel(int(x), int(y));
+                const bool alphaRight = c.samples != 4 || image->AlphaAt(int(x), int(y)) == TIFFGetA(w);
+                if (got.rgbRed != TIFFGetR(w) || got.rgbGreen != TIFFGetG(w) || got.rgbBlue != TIFFGetB(w) ||
+                    !alphaRight) {
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << "," << y << ": red " << int(got.rgbRed) << " want "
+                                      << TIFFGetR(w);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
