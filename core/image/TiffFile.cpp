@@ -52,7 +52,8 @@ TiffHandle OpenTiff(const std::string& path) {
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
     // No single allocation inside libtiff may exceed what our largest picture needs.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(imagelimits::kMaxPixels * 4));
-    TiffHandle tif(TIFFOpenExt(path.c_str(), "r", options));
+    // Read through the library's reads, never mapped: the file may hold far more than the picture.
+    TiffHandle tif(TIFFOpenExt(path.c_str(), "rm", options));
     TIFFOpenOptionsFree(options);
     return tif;
 }

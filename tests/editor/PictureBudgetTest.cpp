@@ -317,3 +317,40 @@ TEST(PictureBudget, ASmallTiledTiffInALargeFileTakesOnlyItsTiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The library decodes a tile only whole: a picture stored as one tile would hold the tile, its
+// stored bytes and its colours beside the picture. Where that is more than the budget the
+// picture is refused with what it would need, before any of it is read; the same picture in
+// small tiles opens.
+TEST(PictureBudget, ALayoutThatWouldHoldTooMuchIsRefusedBeforeItsPixelsAreRead) {
+    RegisterImagerStrings();
+    const AvailableMemoryStandIn available(32 * 1024 * 1024);  // a budget of 16 MB
+    const std::string folder = testenv::MakeTempFolder("onetile");
+    ColourLayout layout{"16-bit RGBA in one tile", 4, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB,
+                        PLANARCONFIG_CONTIG, true, 1024};
+    const std::string whole = folder + "/whole.tif", small = folder + "/small.tif";
+    ASSERT_TRUE(WriteColourTiff(whole, 1024, 1024, layout));
+    layout.tileSide = 64;
+    ASSERT_TRUE(WriteColourTiff(small, 1024, 1024, layout));
+
+    edtest::ResidentPeak peak;
+    const bool measured = peak.Reset();
+    std::string reason;
+    EXPECT_FALSE(LoadPictureForEditing(whole, kImageUnknown, reason));
+    if (measured) {
+        EXPECT_LT(peak.PeakAboveBase(), uint64_t{4} << 20) << peak.PeakAboveBase() / 1024 << " KiB at the peak";
+    }
+    EXPECT_NE(reason.find("1024 x 1024 pixels. Editing it would need about"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("more than the 16 MB"), std::string::npos) << reason;
+    CQivImagerDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(whole));
+    EXPECT_NE(doc.OpenFailure().find(reason), std::string::npos) << doc.OpenFailure();
+    EXPECT_TRUE(DecodePreview(whole, QSize(180, 180)).isNull());
+
+    reason.clear();
+    EXPECT_TRUE(LoadPictureForEditing(small, kImageUnknown, reason)) << reason;
+}
+
+}  // namespace
