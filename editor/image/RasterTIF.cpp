@@ -197,9 +197,11 @@ bool CRasterTIF::ReadRow(TiffStoredRows* stored, uint32_t row, uint16_t plane, u
 bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes) {
     const uint64_t rowBytes = (uint64_t{tags.width} * bits + 31) / 32 * 4;
     uint64_t picture = rowBytes * tags.length + (alpha ? uint64_t{tags.width} * tags.length : 0) + 1024;
-    // A quarter turn builds the turned picture beside the decoded one.
+    // A quarter turn builds the turned picture beside the decoded one; a flip copies the alpha.
     if (tags.orientation > ORIENTATION_BOTLEFT && tags.orientation <= ORIENTATION_LEFTBOT)
         picture *= 2;
+    else if (tags.orientation != ORIENTATION_TOPLEFT && alpha)
+        picture += uint64_t{tags.width} * tags.length;
     if (!AdmitsDecode(tags.width, tags.length, picture + workingBytes + tiffparts::ChunkTableBytes(m_tiff))) {
         CloseHandle();
         return false;

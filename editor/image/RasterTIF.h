@@ -36,6 +36,7 @@ private:
     bool ReadColourTiles(ColourReading& reading, const PageTags& tags);
     bool ReadColourStrips(ColourReading& reading, const PageTags& tags);
     void StoreRgba(const uint32_t* rgba, uint32_t left, uint32_t y, uint32_t count);
+    uint8_t* AlphaRow(uint32_t y);
     bool ReadLinePage(const PageTags& tags, int bits);
     bool ReadLineTiles(const PageTags& tags, uint64_t lineSize);
     bool MakeLinePalette(const PageTags& tags);

@@ -123,11 +123,15 @@ void CRasterTIF::StoreRgba(const uint32_t* rgba, uint32_t left, uint32_t y, uint
         out[1] = static_cast<uint8_t>(TIFFGetG(rgba[i]));
         out[2] = static_cast<uint8_t>(TIFFGetR(rgba[i]));
     }
-    if (HasAlpha()) {
+    if (uint8_t* alpha = AlphaRow(y)) {
         for (uint32_t i = 0; i < count; ++i)
-            SetAlphaAt(static_cast<int32_t>(left + i), static_cast<int32_t>(y),
-                       static_cast<uint8_t>(TIFFGetA(rgba[i])));
+            alpha[left + i] = static_cast<uint8_t>(TIFFGetA(rgba[i]));
     }
+}
+
+uint8_t* CRasterTIF::AlphaRow(uint32_t y) {
+    // The alpha channel keeps its rows bottom-up, as the pixels do.
+    return HasAlpha() ? Alpha() + (size_t(Height()) - 1 - y) * size_t(Width()) : nullptr;
 }
 
 // Row by row in stored order. Picture row y is stored row y: the orientation is applied to the
@@ -182,17 +186,14 @@ bool CRasterTIF::ReadColourPlanes(ColourReading& reading, const PageTags& tags, 
                     for (int c = 0; c < 3; ++c)
                         out[c] = static_cast<uint8_t>(white * out[c] / 255u);
                 }
-            } else {
+            } else if (uint8_t* alpha = AlphaRow(row)) {
                 for (uint32_t x = 0; x < tags.width; ++x)
-                    SetAlphaAt(static_cast<int32_t>(x), y, SampleAt(line.get(), x, sixteen));
+                    alpha[x] = SampleAt(line.get(), x, sixteen);
             }
         }
     }
-    if (cmyk && HasAlpha()) {
-        for (uint32_t row = 0; row < tags.length; ++row)
-            for (uint32_t x = 0; x < tags.width; ++x)
-                SetAlphaAt(static_cast<int32_t>(x), static_cast<int32_t>(row), 255);
-    }
+    if (cmyk && HasAlpha())
+        std::memset(Alpha(), 255, size_t(Width()) * size_t(Height()));
     return true;
 }
 

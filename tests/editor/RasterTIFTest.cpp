@@ -519,6 +519,7 @@ struct StoredCase {
     uint32_t rowsPerStrip = 0;  // 0: one strip
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool bigEndian = false;
+    bool cmyk = false;
 };
 
 void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width, uint32_t height) {
@@ -528,13 +529,16 @@ void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width
     TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, c.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+                 c.cmyk ? PHOTOMETRIC_SEPARATED : c.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    if (c.cmyk)
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.planar);
     TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
     if (c.predictor != PREDICTOR_NONE)
         TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip ? c.rowsPerStrip : height);
-    if (c.samples == 4) {
+    if (c.samples == 4 && !c.cmyk) {
         const uint16_t alpha = EXTRASAMPLE_ASSOCALPHA;
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alpha);
     }
@@ -576,6 +580,7 @@ TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
         {"PackBits, grey", COMPRESSION_PACKBITS, PREDICTOR_NONE, 8, 1},
         {"LZW, grey, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 1, 0, PLANARCONFIG_CONTIG,
          true},
+        {"CMYK, LZW, planes apart", COMPRESSION_LZW, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true},
     };
     constexpr uint32_t kWidth = 301, kHeight = 97;
     for (const StoredCase& c : cases) {
