@@ -52,8 +52,7 @@ TiffHandle OpenTiff(const std::string& path) {
     TIFFOpenOptionsSetWarningHandlerExtR(options, IgnoreMessage, nullptr);
     // No single allocation inside libtiff may exceed what our largest picture needs.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, static_cast<tmsize_t>(imagelimits::kMaxPixels * 4));
-    // Read through the library's reads, never mapped: the file may hold far more than the picture.
-    TiffHandle tif(TIFFOpenExt(path.c_str(), "rm", options));
+    TiffHandle tif(TIFFOpenExt(path.c_str(), "r", options));
     TIFFOpenOptionsFree(options);
     return tif;
 }
