@@ -66,29 +66,34 @@ bool WriteColourTiff(const std::string& path, uint32_t width, uint32_t height, c
     const bool separate = layout.planar == PLANARCONFIG_SEPARATE;
     const size_t bytes = layout.bits / 8;
     const int perPixel = separate ? 1 : layout.samples;
-    const auto fill = [&](uint8_t* out, uint32_t x, uint32_t y, int s) {
-        for (size_t b = 0; b < bytes; ++b)
-            out[b] = ColourSample(x, y, s);
+    // One pixel's samples, each repeated for every byte of a sample.
+    const auto put = [&](uint8_t* out, uint32_t x, uint32_t y, int first, int count) {
+        for (int s = first; s < first + count; ++s) {
+            const uint8_t v = ColourSample(x, y, s);
+            *out++ = v;
+            if (bytes == 2)
+                *out++ = v;
+        }
     };
     bool written = true;
     if (layout.tileSide) {
         const uint32_t side = layout.tileSide;
-        std::vector<uint8_t> tile(size_t{side} * side * layout.samples * bytes);
+        const size_t pixelBytes = layout.samples * bytes;
+        std::vector<uint8_t> tile(size_t{side} * side * pixelBytes);
         for (uint32_t top = 0; top < height && written; top += side)
             for (uint32_t left = 0; left < width && written; left += side) {
                 for (uint32_t r = 0; r < side; ++r)
                     for (uint32_t c = 0; c < side; ++c)
-                        for (int s = 0; s < layout.samples; ++s)
-                            fill(&tile[((size_t{r} * side + c) * layout.samples + s) * bytes], left + c, top + r, s);
+                        put(&tile[(size_t{r} * side + c) * pixelBytes], left + c, top + r, 0, layout.samples);
                 written = TIFFWriteTile(tiff, tile.data(), left, top, 0, 0) >= 0;
             }
     } else {
-        std::vector<uint8_t> line(size_t{width} * perPixel * bytes);
+        const size_t pixelBytes = perPixel * bytes;
+        std::vector<uint8_t> line(size_t{width} * pixelBytes);
         for (int plane = 0; plane < (separate ? layout.samples : 1) && written; ++plane)
             for (uint32_t y = 0; y < height && written; ++y) {
                 for (uint32_t x = 0; x < width; ++x)
-                    for (int s = 0; s < perPixel; ++s)
-                        fill(&line[(size_t{x} * perPixel + s) * bytes], x, y, separate ? plane : s);
+                    put(&line[x * pixelBytes], x, y, separate ? plane : 0, perPixel);
                 written = TIFFWriteScanline(tiff, line.data(), y, uint16_t(plane)) >= 0;
             }
     }
@@ -217,18 +222,49 @@ TEST(PictureBudget, FollowsTheMemoryTheMachineHasAvailable) {
         << doc.OpenFailure();
 }
 
-// A colour TIFF of exactly as many pixels as the budget admits is decoded within the budget,
-// in every layout: strips holding the whole picture are read a row at a time, planes one after
-// the other, tiles one at a time, never whole beside a second full-size copy of the picture,
-// nor beside a copy of the whole file. The peak is what the process held resident beyond what
-// it held before.
-TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
-    RegisterImagerStrings();
+// Decodes the picture of `layout` at exactly as many pixels as the budget admits, measuring the
+// peak: what the process held resident beyond what it held before.
+void ExpectDecodedWithinTheBudget(const ColourLayout& layout) {
+    SCOPED_TRACE(layout.name);
     constexpr uint64_t kBudget = 80 * 1024 * 1024;     // half of what is available
     constexpr uint32_t kWidth = 4096, kHeight = 2048;  // the budget's pixels, 10 bytes each
     static_assert(uint64_t{kWidth} * kHeight * 10 == kBudget);
     const AvailableMemoryStandIn available(2 * kBudget);
-    const std::string folder = testenv::MakeTempFolder("onestrip");
+    const std::string path = testenv::MakeTempFolder("atthelimit") + "/scan.tif";
+    ASSERT_TRUE(WriteColourTiff(path, kWidth, kHeight, layout));
+    edtest::ResidentPeak peak;
+    if (!peak.Reset()) {
+        GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
+    }
+    std::string reason;
+    std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
+    const uint64_t held = peak.PeakAboveBase();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(image) << reason;
+    EXPECT_LE(held, kBudget) << held / (1024 * 1024) << " MiB at the peak";
+    ASSERT_EQ(image->Width(), int32_t(kWidth));
+    ASSERT_EQ(image->Height(), int32_t(kHeight));
+    EXPECT_EQ(image->HasAlpha(), layout.samples == 4);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {4095u, 0u}, {1234u, 777u}, {4095u, 2047u}}) {
+        const RGBQUAD p = image->ReadPixel(int32_t(x), int32_t(y));
+        const RGBQUAD expected = ExpectedColour(layout, x, y);
+        EXPECT_EQ(p.rgbRed, expected.rgbRed) << x << "," << y;
+        EXPECT_EQ(p.rgbGreen, expected.rgbGreen) << x << "," << y;
+        EXPECT_EQ(p.rgbBlue, expected.rgbBlue) << x << "," << y;
+        if (layout.samples == 4) {
+            // A fourth RGB sample is alpha whether it is declared so or not; CMYK has none.
+            const bool alpha = layout.photometric == PHOTOMETRIC_RGB;
+            EXPECT_EQ(image->AlphaAt(int32_t(x), int32_t(y)), alpha ? ColourSample(x, y, 3) : 255)
+                << x << "," << y;
+        }
+    }
+}
+
+// A colour TIFF at the limit is decoded within the budget: strips holding the whole picture
+// are read a row at a time, never whole beside a second full-size copy of the picture, nor
+// beside a copy of the whole file.
+TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
+    RegisterImagerStrings();
     const ColourLayout cases[] = {
         {"RGBA, uncompressed"},
         {"RGBA, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE},
@@ -236,46 +272,28 @@ TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
          PLANARCONFIG_CONTIG, false},
         {"RGB, LZW", 3, 8, COMPRESSION_LZW},
         {"16-bit RGB, Deflate", 3, 16, COMPRESSION_ADOBE_DEFLATE},
+        {"CMYK, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED},
+    };
+    for (const auto& c : cases)
+        ExpectDecodedWithinTheBudget(c);
+}
+
+// The same for 16-bit RGBA, whose stored strip is twice the picture: whatever its codec, with
+// its planes apart (a plane at a time) or in tiles (a tile at a time).
+TEST(PictureBudget, ASixteenBitRgbaTiffAtTheLimitIsDecodedWithinTheBudgetInEveryLayout) {
+    RegisterImagerStrings();
+    const ColourLayout cases[] = {
         {"16-bit RGBA, uncompressed", 4, 16},
         {"16-bit RGBA, Deflate", 4, 16, COMPRESSION_ADOBE_DEFLATE},
         {"16-bit RGBA, LZW", 4, 16, COMPRESSION_LZW},
         {"16-bit RGBA, PackBits", 4, 16, COMPRESSION_PACKBITS},
         {"16-bit RGBA, planes apart, Deflate", 4, 16, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB,
          PLANARCONFIG_SEPARATE},
-        {"CMYK, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED},
         {"16-bit RGBA in 256-pixel tiles", 4, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB, PLANARCONFIG_CONTIG,
          true, 256},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = folder + "/scan.tif";
-        ASSERT_TRUE(WriteColourTiff(path, kWidth, kHeight, c));
-        edtest::ResidentPeak peak;
-        if (!peak.Reset()) {
-            GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
-        }
-        std::string reason;
-        std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
-        const uint64_t held = peak.PeakAboveBase();
-        ASSERT_TRUE(image) << reason;
-        EXPECT_LE(held, kBudget) << held / (1024 * 1024) << " MiB at the peak";
-        ASSERT_EQ(image->Width(), int32_t(kWidth));
-        ASSERT_EQ(image->Height(), int32_t(kHeight));
-        EXPECT_EQ(image->HasAlpha(), c.samples == 4);
-        for (const auto& [x, y] : {std::pair{0u, 0u}, {4095u, 0u}, {1234u, 777u}, {4095u, 2047u}}) {
-            const RGBQUAD p = image->ReadPixel(int32_t(x), int32_t(y));
-            const RGBQUAD expected = ExpectedColour(c, x, y);
-            EXPECT_EQ(p.rgbRed, expected.rgbRed) << x << "," << y;
-            EXPECT_EQ(p.rgbGreen, expected.rgbGreen) << x << "," << y;
-            EXPECT_EQ(p.rgbBlue, expected.rgbBlue) << x << "," << y;
-            if (c.samples == 4) {
-                // A fourth RGB sample is alpha whether it is declared so or not; CMYK has none.
-                const bool alpha = c.photometric == PHOTOMETRIC_RGB;
-                EXPECT_EQ(image->AlphaAt(int32_t(x), int32_t(y)), alpha ? ColourSample(x, y, 3) : 255)
-                    << x << "," << y;
-            }
-        }
-    }
+    for (const auto& c : cases)
+        ExpectDecodedWithinTheBudget(c);
 }
 
 }  // namespace
