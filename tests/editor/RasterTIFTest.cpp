@@ -520,6 +520,7 @@ struct StoredCase {
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool bigEndian = false;
     bool cmyk = false;
+    uint32_t tileSide = 0;  // 0: strips
 };
 
 void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width, uint32_t height) {
@@ -537,33 +538,55 @@ void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width
     TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
     if (c.predictor != PREDICTOR_NONE)
         TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip ? c.rowsPerStrip : height);
+    if (c.tileSide) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, c.tileSide);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, c.tileSide);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip ? c.rowsPerStrip : height);
+    }
     if (c.samples == 4 && !c.cmyk) {
         const uint16_t alpha = EXTRASAMPLE_ASSOCALPHA;
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alpha);
     }
     const bool separate = c.planar == PLANARCONFIG_SEPARATE;
     const uint16_t perPixel = separate ? 1 : c.samples;
-    std::vector<uint8_t> line(size_t{width} * perPixel * c.bits / 8);
+    const size_t lineBytes = size_t{width} * perPixel * c.bits / 8;
+    const uint16_t planes = separate ? c.samples : 1;
+    std::vector<uint8_t> picture(lineBytes * height * planes);
     uint32_t noise = 12345;
-    for (uint16_t plane = 0; plane < (separate ? c.samples : 1); ++plane) {
-        for (uint32_t y = 0; y < height; ++y) {
-            for (size_t i = 0; i < line.size(); ++i) {
-                noise = noise * 1103515245u + 12345u;
-                // Runs and smooth stretches beside noise, so that every codec meets each kind.
-                const uint32_t x = static_cast<uint32_t>(i / (perPixel * c.bits / 8));
-                line[i] = (x / 40) % 3 == 0 ? uint8_t(noise >> 16) : (x / 40) % 3 == 1 ? uint8_t(x + y) : uint8_t(7);
-            }
-            ASSERT_GE(TIFFWriteScanline(t, line.data(), y, plane), 0);
+    for (size_t i = 0; i < picture.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        // Runs and smooth stretches beside noise, so that every codec meets each kind.
+        const uint32_t x = static_cast<uint32_t>(i % lineBytes / (perPixel * c.bits / 8));
+        const uint32_t y = static_cast<uint32_t>(i / lineBytes % height);
+        picture[i] = (x / 40) % 3 == 0 ? uint8_t(noise >> 16) : (x / 40) % 3 == 1 ? uint8_t(x + y) : uint8_t(7);
+    }
+    for (uint16_t plane = 0; plane < planes; ++plane) {
+        const uint8_t* rows = picture.data() + lineBytes * height * plane;
+        if (!c.tileSide) {
+            for (uint32_t y = 0; y < height; ++y)
+                ASSERT_GE(TIFFWriteScanline(t, const_cast<uint8_t*>(rows + lineBytes * y), y, plane), 0);
+            continue;
         }
+        const size_t pixelBytes = perPixel * c.bits / 8, tileRow = c.tileSide * pixelBytes;
+        std::vector<uint8_t> tile(tileRow * c.tileSide);
+        for (uint32_t top = 0; top < height; top += c.tileSide)
+            for (uint32_t left = 0; left < width; left += c.tileSide) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (uint32_t r = 0; r < c.tileSide && top + r < height; ++r)
+                    std::memcpy(&tile[r * tileRow], rows + lineBytes * (top + r) + left * pixelBytes,
+                                std::min<size_t>(tileRow, lineBytes - left * pixelBytes));
+                ASSERT_GE(TIFFWriteTile(t, tile.data(), left, top, 0, plane), 0);
+            }
     }
     TIFFClose(t);
 }
 
 }  // namespace
 
-// Strips are decoded from their stored bytes a piece at a time: every codec and predictor
-// the editor reads that way gives exactly the picture the library gives.
+// Strips are decoded from their stored bytes a piece at a time, planes apart one after the
+// other, tiles one at a time: every codec, predictor and layout gives exactly the picture the
+// library gives.
 TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
     const StoredCase cases[] = {
         {"uncompressed, strips of 7 rows", COMPRESSION_NONE, PREDICTOR_NONE, 8, 3, 7},
@@ -581,6 +604,12 @@ TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
         {"LZW, grey, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 1, 0, PLANARCONFIG_CONTIG,
          true},
         {"CMYK, LZW, planes apart", COMPRESSION_LZW, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true},
+        // Tiles go through the library's own decoding, a tile at a time.
+        {"tiles, 16-bit RGBA, planes apart", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 16, 4, 0, PLANARCONFIG_SEPARATE,
+         false, false, 64},
+        {"tiles, CMYK, planes apart", COMPRESSION_NONE, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true,
+         32},
+        {"tiles, RGB", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 3, 0, PLANARCONFIG_CONTIG, false, false, 48},
     };
     constexpr uint32_t kWidth = 301, kHeight = 97;
     for (const StoredCase& c : cases) {
