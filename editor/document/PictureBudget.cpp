@@ -35,7 +35,9 @@ std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget)
         return FillPlaceholders(ImagerString(IDS_OVER_PIXEL_CAP),
                                 {std::to_string(size.width), std::to_string(size.height),
                                  std::to_string(imagelimits::kMaxPixels / 1000000)});
-    const uint64_t needed = (EditingBytes(size.width, size.height) + kMegabyte - 1) / kMegabyte;
+    // A layout the decoder can only take in large pieces may need more than the editing does.
+    const uint64_t bytes = std::max(EditingBytes(size.width, size.height), size.heldBytes);
+    const uint64_t needed = (bytes + kMegabyte - 1) / kMegabyte;
     return FillPlaceholders(ImagerString(IDS_OVER_BUDGET),
                             {std::to_string(size.width), std::to_string(size.height),
                              std::to_string(needed), std::to_string(budget / kMegabyte)});
@@ -55,8 +57,10 @@ std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t 
     const uint64_t budget = EditingBudgetBytes();
     auto image = std::make_unique<CRaster>();
     image->SetPixelLimit(std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels));
+    image->SetMemoryLimit(budget);
     if (image->LoadFile(path, type) && !image->IsEmpty()) {
         image->SetPixelLimit(0);
+        image->SetMemoryLimit(0);
         return image;
     }
     if (const auto& refused = image->RefusedSize()) {

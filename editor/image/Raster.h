@@ -269,8 +269,15 @@ public:
     void SetPixelLimit(uint64_t pixels) { m_pixelLimit = pixels; }
     uint64_t PixelLimit() const { return m_pixelLimit; }
     bool AdmitsSize(uint64_t width, uint64_t height);
+    // The most memory a decode into this image may hold at once, the picture and everything the
+    // decoder keeps beside it; 0 sets no such limit. A decoder whose working memory depends on
+    // the file's layout asks AdmitsDecode with its count before it reads any pixel.
+    void SetMemoryLimit(uint64_t bytes) { m_memoryLimit = bytes; }
+    uint64_t MemoryLimit() const { return m_memoryLimit; }
+    bool AdmitsDecode(uint64_t width, uint64_t height, uint64_t heldBytes);
     struct DeclaredSize {
         uint64_t width = 0, height = 0;
+        uint64_t heldBytes = 0;  // what its decode would hold, when that was what refused it
     };
     const std::optional<DeclaredSize>& RefusedSize() const { return m_refusedSize; }
     bool LoadFile(const std::string& path, int32_t type);
@@ -311,5 +318,6 @@ private:
     COLORREF m_borderColor = 0;
     std::shared_ptr<const std::string> m_exifBlock;
     uint64_t m_pixelLimit = 0;
+    uint64_t m_memoryLimit = 0;
     std::optional<DeclaredSize> m_refusedSize;
 };

@@ -26,14 +26,15 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             codec.SetCancel(image.IsCancelled());
         }
         codec.SetPixelLimit(image.PixelLimit());
+        codec.SetMemoryLimit(image.MemoryLimit());
         ok = decode(codec);
         if (ok) {
             image.TakeOver(codec);
         } else {
             image.SetLastError(codec.LastError());
             // Under the same limit the image refuses that size too, and keeps it for the reason.
-            if (codec.RefusedSize())
-                image.AdmitsSize(codec.RefusedSize()->width, codec.RefusedSize()->height);
+            if (const auto& refused = codec.RefusedSize())
+                image.AdmitsDecode(refused->width, refused->height, refused->heldBytes);
         }
     };
     switch (type) {
@@ -99,6 +100,16 @@ bool CRaster::AdmitsSize(uint64_t width, uint64_t height) {
     if (m_pixelLimit == 0 || width * height <= m_pixelLimit)
         return true;
     m_refusedSize = DeclaredSize{width, height};
+    SetLastError("The picture is too large to be opened");
+    return false;
+}
+
+bool CRaster::AdmitsDecode(uint64_t width, uint64_t height, uint64_t heldBytes) {
+    if (!AdmitsSize(width, height))
+        return false;
+    if (m_memoryLimit == 0 || heldBytes <= m_memoryLimit)
+        return true;
+    m_refusedSize = DeclaredSize{width, height, heldBytes};
     SetLastError("The picture is too large to be opened");
     return false;
 }

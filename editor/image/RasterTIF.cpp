@@ -9,26 +9,12 @@
 
 #include "core/image/TiffDataCheck.h"
 #include "editor/image/ImageFile.h"
+#include "editor/image/TiffPageParts.h"
+#include "editor/image/TiffStoredRows.h"
 
-struct CRasterTIF::PageTags {
-    uint16_t compression = COMPRESSION_NONE;
-    uint32_t width = 0;
-    uint32_t length = 0;
-    uint16_t samples = 1;
-    uint16_t bitsPerSample = 1;
-    uint32_t rowsPerStrip = 0;
-    uint16_t photometric = PHOTOMETRIC_MINISWHITE;
-    uint16_t orientation = ORIENTATION_TOPLEFT;
-};
+using tiffparts::AllocateWork;
 
 namespace {
-
-template <typename T>
-std::unique_ptr<T[]> AllocateWork(uint64_t count) {
-    if (count == 0 || count * sizeof(T) > kMaxRasterBytes)
-        return nullptr;
-    return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
-}
 
 // A resolution or position that fits an int, truncated; false for anything else.
 bool ToWhole(float value, int32_t& out) {
@@ -98,6 +84,7 @@ bool CRasterTIF::Fail(const char* text) {
         SetLastError(text);
     }
     CloseHandle();
+    m_file = nullptr;
     m_multipage = false;
     m_pageCounter = 0;
     return false;
@@ -106,23 +93,15 @@ bool CRasterTIF::Fail(const char* text) {
 bool CRasterTIF::Decode(CImageFile& file) {
     CloseHandle();
     m_messages = {};
-    // Strips are read from the file as they are needed ("m": no copy of the whole file in
-    // memory beside the picture); tiles from a copy, which takes the tiles some writers store
-    // with byte counts beyond their data.
-    const int64_t start = file.Tell();
-    for (const char* mode : {"rm", "r"}) {
-        CloseHandle();
-        file.Seek(start, CImageFile::kStart);
-        m_tiff = OpenTiffOnFile(file, mode, m_messages);
-        if (!m_tiff)
-            return Fail("Error encountered while opening TIFF file");
-        Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
-        if (Info().tiffPage < 0 ||
-            !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
-            return Fail("Error: page not present in TIFF file");
-        }
-        if (!TIFFIsTiled(m_tiff))
-            break;
+    // The file is read through the library's own reads, strips and tiles as they are needed:
+    // never mapped nor copied whole, whatever else the file holds.
+    m_file = &file;
+    m_tiff = OpenTiffOnFile(file, "rm", m_messages);
+    if (!m_tiff)
+        return Fail("Error encountered while opening TIFF file");
+    Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
+    if (Info().tiffPage < 0 || !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
+        return Fail("Error: page not present in TIFF file");
     }
 
     PageTags tags;
@@ -142,6 +121,8 @@ bool CRasterTIF::Decode(CImageFile& file) {
     }
     TIFFGetField(m_tiff, TIFFTAG_PHOTOMETRIC, &tags.photometric);
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ORIENTATION, &tags.orientation);
+    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_PLANARCONFIG, &tags.planar);
+    tags.tiled = TIFFIsTiled(m_tiff) != 0;
     float value = 0;
     int32_t whole = 0;
     // The resolution is taken as dots per inch whatever unit the file names.
@@ -180,125 +161,55 @@ bool CRasterTIF::Decode(CImageFile& file) {
     if (IsCancelled())
         return Fail("Cancelled");
     // No buffer before the file is known to hold data enough for the size it declares.
-    if (const int64_t size = file.Size();
-        size >= 0 && !TiffDataCanHold(m_tiff, static_cast<uint64_t>(size)))
-        return Fail("Corrupted TIFF file!");
-    if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide) ||
-        !CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits,
-                      kImageTiff)) {
-        return Fail("CRasterTIF can't create image");
+    if (const int64_t size = file.Size(); size >= 0) {
+        tags.fileSize = static_cast<uint64_t>(size);
+        if (!TiffDataCanHold(m_tiff, tags.fileSize))
+            return Fail("Corrupted TIFF file!");
     }
-    if ((tags.samples == 4 || (tags.samples == 2 && tags.bitsPerSample == 8)) && !CreateAlpha()) {
+    if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide))
         return Fail("CRasterTIF can't create image");
-    }
-    if (!(colourPath ? ReadColourPage(tags) : ReadLinePage(tags)))
+    if (!(colourPath ? ReadColourPage(tags) : ReadLinePage(tags, bits)))
         return false;
 
     ApplyOrientation(tags.orientation);
     Info().tiffCompression = tags.compression;
     CloseHandle();
+    m_file = nullptr;
     return true;
 }
 
-// The colour pages are read a few rows at a time into the picture: a page stored as one strip
-// (as scanners and many programs write it) must not be held whole beside the picture, once
-// decoded and once converted, or a picture the memory budget admits would need more than it.
-bool CRasterTIF::ReadColourPage(const PageTags& tags) {
-    uint16_t planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(m_tiff, TIFFTAG_PLANARCONFIG, &planar);
-    uint16_t extraCount = 0;
-    uint16_t* extraTypes = nullptr;
-    const bool alphaSample =
-        TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount == 1 &&
-        (extraTypes[0] == EXTRASAMPLE_UNASSALPHA || extraTypes[0] == EXTRASAMPLE_ASSOCALPHA);
-    // 8-bit RGB, with or without alpha, pixel by pixel in strips: the samples are the colours.
-    if (tags.photometric == PHOTOMETRIC_RGB && tags.bitsPerSample == 8 &&
-        planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(m_tiff) &&
-        (tags.samples == 3 || (tags.samples == 4 && alphaSample)))
-        return ReadRgbRows(tags);
-    // The RGBA reader premultiplies unassociated alpha, which would darken every partly
-    // transparent pixel on each save and load: have it take the stored values as they are.
-    if (extraCount == 1 && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
-        const uint16_t associated = EXTRASAMPLE_ASSOCALPHA;
-        TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, &associated);
+uint64_t CRasterTIF::RowReadingBytes(uint64_t scanline, const PageTags& tags,
+                                     std::unique_ptr<TiffStoredRows>& stored) {
+    if (TiffStoredRows::Takes(m_tiff, *m_file)) {
+        stored = std::make_unique<TiffStoredRows>(m_tiff, *m_file);
+        return scanline + tiffparts::StoredRowsBytes(scanline);
     }
-    return ReadColourBands(tags);
+    // The library decodes rows of other codecs only from the strip's stored bytes read whole.
+    return 2 * scanline + tiffparts::LargestStoredChunk(m_tiff, tags.fileSize);
 }
 
-// Row by row in stored order; the library decodes each strip as far as the rows asked for.
-bool CRasterTIF::ReadRgbRows(const PageTags& tags) {
-    const uint64_t lineSize = static_cast<uint64_t>(TIFFScanlineSize64(m_tiff));
-    if (lineSize < uint64_t{tags.width} * tags.samples)
-        return Fail("Corrupted TIFF file!");
-    auto line = AllocateWork<uint8_t>(lineSize);
-    if (!line)
-        return Fail("No space for raster buffer");
-    for (uint32_t row = 0; row < tags.length; ++row) {
-        if (IsCancelled())
-            return Fail("Cancelled");
-        if (TIFFReadScanline(m_tiff, line.get(), row, 0) < 0)
-            return Fail("Corrupted TIFF file!");
-        // Picture row y is stored row y: the orientation is applied to the whole picture after.
-        const int32_t y = static_cast<int32_t>(row);
-        uint8_t* out = Row(y);
-        const uint8_t* in = line.get();
-        for (uint32_t x = 0; x < tags.width; ++x, in += tags.samples) {
-            out[3 * x] = in[2];
-            out[3 * x + 1] = in[1];
-            out[3 * x + 2] = in[0];
-            if (tags.samples == 4)
-                SetAlphaAt(static_cast<int32_t>(x), y, in[3]);
-        }
-    }
-    return true;
+bool CRasterTIF::ReadRow(TiffStoredRows* stored, uint32_t row, uint16_t plane, uint8_t* out) {
+    if (stored)
+        return stored->ReadRow(row, plane, out);
+    return TIFFReadScanline(m_tiff, out, row, plane) >= 0;
 }
 
-// Every other colour layout goes through the library's RGBA reader, a band of whole strips or
-// tile rows at a time.
-bool CRasterTIF::ReadColourBands(const PageTags& tags) {
-    constexpr uint64_t kBandBytes = uint64_t{4} << 20;
-    uint32_t unit = tags.rowsPerStrip;
-    if (TIFFIsTiled(m_tiff) && !TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &unit))
-        unit = 0;
-    unit = std::clamp<uint32_t>(unit, 1, tags.length);
-    const uint64_t wanted = std::max<uint64_t>(1, kBandBytes / (uint64_t{4} * tags.width));
-    const uint32_t bandRows = static_cast<uint32_t>(
-        std::min<uint64_t>((wanted + unit - 1) / unit * unit, tags.length));
-    auto band = AllocateWork<uint32_t>(uint64_t{tags.width} * bandRows);
-    if (!band)
-        return Fail("No space for raster buffer");
-    TIFFRGBAImage reader;
-    char message[1024] = {};
-    if (!TIFFRGBAImageOK(m_tiff, message) || !TIFFRGBAImageBegin(&reader, m_tiff, 1, message)) {
-        if (!m_messages.hadError)
-            m_messages = {message, true};
-        return Fail("Corrupted TIFF file!");
+bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes) {
+    const uint64_t rowBytes = (uint64_t{tags.width} * bits + 31) / 32 * 4;
+    uint64_t picture = rowBytes * tags.length + (alpha ? uint64_t{tags.width} * tags.length : 0) + 1024;
+    // A quarter turn builds the turned picture beside the decoded one; a flip copies the alpha.
+    if (tags.orientation > ORIENTATION_BOTLEFT && tags.orientation <= ORIENTATION_LEFTBOT)
+        picture *= 2;
+    else if (tags.orientation != ORIENTATION_TOPLEFT && alpha)
+        picture += uint64_t{tags.width} * tags.length;
+    if (!AdmitsDecode(tags.width, tags.length, picture + workingBytes + tiffparts::ChunkTableBytes(m_tiff))) {
+        CloseHandle();
+        return false;
     }
-    // Rows in stored order, top row first: the orientation table below does the whole turn,
-    // for every orientation the same way.
-    reader.req_orientation = ORIENTATION_TOPLEFT;
-    reader.orientation = ORIENTATION_TOPLEFT;
-    for (uint32_t top = 0; top < tags.length; top += bandRows) {
-        const uint32_t rows = std::min(bandRows, tags.length - top);
-        reader.row_offset = static_cast<int>(top);
-        if (IsCancelled() || !TIFFRGBAImageGet(&reader, band.get(), tags.width, rows)) {
-            TIFFRGBAImageEnd(&reader);
-            return Fail(IsCancelled() ? "Cancelled" : "Corrupted TIFF file!");
-        }
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint32_t* in = band.get() + size_t{r} * tags.width;
-            const int32_t y = static_cast<int32_t>(top + r);
-            uint8_t* out = Row(y);
-            for (uint32_t x = 0; x < tags.width; ++x) {
-                out[3 * x] = static_cast<uint8_t>(TIFFGetB(in[x]));
-                out[3 * x + 1] = static_cast<uint8_t>(TIFFGetG(in[x]));
-                out[3 * x + 2] = static_cast<uint8_t>(TIFFGetR(in[x]));
-                if (tags.samples == 4)
-                    SetAlphaAt(static_cast<int32_t>(x), y, TIFFGetA(in[x]));
-            }
-        }
+    if (!CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits, kImageTiff) ||
+        (alpha && !CreateAlpha())) {
+        return Fail("CRasterTIF can't create image");
     }
-    TIFFRGBAImageEnd(&reader);
     return true;
 }
 
@@ -364,13 +275,6 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
             SetAlphaAt(static_cast<int32_t>(x), y, line[2 * x + 1]);
         }
     } else {
-        if (BitCount() != 24) {
-            if (!CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length),
-                              24, kImageTiff) ||
-                (tags.samples == 4 && !CreateAlpha())) {
-                return Fail("CRasterTIF can't create image");
-            }
-        }
         const uint64_t step = tags.samples;
         for (uint64_t x = 0; x < width && x * step + 2 < lineSize; ++x) {
             const uint8_t* p = line + x * step;
@@ -384,69 +288,79 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
     return true;
 }
 
-bool CRasterTIF::ReadLinePage(const PageTags& tags) {
-    if (!MakeLinePalette(tags))
-        return false;
+// Grey, palette, bilevel and CIE L*a*b* pages, a stored row at a time.
+bool CRasterTIF::ReadLinePage(const PageTags& tags, int bits) {
+    if (tags.planar == PLANARCONFIG_SEPARATE && tags.samples > 1)
+        return Fail("TIFF pages of this kind with their samples stored apart are not supported");
+    // L*a*b* rows become colours; the others keep their values as palette indexes.
+    if (tags.samples >= 3)
+        bits = 24;
+    const bool alpha = tags.samples == 4 || (tags.samples == 2 && tags.bitsPerSample == 8);
     const uint64_t lineSize = (uint64_t{tags.samples} * tags.bitsPerSample * tags.width + 7) / 8;
-
-    if (TIFFIsTiled(m_tiff)) {
-        uint32_t tileWidth = 0, tileLength = 0;
-        TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    const uint64_t reduced = tags.bitsPerSample == 16 ? lineSize / 2 : 0;  // StoreLine's
+    if (tags.tiled) {
+        uint32_t tileLength = 0;
         TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
-        const uint64_t tileSize = static_cast<uint64_t>(TIFFTileSize64(m_tiff));
-        const uint64_t tileRow = static_cast<uint64_t>(TIFFTileRowSize64(m_tiff));
-        if (tileWidth == 0 || tileLength == 0 || tileRow * tileLength > tileSize) {
-            return Fail("Corrupted tiled TIFF file!");
-        }
-        auto tile = AllocateWork<uint8_t>(tileSize);
-        auto band = AllocateWork<uint8_t>(lineSize * tileLength);
-        if (!tile || !band)
-            return Fail("Corrupted tiled TIFF file!");
-        for (uint32_t top = 0; top < tags.length; top += tileLength) {
-            if (IsCancelled())
-                return Fail("Cancelled");
-            std::memset(band.get(), 0, lineSize * tileLength);
-            for (uint32_t left = 0; left < tags.width; left += tileWidth) {
-                if (TIFFReadTile(m_tiff, tile.get(), left, top, 0, 0) < 0) {
-                    return Fail("Corrupted tiled TIFF file!");
-                }
-                const uint64_t offset = uint64_t{left} * tags.samples * tags.bitsPerSample / 8;
-                if (offset >= lineSize)
-                    break;
-                const uint64_t count = std::min(tileRow, lineSize - offset);
-                for (uint32_t r = 0; r < tileLength; ++r) {
-                    std::memcpy(band.get() + r * lineSize + offset, tile.get() + r * tileRow,
-                                count);
-                }
-            }
-            const uint32_t rows = std::min(tileLength, tags.length - top);
-            for (uint32_t r = 0; r < rows; ++r) {
-                if (!StoreLine(band.get() + r * lineSize, lineSize, tags,
-                               static_cast<int32_t>(top + r))) {
-                    return false;
-                }
-            }
-        }
-        return true;
+        const uint64_t working = static_cast<uint64_t>(TIFFTileSize64(m_tiff)) + lineSize * tileLength + reduced +
+                                 tiffparts::LargestStoredChunk(m_tiff, tags.fileSize);
+        if (!MakePicture(tags, bits, alpha, working) || (bits != 24 && !MakeLinePalette(tags)))
+            return false;
+        return ReadLineTiles(tags, lineSize);
     }
 
-    const uint64_t stripSize = static_cast<uint64_t>(TIFFStripSize64(m_tiff));
-    auto strip = AllocateWork<uint8_t>(stripSize);
-    if (!strip)
-        return Fail("Corrupted TIFF file!");
-    const uint32_t strips = TIFFNumberOfStrips(m_tiff);
-    uint32_t row = 0;
-    for (uint32_t s = 0; s < strips && row < tags.length; ++s) {
+    // Row by row in stored order, however large the strips.
+    const uint64_t scanline = std::max(lineSize, static_cast<uint64_t>(TIFFScanlineSize64(m_tiff)));
+    std::unique_ptr<TiffStoredRows> stored;
+    if (!MakePicture(tags, bits, alpha, reduced + RowReadingBytes(scanline, tags, stored)) ||
+        (bits != 24 && !MakeLinePalette(tags)))
+        return false;
+    auto line = AllocateWork<uint8_t>(scanline);
+    if (!line)
+        return Fail("No space for raster buffer");
+    for (uint32_t row = 0; row < tags.length; ++row) {
         if (IsCancelled())
             return Fail("Cancelled");
-        if (TIFFReadEncodedStrip(m_tiff, s, strip.get(), static_cast<tmsize_t>(stripSize)) < 0) {
+        if (!ReadRow(stored.get(), row, 0, line.get()))
             return Fail("Corrupted TIFF file!");
+        if (!StoreLine(line.get(), lineSize, tags, static_cast<int32_t>(row)))
+            return false;
+    }
+    return true;
+}
+
+// A row of tiles at a time, gathered into rows.
+bool CRasterTIF::ReadLineTiles(const PageTags& tags, uint64_t lineSize) {
+    uint32_t tileWidth = 0, tileLength = 0;
+    TIFFGetField(m_tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
+    const uint64_t tileSize = static_cast<uint64_t>(TIFFTileSize64(m_tiff));
+    const uint64_t tileRow = static_cast<uint64_t>(TIFFTileRowSize64(m_tiff));
+    if (tileWidth == 0 || tileLength == 0 || tileRow * tileLength > tileSize) {
+        return Fail("Corrupted tiled TIFF file!");
+    }
+    auto tile = AllocateWork<uint8_t>(tileSize);
+    auto band = AllocateWork<uint8_t>(lineSize * tileLength);
+    if (!tile || !band)
+        return Fail("Corrupted tiled TIFF file!");
+    for (uint32_t top = 0; top < tags.length; top += tileLength) {
+        if (IsCancelled())
+            return Fail("Cancelled");
+        std::memset(band.get(), 0, lineSize * tileLength);
+        for (uint32_t left = 0; left < tags.width; left += tileWidth) {
+            if (TIFFReadTile(m_tiff, tile.get(), left, top, 0, 0) < 0) {
+                return Fail("Corrupted tiled TIFF file!");
+            }
+            const uint64_t offset = uint64_t{left} * tags.samples * tags.bitsPerSample / 8;
+            if (offset >= lineSize)
+                break;
+            const uint64_t count = std::min(tileRow, lineSize - offset);
+            for (uint32_t r = 0; r < tileLength; ++r) {
+                std::memcpy(band.get() + r * lineSize + offset, tile.get() + r * tileRow, count);
+            }
         }
-        const uint32_t rows = std::min(tags.rowsPerStrip, tags.length - row);
-        for (uint32_t r = 0; r < rows; ++r, ++row) {
-            if ((uint64_t{r} + 1) * lineSize > stripSize)
-                return Fail("Corrupted TIFF file!");
-            if (!StoreLine(strip.get() + r * lineSize, lineSize, tags, static_cast<int32_t>(row))) {
+        const uint32_t rows = std::min(tileLength, tags.length - top);
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (!StoreLine(band.get() + r * lineSize, lineSize, tags, static_cast<int32_t>(top + r))) {
                 return false;
             }
         }

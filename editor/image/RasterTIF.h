@@ -2,9 +2,12 @@
 // CRasterTIF: TIFF reading and writing for the editor's images (type code 4), on libtiff.
 
 #include <cstdint>
+#include <memory>
 
 #include "editor/image/Raster.h"
 #include "editor/image/TiffBinding.h"
+
+class TiffStoredRows;
 
 class CRasterTIF : public CRaster {
 public:
@@ -18,18 +21,31 @@ public:
 
 private:
     struct PageTags;
+    struct ColourReading;
     bool Fail(const char* text);
     void CloseHandle();
+    // Admits the picture with what its decode holds beside it (`workingBytes`), then makes it.
+    bool MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes);
     bool ReadColourPage(const PageTags& tags);
-    bool ReadRgbRows(const PageTags& tags);
-    bool ReadColourBands(const PageTags& tags);
-    bool ReadLinePage(const PageTags& tags);
+    // What reading the page row by row holds beside the picture; `stored` is made when the
+    // rows can be decoded from the stored bytes a piece at a time.
+    uint64_t RowReadingBytes(uint64_t scanline, const PageTags& tags, std::unique_ptr<TiffStoredRows>& stored);
+    bool ReadRow(TiffStoredRows* stored, uint32_t row, uint16_t plane, uint8_t* out);
+    bool ReadColourRows(ColourReading& reading, const PageTags& tags, TiffStoredRows* stored);
+    bool ReadColourPlanes(ColourReading& reading, const PageTags& tags, TiffStoredRows* stored);
+    bool ReadColourTiles(ColourReading& reading, const PageTags& tags);
+    bool ReadColourStrips(ColourReading& reading, const PageTags& tags);
+    void StoreRgba(const uint32_t* rgba, uint32_t left, uint32_t y, uint32_t count);
+    uint8_t* AlphaRow(uint32_t y);
+    bool ReadLinePage(const PageTags& tags, int bits);
+    bool ReadLineTiles(const PageTags& tags, uint64_t lineSize);
     bool MakeLinePalette(const PageTags& tags);
     bool StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags, int32_t y);
     bool WritePage();
     uint16_t ChooseCompression(int samples, int bitsPerSample, int photometric) const;
 
     TIFF* m_tiff = nullptr;
+    CImageFile* m_file = nullptr;  // while a page is decoded
     bool m_multipage = false;
     int32_t m_pageCounter = 0;
     TiffMessages m_messages;

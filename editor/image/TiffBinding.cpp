@@ -3,7 +3,6 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "editor/image/ImageFile.h"
 
@@ -56,33 +55,13 @@ toff_t SizeProc(thandle_t handle) {
     return size < 0 ? 0 : static_cast<toff_t>(size);
 }
 
-// The file's bytes in memory, as the library has them when it opens a path itself (core's
-// reader does): it then reads the tiles ImageMagick writes, whose stored byte counts exceed the
-// tile's data, where reading through the stream refuses them.
-int MapProc(thandle_t handle, void** base, toff_t* size) {
-    CImageFile& file = FileOf(handle);
-    const int64_t length = file.Size();
-    const int64_t position = file.Tell();
-    if (length <= 0 || position < 0 || static_cast<uint64_t>(length) > SIZE_MAX)
-        return 0;
-    void* bytes = std::malloc(static_cast<size_t>(length));
-    if (!bytes)
-        return 0;
-    const bool read = file.Seek(0, CImageFile::kStart) &&
-                      file.Read(bytes, 1, static_cast<size_t>(length)) == static_cast<size_t>(length);
-    file.Seek(position, CImageFile::kStart);
-    if (!read) {
-        std::free(bytes);
-        return 0;
-    }
-    *base = bytes;
-    *size = static_cast<toff_t>(length);
-    return 1;
+// The file is never mapped nor read whole: it may hold far more than the picture (other pages,
+// other data), and the library reads each strip or tile it needs through ReadProc.
+int MapProc(thandle_t, void**, toff_t*) {
+    return 0;
 }
 
-void UnmapProc(thandle_t, void* base, toff_t) {
-    std::free(base);
-}
+void UnmapProc(thandle_t, void*, toff_t) {}
 
 std::string Format(const char* module, const char* format, va_list args) {
     char message[512];

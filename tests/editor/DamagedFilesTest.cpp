@@ -39,7 +39,7 @@ TEST(DamagedFiles, EveryDecoderAnswersForRandomDamage) {
         {"a.bmp", colour.get(), kImageBmp, 0},      {"b.bmp", indexed.get(), kImageBmp, 0},
         {"c.jpg", colour.get(), kImageJpeg, 0},     {"d.x9k", colour.get(), kImageAlbumPage, 0},
         {"e.tif", colour.get(), kImageTiff, 5},     {"f.tif", indexed.get(), kImageTiff, 0},
-        {"g.tif", colour.get(), kImageTiff, 0},
+        {"g.tif", colour.get(), kImageTiff, 0},     {"h.tif", colour.get(), kImageTiff, 8},  // Deflate
     };
     std::mt19937 random(20260101);
     for (const Sample& s : samples) {

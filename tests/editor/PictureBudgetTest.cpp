@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "editor/app/PreviewDecoder.h"
@@ -24,37 +25,90 @@ uint8_t ColourSample(uint32_t x, uint32_t y, int s) {
     return static_cast<uint8_t>(values[s] & 0xFF);
 }
 
-// A colour TIFF whose picture is one strip, as scanners and many programs write it.
-bool WriteOneStripColourTiff(const std::string& path, uint32_t width, uint32_t height,
-                             uint16_t samples, uint16_t bits, uint16_t compression) {
+// How a colour TIFF stores its picture. One strip (per plane) holding the whole picture is how
+// scanners and many programs write it.
+struct ColourLayout {
+    const char* name;
+    uint16_t samples = 4;
+    uint16_t bits = 8;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t photometric = PHOTOMETRIC_RGB;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    bool alphaTag = true;  // a fourth RGB sample declared as alpha by its tag
+    uint32_t tileSide = 0;  // 0: strips
+};
+
+// A colour TIFF of ColourSample values. 16-bit samples repeat the byte, so that the sample
+// stands for the same colour however it is reduced to 8 bits.
+bool WriteColourTiff(const std::string& path, uint32_t width, uint32_t height, const ColourLayout& layout) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff)
         return false;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-    if (samples == 4) {
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, layout.bits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, layout.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, layout.planar);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, layout.compression);
+    if (layout.photometric == PHOTOMETRIC_SEPARATED)
+        TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    if (layout.tileSide) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, layout.tileSide);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, layout.tileSide);
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+    }
+    if (layout.samples == 4 && layout.photometric == PHOTOMETRIC_RGB && layout.alphaTag) {
         const uint16_t alpha = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &alpha);
     }
-    // 16-bit samples repeat the byte, so that their high byte is the sample.
-    const size_t bytes = bits / 8;
-    std::vector<uint8_t> line(size_t{width} * samples * bytes);
+    const bool separate = layout.planar == PLANARCONFIG_SEPARATE;
+    const size_t bytes = layout.bits / 8;
+    const int perPixel = separate ? 1 : layout.samples;
+    // One pixel's samples, each repeated for every byte of a sample.
+    const auto put = [&](uint8_t* out, uint32_t x, uint32_t y, int first, int count) {
+        for (int s = first; s < first + count; ++s) {
+            const uint8_t v = ColourSample(x, y, s);
+            *out++ = v;
+            if (bytes == 2)
+                *out++ = v;
+        }
+    };
     bool written = true;
-    for (uint32_t y = 0; y < height && written; ++y) {
-        for (uint32_t x = 0; x < width; ++x)
-            for (int s = 0; s < samples; ++s)
-                for (size_t b = 0; b < bytes; ++b)
-                    line[(size_t{x} * samples + s) * bytes + b] = ColourSample(x, y, s);
-        written = TIFFWriteScanline(tiff, line.data(), y, 0) >= 0;
+    if (layout.tileSide) {
+        const uint32_t side = layout.tileSide;
+        const size_t pixelBytes = layout.samples * bytes;
+        std::vector<uint8_t> tile(size_t{side} * side * pixelBytes);
+        for (uint32_t top = 0; top < height && written; top += side)
+            for (uint32_t left = 0; left < width && written; left += side) {
+                for (uint32_t r = 0; r < side; ++r)
+                    for (uint32_t c = 0; c < side; ++c)
+                        put(&tile[(size_t{r} * side + c) * pixelBytes], left + c, top + r, 0, layout.samples);
+                written = TIFFWriteTile(tiff, tile.data(), left, top, 0, 0) >= 0;
+            }
+    } else {
+        const size_t pixelBytes = perPixel * bytes;
+        std::vector<uint8_t> line(size_t{width} * pixelBytes);
+        for (int plane = 0; plane < (separate ? layout.samples : 1) && written; ++plane)
+            for (uint32_t y = 0; y < height && written; ++y) {
+                for (uint32_t x = 0; x < width; ++x)
+                    put(&line[x * pixelBytes], x, y, separate ? plane : 0, perPixel);
+                written = TIFFWriteScanline(tiff, line.data(), y, uint16_t(plane)) >= 0;
+            }
     }
     TIFFClose(tiff);
     return written;
+}
+
+// The colour the editor shows for pixel (x, y) of a TIFF of that layout.
+RGBQUAD ExpectedColour(const ColourLayout& layout, uint32_t x, uint32_t y) {
+    if (layout.photometric == PHOTOMETRIC_SEPARATED) {
+        const int white = 255 - ColourSample(x, y, 3);
+        const auto ink = [&](int s) { return BYTE(white * (255 - ColourSample(x, y, s)) / 255); };
+        return RGBQUAD{ink(2), ink(1), ink(0), 0};
+    }
+    return RGBQUAD{ColourSample(x, y, 2), ColourSample(x, y, 1), ColourSample(x, y, 0), 0};
 }
 
 // A BITMAPINFOHEADER of a 24-bit picture, as a bare DIB starts or a BMP goes on after "BM".
@@ -168,54 +222,153 @@ TEST(PictureBudget, FollowsTheMemoryTheMachineHasAvailable) {
         << doc.OpenFailure();
 }
 
-// A colour TIFF of exactly as many pixels as the budget admits is decoded within the budget:
-// one strip holding the whole picture is read in pieces, not whole beside a second full-size
-// copy of the picture, nor beside a copy of the whole file. The peak is what the process held
-// resident beyond what it held before.
-TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
-    RegisterImagerStrings();
+// Decodes the picture of `layout` at exactly as many pixels as the budget admits, measuring the
+// peak: what the process held resident beyond what it held before.
+void ExpectDecodedWithinTheBudget(const ColourLayout& layout) {
+    SCOPED_TRACE(layout.name);
     constexpr uint64_t kBudget = 80 * 1024 * 1024;     // half of what is available
     constexpr uint32_t kWidth = 4096, kHeight = 2048;  // the budget's pixels, 10 bytes each
     static_assert(uint64_t{kWidth} * kHeight * 10 == kBudget);
     const AvailableMemoryStandIn available(2 * kBudget);
-    const std::string folder = testenv::MakeTempFolder("onestrip");
-    const struct {
-        const char* name;
-        uint16_t samples;
-        uint16_t bits;
-        uint16_t compression;
-    } cases[] = {
-        {"RGBA, uncompressed", 4, 8, COMPRESSION_NONE},
-        {"RGBA, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE},
-        {"RGB, LZW", 3, 8, COMPRESSION_LZW},
-        {"16-bit RGBA, uncompressed", 4, 16, COMPRESSION_NONE},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = folder + "/scan.tif";
-        ASSERT_TRUE(WriteOneStripColourTiff(path, kWidth, kHeight, c.samples, c.bits, c.compression));
-        edtest::ResidentPeak peak;
-        if (!peak.Reset()) {
-            GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
-        }
-        std::string reason;
-        std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
-        const uint64_t held = peak.PeakAboveBase();
-        ASSERT_TRUE(image) << reason;
-        EXPECT_LE(held, kBudget) << held / (1024 * 1024) << " MiB at the peak";
-        ASSERT_EQ(image->Width(), int32_t(kWidth));
-        ASSERT_EQ(image->Height(), int32_t(kHeight));
-        EXPECT_EQ(image->HasAlpha(), c.samples == 4);
-        for (const auto& [x, y] : {std::pair{0u, 0u}, {4095u, 0u}, {1234u, 777u}, {4095u, 2047u}}) {
-            const RGBQUAD p = image->ReadPixel(int32_t(x), int32_t(y));
-            EXPECT_EQ(p.rgbRed, ColourSample(x, y, 0)) << x << "," << y;
-            EXPECT_EQ(p.rgbGreen, ColourSample(x, y, 1)) << x << "," << y;
-            EXPECT_EQ(p.rgbBlue, ColourSample(x, y, 2)) << x << "," << y;
-            if (c.samples == 4) {
-                EXPECT_EQ(image->AlphaAt(int32_t(x), int32_t(y)), ColourSample(x, y, 3)) << x << "," << y;
-            }
+    const std::string path = testenv::MakeTempFolder("atthelimit") + "/scan.tif";
+    ASSERT_TRUE(WriteColourTiff(path, kWidth, kHeight, layout));
+    edtest::ResidentPeak peak;
+    if (!peak.Reset()) {
+        GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
+    }
+    std::string reason;
+    std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
+    const uint64_t held = peak.PeakAboveBase();
+    std::filesystem::remove(path);
+    ASSERT_TRUE(image) << reason;
+    EXPECT_LE(held, kBudget) << held / (1024 * 1024) << " MiB at the peak";
+    ASSERT_EQ(image->Width(), int32_t(kWidth));
+    ASSERT_EQ(image->Height(), int32_t(kHeight));
+    EXPECT_EQ(image->HasAlpha(), layout.samples == 4);
+    for (const auto& [x, y] : {std::pair{0u, 0u}, {4095u, 0u}, {1234u, 777u}, {4095u, 2047u}}) {
+        const RGBQUAD p = image->ReadPixel(int32_t(x), int32_t(y));
+        const RGBQUAD expected = ExpectedColour(layout, x, y);
+        EXPECT_EQ(p.rgbRed, expected.rgbRed) << x << "," << y;
+        EXPECT_EQ(p.rgbGreen, expected.rgbGreen) << x << "," << y;
+        EXPECT_EQ(p.rgbBlue, expected.rgbBlue) << x << "," << y;
+        if (layout.samples == 4) {
+            // A fourth RGB sample is alpha whether it is declared so or not; CMYK has none.
+            const bool alpha = layout.photometric == PHOTOMETRIC_RGB;
+            EXPECT_EQ(image->AlphaAt(int32_t(x), int32_t(y)), alpha ? ColourSample(x, y, 3) : 255)
+                << x << "," << y;
         }
     }
+}
+
+// A colour TIFF at the limit is decoded within the budget: strips holding the whole picture
+// are read a row at a time, never whole beside a second full-size copy of the picture, nor
+// beside a copy of the whole file.
+TEST(PictureBudget, AOneStripColourTiffAtTheLimitIsDecodedWithinTheBudget) {
+    RegisterImagerStrings();
+    const ColourLayout cases[] = {
+        {"RGBA, uncompressed"},
+        {"RGBA, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE},
+        {"RGBA without its alpha declared, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB,
+         PLANARCONFIG_CONTIG, false},
+        {"RGB, LZW", 3, 8, COMPRESSION_LZW},
+        {"16-bit RGB, Deflate", 3, 16, COMPRESSION_ADOBE_DEFLATE},
+        {"CMYK, Deflate", 4, 8, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_SEPARATED},
+    };
+    for (const auto& c : cases)
+        ExpectDecodedWithinTheBudget(c);
+}
+
+// The same for 16-bit RGBA, whose stored strip is twice the picture: whatever its codec, with
+// its planes apart (a plane at a time) or in tiles (a tile at a time).
+TEST(PictureBudget, ASixteenBitRgbaTiffAtTheLimitIsDecodedWithinTheBudgetInEveryLayout) {
+    RegisterImagerStrings();
+    const ColourLayout cases[] = {
+        {"16-bit RGBA, uncompressed", 4, 16},
+        {"16-bit RGBA, Deflate", 4, 16, COMPRESSION_ADOBE_DEFLATE},
+        {"16-bit RGBA, LZW", 4, 16, COMPRESSION_LZW},
+        {"16-bit RGBA, PackBits", 4, 16, COMPRESSION_PACKBITS},
+        {"16-bit RGBA, planes apart, Deflate", 4, 16, COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB,
+         PLANARCONFIG_SEPARATE},
+        {"16-bit RGBA in 256-pixel tiles", 4, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB, PLANARCONFIG_CONTIG,
+         true, 256},
+    };
+    for (const auto& c : cases)
+        ExpectDecodedWithinTheBudget(c);
+}
+
+}  // namespace
+
+namespace {
+
+// A small tiled picture followed by 600 MB of other bytes (a hole: the sandbox's disk holds
+// none of them) is read through its own tiles: neither the editor nor the open dialog's preview
+// takes the file into memory whole.
+TEST(PictureBudget, ASmallTiledTiffInALargeFileTakesOnlyItsTiles) {
+    RegisterImagerStrings();
+    const AvailableMemoryStandIn available(2 * kGiB);
+    const std::string path = testenv::MakeTempFolder("trailing") + "/small.tif";
+    const ColourLayout layout{"16-bit RGBA in 16-pixel tiles", 4, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB,
+                              PLANARCONFIG_CONTIG, true, 16};
+    ASSERT_TRUE(WriteColourTiff(path, 64, 64, layout));
+    std::error_code error;
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + (uint64_t{600} << 20), error);
+    ASSERT_FALSE(error) << error.message();
+    constexpr uint64_t kAllowed = uint64_t{50} << 20;
+    edtest::ResidentPeak peak;
+    if (!peak.Reset()) {
+        GTEST_SKIP() << "this kernel does not let a process reset its resident high-water mark";
+    }
+    std::string reason;
+    std::unique_ptr<CRaster> image = LoadPictureForEditing(path, kImageUnknown, reason);
+    EXPECT_LE(peak.PeakAboveBase(), kAllowed) << peak.PeakAboveBase() / (1024 * 1024) << " MiB at the peak";
+    ASSERT_TRUE(image) << reason;
+    const RGBQUAD p = image->ReadPixel(37, 50);
+    EXPECT_EQ(p.rgbRed, ColourSample(37, 50, 0));
+    EXPECT_EQ(p.rgbBlue, ColourSample(37, 50, 2));
+    EXPECT_EQ(image->AlphaAt(37, 50), ColourSample(37, 50, 3));
+    image.reset();
+
+    ASSERT_TRUE(peak.Reset());
+    EXPECT_FALSE(DecodePreview(path, QSize(180, 180)).isNull());
+    EXPECT_LE(peak.PeakAboveBase(), kAllowed) << peak.PeakAboveBase() / (1024 * 1024) << " MiB at the peak";
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+
+namespace {
+
+// The library decodes a tile only whole: a picture stored as one tile would hold the tile, its
+// stored bytes and its colours beside the picture. Where that is more than the budget the
+// picture is refused with what it would need, before any of it is read; the same picture in
+// small tiles opens.
+TEST(PictureBudget, ALayoutThatWouldHoldTooMuchIsRefusedBeforeItsPixelsAreRead) {
+    RegisterImagerStrings();
+    const AvailableMemoryStandIn available(32 * 1024 * 1024);  // a budget of 16 MB
+    const std::string folder = testenv::MakeTempFolder("onetile");
+    ColourLayout layout{"16-bit RGBA in one tile", 4, 16, COMPRESSION_NONE, PHOTOMETRIC_RGB,
+                        PLANARCONFIG_CONTIG, true, 1024};
+    const std::string whole = folder + "/whole.tif", small = folder + "/small.tif";
+    ASSERT_TRUE(WriteColourTiff(whole, 1024, 1024, layout));
+    layout.tileSide = 64;
+    ASSERT_TRUE(WriteColourTiff(small, 1024, 1024, layout));
+
+    edtest::ResidentPeak peak;
+    const bool measured = peak.Reset();
+    std::string reason;
+    EXPECT_FALSE(LoadPictureForEditing(whole, kImageUnknown, reason));
+    if (measured) {
+        EXPECT_LT(peak.PeakAboveBase(), uint64_t{4} << 20) << peak.PeakAboveBase() / 1024 << " KiB at the peak";
+    }
+    EXPECT_NE(reason.find("1024 x 1024 pixels. Editing it would need about"), std::string::npos) << reason;
+    EXPECT_NE(reason.find("more than the 16 MB"), std::string::npos) << reason;
+    CQivImagerDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(whole));
+    EXPECT_NE(doc.OpenFailure().find(reason), std::string::npos) << doc.OpenFailure();
+    EXPECT_TRUE(DecodePreview(whole, QSize(180, 180)).isNull());
+
+    reason.clear();
+    EXPECT_TRUE(LoadPictureForEditing(small, kImageUnknown, reason)) << reason;
 }
 
 }  // namespace

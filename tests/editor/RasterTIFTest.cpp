@@ -505,3 +505,141 @@ TEST(RasterTIF, TinyFileDeclaringAHugePictureIsRefusedBeforeItsBuffer) {
     EXPECT_FALSE(codec.Decode(file));
     EXPECT_EQ(codec.LastError(), "Corrupted TIFF file!");
 }
+
+namespace {
+
+// A noisy picture stored as the case says: the library's own RGBA reading of it is what the
+// editor must show.
+struct StoredCase {
+    const char* name;
+    uint16_t compression;
+    uint16_t predictor = PREDICTOR_NONE;
+    uint16_t bits = 8;
+    uint16_t samples = 3;
+    uint32_t rowsPerStrip = 0;  // 0: one strip
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    bool bigEndian = false;
+    bool cmyk = false;
+    uint32_t tileSide = 0;  // 0: strips
+};
+
+void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width, uint32_t height) {
+    TIFF* t = TIFFOpen(path.c_str(), c.bigEndian ? "wb" : "wl");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC,
+                 c.cmyk ? PHOTOMETRIC_SEPARATED : c.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+    if (c.cmyk)
+        TIFFSetField(t, TIFFTAG_INKSET, INKSET_CMYK);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, c.planar);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+    if (c.predictor != PREDICTOR_NONE)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
+    if (c.tileSide) {
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, c.tileSide);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, c.tileSide);
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, c.rowsPerStrip ? c.rowsPerStrip : height);
+    }
+    if (c.samples == 4 && !c.cmyk) {
+        const uint16_t alpha = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
+    const bool separate = c.planar == PLANARCONFIG_SEPARATE;
+    const uint16_t perPixel = separate ? 1 : c.samples;
+    const size_t lineBytes = size_t{width} * perPixel * c.bits / 8;
+    const uint16_t planes = separate ? c.samples : 1;
+    std::vector<uint8_t> picture(lineBytes * height * planes);
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < picture.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        // Runs and smooth stretches beside noise, so that every codec meets each kind.
+        const uint32_t x = static_cast<uint32_t>(i % lineBytes / (perPixel * c.bits / 8));
+        const uint32_t y = static_cast<uint32_t>(i / lineBytes % height);
+        picture[i] = (x / 40) % 3 == 0 ? uint8_t(noise >> 16) : (x / 40) % 3 == 1 ? uint8_t(x + y) : uint8_t(7);
+    }
+    for (uint16_t plane = 0; plane < planes; ++plane) {
+        const uint8_t* rows = picture.data() + lineBytes * height * plane;
+        if (!c.tileSide) {
+            for (uint32_t y = 0; y < height; ++y)
+                ASSERT_GE(TIFFWriteScanline(t, const_cast<uint8_t*>(rows + lineBytes * y), y, plane), 0);
+            continue;
+        }
+        const size_t pixelBytes = perPixel * c.bits / 8, tileRow = c.tileSide * pixelBytes;
+        std::vector<uint8_t> tile(tileRow * c.tileSide);
+        for (uint32_t top = 0; top < height; top += c.tileSide)
+            for (uint32_t left = 0; left < width; left += c.tileSide) {
+                std::fill(tile.begin(), tile.end(), 0);
+                for (uint32_t r = 0; r < c.tileSide && top + r < height; ++r)
+                    std::memcpy(&tile[r * tileRow], rows + lineBytes * (top + r) + left * pixelBytes,
+                                std::min<size_t>(tileRow, lineBytes - left * pixelBytes));
+                ASSERT_GE(TIFFWriteTile(t, tile.data(), left, top, 0, plane), 0);
+            }
+    }
+    TIFFClose(t);
+}
+
+}  // namespace
+
+// Strips are decoded from their stored bytes a piece at a time, planes apart one after the
+// other, tiles one at a time: every codec, predictor and layout gives exactly the picture the
+// library gives.
+TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
+    const StoredCase cases[] = {
+        {"uncompressed, strips of 7 rows", COMPRESSION_NONE, PREDICTOR_NONE, 8, 3, 7},
+        {"LZW", COMPRESSION_LZW},
+        {"LZW, predictor", COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+        {"LZW, 16-bit RGBA, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 16, 4, 0,
+         PLANARCONFIG_CONTIG, true},
+        {"Deflate, 16-bit, predictor, strips of 9 rows", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 16, 3, 9},
+        {"Deflate, planes apart", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE},
+        {"Deflate, 16-bit planes apart, big-endian", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 16, 3, 0,
+         PLANARCONFIG_SEPARATE, true},
+        {"PackBits", COMPRESSION_PACKBITS},
+        {"PackBits, 16-bit RGBA, strips of 5 rows", COMPRESSION_PACKBITS, PREDICTOR_NONE, 16, 4, 5},
+        {"PackBits, grey", COMPRESSION_PACKBITS, PREDICTOR_NONE, 8, 1},
+        {"LZW, grey, predictor, big-endian", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 1, 0, PLANARCONFIG_CONTIG,
+         true},
+        {"CMYK, LZW, planes apart", COMPRESSION_LZW, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true},
+        // Tiles go through the library's own decoding, a tile at a time.
+        {"tiles, 16-bit RGBA, planes apart", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE, 16, 4, 0, PLANARCONFIG_SEPARATE,
+         false, false, 64},
+        {"tiles, CMYK, planes apart", COMPRESSION_NONE, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true,
+         32},
+        {"tiles, RGB", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 3, 0, PLANARCONFIG_CONTIG, false, false, 48},
+    };
+    constexpr uint32_t kWidth = 301, kHeight = 97;
+    for (const StoredCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CasePath("stored.tif");
+        WriteNoisyTiff(path, c, kWidth, kHeight);
+        std::vector<uint32_t> want(size_t{kWidth} * kHeight);
+        TIFF* t = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        ASSERT_TRUE(TIFFReadRGBAImageOriented(t, kWidth, kHeight, want.data(), ORIENTATION_TOPLEFT, 1));
+        TIFFClose(t);
+        auto image = Load(path);
+        if (image->IsEmpty()) {
+            ADD_FAILURE() << image->LastError();
+            continue;
+        }
+        int wrong = 0;
+        for (uint32_t y = 0; y < kHeight; ++y) {
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const uint32_t w = want[size_t{y} * kWidth + x];
+                const RGBQUAD got = image->ReadPixel(int(x), int(y));
+                const bool alphaRight = c.samples != 4 || image->AlphaAt(int(x), int(y)) == TIFFGetA(w);
+                if (got.rgbRed != TIFFGetR(w) || got.rgbGreen != TIFFGetG(w) || got.rgbBlue != TIFFGetB(w) ||
+                    !alphaRight) {
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << "," << y << ": red " << int(got.rgbRed) << " want "
+                                      << TIFFGetR(w);
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Rows of a TIFF page's strips decoded straight from the stored bytes, read from the file a
+// piece at a time. The library reads a compressed strip's stored bytes whole before it
+// decodes its first row, so a picture stored as one strip would be held twice; for the
+// codecs TIFF writers use for photos (none, Deflate, LZW, PackBits, with or without the
+// horizontal predictor) this reader holds a few kilobytes whatever the strip's size.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <tiffio.h>
+
+class CImageFile;
+
+class TiffStoredRows {
+public:
+    // Whether the page `tif` (whose strips are in `file`) can be read this way.
+    static bool Takes(TIFF* tif, CImageFile& file);
+
+    TiffStoredRows(TIFF* tif, CImageFile& file);
+    ~TiffStoredRows();
+
+    // The stored row `row` of sample plane `plane` (0 when the samples lie together), as
+    // TIFFReadScanline gives it: rows of one plane are read in order; going back starts the
+    // strip again. False on damaged data.
+    bool ReadRow(uint32_t row, uint16_t plane, uint8_t* out);
+
+private:
+    struct Codec;
+    bool StartStrip(uint32_t strip);
+    bool DecodeRow(uint8_t* out);
+    void UndoPredictor(uint8_t* row) const;
+
+    TIFF* m_tif;
+    CImageFile& m_file;
+    uint64_t m_rowBytes = 0;
+    uint32_t m_rowsPerStrip = 1;
+    uint32_t m_stripsPerPlane = 1;
+    uint16_t m_compression = COMPRESSION_NONE;
+    uint16_t m_predictor = PREDICTOR_NONE;
+    uint16_t m_bits = 8;
+    uint16_t m_stride = 1;  // samples of a pixel in a row
+    bool m_swap = false;
+    uint32_t m_strip = UINT32_MAX;
+    uint32_t m_nextRow = 0;  // of the strip now started
+    std::unique_ptr<Codec> m_codec;
+};
