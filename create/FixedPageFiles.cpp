@@ -1,6 +1,9 @@
 #include "create/FixedPageFiles.h"
 
-#include "core/files/FileCopy.h"
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/PlayerAlbumFiles.h"
@@ -8,6 +11,7 @@
 #include "core/image/PageFileCompanions.h"
 #include "core/image/PictureConversion.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
 
 namespace {
@@ -53,13 +57,27 @@ private:
     std::string m_temporary;
 };
 
+// A copy of `source` made in the run's folder: a new file there is as private as the folder.
+bool CopyIntoRun(const std::string& source, const std::string& target) {
+    const int from = platform::OpenRegularFile(source);
+    if (from < 0)
+        return false;
+    platform::ReplacementFile copy(target, {.durable = false});
+    bool copied = copy.Create();
+    char buffer[64 * 1024];
+    for (ssize_t n = 0; copied && (n = read(from, buffer, sizeof buffer)) != 0;)
+        copied = n > 0 ? copy.Write(buffer, static_cast<size_t>(n)) : errno == EINTR;
+    close(from);
+    return copied && copy.Commit();
+}
+
 bool MakeCoverOrBack(const std::string& target, const std::string& albumFile, const std::string& skinEntry,
                      CSkinArchive& skin, const FixedPageOptions& options, IMessageSink& sink) {
     const PictureSource source(albumFile, skinEntry, skin);
     if (source.Path().empty())
         return false;
     if (!options.email)
-        return CopyFileAsk(source.Path(), target, false);
+        return CopyIntoRun(source.Path(), target);
     return ConvertToJpeg(source.Path(), target, options.email->coverWidth, options.email->coverHeight,
                          FALSE, options.quality, sink) != FALSE;
 }
@@ -71,7 +89,7 @@ bool MakeInsidePage(const std::string& target, const std::string& skinEntry, CSk
         return false;
     // The players read this BMP under its ".jpg" name; the e-mail album's stays a BMP too.
     if (!options.email)
-        return CopyFileAsk(source.Path(), target, false);
+        return CopyIntoRun(source.Path(), target);
     return ResizeBmpFile(source.Path(), target, options.email->insideWidth, options.email->insideHeight,
                          TRUE, sink) != FALSE;
 }
@@ -120,7 +138,7 @@ FixedPageFilesResult MakeFixedPageFiles(const std::string& folder, const FixedPa
         made.flipSound = CopySkinEntry(sound, "bksound/" + settings.flipSound + ".wav", skin);
     const std::string musicSource = AlbumFile(sources.musicFolder, settings.music);
     if (options.withMusic && !settings.music.empty() && FileAttrKind(musicSource) == 0)
-        made.music = CopyFileAsk(musicSource, music, false);
+        made.music = CopyIntoRun(musicSource, music);
     return made;
 }
 

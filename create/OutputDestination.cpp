@@ -26,9 +26,9 @@ bool MakeDestinationFolder(const std::string& destination) {
     return fs::is_directory(folder, error);
 }
 
-COutputRunFolder::COutputRunFolder() {
+COutputRunFolder::COutputRunFolder(const char* prefix) {
     if (std::optional<std::string> temp = platform::TempFolder()) {
-        if (std::optional<std::string> folder = platform::MakeUniqueTempFolder(*temp, "zelrun"))
+        if (std::optional<std::string> folder = platform::MakeHeldTempFolder(*temp, prefix, m_hold))
             m_path = *folder;
     }
 }

@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "core/files/TempFolder.h"
+#include "platform/FolderHold.h"
+
 // "<folder>/<base><extension>", or, while something of that kind is there, the same with " 2",
 // " 3" ... after the base: the first name no file takes (`wantFolder` false) or no folder takes
 // (`wantFolder` true; a plain file of the name does not count then).
@@ -18,10 +21,12 @@ bool MakeDestinationFolder(const std::string& destination);
 
 // One output run's private scratch folder in the suite's temp folder, made fresh (mode 0700,
 // unique name) and deleted with everything in it when the object goes, on every path out of
-// the run. Fixed scratch names would let a failed run hand its leftovers to the next one.
+// the run. Fixed scratch names would let a failed run hand its leftovers to the next one. The
+// run holds its folder while it lives: a run that never gets to delete it (killed, a power cut)
+// leaves a folder nobody holds, which the next start removes.
 class COutputRunFolder {
 public:
-    COutputRunFolder();
+    explicit COutputRunFolder(const char* prefix = kOutputRunPrefix);
     ~COutputRunFolder();
     COutputRunFolder(const COutputRunFolder&) = delete;
     COutputRunFolder& operator=(const COutputRunFolder&) = delete;
@@ -34,4 +39,5 @@ public:
 
 private:
     std::string m_path;
+    platform::FolderHold m_hold;  // let go only once the folder is gone
 };

@@ -131,9 +131,7 @@ public:
         // Each page converts in a folder of its own: two photos of one name from different folders
         // must not meet there before the archive has read them.
         const std::string folder = buildFolder + "/" + std::to_string(index);
-        std::error_code error;
-        fs::create_directory(folder, error);
-        if (error || !Convert(path, folder + "/" + name)) return std::nullopt;
+        if (mkdir(folder.c_str(), 0700) != 0 || !Convert(path, folder + "/" + name)) return std::nullopt;
         return folder;
     }
 

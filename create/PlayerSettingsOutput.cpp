@@ -4,8 +4,11 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/formats/ThemeTables.h"
+#include "platform/ReplacementFile.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 PlayerSettings PlayerSettingsForAlbum(const AlbumSettings& album, int photoWidth) {
     PlayerSettings s;
@@ -32,10 +35,13 @@ std::optional<std::string> CopyPlayerSettingsIntoRun(const std::string& programF
         return std::nullopt;
     const std::string name = PlayerSettingsFileName(kind);
     const std::string copy = PathInFolder(runFolder, name);
-    std::error_code error;
-    std::filesystem::copy_file(PathInFolder(programFolder, name), copy,
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error && error != std::errc::no_such_file_or_directory)
+    // Its bytes, not the file: a new file in the run's folder is as private as the folder.
+    std::ifstream shipped(PathInFolder(programFolder, name), std::ios::binary);
+    if (!shipped)
+        return copy;
+    std::ostringstream bytes;
+    bytes << shipped.rdbuf();
+    if (shipped.bad() || !platform::ReplaceFileContents(copy, bytes.str(), {.durable = false}))
         return std::nullopt;
     return copy;
 }

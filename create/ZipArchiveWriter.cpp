@@ -1,8 +1,11 @@
 #include "create/ZipArchiveWriter.h"
 
 #include "core/formats/ZipEntryName.h"
+#include "platform/FolderPrivacy.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -51,12 +54,26 @@ bool CZipArchiveWriter::MayReplace(const std::string& entryName, CZipWriter& arc
     return m_hooks.askYesNo(ZipReplaceQuestion(entryName), kZipReplaceCaption);
 }
 
+namespace {
+
+// An empty file where a new archive goes, made with the mode the archive is to have: the ZIP
+// library writes the archive beside it with the mode of the file it replaces, so an archive in
+// a private folder is private from its first byte.
+void MakePlaceholder(const std::string& archivePath) {
+    const mode_t mode = platform::NewModeIn(fs::path(archivePath).parent_path().string(), 0666);
+    const int fd = open(archivePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd >= 0) close(fd);
+}
+
+}  // namespace
+
 bool CZipArchiveWriter::OpenArchive(const std::string& archivePath) {
     m_archivePath = archivePath;
     std::error_code error;
     m_createdNew = !fs::is_regular_file(archivePath, error);
     bool opened = false;
     if (m_createdNew) {
+        MakePlaceholder(archivePath);
         opened = m_archive.Create(archivePath);
     } else {
         // A read-only archive is made writable first, as the user asked to add to it.

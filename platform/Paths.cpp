@@ -71,10 +71,15 @@ void OverrideProgramFolder(const std::string& folder) {
     g_programFolderOverride = folder.empty() ? std::string() : WithTrailingSeparator(folder);
 }
 
-std::optional<std::string> TempFolder() {
+std::string TempFolderPath() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
-    std::string folder = JoinName(base, "mnemora-" + std::to_string(geteuid()));
+    return WithTrailingSeparator(JoinName(base, "mnemora-" + std::to_string(geteuid())));
+}
+
+std::optional<std::string> TempFolder() {
+    std::string folder = TempFolderPath();
+    folder.pop_back();
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
         return std::nullopt;
     if (!IsPrivateFolder(folder, true))

@@ -28,6 +28,9 @@ void OverrideProgramFolder(const std::string& folder);
 // placed there must not be open to others.
 std::optional<std::string> TempFolder();
 
+// Where TempFolder() is, with its trailing '/', whether it is there or not; nothing is made.
+std::string TempFolderPath();
+
 // The folder for lock files and other per-session files: $XDG_RUNTIME_DIR when it is a private
 // folder of this user, else TempFolder(). Trailing '/' included.
 std::optional<std::string> RuntimeFolder();

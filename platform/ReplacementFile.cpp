@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/FolderPrivacy.h"
 #include "platform/Paths.h"
 #include "platform/RenameWithoutReplacing.h"
 
@@ -36,11 +37,14 @@ bool ReplacementFile::Create() {
     m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
     mode_t mode = 0644;
     struct stat old {};
+    const bool replacing = ::stat(m_target.c_str(), &old) == 0;
     if (m_options.mode >= 0) {
         mode = static_cast<mode_t>(m_options.mode);
-    } else if (::stat(m_target.c_str(), &old) == 0) {
+    } else if (replacing) {
         mode = old.st_mode & 07777;
     }
+    if (!replacing)
+        mode = NewModeIn(parent.string(), mode);
     if (m_fd < 0 || ::fchmod(m_fd, mode & 07777) != 0) {
         Discard();
         return false;

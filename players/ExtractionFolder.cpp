@@ -11,14 +11,19 @@
 #include "core/files/FolderDelete.h"
 #include "core/files/TempFolder.h"
 #include "core/files/TextHelpers.h"
+#include "platform/FolderHold.h"
 
 namespace player {
 namespace {
-constexpr char kFolderPrefix[] = "zeltmp0";
+constexpr const char* kFolderPrefix = kPlayerRunPrefix;
 
-// The locks this process holds on its live folders, by folder.
-std::map<std::string, int>& HeldLocks() {
-    static std::map<std::string, int> locks;
+// What this process holds of its live folders, by folder: the folder and its marker's lock.
+struct LiveFolder {
+    platform::FolderHold hold;
+    int markerFd = -1;
+};
+std::map<std::string, LiveFolder>& HeldLocks() {
+    static std::map<std::string, LiveFolder> locks;
     return locks;
 }
 std::mutex& LocksGuard() {
@@ -32,6 +37,9 @@ std::string MarkerOf(const std::string& folder) {
 
 // Locks the marker of a folder just made; false when the folder went away meanwhile.
 bool HoldFolder(const std::string& folder) {
+    platform::FolderHold hold = platform::FolderHold::Take(folder);
+    if (!hold.Held())
+        return false;
     const int fd = open(MarkerOf(folder).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
@@ -40,7 +48,7 @@ bool HoldFolder(const std::string& folder) {
         return false;
     }
     std::lock_guard<std::mutex> lock(LocksGuard());
-    HeldLocks()[folder + "/"] = fd;
+    HeldLocks()[folder + "/"] = LiveFolder{std::move(hold), fd};
     return true;
 }
 
@@ -58,8 +66,8 @@ FolderState ProbeExtractionFolder(const std::string& folder) {
         // program's and stays.
         return rmdir(folder.c_str()) == 0 ? FolderState::Missing : FolderState::Live;
     }
-    // A running player holds its marker locked; a killed one's lock went with it.
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    // A running player holds its folder and its marker locked; a killed one's locks went with it.
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0 && !platform::IsFolderHeld(folder);
     close(fd);
     return free ? FolderState::Leftover : FolderState::Live;
 }
@@ -116,7 +124,7 @@ void RemoveExtractionFolder(const std::string& folder) {
     std::lock_guard<std::mutex> lock(LocksGuard());
     auto held = HeldLocks().find(key);
     if (held != HeldLocks().end()) {
-        close(held->second);
+        close(held->second.markerFd);
         HeldLocks().erase(held);
     }
 }

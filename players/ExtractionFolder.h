@@ -1,15 +1,18 @@
 #pragma once
 // The folder a player unpacks its album into: "zeltmp0<i>" in the suite's private temp folder,
 // made for this run only (mode 0700: the album may be a protected one) and deleted at the end.
-// While the player runs it holds a lock on a marker file inside, so another player never takes
-// a live folder, and the folder of a player that was killed is recognised and removed later.
+// While the player runs it holds the folder and a lock on a marker file inside, so another player
+// (or a start of ZELapp) never takes a live folder, and the folder of a player that was killed
+// is recognised and removed later.
 
 #include <string>
+
+#include "core/files/TempFolder.h"
 
 namespace player {
 
 constexpr int kExtractionFolderTries = 10000;
-constexpr char kLiveFolderMarker[] = ".zelrun";
+constexpr const char* kLiveFolderMarker = kPlayerLiveMarker;
 
 enum class FolderState {
     Missing,   // nothing of that name (an empty unmarked leftover is removed on the way)

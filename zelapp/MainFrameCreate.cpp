@@ -30,6 +30,7 @@
 #include "create/CreateStrings.h"
 #include "create/DestinationSpace.h"
 #include "create/FixedPageFiles.h"
+#include "create/OutputDestination.h"
 #include "create/OutputJob.h"
 #include "create/OutputSupport.h"
 #include "create/PackageBuildWorker.h"
@@ -122,27 +123,6 @@ std::string BuildFailureText(const PackageBuildResult& result, const std::string
     const std::string reason = result.reason.empty() ? "error " + std::to_string(result.buildCode) : result.reason;
     return "The album program could not be written to " + outputPath + ":\n\n" + reason;
 }
-
-// A folder of our own for one build: the album archive, the page list, the password file and
-// the converted copies; removed whatever happens.
-class CRunFolder {
-public:
-    CRunFolder() {
-        std::string temp;
-        if (!GetTempFolder(temp))
-            return;
-        if (auto made = platform::MakeUniqueTempFolder(temp, "qivbuild"))
-            m_path = *made;
-    }
-    ~CRunFolder() {
-        if (!m_path.empty())
-            DeleteFolderTree(m_path);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
 
 std::vector<std::string> PageListOf(const QStringList& pages) {
     std::vector<std::string> list;
@@ -297,8 +277,12 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     const std::vector<std::string> pages = PageListOf(frame.m_PageList);
     if (pages.empty())
         return -1;
-    CRunFolder ownRun;
-    const std::string runFolder = request.runFolder.empty() ? ownRun.Path() : request.runFolder;
+    // A folder of our own for one build: the album archive, the page list, the password file and
+    // the converted copies; removed whatever happens.
+    std::optional<COutputRunFolder> ownRun;
+    if (request.runFolder.empty())
+        ownRun.emplace(kAlbumBuildRunPrefix);
+    const std::string runFolder = ownRun ? ownRun->Path() : request.runFolder;
     if (runFolder.empty()) {
         LogCreateError(__LINE__);
         ShowWarning(&frame, "The album program could not be made: there is no temporary folder.");

@@ -25,6 +25,7 @@
 #include "protector/EjpCommandLine.h"
 #include "protector/ProtectorFolder.h"
 #include "zelapp/AlbumViewFactory.h"
+#include "zelapp/LeftRunFolders.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
 #include "zelapp/OutputHandlers.h"
@@ -155,6 +156,7 @@ bool CZELApp::InitEnvironment() {
         ReportUnreadableStore(m_Account.StorePath(), m_Account.StoreFailure());
         return false;
     }
+    RemoveLeftRunFolders();  // runs that were killed leave their folders to the next start
     OpenSkinArchive();  // without the skin the program still runs, undecorated
     InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())

@@ -15,6 +15,7 @@
 #include "core/image/DibHelpers.h"
 #include "core/image/PackedDibFile.h"
 #include "core/image/PictureConversion.h"
+#include "platform/FolderPrivacy.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 
@@ -56,6 +57,19 @@ bool FileHolds(const std::string& path, const std::string& bytes) {
     }
     close(fd);
     return same && held == bytes;
+}
+
+// The folders an entry's copy lies in below `folder`: as private as the folder they are made in.
+bool MakeEntryFolders(const std::string& folder, const std::vector<std::string>& parts) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    std::string path = folder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) {
+        const std::string parent = path;
+        path += "/" + parts[i];
+        if (mkdir(path.c_str(), platform::NewModeIn(parent, 0755)) != 0 && errno != EEXIST) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -156,7 +170,7 @@ std::string CSkinArchive::ExtractIntoLocked(std::string_view name, const std::st
     // A copy that already holds these bytes is used as it is: replacing a file by renaming
     // over it makes the file system write the new one out at once, which a start waits for.
     if (FileHolds(target, bytes)) return target;
-    const bool written = (fs::create_directories(fs::path(target).parent_path(), ec), !ec) &&
+    const bool written = MakeEntryFolders(folder, parts) &&
                          platform::ReplaceFileContents(target, bytes, {.mode = 0644, .durable = false});
     if (written || fs::is_regular_file(target, ec)) return target;
     return {};

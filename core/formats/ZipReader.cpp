@@ -5,10 +5,13 @@
 #include "core/files/DescriptorIo.h"
 #include "core/formats/ZipEntryName.h"
 #include "core/formats/ZipLibraryError.h"
+#include "platform/FolderPrivacy.h"
 #include "platform/RegularFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <filesystem>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
@@ -64,13 +67,14 @@ bool MakeFolders(const std::string& root, const std::vector<std::string>& parts,
     path = root;
     made.clear();
     for (size_t i = 0; i < count; ++i) {
+        const std::string parent = path;
         path += "/" + parts[i];
         struct stat info {};
         bool fine = true;
         if (lstat(path.c_str(), &info) == 0) {
             fine = S_ISDIR(info.st_mode);
             taken = !fine;
-        } else if (mkdir(path.c_str(), 0777) == 0) {
+        } else if (mkdir(path.c_str(), platform::NewModeIn(parent, 0777)) == 0) {
             made.push_back(path);
         } else {
             fine = errno == EEXIST;
@@ -308,7 +312,8 @@ bool CZipReader::CopyEntryToFile(int64_t index, const std::string& target, Taken
     // O_NOFOLLOW: an existing link at the target must not redirect the write elsewhere. O_EXCL
     // makes the file ours alone, so that a failure below removes only what we wrote.
     const int onTaken = taken == TakenName::Keep ? O_EXCL : O_TRUNC;
-    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | onTaken | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const mode_t mode = platform::NewModeIn(std::filesystem::path(target).parent_path().string(), 0666);
+    const int fd = open(target.c_str(), O_WRONLY | O_CREAT | onTaken | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) {
         nameTaken = errno == EEXIST;
         zip_fclose(file);

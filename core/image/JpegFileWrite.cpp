@@ -1,6 +1,7 @@
 // Encoding RGB buffers as JPEG files, and the rotation that re-arranges a JPEG's blocks.
 
 #include "core/files/MessageSink.h"
+#include "platform/FolderPrivacy.h"
 #include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
@@ -60,7 +61,7 @@ bool RunEncode(Encoder& e, const uint8_t* rgb, UINT width, UINT height, bool col
 // Writes beside the target and renames, so a failed write never leaves a partial file.
 bool WriteWhole(const std::string& path, const unsigned char* bytes, size_t size) {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!platform::OpenForWriting(file)) return false;
     if (file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) !=
         static_cast<qint64>(size)) {
         file.cancelWriting();

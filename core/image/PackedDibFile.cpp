@@ -1,4 +1,5 @@
 #include "core/image/PackedDibFile.h"
+#include "platform/FolderPrivacy.h"
 #include "platform/RegularFile.h"
 
 #include "core/image/ImageLimits.h"
@@ -231,7 +232,7 @@ bool SaveDibFile(const PackedDib& dib, QIODevice& file) {
 
 bool SaveDibToPath(const PackedDib& dib, const std::string& path) {
     QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!platform::OpenForWriting(file)) return false;
     if (!SaveDibFile(dib, file)) {
         file.cancelWriting();
         return false;

@@ -478,3 +478,22 @@ TEST(ZipReader, RefusesWhatIsNoRegularFile) {
     EXPECT_FALSE(reader.Open(folder + "/album.zip"));
     EXPECT_FALSE(reader.Open(folder));
 }
+
+// A player unpacks an album into a folder only its user may enter: what it unpacks there is the
+// user's alone too. Elsewhere the entries get the usual modes.
+TEST(ZipReader, WhatIsUnpackedIntoAPrivateFolderIsPrivate) {
+    const std::string folder = MakeTempFolder("zipprivate");
+    const std::string archive = folder + "/a.zip";
+    WriteRawArchive(archive, {{"pages/deep/photo.jpg", "P"}, {"list.dat", "L"}});
+    const std::string out = folder + "/out";
+    fs::create_directories(out);
+    fs::permissions(out, fs::perms::owner_all);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    ASSERT_TRUE(reader.ExtractAll(out));
+    const auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
+    for (const char* made : {"pages", "pages/deep"})
+        EXPECT_EQ(mode(out + "/" + made), fs::perms::owner_all) << made;
+    for (const char* made : {"pages/deep/photo.jpg", "list.dat"})
+        EXPECT_EQ(mode(out + "/" + made), fs::perms::owner_read | fs::perms::owner_write) << made;
+}

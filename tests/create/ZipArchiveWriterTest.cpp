@@ -129,3 +129,17 @@ TEST_F(ZipArchiveWriterTest, ManySourcesInOneSessionPassCommonZipTools) {
     EXPECT_LT(fs::file_size(archive), 10000u) << "deflated";
     ziptools::ExpectToolsAgree(archive, expected);
 }
+
+// A run's archive holds its photos: made in a folder only its owner may enter, it is its
+// owner's alone too, like everything else there.
+TEST_F(ZipArchiveWriterTest, AnArchiveMadeInAPrivateFolderIsPrivate) {
+    const std::string folder = MakeTempFolder("run");
+    fs::permissions(folder, fs::perms::owner_all);
+    const std::string privateArchive = folder + "/$$$tmp";
+    CZipArchiveWriter writer(hooks);
+    ASSERT_TRUE(writer.OpenArchive(privateArchive));
+    ASSERT_EQ(writer.AddToArchive(base, "selfexe.ini", 9, false), 0);
+    ASSERT_TRUE(writer.CloseArchive());
+    EXPECT_EQ(fs::status(privateArchive).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ziptools::ReadArchiveEntries(privateArchive).at("selfexe.ini"), "settings");
+}

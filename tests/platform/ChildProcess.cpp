@@ -29,6 +29,8 @@ bool ActRoleWhenAsked() {
         code = RegistryAppender(arg);
     if (std::strcmp(role, "lock-holder") == 0)
         code = LockHolder(arg);
+    if (std::strcmp(role, "folder-holder") == 0)
+        code = FolderHolder(arg);
     std::fflush(nullptr);
     _exit(code);
 }

@@ -11,6 +11,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "platform/DesktopEntries.h"
+#include "platform/FolderHold.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/uninstall/UninstallFixture.h"
@@ -148,4 +149,50 @@ TEST(InstallManifest, OnlyAnOwnInstallationWithItsProgramIsTrusted) {
          {std::string(), std::string("relative/mnemora"), noManifest, notExecutable,
           linkedProgram, linkedFolder, good + "missing"})
         EXPECT_FALSE(IsTrustedProgramFolder(folder)) << folder;
+}
+
+// The suite's temp folder goes with the installation: its logs and what runs that were killed
+// left there (converted copies of photos among them). A folder a running program holds stays,
+// and nothing is followed out of the folder.
+TEST(InstallationRemoval, TheSuitesTempFolderGoesButWhatARunningProgramHolds) {
+    const std::string outside = testenv::MakeTempFolder("outside");
+    ASSERT_TRUE(WriteFile(outside + "/photo.jpg", "a photo of the user's"));
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running ? "a player at work" : "nothing running");
+        const std::string temp = platform::TempFolder().value();
+        ASSERT_TRUE(WriteFile(temp + "zel_log/zelapp.log", "log"));
+        ASSERT_TRUE(WriteFile(temp + "qivbuildAbC123/zeltmp00/5/photo.jpg", "converted copy"));
+        ASSERT_TRUE(WriteFile(temp + "qiv_pwdXyZ987", "password record"));
+        fs::create_directory_symlink(outside, temp + "zelrunLinked");
+        platform::FolderHold hold;
+        std::optional<std::string> live;
+        if (running)
+            live = platform::MakeHeldTempFolder(temp, "zeltmp0", hold);
+
+        const uninst::RemovalReport report = uninst::RemoveInstallation(uninsttest::MakeProgramFolder(true), nullptr);
+        EXPECT_TRUE(report.failures.empty());
+        EXPECT_EQ(ReadFile(outside + "/photo.jpg"), "a photo of the user's");
+        if (!running) {
+            EXPECT_FALSE(Exists(temp));
+            continue;
+        }
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().string());
+        EXPECT_EQ(left, std::vector<std::string>{*live});
+    }
+}
+
+// The folder's name taken by a link (planted by another user, or by accident) is no folder of
+// the suite: nothing of what it points to goes.
+TEST(InstallationRemoval, ATempFolderNameTakenByALinkIsLeftAlone) {
+    const std::string outside = testenv::MakeTempFolder("outside");
+    ASSERT_TRUE(WriteFile(outside + "/zel_log/zelapp.log", "someone else's"));
+    std::string temp = platform::TempFolderPath();
+    temp.pop_back();
+    fs::remove_all(temp);
+    fs::create_directory_symlink(outside, temp);
+    uninst::RemoveInstallation(uninsttest::MakeProgramFolder(true), nullptr);
+    EXPECT_EQ(ReadFile(outside + "/zel_log/zelapp.log"), "someone else's");
+    EXPECT_TRUE(fs::is_symlink(temp));
+    fs::remove(temp);
 }

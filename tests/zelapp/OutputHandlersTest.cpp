@@ -8,8 +8,15 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <thread>
 
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PlayerAlbumFiles.h"
@@ -31,11 +38,14 @@
 #include "create/DestinationSpace.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
+#include "platform/Paths.h"
+#include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/create/SolidPhoto.h"
 #include "tests/create/WhenShown.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
+#include "zelapp/LeftRunFolders.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
@@ -432,6 +442,18 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
 
 namespace {
 
+// The entries of the suite's temp folder but its logs: what runs left there.
+std::vector<std::string> TempFolderEntries() {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(platform::TempFolder().value(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name != "zel_log" && name != "qiv_log")
+            names.push_back(name);
+    }
+    return names;
+}
+
 // Every file of a folder below it with its bytes; links are listed as links, never followed.
 std::map<std::string, std::string> FolderSnapshot(const std::string& folder) {
     std::map<std::string, std::string> files;
@@ -479,7 +501,8 @@ void RestoreFolder(const std::map<std::string, std::string>& snapshot, const std
 }  // namespace
 
 // The album programs make their page files, their settings file and their archive in a folder
-// of the run's own: the program folder holds afterwards exactly what it held before, whether
+// of the run's own, removed at its end: the program folder holds afterwards exactly what it held
+// before, and the temp folder nothing of the run, whether
 // the program was made, the build failed, or the e-mail album was measured and then cancelled.
 // The album here is one of the Photo Protector, made without a password.
 TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
@@ -527,6 +550,7 @@ TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
         else
             EXPECT_NE(code, 0);
         EXPECT_EQ(ChangesSince(before, program), std::vector<std::string>{});
+        EXPECT_EQ(TempFolderEntries(), std::vector<std::string>{}) << "the run's own folder is gone too";
         RestoreFolder(before, program);
         if (!row.program.empty()) {
             // What was made in the run's folder travels in the program all the same.
@@ -642,4 +666,151 @@ TEST_F(OutputHandlers, EveryOutputOfTheProtectorAsksFirstAndDecliningMakesNothin
     EXPECT_EQ(CreateWallpaper(*frame, plain), 0);
     EXPECT_TRUE(fs::exists(made + "/Wallpaper.bmp"));
     for (const auto& box : asked) EXPECT_EQ(box.text.find("Photo Protector"), std::string::npos) << box.text;
+}
+
+namespace {
+
+constexpr char kKilledRunVariable[] = "MNEMORA_TEST_KILLED_RUN";
+constexpr int kKilledRunPhotos = 8;
+constexpr int kChildEndLimitMs = 60000;
+
+// Every name below `folder` whose mode is not private (0700 for folders, 0600 for the rest),
+// with its mode.
+std::vector<std::string> OpenToOthers(const std::string& folder) {
+    std::vector<std::string> open;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        struct stat status {};
+        if (lstat(it->path().c_str(), &status) != 0)
+            continue;
+        const mode_t wanted = S_ISDIR(status.st_mode) ? 0700 : 0600;
+        if ((status.st_mode & 07777) != wanted)
+            open.push_back(fs::relative(it->path(), folder).string() + " " + std::to_string(status.st_mode & 07777));
+    }
+    return open;
+}
+
+// The files below `folder` named like a JPEG.
+int JpegFilesBelow(const std::string& folder) {
+    int count = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        count += it->is_regular_file(error) && it->path().extension() == ".jpg";
+    return count;
+}
+
+// The files below `folder` that are pictures showing a red photo of the test: the photo, a
+// converted copy or a page of it.
+std::vector<std::string> RedPicturesBelow(const std::string& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error))
+            continue;
+        QImage picture;
+        if (picture.load(QString::fromStdString(it->path().string())) &&
+            qRed(picture.pixel(picture.width() / 2, picture.height() / 2)) > 200 &&
+            qBlue(picture.pixel(picture.width() / 2, picture.height() / 2)) < 100)
+            found.push_back(it->path().string());
+    }
+    return found;
+}
+
+}  // namespace
+
+// An output killed in the middle of its run (SIGKILL, or a power cut) cannot remove its folder:
+// what it wrote there is private, a start meanwhile leaves the folder of the run that is still
+// alive, and the start after the kill removes it, so no copy of a Protector photo stays behind.
+// Each output runs in a child process of this test, stopped once it has converted the photos.
+TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfAPhoto) {
+    const std::string family = app.m_szProtectorDir + "/Family";
+    std::string pages;
+    for (int i = 0; i < kKilledRunPhotos; ++i)
+        pages += (pages.empty() ? "" : ":") +
+                 createtest::SavePicture(family + "/photo" + std::to_string(i) + ".jpg", 1600, 1200, Qt::red);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    for (const char* output : {"album program", "CD", "e-mail album"}) {
+        SCOPED_TRACE(output);
+        const std::string ready = testenv::MakeTempFolder("ready") + "/ready";
+        testenv::ChildProgram child(
+            self,
+            {"--gtest_filter=OutputHandlers.DISABLED_KilledRunChild", "--gtest_also_run_disabled_tests"},
+            {std::string(kKilledRunVariable) + "=" + output + "|" + getenv("TMPDIR") + "|" +
+             app.m_szProtectorDir + "|" + ready + "|" + pages});
+        ASSERT_TRUE(child.Started());
+        for (int i = 0; i < 24000 && !fs::exists(ready) && !child.WaitForEnd(0); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_TRUE(fs::exists(ready)) << "the run never got to its photos:\n" << child.Output();
+        const std::string childSandbox = ReadFile(ready);
+
+        const std::vector<std::string> running = TempFolderEntries();
+        ASSERT_EQ(running.size(), 1u) << "the run's folder";
+        const std::string runFolder = platform::TempFolder().value() + running[0];
+        EXPECT_EQ(zel::RemoveLeftRunFolders(), 0);
+        EXPECT_TRUE(fs::is_directory(runFolder)) << "a start while the run is alive leaves its folder";
+
+        child.Signal(SIGKILL);
+        ASSERT_TRUE(child.WaitForEnd(kChildEndLimitMs));
+        EXPECT_EQ(JpegFilesBelow(runFolder + "/zeltmp00"), kKilledRunPhotos) << "the converted copies were left";
+        EXPECT_EQ(OpenToOthers(runFolder), std::vector<std::string>{});
+
+        EXPECT_EQ(zel::RemoveLeftRunFolders(), 1);
+        EXPECT_EQ(TempFolderEntries(), std::vector<std::string>{});
+        fs::remove_all(childSandbox);
+        for (const char* place : {"TMPDIR", "HOME"})
+            EXPECT_EQ(RedPicturesBelow(std::getenv(place)), std::vector<std::string>{}) << place;
+    }
+}
+
+// The child of the test above: makes the output it is told from the photos it is told, in the
+// parent's temp folder, and once the run has converted them all, stops its window's thread (so
+// the run can neither go on packing nor remove anything) and tells the parent, which kills it.
+TEST_F(OutputHandlers, DISABLED_KilledRunChild) {
+    const char* given = std::getenv(kKilledRunVariable);
+    if (!given)
+        GTEST_SKIP();
+    std::vector<std::string> parts;
+    for (std::stringstream fields(given); parts.size() < 5;) {
+        std::string field;
+        std::getline(fields, field, parts.size() < 4 ? '|' : '\n');
+        parts.push_back(field);
+    }
+    const std::string output = parts[0], ready = parts[3];
+    setenv("TMPDIR", parts[1].c_str(), 1);
+    MakeProgramFolderBuild();
+    app.m_szProtectorDir = parts[2];
+    frame->m_PageList.clear();
+    for (std::stringstream pages(parts[4]); !pages.eof();) {
+        std::string page;
+        std::getline(pages, page, ':');
+        frame->m_PageList << QString::fromStdString(page);
+    }
+    zel::SetZelMessageBoxAnswerer([](const std::string&, const std::string&, uint32_t type) {
+        return (type & 0xF) == MB_YESNOCANCEL ? IDNO : (type & 0xF) == MB_YESNO ? IDYES : IDOK;
+    });
+    const std::string temp = platform::TempFolder().value();
+    auto* watch = new QTimer(frame.get());
+    QObject::connect(watch, &QTimer::timeout, [&] {
+        std::error_code error;
+        for (const fs::directory_entry& run : fs::directory_iterator(temp, error)) {
+            const std::string build = run.path().string() + "/zeltmp00";
+            if (!fs::is_directory(build, error))
+                continue;
+            // The run waits on this thread from its next step on; its converters go on.
+            while (JpegFilesBelow(build) < kKilledRunPhotos)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            WriteFile(ready + ".part", testenv::SandboxRoot());
+            fs::rename(ready + ".part", ready, error);
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+    });
+    watch->start(1);
+    const std::string made = testenv::MakeTempFolder("made");
+    if (output == "album program")
+        MakeAlbumProgram(made);
+    else if (output == "CD")
+        MakeCd(made);
+    else
+        MakeEmailAlbum(made);
+    ADD_FAILURE() << "the run ended before its photos were converted";
 }

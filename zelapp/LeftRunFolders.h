@@ -1,0 +1,15 @@
+#pragma once
+// What runs of the suite's programs leave in the temp folder when they never get to their end
+// (killed, a power cut): their run folders, with whatever they were making (converted copies of
+// photos among them).
+
+#include <string>
+
+namespace zel {
+
+// Removes from the suite's temp folder every run folder that no running program of the suite
+// holds any more; the folders of programs still at work (a player, another output) stay.
+// Answers how many went.
+int RemoveLeftRunFolders();
+
+}  // namespace zel
