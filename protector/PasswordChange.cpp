@@ -80,7 +80,7 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
     // under a password the account no longer knows.
     m_account.m_szPassword = oldPassword;
     std::vector<RenamedPhoto> renamed;
-    if (QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive))
+    if (!m_protectorDir.empty())
         ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed);
     progress.reset();
     TellRenamedPhotos(owner, m_protectorDir, renamed);
