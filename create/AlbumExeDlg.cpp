@@ -88,8 +88,8 @@ void CAlbumExeDlg::InitDialog() {
     auto* album = new QHBoxLayout;
     album->addSpacing(kIconPosition.x() - 20 + 24);
     auto* albumLabels = new QVBoxLayout;
-    albumLabels->addWidget(new QLabel("Selected Album:  " + Qs(m_albumName), this));
-    albumLabels->addWidget(new QLabel("Path:  " + Qs(m_albumPath), this));
+    albumLabels->addWidget(new QLabel(UiText(62264, "Selected Album:") + "  " + Qs(m_albumName), this));
+    albumLabels->addWidget(new QLabel(UiText(62265, "Path:") + "  " + Qs(m_albumPath), this));
     album->addLayout(albumLabels, 1);
     // The album settings of the album on show: its effects and music go into the program.
     auto* settings = new QPushButton(this);

@@ -24,9 +24,9 @@ CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog
     layout->addSpacing(8);
     layout->addWidget(new QLabel(UiText(62225, "Destination Folder for Album CD [CD_Folder]:"), this));
     layout->addLayout(MakeDestinationRow(this, "1014", m_destination, [this] { OnBrowse(); }));
-    auto* remark = new QLabel("An Autorun Photo Album CD will be created from Selected Album. You just need to "
-                              "burn a CD that ONLY contains all the files of the Destination Folder "
-                              "[CD_Folder].",
+    auto* remark = new QLabel(UiText(62262, "An Autorun Photo Album CD will be created from Selected Album. You "
+                                     "just need to burn a CD that ONLY contains all the files of the "
+                                     "Destination Folder [CD_Folder]."),
                               this);
     remark->setWordWrap(true);
     layout->addWidget(remark);

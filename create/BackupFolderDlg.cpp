@@ -23,11 +23,11 @@ CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sour
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(UiText(62201, "Destination for Mnemora Backup Folder:"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
-    auto* notes = new QLabel(
+    auto* notes = new QLabel(UiText(62263,
         "Note:\nOK creates a Mnemora Backup Folder for backing up Mnemora.\n"
         "Photo Organizer, Photo Protector and Background Music are backed up as compressed ZIP "
         "files, which are moved into the backup folder for your backup storage.\n"
-        "The files of Photo Protector stay enciphered (*.ejp) in the backup.",
+        "The files of Photo Protector stay enciphered (*.ejp) in the backup."),
         this);
     notes->setWordWrap(true);
     layout->addWidget(notes);

@@ -120,8 +120,8 @@ void CVcdProgressDlg::OnProgress(int phase, int position, int total) {
 }
 
 void CVcdProgressDlg::OnTick() {
-    m_elapsed->setText("Elapsed Time: " + Hms(static_cast<long>(Now() - m_started)));
-    m_remaining->setText("Estimated Time: " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
+    m_elapsed->setText(UiText(62266, "Elapsed Time:") + " " + Hms(static_cast<long>(Now() - m_started)));
+    m_remaining->setText(UiText(62267, "Estimated Time:") + " " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
 }
 
 void CVcdProgressDlg::Cancel() {

@@ -36,9 +36,9 @@ CUninstallLoginDlg::CUninstallLoginDlg(AccountRecord& account, QWidget* parent)
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* column = new QVBoxLayout(this);
     auto* text = new QLabel(
-        QStringLiteral("You have encrypted files in Photo Protector, please input User Name and "
-                       "Password of Photo Protector so that Mnemora can decrypt them during the "
-                       "uninstalling process."),
+        UiText(62046, "You have encrypted files in Photo Protector, please input User Name and "
+                      "Password of Photo Protector so that Mnemora can decrypt them during the "
+                      "uninstalling process."),
         this);
     text->setWordWrap(true);
     column->addWidget(text);
