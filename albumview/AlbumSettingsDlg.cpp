@@ -7,6 +7,8 @@
 #include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
 #include "core/ui/ModalRun.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -77,11 +79,11 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_effect = new QComboBox;
     m_speed = new QComboBox;
     m_seconds = new QComboBox;
-    m_backdrop = new QCheckBox("Album Backdrop");
+    m_backdrop = new QCheckBox(UiText(62450, "Album Backdrop"));
     m_swatch = PlainButton("");
     m_swatch->setFixedSize(40, 20);
     m_swatch->setCursor(Qt::PointingHandCursor);
-    m_editCover = PlainButton("&Edit Cover Page of Mnemora");
+    m_editCover = PlainButton(UiText(62451, "&Edit Cover Page of Mnemora"));
     for (const std::string& name : themes::CoverThemes()) m_cover->addItem(QString::fromStdString(name));
     for (const std::string& name : themes::InsideThemes()) m_inside->addItem(QString::fromStdString(name));
     m_sound->addItem("None");
@@ -91,7 +93,7 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     for (int s = 1; s <= 60; ++s) m_seconds->addItem(QString::number(s));
 
     auto* themesGrid = new QGridLayout;
-    themesGrid->addWidget(new QLabel("Cover Page:"), 0, 0);
+    themesGrid->addWidget(new QLabel(UiText(62459, "Cover Page:")), 0, 0);
     themesGrid->addWidget(m_cover, 1, 0);
     themesGrid->addWidget(m_coverPreview, 2, 0);
     themesGrid->addWidget(m_insideTitle, 0, 1);
@@ -99,23 +101,23 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     themesGrid->addWidget(m_insidePreview, 2, 1);
 
     auto* form = new QFormLayout;
-    form->addRow("Background Music:", m_music);
+    form->addRow(UiText(62452, "Background Music:"), m_music);
     form->addRow(m_musicList);
     auto* soundRow = new QHBoxLayout;
-    QPushButton* test = PlainButton("&Test Sound");
+    QPushButton* test = PlainButton(UiText(62453, "&Test Sound"));
     soundRow->addWidget(m_sound, 1);
     soundRow->addWidget(test);
-    form->addRow("Page-Flipping Sound:", soundRow);
-    form->addRow("Page-Flipping Effect: ", m_effect);
-    form->addRow("Page-Flipping Speed: ", m_speed);
+    form->addRow(UiText(62454, "Page-Flipping Sound:"), soundRow);
+    form->addRow(UiText(62455, "Page-Flipping Effect: "), m_effect);
+    form->addRow(UiText(62456, "Page-Flipping Speed: "), m_speed);
     auto* autoplay = new QWidget;
     auto* autoplayRow = new QHBoxLayout(autoplay);
     autoplayRow->setContentsMargins(0, 0, 0, 0);
-    autoplayRow->addWidget(new QLabel("Display Each Page"));
+    autoplayRow->addWidget(new QLabel(UiText(62460, "Display Each Page")));
     autoplayRow->addWidget(m_seconds);
-    autoplayRow->addWidget(new QLabel("Seconds"));
+    autoplayRow->addWidget(new QLabel(UiText(62461, "Seconds")));
     autoplayRow->addStretch();
-    auto* autoplayLabel = new QLabel("Autoplay Setting:");
+    auto* autoplayLabel = new QLabel(UiText(62457, "Autoplay Setting:"));
     form->addRow(autoplayLabel, autoplay);
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
@@ -129,9 +131,9 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     form->addRow(backdrop);
     m_albumOnly = {autoplayLabel, autoplay, line, backdrop};
 
-    QPushButton* ok = PlainButton("&OK");
-    QPushButton* cancel = PlainButton("&Cancel");
-    QPushButton* defaults = PlainButton("Set As &Default");
+    QPushButton* ok = PlainButton(ButtonText(IDOK));
+    QPushButton* cancel = PlainButton(ButtonText(IDCANCEL));
+    QPushButton* defaults = PlainButton(UiText(62458, "Set As &Default"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_editCover);
     buttons->addWidget(defaults);

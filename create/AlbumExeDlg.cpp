@@ -22,6 +22,7 @@
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ QString QtFilter(const std::string& filter) {
 
 CAlbumExeDlg::CAlbumExeDlg(QWidget* owner) : QDialog(owner) {
     RegisterCreateStrings();
-    setWindowTitle("Create: Photo Album File (*.exe)");
+    setWindowTitle(UiText(62241, "Create: Photo Album File (*.exe)"));
 }
 
 std::string CAlbumExeDlg::DefaultDestination() {
@@ -87,8 +88,8 @@ void CAlbumExeDlg::InitDialog() {
     auto* album = new QHBoxLayout;
     album->addSpacing(kIconPosition.x() - 20 + 24);
     auto* albumLabels = new QVBoxLayout;
-    albumLabels->addWidget(new QLabel("Selected Album:  " + Qs(m_albumName), this));
-    albumLabels->addWidget(new QLabel("Path:  " + Qs(m_albumPath), this));
+    albumLabels->addWidget(new QLabel(UiText(62264, "Selected Album:") + "  " + Qs(m_albumName), this));
+    albumLabels->addWidget(new QLabel(UiText(62265, "Path:") + "  " + Qs(m_albumPath), this));
     album->addLayout(albumLabels, 1);
     // The album settings of the album on show: its effects and music go into the program.
     auto* settings = new QPushButton(this);
@@ -97,7 +98,7 @@ void CAlbumExeDlg::InitDialog() {
         settings->setIconSize(m_settingsNormal.size());
         settings->setFlat(true);
     } else {
-        settings->setText("Setting...");
+        settings->setText(UiText(62232, "Setting..."));
     }
     settings->setToolTip("Setting");
     connect(settings, &QPushButton::clicked, this, [this] {
@@ -115,18 +116,18 @@ void CAlbumExeDlg::InitDialog() {
     layout->addSpacing(8);
     layout->addWidget(remark);
     layout->addSpacing(8);
-    layout->addWidget(new QLabel("Destination for Photo Album File (*.exe):", this));
+    layout->addWidget(new QLabel(UiText(62242, "Destination for Photo Album File (*.exe):"), this));
     auto* destination = new QHBoxLayout;
     m_destinationEdit = new QLineEdit(Qs(m_destination), this);
-    auto* browse = new QPushButton("&Browse...", this);
+    auto* browse = new QPushButton(UiText(62240, "&Browse..."), this);
     destination->addWidget(m_destinationEdit, 1);
     destination->addWidget(browse);
     layout->addLayout(destination);
-    layout->addWidget(new QLabel("A Photo Album File (*.exe) will be created from Selected Album.", this));
+    layout->addWidget(new QLabel(UiText(62243, "A Photo Album File (*.exe) will be created from Selected Album."), this));
     auto* buttons = new QHBoxLayout;
-    auto* password = new QPushButton("&Add Password && Description", this);
-    auto* ok = new QPushButton("&OK", this);
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* password = new QPushButton(UiText(62244, "&Add Password && Description"), this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     ok->setDefault(true);
     buttons->addWidget(password);
     buttons->addStretch();
@@ -196,9 +197,9 @@ void CAlbumExeDlg::paintEvent(QPaintEvent* event) {
 }
 
 CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath) : QDialog(owner) {
-    setWindowTitle("Create: Photo Album File (*.exe)");
+    setWindowTitle(UiText(62241, "Create: Photo Album File (*.exe)"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("The Photo Album File (*.exe) is successfully created as follows! ", this));
+    layout->addWidget(new QLabel(UiText(62245, "The Photo Album File (*.exe) is successfully created as follows! "), this));
     auto* path = new QLabel(Qs(outputPath), this);
     path->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont bold = path->font();
@@ -208,7 +209,7 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
     auto* remark = new QLabel(Qs(RemarkText(outputPath)), this);
     remark->setWordWrap(true);
     layout->addWidget(remark);
-    auto* ok = new QPushButton("&OK", this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setDefault(true);
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -8,6 +8,7 @@
 #include "core/files/ResString.h"
 #include "core/ui/ImageButton.h"
 #include "create/CreateStrings.h"
+#include "core/ui/UiText.h"
 
 CAlbumHeaderPanel::CAlbumHeaderPanel(QWidget* parent, const AlbumHeader& album) : QWidget(parent) {
     zel::RegisterCreateStrings();
@@ -31,7 +32,7 @@ CAlbumHeaderPanel::CAlbumHeaderPanel(QWidget* parent, const AlbumHeader& album) 
     settings->setObjectName("1074");
     settings->setToolTip("Setting");
     if (album.settingsImage.isNull()) {
-        settings->setText("Setting...");
+        settings->setText(UiText(62232, "Setting..."));
     } else {
         settings->setIcon(QIcon(QPixmap::fromImage(MaskSkinTransparent(album.settingsImage))));
         settings->setIconSize(album.settingsImage.size());

@@ -10,22 +10,23 @@
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace {
 const char kCdFolderName[] = "CD_Folder";
 }
 
 CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog(owner) {
-    setWindowTitle("Create: Autorun Photo Album CD");
+    setWindowTitle(UiText(62224, "Create: Autorun Photo Album CD"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->addWidget(new CAlbumHeaderPanel(this, album));
     layout->addSpacing(8);
-    layout->addWidget(new QLabel("Destination Folder for Album CD [CD_Folder]:", this));
+    layout->addWidget(new QLabel(UiText(62225, "Destination Folder for Album CD [CD_Folder]:"), this));
     layout->addLayout(MakeDestinationRow(this, "1014", m_destination, [this] { OnBrowse(); }));
-    auto* remark = new QLabel("An Autorun Photo Album CD will be created from Selected Album. You just need to "
-                              "burn a CD that ONLY contains all the files of the Destination Folder "
-                              "[CD_Folder].",
+    auto* remark = new QLabel(UiText(62262, "An Autorun Photo Album CD will be created from Selected Album. You "
+                                     "just need to burn a CD that ONLY contains all the files of the "
+                                     "Destination Folder [CD_Folder]."),
                               this);
     remark->setWordWrap(true);
     layout->addWidget(remark);

@@ -10,6 +10,7 @@
 #include "create/OutputDialogRows.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace {
 const char kBackupFolderName[] = "Mnemora Backup Folder";
@@ -17,16 +18,16 @@ const char kBackupFolderName[] = "Mnemora Backup Folder";
 
 CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sources)
     : QDialog(owner), m_sources(std::move(sources)) {
-    setWindowTitle("Create: Mnemora Backup Folder");
+    setWindowTitle(UiText(62200, "Create: Mnemora Backup Folder"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Destination for Mnemora Backup Folder:", this));
+    layout->addWidget(new QLabel(UiText(62201, "Destination for Mnemora Backup Folder:"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
-    auto* notes = new QLabel(
+    auto* notes = new QLabel(UiText(62263,
         "Note:\nOK creates a Mnemora Backup Folder for backing up Mnemora.\n"
         "Photo Organizer, Photo Protector and Background Music are backed up as compressed ZIP "
         "files, which are moved into the backup folder for your backup storage.\n"
-        "The files of Photo Protector stay enciphered (*.ejp) in the backup.",
+        "The files of Photo Protector stay enciphered (*.ejp) in the backup."),
         this);
     notes->setWordWrap(true);
     layout->addWidget(notes);

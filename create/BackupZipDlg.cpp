@@ -10,6 +10,7 @@
 #include "create/OutputDialogRows.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ BackupZipTarget BackupZipTargetOf(const std::string& destination) {
 
 CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& albumRoot)
     : QDialog(owner), m_folder(folder) {
-    setWindowTitle("Create: Album Backup File (*.zip)");
+    setWindowTitle(UiText(62207, "Create: Album Backup File (*.zip)"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
     std::string shown = folder;
@@ -42,10 +43,10 @@ CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const st
     path->setObjectName("1045");
     layout->addWidget(path);
     QFont bold("Arial", 10, QFont::Bold);
-    auto* note = new QLabel("All Photos and Album Pages of the Selected Folder/Album will be backed up.", this);
+    auto* note = new QLabel(UiText(62208, "All Photos and Album Pages of the Selected Folder/Album will be backed up."), this);
     note->setFont(bold);
     layout->addWidget(note);
-    layout->addWidget(new QLabel("Destination for Album Backup File (*.zip):", this));
+    layout->addWidget(new QLabel(UiText(62209, "Destination for Album Backup File (*.zip):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
     layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
     SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Album Backup File", ".zip", false));

@@ -17,6 +17,7 @@
 #include "core/ui/ImageButton.h"
 #include "create/CreateStrings.h"
 #include "platform/Messages.h"
+#include "core/ui/UiText.h"
 
 namespace zel {
 namespace {
@@ -63,13 +64,13 @@ QRect CCreateChooserDlg::IconRect(int index) {
 
 CCreateChooserDlg::CCreateChooserDlg(QWidget* owner) : QDialog(owner) {
     RegisterCreateStrings();
-    setWindowTitle("Create");
+    setWindowTitle(UiText(62254, "Create"));
 }
 
 void CCreateChooserDlg::InitDialog() {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("You want to create:", this));
+    left->addWidget(new QLabel(UiText(62255, "You want to create:"), this));
     auto* rows = new QGridLayout;
     // The rows line up with the icons the dialog paints beside them.
     rows->setContentsMargins(kIconX + kIconSize + 8, 14, 0, 0);
@@ -90,17 +91,17 @@ void CCreateChooserDlg::InitDialog() {
     layout->addLayout(left);
 
     auto* right = new QVBoxLayout;
-    right->addWidget(new QLabel("From:", this));
+    right->addWidget(new QLabel(UiText(62256, "From:"), this));
     m_fromEdit = new QLineEdit(this);
     m_fromEdit->setReadOnly(true);
     right->addWidget(m_fromEdit);
-    right->addWidget(new QLabel("Remark:", this));
+    right->addWidget(new QLabel(UiText(62257, "Remark:"), this));
     m_remarkEdit = new QPlainTextEdit(this);
     m_remarkEdit->setReadOnly(true);
     right->addWidget(m_remarkEdit, 1);
     auto* buttons = new QHBoxLayout;
-    auto* next = new QPushButton("&Next >", this);
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* next = new QPushButton(UiText(62258, "&Next >"), this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     next->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(next);

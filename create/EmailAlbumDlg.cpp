@@ -18,6 +18,7 @@
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace {
 
@@ -36,26 +37,26 @@ bool MusicHasExtension(const std::string& path, std::initializer_list<const char
 
 CEmailAlbumDlg::CEmailAlbumDlg(QWidget* owner, const AlbumHeader& album, const std::string& musicPath)
     : QDialog(owner), m_musicPath(musicPath) {
-    setWindowTitle("Create: Email-Sized Photo Album");
+    setWindowTitle(UiText(62246, "Create: Email-Sized Photo Album"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
     layout->addWidget(new CAlbumHeaderPanel(this, album));
     layout->addSpacing(8);
 
     auto* choices = new QGridLayout;
-    choices->addWidget(new QLabel("Album Size:", this), 0, 0);
+    choices->addWidget(new QLabel(UiText(62247, "Album Size:"), this), 0, 0);
     m_size = new QComboBox(this);
     m_size->setObjectName("1066");
     for (int i = 0; i < kEmailAlbumSizeCount; ++i)
         m_size->addItem(EmailAlbumSizeEntry(i));
     choices->addWidget(m_size, 0, 1);
-    m_music = new QCheckBox("&Background Music", this);
+    m_music = new QCheckBox(UiText(62248, "&Background Music"), this);
     m_music->setObjectName("1068");
     connect(m_music, &QCheckBox::clicked, this, [this] { OnMusicClicked(); });
     choices->addWidget(m_music, 0, 3);
-    choices->addWidget(new QLabel("Compression: ", this), 1, 0);
+    choices->addWidget(new QLabel(UiText(62249, "Compression: "), this), 1, 0);
     auto* slider = new QHBoxLayout;
-    slider->addWidget(new QLabel("Lowest", this));
+    slider->addWidget(new QLabel(UiText(62250, "Lowest"), this));
     m_compression = new QSlider(Qt::Horizontal, this);
     m_compression->setObjectName("1071");
     m_compression->setRange(0, kEmailAlbumMaxCompression);
@@ -67,15 +68,15 @@ CEmailAlbumDlg::CEmailAlbumDlg(QWidget* owner, const AlbumHeader& album, const s
             OnCompressionReleased();
     });
     slider->addWidget(m_compression, 1);
-    slider->addWidget(new QLabel("Highest", this));
+    slider->addWidget(new QLabel(UiText(62251, "Highest"), this));
     choices->addLayout(slider, 1, 1, 1, 2);
     m_recommended = new QLabel(this);
     m_recommended->setObjectName("1072");
     choices->addWidget(m_recommended, 1, 3);
-    choices->addWidget(new QLabel("Lower Compression will produce Higher Image Quality.", this), 2, 1, 1, 3);
+    choices->addWidget(new QLabel(UiText(62252, "Lower Compression will produce Higher Image Quality."), this), 2, 1, 1, 3);
     layout->addLayout(choices);
 
-    layout->addWidget(new QLabel("Destination for Email-Sized Photo Album File (*.zip):", this));
+    layout->addWidget(new QLabel(UiText(62253, "Destination for Email-Sized Photo Album File (*.zip):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
     QHBoxLayout* buttons = MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); });
     AddLeftButton(this, buttons, "&Evaluate File Size", "1069", [this] { OnEvaluate(); });
@@ -139,7 +140,7 @@ void CEmailAlbumDlg::OnCompressionReleased() {
 
 void CEmailAlbumDlg::OnEvaluate() {
     const std::optional<uint64_t> bytes = m_measure ? m_measure(*this) : std::nullopt;
-    zel::ZelMessageBox(this, EmailEstimateText(bytes), "OK!", MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    zel::ZelMessageBox(this, EmailEstimateText(bytes), UiString(57809, "OK!"), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
 void CEmailAlbumDlg::OnBrowse() {

@@ -11,6 +11,7 @@
 #include "create/OutputDestination.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
+#include "core/ui/UiText.h"
 
 QHBoxLayout* MakeDestinationRow(QDialog* dialog, const char* editId, QLineEdit*& edit,
                                 std::function<void()> onBrowse) {
@@ -19,7 +20,7 @@ QHBoxLayout* MakeDestinationRow(QDialog* dialog, const char* editId, QLineEdit*&
     edit->setObjectName(editId);
     edit->setMinimumWidth(360);
     row->addWidget(edit, 1);
-    auto* browse = new QPushButton("&Browse...", dialog);
+    auto* browse = new QPushButton(UiText(62240, "&Browse..."), dialog);
     browse->setObjectName("1010");
     QObject::connect(browse, &QPushButton::clicked, dialog, std::move(onBrowse));
     row->addWidget(browse);
@@ -30,11 +31,11 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, const char* okId, const char* canc
                              std::function<void()> onOk) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* ok = new QPushButton("&OK", dialog);
+    auto* ok = new QPushButton(ButtonText(IDOK), dialog);
     ok->setObjectName(okId);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, std::move(onOk));
-    auto* cancel = new QPushButton("&Cancel", dialog);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), dialog);
     cancel->setObjectName(cancelId);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(ok);
@@ -45,7 +46,7 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, const char* okId, const char* canc
 QHBoxLayout* MakeOkRow(QDialog* dialog, const char* okId) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* ok = new QPushButton("&OK", dialog);
+    auto* ok = new QPushButton(ButtonText(IDOK), dialog);
     ok->setObjectName(okId);
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -71,7 +72,7 @@ void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& t
 
 bool AcceptDestination(QWidget* owner, const std::string& path, bool folder) {
     if (FileAttrKind(path) == (folder ? 1 : 0) &&
-        zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", "Warning!",
+        zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", UiString(57810, "Warning!"),
                            MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != IDYES)
         return false;
     MakeDestinationFolder(path);  // when it cannot be made, the writer reports the failure

@@ -12,10 +12,11 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const std::string& albumPath)
     : QDialog(owner) {
-    setWindowTitle("Create: Zedaz EDE");
+    setWindowTitle(UiText(62226, "Create: Zedaz EDE"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
     auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
@@ -24,23 +25,23 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
     auto* path = new QLabel(QString::fromStdString("Path: " + albumPath), this);
     path->setObjectName("1045");
     layout->addWidget(path);
-    auto* note = new QLabel("The Effects will be based on selected album's Setting in Album View.", this);
+    auto* note = new QLabel(UiText(62227, "The Effects will be based on selected album's Setting in Album View."), this);
     note->setFont(QFont("Arial", 10, QFont::Bold));
     layout->addWidget(note);
 
     auto* secondsRow = new QHBoxLayout;
-    secondsRow->addWidget(new QLabel("Display Each Image", this));
+    secondsRow->addWidget(new QLabel(UiText(62228, "Display Each Image"), this));
     m_seconds = new QComboBox(this);
     m_seconds->setObjectName("1030");
     for (int s = 1; s <= 10; ++s)
         m_seconds->addItem(QString::number(s));
     m_seconds->setCurrentIndex(2);
     secondsRow->addWidget(m_seconds);
-    secondsRow->addWidget(new QLabel("Seconds", this));
+    secondsRow->addWidget(new QLabel(UiText(62229, "Seconds"), this));
     secondsRow->addStretch();
     layout->addLayout(secondsRow);
 
-    layout->addWidget(new QLabel("Zedaz EDE shows:", this));
+    layout->addWidget(new QLabel(UiText(62230, "Zedaz EDE shows:"), this));
     m_content = new QButtonGroup(this);
     const char* contents[] = {"Photos Only", "Album Pages"};
     for (int i = 0; i < 2; ++i) {
@@ -51,7 +52,7 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
     }
     m_content->button(0)->setChecked(true);
 
-    layout->addWidget(new QLabel("Destination for Zedaz EDE File (*.mpg):", this));
+    layout->addWidget(new QLabel(UiText(62231, "Destination for Zedaz EDE File (*.mpg):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_output, [this] { OnBrowse(); }));
     layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
     SetOutputPath(FirstFreeDestination(platform::DesktopFolder(), "Photo_VCD", ".mpg", false));

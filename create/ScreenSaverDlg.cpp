@@ -14,17 +14,18 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>& pages,
                                  const std::string& albumName)
     : QDialog(owner) {
-    setWindowTitle("Create: Rezov Avadud Avedo");
+    setWindowTitle(UiText(62216, "Create: Rezov Avadud Avedo"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
     auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
     album->setObjectName("1044");
     layout->addWidget(album);
-    layout->addWidget(new QLabel("All Photo Files in Selected Album:", this));
+    layout->addWidget(new QLabel(UiText(62217, "All Photo Files in Selected Album:"), this));
     auto* list = new CFileReportList(this);
     list->setObjectName("1000");
     FillPhotoReportList(*list, pages, false);
@@ -35,20 +36,20 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     m_images = new QComboBox(this);
     m_images->setObjectName("1063");
     m_images->addItems({"Photos Only", "Album Pages"});
-    form->addRow("Images:", m_images);
+    form->addRow(UiText(62218, "Images:"), m_images);
     m_seconds = new QSpinBox(this);
     m_seconds->setObjectName("1037");
     m_seconds->setRange(ScreenSaverSettings::kMinSeconds, ScreenSaverSettings::kMaxSeconds);
-    form->addRow("Display each image (seconds):", m_seconds);
+    form->addRow(UiText(62219, "Display each image (seconds):"), m_seconds);
     m_effect = new QComboBox(this);
     m_effect->setObjectName("1005");
     m_effect->addItems({"Random", "Circle Fade In", "Circle Fade Out", "Circle Wipe Out", "Cross Fade Out",
                         "Diagonal Fade", "Square Left To Right", "Square Surround", "Square Top To Bottom"});
-    form->addRow("Special Effect:", m_effect);
+    form->addRow(UiText(62220, "Special Effect:"), m_effect);
     m_duration = new QComboBox(this);
     m_duration->setObjectName("1008");
     m_duration->addItems({"Long", "Normal", "Short"});
-    form->addRow("Effect Duration:", m_duration);
+    form->addRow(UiText(62221, "Effect Duration:"), m_duration);
     layout->addLayout(form);
     m_placement = new QButtonGroup(this);
     const char* placements[] = {"Resize Image To Best Fit Desktop", "Center Image To Desktop"};
@@ -59,9 +60,9 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
         layout->addWidget(button);
     }
 
-    layout->addWidget(new QLabel("Destination for Rezov Avadud Avedo (*.scr):", this));
+    layout->addWidget(new QLabel(UiText(62222, "Destination for Rezov Avadud Avedo (*.scr):"), this));
     layout->addLayout(MakeDestinationRow(this, "1029", m_destination, [this] { OnBrowse(); }));
-    m_install = new QCheckBox("Add created Rezov Avadud Avedo to the screen saver (xscreensaver) and activate it automatically.", this);
+    m_install = new QCheckBox(UiText(62223, "Add created Rezov Avadud Avedo to the screen saver (xscreensaver) and activate it automatically."), this);
     m_install->setObjectName("1019");
     layout->addWidget(m_install);
 

@@ -16,6 +16,7 @@
 #include "create/CreateStrings.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
+#include "core/ui/UiText.h"
 
 namespace zel {
 namespace {
@@ -24,9 +25,9 @@ constexpr int kLinesWithoutScrollBar = 4;
 
 CSetAlbumPasswordDlg::CSetAlbumPasswordDlg(QWidget* owner) : QDialog(owner) {
     RegisterCreateStrings();
-    setWindowTitle("Add Password & Description");
+    setWindowTitle(UiText(62210, "Add Password & Description"));
     auto* layout = new QVBoxLayout(this);
-    auto* group = new QGroupBox("For Created Album", this);
+    auto* group = new QGroupBox(UiText(62211, "For Created Album"), this);
     auto* form = new QFormLayout(group);
     m_passwordEdit = new QLineEdit(group);
     m_confirmEdit = new QLineEdit(group);
@@ -37,14 +38,14 @@ CSetAlbumPasswordDlg::CSetAlbumPasswordDlg(QWidget* owner) : QDialog(owner) {
     m_descriptionEdit = new QPlainTextEdit(group);
     m_descriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_descriptionEdit->setFixedHeight(m_descriptionEdit->fontMetrics().lineSpacing() * 5 + 12);
-    form->addRow("Input Password:", m_passwordEdit);
-    form->addRow("Confirm Password:", m_confirmEdit);
-    form->addRow("Description:", m_descriptionEdit);
+    form->addRow(UiText(62212, "Input Password:"), m_passwordEdit);
+    form->addRow(UiText(62213, "Confirm Password:"), m_confirmEdit);
+    form->addRow(UiText(62214, "Description:"), m_descriptionEdit);
     layout->addWidget(group);
-    layout->addWidget(new QLabel("Leave both passwords empty to make the album without a password.", this));
+    layout->addWidget(new QLabel(UiText(62215, "Leave both passwords empty to make the album without a password."), this));
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton("&OK", QDialogButtonBox::AcceptRole);
-    buttons->addButton("&Cancel", QDialogButtonBox::RejectRole);
+    buttons->addButton(ButtonText(IDOK), QDialogButtonBox::AcceptRole);
+    buttons->addButton(ButtonText(IDCANCEL), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -11,6 +11,8 @@
 #include "core/ui/ZelMessageBox.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxFlags.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ CVcdProgressDlg::CVcdProgressDlg(QWidget* owner, VideoDiscParams params)
     : QDialog(owner),
       m_params(std::move(params)),
       m_timeLeft(static_cast<int>(m_params.frames.size()), m_params.secondsPerImage, Now()) {
-    setWindowTitle("Processing . . .");
+    setWindowTitle(UiText(62238, "Processing . . ."));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
     const char* lines[] = {"Converting Photos To Images Required.", "Converting Images To Video Data.",
@@ -58,7 +60,7 @@ CVcdProgressDlg::CVcdProgressDlg(QWidget* owner, VideoDiscParams params)
     auto* output = new QLabel(QString::fromStdString(m_params.outputPath), this);
     output->setObjectName("1019");
     layout->addWidget(output);
-    m_cancelButton = new QPushButton("Cancel", this);
+    m_cancelButton = new QPushButton(ButtonText(IDCANCEL), this);
     m_cancelButton->setObjectName("902");
     connect(m_cancelButton, &QPushButton::clicked, this, [this] { Cancel(); });
     layout->addWidget(m_cancelButton, 0, Qt::AlignRight);
@@ -78,7 +80,7 @@ int CVcdProgressDlg::Run() {
     if (pictures == 0 || freeBytes <= pictures * kVideoDiscBytesPerPicture) {
         if (pictures > 0)
             zel::ZelMessageBox(nullptr, "You don't have enough space to keep the Zedaz EDE File!",
-                               "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+                               UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         m_outcome = VideoDiscOutcome::NotWritten;
         return QDialog::Rejected;
     }
@@ -118,8 +120,8 @@ void CVcdProgressDlg::OnProgress(int phase, int position, int total) {
 }
 
 void CVcdProgressDlg::OnTick() {
-    m_elapsed->setText("Elapsed Time: " + Hms(static_cast<long>(Now() - m_started)));
-    m_remaining->setText("Estimated Time: " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
+    m_elapsed->setText(UiText(62266, "Elapsed Time:") + " " + Hms(static_cast<long>(Now() - m_started)));
+    m_remaining->setText(UiText(62267, "Estimated Time:") + " " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
 }
 
 void CVcdProgressDlg::Cancel() {
@@ -130,7 +132,7 @@ void CVcdProgressDlg::Cancel() {
     // The build ends its encoder programs within a moment; the dialog closes when it has.
     m_cancel = true;
     m_cancelButton->setEnabled(false);
-    m_remaining->setText("Cancelling ...");
+    m_remaining->setText(UiText(62239, "Cancelling ..."));
 }
 
 void CVcdProgressDlg::OnFinished(VideoDiscOutcome outcome) {

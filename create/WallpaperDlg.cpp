@@ -23,6 +23,7 @@
 #include "platform/DesktopBackground.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "core/ui/UiText.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string WallpaperDoneNote(bool installAsked, bool backgroundSet) {
 CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
                              const std::string& callerPath, FileListSource photos)
     : QDialog(owner) {
-    setWindowTitle("Create: Vazodizoz Aredevuro");
+    setWindowTitle(UiText(62202, "Create: Vazodizoz Aredevuro"));
     setFont(QFont("Arial", 8));
     m_setBackground = [](const std::string& path, int style) {
         return platform::SetDesktopBackground(path, WallpaperStyleFor(style));
@@ -61,7 +62,7 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     layout->addWidget(m_preview, 0, 1);
 
     auto* selectedRow = new QHBoxLayout;
-    selectedRow->addWidget(new QLabel("Selected Photo:", this));
+    selectedRow->addWidget(new QLabel(UiText(62203, "Selected Photo:"), this));
     m_selected = new QLineEdit(this);
     m_selected->setObjectName("1038");
     m_selected->setReadOnly(true);
@@ -93,16 +94,16 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
         styleLayout->addWidget(button);
     }
     m_style->button(0)->setChecked(true);
-    m_grey = new QCheckBox("Set Image In Grey Scale", styleBox);
+    m_grey = new QCheckBox(UiText(62204, "Set Image In Grey Scale"), styleBox);
     m_grey->setObjectName("1048");
     m_grey->setChecked(true);
     styleLayout->addWidget(m_grey);
     layout->addWidget(styleBox, 3, 1);
 
-    layout->addWidget(new QLabel("Destination for Vazodizoz Aredevuro (*.bmp):", this), 4, 0, 1, 2);
+    layout->addWidget(new QLabel(UiText(62205, "Destination for Vazodizoz Aredevuro (*.bmp):"), this), 4, 0, 1, 2);
     layout->addLayout(MakeDestinationRow(this, "1029", m_destination, [this] { OnBrowse(); }), 5, 0, 1, 2);
 
-    m_installBox = new QCheckBox("Add created Vazodizoz Aredevuro to the desktop and activate it automatically.", this);
+    m_installBox = new QCheckBox(UiText(62206, "Add created Vazodizoz Aredevuro to the desktop and activate it automatically."), this);
     m_installBox->setObjectName("1049");
     layout->addWidget(m_installBox, 6, 0, 1, 2);
 
@@ -201,7 +202,7 @@ void CWallpaperDlg::OnOK() {
         return;
     if (FileAttrKind(SelectedPicture()) != 0) {
         // The ".." row or a folder is chosen: there is no picture to write.
-        zel::ZelMessageBox(this, "Choose a photo in the list first.", "Warning!",
+        zel::ZelMessageBox(this, "Choose a photo in the list first.", UiString(57810, "Warning!"),
                            MB_OK | MB_ICONWARNING);
         return;
     }
@@ -221,7 +222,7 @@ void CWallpaperDlg::OnOK() {
                               ? "This photo has no album page: choose \"Photo Only\" for it."
                               : "The Vazodizoz Aredevuro could not be written.";
         for (const std::string& reason : sink.Messages()) why += "\n\n" + reason;
-        zel::ZelMessageBox(this, why, "Warning!", MB_OK | MB_ICONWARNING);
+        zel::ZelMessageBox(this, why, UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         return;
     }
     m_install = m_installBox->isChecked();

@@ -11,6 +11,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/PhotoPreview.h"
 
@@ -33,22 +35,22 @@ CEditDescriptionDlg::CEditDescriptionDlg(const std::string& photoPath,
                                          const std::string& description, QWidget* parent)
     : QDialog(parent) {
     zel::RegisterOrganizerStrings();
-    setWindowTitle("Edit");
+    setWindowTitle(UiText(62120, "Edit"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Photo Preview:", this), 0, 0);
+    grid->addWidget(new QLabel(UiText(62121, "Photo Preview:"), this), 0, 0);
     m_preview = new CPhotoPreview(this, QSize(145, 105));
     grid->addWidget(m_preview, 1, 0, 3, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel("Description:", this), 0, 1, 1, 2);
+    grid->addWidget(new QLabel(UiText(62102, "Description:"), this), 0, 1, 1, 2);
     m_description = new QPlainTextEdit(this);
     m_description->setObjectName("description");
     m_description->setMinimumSize(260, 110);
     grid->addWidget(m_description, 1, 1, 1, 2);
-    grid->addWidget(new QLabel("Filename:", this), 2, 1);
+    grid->addWidget(new QLabel(UiText(62101, "Filename:"), this), 2, 1);
     m_name = new QLineEdit(this);
     m_name->setReadOnly(true);
     m_name->setMaxLength(100);
     grid->addWidget(m_name, 2, 2);
-    grid->addWidget(new QLabel("Extension:", this), 3, 1);
+    grid->addWidget(new QLabel(UiText(62122, "Extension:"), this), 3, 1);
     m_extension = new QLineEdit(this);
     m_extension->setReadOnly(true);
     m_extension->setMaxLength(10);
@@ -56,9 +58,9 @@ CEditDescriptionDlg::CEditDescriptionDlg(const std::string& photoPath,
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     grid->addWidget(line, 4, 0, 1, 3);
-    auto* save = new QPushButton("&Save", this);
+    auto* save = new QPushButton(UiText(62123, "&Save"), this);
     save->setObjectName("save");
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

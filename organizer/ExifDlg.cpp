@@ -13,6 +13,8 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -157,7 +159,7 @@ bool ReadExifSummary(const std::string& path, ExifSummary& summary, bool& opened
 
 CExifDlg::CExifDlg(QWidget* parent) : QDialog(parent) {
     zel::RegisterOrganizerStrings();
-    setWindowTitle("EXIF");
+    setWindowTitle(UiText(62130, "EXIF"));
     auto* layout = new QVBoxLayout(this);
     QFont heading("Arial");
     heading.setPixelSize(14);
@@ -173,7 +175,7 @@ CExifDlg::CExifDlg(QWidget* parent) : QDialog(parent) {
     addList("Camera", m_camera, 90);
     addList("Image", m_image, 120);
     addList("Miscellaneous", m_misc, 70);
-    auto* ok = new QPushButton("&OK", this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -15,6 +15,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/ResString.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/PhotoPreview.h"
 #include "organizer/PhotoSearch.h"
@@ -37,25 +39,25 @@ std::string Lower(const QLineEdit* field) { return field->text().toLower().toStd
 
 CSearchDlg::CSearchDlg(QWidget* parent) : QDialog(parent) {
     RegisterOrganizerStrings();
-    setWindowTitle("Search");
+    setWindowTitle(UiText(62100, "Search"));
     auto* grid = new QGridLayout(this);
-    const auto addField = [&](int row, const char* label, QLineEdit*& field, const char* name) {
+    const auto addField = [&](int row, const QString& label, QLineEdit*& field, const char* name) {
         grid->addWidget(new QLabel(label, this), row, 0);
         field = new QLineEdit(this);
         field->setObjectName(name);
         grid->addWidget(field, row, 1, 1, 4);
     };
-    addField(0, "Filename:", m_fileName, "filename");
-    addField(1, "Description:", m_description, "description");
-    addField(2, "Keyword:", m_keyword, "keyword");
+    addField(0, UiText(62101, "Filename:"), m_fileName, "filename");
+    addField(1, UiText(62102, "Description:"), m_description, "description");
+    addField(2, UiText(62103, "Keyword:"), m_keyword, "keyword");
 
     const QDateTime now = QDateTime::currentDateTime();
-    const auto addRange = [&](int row, const char* label, QCheckBox*& check, QDateTimeEdit*& from,
+    const auto addRange = [&](int row, const QString& label, QCheckBox*& check, QDateTimeEdit*& from,
                               QDateTimeEdit*& to) {
         check = new QCheckBox(label, this);
         grid->addWidget(check, row, 0);
-        auto* fromLabel = new QLabel("From:", this);
-        auto* toLabel = new QLabel("To:", this);
+        auto* fromLabel = new QLabel(UiText(62104, "From:"), this);
+        auto* toLabel = new QLabel(UiText(62105, "To:"), this);
         from = MakePicker(this, now.addDays(-365));
         to = MakePicker(this, now);
         fromLabel->hide();
@@ -70,12 +72,12 @@ CSearchDlg::CSearchDlg(QWidget* parent) : QDialog(parent) {
                 widget->setVisible(on);
         });
     };
-    addRange(3, "Modified Date:", m_modifiedCheck, m_modifiedFrom, m_modifiedTo);
-    addRange(4, "Created Date:", m_createdCheck, m_createdFrom, m_createdTo);
+    addRange(3, UiText(62106, "Modified Date:"), m_modifiedCheck, m_modifiedFrom, m_modifiedTo);
+    addRange(4, UiText(62107, "Created Date:"), m_createdCheck, m_createdFrom, m_createdTo);
 
-    auto* search = new QPushButton("&Search", this);
+    auto* search = new QPushButton(UiText(62108, "&Search"), this);
     search->setDefault(true);
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     connect(search, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;
@@ -107,23 +109,23 @@ CSearchResultsDlg::CSearchResultsDlg(std::vector<std::string> results, std::stri
                                      QWidget* parent)
     : QDialog(parent), m_results(std::move(results)), m_root(std::move(albumRoot)) {
     RegisterOrganizerStrings();
-    setWindowTitle("Search");
+    setWindowTitle(UiText(62100, "Search"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Search Results:", this), 0, 0);
+    grid->addWidget(new QLabel(UiText(62109, "Search Results:"), this), 0, 0);
     auto* list = new CFileReportList(this);
     m_list = list;
     m_list->setMinimumSize(420, 280);
     grid->addWidget(m_list, 1, 0, 4, 1);
-    grid->addWidget(new QLabel("Image Preview:", this), 0, 1);
+    grid->addWidget(new QLabel(UiText(62110, "Image Preview:"), this), 0, 1);
     m_preview = new CPhotoPreview(this, QSize(160, 120));
     grid->addWidget(m_preview, 1, 1);
-    grid->addWidget(new QLabel("Description:", this), 2, 1);
+    grid->addWidget(new QLabel(UiText(62102, "Description:"), this), 2, 1);
     m_descriptionBox = new QPlainTextEdit(this);
     m_descriptionBox->setReadOnly(true);
     m_descriptionBox->setMaximumWidth(200);
     grid->addWidget(m_descriptionBox, 3, 1);
-    auto* again = new QPushButton("&Search Again", this);
-    auto* close = new QPushButton("&Close", this);
+    auto* again = new QPushButton(UiText(62111, "&Search Again"), this);
+    auto* close = new QPushButton(UiText(62112, "&Close"), this);
     connect(again, &QPushButton::clicked, this, &QDialog::accept);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

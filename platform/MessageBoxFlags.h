@@ -1,6 +1,6 @@
 #pragma once
 // The type flags of a message box as callers pass them: button set, icon, default button,
-// modality, help button. Values are those of the original interface so that flags stored
+// modality, help button. Values are those of the Windows message box, so that flags stored
 // or passed between programs keep their meaning.
 
 #include <cstdint>

@@ -12,6 +12,8 @@
 #include "platform/MessageBoxFlags.h"
 #include "protector/AccountDialogRules.h"
 #include "protector/ProtectorStrings.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -30,7 +32,7 @@ constexpr int kSeparatorAboveButtons = 8;
 CAccountDlg::CAccountDlg(QSize sizeInDialogUnits, EnterKey enterKey, QWidget* parent)
     : QDialog(parent), m_enterKey(enterKey), m_size(sizeInDialogUnits) {
     RegisterProtectorStrings();
-    setWindowTitle("Photo Protector");
+    setWindowTitle(UiText(57834, "Photo Protector"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
     setFont(QFont("Arial", 8));
@@ -74,11 +76,11 @@ void CAccountDlg::AddButtons(int okId, int cancelId) {
                              m_size.width() - 2 * kMargin, 1}));
 
     const int cancelX = m_size.width() - kMargin - kButtonWidth;
-    auto* ok = new QPushButton("&OK", this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setObjectName(QString::number(okId));
     ok->setGeometry(
         Place({cancelX - kButtonGap - kButtonWidth, buttonsY, kButtonWidth, kButtonHeight}));
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     cancel->setObjectName(QString::number(cancelId));
     cancel->setGeometry(Place({cancelX, buttonsY, kButtonWidth, kButtonHeight}));
     // Enter is handled by the dialog itself (keyPressEvent), never by a default button.

@@ -77,8 +77,8 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
                                            int* undeciphered) {
     if (undeciphered)
         *undeciphered = 0;
-    const bool inPlace =
-        QString::fromStdString(m_protectorDir).contains("Photo Protector", Qt::CaseInsensitive);
+    // The folder may carry the name of any language it was made under.
+    const bool inPlace = !m_protectorDir.empty();
     // Everything is deciphered under the old password first, so that nothing stays enciphered
     // under a password the account no longer knows. As at a login, the disk must have room for
     // it: a short disk is named, and nothing is touched.

@@ -1,5 +1,7 @@
 #include "uninstall/UninstallSteps.h"
 
+#include "core/account/AccountRecord.h"
+#include "core/account/WorkingFolders.h"
 #include "core/files/FolderTree.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
@@ -37,7 +39,7 @@ std::string RootFolderName(const std::string& root) {
 }
 
 std::string ProtectorFolderOf(const std::string& root) {
-    return root + "/" + LoadResString(57834);
+    return FindWorkingFolders(AccountRecord(), root).protector;
 }
 
 int CountProtectorFiles(const std::string& root) {

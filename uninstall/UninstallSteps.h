@@ -18,7 +18,7 @@ bool AskUninstallNow();
 // The root folder's own name, the last part of its path ("Folder-Album").
 std::string RootFolderName(const std::string& root);
 
-// The files below the Photo Protector folder of the root ("<root>/Photo Protector").
+// The files below the Photo Protector folder of the root, by the name it was made with.
 std::string ProtectorFolderOf(const std::string& root);
 int CountProtectorFiles(const std::string& root);
 

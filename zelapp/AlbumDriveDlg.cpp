@@ -15,15 +15,17 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 
 namespace zel {
 namespace {
 
-QLabel* Note(int id, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text));
+QLabel* Note(int id, const QString& text) {
+    auto* label = new QLabel(text);
     label->setObjectName(QString::number(id));
     return label;
 }
@@ -47,7 +49,8 @@ CAlbumDriveDlg::CAlbumDriveDlg(DriveDialogKind kind, std::string storedRoot,
 
 void CAlbumDriveDlg::BuildControls() {
     const bool firstRun = m_kind == DriveDialogKind::FirstRunSetup;
-    setWindowTitle(firstRun ? "Drive Setup for Folder-Album" : "Drive for Folder-Album");
+    setWindowTitle(firstRun ? UiText(62000, "Drive Setup for Folder-Album")
+                            : UiText(62001, "Drive for Folder-Album"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     m_pathEdit = new QLineEdit;
@@ -58,16 +61,17 @@ void CAlbumDriveDlg::BuildControls() {
     m_driveCombo->setObjectName(QString::number(IDC_DRIVE));
 
     auto* fields = new QGridLayout;
-    fields->addWidget(new QLabel("Path of Folder-Album:"), 0, 0);
+    fields->addWidget(new QLabel(UiText(62002, "Path of Folder-Album:")), 0, 0);
     fields->addWidget(m_pathEdit, 0, 1);
     fields->addWidget(
-        new QLabel(firstRun ? "Drive for Folder-Album:" : "Change Drive of Folder-Album:"), 1, 0);
+        new QLabel(firstRun ? UiText(62003, "Drive for Folder-Album:")
+                            : UiText(62004, "Change Drive of Folder-Album:")), 1, 0);
     fields->addWidget(m_driveCombo, 1, 1);
 
-    auto* next = new QPushButton(firstRun ? "&Next >" : "&OK");
+    auto* next = new QPushButton(firstRun ? UiText(62005, "&Next >") : ButtonText(IDOK));
     next->setObjectName(QString::number(IDC_NEXT));
     next->setDefault(true);
-    auto* cancel = new QPushButton(firstRun ? "&Exit Setup" : "&Cancel");
+    auto* cancel = new QPushButton(firstRun ? UiText(62006, "&Exit Setup") : ButtonText(IDCANCEL));
     auto* buttons = new QDialogButtonBox;
     buttons->addButton(next, QDialogButtonBox::AcceptRole);
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
@@ -76,23 +80,20 @@ void CAlbumDriveDlg::BuildControls() {
 
     auto* layout = new QVBoxLayout(this);
     if (firstRun) {
-        layout->addWidget(Note(IDC_NOTE1,
-                               "In Mnemora, \"Folder-Album\" is a folder that will store\nall your "
-                               "photo and music files."));
-        layout->addWidget(Note(IDC_NOTE2,
-                               "A recommended Drive for \"Folder-Album\" is shown below. You\ncan "
-                               "select another Drive for keeping \"Folder-Album\"."));
-        auto* group = new QGroupBox("Drive Setup");
+        layout->addWidget(Note(IDC_NOTE1, UiText(62007, "In Mnemora, \"Folder-Album\" is a folder that will store\nall "
+                                                  "your photo and music files.")));
+        layout->addWidget(Note(IDC_NOTE2, UiText(62008, "A recommended Drive for \"Folder-Album\" is shown below. "
+                                                  "You\ncan select another Drive for keeping \"Folder-Album\".")));
+        auto* group = new QGroupBox(UiText(62009, "Drive Setup"));
         group->setLayout(fields);
         layout->addWidget(group);
     } else {
         layout->addLayout(fields);
-        layout->addWidget(Note(IDC_NOTE1,
-                               "In Mnemora, \"Folder-Album\" is a folder that stores all\nyour "
-                               "photo and music files."));
-        layout->addWidget(Note(IDC_NOTE2,
-                               "Before changing Drive of Folder-Album, please make sure that\nthe "
-                               "selected Drive has enough space for keeping Folder-Album."));
+        layout->addWidget(Note(IDC_NOTE1, UiText(62010, "In Mnemora, \"Folder-Album\" is a folder that stores all\nyour "
+                                                  "photo and music files.")));
+        layout->addWidget(Note(IDC_NOTE2, UiText(62011, "Before changing Drive of Folder-Album, please make sure "
+                                                  "that\nthe selected Drive has enough space for keeping "
+                                                  "Folder-Album.")));
     }
     layout->addWidget(buttons);
 }

@@ -26,7 +26,7 @@ QWidget* MainFrameWindow(QWidget* parent) {
 
 CFolderNoticeDlg::CFolderNoticeDlg(const Layout& layout, QWidget* parent, CSkinArchive* skins)
     : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    setWindowTitle(notice_text::Shown(layout.caption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     UseNoticeFont(this);
     m_places = ReadNoticePicturePlaces(layout.layoutSection, layout.defaults, NoticeLayoutFile());

@@ -1,4 +1,5 @@
 #include "zelapp/NoticePictures.h"
+#include "zelapp/NoticeTexts.h"
 
 #include <QBitmap>
 #include <QDialog>
@@ -33,7 +34,7 @@ void UseNoticeFont(QWidget* dialog) {
 }
 
 QLabel* PlaceNoticeText(QWidget* dialog, int id, const char* text, QPoint at) {
-    auto* label = new QLabel(QString::fromUtf8(text), dialog);
+    auto* label = new QLabel(notice_text::Shown(text), dialog);
     if (id != 0)
         label->setObjectName(QString::number(id));
     label->adjustSize();
@@ -54,7 +55,7 @@ void PlaceNoticeIcon(QWidget* dialog, QStyle::StandardPixmap icon) {
 }
 
 QPushButton* PlaceNoticeButton(QWidget* dialog, int id, const char* text, int middleX) {
-    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
+    auto* button = new QPushButton(notice_text::Shown(text), dialog);
     button->setObjectName(QString::number(id));
     const int width = 96, height = 26;
     button->setGeometry(middleX - width / 2, dialog->height() - height - 12, width, height);

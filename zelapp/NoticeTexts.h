@@ -1,6 +1,8 @@
 #pragma once
 // The texts of the organizer's notices, by the control ids their dialogs give them.
 
+#include <QString>
+
 namespace zel::notice_text {
 
 constexpr const char* kOpenAlbumFirst =
@@ -33,5 +35,9 @@ constexpr const char* kWarningCaption = "Warning!";
 constexpr const char* kStartingCaption = "Starting To Use!";
 constexpr const char* kInformationCaption = "Information!";
 constexpr const char* kUpdateCaption = "Mnemora";
+
+// The text in the loaded language: each of the texts above has a number a language file gives
+// it by (62020-62036; the captions and buttons share the boxes' numbers).
+QString Shown(const char* english);
 
 }  // namespace zel::notice_text

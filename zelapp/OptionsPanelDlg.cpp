@@ -15,6 +15,7 @@
 #include "protector/ProtectorAccount.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
+#include "core/ui/UiText.h"
 
 namespace zel {
 namespace {
@@ -60,16 +61,16 @@ int ReadInt(const std::string& section, const char* key, const std::string& file
 }  // namespace
 
 COptionsPanelDlg::COptionsPanelDlg(QWidget* owner) : QDialog(owner), m_owner(owner) {
-    setWindowTitle("Options");
+    setWindowTitle(UiText(62043, "Options"));
     setFixedSize(706, 419);
     if (CZELApp* app = TheApp()) m_background = app->LoadSkinDib("bkimage\\Options.bmp");
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setGeometry(0, 369, width(), 2);
-    auto* close = new QPushButton("&Close", this);
+    auto* close = new QPushButton(UiText(62044, "&Close"), this);
     close->setGeometry(310, 383, 87, 23);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    m_update = new QPushButton("Check for &Updates", this);
+    m_update = new QPushButton(UiText(62045, "Check for &Updates"), this);
     m_update->setGeometry(45, 383, 150, 23);
     connect(m_update, &QPushButton::clicked, this, [] {
         if (CZELApp* app = TheApp()) app->OpenUpdatePage();

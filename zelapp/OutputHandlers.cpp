@@ -9,6 +9,7 @@
 #include "core/files/ResString.h"
 #include "core/ui/LongJob.h"
 #include "core/ui/ProcessingDialog.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/BackupFolderDlg.h"
 #include "create/BackupZip.h"
@@ -75,7 +76,7 @@ void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
         names += failed[i] + "\n";
     if (failed.size() > 20)
         names += "...\n";
-    ZelMessageBox(&frame, BackupFailText(names), "Warning!", MB_OK | MB_ICONWARNING);
+    ZelMessageBox(&frame, BackupFailText(names), UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -186,14 +187,14 @@ int CreatePhotoVcd(CMainFrame& frame) {
         return -1;
     // Said now, not after minutes of encoding.
     if (FreeBytesAtDestination(dialog.OutputPath()) <= uint64_t(estimate.bytes)) {
-        ZelMessageBox(&frame, NotEnoughSpaceText(dialog.OutputPath()), "Warning!",
+        ZelMessageBox(&frame, NotEnoughSpaceText(dialog.OutputPath()), UiString(57810, "Warning!"),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
     }
     COutputRunFolder run;
     if (!run.IsValid()) {
         ZelMessageBox(&frame, "The Zedaz EDE File could not be made: there is no temporary folder.",
-                      "Warning!", MB_OK | MB_ICONWARNING);
+                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         return -3;
     }
     VideoDiscParams params;
@@ -209,7 +210,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
         params.pageModel = RenderPageModel(frame, run.Path());
         if (params.pageModel.empty()) {
             ZelMessageBox(&frame, "The album pages could not be made: the album's page theme is missing.",
-                          "Warning!", MB_OK | MB_ICONWARNING);
+                          UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
             return -3;
         }
     }
@@ -227,16 +228,16 @@ int CreatePhotoVcd(CMainFrame& frame) {
         break;
     case VideoDiscOutcome::NoLibrary:
         ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG libraries are missing from the program folder.",
-                      "Warning!", MB_OK | MB_ICONWARNING);
+                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         break;
     case VideoDiscOutcome::NotWritten:
         if (FreeBytesAtDestination(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
             ZelMessageBox(&frame, "The Zedaz EDE File could not be written to " + params.outputPath + ".",
-                          "Warning!", MB_OK | MB_ICONWARNING);
+                          UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         break;
     default:
         ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools).",
-                      "Warning!", MB_OK | MB_ICONWARNING);
+                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         break;
     }
     return 0;
@@ -289,7 +290,7 @@ int CreateScreenSaver(CMainFrame& frame) {
     ShowFailures(frame, result.failed);
     if (!result.written) {
         ZelMessageBox(&frame, "The Rezov Avadud Avedo could not be written to " + job.outputPath + ".",
-                      "Warning!", MB_OK | MB_ICONWARNING);
+                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         return -3;
     }
     std::string whyNot;
@@ -305,13 +306,13 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
     counts = BackupZipCounts{};
     const FolderTotals totals = CountFolderTotals(folder);
     if (!BackupFits(FreeBytesAtDestination(destinationFolder), totals.bytes)) {
-        ZelMessageBox(nullptr, NotEnoughSpaceText(destinationFolder), "Warning!",
+        ZelMessageBox(nullptr, NotEnoughSpaceText(destinationFolder), UiString(57810, "Warning!"),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
     }
     std::string zipPath;
     if (!MakeZipPath(destinationFolder, zipPath, name)) {
-        ZelMessageBox(&frame, BackupFailText(destinationFolder), "Warning!", MB_OK | MB_ICONWARNING);
+        ZelMessageBox(&frame, BackupFailText(destinationFolder), UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         return -3;
     }
     BackupZipJob job;
@@ -340,7 +341,7 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
     counts.enciphered = result.enciphered;
     counts.failed = result.failed.size();
     if (!result.written) {
-        ZelMessageBox(&frame, "The backup file " + zipPath + " could not be written.", "Warning!",
+        ZelMessageBox(&frame, "The backup file " + zipPath + " could not be written.", UiString(57810, "Warning!"),
                       MB_OK | MB_ICONWARNING);
         return -3;
     }
@@ -408,7 +409,7 @@ int RunBackupFolderOutput(CMainFrame& frame) {
     CZELApp* app = TheApp();
     if (!app || !app->m_Account.m_bLoggedIn) {
         ZelMessageBox(&frame, "You need to log in Photo Protector before using Mnemora Backup!",
-                      "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -4;
     }
     CBackupFolderDlg dialog(&frame, {app->m_szOrganizerDir, app->m_szMusicDir, app->m_szProtectorDir});

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/files/ResString.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/AutorunCdDlg.h"
 #include "create/AutorunCdFiles.h"
@@ -33,7 +34,7 @@ const char kEmailCaption[] = "Create: Email-Sized Photo Album";
 const char kAutorunCdCaption[] = "Create: Autorun Photo Album CD";
 
 void Warn(CMainFrame& frame, const std::string& text) {
-    ZelMessageBox(&frame, text, "Warning!", MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    ZelMessageBox(&frame, text, UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
 // Builds the e-mail album with the dialog's choices and packs it into a new ZIP at zipPath,

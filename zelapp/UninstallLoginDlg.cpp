@@ -12,6 +12,8 @@
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
+#include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 namespace zel {
 namespace {
@@ -30,18 +32,18 @@ QLineEdit* AddField(QFormLayout* form, const char* label, int id, QWidget* paren
 
 CUninstallLoginDlg::CUninstallLoginDlg(AccountRecord& account, QWidget* parent)
     : QDialog(parent), m_account(account) {
-    setWindowTitle(QStringLiteral("Uninstall Mnemora"));
+    setWindowTitle(UiText(62040, "Uninstall Mnemora"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     auto* column = new QVBoxLayout(this);
     auto* text = new QLabel(
-        QStringLiteral("You have encrypted files in Photo Protector, please input User Name and "
-                       "Password of Photo Protector so that Mnemora can decrypt them during the "
-                       "uninstalling process."),
+        UiText(62046, "You have encrypted files in Photo Protector, please input User Name and "
+                      "Password of Photo Protector so that Mnemora can decrypt them during the "
+                      "uninstalling process."),
         this);
     text->setWordWrap(true);
     column->addWidget(text);
 
-    auto* group = new QGroupBox(QStringLiteral(" Photo Protector "), this);
+    auto* group = new QGroupBox(UiText(62041, " Photo Protector "), this);
     auto* form = new QFormLayout(group);
     m_userName = AddField(form, "User Name:", IDC_USER_NAME, group);
     m_password = AddField(form, "Password:", IDC_PASSWORD, group);
@@ -51,15 +53,15 @@ CUninstallLoginDlg::CUninstallLoginDlg(AccountRecord& account, QWidget* parent)
     forgot->setObjectName(QString::number(IDC_FORGOT));
     forgot->setFixedWidth(24);
     forgotRow->addWidget(forgot);
-    forgotRow->addWidget(new QLabel(QStringLiteral("Forget User Name or Password."), group), 1);
+    forgotRow->addWidget(new QLabel(UiText(62042, "Forget User Name or Password."), group), 1);
     form->addRow(forgotRow);
     column->addWidget(group);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     column->addLayout(buttons);

@@ -10,7 +10,7 @@ namespace zel {
 
 CUpdateReminderDlg::CUpdateReminderDlg(QWidget* parent, std::function<void()> openUpdatePage)
     : QDialog(parent), m_openUpdatePage(std::move(openUpdatePage)) {
-    setWindowTitle(QString::fromUtf8(notice_text::kUpdateCaption));
+    setWindowTitle(notice_text::Shown(notice_text::kUpdateCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     UseNoticeFont(this);
     setFixedSize(320, 116);

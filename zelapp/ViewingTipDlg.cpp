@@ -17,7 +17,7 @@ const QPoint kSettingPicture(100, 70);
 }  // namespace
 
 CViewingTipDlg::CViewingTipDlg(QWidget* parent, CSkinArchive* skins) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8(notice_text::kInformationCaption));
+    setWindowTitle(notice_text::Shown(notice_text::kInformationCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     UseNoticeFont(this);
     if (!skins)
@@ -29,7 +29,7 @@ CViewingTipDlg::CViewingTipDlg(QWidget* parent, CSkinArchive* skins) : QDialog(p
     PlaceNoticeIcon(this, QStyle::SP_MessageBoxInformation);
     PlaceNoticeText(this, 0, notice_text::kViewingSequence, {60, 16});
     PlaceNoticeText(this, 0, notice_text::kViewingCover, {60, 40});
-    m_dontShowBox = new QCheckBox(QString::fromUtf8(notice_text::kDontShowAgain), this);
+    m_dontShowBox = new QCheckBox(notice_text::Shown(notice_text::kDontShowAgain), this);
     m_dontShowBox->setObjectName(QString::number(IDC_DONT_SHOW));
     m_dontShowBox->adjustSize();
     m_dontShowBox->move(60, 104);

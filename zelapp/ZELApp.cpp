@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include "core/account/WorkingFolders.h"
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
@@ -181,14 +182,16 @@ void CZELApp::ConsumeVersionFile() {
 }
 
 void CZELApp::BuildWorkingFolders(bool create) {
-    const std::string& root = AlbumRoot();
-    m_szOrganizerDir = root + "/" + LoadResString(57833);
-    m_szProtectorDir = root + "/" + LoadResString(57834);
-    m_szMusicDir = root + "/" + LoadResString(57835);
+    const WorkingFolders folders = FindWorkingFolders(m_Account, AlbumRoot());
+    m_szOrganizerDir = folders.organizer;
+    m_szProtectorDir = folders.protector;
+    m_szMusicDir = folders.music;
     if (!create)
         return;
     for (const std::string* folder : {&m_szOrganizerDir, &m_szMusicDir, &m_szProtectorDir})
         mkdir(folder->c_str(), 0777);
+    // A later start under another language file finds them by these names.
+    RememberWorkingFolders(m_Account, folders);
 }
 
 bool CZELApp::OnFileNew() {

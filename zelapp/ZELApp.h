@@ -83,7 +83,7 @@ public:
     // The uninstall run's sequence, at exit.
     void RunUninstallSequence();
 
-    // Folder-Album root (Part of the account record) and its set-up.
+    // The Folder-Album root, a field of the account record, and its set-up.
     const std::string& AlbumRoot() const { return m_Account.m_OptionBlock.root; }
     bool CheckAlbumRoot();
     bool SetupAlbumRoot(bool firstRun);

@@ -165,3 +165,13 @@ uint32_t AccountRecord::Pwn() const {
     const auto value = m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, "pwn");
     return value ? value->AsDword().value_or(0) : 0;
 }
+
+std::string AccountRecord::StoredValue(const char* name) const {
+    const auto value = m_registry.ReadValue(kSharedKeyRoot, kSharedKeyPath, name);
+    return value ? value->AsString() : std::string();
+}
+
+bool AccountRecord::StoreValue(const char* name, std::string_view text) {
+    return m_registry.WriteValue(kSharedKeyRoot, kSharedKeyPath, name, RegValue::String(text),
+                                 platform::KeyDisposition::CreateWithParents) == RegStatus::Ok;
+}

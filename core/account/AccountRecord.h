@@ -54,6 +54,11 @@ public:
     std::string VersionText() const;
     uint32_t Pwn() const;
 
+    // A text value kept in the account's key beside the record (the working folders' names):
+    // empty when it is not there.
+    std::string StoredValue(const char* name) const;
+    bool StoreValue(const char* name, std::string_view text);
+
     OptionBlock m_OptionBlock;
     std::string m_szPassword;  // the logged-in account's password; empty before a login
     int m_bLoggedIn = 0;       // 1 while the protected folder is decrypted

@@ -1,4 +1,5 @@
 #include "core/ui/FileProperties.h"
+#include "core/ui/UiText.h"
 
 #include <sys/stat.h>
 #include <QCheckBox>
@@ -182,7 +183,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent)
         attributes->addWidget(box);
     }
     attributes->addStretch();
-    form->addRow("Attributes:", attributes);
+    form->addRow(UiText(61920, "Attributes:"), attributes);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

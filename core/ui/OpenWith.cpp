@@ -1,5 +1,8 @@
 #include "core/ui/OpenWith.h"
 
+#include "core/files/MessageFormat.h"
+#include "core/ui/UiText.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -20,7 +23,7 @@ BOOL CShellContextMenu::QueryMenu(QMenu& menu, int position, int firstId, int la
     m_lastId = firstId - 1;
     if (m_apps.empty() || lastId < firstId)
         return FALSE;
-    auto* submenu = new QMenu(QString::fromUtf8(kOpenWithCaption), &menu);
+    auto* submenu = new QMenu(UiText(61910, kOpenWithCaption), &menu);
     int id = firstId;
     for (const auto& app : m_apps) {
         if (id > lastId)
@@ -30,7 +33,8 @@ BOOL CShellContextMenu::QueryMenu(QMenu& menu, int position, int firstId, int la
         action->setProperty(kCommandProperty, id);
         // The owner's status line shows it while the user walks the items.
         action->setStatusTip(QString::fromStdString(
-            app.comment.empty() ? "Opens the file with " + app.name : app.comment));
+            app.comment.empty() ? FillPlaceholders(UiString(61911, "Opens the file with %s"), {app.name})
+                                : app.comment));
         ++id;
     }
     const QList<QAction*> items = menu.actions();

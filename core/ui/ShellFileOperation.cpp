@@ -10,6 +10,8 @@
 
 #include "core/ui/ExtMessageBox.h"
 #include "core/ui/InputHold.h"
+#include "core/ui/UiText.h"
+#include "core/files/MessageFormat.h"
 
 namespace {
 
@@ -38,20 +40,22 @@ std::string NameOf(const std::string& path) {
 platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQuestion& q) {
     using platform::FileOpAnswer;
     if (q.kind == platform::FileOpQuestion::Kind::Delete) {
-        const std::string what = q.count == 1 ? "'" + NameOf(q.target) + "'"
-                                              : "these " + std::to_string(q.count) + " items";
-        const std::string text = q.toTrash
-                                     ? "Are you sure you want to move " + what + " to the Trash?"
-                                     : "Are you sure you want to delete " + what + " permanently?";
-        const int answer = ExtMessageBox(owner, text, "Confirm Delete",
-                                         MB_YESNO | MB_ICONQUESTION | EMB_BUILTINLABELS);
+        const std::string what =
+            q.count == 1 ? "'" + NameOf(q.target) + "'"
+                         : FillPlaceholders(UiString(61903, "these %s items"), {std::to_string(q.count)});
+        const std::string text =
+            q.toTrash ? FillPlaceholders(UiString(61901, "Are you sure you want to move %s to the Trash?"), {what})
+                      : FillPlaceholders(UiString(61902, "Are you sure you want to delete %s permanently?"), {what});
+        const int answer = ExtMessageBox(owner, text, UiString(61900, "Confirm Delete"),
+                                         MB_YESNO | MB_ICONQUESTION);
         return answer == IDYES ? FileOpAnswer::Yes : FileOpAnswer::No;
     }
-    const std::string text = "This folder already contains a file named '" + NameOf(q.target) +
-                             "'.\n\nWould you like to replace the existing file with this one?";
-    const int answer =
-        ExtMessageBox(owner, text, "Confirm File Replace",
-                      MB_YESNOCANCEL | EMB_YESTOALL | MB_ICONQUESTION | EMB_BUILTINLABELS);
+    const std::string text = FillPlaceholders(
+        UiString(61905, "This folder already contains a file named '%s'.\n\nWould you like to replace "
+                        "the existing file with this one?"),
+        {NameOf(q.target)});
+    const int answer = ExtMessageBox(owner, text, UiString(61904, "Confirm File Replace"),
+                                     MB_YESNOCANCEL | EMB_YESTOALL | MB_ICONQUESTION);
     switch (answer) {
         case IDYES:
             return FileOpAnswer::Yes;
@@ -68,10 +72,10 @@ platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQ
 // takes input meanwhile.
 std::unique_ptr<QProgressDialog> MakeProgressWindow(QWidget* owner, unsigned function,
                                                     size_t count) {
-    auto progress = std::make_unique<QProgressDialog>("", "Cancel", 0, int(count), owner);
-    progress->setWindowTitle(function == platform::FO_DELETE ? "Deleting..."
-                             : function == platform::FO_MOVE ? "Moving..."
-                                                             : "Copying...");
+    auto progress = std::make_unique<QProgressDialog>("", ButtonText(IDCANCEL), 0, int(count), owner);
+    progress->setWindowTitle(function == platform::FO_DELETE ? UiText(61906, "Deleting...")
+                             : function == platform::FO_MOVE ? UiText(61907, "Moving...")
+                                                             : UiText(61908, "Copying..."));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(500);
     // The dialog would show itself after that time even before any work is done, on top of a

@@ -19,7 +19,7 @@ constexpr uint32_t IDS_OPEN_FILTER = 59409;
 constexpr uint32_t IDS_COLOR_BAR = 59411;             // "Color"
 constexpr uint32_t IDS_SAVE_FILTER_TIFF = 59412;
 
-// Texts of our own, for what the numbered texts of the original do not cover.
+// Newer texts, numbered from 61401 on, apart from the older numbers.
 constexpr uint32_t IDS_SAVE_AS_TITLE = 61401;         // "Save As"
 constexpr uint32_t IDS_REPLACE_QUESTION = 61402;      // "%s already exists. ... replace it?"
 constexpr uint32_t IDS_SAVE_CHANGES = 61403;          // "Save changes to %s?"

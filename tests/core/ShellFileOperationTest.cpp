@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,8 @@
 
 #include <filesystem>
 
+#include "platform/Strings.h"
+#include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -130,6 +133,53 @@ TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
     EXPECT_EQ(remove.Delete(), 0);
     EXPECT_EQ(texts.last(), "Confirm Delete");
     EXPECT_FALSE(fs::exists(to + "/a.jpg"));
+}
+
+// The delete question speaks the language file: its own texts, its buttons (9007/9008), else
+// Qt's translation of the language it names.
+TEST(ShellFileOperationCoreTest, DeleteQuestionSpeaksTheLanguageFile) {
+    struct Row {
+        const char* lines;
+        const char* buttons;
+    };
+    const char* german =
+        "61900\tLöschen bestätigen\n61901\tSoll %s wirklich in den Papierkorb verschoben werden?\n";
+    for (const Row& row : {Row{"9007\t&Jawohl\n9008\t&Nee\n", "&Jawohl / &Nee"},
+                           Row{"language\tde\n", "&Ja / &Nein"}}) {
+        SCOPED_TRACE(row.lines);
+        if (std::string(row.buttons) == "&Ja / &Nein" && !testenv::QtTranslationInstalled("de"))
+            continue;
+        const std::string folder = testenv::MakeTempFolder("lang");
+        ASSERT_TRUE(testenv::WriteFile(folder + "/zelapp.lang", std::string(german) + row.lines));
+        ASSERT_TRUE(platform::StringTable::LoadLanguageFile(folder + "/zelapp.lang"));
+        testenv::WriteFile(folder + "/Beach.JPG", "photo");
+        QString caption, text, buttons;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box) return;
+            caption = box->windowTitle();
+            for (auto* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty()) text = label->text();
+            QPushButton* no = nullptr;
+            for (auto* button : box->findChildren<QPushButton*>()) {
+                buttons += (buttons.isEmpty() ? "" : " / ") + button->text();
+                no = button;
+            }
+            if (no) no->click();
+        });
+        answerer.start(10);
+        CShellFileOperation remove;
+        remove.SetFlags(platform::FOF_ALLOWUNDO);
+        remove.AddFile(false, folder + "/Beach.JPG");
+        remove.Delete();
+        answerer.stop();
+        platform::StringTable::DropLanguage();
+        EXPECT_EQ(caption.toStdString(), "Löschen bestätigen");
+        EXPECT_EQ(text.toStdString(), "Soll 'Beach.JPG' wirklich in den Papierkorb verschoben werden?");
+        EXPECT_EQ(buttons.toStdString(), row.buttons);
+        EXPECT_TRUE(fs::exists(folder + "/Beach.JPG")) << "No kept the photo";
+    }
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/files/ResString.h"
 #include "core/ui/ZelStrings.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 
@@ -95,4 +96,15 @@ TEST(AlbumDriveDlg, AFolderThatCannotBeMadeIsToldOnlyAtTheFirstRun) {
     EXPECT_FALSE(setup.OnNext());
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.rfind(LoadResString(57666) + " \n\n", 0), 0u);
+}
+
+// Every text of both drive dialogs comes from the string table, so a language file reaches it.
+TEST(AlbumDriveDlg, EveryTextComesFromTheLanguageFile) {
+    const std::vector<std::string> drives = {zeltest::MakeHomeFolder("drive") + "/"};
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    for (const DriveDialogKind kind : {DriveDialogKind::FirstRunSetup, DriveDialogKind::Change}) {
+        CAlbumDriveDlg dialog(kind, "", drives, nullptr);
+        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{}) << int(kind);
+    }
+    platform::StringTable::DropLanguage();
 }
