@@ -148,6 +148,10 @@ public:
     // The zoom that shows the whole working image in `client`; false (zoom kept) while the
     // client has no size yet, as before a window is shown.
     bool FitZoomTo(SIZE client);
+    // After a change that may have given the working image another size (Convert Image Size, a
+    // turn, their Undo and Redo): a picture of a new size is shown whole again, as when opened.
+    void BestFitIfResized(SIZE before);
+    SIZE WorkingSize() const;
     void OnSelectAll();
     void OnDeselect();
     void OnEditDelete();

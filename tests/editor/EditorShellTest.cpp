@@ -332,7 +332,23 @@ TEST_F(EditorShell, ConvertImageSizeShowsTheNewSizeAndFitsThePictureToTheWindow)
     ASSERT_EQ(doc.m_workingImage->Height(), 153);
     EXPECT_TRUE(panes().contains("(204x153x24)")) << panes().join("|").toStdString();
     const SIZE client = child->View().ClientSize();
-    EXPECT_FLOAT_EQ(doc.ZoomFactor, std::min(float(client.cx) / 204, float(client.cy) / 153));
+    const float fitSmaller = std::min(float(client.cx) / 204, float(client.cy) / 153);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, fitSmaller);
+
+    // Undo and Redo of the size change fit the picture to the window as the change did.
+    Frame().Dispatch(ID_EDIT_UNDO);
+    ASSERT_EQ(doc.m_workingImage->Width(), 400);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, std::min(float(client.cx) / 400, float(client.cy) / 300));
+    EXPECT_TRUE(panes().contains("(400x300x24)")) << panes().join("|").toStdString();
+    Frame().Dispatch(ID_EDIT_REDO);
+    ASSERT_EQ(doc.m_workingImage->Width(), 204);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, fitSmaller);
+    // An undo that keeps the size keeps the zoom the user chose.
+    doc.ZoomFactor = 1.0f;
+    doc.PushUndoStep(UNDO_WORKING_IMAGE);
+    doc.m_workingImage->Negate();
+    Frame().Dispatch(ID_EDIT_UNDO);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, 1.0f);
 }
 
 // A photo Add Photo cannot take is named with the reason; the page stays as it was.
