@@ -236,7 +236,9 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
         QString typed;
         std::string saved;
         std::string kind;
-    } cases[] = {{"holiday copy", "holiday copy.jpg", "jpeg"}, {"edited.bmp", "edited.bmp", "bmp"}};
+    } cases[] = {{"holiday copy", "holiday copy.jpg", "jpeg"},
+                 {"Mt.Fuji", "Mt.Fuji.jpg", "jpeg"},
+                 {"edited.bmp", "edited.bmp", "bmp"}};
     for (const auto& c : cases) {
         const auto asked = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
                                       [&](QWidget* modal) { TypeName(modal, c.typed); });
@@ -254,16 +256,33 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
     EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
 }
 
-// A name with a type the editor does not write, typed into the save dialog: the message names
-// the types it writes, and nothing is written.
+// A name with a picture type the editor does not write, typed into the save dialog: the message
+// names the types it writes, nothing is written, and the dialog comes again with the name typed;
+// Cancel there leaves the edits unsaved.
 TEST_F(EditorShell, SaveAsANameOfAnotherPictureTypeSaysWhichTypesTheEditorWrites) {
     Start({folder + "/photo.jpg"});
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
     doc.SetModifiedFlag();
-    const auto seen = NameInDialogThenOk([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); }, "holiday.png");
+    int dialogs = 0;
+    QString offeredAgain;
+    const auto seen = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                 [&](QWidget* modal) {
+                                     auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                     if (!dialog) {
+                                         Press(modal, QMessageBox::Ok);
+                                     } else if (++dialogs == 1) {
+                                         TypeName(modal, "holiday.png");
+                                     } else {
+                                         if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                                             offeredAgain = edit->text();
+                                         dialog->reject();
+                                     }
+                                 });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find(folder + "/holiday.png could not be saved."), 0u) << seen[0];
     EXPECT_NE(seen[0].find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << seen[0];
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(offeredAgain.toStdString(), "holiday.png");
     EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png.jpg"));
     EXPECT_EQ(doc.GetPathName(), folder + "/photo.jpg");

@@ -383,6 +383,11 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         // A dot in a name is no picture type: the photo's own is added.
         {"Mr. Smith", "Mr. Smith.jpg", "jpeg"},
         {"version 1.0", "version 1.0.jpg", "jpeg"},
+        {"Mt.Fuji", "Mt.Fuji.jpg", "jpeg"},
+        {"St.Ives", "St.Ives.jpg", "jpeg"},
+        {"notes.txt", "notes.txt.jpg", "jpeg"},
+        {"a.jpg", "a.jpg", "jpeg"},
+        {"a.tif", "a.tif", "tiff"},
     };
     for (const auto& c : cases) {
         OpenPhoto open("photo.jpg");
@@ -426,10 +431,11 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
     EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
 }
 
-// A name typed with a type the editor does not write is answered with the types it writes;
-// nothing is written, under that name or with an extension added, and the edits stay unsaved.
+// A name typed with a picture type the editor does not write is answered with the types it
+// writes; nothing is written, under that name or with an extension added, the edits stay unsaved
+// and the dialog opens again with the name typed, to be mended.
 TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
-    for (const char* typed : {"holiday.png", "scan.GIF", "notes.txt", "photo.webp"}) {
+    for (const char* typed : {"holiday.png", "scan.GIF", "photo.webp", "IMG_0001.HEIC", "page.x9k", "locked.ejp"}) {
         OpenPhoto open("photo.jpg");
         open.views.saveAsAnswer = open.folder + "/" + typed;
         open.doc.SetModifiedFlag();
@@ -444,6 +450,8 @@ TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
         EXPECT_NE(message.find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << message;
         const std::string extension = std::string(typed).substr(std::string(typed).rfind('.'));
         EXPECT_NE(message.find("cannot write " + extension + " files"), std::string::npos) << message;
+        ASSERT_EQ(open.views.askedPaths.size(), 2u) << typed;
+        EXPECT_EQ(open.views.askedPaths[1], open.folder + "/" + typed);
     }
 }
 
