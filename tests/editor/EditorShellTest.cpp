@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QStatusBar>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -481,6 +483,34 @@ TEST_F(EditorShell, FileOpenStartsInTheActivePhotosFolderAndOpensTheChosenFile) 
     EXPECT_EQ(startFolder.toStdString(), folder);
     ASSERT_EQ(Frame().Children().size(), 2);
     EXPECT_EQ(Frame().ActiveChild()->Document().GetPathName(), folder + "/second.jpg");
+}
+
+// Started by ZELapp the editor's current folder is the program folder, and the organizer's cover
+// page lies there too: the open dialog starts in the folder of the picture last opened outside
+// it, else in Pictures, never among the program's own files.
+TEST_F(EditorShell, FileOpenStartsInTheFolderOfThePictureLastOpenedElsePictures) {
+    const std::string pictures =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    std::filesystem::create_directories(pictures);
+    ASSERT_TRUE(SavePicture(Solid(20, 20, Qt::red), program + "/cover.jpg", kImageJpeg));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(program)));
+    const auto openFrom = [&](const QString& typed) {
+        QString startFolder;
+        WithModals([&] { app.OnFileOpen(); },
+                   [&](QWidget* modal) {
+                       if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                           startFolder = dialog->directory().absolutePath();
+                       TypeName(modal, typed);
+                   });
+        return startFolder.toStdString();
+    };
+    Start({});
+    EXPECT_EQ(openFrom(QString::fromStdString(program + "/cover.jpg")), pictures);
+    EXPECT_EQ(openFrom(QString::fromStdString(folder + "/photo.jpg")), pictures);  // the cover is active
+    ASSERT_TRUE(app.OnCloseAll());
+    EXPECT_EQ(openFrom(QString::fromStdString(folder + "/photo.jpg")), folder);  // none is open now
+    QDir::setCurrent(before);
 }
 
 TEST_F(EditorShell, TheColourBarsChoiceBecomesTheDocumentsColourAndCancelKeepsIt) {
