@@ -8,17 +8,6 @@ namespace imager {
 
 namespace fs = std::filesystem;
 
-bool IsWithinFolder(const std::string& path, const std::string& folder) {
-    if (path.empty() || folder.empty())
-        return false;
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(folder, error);
-    if (error)
-        return false;
-    const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(base);
-    return !error && !relative.empty() && *relative.begin() != "..";
-}
-
 std::string PicturesOrHome() {
     const std::string pictures =
         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();

@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace imager {
+#include "core/files/PathUtils.h"  // IsWithinFolder
 
-// Whether `path` is `folder` or lies below it, links resolved; false for an empty folder.
-bool IsWithinFolder(const std::string& path, const std::string& folder);
+namespace imager {
 
 // The user's Pictures folder where it exists, else the home folder.
 std::string PicturesOrHome();

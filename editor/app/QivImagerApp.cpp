@@ -92,7 +92,7 @@ void CQivImagerApp::OnFileOpen() {
 
 void CQivImagerApp::NoteOpened(const std::string& folder) {
     // The program's own files (the organizer's cover page) leave the place as it was.
-    if (!imager::IsWithinFolder(folder, m_programFolder))
+    if (!IsWithinFolder(folder, m_programFolder))
         m_lastOpenedFolder = folder;
 }
 

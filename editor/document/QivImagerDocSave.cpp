@@ -11,6 +11,8 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
+#include "core/formats/MediaTypes.h"
+#include "core/ui/ProtectorQuestion.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
@@ -40,6 +42,12 @@ bool EndsInAnUnwrittenPictureType(const std::string& path) {
         // Protector file only by the Photo Protector
         "x9k",  "ejp"};
     return kUnwritten.count(CQivImagerDoc::GetLowerExtension(path)) > 0;
+}
+
+// The Photo Protector's walk locks only the photo types: any other file saved into it would stay
+// readable there by anyone, after logout and uninstall too.
+bool StaysPlainInProtector(const std::string& path) {
+    return !IsProtectableFile(path) && IsWithinFolder(path, zel::AccountProtectorFolder());
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.
@@ -234,13 +242,17 @@ void CQivImagerDoc::OnFileSaveAs() {
         if (!chosen)
             return;
         written = SaveAsPath(*chosen, extension);
+        std::string refusal;
+        if (!written) {
+            refusal = FillPlaceholders(ImagerString(IDS_UNWRITTEN_TYPE), {GetExtension(*chosen)});
+        } else if (StaysPlainInProtector(*written)) {
+            refusal = FillPlaceholders(ImagerString(IDS_PLAIN_IN_PROTECTOR), {GetExtension(*written)});
+            written.reset();
+        }
         if (written)
             break;
         if (IMessageSink* notices = m_views->Notices())
-            notices->Report(FillPlaceholders(
-                ImagerString(IDS_NOT_SAVED),
-                {*chosen, FillPlaceholders(ImagerString(IDS_UNWRITTEN_TYPE),
-                                           {GetExtension(*chosen)})}));
+            notices->Report(FillPlaceholders(ImagerString(IDS_NOT_SAVED), {*chosen, refusal}));
         offered = *chosen;
     }
     const std::string& target = *written;

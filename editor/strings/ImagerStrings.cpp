@@ -46,6 +46,10 @@ void RegisterImagerStrings() {
         {IDS_UNWRITTEN_TYPE,
          "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .bmp, .tif or "
          ".tiff files."},
+        {IDS_PLAIN_IN_PROTECTOR,
+         "The Photo Protector locks .jpg and .tif photos only: a .%s file there would stay "
+         "readable by anyone, after logout and uninstall too. Save it as .jpg or .tif, or in a "
+         "folder outside the Photo Protector."},
         {IDS_MENU_FILE, "&File"},
         {IDS_MENU_EDIT, "&Edit"},
         {IDS_MENU_SELECT, "&Select"},

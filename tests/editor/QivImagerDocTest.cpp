@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/account/AccountRecord.h"
+
 #include "editor/document/HandOverTrust.h"
 #include "editor/strings/ImagerStrings.h"
 #include "tests/editor/DocFixtures.h"
@@ -452,6 +456,42 @@ TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
         EXPECT_NE(message.find("cannot write " + extension + " files"), std::string::npos) << message;
         ASSERT_EQ(open.views.askedPaths.size(), 2u) << typed;
         EXPECT_EQ(open.views.askedPaths[1], open.folder + "/" + typed);
+    }
+}
+
+// The Photo Protector's walk locks JPEG and TIFF photos only: Save As never leaves a BMP in it,
+// where it would stay readable by anyone for good, and offers the name again to be mended.
+TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) {
+    const std::string root = testenv::MakeTempFolder("account") + "/Folder-Album";
+    const std::string family = root + "/Photo Protector/Family";
+    std::filesystem::create_directories(family);
+    AccountRecord account;
+    account.m_OptionBlock.root = root;
+    ASSERT_TRUE(account.SaveOptionBlock());
+    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), family + "/photo.jpg", kImageJpeg));
+    RegisterImagerStrings();
+    RecordingViews views;
+    CQivImagerDoc doc;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnOpenDocument(family + "/photo.jpg"));
+    doc.SetModifiedFlag();
+    views.saveAsAnswer = family + "/copy.bmp";
+    doc.OnFileSaveAs();
+    EXPECT_FALSE(Exists(family + "/copy.bmp"));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(views.notices.Messages().size(), 1u);
+    const std::string message = views.notices.Messages()[0];
+    EXPECT_EQ(message.find(family + "/copy.bmp could not be saved."), 0u) << message;
+    EXPECT_NE(message.find("Photo Protector"), std::string::npos) << message;
+    ASSERT_EQ(views.askedPaths.size(), 2u);
+    EXPECT_EQ(views.askedPaths[1], family + "/copy.bmp");
+
+    // A JPEG there is locked at logout like every photo; a BMP outside it is the user's choice.
+    for (const std::string& fine : {family + "/copy.jpg", testenv::MakeTempFolder("outside") + "/copy.bmp"}) {
+        views.saveAsAnswer = fine;
+        doc.SetModifiedFlag();
+        doc.OnFileSaveAs();
+        EXPECT_TRUE(Exists(fine)) << fine;
     }
 }
 
