@@ -5,6 +5,7 @@
 namespace zel {
 
 void RegisterCreateStrings() {
+    RegisterProtectorQuestions();
     platform::StringTable::RegisterBuiltIn({
         {IDS_HANDING_DATA, "Handing data ..."},
         {IDS_EVALUATING_SIZE, "Evaluating File Size ..."},
@@ -46,16 +47,6 @@ void RegisterCreateStrings() {
         {IDS_WARNING_CAPTION, "Warning!"},
         {IDS_QUESTION_CAPTION, "Question!"},
         {IDS_PHOTO_ALBUM_NAME, "Photo_Album"},
-        {IDS_PROTECTOR_PASSWORD_QUESTION,
-         "The photos of this album are kept in the Photo Protector. The %s takes them out of it: "
-         "without a password anyone who has it sees them.\n\n"
-         "Do you want to give it a password of its own?\n\n"
-         "Yes: add a password. No: make it without one. Cancel: make nothing."},
-        {IDS_PROTECTOR_PLAIN_QUESTION,
-         "The photos of this album are kept in the Photo Protector. The %s takes them out of it "
-         "and cannot have a password: anyone who has it sees them. A Photo Album File (*.exe) or "
-         "an Autorun Photo Album CD can have a password of its own.\n\n"
-         "Do you want to make the %s without a password?"},
         {IDS_OUTPUT_NAME_EMAIL, "Email-Sized Photo Album"},
         {IDS_OUTPUT_NAME_CD, "Autorun Photo Album CD"},
         {IDS_OUTPUT_NAME_VCD, "Zedaz EDE File"},

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/ui/ProtectorQuestion.h"
+
 namespace zel {
 
 constexpr uint32_t IDS_HANDING_DATA = 57615;         // "Handing data ..."
@@ -22,12 +24,7 @@ constexpr uint32_t IDS_WARNING_CAPTION = 57810;
 constexpr uint32_t IDS_QUESTION_CAPTION = 57811;    // "Question!"
 constexpr uint32_t IDS_PHOTO_ALBUM_NAME = 57904;     // "Photo_Album"
 
-// The question every output asks before photos of the Photo Protector leave it, with the
-// output's name for each "%s": one offers the output's own password, the other asks whether
-// to make an output that cannot have one.
-constexpr uint32_t IDS_PROTECTOR_PASSWORD_QUESTION = 61661;
-constexpr uint32_t IDS_PROTECTOR_PLAIN_QUESTION = 61662;
-// The outputs' names in those questions.
+// The outputs' names in the Photo Protector's questions (core/ui/ProtectorQuestion.h).
 constexpr uint32_t IDS_OUTPUT_NAME_EMAIL = 61663;
 constexpr uint32_t IDS_OUTPUT_NAME_CD = 61664;
 constexpr uint32_t IDS_OUTPUT_NAME_VCD = 61665;

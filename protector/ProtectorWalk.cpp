@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <functional>
@@ -22,7 +21,6 @@
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
-#include "platform/CaseFold.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/DurableBatch.h"
 #include "protector/EjpBodyMatch.h"
@@ -34,10 +32,6 @@
 #include "protector/SpentForms.h"
 
 namespace {
-
-bool ExtensionIs(const std::string& path, std::string_view extension) {
-    return platform::EqualsNoCase(GetFileExtension(path), extension);
-}
 
 // Only real files and folders are walked: a link is neither, so the walk never leaves the tree
 // through one and never replaces a link by an enciphered copy of what it points to.
@@ -291,14 +285,6 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
 }
 
 }  // namespace
-
-bool IsProtectableFile(const std::string& path) {
-    static constexpr std::array kPhotoExtensions = {".jpeg", ".jpg", ".jpe", ".tif", ".tiff", ".x9k"};
-    for (const char* extension : kPhotoExtensions)
-        if (ExtensionIs(path, extension))
-            return true;
-    return IsVideoFile(GetFileExtension(path), TRUE) != FALSE;
-}
 
 bool NameIsTaken(const std::string& path) {
     struct stat info {};

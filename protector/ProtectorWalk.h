@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "core/formats/MediaTypes.h"  // IsProtectableFile
 #include "protector/EjpNames.h"
 #include "protector/WalkFlush.h"
 
 class AccountRecord;
 class QObject;
-
-// Photos (JPEG, TIFF), album page files and videos, by extension in any case.
-bool IsProtectableFile(const std::string& path);
 
 // Whether anything, a dangling link included, already has that path.
 bool NameIsTaken(const std::string& path);

@@ -64,8 +64,7 @@ bool IsLoggedInProtectorFolder(const std::string& folder) {
 // The Protector question of an output, its name filled in from the string table.
 std::string ProtectorQuestion(uint32_t question, uint32_t outputName) {
     RegisterCreateStrings();
-    const std::string name = LoadResString(outputName);
-    return FillPlaceholders(LoadResString(question), {name, name});
+    return zel::ProtectorQuestion(question, LoadResString(outputName));
 }
 
 void ShowFailures(CMainFrame& frame, const std::vector<std::string>& failed) {
@@ -110,9 +109,8 @@ bool OfferAlbumPassword(CMainFrame& frame, uint32_t outputName, std::string& pas
 }
 
 bool ConfirmPlainProtectorOutput(QWidget* owner, uint32_t outputName) {
-    return ZelMessageBox(owner, ProtectorQuestion(IDS_PROTECTOR_PLAIN_QUESTION, outputName),
-                         LoadResString(IDS_QUESTION_CAPTION),
-                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
+    RegisterCreateStrings();
+    return ConfirmPlainProtectorOutput(owner, LoadResString(outputName));
 }
 
 std::string RenderPageModel(CMainFrame& frame, const std::string& folder) {

@@ -3,6 +3,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 void TrimRightChars(std::string& text, char extra) {
     const auto isTrimmed = [extra](char c) {
         return c == '\n' || c == '\r' || c == ' ' || c == extra;
@@ -55,4 +57,15 @@ bool IsTiffExt(const std::string& extension) {
 
 bool IsTiffPath(const std::string& path) {
     return IsTiffExt(GetFileExtension(path));
+}
+
+bool IsWithinFolder(const std::string& path, const std::string& folder) {
+    if (path.empty() || folder.empty())
+        return false;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = std::filesystem::weakly_canonical(path, error).lexically_relative(base);
+    return !error && !relative.empty() && *relative.begin() != "..";
 }

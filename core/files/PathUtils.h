@@ -26,3 +26,7 @@ void MakePathDirs(const std::string& path);
 bool IsJpegExt(const std::string& extension);
 bool IsTiffExt(const std::string& extension);
 bool IsTiffPath(const std::string& path);
+
+// Whether `path` is `folder` or lies below it, links resolved (a path that is yet to be made
+// counts by its folder); false for an empty path or folder.
+bool IsWithinFolder(const std::string& path, const std::string& folder);

@@ -109,6 +109,14 @@ BOOL CheckDropCategory(const std::vector<std::string>& paths, int category) {
     return TRUE;
 }
 
+bool IsProtectableFile(const std::string& path) {
+    const std::string extension = GetFileExtension(path);
+    for (const char* photo : {".jpeg", ".jpg", ".jpe", ".tif", ".tiff", ".x9k"})
+        if (platform::EqualsNoCase(extension, photo))
+            return true;
+    return IsVideoFile(extension, TRUE) != FALSE;
+}
+
 BOOL IsVideoFile(const std::string& text, BOOL isExtension) {
     if (isExtension) return IsVideoExtension(text) ? TRUE : FALSE;
     return FileAttrKind(text) == 0 && IsVideoExtension(GetFileExtension(text)) ? TRUE : FALSE;

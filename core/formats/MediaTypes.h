@@ -28,6 +28,10 @@ BOOL CheckDropCategory(const std::vector<std::string>& paths, int category);
 // only when it names an existing file with a video extension.
 BOOL IsVideoFile(const std::string& text, BOOL isExtension);
 
+// What the Photo Protector's walk enciphers: photos (JPEG, TIFF), album page files and videos,
+// by extension in any case. Anything else stays plain in it.
+bool IsProtectableFile(const std::string& path);
+
 // TRUE when the folder directly holds a file of the category (photos: JPEG and TIFF only, not
 // page files or videos).
 BOOL FolderHasType(const std::string& folder, int category);

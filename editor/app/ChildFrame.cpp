@@ -125,6 +125,10 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(NameFiltersOf(filter));
+    // The filters change the name's extension to their type: a name offered again after a
+    // refusal is shown as the user typed it.
+    if (!currentPath.empty())
+        dialog.selectFile(QFileInfo(QString::fromStdString(currentPath)).fileName());
     // A name typed without an extension gets the one of the type shown in the filter box.
     dialog.setDefaultSuffix(QString::fromStdString(defaultExtension));
     connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& chosen) {

@@ -131,7 +131,7 @@ void RunEffectCommand(int command, CChildFrame& child, QWidget* parent) {
     std::unique_ptr<QDialog> dialog = MakeEffectDialog(command, doc, child.View(), parent);
     if (!dialog)
         return;
-    const QSize before(doc.m_workingImage->Width(), doc.m_workingImage->Height());
+    const SIZE before = doc.WorkingSize();
     dialog->exec();
     // An effect dialog's runner handed the view the screen copies of every layer it replaced;
     // the other dialogs change the layers themselves.
@@ -139,11 +139,7 @@ void RunEffectCommand(int command, CChildFrame& child, QWidget* parent) {
     // The dialog's worker has ended with the dialog; the layers are the GUI thread's again.
     dialog.reset();
     child.UpdateAllViews(copiesGiven ? kHintLayersPlaced : kHintLayersChanged);
-    // A picture of a new size (Convert Image Size, a turn of the whole picture) is shown whole
-    // again, as when it was opened, and the status bar gives its new size.
-    if (doc.m_workingImage &&
-        before != QSize(doc.m_workingImage->Width(), doc.m_workingImage->Height()))
-        doc.OnBestFit();
+    doc.BestFitIfResized(before);
     doc.ShowImageSize();
     if (doc.m_floating)
         child.StartOutlineTimers();

@@ -96,6 +96,7 @@ bool CMainFrame::OpenDocumentFile(const std::string& path, bool handOverAllowed)
     child->View().OnUpdate(kHintLayersChanged);
     raw->ShowImageSize();
     RefreshCommands();
+    m_app.NoteOpened(raw->Folder);
     return true;
 }
 

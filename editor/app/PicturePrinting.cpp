@@ -10,12 +10,16 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QStandardPaths>
 #include <algorithm>
 #include <filesystem>
 
+#include "core/files/MessageFormat.h"
+#include "core/ui/ProtectorQuestion.h"
+#include "core/ui/ZelMessageBox.h"
+#include "editor/app/FolderPlaces.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerStrings.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 
 namespace imager {
@@ -40,13 +44,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The folder or a folder below it, links resolved.
-bool IsWithin(const std::string& path, const std::string& folder) {
-    std::error_code error;
-    const fs::path relative = fs::weakly_canonical(path, error).lexically_relative(fs::weakly_canonical(folder, error));
-    return !error && !relative.empty() && *relative.begin() != "..";
-}
-
 bool IsWritableFolder(const std::string& folder) {
     std::error_code error;
     return !folder.empty() && fs::is_directory(folder, error) && access(folder.c_str(), W_OK) == 0;
@@ -63,14 +60,47 @@ void ProposePrintFile(QPrintDialog& dialog, const QString& path) {
 }  // namespace
 
 std::string PrintToFileProposal(const std::string& picturePath, const std::string& programFolder,
-                                const std::string& picturesFolder) {
+                                const std::string& picturesFolder, const std::string& protectorFolder) {
     const std::string name = (picturePath.empty() ? std::string("print") : fs::path(picturePath).stem().string()) + ".pdf";
     const std::string beside = fs::path(picturePath).parent_path().string();
-    if (!picturePath.empty() && IsWritableFolder(beside) && (programFolder.empty() || !IsWithin(beside, programFolder)))
+    if (!picturePath.empty() && IsWritableFolder(beside) && !IsWithinFolder(beside, programFolder) &&
+        !IsWithinFolder(beside, protectorFolder))
         return (fs::path(beside) / name).string();
     const std::string folder = IsWritableFolder(picturesFolder) ? picturesFolder : QDir::homePath().toStdString();
     return (fs::path(folder) / name).string();
 }
+
+namespace {
+
+// Runs the print dialog until the user cancels or chooses where to print. A file is never placed
+// in the Photo Protector, whose walk leaves anything but photos plain; a file of a photo of the
+// Photo Protector is made only after the user heard that it leaves the Photo Protector readable.
+bool ChoosePrintTarget(QWidget* parent, QPrinter& printer, const QString& proposal,
+                       const std::string& protector, bool photoOfProtector) {
+    for (;;) {
+        if (printer.outputFormat() == QPrinter::PdfFormat)
+            printer.setOutputFileName(proposal);
+        QPrintDialog dialog(&printer, parent);
+        ProposePrintFile(dialog, proposal);
+        dialog.setMinMax(1, 1);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        const std::string file =
+            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();
+        if (file.empty())
+            return true;  // to a printer
+        if (IsWithinFolder(file, protector)) {
+            zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_PRINT_IN_PROTECTOR), {file}),
+                               ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);
+            continue;
+        }
+        return !photoOfProtector || zel::ConfirmPlainProtectorOutput(parent, ImagerString(IDS_PRINT_FILE_OUTPUT));
+    }
+}
+
+}  // namespace
 
 bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
     const std::unique_ptr<CRaster> picture = doc.PrintedPicture();
@@ -78,17 +108,10 @@ bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(QString::fromStdString(doc.GetTitle())).fileName());
+    const std::string protector = zel::AccountProtectorFolder();
     const QString proposal = QString::fromStdString(PrintToFileProposal(
-        doc.GetPathName(), platform::ProgramFolder(),
-        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString()));
-    if (printer.outputFormat() == QPrinter::PdfFormat)
-        printer.setOutputFileName(proposal);
-    QPrintDialog dialog(&printer, parent);
-    ProposePrintFile(dialog, proposal);
-    dialog.setMinMax(1, 1);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (dialog.exec() != QDialog::Accepted)
+        doc.GetPathName(), platform::ProgramFolder(), PicturesOrHome(), protector));
+    if (!ChoosePrintTarget(parent, printer, proposal, protector, IsWithinFolder(doc.Folder, protector)))
         return false;
 
     const QImage bitmap = picture->MakeBitmap();

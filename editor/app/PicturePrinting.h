@@ -22,7 +22,7 @@ QRect PrintedPlacement(QSize picture, QSizeF pictureDpi, const QRect& page, QSiz
 // folder cannot be written) in `picturesFolder`, else in the home folder. Never the program
 // folder, which holds only what was installed.
 std::string PrintToFileProposal(const std::string& picturePath, const std::string& programFolder,
-                                const std::string& picturesFolder);
+                                const std::string& picturesFolder, const std::string& protectorFolder);
 
 // Asks for a printer with the system's print dialog and prints the document's picture. False
 // when the user cancels or nothing could be printed; a printer that fails says so in a box.

@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include "editor/app/ChildFrame.h"
+#include "editor/app/FolderPlaces.h"
 #include "editor/app/ImageOpenDialog.h"
 #include "editor/app/MainFrame.h"
 #include "editor/document/HandOverTrust.h"
@@ -81,14 +81,19 @@ int CQivImagerApp::ExitInstance(int exitCode) {
 }
 
 void CQivImagerApp::OnFileOpen() {
-    std::string folder;
+    std::string active;
     if (imager::CChildFrame* child = m_frame->ActiveChild())
-        folder = child->Document().Folder;
-    if (folder.empty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
-    imager::CImageOpenDialog dialog(folder, m_frame.get());
+        active = child->Document().Folder;
+    imager::CImageOpenDialog dialog(imager::OpenDialogFolder(active, m_lastOpenedFolder, m_programFolder),
+                                    m_frame.get());
     if (const std::optional<std::string> path = dialog.Choose())
         m_frame->OpenDocumentFile(*path, false);
+}
+
+void CQivImagerApp::NoteOpened(const std::string& folder) {
+    // The program's own files (the organizer's cover page) leave the place as it was.
+    if (!IsWithinFolder(folder, m_programFolder))
+        m_lastOpenedFolder = folder;
 }
 
 bool CQivImagerApp::OnCloseAll() {

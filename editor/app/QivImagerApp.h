@@ -22,7 +22,12 @@ public:
     bool InitInstance(const std::vector<std::string>& arguments);
     int ExitInstance(int exitCode);
 
+    // The open dialog starts in the active picture's folder, else the one of the picture
+    // opened last, else Pictures: never the program folder, the current folder when ZELapp
+    // starts the editor, where the organizer's cover page lies too.
     void OnFileOpen();
+    // A picture of that folder was opened: the open dialog starts there from now on.
+    void NoteOpened(const std::string& folder);
     // Asks about every document with unsaved changes first; false when the user cancelled.
     bool OnCloseAll();
     void OnAppAbout();
@@ -41,6 +46,7 @@ public:
 
 private:
     std::string m_programFolder;
+    std::string m_lastOpenedFolder;
     EditorSettings m_settings;
     std::unique_ptr<imager::CMainFrame> m_frame;
 };

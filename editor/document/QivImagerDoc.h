@@ -72,9 +72,10 @@ public:
     bool CanSaveAs() const;
     void OnFileSaveAs();
     // Where Save As writes the name the user chose: the name itself when its extension is a
-    // picture type, else with `extension` added ("holiday copy" -> "holiday copy.jpg"). Nothing
-    // for a name that ends in the extension of a type the editor does not write
-    // ("holiday.png"): the user asked for that type, and gets words instead of a JPEG.
+    // type the editor writes, else with `extension` added ("holiday copy" -> "holiday copy.jpg",
+    // "Mt.Fuji" -> "Mt.Fuji.jpg"). Nothing for a name that ends in the extension of a picture
+    // type the editor does not write ("holiday.png"): the user asked for that type, and gets
+    // words instead of a JPEG.
     static std::optional<std::string> SaveAsPath(const std::string& chosen,
                                                  const std::string& extension);
     // The save dialog's filter: the three picture types, `type` first.
@@ -148,6 +149,10 @@ public:
     // The zoom that shows the whole working image in `client`; false (zoom kept) while the
     // client has no size yet, as before a window is shown.
     bool FitZoomTo(SIZE client);
+    // After a change that may have given the working image another size (Convert Image Size, a
+    // turn, their Undo and Redo): a picture of a new size is shown whole again, as when opened.
+    void BestFitIfResized(SIZE before);
+    SIZE WorkingSize() const;
     void OnSelectAll();
     void OnDeselect();
     void OnEditDelete();

@@ -167,6 +167,16 @@ void CQivImagerDoc::OnBestFit() {
     m_views->UpdateAllViews(kHintZoomChanged);
 }
 
+SIZE CQivImagerDoc::WorkingSize() const {
+    return m_workingImage ? SIZE{m_workingImage->Width(), m_workingImage->Height()} : SIZE{0, 0};
+}
+
+void CQivImagerDoc::BestFitIfResized(SIZE before) {
+    const SIZE now = WorkingSize();
+    if (m_workingImage && (now.cx != before.cx || now.cy != before.cy))
+        OnBestFit();
+}
+
 void CQivImagerDoc::OnSelectAll() {
     if (!m_workingImage)
         return;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <set>
 
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,8 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
+#include "core/formats/MediaTypes.h"
+#include "core/ui/ProtectorQuestion.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
@@ -24,22 +27,27 @@ bool IsPhotoType(int32_t type) {
     return type == kImageBmp || type == kImageJpeg || type == kImageTiff;
 }
 
-// Whether the name ends in what a user types as a file type: one to four letters and digits,
-// a letter among them, after a dot ("holiday.png", "scan.tiff"), not the rest of a name that
-// has a dot in it ("Mr. Smith", "version 1.0").
-bool EndsInATypedExtension(const std::string& path) {
-    const std::string extension = CQivImagerDoc::GetExtension(path);
-    const std::string name = GetFileName(path);
-    if (extension.empty() || extension.size() > 4 || name.size() == extension.size() + 1)
-        return false;
-    bool letter = false;
-    for (const char c : extension) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (!std::isalnum(u) || u > 127)
-            return false;
-        letter = letter || std::isalpha(u);
-    }
-    return letter;
+// Whether the name ends in the extension of a picture type the editor reads or knows but does
+// not write: the user asked for that type, and gets words rather than a JPEG of another name. Any
+// other dot belongs to the name ("Mt.Fuji", "version 1.0").
+bool EndsInAnUnwrittenPictureType(const std::string& path) {
+    static const std::set<std::string> kUnwritten = {
+        "png",  "apng", "gif",  "webp", "heic", "heif", "avif", "jxl",  "jp2",  "j2k",  "jpf",
+        "jpx",  "jpe",  "jfif", "pjpeg", "ico", "cur",  "icns", "psd",  "psb",  "xcf",  "svg",
+        "svgz", "eps",  "pdf",  "tga",  "pcx",  "ppm",  "pgm",  "pbm",  "pnm",  "pam",  "xpm",
+        "xbm",  "exr",  "hdr",  "dds",  "wmf",  "emf",  "dib",  "rle",  "raw",  "dng",  "cr2",
+        "cr3",  "crw",  "nef",  "nrw",  "arw",  "srf",  "sr2",  "orf",  "rw2",  "raf",  "pef",
+        "srw",  "x3f",  "erf",  "kdc",  "mrw",  "dcr",  "3fr",
+        // the suite's own: an album page is saved as one only from its page, a Photo
+        // Protector file only by the Photo Protector
+        "x9k",  "ejp"};
+    return kUnwritten.count(CQivImagerDoc::GetLowerExtension(path)) > 0;
+}
+
+// The Photo Protector's walk locks only the photo types: any other file saved into it would stay
+// readable there by anyone, after logout and uninstall too.
+bool StaysPlainInProtector(const std::string& path) {
+    return !IsProtectableFile(path) && IsWithinFolder(path, zel::AccountProtectorFolder());
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.
@@ -225,18 +233,27 @@ void CQivImagerDoc::OnFileSaveAs() {
     const int32_t openType = TypeOfPath(m_pathName);
     const int32_t type = IsPhotoType(openType) ? openType : kImageJpeg;
     const std::string extension = IsPhotoType(openType) ? GetLowerExtension(m_pathName) : "jpg";
-    const std::optional<std::string> chosen =
-        m_views->AskSaveAsPath(extension, SaveAsFilter(type), m_pathName);
-    if (!chosen)
-        return;
-    const std::optional<std::string> written = SaveAsPath(*chosen, extension);
-    if (!written) {
+    // A refused name is offered again as typed, to be mended rather than typed anew.
+    std::string offered = m_pathName;
+    std::optional<std::string> written;
+    while (!written) {
+        const std::optional<std::string> chosen =
+            m_views->AskSaveAsPath(extension, SaveAsFilter(type), offered);
+        if (!chosen)
+            return;
+        written = SaveAsPath(*chosen, extension);
+        std::string refusal;
+        if (!written) {
+            refusal = FillPlaceholders(ImagerString(IDS_UNWRITTEN_TYPE), {GetExtension(*chosen)});
+        } else if (StaysPlainInProtector(*written)) {
+            refusal = FillPlaceholders(ImagerString(IDS_PLAIN_IN_PROTECTOR), {GetExtension(*written)});
+            written.reset();
+        }
+        if (written)
+            break;
         if (IMessageSink* notices = m_views->Notices())
-            notices->Report(FillPlaceholders(
-                ImagerString(IDS_NOT_SAVED),
-                {*chosen, FillPlaceholders(ImagerString(IDS_UNWRITTEN_TYPE),
-                                           {GetExtension(*chosen)})}));
-        return;
+            notices->Report(FillPlaceholders(ImagerString(IDS_NOT_SAVED), {*chosen, refusal}));
+        offered = *chosen;
     }
     const std::string& target = *written;
     if (!UserLetsReplace(target))
@@ -294,7 +311,7 @@ std::optional<std::string> CQivImagerDoc::SaveAsPath(const std::string& chosen,
     // or a dot that belongs to the name) gets the default extension.
     if (IsPhotoType(TypeOfPath(chosen)))
         return chosen;
-    if (EndsInATypedExtension(chosen))
+    if (EndsInAnUnwrittenPictureType(chosen))
         return std::nullopt;
     return chosen + "." + extension;
 }

@@ -31,6 +31,7 @@ void CQivImagerDoc::ClearUndoStack() {
 }
 
 void CQivImagerDoc::OnEditUndo() {
+    const SIZE before = WorkingSize();
     if (!m_workingImage || !m_undo->Undo(*this))
         return;
     SetModifiedFlag();
@@ -38,10 +39,12 @@ void CQivImagerDoc::OnEditUndo() {
     UpdateSelectionOutline();
     AllSelected = 0;
     RefreshViews();
+    BestFitIfResized(before);
     ShowImageSize();
 }
 
 void CQivImagerDoc::OnEditRedo() {
+    const SIZE before = WorkingSize();
     if (!m_workingImage || !m_undo->Redo(*this))
         return;
     // Unlike undo, redo leaves PageChanged as it is.
@@ -49,6 +52,7 @@ void CQivImagerDoc::OnEditRedo() {
     SetModifiedFlag();
     AllSelected = 0;
     RefreshViews();
+    BestFitIfResized(before);
     ShowImageSize();
 }
 

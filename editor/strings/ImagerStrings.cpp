@@ -46,6 +46,10 @@ void RegisterImagerStrings() {
         {IDS_UNWRITTEN_TYPE,
          "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .bmp, .tif or "
          ".tiff files."},
+        {IDS_PLAIN_IN_PROTECTOR,
+         "The Photo Protector locks .jpg and .tif photos only: a .%s file there would stay "
+         "readable by anyone, after logout and uninstall too. Save it as .jpg or .tif, or in a "
+         "folder outside the Photo Protector."},
         {IDS_MENU_FILE, "&File"},
         {IDS_MENU_EDIT, "&Edit"},
         {IDS_MENU_SELECT, "&Select"},
@@ -75,6 +79,11 @@ void RegisterImagerStrings() {
         {IDS_BLUE_SHORT, "B"},
         {IDS_PRINT_CAPTION, "Print"},
         {IDS_PRINT_FAILED, "The picture could not be sent to the printer."},
+        {IDS_PRINT_FILE_OUTPUT, "printed PDF file"},
+        {IDS_PRINT_IN_PROTECTOR,
+         "%s would lie in the Photo Protector, which locks only photos: a PDF file there would "
+         "stay readable by anyone, after logout and uninstall too.\n\n"
+         "Please choose a folder outside the Photo Protector."},
         {IDS_ADD_TEXT_FIRST, "Please press [Add Text] button to add text first."},
         {IDS_PHOTO_BORDER_NEEDS_PHOTO,
          "You can only use [Photo Border] after adding a photo by [Add Photo] or [Undo All]."},

@@ -36,6 +36,7 @@ constexpr uint32_t IDS_HANDOVER_UNREADABLE = 61413;   // an album page hand-over
 constexpr uint32_t IDS_REPLACE_READ_ONLY = 61414;     // "%s is read-only. Replace it?"
 constexpr uint32_t IDS_OVER_PIXEL_CAP = 61415;        // more pixels than any picture may have
 constexpr uint32_t IDS_UNWRITTEN_TYPE = 61416;        // Save As to a type the editor does not write
+constexpr uint32_t IDS_PLAIN_IN_PROTECTOR = 61417;    // Save As of a type left plain in the Photo Protector
 
 // Labels of the menus, bars and dialogs: every text the user reads comes from the table, so a
 // language file "x9kimager.lang" beside the program changes them all.
@@ -73,6 +74,8 @@ constexpr uint32_t IDS_SELECT_RED_EYE = 61450;
 constexpr uint32_t IDS_SELECT_WRINKLES = 61451;
 constexpr uint32_t IDS_NOT_FOR_PAGES = 61452;
 constexpr uint32_t IDS_WHOLE_IMAGE = 61453;
+constexpr uint32_t IDS_PRINT_FILE_OUTPUT = 61454;     // the printed file, in the Protector's question
+constexpr uint32_t IDS_PRINT_IN_PROTECTOR = 61455;    // a printed file placed in the Photo Protector
 // The effect dialogs' captions and labels.
 constexpr uint32_t IDS_FX_BRIGHTNESS = 61460;
 constexpr uint32_t IDS_FX_CONTRAST = 61461;

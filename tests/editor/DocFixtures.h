@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files/MessageSink.h"
@@ -90,12 +91,14 @@ public:
     void SetStatusText(int pane, const std::string& text) override { status[pane] = text; }
     void StartUndoAllHintTimer() override { ++hintTimers; }
     void CloseViews() override { closed = true; }
+    // The answer is given once: a dialog asked again meanwhile is cancelled.
     std::optional<std::string> AskSaveAsPath(const std::string& extension,
                                              const std::string& filter,
-                                             const std::string&) override {
+                                             const std::string& currentPath) override {
         askedExtension = extension;
         askedFilter = filter;
-        return saveAsAnswer;
+        askedPaths.push_back(currentPath);
+        return std::exchange(saveAsAnswer, std::nullopt);
     }
     bool AskYesNo(const std::string& question) override {
         questions.push_back(question);
@@ -109,6 +112,7 @@ public:
     bool closed = false;
     std::optional<std::string> saveAsAnswer;
     std::string askedExtension, askedFilter;
+    std::vector<std::string> askedPaths;  // the name each save dialog opened with
     std::vector<std::string> questions;
     bool answerYes = false;
     CCollectingSink notices;

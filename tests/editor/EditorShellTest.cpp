@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QStatusBar>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -236,7 +238,9 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
         QString typed;
         std::string saved;
         std::string kind;
-    } cases[] = {{"holiday copy", "holiday copy.jpg", "jpeg"}, {"edited.bmp", "edited.bmp", "bmp"}};
+    } cases[] = {{"holiday copy", "holiday copy.jpg", "jpeg"},
+                 {"Mt.Fuji", "Mt.Fuji.jpg", "jpeg"},
+                 {"edited.bmp", "edited.bmp", "bmp"}};
     for (const auto& c : cases) {
         const auto asked = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
                                       [&](QWidget* modal) { TypeName(modal, c.typed); });
@@ -254,16 +258,33 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
     EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
 }
 
-// A name with a type the editor does not write, typed into the save dialog: the message names
-// the types it writes, and nothing is written.
+// A name with a picture type the editor does not write, typed into the save dialog: the message
+// names the types it writes, nothing is written, and the dialog comes again with the name typed;
+// Cancel there leaves the edits unsaved.
 TEST_F(EditorShell, SaveAsANameOfAnotherPictureTypeSaysWhichTypesTheEditorWrites) {
     Start({folder + "/photo.jpg"});
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
     doc.SetModifiedFlag();
-    const auto seen = NameInDialogThenOk([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); }, "holiday.png");
+    int dialogs = 0;
+    QString offeredAgain;
+    const auto seen = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                 [&](QWidget* modal) {
+                                     auto* dialog = qobject_cast<QFileDialog*>(modal);
+                                     if (!dialog) {
+                                         Press(modal, QMessageBox::Ok);
+                                     } else if (++dialogs == 1) {
+                                         TypeName(modal, "holiday.png");
+                                     } else {
+                                         if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                                             offeredAgain = edit->text();
+                                         dialog->reject();
+                                     }
+                                 });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find(folder + "/holiday.png could not be saved."), 0u) << seen[0];
     EXPECT_NE(seen[0].find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << seen[0];
+    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(offeredAgain.toStdString(), "holiday.png");
     EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png"));
     EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png.jpg"));
     EXPECT_EQ(doc.GetPathName(), folder + "/photo.jpg");
@@ -332,7 +353,23 @@ TEST_F(EditorShell, ConvertImageSizeShowsTheNewSizeAndFitsThePictureToTheWindow)
     ASSERT_EQ(doc.m_workingImage->Height(), 153);
     EXPECT_TRUE(panes().contains("(204x153x24)")) << panes().join("|").toStdString();
     const SIZE client = child->View().ClientSize();
-    EXPECT_FLOAT_EQ(doc.ZoomFactor, std::min(float(client.cx) / 204, float(client.cy) / 153));
+    const float fitSmaller = std::min(float(client.cx) / 204, float(client.cy) / 153);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, fitSmaller);
+
+    // Undo and Redo of the size change fit the picture to the window as the change did.
+    Frame().Dispatch(ID_EDIT_UNDO);
+    ASSERT_EQ(doc.m_workingImage->Width(), 400);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, std::min(float(client.cx) / 400, float(client.cy) / 300));
+    EXPECT_TRUE(panes().contains("(400x300x24)")) << panes().join("|").toStdString();
+    Frame().Dispatch(ID_EDIT_REDO);
+    ASSERT_EQ(doc.m_workingImage->Width(), 204);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, fitSmaller);
+    // An undo that keeps the size keeps the zoom the user chose.
+    doc.ZoomFactor = 1.0f;
+    doc.PushUndoStep(UNDO_WORKING_IMAGE);
+    doc.m_workingImage->Negate();
+    Frame().Dispatch(ID_EDIT_UNDO);
+    EXPECT_FLOAT_EQ(doc.ZoomFactor, 1.0f);
 }
 
 // A photo Add Photo cannot take is named with the reason; the page stays as it was.
@@ -448,6 +485,34 @@ TEST_F(EditorShell, FileOpenStartsInTheActivePhotosFolderAndOpensTheChosenFile) 
     EXPECT_EQ(startFolder.toStdString(), folder);
     ASSERT_EQ(Frame().Children().size(), 2);
     EXPECT_EQ(Frame().ActiveChild()->Document().GetPathName(), folder + "/second.jpg");
+}
+
+// Started by ZELapp the editor's current folder is the program folder, and the organizer's cover
+// page lies there too: the open dialog starts in the folder of the picture last opened outside
+// it, else in Pictures, never among the program's own files.
+TEST_F(EditorShell, FileOpenStartsInTheFolderOfThePictureLastOpenedElsePictures) {
+    const std::string pictures =
+        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    std::filesystem::create_directories(pictures);
+    ASSERT_TRUE(SavePicture(Solid(20, 20, Qt::red), program + "/cover.jpg", kImageJpeg));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(program)));
+    const auto openFrom = [&](const QString& typed) {
+        QString startFolder;
+        WithModals([&] { app.OnFileOpen(); },
+                   [&](QWidget* modal) {
+                       if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                           startFolder = dialog->directory().absolutePath();
+                       TypeName(modal, typed);
+                   });
+        return startFolder.toStdString();
+    };
+    Start({});
+    EXPECT_EQ(openFrom(QString::fromStdString(program + "/cover.jpg")), pictures);
+    EXPECT_EQ(openFrom(QString::fromStdString(folder + "/photo.jpg")), pictures);  // the cover is active
+    ASSERT_TRUE(app.OnCloseAll());
+    EXPECT_EQ(openFrom(QString::fromStdString(folder + "/photo.jpg")), folder);  // none is open now
+    QDir::setCurrent(before);
 }
 
 TEST_F(EditorShell, TheColourBarsChoiceBecomesTheDocumentsColourAndCancelKeepsIt) {

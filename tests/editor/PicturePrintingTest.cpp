@@ -1,9 +1,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QStandardPaths>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "core/account/AccountRecord.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 
 #include "editor/app/PicturePrinting.h"
 #include "editor/document/QivImagerDoc.h"
@@ -69,11 +79,93 @@ TEST(PicturePrinting, PrintToFileProposesThePhotosFolderNotTheCurrentOne) {
     EXPECT_EQ(proposed.toStdString(), album + "/flower.pdf");
 }
 
+// Each print dialog shown while `action` runs goes to `answer`, which must close it.
+void WithPrintDialogs(const std::function<void()>& action, const std::function<void(QPrintDialog&)>& answer) {
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); dialog && dialog->isVisible())
+            answer(*dialog);
+    });
+    poll.start();
+    action();
+}
+
+// A PDF is no photo to the Photo Protector's walk: printed into it, a locked photo would stay
+// readable there for good. Printing one of its photos to a file asks first, as every output of
+// its photos does, proposes Pictures, and a file placed inside it is refused.
+TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoTheProtector) {
+    namespace fs = std::filesystem;
+    const std::string root = testenv::MakeTempFolder("account") + "/Folder-Album";
+    const std::string protector = root + "/Photo Protector";
+    fs::create_directories(protector + "/Family");
+    AccountRecord account;
+    account.m_OptionBlock.root = root;
+    ASSERT_TRUE(account.SaveOptionBlock());
+    const std::string photo = protector + "/Family/Canon_40D.jpg";
+    ASSERT_TRUE(doctest::SavePicture(doctest::Solid(40, 30, Qt::yellow), photo, kImageJpeg));
+    CQivImagerDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(photo));
+    const std::string pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
+    fs::create_directories(pictures);
+
+    std::vector<std::string> asked;
+    int answer = IDNO;
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return (text.find("Photo Protector") != std::string::npos && text.find('?') != std::string::npos) ? answer : IDOK;
+    });
+    // Each dialog: what it proposes is kept, then the file named next is chosen.
+    std::vector<std::string> proposed, chosen;
+    const auto print = [&] {
+        size_t next = 0;
+        bool printed = false;
+        WithPrintDialogs([&] { printed = imager::PrintDocument(nullptr, doc); },
+                         [&](QPrintDialog& dialog) {
+                             auto* name = dialog.findChild<QLineEdit*>("filename");
+                             proposed.push_back(name ? name->text().toStdString() : "(no file field)");
+                             if (!name || next == chosen.size()) {
+                                 dialog.reject();
+                                 return;
+                             }
+                             name->setText(QString::fromStdString(chosen[next++]));
+                             dialog.accept();
+                         });
+        return printed;
+    };
+
+    // The proposal lies outside the Photo Protector; No to the question writes nothing.
+    chosen = {pictures + "/Canon_40D.pdf"};
+    EXPECT_FALSE(print());
+    ASSERT_EQ(proposed.size(), 1u);
+    EXPECT_EQ(proposed[0], pictures + "/Canon_40D.pdf");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Photo Protector"), std::string::npos) << asked[0];
+    EXPECT_FALSE(fs::exists(pictures + "/Canon_40D.pdf"));
+
+    // A file inside the Photo Protector is refused, and the dialog comes again with a place
+    // outside it; Yes there prints.
+    asked.clear();
+    proposed.clear();
+    answer = IDYES;
+    chosen = {protector + "/Family/Canon_40D.pdf", pictures + "/Canon_40D.pdf"};
+    EXPECT_TRUE(print());
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], pictures + "/Canon_40D.pdf");
+    EXPECT_FALSE(fs::exists(protector + "/Family/Canon_40D.pdf"));
+    EXPECT_TRUE(fs::exists(pictures + "/Canon_40D.pdf"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find(protector + "/Family/Canon_40D.pdf"), std::string::npos) << asked[0];
+    zel::SetZelMessageBoxAnswerer({});
+}
+
 TEST(PicturePrinting, PrintToFileNeverProposesTheProgramFolder) {
     namespace fs = std::filesystem;
     const std::string base = testenv::MakeTempFolder("proposal");
     const std::string program = base + "/mnemora/", album = base + "/album", pictures = base + "/Pictures";
-    for (const std::string& folder : {program + "sample folders", album, pictures}) fs::create_directories(folder);
+    const std::string protector = base + "/Folder-Album/Photo Protector";
+    for (const std::string& folder : {program + "sample folders", album, pictures, protector + "/Family"})
+        fs::create_directories(folder);
     fs::create_directory_symlink(program, base + "/linked");
     const std::string home = QDir::homePath().toStdString();
     struct Case {
@@ -87,12 +179,16 @@ TEST(PicturePrinting, PrintToFileNeverProposesTheProgramFolder) {
         {"the program folder by a link", base + "/linked/flower.jpg", pictures, pictures + "/flower.pdf"},
         {"a new picture", "", pictures, pictures + "/print.pdf"},
         {"a new picture, no Pictures folder", "", base + "/missing", home + "/print.pdf"},
+        {"a photo of the Photo Protector", protector + "/Family/Canon_40D.jpg", pictures,
+         pictures + "/Canon_40D.pdf"},
+        {"the Photo Protector's own", protector + "/cover.jpg", pictures, pictures + "/cover.pdf"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(imager::PrintToFileProposal(c.picture, program, c.pictures), c.expected) << c.what;
+        EXPECT_EQ(imager::PrintToFileProposal(c.picture, program, c.pictures, protector), c.expected) << c.what;
     if (geteuid() != 0) {  // the superuser writes any folder
         fs::permissions(album, fs::perms::owner_write, fs::perm_options::remove);
-        EXPECT_EQ(imager::PrintToFileProposal(album + "/flower.jpg", program, pictures), pictures + "/flower.pdf");
+        EXPECT_EQ(imager::PrintToFileProposal(album + "/flower.jpg", program, pictures, protector),
+                  pictures + "/flower.pdf");
         fs::permissions(album, fs::perms::owner_write, fs::perm_options::add);
     }
 }

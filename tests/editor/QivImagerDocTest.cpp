@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "core/account/AccountRecord.h"
+
 #include "editor/document/HandOverTrust.h"
 #include "editor/strings/ImagerStrings.h"
 #include "tests/editor/DocFixtures.h"
@@ -383,6 +387,11 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         // A dot in a name is no picture type: the photo's own is added.
         {"Mr. Smith", "Mr. Smith.jpg", "jpeg"},
         {"version 1.0", "version 1.0.jpg", "jpeg"},
+        {"Mt.Fuji", "Mt.Fuji.jpg", "jpeg"},
+        {"St.Ives", "St.Ives.jpg", "jpeg"},
+        {"notes.txt", "notes.txt.jpg", "jpeg"},
+        {"a.jpg", "a.jpg", "jpeg"},
+        {"a.tif", "a.tif", "tiff"},
     };
     for (const auto& c : cases) {
         OpenPhoto open("photo.jpg");
@@ -426,10 +435,11 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
     EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
 }
 
-// A name typed with a type the editor does not write is answered with the types it writes;
-// nothing is written, under that name or with an extension added, and the edits stay unsaved.
+// A name typed with a picture type the editor does not write is answered with the types it
+// writes; nothing is written, under that name or with an extension added, the edits stay unsaved
+// and the dialog opens again with the name typed, to be mended.
 TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
-    for (const char* typed : {"holiday.png", "scan.GIF", "notes.txt", "photo.webp"}) {
+    for (const char* typed : {"holiday.png", "scan.GIF", "photo.webp", "IMG_0001.HEIC", "page.x9k", "locked.ejp"}) {
         OpenPhoto open("photo.jpg");
         open.views.saveAsAnswer = open.folder + "/" + typed;
         open.doc.SetModifiedFlag();
@@ -444,6 +454,44 @@ TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
         EXPECT_NE(message.find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << message;
         const std::string extension = std::string(typed).substr(std::string(typed).rfind('.'));
         EXPECT_NE(message.find("cannot write " + extension + " files"), std::string::npos) << message;
+        ASSERT_EQ(open.views.askedPaths.size(), 2u) << typed;
+        EXPECT_EQ(open.views.askedPaths[1], open.folder + "/" + typed);
+    }
+}
+
+// The Photo Protector's walk locks JPEG and TIFF photos only: Save As never leaves a BMP in it,
+// where it would stay readable by anyone for good, and offers the name again to be mended.
+TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) {
+    const std::string root = testenv::MakeTempFolder("account") + "/Folder-Album";
+    const std::string family = root + "/Photo Protector/Family";
+    std::filesystem::create_directories(family);
+    AccountRecord account;
+    account.m_OptionBlock.root = root;
+    ASSERT_TRUE(account.SaveOptionBlock());
+    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), family + "/photo.jpg", kImageJpeg));
+    RegisterImagerStrings();
+    RecordingViews views;
+    CQivImagerDoc doc;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnOpenDocument(family + "/photo.jpg"));
+    doc.SetModifiedFlag();
+    views.saveAsAnswer = family + "/copy.bmp";
+    doc.OnFileSaveAs();
+    EXPECT_FALSE(Exists(family + "/copy.bmp"));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(views.notices.Messages().size(), 1u);
+    const std::string message = views.notices.Messages()[0];
+    EXPECT_EQ(message.find(family + "/copy.bmp could not be saved."), 0u) << message;
+    EXPECT_NE(message.find("Photo Protector"), std::string::npos) << message;
+    ASSERT_EQ(views.askedPaths.size(), 2u);
+    EXPECT_EQ(views.askedPaths[1], family + "/copy.bmp");
+
+    // A JPEG there is locked at logout like every photo; a BMP outside it is the user's choice.
+    for (const std::string& fine : {family + "/copy.jpg", testenv::MakeTempFolder("outside") + "/copy.bmp"}) {
+        views.saveAsAnswer = fine;
+        doc.SetModifiedFlag();
+        doc.OnFileSaveAs();
+        EXPECT_TRUE(Exists(fine)) << fine;
     }
 }
 

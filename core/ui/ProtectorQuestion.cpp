@@ -1,0 +1,58 @@
+#include "core/ui/ProtectorQuestion.h"
+
+#include "core/account/AccountRecord.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
+#include "platform/Strings.h"
+
+namespace zel {
+namespace {
+
+constexpr uint32_t kQuestionCaption = 57811;
+constexpr uint32_t kProtectorFolderName = 57834;
+
+}  // namespace
+
+void RegisterProtectorQuestions() {
+    // The caption and the folder's name are ZELapp's; the editor, which asks too, has its own
+    // table and takes only these.
+    platform::StringTable::RegisterBuiltIn({
+        {kQuestionCaption, "Question!"},
+        {kProtectorFolderName, "Photo Protector"},
+        {IDS_PROTECTOR_PASSWORD_QUESTION,
+         "The photos of this album are kept in the Photo Protector. The %s takes them out of it: "
+         "without a password anyone who has it sees them.\n\n"
+         "Do you want to give it a password of its own?\n\n"
+         "Yes: add a password. No: make it without one. Cancel: make nothing."},
+        {IDS_PROTECTOR_PLAIN_QUESTION,
+         "The photos of this album are kept in the Photo Protector. The %s takes them out of it "
+         "and cannot have a password: anyone who has it sees them. A Photo Album File (*.exe) or "
+         "an Autorun Photo Album CD can have a password of its own.\n\n"
+         "Do you want to make the %s without a password?"},
+    });
+}
+
+std::string ProtectorQuestion(uint32_t question, const std::string& outputName) {
+    RegisterProtectorQuestions();
+    return FillPlaceholders(LoadResString(question), {outputName, outputName});
+}
+
+bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName) {
+    return ZelMessageBox(owner, ProtectorQuestion(IDS_PROTECTOR_PLAIN_QUESTION, outputName),
+                         LoadResString(kQuestionCaption),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
+}
+
+std::string AccountProtectorFolder() {
+    RegisterProtectorQuestions();
+    AccountRecord account;
+    account.LoadOptionBlock();
+    if (account.m_OptionBlock.root.empty())
+        return {};
+    return account.m_OptionBlock.root + "/" + LoadResString(kProtectorFolderName);
+}
+
+}  // namespace zel

@@ -1,0 +1,31 @@
+#pragma once
+// The question every program asks before photos of the Photo Protector leave it in a form that
+// anyone can read (an album output, a wallpaper, a printed file), and where that folder is.
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+namespace zel {
+
+// With the output's name for each "%s": one offers the output's own password, the other asks
+// whether to make an output that cannot have one.
+constexpr uint32_t IDS_PROTECTOR_PASSWORD_QUESTION = 61661;
+constexpr uint32_t IDS_PROTECTOR_PLAIN_QUESTION = 61662;
+
+// Registers the questions with the string table; safe to call more than once.
+void RegisterProtectorQuestions();
+
+// The question's text with the output's name filled in.
+std::string ProtectorQuestion(uint32_t question, const std::string& outputName);
+
+// Before an output that cannot have a password takes photos out of the Photo Protector: whether
+// the user still wants it made. The answer is No unless the user says Yes.
+bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName);
+
+// The Photo Protector folder of the account in this user's settings store, for a program that
+// is given only a photo's path; empty before the Folder-Album was set up.
+std::string AccountProtectorFolder();
+
+}  // namespace zel
