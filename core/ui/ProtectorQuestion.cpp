@@ -1,6 +1,7 @@
 #include "core/ui/ProtectorQuestion.h"
 
 #include "core/account/AccountRecord.h"
+#include "core/account/WorkingFolders.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
@@ -52,7 +53,8 @@ std::string AccountProtectorFolder() {
     account.LoadOptionBlock();
     if (account.m_OptionBlock.root.empty())
         return {};
-    return account.m_OptionBlock.root + "/" + LoadResString(kProtectorFolderName);
+    // The folder keeps the name it was made with, whatever language the editor speaks.
+    return FindWorkingFolders(account, account.m_OptionBlock.root).protector;
 }
 
 }  // namespace zel
