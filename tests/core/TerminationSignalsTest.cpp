@@ -10,10 +10,11 @@
 
 #include "platform/Messages.h"
 #include "tests/common/ChildProgram.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
-constexpr int kLimitMs = 30000;
+constexpr int kLimitMs = testenv::kEventLimitMs;
 
 std::string LastLine(std::string text) {
     while (!text.empty() && text.back() == '\n') text.pop_back();

@@ -17,6 +17,7 @@
 
 #include "create/PlayerRequirements.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ std::set<std::string> PackagesInNote(const std::string& note) {
 std::map<std::string, std::string> ResolvedLibraries(const std::string& program) {
     QProcess ldd;
     ldd.start("ldd", {QString::fromStdString(program)});
-    ldd.waitForFinished(30000);
+    ldd.waitForFinished(testenv::kEventLimitMs);
     std::map<std::string, std::string> resolved;
     for (const QString& line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split('\n')) {
         const QStringList parts = line.trimmed().split(' ', Qt::SkipEmptyParts);
@@ -113,7 +114,7 @@ std::string OwningPackage(const std::string& path) {
     for (const QString& candidate : {QString::fromStdString(path), "/usr" + QString::fromStdString(path)}) {
         QProcess dpkg;
         dpkg.start("dpkg", {"-S", candidate});
-        dpkg.waitForFinished(30000);
+        dpkg.waitForFinished(testenv::kEventLimitMs);
         const QString answer = QString::fromLocal8Bit(dpkg.readAllStandardOutput());
         if (dpkg.exitCode() == 0 && answer.contains(':'))
             return answer.section(':', 0, 0).toStdString();

@@ -19,6 +19,7 @@
 #include "organizer/OrgView.h"
 #include "platform/MessageBoxFlags.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/organizer/OrganizerFixture.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/MainFrame.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = testenv::kEventLimitMs;
 
 // Every folder below `root` (and the root) that was opened or had its entries read, since the
 // watch began or the last call.
