@@ -146,9 +146,15 @@ TEST(FirstPaint, TheStartReadsNoAlbumFolderBeforeTheCoverIsOnTheScreen) {
     EXPECT_EQ(readBeforePaint, std::set<std::string>{});
     EXPECT_EQ(boxesBeforePaint, 0u);
     // Behind the painted cover the start goes on: the organizer reads its tree, and the plain
-    // photo's question comes.
+    // photo's question comes, in whichever order a busy machine gives them.
+    std::set<std::string> readAfterPaint;
+    EXPECT_TRUE(orgfixture::WaitFor(
+        [&] {
+            readAfterPaint.merge(reads.Take());
+            return readAfterPaint.count(root + "/Photo Organizer") == 1;
+        },
+        kWaitMs));
     ASSERT_TRUE(orgfixture::WaitFor([&] { return !boxes.shown.empty(); }, kWaitMs));
-    EXPECT_EQ(reads.Take().count(root + "/Photo Organizer"), 1u);
     EXPECT_TRUE(fs::exists(root + "/Photo Protector/Kept/c.jpg")) << "Cancel keeps it as it is";
     app.ExitInstance();
 }
