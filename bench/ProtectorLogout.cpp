@@ -1,11 +1,14 @@
 // Locking and opening a Photo Protector folder of 1 GiB (256 photos of 4 MiB in four albums):
 // the logout that enciphers every photo into its .ejp file under the "Processing!" window, and
 // the login's walk that deciphers them again, each against `cp -r` of the same folder as it
-// stands before the walk followed by one `sync` ("vs_cp_sync", goal <= 1.5), run in the same
-// repetition: the walk puts every new form on the disk before it removes the old one, so the
-// copy's reference is on the disk too. Plain `cp -r` ("vs_cp") is shown beside it. The folder is
-// made before any timing; the walk that brings it back for the next run is not timed, nor is removing
-// the reference's copy, and both sides start with the disk written back.
+// stands before the walk, followed by `sync` of the copied files and folders ("vs_cp_sync", goal
+// <= 1.5), run in the same repetition: the walk puts every new form on the disk before it removes
+// the old one, so the copy's reference is on the disk too. Like the walk, the reference flushes
+// only what it wrote: a `sync` of the whole machine would also time every other program's unwritten
+// data. Plain `cp -r` ("vs_cp") is shown beside it. The folder is made before any timing; the walk
+// that brings it back for the next run is not timed, nor is removing the reference's copy, and both
+// sides start with the disk written back. Seven runs each, so that the medians hold on a busy
+// machine.
 
 #include <benchmark/benchmark.h>
 
@@ -69,12 +72,13 @@ void LogIn(AccountRecord& account) {
     account.m_bLoggedIn = 1;
 }
 
-// `cp -r` of the folder to `copy`; with `durable` followed by one `sync`, which puts the copy on
-// the disk as the walk puts its new forms there.
+// `cp -r` of the folder to `copy`; with `durable` followed by `sync` of every file and folder of
+// the copy (each flushed on its own, as the walk flushes its new forms and their folders).
 bool CopyFolder(const std::string& folder, const std::string& copy, bool durable = false) {
     if (!durable)
         return bench::RunTool({"cp", "-r", folder, copy});
-    return bench::RunTool({"sh", "-c", "cp -r \"$0\" \"$1\" && sync", folder, copy});
+    return bench::RunTool(
+        {"sh", "-c", "cp -r \"$0\" \"$1\" && find \"$1\" -exec sync -- {} +", folder, copy});
 }
 
 // Both references, once each, into `plain` and `durable`.
@@ -126,7 +130,7 @@ void BM_ProtectorLogout1GiB(benchmark::State& state) {
     }
     SetRatios(state, laps, plain, durable);
 }
-BENCHMARK(BM_ProtectorLogout1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProtectorLogout1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_ProtectorLogin1GiB(benchmark::State& state) {
     Protector& p = TheProtector();
@@ -153,7 +157,7 @@ void BM_ProtectorLogin1GiB(benchmark::State& state) {
     }
     SetRatios(state, laps, plain, durable);
 }
-BENCHMARK(BM_ProtectorLogin1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProtectorLogin1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 }  // namespace
 

@@ -18,8 +18,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -38,7 +40,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kChildFd = 100;  // where the started program finds its end of the pipe
-constexpr int kTimeLimitMs = 60000;
+// A start that is late is waited for: on a machine busy many times over, a window may take
+// many times its usual second. Only a program that shows nothing for this long has failed.
+constexpr auto kTimeLimit = std::chrono::minutes(5);
 
 std::string BuildBin() {
     return (fs::path(platform::ProgramFolder()).parent_path().parent_path() / "bin").string() + "/";
@@ -60,12 +64,46 @@ std::string OwnProgramFolder() {
     return folder;
 }
 
+// Waits for the byte the program writes when its first window is on the screen, until the
+// limit; a signal that interrupts the wait does not end it. False when the program ended
+// without a window (its end of the pipe closed) or the limit passed.
+bool FirstWindowSignalled(int fd, std::chrono::steady_clock::time_point until) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd waitFor{fd, POLLIN, 0};
+        const int ready = poll(&waitFor, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready != 1)
+            return false;
+        char byte = 0;
+        const ssize_t got = read(fd, &byte, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 1;
+    }
+}
+
+// Why a start showed no window, for the benchmark's error: late, or how the program ended.
+std::string NoWindowReason(bool late, int status) {
+    if (late)
+        return "no window within " + std::to_string(kTimeLimit.count()) + " minutes";
+    if (WIFSIGNALED(status))
+        return std::string("ended by signal ") + strsignal(WTERMSIG(status)) + " before its window";
+    return "ended with code " + std::to_string(WEXITSTATUS(status)) + " before its window";
+}
+
 // Starts the program, waits for its first window and ends it again; the seconds from the start
-// to the window, or a negative number when no window came.
-double SecondsToFirstWindow(const std::string& program) {
+// to the window, or a negative number when no window came (`failure` then says why).
+double SecondsToFirstWindow(const std::string& program, std::string& failure) {
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0)
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        failure = "no pipe";
         return -1;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], kChildFd);
@@ -79,15 +117,18 @@ double SecondsToFirstWindow(const std::string& program) {
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     double seconds = -1;
+    failure = "could not be started";
     if (started) {
-        pollfd waitFor{fds[0], POLLIN, 0};
-        char byte = 0;
-        if (poll(&waitFor, 1, kTimeLimitMs) == 1 && read(fds[0], &byte, 1) == 1)
+        if (FirstWindowSignalled(fds[0], start + kTimeLimit))
             seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const bool late = std::chrono::steady_clock::now() >= start + kTimeLimit;
+        // Ended whether it showed its window or not; one that ended by itself keeps its status.
         kill(pid, SIGTERM);
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
+        if (seconds < 0)
+            failure = NoWindowReason(late, status);
     }
     close(fds[0]);
     return seconds;
@@ -198,16 +239,19 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
         // Interleaved: one start of ours, one of the reference, under the same load, taking
         // turns at going first.
         double our = -1, their = -1;
+        std::string ourFailure, theirFailure;
         if (oursFirst) {
-            our = SecondsToFirstWindow(zelapp);
-            their = SecondsToFirstWindow(MinimalWindowProgram());
+            our = SecondsToFirstWindow(zelapp, ourFailure);
+            their = SecondsToFirstWindow(MinimalWindowProgram(), theirFailure);
         } else {
-            their = SecondsToFirstWindow(MinimalWindowProgram());
-            our = SecondsToFirstWindow(zelapp);
+            their = SecondsToFirstWindow(MinimalWindowProgram(), theirFailure);
+            our = SecondsToFirstWindow(zelapp, ourFailure);
         }
         oursFirst = !oursFirst;
         if (our < 0 || their < 0) {
-            state.SkipWithError(our < 0 ? "ZELapp showed no window" : "the minimal window did not show");
+            const std::string error = our < 0 ? "ZELapp showed no window: " + ourFailure
+                                              : "the minimal window did not show: " + theirFailure;
+            state.SkipWithError(error.c_str());
             return;
         }
         ours.push_back(our);

@@ -38,6 +38,7 @@ bool MusicPlayer::Play(const std::string& path) {
     if (m_backend)
         m_backend->music->Stop();
     m_file = path;
+    m_rounds = 0;
     m_state = State::Loading;
     if (m_backend) {
         StartCurrentFile();
@@ -66,12 +67,14 @@ void MusicPlayer::MakeBackend() {
     events.status = [this](media::MusicStatus status) {
         if (m_state == State::Stopped || m_state == State::Failed)
             return;
-        if (status == media::MusicStatus::Loaded)
+        if (status == media::MusicStatus::Loaded) {
             m_state = State::Playing;
-        else if (status == media::MusicStatus::Ended)
+        } else if (status == media::MusicStatus::Ended) {
             m_backend->music->Restart();  // loop: the same file again from its beginning
-        else
+            ++m_rounds;
+        } else {
             OnFailed("the file cannot be played");
+        }
     };
     events.error = [this](const std::string& message) {
         if (m_state == State::Loading || m_state == State::Playing)

@@ -46,6 +46,8 @@ public:
     bool IsPlaying() const { return m_state == State::Loading || m_state == State::Playing; }
     State GetState() const;
     const std::string& CurrentFile() const { return m_file; }
+    // How often the current file reached its end and started again.
+    int Rounds() const { return m_rounds; }
     // Told with the player's message when the file fails.
     void SetErrorHandler(std::function<void(const std::string&)> handler) {
         m_onError = std::move(handler);
@@ -63,6 +65,7 @@ private:
     std::unique_ptr<QObject> m_deferred;
     State m_state = State::Stopped;
     std::string m_file;
+    int m_rounds = 0;
     std::function<void(const std::string&)> m_onError;
 };
 

@@ -144,12 +144,10 @@ RECT ApplyPlayerSizeRule(PlayerKind kind, const RECT& requested, const RECT& pre
         width = limits.maxWidth;
         atLimit = true;
     }
-    int height = std::max(PlayerSkinHeight(kind, width), limits.minHeight);
-    if (height >= limits.maxHeight) {
-        height = limits.maxHeight;
+    // The height asked for counts against the maximum, even when the width led the resize;
+    // the skin's own rule gives the height in the end.
+    if (std::max(requested.Height(), limits.minHeight) >= limits.maxHeight)
         atLimit = true;
-    }
-    (void)height;  // the skin's own rule gives the height in the end
     r.right = r.left + width;
     r.bottom = r.top + PlayerSkinHeight(kind, width);
     return r;

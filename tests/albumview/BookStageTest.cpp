@@ -3,6 +3,7 @@
 #include "albumview/AlbumBackdropWnd.h"
 #include "albumview/BackdropForm.h"
 #include "albumview/BookStage.h"
+#include "tests/common/WaitLimits.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -40,7 +41,7 @@ struct AlbumWindow {
         book->setGeometry(window.rect());
         stage.Shape(outline);
         window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testenv::kEventLimitMs));
     }
 
     // What the window shows: its backing store, not a fresh rendering, so a part left unpainted
@@ -54,7 +55,8 @@ struct AlbumWindow {
 QRect ScreenGeometry() { return QGuiApplication::primaryScreen()->geometry(); }
 
 bool WaitForFullScreen(QWidget& window) {
-    return QTest::qWaitFor([&] { return window.geometry() == ScreenGeometry(); }, 3000);
+    return QTest::qWaitFor([&] { return window.geometry() == ScreenGeometry(); },
+                           testenv::kEventLimitMs);
 }
 
 TEST(BackdropFormTest, WaylandPlatformsPaintRoundTheBookOthersKeepASeparateWindow) {
@@ -156,9 +158,11 @@ TEST(BookStageTest, LeavingThePaintedFormGivesBackThePlaceSizeAndOutline) {
         }
         album.stage.ShowBackdrop(false, kBackdrop, nullptr);
         EXPECT_FALSE(album.stage.IsPainted()) << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return album.window.geometry() == QRect(own.topLeft(), size); }, 3000))
-            << c.what << ": " << album.window.geometry().x() << "," << album.window.geometry().y() << " "
-            << album.window.width() << "x" << album.window.height();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return album.window.geometry() == QRect(own.topLeft(), size); },
+                            testenv::kEventLimitMs))
+            << c.what << ": " << album.window.geometry().x() << "," << album.window.geometry().y()
+            << " " << album.window.width() << "x" << album.window.height();
         EXPECT_EQ(album.window.mask(), album.outline) << c.what;
         EXPECT_TRUE(album.book->mask().isEmpty()) << c.what;
         EXPECT_EQ(album.book->geometry(), QRect(QPoint(0, 0), size)) << c.what;

@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ protected:
     }
 
     bool WaitForEnd() {
-        return QTest::qWaitFor([this] { return !panel->IsTurnRunning(); }, 5000);
+        return QTest::qWaitFor([this] { return !panel->IsTurnRunning(); }, testenv::kEventLimitMs);
     }
 
     std::string folder;

@@ -7,6 +7,7 @@
 #include "core/image/DibHelpers.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ protected:
     }
 
     bool WaitForTurnEnd() {
-        return QTest::qWaitFor([this] { return !engine->IsTurning(); }, 5000);
+        return QTest::qWaitFor([this] { return !engine->IsTurning(); }, testenv::kEventLimitMs);
     }
 
     std::string folder, ini, sound;
@@ -123,7 +124,7 @@ public:
 
 TEST_F(PageTurnEngineTest, BackwardFramesRepaintOnlyTheUnfoldedPageAndItsShadow) {
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testenv::kEventLimitMs));
     engine->OnNextPage();
     ASSERT_TRUE(WaitForTurnEnd());
     QCoreApplication::processEvents();
@@ -165,7 +166,7 @@ QImage FirstFrame(CPageTurnEngine& engine, CZELView& view, const std::string& in
     testenv::WriteFile(ini, text);
     forward ? engine.OnNextPage() : engine.OnPreviousPage();
     QImage frame = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.IsTurning(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.IsTurning(); }, testenv::kEventLimitMs));
     return frame;
 }
 
@@ -222,7 +223,7 @@ TEST_F(PageTurnEngineTest, TheSwungCornerBelowTheViewIsShownWhole) {
     ASSERT_TRUE(testenv::WriteFile(ini, "[SETTING]\nTOTAL=2\nSLEEP=200\nSWING=65\n"
                                         "[TOTAL]\n0=300\n1=600\n"));
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testenv::kEventLimitMs));
     engine->OnNextPage();  // the yellow cover turns
     const CTurnOverflowWnd* overflow = engine->Overflow();
     ASSERT_NE(overflow, nullptr);

@@ -7,6 +7,7 @@
 #include "platform/Messages.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -97,7 +98,7 @@ protected:
     }
 
     bool Settle() {
-        return QTest::qWaitFor([this] { return !view->IsPageTurn(); }, 5000);
+        return QTest::qWaitFor([this] { return !view->IsPageTurn(); }, testenv::kEventLimitMs);
     }
 
     std::string folder;
@@ -159,7 +160,8 @@ TEST_F(ZELViewCommandsTest, AutoplayTurnsAtTheIntervalByItself) {
     view->OnCommand(ID_AUTOPLAY);
     EXPECT_EQ(view->GetPageIndex(), 0) << "the first page turns at once";
     EXPECT_FALSE(view->OnAutoplayTick()) << "the interval has not passed";
-    ASSERT_TRUE(QTest::qWaitFor([this] { return view->GetPageIndex() == 1; }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return view->GetPageIndex() == 1; }, testenv::kEventLimitMs));
     EXPECT_GE(clock.elapsed(), 1000) << "the next page comes a whole interval later";
     view->OnCommand(ID_STOP);
     EXPECT_FALSE(view->IsAutoplay());
@@ -219,7 +221,7 @@ TEST_F(ZELViewCommandsTest, FrameMessagesFromTheFrame) {
 // must not keep the header away, or its buttons could never be reached again.
 TEST_F(ZELViewCommandsTest, HeaderHidesOverThePageAndReturnsWhenThePointerLeaves) {
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testenv::kEventLimitMs));
     const QPoint onPage(160, 200), inHeader(160, 30);
     const auto enter = [&](QPoint at) {
         QEnterEvent event(at, at, view->mapToGlobal(at));

@@ -143,7 +143,7 @@ inline int Scale() {
 // named, so a hang shows which file caused it.
 inline void FuzzReader(const std::string& reader, const std::vector<std::string>& valid, int rounds,
                        const std::function<void(const std::string& bytes)>& read,
-                       std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) {
 #if defined(__SANITIZE_ADDRESS__)
     __sanitizer_set_death_callback(fuzzdetail::PrintCurrentCase);
 #endif

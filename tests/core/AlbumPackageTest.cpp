@@ -2,6 +2,7 @@
 
 #include "tests/common/ByteFields.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -272,7 +273,7 @@ TEST_F(AlbumPackageTest, ProgramWithAPackageStillRunsAndReadsItsOwnDirectory) {
     const std::string out = MakeTempFolder("host-out");
     QProcess process;
     process.start(QString::fromStdString(output), {QString::fromStdString(out)});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(testenv::kEventLimitMs));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0);
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "1002\nqiv_pwd7 14\n$$$tmp 2500\n1002\n");
@@ -280,6 +281,6 @@ TEST_F(AlbumPackageTest, ProgramWithAPackageStillRunsAndReadsItsOwnDirectory) {
 
     // The unpackaged program answers "no package".
     process.start(QString::fromStdString(ALBUM_PACKAGE_HOST), {});
-    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_TRUE(process.waitForFinished(testenv::kEventLimitMs));
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "1001\n");
 }

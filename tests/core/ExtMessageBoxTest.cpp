@@ -15,6 +15,7 @@
 #include "platform/Strings.h"
 #include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {
     std::atomic<int> result{-1};
     std::thread worker(
         [&] { result = ExtMessageBox(nullptr, "From a worker", "Question!", MB_YESNO); });
-    QTRY_VERIFY_WITH_TIMEOUT(result != -1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result != -1; }, testenv::kEventLimitMs));
     worker.join();
     EXPECT_EQ(result, IDYES);
 }

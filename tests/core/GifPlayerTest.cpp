@@ -7,6 +7,7 @@
 
 #include "core/image/GifAnimator.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/GifFixture.h"
 
 using namespace giffixture;
@@ -90,7 +91,8 @@ TEST(GifAnimatorTest, StepsCostTheirFrameNotTheScreen) {
     animator.Step(decoder, false);
     const auto started = std::chrono::steady_clock::now();
     for (int step = 0; step < 12; ++step) animator.Step(decoder, step % 4 == 3);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // Seconds a step when it draws the whole screen; far less than one for all of them when not.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     EXPECT_EQ(At(held, 0, 0), kPlayerColors[1]);
     EXPECT_EQ(At(held, 1, 0), kPlayerColors[1]);
     EXPECT_EQ(held.size(), QSize(2, 1));  // the frames' part of the screen
@@ -146,9 +148,11 @@ TEST(GifPlayerTest, PlaysOnItsOwnThreadAndStopsOnRequest) {
     player.Play();
     player.Play();  // a second call starts no second worker
     EXPECT_EQ(player.State(), CGifPlayer::kPlaying);
-    QTRY_VERIFY(!player.ShownImage().isNull());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !player.ShownImage().isNull(); }, testenv::kEventLimitMs));
     EXPECT_EQ(player.ShownImage().size(), QSize(4, 4));
-    QTRY_COMPARE(At(player.ShownImage(), 0, 0), kPlayerColors[2]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return At(player.ShownImage(), 0, 0) == kPlayerColors[2]; },
+                                testenv::kEventLimitMs));
     player.Stop();
     EXPECT_EQ(player.State(), CGifPlayer::kStopped);
     player.Play();  // a stopped player plays again

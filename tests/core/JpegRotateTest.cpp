@@ -1,6 +1,7 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/JpegFixtures.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@ std::string JpegtranRotate(const std::string& source, int angle) {
     QProcess process;
     process.start("jpegtran", {"-rotate", QString::number(angle), "-copy", "all",
                                QString::fromStdString(source)});
-    if (!process.waitForFinished(20000) || process.exitCode() != 0) return {};
+    if (!process.waitForFinished(testenv::kEventLimitMs) || process.exitCode() != 0)
+        return {};
     QByteArray out = process.readAllStandardOutput();
     return std::string(out.constData(), out.size());
 }

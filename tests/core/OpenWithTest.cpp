@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 TEST(OpenWithTest, MergesTheAppsAndStartsTheChosenOne) {
     // Only the applications of this test: the system's stay out.
@@ -44,7 +45,8 @@ TEST(OpenWithTest, MergesTheAppsAndStartsTheChosenOne) {
     EXPECT_EQ(host.InvokeCommand(19999), FALSE);
     EXPECT_EQ(host.InvokeCommand(20002), FALSE);
     EXPECT_EQ(host.InvokeCommand(20000), TRUE);
-    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(dir + "/copied.txt"), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir + "/copied.txt"); },
+                                testenv::kEventLimitMs));
 
     // A range of one id takes one application only.
     QMenu small;

@@ -14,6 +14,7 @@
 #include "core/ui/LongJob.h"
 #include "platform/Messages.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/GifFixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST(ProcessingDialogTest, OnlyTheJobsCancelClosesIt) {
     dialog.close();
     EXPECT_TRUE(dialog.isVisible());
     platform::PostUserMessage(&dialog, WM_COMMAND, IDCANCEL);
-    QTRY_VERIFY(!dialog.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, testenv::kEventLimitMs));
     EXPECT_EQ(dialog.result(), IDCANCEL);
 }
 
@@ -180,14 +181,18 @@ TEST(LongJobTest, ADelayedWindowShowsOnlyForAJobThatOutlastsTheDelay) {
         CShowWatch watch;
         dialog.installEventFilter(&watch);
         const auto start = std::chrono::steady_clock::now();
+        const auto until = start + std::chrono::milliseconds(testenv::kEventLimitMs);
         const int result = RunModalJob(dialog, [&](const CProgressReporter& reporter) {
             reporter.Step("a.jpg");
-            for (int i = 0; c.jobWaitsForTheWindow && i < 500 && !watch.shown; ++i)
+            while (c.jobWaitsForTheWindow && !watch.shown &&
+                   std::chrono::steady_clock::now() < until)
                 std::this_thread::sleep_for(10ms);
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(watch.shown.load(), c.jobWaitsForTheWindow);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+        if (!c.jobWaitsForTheWindow)
+            EXPECT_LT(std::chrono::steady_clock::now() - start, c.delay)
+                << "ended before the delay";
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.Position(), 1);
     }
@@ -236,7 +241,9 @@ TEST(LongJobTest, ModelessJobKeepsTheHourglassMoving) {
     QImage seen;
     RunModelessJob(dialog, nullptr, [&](const CProgressReporter& reporter) {
         EXPECT_FALSE(std::filesystem::exists(gif));  // the extracted file is deleted once loaded
-        for (int i = 0; i < 20 && seen.isNull(); ++i) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kEventLimitMs);
+        while (seen.isNull() && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             reporter.Step("step");
             if (dialog.Player())

@@ -113,11 +113,12 @@ TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box) return;
-        texts << box->windowTitle();
+        // Only the questions: on a busy machine the job's progress window comes up as well.
         const auto buttons = box->findChildren<QPushButton*>();
         for (const char* answer : {"Yes to &All", "&Yes"})
             for (auto* button : buttons)
                 if (button->text() == answer) {
+                    texts << box->windowTitle();
                     button->click();
                     return;
                 }

@@ -12,10 +12,11 @@
 
 #include "platform/Messages.h"
 #include "tests/common/ChildProgram.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
-constexpr int kLimitMs = 30000;
+constexpr int kLimitMs = testenv::kEventLimitMs;
 
 // Every signal whose default action ends a program without its own exit, but for those that
 // mean a fault of the program itself (SIGSEGV, SIGABRT and the like).

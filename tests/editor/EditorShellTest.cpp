@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStandardPaths>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <csignal>
@@ -37,6 +38,7 @@
 #include "editor/document/QivImagerDoc.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -593,17 +595,14 @@ TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
     imager::CImageOpenDialog dialog(folder, nullptr);
     auto* preview = dialog.findChild<QLabel*>("preview");
     ASSERT_TRUE(preview);
-    const auto waitForPicture = [&] {
-        for (int i = 0; i < 300 && preview->pixmap().isNull(); ++i) {
-            QApplication::processEvents();
-            QThread::msleep(10);
-        }
+    const auto waitForPicture = [&](int limitMs) {
+        QTest::qWaitFor([&] { return !preview->pixmap().isNull(); }, limitMs);
     };
     emit dialog.currentChanged(QString::fromStdString(folder + "/huge.bmp"));
-    waitForPicture();
+    waitForPicture(3000);  // a picture that never comes
     EXPECT_TRUE(preview->pixmap().isNull());
     emit dialog.currentChanged(QString::fromStdString(folder + "/photo.jpg"));
-    waitForPicture();
+    waitForPicture(testenv::kEventLimitMs);
     ASSERT_FALSE(preview->pixmap().isNull());
     EXPECT_LE(preview->pixmap().width(), 182);
     EXPECT_EQ(dialog.windowTitle(), "Open image file");
@@ -647,12 +646,12 @@ TEST(ImageOpenDialog, APreviewOfARefusedOrDamagedFileSaysWhyAndShowsNoOtherPictu
         SCOPED_TRACE(step.name);
         emit dialog.currentChanged(QString::fromStdString(folder + "/" + step.name));
         // The decode runs on a worker: wait until its answer is shown (a folder has none).
-        for (int i = 0; i < 300 && preview->pixmap().isNull() && preview->text().isEmpty() &&
-                        std::string(step.name) != "album";
-             ++i) {
-            QApplication::processEvents();
-            QThread::msleep(10);
-        }
+        QTest::qWaitFor(
+            [&] {
+                return !preview->pixmap().isNull() || !preview->text().isEmpty() ||
+                       std::string(step.name) == "album";
+            },
+            testenv::kEventLimitMs);
         QApplication::processEvents();
         EXPECT_EQ(!preview->pixmap().isNull(), step.picture);
         if (*step.says) {

@@ -14,6 +14,7 @@
 #include "editor/app/EffectRunner.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/image/Raster.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -129,7 +130,9 @@ TEST(EffectRunner, ANewerStepCancelsTheRunningOneAndOnlyTheNewestIsShown) {
     // A slow step that gives up when it is cancelled, as the long filters do.
     runner.Preview([&](CRaster& image) {
         started = true;
-        for (int i = 0; i < 500 && !image.IsCancelled(); ++i)
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kEventLimitMs);
+        while (!image.IsCancelled() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         if (image.IsCancelled())
             ++cancelledSeen;

@@ -7,6 +7,7 @@
 #include "core/image/ExifReader.h"
 #include "editor/image/ExifRewrite.h"
 #include "editor/document/QivImagerDoc.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorTestImages.h"
 
@@ -101,7 +102,7 @@ std::string SavedExifBlock(const std::string& jpeg) {
 std::string Identify(const std::string& path, const char* format) {
     QProcess identify;
     identify.start("identify", {"-format", format, QString::fromStdString(path)});
-    EXPECT_TRUE(identify.waitForFinished(20000))
+    EXPECT_TRUE(identify.waitForFinished(testenv::kEventLimitMs))
         << "ImageMagick's identify is needed (scripts/setup.sh)";
     return identify.readAllStandardOutput().toStdString();
 }

@@ -11,6 +11,7 @@
 
 #include "editor/image/ImageStdioFile.h"
 #include "tests/common/HandWrittenTiff.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -473,7 +474,7 @@ TEST(RasterTIF, ReadsImageMagicksTiledRgb) {
                       QStringList{"-size", "20x12", "xc:#FF0000", "-fill", "#0000FF", "-draw",
                                   "rectangle 10,0 19,11", "-define", "tiff:tile-geometry=16x16"} +
                           variant + QStringList{QString::fromStdString(path)});
-        ASSERT_TRUE(convert.waitForFinished(30000) && convert.exitCode() == 0)
+        ASSERT_TRUE(convert.waitForFinished(testenv::kEventLimitMs) && convert.exitCode() == 0)
             << "ImageMagick's convert is needed (scripts/setup.sh)";
         const std::string name = variant.join(' ').toStdString();
         CRaster image(path, kImageTiff);

@@ -6,6 +6,7 @@
 
 #include "keyguard/IdleUI.h"
 #include "keyguard/KeyboardGuard.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST(KeyboardGuard, GrabsAndReleasesUnderXvfb) {
     QProcess probe;
     probe.setProcessChannelMode(QProcess::MergedChannels);
     probe.start(xvfbRun, {"-a", "-s", "-screen 0 640x480x24", GRAB_PROBE, QIVIDLE_LIBRARY});
-    ASSERT_TRUE(probe.waitForFinished(60000));
+    ASSERT_TRUE(probe.waitForFinished(3 * testenv::kEventLimitMs));
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(probe.exitCode(), 0) << probe.readAll().toStdString();
 }

@@ -25,6 +25,7 @@
 #include "platform/Messages.h"
 #include "protector/ProtectorFolder.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 namespace {
@@ -155,7 +156,7 @@ TEST_F(DirTreeActionsTest, ADragRestingOnACollapsedFolderOpensIt) {
     EXPECT_FALSE(trip->isExpanded());
 
     // Resting on one opens it, and only it.
-    EXPECT_TRUE(WaitFor([&] { return trip->isExpanded(); }, 3 * CDirTreeActions::kExpandDelayMs));
+    EXPECT_TRUE(WaitFor([&] { return trip->isExpanded(); }, testenv::kEventLimitMs));
     EXPECT_FALSE(other->isExpanded());
 
     // A drag that went away opens nothing more.
@@ -173,10 +174,10 @@ TEST_F(DirTreeActionsTest, ADragAtTheTopOrBottomEdgeScrollsTheTree) {
     const int bottom = tree_->viewport()->height() - 3;
 
     DragOver(QPoint(40, bottom), QEvent::DragEnter);
-    EXPECT_TRUE(WaitFor([&] { return bar->value() >= 3; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return bar->value() >= 3; }, testenv::kEventLimitMs));
     DragOver(QPoint(40, 3));
     const int down = bar->value();
-    EXPECT_TRUE(WaitFor([&] { return bar->value() < down; }, 2000));
+    EXPECT_TRUE(WaitFor([&] { return bar->value() < down; }, testenv::kEventLimitMs));
     // Away from the edges it stays where it is.
     DragOver(QPoint(40, bottom / 2));
     const int rested = bar->value();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <cstdlib>
 #include "core/ui/ShellFileOperation.h"
@@ -48,8 +49,12 @@ std::string EmptiedTrash() {
 bool WaitFor(const std::function<bool()>& condition, int ms) {
     QElapsedTimer clock;
     clock.start();
-    while (!condition() && clock.elapsed() < ms)
+    while (!condition() && clock.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A breath between rounds leaves the processor to the workers the test waits for.
+        if (!condition())
+            QThread::msleep(2);
+    }
     return condition();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/ui/ZelMessageBox.h"
+#include "tests/common/WaitLimits.h"
 
 namespace orgfixture {
 
@@ -21,7 +22,7 @@ void WriteOrder(const std::string& folder, const std::string& text);
 // The sandbox's Trash, emptied: each test sees only what it put there itself.
 std::string EmptiedTrash();
 // Runs the event loop until the condition holds or `ms` milliseconds passed; answers it.
-bool WaitFor(const std::function<bool()>& condition, int ms = 5000);
+bool WaitFor(const std::function<bool()>& condition, int ms = testenv::kEventLimitMs);
 
 // Keeps the texts of the message boxes shown while it lives, answering each with `answer`.
 class Boxes {

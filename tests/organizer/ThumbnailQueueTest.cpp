@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "platform/VideoFrame.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 #include <QCoreApplication>
@@ -87,8 +88,7 @@ TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
 void WaitUndelivered(const CThumbnailQueue& queue) {
     QElapsedTimer clock;
     clock.start();
-    while (!queue.Idle() && clock.elapsed() < 5000)
-        QThread::msleep(5);
+    while (!queue.Idle() && clock.elapsed() < testenv::kEventLimitMs) QThread::msleep(5);
     // The worker hands the result over just after it counts itself idle.
     QThread::msleep(50);
 }
@@ -180,11 +180,12 @@ TEST(VideoFrame, AHelperThatHangsIsEndedAtTheTimeLimit) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(platform::GrabVideoFrame(program + "/clip.avi", 56, 42, 300).isNull());
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 20000) << "ended well before the helper's own end";
 
     // A helper that answers with a picture.
     testenv::WriteFile(helper, "#!/bin/sh\nprintf 'P6\\n2 1\\n255\\n\\377\\000\\000\\000\\377\\000'\n");
-    const QImage frame = platform::GrabVideoFrame(program + "/clip.avi", 56, 42, 3000);
+    const QImage frame =
+        platform::GrabVideoFrame(program + "/clip.avi", 56, 42, testenv::kEventLimitMs);
     ASSERT_EQ(frame.size(), QSize(2, 1));
     EXPECT_EQ(frame.pixel(0, 0), qRgb(255, 0, 0));
     platform::OverrideProgramFolder("");

@@ -1,5 +1,6 @@
 #include "platform/InstanceLock.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/platform/ChildProcess.h"
 
 using platform::InstanceLock;
@@ -72,8 +74,7 @@ TEST(InstanceLock, LockHeldByAnotherProcessIsRefusedUntilItEnds) {
     const std::string ready = testenv::MakeTempFolder("lock") + "/ready";
     pid_t holder = childprocess::Spawn("lock-holder", "Mnemora Shared|" + ready);
     ASSERT_GT(holder, 0);
-    for (int i = 0; i < 1000 && !std::filesystem::exists(ready); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    QTest::qWaitFor([&] { return std::filesystem::exists(ready); }, testenv::kEventLimitMs);
     ASSERT_TRUE(std::filesystem::exists(ready)) << "the other process never took the lock";
 
     EXPECT_FALSE(InstanceLock("Mnemora Shared").Held());

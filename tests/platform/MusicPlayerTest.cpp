@@ -10,6 +10,7 @@
 
 #include "platform/Process.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 using platform::MusicPlayer;
 
@@ -76,7 +77,8 @@ bool HasElement(const std::string& element) {
 
 // Waits until the player has opened the file or given up.
 MusicPlayer::State Settle(MusicPlayer& player) {
-    (void)QTest::qWaitFor([&] { return player.GetState() != MusicPlayer::State::Loading; }, 10000);
+    (void)QTest::qWaitFor([&] { return player.GetState() != MusicPlayer::State::Loading; },
+                          testenv::kEventLimitMs);
     return player.GetState();
 }
 
@@ -121,7 +123,8 @@ TEST(MusicPlayer, KeepsPlayingPastTheEndOfTheFile) {
     MusicPlayer player;
     ASSERT_TRUE(player.Play(path));
     ASSERT_EQ(Settle(player), MusicPlayer::State::Playing);
-    QTest::qWait(1200);  // several lengths of the file
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.Rounds() >= 3; }, testenv::kEventLimitMs))
+        << "the file ended and started again " << player.Rounds() << " times";
     EXPECT_EQ(player.GetState(), MusicPlayer::State::Playing);
     EXPECT_TRUE(player.IsPlaying());
 }

@@ -1,5 +1,6 @@
 #include "platform/Process.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 
 #include "platform/DesktopOpen.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 using namespace platform;
 
@@ -89,7 +91,8 @@ TEST(DesktopOpen, StartsTheOpenerWithTheTarget) {
                        "#!/bin/sh\nexec \"" + recorder + "\" \"" + folder + "/opened\" \"$@\"\n");
     chmod(opener.c_str(), 0755);
     ASSERT_TRUE(OpenWithDesktop(folder + "/album page.x9k", opener));
-    for (int i = 0; i < 400 && testenv::ReadFile(folder + "/opened").empty(); ++i) usleep(5000);
+    QTest::qWaitFor([&] { return !testenv::ReadFile(folder + "/opened").empty(); },
+                    testenv::kEventLimitMs);
     EXPECT_EQ(testenv::ReadFile(folder + "/opened"), "[" + folder + "/album page.x9k]");
     EXPECT_FALSE(OpenWithDesktop("", opener));
     EXPECT_FALSE(OpenWithDesktop("x", folder + "/no-opener"));

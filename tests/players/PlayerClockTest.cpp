@@ -11,6 +11,7 @@
 #include "core/ui/GifPlayer.h"
 #include "players/PlayerProcessingDlg.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/GifFixture.h"
 
 namespace {
@@ -40,7 +41,8 @@ TEST(PlayerClockTest, OpeningWindowRunsTheClockAndLeavesNoFileBehind) {
         ASSERT_NE(window.Player(), nullptr);
         EXPECT_EQ(window.Player()->State() == CGifPlayer::kPlaying, c.clock);
         if (c.clock) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Player()->ShownImage().isNull(); }, 5000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Player()->ShownImage().isNull(); },
+                                        testenv::kEventLimitMs));
             EXPECT_EQ(window.Player()->ShownImage().size(), QSize(8, 8));
         }
         EXPECT_TRUE(std::filesystem::is_empty(folder)) << "the handed-over file is deleted once loaded";

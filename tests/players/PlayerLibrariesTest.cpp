@@ -17,6 +17,7 @@
 
 #include "create/PlayerRequirements.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ std::set<std::string> PackagesInNote(const std::string& note) {
 std::map<std::string, std::string> ResolvedLibraries(const std::string& program) {
     QProcess ldd;
     ldd.start("ldd", {QString::fromStdString(program)});
-    ldd.waitForFinished(30000);
+    ldd.waitForFinished(testenv::kEventLimitMs);
     std::map<std::string, std::string> resolved;
     for (const QString& line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split('\n')) {
         const QStringList parts = line.trimmed().split(' ', Qt::SkipEmptyParts);
@@ -108,17 +109,31 @@ std::map<std::string, std::string> ResolvedLibraries(const std::string& program)
     return resolved;
 }
 
-// The package dpkg says installed the file; merged-/usr systems record either spelling.
-std::string OwningPackage(const std::string& path) {
-    for (const QString& candidate : {QString::fromStdString(path), "/usr" + QString::fromStdString(path)}) {
-        QProcess dpkg;
-        dpkg.start("dpkg", {"-S", candidate});
-        dpkg.waitForFinished(30000);
-        const QString answer = QString::fromLocal8Bit(dpkg.readAllStandardOutput());
-        if (dpkg.exitCode() == 0 && answer.contains(':'))
-            return answer.section(':', 0, 0).toStdString();
+// The packages dpkg says installed the files: path -> package. Merged-/usr systems record
+// either spelling, so both are asked, all in one call (each call reads dpkg's whole database).
+std::map<std::string, std::string> OwningPackages(const std::set<std::string>& paths) {
+    QStringList arguments{"-S"};
+    for (const std::string& path : paths)
+        arguments << QString::fromStdString(path) << "/usr" + QString::fromStdString(path);
+    QProcess dpkg;
+    dpkg.start("dpkg", arguments);
+    dpkg.waitForFinished(testenv::kEventLimitMs);
+    std::map<std::string, std::string> found;  // as dpkg spells the path
+    for (const QString& line : QString::fromLocal8Bit(dpkg.readAllStandardOutput()).split('\n')) {
+        const qsizetype at = line.lastIndexOf(": /");
+        if (at > 0)
+            found[line.mid(at + 2).toStdString()] = line.left(at).section(':', 0, 0).toStdString();
     }
-    return {};
+    std::map<std::string, std::string> owners;
+    for (const std::string& path : paths) {
+        for (const std::string& spelling : {path, "/usr" + path}) {
+            if (const auto owner = found.find(spelling); owner != found.end()) {
+                owners[path] = owner->second;
+                break;
+            }
+        }
+    }
+    return owners;
 }
 
 const char* const kPlayers[] = {"zelcab", "pocketreel", "zelsaver"};
@@ -141,17 +156,25 @@ TEST(PlayerLibraries, TheAlbumsNoteNamesExactlyThePackagesThePlayersLink) {
 TEST(PlayerLibraries, ThePackagesOfTheNoteAreTheOnesDpkgKnowsForTheLibraries) {
     if (QStandardPaths::findExecutable("dpkg").isEmpty() || QStandardPaths::findExecutable("ldd").isEmpty())
         GTEST_SKIP() << "no dpkg or ldd on this system";
+    std::map<std::string, std::string> pathOf;  // "player: library" -> where the loader finds it
     for (const char* player : kPlayers) {
         const std::map<std::string, std::string> resolved = ResolvedLibraries(kBin + player);
         for (const std::string& library : NeededLibraries(kBin + player)) {
-            SCOPED_TRACE(std::string(player) + ": " + library);
-            const auto known = LibraryPackages().find(library);
             const auto path = resolved.find(library);
-            ASSERT_NE(path, resolved.end()) << "the loader does not find it";
-            if (known != LibraryPackages().end()) {
-                EXPECT_EQ(OwningPackage(path->second), known->second);
-            }
+            ASSERT_NE(path, resolved.end()) << player << ": the loader does not find " << library;
+            pathOf[std::string(player) + ": " + library] = path->second;
         }
+    }
+    std::set<std::string> paths;
+    for (const auto& [use, path] : pathOf) paths.insert(path);
+    const std::map<std::string, std::string> owners = OwningPackages(paths);
+    for (const auto& [use, path] : pathOf) {
+        const std::string library = use.substr(use.find(": ") + 2);
+        const auto known = LibraryPackages().find(library);
+        if (known == LibraryPackages().end())
+            continue;
+        const auto owner = owners.find(path);
+        EXPECT_EQ(owner == owners.end() ? std::string() : owner->second, known->second) << use;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "albumview/ZELView.h"
 #include "platform/Messages.h"
 #include "players/PlayerFrame.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
 
 using namespace playertest;
@@ -53,12 +54,12 @@ protected:
         auto frame = std::make_unique<player::CMainFrame>(kind, document, player::PlayerPackage{AlbumProgram(album)});
         EXPECT_TRUE(frame->OnCreate());
         frame->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), testenv::kEventLimitMs));
         return frame;
     }
 
     static bool WaitForTurn(CZELView& view) {
-        return QTest::qWaitFor([&] { return !view.Engine().IsTurning(); }, 10000);
+        return QTest::qWaitFor([&] { return !view.Engine().IsTurning(); }, testenv::kEventLimitMs);
     }
 
     CZELDoc document;
@@ -109,7 +110,7 @@ TEST_F(PlayerViewTest, PlaysAtOnceTurnsWithKeysAndExitFirstStopsThenCloses) {
     CZELView& view = *frame->View();
     EXPECT_TRUE(frame->IsAutoplayRunning()) << "a player plays by itself";
     EXPECT_EQ(view.GetPageIndex(), kPageFrontCover) << "the first turn waits one interval";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetPageIndex() == 0; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetPageIndex() == 0; }, testenv::kEventLimitMs))
         << "autoplay turns the first page after the album's interval";
 
     view.OnCommand(ID_EXIT);
@@ -175,7 +176,8 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
         const QRegion ownOutline = frame.mask();
         frame.show();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == screen; }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return frame.geometry() == screen; }, testenv::kEventLimitMs));
         CZELView& view = *frame.View();
         const QRect book(QPoint((screen.width() - own.width()) / 2, (screen.height() - own.height()) / 2),
                          own.size());
@@ -189,20 +191,26 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
         const RECT page = view.GetPageRect();
         QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {},
                           book.topLeft() + QPoint(page.right - 8, page.bottom - 8));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 0; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 0; },
+                            testenv::kEventLimitMs));
         const CImageButton* next = view.Toolbar().Button(4);
         ASSERT_NE(next, nullptr);
         // The header hid while the pointer was over the page; as for a user, it comes back for
         // its buttons once the pointer goes up to it.
         const QPoint nextAt = book.topLeft() + next->geometry().center();
         QTest::mouseMove(frame.windowHandle(), nextAt);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.childAt(nextAt) == next; }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return frame.childAt(nextAt) == next; }, testenv::kEventLimitMs));
         QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, nextAt);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 1; }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 1; },
+                            testenv::kEventLimitMs));
 
         frame.SetBackdrop(false, 0);
         platform::SendUserMessage(&view, UM_RESTART_MUSIC);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame.geometry() == own; }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return frame.geometry() == own; }, testenv::kEventLimitMs));
         EXPECT_EQ(frame.mask(), ownOutline);
         EXPECT_EQ(view.geometry(), QRect(QPoint(0, 0), own.size()));
         frame.close();
@@ -229,7 +237,8 @@ TEST_F(PlayerViewTest, MusicStopsWhenTheScreenCrossesTheLargeScreenLine) {
     album["exe_bkpg.wma"] = QuietWave();
     const auto frame = Start(PlayerKind::Zelcab, album);
     CZELView& view = *frame->View();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view.IsMusicPlaying(); }, 5000)) << "the album plays its music";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.IsMusicPlaying(); }, testenv::kEventLimitMs))
+        << "the album plays its music";
     const int startWidth = QGuiApplication::primaryScreen()->geometry().width();
     const bool startedLarge = startWidth >= 1024;
     // A change that stays on the start side leaves the music alone...

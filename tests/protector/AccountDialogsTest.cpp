@@ -21,6 +21,7 @@
 #include "protector/ProtectorLoginDlg.h"
 #include "protector/ProtectorStrings.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
         QObject::connect(&dialog, &QDialog::finished, [this](int) { ++closings_; });
         dialog.show();
         dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, testenv::kEventLimitMs));
     }
 
     static QLineEdit* Edit(QDialog& dialog, int id) {

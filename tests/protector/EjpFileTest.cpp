@@ -18,6 +18,7 @@
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorWalk.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -240,9 +241,10 @@ TEST_F(EjpFileTest, OneFileIsOnTheDiskBeforeItTakesItsName) {
     EXPECT_EQ(FilesIn(folder_), 2u) << "no hidden file is left";
 }
 
-// Waits for a child process, killing it when it has not ended within a minute; its exit status.
+// Waits for a child process, killing it when it has not ended within the tests' limit; its exit
+// status.
 int ExitStatusOf(pid_t child) {
-    for (int tenths = 0; tenths < 600; ++tenths) {
+    for (int tenths = 0; tenths < testenv::kEventLimitMs / 100; ++tenths) {
         int status = 0;
         if (waitpid(child, &status, WNOHANG) == child)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -13,6 +13,7 @@
 #include "platform/Paths.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/BmpFixtures.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/AlbumViewFactory.h"
@@ -69,7 +70,7 @@ protected:
         RECT rect{40, 30, 640, 500};  // the smallest book, so the backdrop shows all round it
         frame->UpdateFrameRegion(1, rect);
         frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get(), testenv::kEventLimitMs));
         own = frame->geometry();
         ownOutline = frame->mask();
     }
@@ -101,7 +102,8 @@ protected:
 
     static bool TurnedTo(CZELView& view, int index) {
         return QTest::qWaitFor(
-            [&] { return !view.Engine().IsTurning() && view.GetPageIndex() == index; }, 5000);
+            [&] { return !view.Engine().IsTurning() && view.GetPageIndex() == index; },
+            testenv::kEventLimitMs);
     }
 
     std::unique_ptr<zel::CZELApp> app;
@@ -118,7 +120,8 @@ TEST_F(PaintedBackdropTest, BookStandsCentredOnTheBackdropAndAnswersWhereItStand
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(view->IsBackdropShown());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == screen; }, 3000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->geometry() == screen; }, testenv::kEventLimitMs))
         << "the album window covers the screen";
     EXPECT_TRUE(frame->BookStage().IsPainted());
     const QRect book(QPoint((screen.width() - own.width()) / 2, (screen.height() - own.height()) / 2),
@@ -156,7 +159,8 @@ TEST_F(PaintedBackdropTest, BookStandsCentredOnTheBackdropAndAnswersWhereItStand
     // buttons once the pointer goes up to it.
     const QPoint nextAt = book.topLeft() + next->geometry().center();
     QTest::mouseMove(frame->windowHandle(), nextAt);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->childAt(nextAt) == next; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->childAt(nextAt) == next; }, testenv::kEventLimitMs));
     ClickWindowAt(nextAt);
     ASSERT_TRUE(TurnedTo(*view, 2)) << view->GetPageIndex();
     EXPECT_EQ(frame->geometry(), screen) << "nothing the book did moved the window";
@@ -168,7 +172,8 @@ TEST_F(PaintedBackdropTest, DragAndSizeButtonMoveAndResizeTheBookOnTheBackdrop) 
     CZELView* view = OpenAlbum();
     ASSERT_NE(view, nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == screen; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return frame->geometry() == screen; }, testenv::kEventLimitMs));
     const QRect before = view->geometry();
     const QPoint grip = before.topLeft() + QPoint(440, 45);  // the header band, below its buttons
     QWindow* window = frame->windowHandle();
@@ -192,7 +197,7 @@ TEST_F(PaintedBackdropTest, DragAndSizeButtonMoveAndResizeTheBookOnTheBackdrop) 
 TEST_F(PaintedBackdropTest, TurningCornerShowsOnTheBackdropBelowTheBook) {
     CZELView* view = OpenAlbum();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() != own; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->geometry() != own; }, testenv::kEventLimitMs));
     view->OnCommand(ID_NEXT_PAGE);  // the cover turns; its first frame is drawn at once
     const CTurnOverflowWnd* overflow = view->Engine().Overflow();
     ASSERT_NE(overflow, nullptr);
@@ -215,7 +220,9 @@ TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
     for (const auto& c : cases) {
         CZELView* view = OpenAlbum();
         ASSERT_NE(view, nullptr) << c.what;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->BookStage().IsPainted() && frame->geometry() != own; }, 3000))
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frame->BookStage().IsPainted() && frame->geometry() != own; },
+            testenv::kEventLimitMs))
             << c.what;
         if (c.leaveAlbum) {
             view->OnCommand(ID_EXIT_ALBUM);
@@ -226,7 +233,8 @@ TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
             EXPECT_FALSE(view->IsBackdropShown()) << c.what;
         }
         EXPECT_FALSE(frame->BookStage().IsPainted()) << c.what;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return frame->geometry() == own; }, 3000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return frame->geometry() == own; }, testenv::kEventLimitMs))
             << c.what << ": the window's own place and size";
         EXPECT_EQ(frame->mask(), ownOutline) << c.what << ": the window's own outline";
         EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), own.size())) << c.what;

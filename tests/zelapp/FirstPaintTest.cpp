@@ -19,6 +19,7 @@
 #include "organizer/OrgView.h"
 #include "platform/MessageBoxFlags.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/organizer/OrganizerFixture.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/MainFrame.h"
@@ -28,7 +29,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWaitMs = 60000;
+constexpr int kWaitMs = testenv::kEventLimitMs;
 
 // Every folder below `root` (and the root) that was opened or had its entries read, since the
 // watch began or the last call.
@@ -145,9 +146,15 @@ TEST(FirstPaint, TheStartReadsNoAlbumFolderBeforeTheCoverIsOnTheScreen) {
     EXPECT_EQ(readBeforePaint, std::set<std::string>{});
     EXPECT_EQ(boxesBeforePaint, 0u);
     // Behind the painted cover the start goes on: the organizer reads its tree, and the plain
-    // photo's question comes.
+    // photo's question comes, in whichever order a busy machine gives them.
+    std::set<std::string> readAfterPaint;
+    EXPECT_TRUE(orgfixture::WaitFor(
+        [&] {
+            readAfterPaint.merge(reads.Take());
+            return readAfterPaint.count(root + "/Photo Organizer") == 1;
+        },
+        kWaitMs));
     ASSERT_TRUE(orgfixture::WaitFor([&] { return !boxes.shown.empty(); }, kWaitMs));
-    EXPECT_EQ(reads.Take().count(root + "/Photo Organizer"), 1u);
     EXPECT_TRUE(fs::exists(root + "/Photo Protector/Kept/c.jpg")) << "Cancel keeps it as it is";
     app.ExitInstance();
 }

@@ -21,6 +21,7 @@
 #include "protector/AccountDlg.h"
 #include "protector/ChangePasswordDlg.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OptionsPanelDlg.h"
@@ -161,7 +162,7 @@ TEST_F(OptionsCommands, HelpTutorialAndFaqOpenWithTheDesktop) {
         const std::string text = testenv::ReadFile(log);
         return std::count(text.begin(), text.end(), '\n');
     };
-    while (lines() < 3 && waited.elapsed() < 10000) QThread::msleep(20);
+    while (lines() < 3 && waited.elapsed() < testenv::kEventLimitMs) QThread::msleep(20);
     setenv("PATH", path.c_str(), 1);
     const std::string opened = testenv::ReadFile(log);
     const std::string help = COptionsPanelDlg::HelpPagePath();

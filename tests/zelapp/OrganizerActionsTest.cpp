@@ -25,6 +25,7 @@
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectorLoginDlg.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/create/WhenShown.h"
 #include "tests/organizer/OrganizerFixture.h"
 #include "tests/zelapp/ZelAppFixture.h"
@@ -215,7 +216,7 @@ TEST_F(OrganizerActions, EditRunsTheEditorWhileTheFrameHidesAndLooksAtTheFileAga
     ASSERT_EQ(testenv::ReadFile(photo), edited);
     EXPECT_TRUE(WaitFor(
         [&] { return view_->List()->ItemAt(0)->GetSize() == static_cast<int64_t>(edited.size()); },
-        2000));
+        testenv::kEventLimitMs));
 }
 
 TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn) {
@@ -258,7 +259,7 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
                    {CNewAccountDlg::IDC_CONFIRM, password}},
                   CNewAccountDlg::IDC_OK);
     clickRoot();
-    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, testenv::kEventLimitMs));
     EXPECT_EQ(dialogs, std::vector<std::string>{"new account"});
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
 
@@ -275,13 +276,13 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     dialogs.clear();
     script = type({}, CProtectorLoginDlg::IDC_CANCEL);
     clickRoot();
-    ASSERT_TRUE(WaitFor([&] { return dialogs.size() == 1; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return dialogs.size() == 1; }, testenv::kEventLimitMs));
     EXPECT_EQ(app_->m_Account.m_bLoggedIn, 0);
     script = type(
         {{CProtectorLoginDlg::IDC_USER_NAME, user}, {CProtectorLoginDlg::IDC_PASSWORD, password}},
         CProtectorLoginDlg::IDC_OK);
     clickRoot();
-    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return app_->m_Account.m_bLoggedIn != 0; }, testenv::kEventLimitMs));
     EXPECT_EQ(dialogs, (std::vector<std::string>{"login", "login"}));
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
     EXPECT_EQ(testenv::ReadFile(longName), "a photo with a long name");

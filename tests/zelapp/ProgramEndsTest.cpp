@@ -26,6 +26,7 @@
 #include "protector/ProtectorWalk.h"
 #include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace fs = std::filesystem;
 using testenv::BuiltProgram;
@@ -33,7 +34,7 @@ using testenv::ChildProgram;
 
 namespace {
 
-constexpr int kStartLimitMs = 30000;
+constexpr int kStartLimitMs = testenv::kEventLimitMs;
 
 // The player's working folders below the temp folder ("zeltmp<N>"); none may outlive a player.
 std::vector<std::string> ExtractionFolders() {

@@ -24,6 +24,7 @@
 #include "protector/ProtectorWalk.h"
 #include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
 
 extern char** environ;
@@ -32,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kEndLimitMs = 60000;
+constexpr int kEndLimitMs = testenv::kEventLimitMs;
 const std::string kOwnerName = "keeper of photos";
 const std::string kOwnerPassword = "a long secret";
 

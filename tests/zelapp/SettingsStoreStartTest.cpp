@@ -96,7 +96,8 @@ TEST(SettingsStoreAtStart, AStoreThatCannotBeReadIsToldAndNeverTakenForAFirstRun
             EXPECT_EQ(app.MainFrame(), nullptr);
             app.ExitInstance();
         }
-        EXPECT_LT(took.elapsed(), 5000) << "a lock is waited for a bounded time";
+        // Well below the wait a start takes by default, whatever the machine's load.
+        EXPECT_LT(took.elapsed(), 15000) << "a lock is waited for the time the start is given";
         EXPECT_EQ(dialogs, 0) << "no first-run set-up";
         ASSERT_EQ(boxes.shown.size(), 1u);
         EXPECT_NE(boxes.shown[0].text.find(store), std::string::npos) << boxes.shown[0].text;

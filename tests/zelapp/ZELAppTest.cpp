@@ -29,6 +29,7 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "core/files/DiskDrives.h"
+#include "tests/common/WaitLimits.h"
 #include "zelapp/AlbumDriveDlg.h"
 #include "zelapp/MainFrame.h"
 
@@ -200,7 +201,8 @@ TEST_F(ZELApp, LanguageFileBesideTheProgramIsReadWithoutAnySetting) {
     ASSERT_NE(app.MainFrame(), nullptr);
     QTreeWidget* tree = app.MainFrame()->findChild<QTreeWidget*>();
     ASSERT_NE(tree, nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, testenv::kEventLimitMs));
     EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), "Foto-Organizer");
 
     QString buttons;
@@ -247,7 +249,8 @@ TEST_F(ZELApp, LanguageFileGivesTheOrganizersMenus) {
     auto* list = app.MainFrame()->findChild<CFileList*>();
     auto* view = app.MainFrame()->findChild<COrgView*>();
     ASSERT_TRUE(tree && list && view);
-    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() > 0, 5000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, testenv::kEventLimitMs));
     list->clearSelection();  // no file chosen: no Open and Open With items
 
     const auto rightClick = [](QWidget* widget, QPoint at) {

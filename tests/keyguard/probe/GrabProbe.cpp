@@ -16,6 +16,8 @@
 #include <X11/extensions/XTest.h>
 #endif
 
+#include "tests/common/WaitLimits.h"
+
 namespace {
 
 // Whether another client could take the keyboard now (it gives it straight back).
@@ -53,7 +55,8 @@ bool TypeKeyCaughtByOther(Display* other, KeyCountingWindow& window, int& window
     }
     // The application reads its events on its own; give it time when the key went to it.
     if (!caught) {
-        const bool arrived = QTest::qWaitFor([&] { return window.presses != before; }, 5000);
+        const bool arrived =
+            QTest::qWaitFor([&] { return window.presses != before; }, testenv::kEventLimitMs);
         static_cast<void>(arrived);  // the count tells
     }
     windowPresses = window.presses - before;
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
     window.resize(200, 100);
     window.show();
     window.requestActivate();
-    if (!QTest::qWaitForWindowActive(&window)) {
+    if (!QTest::qWaitForWindowActive(&window, testenv::kEventLimitMs)) {
         std::printf("FAILED: window never active\n");
         return 1;
     }
