@@ -13,6 +13,7 @@
 #include "organizer/DirTree.h"
 #include "organizer/OrgView.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "uninstall/UninstallSteps.h"
 #include "zelapp/MainFrame.h"
@@ -59,7 +60,7 @@ Start StartOnce(const std::string& program, Language language, const std::string
     seen = {app.m_szOrganizerDir, app.m_szProtectorDir, app.m_szMusicDir, {}, {}, {}};
     auto* view = app.MainFrame() ? dynamic_cast<COrgView*>(app.MainFrame()->m_pOrgView) : nullptr;
     if (view) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return view->IsBuilt(); }, 120000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view->IsBuilt(); }, testenv::kEventLimitMs));
         QTreeWidget* tree = view->Tree();
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             seen.treeRoots.push_back(tree->topLevelItem(i)->text(0).toStdString());

@@ -249,8 +249,8 @@ TEST_F(ZELApp, LanguageFileGivesTheOrganizersMenus) {
     auto* list = app.MainFrame()->findChild<CFileList*>();
     auto* view = app.MainFrame()->findChild<COrgView*>();
     ASSERT_TRUE(tree && list && view);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return tree->topLevelItemCount() > 0; }, testenv::kEventLimitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->IsBuilt() && tree->topLevelItemCount() > 0; },
+                                testenv::kEventLimitMs));
     list->clearSelection();  // no file chosen: no Open and Open With items
 
     const auto rightClick = [](QWidget* widget, QPoint at) {
@@ -277,6 +277,13 @@ TEST_F(ZELApp, LanguageFileGivesTheOrganizersMenus) {
         QStringList shown;
         QTimer reader;
         QObject::connect(&reader, &QTimer::timeout, [&] {
+            // A box that comes up instead of the menu is named and closed: the case then fails
+            // instead of waiting on it for ever.
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                shown << "box: " + box->windowTitle();
+                box->close();
+                return;
+            }
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (!menu)
                 return;
