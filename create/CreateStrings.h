@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/ui/ZelStrings.h"  // IDS_WARNING_CAPTION
+
 #include "core/ui/ProtectorQuestion.h"
 
 namespace zel {
@@ -20,7 +22,6 @@ constexpr uint32_t IDS_PASSWORD_TOO_SHORT = 57790;
 constexpr uint32_t IDS_PASSWORDS_DIFFER = 57791;
 constexpr uint32_t IDS_ALREADY_EXISTS = 57798;
 constexpr uint32_t IDS_FAIL_TO_COMPRESS = 57802;
-constexpr uint32_t IDS_WARNING_CAPTION = 57810;
 constexpr uint32_t IDS_QUESTION_CAPTION = 57811;    // "Question!"
 constexpr uint32_t IDS_PHOTO_ALBUM_NAME = 57904;     // "Photo_Album"
 

@@ -3,11 +3,12 @@
 
 #include <cstdint>
 
+#include "core/ui/ZelStrings.h"  // IDS_WARNING_CAPTION
+
 namespace zel {
 
 constexpr uint32_t IDS_INVALID_FILENAME = 57737;
 constexpr uint32_t IDS_EDIT_DESCRIPTION_HINT = 57745;
-constexpr uint32_t IDS_WARNING_CAPTION = 57810;
 
 // What the organizer tells when a transfer, rename or change of a photo does not go through.
 constexpr uint32_t IDS_FOLDER_NO_LONGER_EXISTS = 61210;  // "...nothing was put into it:\n\n%s"

@@ -6,6 +6,9 @@
 
 namespace zel {
 
+// The caption of every warning box of ZELapp's sections.
+constexpr uint32_t IDS_WARNING_CAPTION = 57810;
+
 // Texts of our own for refusals the numbered texts do not cover.
 constexpr uint32_t IDS_ROOT_PATH_TOO_LONG = 61001;
 constexpr uint32_t IDS_ROOT_COPY_FAILED = 61002;

@@ -34,21 +34,8 @@ namespace fs = std::filesystem;
 using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
+using orgfixture::ViewStandIn;
 using orgfixture::WaitFor;
-
-// The organizer view's side: keeps the user messages posted to it.
-class ViewStandIn : public QWidget {
-public:
-    std::vector<std::pair<unsigned, WPARAM>> messages;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() != platform::CUserMessageEvent::EventType()) return QWidget::event(e);
-        auto* message = static_cast<platform::CUserMessageEvent*>(e);
-        messages.emplace_back(message->Message(), message->WParam());
-        return true;
-    }
-};
 
 class DirTreeActionsTest : public ::testing::Test {
 protected:

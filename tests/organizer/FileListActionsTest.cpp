@@ -38,20 +38,7 @@ namespace fs = std::filesystem;
 using orgfixture::MakeFile;
 using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
-
-// The organizer view's side: the user messages the list posts.
-class ViewStandIn : public QWidget {
-public:
-    std::vector<std::pair<unsigned, WPARAM>> messages;
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() != platform::CUserMessageEvent::EventType()) return QWidget::event(e);
-        auto* message = static_cast<platform::CUserMessageEvent*>(e);
-        messages.emplace_back(message->Message(), message->WParam());
-        return true;
-    }
-};
+using orgfixture::ViewStandIn;
 
 class FileListActionsTest : public ::testing::Test {
 protected:

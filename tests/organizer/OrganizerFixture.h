@@ -1,11 +1,15 @@
 #pragma once
 // Album folders on disk for the organizer tests.
 
+#include <QEvent>
+#include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ui/ZelMessageBox.h"
+#include "platform/Messages.h"
 #include "tests/common/WaitLimits.h"
 
 namespace orgfixture {
@@ -44,6 +48,20 @@ public:
     ~YesToFileQuestions();
     YesToFileQuestions(const YesToFileQuestions&) = delete;
     YesToFileQuestions& operator=(const YesToFileQuestions&) = delete;
+};
+
+// The organizer view's side: keeps the user messages the tree and the list post to it.
+class ViewStandIn : public QWidget {
+public:
+    std::vector<std::pair<unsigned, WPARAM>> messages;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != platform::CUserMessageEvent::EventType()) return QWidget::event(e);
+        auto* message = static_cast<platform::CUserMessageEvent*>(e);
+        messages.emplace_back(message->Message(), message->WParam());
+        return true;
+    }
 };
 
 }  // namespace orgfixture
