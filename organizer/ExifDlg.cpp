@@ -107,7 +107,7 @@ ExifLists MakeExifLists(const ExifSummary& s) {
     AddRow(image, 57673, Number(s.width));
     AddRow(image, 57674, Number(s.height));
     if (s.orientation > 1) AddRow(image, 57677, Number(s.orientation));
-    if (s.isColor == 0) image.emplace_back("Color/bw", LoadResString(57678));
+    if (s.isColor == 0) image.emplace_back(UiString(62134, "Color/bw"), LoadResString(57678));
     if (s.focalLength != 0) AddRow(image, 57682, Printf("%4.1fmm", s.focalLength));
     if (s.focalLength != 0 && s.ccdWidth != 0)
         AddRow(image, 57683,
@@ -164,7 +164,7 @@ CExifDlg::CExifDlg(QWidget* parent) : QDialog(parent) {
     QFont heading("Arial");
     heading.setPixelSize(14);
     heading.setBold(true);
-    const auto addList = [&](const char* title, QTreeWidget*& list, int height) {
+    const auto addList = [&](const QString& title, QTreeWidget*& list, int height) {
         auto* label = new QLabel(title, this);
         label->setFont(heading);
         layout->addWidget(label);
@@ -172,9 +172,9 @@ CExifDlg::CExifDlg(QWidget* parent) : QDialog(parent) {
         list->setMinimumHeight(height);
         layout->addWidget(list);
     };
-    addList("Camera", m_camera, 90);
-    addList("Image", m_image, 120);
-    addList("Miscellaneous", m_misc, 70);
+    addList(UiText(62131, "Camera"), m_camera, 90);
+    addList(UiText(62132, "Image"), m_image, 120);
+    addList(UiText(62133, "Miscellaneous"), m_misc, 70);
     auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "organizer/EditDescriptionDlg.h"
+#include "organizer/ExifDlg.h"
 #include "organizer/SearchDlg.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
@@ -9,7 +10,7 @@
 using zel::CSearchDlg;
 using zel::CSearchResultsDlg;
 
-TEST(OrganizerDialogTexts, SearchAndEditDescriptionComeFromTheLanguageFile) {
+TEST(OrganizerDialogTexts, SearchEditDescriptionAndExifComeFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     CSearchDlg search(nullptr);
     CSearchResultsDlg results({}, testenv::MakeTempFolder("root"), nullptr);
@@ -17,5 +18,7 @@ TEST(OrganizerDialogTexts, SearchAndEditDescriptionComeFromTheLanguageFile) {
     EXPECT_EQ(testenv::UnmarkedTexts(&search), std::vector<std::string>{});
     EXPECT_EQ(testenv::UnmarkedTexts(&results), std::vector<std::string>{});
     EXPECT_EQ(testenv::UnmarkedTexts(&edit), std::vector<std::string>{});
+    CExifDlg exif(nullptr);
+    EXPECT_EQ(testenv::UnmarkedTexts(&exif), std::vector<std::string>{});
     platform::StringTable::DropLanguage();
 }
