@@ -12,7 +12,6 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -33,6 +32,7 @@
 #include "core/account/AccountRecord.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/Paths.h"
+#include "platform/ReadWithin.h"
 #include "tests/common/OwnProgramFolder.h"
 
 namespace fs = std::filesystem;
@@ -68,23 +68,8 @@ std::string OwnProgramFolder() {
 // limit; a signal that interrupts the wait does not end it. False when the program ended
 // without a window (its end of the pipe closed) or the limit passed.
 bool FirstWindowSignalled(int fd, std::chrono::steady_clock::time_point until) {
-    for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd waitFor{fd, POLLIN, 0};
-        const int ready = poll(&waitFor, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready != 1)
-            return false;
-        char byte = 0;
-        const ssize_t got = read(fd, &byte, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        return got == 1;
-    }
+    char byte = 0;
+    return platform::ReadWithin(fd, &byte, 1, until) == 1;
 }
 
 // Why a start showed no window, for the benchmark's error: late, or how the program ended.

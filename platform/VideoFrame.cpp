@@ -1,14 +1,15 @@
 #include "platform/VideoFrame.h"
 
 #include "platform/Paths.h"
+#include "platform/ReadWithin.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 
@@ -22,20 +23,10 @@ namespace {
 bool ReadUntilClosed(int fd, QByteArray& out, std::chrono::steady_clock::time_point deadline) {
     char buffer[65536];
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        const ssize_t got = ReadWithin(fd, buffer, sizeof buffer, deadline);
+        if (got < 0)
             return false;
-        pollfd waitFor{fd, POLLIN, 0};
-        const int ready = poll(&waitFor, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            return false;
-        const ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
+        if (got == 0)
             return true;
         out.append(buffer, got);
         // A frame is small; a helper that writes without end is as bad as one that hangs.
