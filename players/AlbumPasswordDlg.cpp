@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/ui/DialogUnits.h"
+#include "core/ui/UiText.h"
 #include "platform/Messages.h"
 
 namespace player {
@@ -38,12 +39,12 @@ QString DescriptionText(const std::string& description) {
 CAlbumPasswordDlg::CAlbumPasswordDlg(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint) {
-    setWindowTitle("Open Password Protected Album");
+    setWindowTitle(UiText(62600, "Open Password Protected Album"));
     setFont(QFont("Arial", 8));
     const DialogBaseUnits base = BaseUnitsOf(font());
     setFixedSize(DialogUnitsToPixels(kDialogSize, base));
 
-    auto* group = new QGroupBox("Description:", this);
+    auto* group = new QGroupBox(UiText(62601, "Description:"), this);
     group->setGeometry(DialogUnitsToPixels(kGroupRect, base));
     m_descriptionEdit = new QPlainTextEdit(this);
     m_descriptionEdit->setObjectName("1006");
@@ -52,7 +53,7 @@ CAlbumPasswordDlg::CAlbumPasswordDlg(QWidget* owner)
     m_descriptionEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_descriptionEdit->setGeometry(DialogUnitsToPixels(kDescriptionRect, base));
 
-    auto* label = new QLabel("Password: ", this);
+    auto* label = new QLabel(UiText(62602, "Password: "), this);
     label->setGeometry(DialogUnitsToPixels(kPasswordLabelRect, base));
     m_passwordEdit = new QLineEdit(this);
     m_passwordEdit->setObjectName("1046");
@@ -61,12 +62,12 @@ CAlbumPasswordDlg::CAlbumPasswordDlg(QWidget* owner)
     m_passwordEdit->setGeometry(DialogUnitsToPixels(kPasswordRect, base));
     label->setBuddy(m_passwordEdit);
 
-    auto* ok = new QPushButton("OK", this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
     ok->setObjectName("1");
     ok->setDefault(true);
     ok->setGeometry(DialogUnitsToPixels(kOkRect, base));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     cancel->setObjectName("2");
     cancel->setGeometry(DialogUnitsToPixels(kCancelRect, base));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

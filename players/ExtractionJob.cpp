@@ -5,6 +5,7 @@
 #include "core/files/ResString.h"
 #include "core/formats/ZipReader.h"
 #include "core/ui/LongJob.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -27,8 +28,8 @@ void Warn(const ExtractionJob& job, const std::string& text) {
 // The texts the user sees for the package's result codes.
 std::string FailureText(int status) {
     if (status == kAlbumPackageNoMarker || status == kAlbumPackageEmpty)
-        return "Archive contins no data";
-    return "Internal Error";
+        return UiString(62604, "Archive contins no data");
+    return UiString(62605, "Internal Error");
 }
 
 int CopyArchiveOut(const ExtractionJob& job) {

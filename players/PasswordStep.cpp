@@ -7,6 +7,7 @@
 #include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/AlbumPasswordFile.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -64,8 +65,8 @@ PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::strin
             *accepted = dialog.Password();
         return PasswordAnswer::Right;
     }
-    zel::ZelMessageBox(nullptr, "Password is incorrect!", LoadResString(IDS_WARNING),
-                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    zel::ZelMessageBox(nullptr, UiString(62603, "Password is incorrect!"),
+                       LoadResString(IDS_WARNING), MB_OK | MB_ICONWARNING | MB_TOPMOST);
     return PasswordAnswer::Wrong;
 }
 

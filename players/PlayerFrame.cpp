@@ -13,12 +13,14 @@
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PageList.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/image/DibPainters.h"
 #include "core/image/PictureConversion.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -51,6 +53,21 @@ int SystemLanguageValue() {
     if (locale.language() != QLocale::Chinese)
         return 0;
     return locale.script() == QLocale::SimplifiedHanScript ? 2 : 1;
+}
+
+// No folder to unpack into, or an album without its page list.
+void WarnNoDocument() {
+    zel::ZelMessageBox(nullptr, UiString(62606, "Failed to create empty document."),
+                       LoadResString(IDS_WARNING), MB_OK | MB_ICONWARNING);
+}
+
+// The path stands where the text has its "%s"; a language file's text without one still gets the
+// path below it, so that the box always names the page.
+std::string MissingPageText(uint32_t what, const std::string& path) {
+    const std::string pattern = LoadResString(what);
+    if (pattern.find("%s") == std::string::npos)
+        return pattern + "\n\n" + path;
+    return FillPlaceholders(pattern, {path});
 }
 
 }  // namespace
@@ -94,8 +111,7 @@ bool CMainFrame::OnCreate() {
     // Folders of players that were killed go now; a running player's stays.
     RemoveLeftoverExtractionFolders();
     if (!FindFreeTempFolder(m_extractFolder)) {
-        zel::ZelMessageBox(nullptr, "Failed to create empty document.", LoadResString(IDS_WARNING),
-                           MB_OK | MB_ICONWARNING);
+        WarnNoDocument();
         return false;
     }
     if (!Unpack())
@@ -110,8 +126,7 @@ bool CMainFrame::OnCreate() {
         m_albumLanguage = platform::StringTable::LoadLanguageFile(languageFile).has_value();
 
     if (!ReadPageList()) {
-        zel::ZelMessageBox(nullptr, "Failed to create empty document.", LoadResString(IDS_WARNING),
-                           MB_OK | MB_ICONWARNING);
+        WarnNoDocument();
         return false;
     }
     ReadAlbumSettings();
@@ -222,7 +237,7 @@ std::string CMainFrame::GetCoverPageFile(int which) {
         return path;
     // The album lost a page it was made with: say which, each time the page is shown.
     const uint32_t what = which == 0 ? IDS_COVER_PAGE_MISSING : IDS_BACK_PAGE_MISSING;
-    zel::ZelMessageBox(this, LoadResString(what) + "\n\n" + path, LoadResString(128), MB_OK);
+    zel::ZelMessageBox(this, MissingPageText(what, path), LoadResString(128), MB_OK);
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/ResString.h"
 #include "core/ui/HyperlinkLabel.h"
+#include "core/ui/UiText.h"
 #include "platform/Messages.h"
 #include "players/PlayerFrame.h"
 
@@ -31,27 +32,27 @@ COLORREF ToColorRef(const QColor& colour) {
 }  // namespace
 
 CPlayerSettingsDlg::CPlayerSettingsDlg(CMainFrame& frame) : QDialog(&frame), m_frame(frame) {
-    setWindowTitle("Setting");
+    setWindowTitle(UiText(62607, "Setting"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     m_seconds = new QComboBox(this);
     for (int s = 1; s <= 60; ++s) m_seconds->addItem(QString::number(s));
-    form->addRow("Autoplay (seconds per page):", m_seconds);
+    form->addRow(UiText(62608, "Autoplay (seconds per page):"), m_seconds);
     if (frame.Kind() == PlayerKind::Zelcab) {
         m_effect = new QComboBox(this);
         for (uint32_t id = 57825; id <= 57827; ++id) m_effect->addItem(QString::fromStdString(LoadResString(id)));
         m_speed = new QComboBox(this);
         for (uint32_t id = 57828; id <= 57830; ++id) m_speed->addItem(QString::fromStdString(LoadResString(id)));
-        form->addRow("Page-Flipping Effect:", m_effect);
-        form->addRow("Page-Flipping Speed:", m_speed);
+        form->addRow(UiText(62609, "Page-Flipping Effect:"), m_effect);
+        form->addRow(UiText(62610, "Page-Flipping Speed:"), m_speed);
     }
     layout->addLayout(form);
-    m_sound = new QCheckBox("Page-Flipping Sound", this);
-    m_music = new QCheckBox("Background Music", this);
+    m_sound = new QCheckBox(UiText(62611, "Page-Flipping Sound"), this);
+    m_music = new QCheckBox(UiText(62612, "Background Music"), this);
     layout->addWidget(m_sound);
     layout->addWidget(m_music);
     auto* backdropRow = new QHBoxLayout;
-    m_backdrop = new QCheckBox("Full-Screen Background", this);
+    m_backdrop = new QCheckBox(UiText(62613, "Full-Screen Background"), this);
     m_swatch = new QPushButton(this);
     m_swatch->setFixedSize(40, 20);
     m_swatch->setCursor(Qt::PointingHandCursor);
@@ -60,7 +61,7 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CMainFrame& frame) : QDialog(&frame), m_f
     backdropRow->addStretch();
     layout->addLayout(backdropRow);
     auto* link = new CLinkLabel(this);
-    link->setText("Mnemora on the web");
+    link->setText(UiText(62614, "Mnemora on the web"));
     link->SetUrl(kProductPage);
     QFont linkFont("Arial");
     linkFont.setPixelSize(16);
@@ -70,9 +71,9 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CMainFrame& frame) : QDialog(&frame), m_f
     link->SetUnderline(true);
     layout->addWidget(link);
     auto* buttons = new QHBoxLayout;
-    auto* byDefault = new QPushButton("Set As &Default", this);
-    auto* ok = new QPushButton("&OK", this);
-    auto* cancel = new QPushButton("&Cancel", this);
+    auto* byDefault = new QPushButton(UiText(62615, "Set As &Default"), this);
+    auto* ok = new QPushButton(ButtonText(IDOK), this);
+    auto* cancel = new QPushButton(ButtonText(IDCANCEL), this);
     ok->setDefault(true);
     buttons->addWidget(byDefault);
     buttons->addStretch();
@@ -83,7 +84,8 @@ CPlayerSettingsDlg::CPlayerSettingsDlg(CMainFrame& frame) : QDialog(&frame), m_f
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_swatch, &QPushButton::clicked, this, [this] {
-        const QColor chosen = QColorDialog::getColor(ToQColor(m_colour), this, "Colour");
+        const QColor chosen =
+            QColorDialog::getColor(ToQColor(m_colour), this, UiText(62616, "Colour"));
         if (chosen.isValid()) {
             m_colour = ToColorRef(chosen);
             PaintSwatch();

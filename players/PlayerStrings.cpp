@@ -29,8 +29,8 @@ void RegisterPlayerStrings() {
         {57828, "Slow"},
         {57829, "Normal"},
         {57830, "Fast"},
-        {IDS_COVER_PAGE_MISSING, "The cover page of this album is missing:"},
-        {IDS_BACK_PAGE_MISSING, "The back page of this album is missing:"},
+        {IDS_COVER_PAGE_MISSING, "The cover page of this album is missing:\n\n%s"},
+        {IDS_BACK_PAGE_MISSING, "The back page of this album is missing:\n\n%s"},
     });
 }
 

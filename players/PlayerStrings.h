@@ -7,7 +7,7 @@ namespace player {
 
 constexpr uint32_t IDS_WARNING = 57810;          // "Warning!"
 constexpr uint32_t IDS_OPENING_ALBUM = 57813;    // "Opening! Please wait ..."
-// Texts of our own: which of the album's pages could not be found, before its path.
+// Texts of our own: which of the album's pages could not be found, its path at "%s".
 constexpr uint32_t IDS_COVER_PAGE_MISSING = 61401;
 constexpr uint32_t IDS_BACK_PAGE_MISSING = 61402;
 
