@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ImageButton.h"
 #include "create/CreateStrings.h"
@@ -88,8 +89,8 @@ void CAlbumExeDlg::InitDialog() {
     auto* album = new QHBoxLayout;
     album->addSpacing(kIconPosition.x() - 20 + 24);
     auto* albumLabels = new QVBoxLayout;
-    albumLabels->addWidget(new QLabel(UiText(62264, "Selected Album:") + "  " + Qs(m_albumName), this));
-    albumLabels->addWidget(new QLabel(UiText(62265, "Path:") + "  " + Qs(m_albumPath), this));
+    albumLabels->addWidget(new QLabel(Qs(FillPlaceholders(UiString(62268, "Selected Album: %s"), {m_albumName})), this));
+    albumLabels->addWidget(new QLabel(Qs(FillPlaceholders(UiString(62269, "Path: %s"), {m_albumPath})), this));
     album->addLayout(albumLabels, 1);
     // The album settings of the album on show: its effects and music go into the program.
     auto* settings = new QPushButton(this);
@@ -100,7 +101,7 @@ void CAlbumExeDlg::InitDialog() {
     } else {
         settings->setText(UiText(62232, "Setting..."));
     }
-    settings->setToolTip("Setting");
+    settings->setToolTip(UiText(62271, "Setting"));
     connect(settings, &QPushButton::clicked, this, [this] {
         if (m_settingsCommand)
             m_settingsCommand();
@@ -220,11 +221,11 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
 }
 
 std::string CAlbumExeDoneDlg::RemarkText(const std::string& outputPath) {
-    return "Remark:\nNo software installation is required to run this Photo Album File (*.exe). " +
-           PlayerRequirementsText() +
-           " To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
-           "from a terminal; a copy that lost its execute permission starts after "
-           "\"chmod +x " + ShellWord(fs::path(outputPath).filename().string()) + "\".";
+    return FillPlaceholders(
+        UiString(62333, "Remark:\nNo software installation is required to run this Photo Album File (*.exe). %s "
+                        "To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
+                        "from a terminal; a copy that lost its execute permission starts after \"chmod +x %s\"."),
+        {PlayerRequirementsText(), ShellWord(fs::path(outputPath).filename().string())});
 }
 
 int CAlbumExeDoneDlg::DoModal() {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ImageButton.h"
 #include "create/CreateStrings.h"
@@ -21,16 +22,16 @@ CAlbumHeaderPanel::CAlbumHeaderPanel(QWidget* parent, const AlbumHeader& album) 
         iconLabel->setPixmap(QPixmap::fromImage(MaskSkinTransparent(album.icon)));
     top->addWidget(iconLabel, 0, Qt::AlignTop);
     auto* labels = new QVBoxLayout;
-    auto* name = new QLabel(QString::fromStdString("Selected Album:  " + album.name), this);
+    auto* name = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62268, "Selected Album: %s"), {album.name})), this);
     name->setObjectName("1044");
     labels->addWidget(name);
-    auto* where = new QLabel(QString::fromStdString("Path:  " + album.path), this);
+    auto* where = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62269, "Path: %s"), {album.path})), this);
     where->setObjectName("1045");
     labels->addWidget(where);
     top->addLayout(labels, 1);
     auto* settings = new QPushButton(this);
     settings->setObjectName("1074");
-    settings->setToolTip("Setting");
+    settings->setToolTip(UiText(62271, "Setting"));
     if (album.settingsImage.isNull()) {
         settings->setText(UiText(62232, "Setting..."));
     } else {

@@ -31,7 +31,7 @@ CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog
     remark->setWordWrap(true);
     layout->addWidget(remark);
     QHBoxLayout* buttons = MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); });
-    AddLeftButton(this, buttons, "&Add Password && Description", "1016", [this] { OnAddPassword(); });
+    AddLeftButton(this, buttons, UiText(62244, "&Add Password && Description"), "1016", [this] { OnAddPassword(); });
     layout->addLayout(buttons);
     SetDestination(DefaultDestination());
     resize(600, sizeHint().height());
@@ -54,7 +54,7 @@ void CAutorunCdDlg::SetDestination(const std::string& folder) {
 
 void CAutorunCdDlg::OnBrowse() {
     std::string chosen = Destination();
-    if (!zel::BrowseForFolder(this, "Select Destination", chosen))
+    if (!zel::BrowseForFolder(this, SelectDestinationTitle().toStdString(), chosen))
         return;
     while (chosen.size() > 1 && chosen.back() == '/')
         chosen.pop_back();

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/files/MessageFormat.h"
 #include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
 #include "create/BackupZip.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
@@ -44,7 +46,7 @@ void CBackupFolderDlg::SetDestination(const std::string& path) {
 }
 
 void CBackupFolderDlg::OnBrowse() {
-    QString chosen = QFileDialog::getExistingDirectory(this, "Select Destination");
+    QString chosen = QFileDialog::getExistingDirectory(this, SelectDestinationTitle());
     if (chosen.isEmpty())
         return;
     while (chosen.size() > 1 && chosen.endsWith('/'))
@@ -60,9 +62,10 @@ void CBackupFolderDlg::OnOK() {
     for (const std::string& source : m_sources) {
         if (PathIsInsideFolder(destination, source)) {
             zel::ZelMessageBox(this,
-                               "The backup folder cannot be kept inside a folder it backs up (" + source +
-                                   "). Please choose another destination.",
-                               "Warning!", MB_OK | MB_ICONWARNING);
+                               FillPlaceholders(UiString(62274, "The backup folder cannot be kept inside a folder it "
+                                                                "backs up (%s). Please choose another destination."),
+                                                {source}),
+                               UiString(zel::IDS_WARNING_CAPTION, "Warning!"), MB_OK | MB_ICONWARNING);
             return;
         }
     }

@@ -5,7 +5,10 @@
 #include <filesystem>
 
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
 #include "core/formats/ZipWriter.h"
+#include "create/CreateStrings.h"
 #include "create/OutputDestination.h"
 #include "platform/CaseFold.h"
 
@@ -69,7 +72,8 @@ bool PathIsInsideFolder(const std::string& path, const std::string& folder) {
 }
 
 std::string BackupFailText(const std::string& name) {
-    return "Fail to compress: \n\n" + name + "\n\n";
+    zel::RegisterCreateStrings();
+    return FillPlaceholders(LoadResString(zel::IDS_FAIL_TO_COMPRESS), {name});
 }
 
 BackupZipResult BackupZipThread(const BackupZipJob& job) {

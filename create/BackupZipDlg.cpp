@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "core/files/MessageFormat.h"
 #include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
 #include "create/BackupZip.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
@@ -36,10 +38,11 @@ CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const st
     std::string relative = shown;
     if (!albumRoot.empty() && shown.rfind(albumRoot + "/", 0) == 0)
         relative = shown.substr(albumRoot.size() + 1);
-    auto* album = new QLabel(QString::fromStdString("Selected Folder/Album for Backup: " + name), this);
+    auto* album = new QLabel(
+        QString::fromStdString(FillPlaceholders(UiString(62270, "Selected Folder/Album for Backup: %s"), {name})), this);
     album->setObjectName("1044");
     layout->addWidget(album);
-    auto* path = new QLabel(QString::fromStdString("Path: " + relative), this);
+    auto* path = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62269, "Path: %s"), {relative})), this);
     path->setObjectName("1045");
     layout->addWidget(path);
     QFont bold("Arial", 10, QFont::Bold);
@@ -65,8 +68,8 @@ std::string CBackupZipDlg::ZipPath() const {
 }
 
 void CBackupZipDlg::OnBrowse() {
-    BrowseDestinationFile(this, m_destination, "Destination for Album Backup File (*.zip)",
-                          "Album Backup File (*.zip);;All Files (*)");
+    BrowseDestinationFile(this, m_destination, UiText(62276, "Destination for Album Backup File (*.zip)"),
+                          FileFilter(UiText(62277, "Album Backup File"), "*.zip") + ";;" + AllFilesFilter());
 }
 
 void CBackupZipDlg::OnOK() {
@@ -75,9 +78,9 @@ void CBackupZipDlg::OnOK() {
     const std::string zipPath = ZipPath();
     if (PathIsInsideFolder(zipPath, m_folder)) {
         zel::ZelMessageBox(this,
-                           "The backup file cannot be kept inside the folder it backs up. "
-                           "Please choose another destination.",
-                           "Warning!", MB_OK | MB_ICONWARNING);
+                           UiString(62275, "The backup file cannot be kept inside the folder it backs up. "
+                                           "Please choose another destination."),
+                           UiString(zel::IDS_WARNING_CAPTION, "Warning!"), MB_OK | MB_ICONWARNING);
         return;
     }
     // The question names the archive that will be replaced, whatever extension was typed.

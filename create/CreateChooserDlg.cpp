@@ -22,7 +22,9 @@
 namespace zel {
 namespace {
 
-constexpr const char* kLabels[CCreateChooserDlg::kOutputCount] = {
+// The outputs' names in the chooser, in output order: string table numbers 62278-62285.
+constexpr uint32_t kChooserLabelFirst = 62278;
+constexpr const char* kChooserLabelsEnglish[CCreateChooserDlg::kOutputCount] = {
     "Email-Sized Photo Album",  "Autorun Photo Album CD",   "Zedaz EDE",
     "Photo Album File (*.exe)", "Rezov Avadud Avedo",       " Vazodizoz Aredevuro",
     "Album Backup File (*.zip)", "Mnemora Backup Folder",
@@ -49,8 +51,10 @@ private:
 
 }  // namespace
 
-const char* CCreateChooserDlg::OutputLabel(int index) {
-    return index >= 0 && index < kOutputCount ? kLabels[index] : "";
+std::string CCreateChooserDlg::OutputLabel(int index) {
+    if (index < 0 || index >= kOutputCount)
+        return {};
+    return UiString(kChooserLabelFirst + static_cast<uint32_t>(index), kChooserLabelsEnglish[index]);
 }
 
 std::string CCreateChooserDlg::RemarkText(int index) {
@@ -79,7 +83,7 @@ void CCreateChooserDlg::InitDialog() {
         auto* radio = new QRadioButton(this);
         m_radios->addButton(radio, i);
         rows->addWidget(radio, i, 0);
-        rows->addWidget(new CChoiceLabel(kLabels[i], [this, i] { Choose(i); }, this), i, 1);
+        rows->addWidget(new CChoiceLabel(QString::fromStdString(OutputLabel(i)), [this, i] { Choose(i); }, this), i, 1);
         rows->setRowMinimumHeight(i, kIconY[1] - kIconY[0]);
     }
     connect(m_radios, &QButtonGroup::idClicked, this, [this](int id) {

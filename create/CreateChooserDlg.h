@@ -44,7 +44,7 @@ public:
     int Choice() const { return m_choice; }
 
     // What the dialog shows for a choice (tests and the refresh use them).
-    static const char* OutputLabel(int index);
+    static std::string OutputLabel(int index);
     static std::string RemarkText(int index);
     std::string ShownFromText() const;
     std::string ShownRemark() const;

@@ -79,7 +79,7 @@ CEmailAlbumDlg::CEmailAlbumDlg(QWidget* owner, const AlbumHeader& album, const s
     layout->addWidget(new QLabel(UiText(62253, "Destination for Email-Sized Photo Album File (*.zip):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
     QHBoxLayout* buttons = MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); });
-    AddLeftButton(this, buttons, "&Evaluate File Size", "1069", [this] { OnEvaluate(); });
+    AddLeftButton(this, buttons, UiText(62289, "&Evaluate File Size"), "1069", [this] { OnEvaluate(); });
     layout->addLayout(buttons);
 
     SetSizeIndex(kEmailAlbumDefaultSize);
@@ -135,7 +135,7 @@ void CEmailAlbumDlg::OnMusicClicked() {
 }
 
 void CEmailAlbumDlg::OnCompressionReleased() {
-    m_recommended->setText(m_compression->value() == kEmailAlbumDefaultCompression ? "Recommended" : "");
+    m_recommended->setText(m_compression->value() == kEmailAlbumDefaultCompression ? UiText(62288, "Recommended") : QString());
 }
 
 void CEmailAlbumDlg::OnEvaluate() {
@@ -144,8 +144,8 @@ void CEmailAlbumDlg::OnEvaluate() {
 }
 
 void CEmailAlbumDlg::OnBrowse() {
-    BrowseDestinationFile(this, m_destination, "Destination for Email-Sized Photo Album",
-                          "Email-Sized Photo Album (*.zip);;All Files (*)");
+    BrowseDestinationFile(this, m_destination, UiText(62286, "Destination for Email-Sized Photo Album"),
+                          FileFilter(UiText(62287, "Email-Sized Photo Album"), "*.zip") + ";;" + AllFilesFilter());
 }
 
 void CEmailAlbumDlg::OnOK() {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/TextHelpers.h"
 #include "core/formats/ZipWriter.h"
+#include "core/ui/UiText.h"
 
 namespace {
 
@@ -31,10 +33,10 @@ int EmailAlbumQuality(int compression) {
 
 std::string EmailEstimateText(std::optional<uint64_t> bytes) {
     if (!bytes || *bytes == 0)
-        return "The size of the Email-Sized Photo Album could not be measured: no album was made.";
+        return UiString(62290, "The size of the Email-Sized Photo Album could not be measured: no album was made.");
     const uint64_t kilobytes = (*bytes + 1023) / 1024;
-    return "Estimated File Size For The Email-Sized Photo Album: " +
-           FormatThousands(static_cast<int64_t>(kilobytes)) + " KB";
+    return FillPlaceholders(UiString(62291, "Estimated File Size For The Email-Sized Photo Album: %s KB"),
+                            {FormatThousands(static_cast<int64_t>(kilobytes))});
 }
 
 bool WriteEmailAlbumZip(const std::string& programPath, const std::string& zipPath) {

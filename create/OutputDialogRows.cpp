@@ -9,6 +9,7 @@
 #include "core/files/FileUtils.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/OutputDestination.h"
+#include "create/ZipArchiveWriter.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "core/ui/UiText.h"
@@ -54,7 +55,7 @@ QHBoxLayout* MakeOkRow(QDialog* dialog, const char* okId) {
     return row;
 }
 
-void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const char* text, const char* id,
+void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const QString& text, const char* id,
                    std::function<void()> onClick) {
     auto* button = new QPushButton(text, dialog);
     button->setObjectName(id);
@@ -62,17 +63,27 @@ void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const char* text, const ch
     row->insertWidget(0, button);
 }
 
-void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& title,
-                           const std::string& filter) {
-    const QString chosen = QFileDialog::getSaveFileName(owner, QString::fromStdString(title), edit->text(),
-                                                        QString::fromStdString(filter));
+void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const QString& title, const QString& filter) {
+    const QString chosen = QFileDialog::getSaveFileName(owner, title, edit->text(), filter);
     if (!chosen.isEmpty())
         edit->setText(chosen);
 }
 
+QString FileFilter(const QString& description, const char* patterns) {
+    return description + " (" + patterns + ")";
+}
+
+QString AllFilesFilter() {
+    return FileFilter(UiText(62273, "All Files"), "*");
+}
+
+QString SelectDestinationTitle() {
+    return UiText(62272, "Select Destination");
+}
+
 bool AcceptDestination(QWidget* owner, const std::string& path, bool folder) {
     if (FileAttrKind(path) == (folder ? 1 : 0) &&
-        zel::ZelMessageBox(owner, path + " already exists. \n\nDo you want to replace it? ", UiString(57810, "Warning!"),
+        zel::ZelMessageBox(owner, ZipReplaceQuestion(path), ZipReplaceCaption(),
                            MB_YESNO | MB_ICONWARNING | MB_TOPMOST) != IDYES)
         return false;
     MakeDestinationFolder(path);  // when it cannot be made, the writer reports the failure

@@ -26,17 +26,25 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, const char* okId, const char* canc
 QHBoxLayout* MakeOkRow(QDialog* dialog, const char* okId);
 
 // A button of the dialog's own at the left end of such a row.
-void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const char* text, const char* id,
+void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const QString& text, const char* id,
                    std::function<void()> onClick);
 
 // Browse for a destination file: the save-file chooser starts at the edit's path and, when the
 // user chose a file, puts it into the edit.
-void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const std::string& title,
-                           const std::string& filter);
+void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const QString& title, const QString& filter);
+
+// A file chooser's filter, "<description> (<patterns>)": the description is a text of the string
+// table, the patterns stay as the code gives them, so a translation cannot break them.
+QString FileFilter(const QString& description, const char* patterns);
+// "All Files (*)" in the user's language.
+QString AllFilesFilter();
+
+// "Select Destination", the title of the folder choosers of the outputs.
+QString SelectDestinationTitle();
 
 // Every output dialog's OK goes through here before anything is written. True when the
 // destination may be written: nothing of that kind (a file, or a folder when `folder`) is there,
-// or the user answered Yes to " already exists. Do you want to replace it?". The missing folders
+// or the user answered Yes to "... already exists. Do you want to replace it?". The missing folders
 // above it are made then: the proposed place is the desktop folder, which a new account need not
 // have.
 bool AcceptDestination(QWidget* owner, const std::string& path, bool folder);

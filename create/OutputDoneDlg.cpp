@@ -26,7 +26,7 @@ COutputDoneDlg::COutputDoneDlg(QWidget* owner, const std::string& caption,
     layout->addWidget(noteLabel);
     QHBoxLayout* row = MakeOkRow(this, "1017");
     if (!action.label.empty() && action.run)
-        AddLeftButton(this, row, action.label.c_str(), "1018", action.run);
+        AddLeftButton(this, row, QString::fromStdString(action.label), "1018", action.run);
     layout->addLayout(row);
 }
 

@@ -2,8 +2,10 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
 #include "core/files/TempFolder.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PageList.h"
@@ -12,6 +14,7 @@
 #include "core/image/PictureConversion.h"
 #include "core/image/TiffFile.h"
 #include "core/ui/LongJob.h"
+#include "create/CreateStrings.h"
 #include "create/DestinationSpace.h"
 #include "create/OutputJob.h"
 #include "create/ZipArchiveWriter.h"
@@ -233,7 +236,8 @@ bool ContainsBuildFolderMark(const std::string& path) {
 }  // namespace
 
 std::string FailToCompressText(const std::string& name) {
-    return "Fail to compress: \n\n" + name + "\n\n";
+    zel::RegisterCreateStrings();
+    return FillPlaceholders(LoadResString(zel::IDS_FAIL_TO_COMPRESS), {name});
 }
 
 const char* PackageListName(int outputType) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "core/files/MessageFormat.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
@@ -19,10 +20,10 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
     setWindowTitle(UiText(62226, "Create: Zedaz EDE"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
-    auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
+    auto* album = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62268, "Selected Album: %s"), {albumName})), this);
     album->setObjectName("1044");
     layout->addWidget(album);
-    auto* path = new QLabel(QString::fromStdString("Path: " + albumPath), this);
+    auto* path = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62269, "Path: %s"), {albumPath})), this);
     path->setObjectName("1045");
     layout->addWidget(path);
     auto* note = new QLabel(UiText(62227, "The Effects will be based on selected album's Setting in Album View."), this);
@@ -43,7 +44,7 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
 
     layout->addWidget(new QLabel(UiText(62230, "Zedaz EDE shows:"), this));
     m_content = new QButtonGroup(this);
-    const char* contents[] = {"Photos Only", "Album Pages"};
+    const QString contents[] = {UiText(62292, "Photos Only"), UiText(62293, "Album Pages")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(contents[i], this);
         button->setObjectName(i == 0 ? "900" : "1001");
@@ -83,8 +84,8 @@ void CPhotoVcdDlg::SetAlbumPages(bool albumPages) {
 }
 
 void CPhotoVcdDlg::OnBrowse() {
-    BrowseDestinationFile(this, m_output, "Destination for Zedaz EDE File (*.mpg)",
-                          "Zedaz EDE File (*.mpg);;All Files (*)");
+    BrowseDestinationFile(this, m_output, UiText(62294, "Destination for Zedaz EDE File (*.mpg)"),
+                          FileFilter(UiText(62295, "Zedaz EDE File"), "*.mpg") + ";;" + AllFilesFilter());
 }
 
 void CPhotoVcdDlg::OnOK() {

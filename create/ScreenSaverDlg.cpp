@@ -10,7 +10,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "albumview/FileReportList.h"
+#include "core/files/MessageFormat.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
@@ -22,7 +25,7 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     setWindowTitle(UiText(62216, "Create: Rezov Avadud Avedo"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
-    auto* album = new QLabel(QString::fromStdString("Selected Album: " + albumName), this);
+    auto* album = new QLabel(QString::fromStdString(FillPlaceholders(UiString(62268, "Selected Album: %s"), {albumName})), this);
     album->setObjectName("1044");
     layout->addWidget(album);
     layout->addWidget(new QLabel(UiText(62217, "All Photo Files in Selected Album:"), this));
@@ -35,7 +38,7 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     auto* form = new QFormLayout;
     m_images = new QComboBox(this);
     m_images->setObjectName("1063");
-    m_images->addItems({"Photos Only", "Album Pages"});
+    m_images->addItems({UiText(62292, "Photos Only"), UiText(62293, "Album Pages")});
     form->addRow(UiText(62218, "Images:"), m_images);
     m_seconds = new QSpinBox(this);
     m_seconds->setObjectName("1037");
@@ -43,16 +46,21 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     form->addRow(UiText(62219, "Display each image (seconds):"), m_seconds);
     m_effect = new QComboBox(this);
     m_effect->setObjectName("1005");
-    m_effect->addItems({"Random", "Circle Fade In", "Circle Fade Out", "Circle Wipe Out", "Cross Fade Out",
-                        "Diagonal Fade", "Square Left To Right", "Square Surround", "Square Top To Bottom"});
+    // The effects in the order of their numbers in the saver's settings.
+    const char* effects[] = {"Random",         "Circle Fade In", "Circle Fade Out",      "Circle Wipe Out",
+                             "Cross Fade Out", "Diagonal Fade",  "Square Left To Right", "Square Surround",
+                             "Square Top To Bottom"};
+    for (uint32_t i = 0; i < std::size(effects); ++i)
+        m_effect->addItem(UiText(62307 + i, effects[i]));
     form->addRow(UiText(62220, "Special Effect:"), m_effect);
     m_duration = new QComboBox(this);
     m_duration->setObjectName("1008");
-    m_duration->addItems({"Long", "Normal", "Short"});
+    m_duration->addItems({UiText(62316, "Long"), UiText(62317, "Normal"), UiText(62318, "Short")});
     form->addRow(UiText(62221, "Effect Duration:"), m_duration);
     layout->addLayout(form);
     m_placement = new QButtonGroup(this);
-    const char* placements[] = {"Resize Image To Best Fit Desktop", "Center Image To Desktop"};
+    const QString placements[] = {UiText(62304, "Resize Image To Best Fit Desktop"),
+                                  UiText(62305, "Center Image To Desktop")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(placements[i], this);
         button->setObjectName(i == 0 ? "1023" : "1025");
@@ -67,7 +75,7 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     layout->addWidget(m_install);
 
     QHBoxLayout* buttons = MakeOkCancelRow(this, "1070", "2", [this] { OnOK(); });
-    AddLeftButton(this, buttons, "&Set As Default", "1036", [this] { OnSetAsDefault(); });
+    AddLeftButton(this, buttons, UiText(62319, "&Set As Default"), "1036", [this] { OnSetAsDefault(); });
     layout->addLayout(buttons);
 
     OnSetAsDefault();
@@ -120,8 +128,8 @@ void CScreenSaverDlg::OnSetAsDefault() {
 }
 
 void CScreenSaverDlg::OnBrowse() {
-    BrowseDestinationFile(this, m_destination, "Destination for Rezov Avadud Avedo (*.scr)",
-                          "Screen Saver File (*.scr);;All Files (*)");
+    BrowseDestinationFile(this, m_destination, UiText(62320, "Destination for Rezov Avadud Avedo (*.scr)"),
+                          FileFilter(UiText(62321, "Screen Saver File"), "*.scr") + ";;" + AllFilesFilter());
 }
 
 void CScreenSaverDlg::OnOK() {

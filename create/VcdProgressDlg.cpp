@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/files/MessageFormat.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/Drives.h"
 #include "platform/MessageBoxFlags.h"
@@ -41,8 +42,9 @@ CVcdProgressDlg::CVcdProgressDlg(QWidget* owner, VideoDiscParams params)
     setWindowTitle(UiText(62238, "Processing . . ."));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
-    const char* lines[] = {"Converting Photos To Images Required.", "Converting Images To Video Data.",
-                           "Adding Video Data To Zedaz EDE File (*.mpg)."};
+    const QString lines[] = {UiText(62296, "Converting Photos To Images Required."),
+                             UiText(62297, "Converting Images To Video Data."),
+                             UiText(62298, "Adding Video Data To Zedaz EDE File (*.mpg).")};
     for (int i = 0; i < 3; ++i) {
         m_phaseLines[i] = new QLabel(lines[i], this);
         layout->addWidget(m_phaseLines[i]);
@@ -79,7 +81,7 @@ int CVcdProgressDlg::Run() {
     const uint64_t freeBytes = platform::FreeBytes(m_params.runFolder).value_or(0);
     if (pictures == 0 || freeBytes <= pictures * kVideoDiscBytesPerPicture) {
         if (pictures > 0)
-            zel::ZelMessageBox(nullptr, "You don't have enough space to keep the Zedaz EDE File!",
+            zel::ZelMessageBox(nullptr, UiString(62299, "You don't have enough space to keep the Zedaz EDE File!"),
                                UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         m_outcome = VideoDiscOutcome::NotWritten;
         return QDialog::Rejected;
@@ -120,8 +122,11 @@ void CVcdProgressDlg::OnProgress(int phase, int position, int total) {
 }
 
 void CVcdProgressDlg::OnTick() {
-    m_elapsed->setText(UiText(62266, "Elapsed Time:") + " " + Hms(static_cast<long>(Now() - m_started)));
-    m_remaining->setText(UiText(62267, "Estimated Time:") + " " + Hms(static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
+    const auto filled = [](uint32_t number, const char* english, long seconds) {
+        return QString::fromStdString(FillPlaceholders(UiString(number, english), {Hms(seconds).toStdString()}));
+    };
+    m_elapsed->setText(filled(62300, "Elapsed Time: %s", static_cast<long>(Now() - m_started)));
+    m_remaining->setText(filled(62301, "Estimated Time: %s", static_cast<long>(m_timeLeft.RemainingSeconds(Now()))));
 }
 
 void CVcdProgressDlg::Cancel() {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/files/MessageFormat.h"
+#include "core/ui/UiText.h"
 #include "create/VideoDiscBuild.h"
 #include "mpegshim/MpegShim.h"
 
@@ -43,12 +45,18 @@ std::string VideoDiscEstimateQuestion(const VideoDiscEstimate& estimate) {
     const bool minutes = estimate.seconds >= 60;
     const int64_t time = minutes ? (estimate.seconds + 30) / 60 : estimate.seconds;
     const int64_t megabytes = std::max<int64_t>((estimate.bytes + (1 << 19)) >> 20, 1);
-    char text[400];
-    std::snprintf(text, sizeof text, "%s %6lld %s \n\n%s %6lld MB \n\n%s",
-                  "Estimated Time For Creating Zedaz EDE File:", static_cast<long long>(time),
-                  minutes ? "minutes" : "seconds", "Estimated Disk Space For This Zedaz EDE File:",
-                  static_cast<long long>(megabytes), "Do you want to continue now?");
-    return text;
+    // The figures keep their column of six, whatever words stand around them.
+    const auto column = [](int64_t figure) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%6lld", static_cast<long long>(figure));
+        return std::string(text);
+    };
+    const std::string question =
+        minutes ? UiString(62302, "Estimated Time For Creating Zedaz EDE File: %s minutes \n\n"
+                                  "Estimated Disk Space For This Zedaz EDE File: %s MB \n\nDo you want to continue now?")
+                : UiString(62303, "Estimated Time For Creating Zedaz EDE File: %s seconds \n\n"
+                                  "Estimated Disk Space For This Zedaz EDE File: %s MB \n\nDo you want to continue now?");
+    return FillPlaceholders(question, {column(time), column(megabytes)});
 }
 
 CVideoDiscTimeLeft::CVideoDiscTimeLeft(int pictures, int secondsPerImage, double started)

@@ -12,6 +12,7 @@
 
 #include "albumview/PhotoFileList.h"
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/image/DibHelpers.h"
@@ -33,11 +34,11 @@ const QSize kPreviewSize(160, 120);
 
 std::string WallpaperDoneNote(bool installAsked, bool backgroundSet) {
     if (installAsked && backgroundSet)
-        return "The Vazodizoz Aredevuro is now the background of your desktop.";
+        return UiString(62329, "The Vazodizoz Aredevuro is now the background of your desktop.");
     if (installAsked)
-        return "Your desktop could not be told to show it. Choose this bitmap as the background in "
-               "your desktop's settings.";
-    return "To use it, choose this bitmap as the background in your desktop's settings.";
+        return UiString(62330, "Your desktop could not be told to show it. Choose this bitmap as the background in "
+                               "your desktop's settings.");
+    return UiString(62331, "To use it, choose this bitmap as the background in your desktop's settings.");
 }
 
 CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
@@ -72,7 +73,7 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     auto* contentBox = new QGroupBox(this);
     auto* contentLayout = new QVBoxLayout(contentBox);
     m_content = new QButtonGroup(this);
-    const char* contents[] = {"Photo Only", "Album Page"};
+    const QString contents[] = {UiText(62322, "Photo Only"), UiText(62323, "Album Page")};
     for (int i = 0; i < 2; ++i) {
         auto* button = new QRadioButton(contents[i], contentBox);
         button->setObjectName(QString::number(900 + i));
@@ -85,8 +86,8 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     auto* styleBox = new QGroupBox(this);
     auto* styleLayout = new QVBoxLayout(styleBox);
     m_style = new QButtonGroup(this);
-    const char* styles[] = {"Resize Image To Best Fit Desktop", "Tile Image That Do Not Fit Desktop",
-                            "Center Image To Desktop"};
+    const QString styles[] = {UiText(62304, "Resize Image To Best Fit Desktop"),
+                              UiText(62306, "Tile Image That Do Not Fit Desktop"), UiText(62305, "Center Image To Desktop")};
     for (int i = 0; i < 3; ++i) {
         auto* button = new QRadioButton(styles[i], styleBox);
         button->setObjectName(QString::number(1045 + i));
@@ -190,8 +191,8 @@ void CWallpaperDlg::OnRowChanged() {
 }
 
 void CWallpaperDlg::OnBrowse() {
-    BrowseDestinationFile(this, m_destination, "Destination for Vazodizoz Aredevuro (*.bmp)",
-                          "Bitmap Files (*.bmp)");
+    BrowseDestinationFile(this, m_destination, UiText(62324, "Destination for Vazodizoz Aredevuro (*.bmp)"),
+                          FileFilter(UiText(62325, "Bitmap Files"), "*.bmp"));
 }
 
 void CWallpaperDlg::OnOK() {
@@ -202,7 +203,7 @@ void CWallpaperDlg::OnOK() {
         return;
     if (FileAttrKind(SelectedPicture()) != 0) {
         // The ".." row or a folder is chosen: there is no picture to write.
-        zel::ZelMessageBox(this, "Choose a photo in the list first.", UiString(57810, "Warning!"),
+        zel::ZelMessageBox(this, UiString(62326, "Choose a photo in the list first."), UiString(57810, "Warning!"),
                            MB_OK | MB_ICONWARNING);
         return;
     }
@@ -218,9 +219,11 @@ void CWallpaperDlg::OnOK() {
     const WallpaperOutcome outcome = WriteWallpaper(request, sink);
     if (outcome != WallpaperOutcome::Written) {
         // Nothing was written; the user learns why instead of seeing the dialog just vanish.
+        // The advice names the choice by the words its button shows.
         std::string why = outcome == WallpaperOutcome::NoPageName
-                              ? "This photo has no album page: choose \"Photo Only\" for it."
-                              : "The Vazodizoz Aredevuro could not be written.";
+                              ? FillPlaceholders(UiString(62327, "This photo has no album page: choose \"%s\" for it."),
+                                                 {UiString(62322, "Photo Only")})
+                              : UiString(62328, "The Vazodizoz Aredevuro could not be written.");
         for (const std::string& reason : sink.Messages()) why += "\n\n" + reason;
         zel::ZelMessageBox(this, why, UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
         return;

@@ -1,6 +1,9 @@
 #include "create/ZipArchiveWriter.h"
 
+#include "core/files/MessageFormat.h"
 #include "core/formats/ZipEntryName.h"
+#include "core/ui/UiText.h"
+#include "core/ui/ZelStrings.h"
 #include "platform/FolderPrivacy.h"
 
 #include <fcntl.h>
@@ -11,8 +14,6 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-
-const char kZipReplaceCaption[] = "Warning!";
 
 namespace {
 
@@ -35,7 +36,11 @@ bool ResolveSource(const std::string& baseFolder, const std::string& source, std
 }  // namespace
 
 std::string ZipReplaceQuestion(const std::string& path) {
-    return path + " already exists. \n\nDo you want to replace it? ";
+    return FillPlaceholders(UiString(62332, "%s already exists. \n\nDo you want to replace it? "), {path});
+}
+
+std::string ZipReplaceCaption() {
+    return UiString(zel::IDS_WARNING_CAPTION, "Warning!");
 }
 
 int ZipHasEntry(const std::string& name, const CZipWriter& archive) {
@@ -51,7 +56,7 @@ void CZipArchiveWriter::Log(const std::string& line) const {
 bool CZipArchiveWriter::MayReplace(const std::string& entryName, CZipWriter& archive,
                                    bool askBeforeReplacing) {
     if (!ZipHasEntry(entryName, archive) || !askBeforeReplacing || !m_hooks.askYesNo) return true;
-    return m_hooks.askYesNo(ZipReplaceQuestion(entryName), kZipReplaceCaption);
+    return m_hooks.askYesNo(ZipReplaceQuestion(entryName), ZipReplaceCaption());
 }
 
 namespace {

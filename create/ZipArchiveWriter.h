@@ -64,6 +64,7 @@ private:
 // 1 when the archive holds an entry of exactly that name ("/" and "\" alike).
 int ZipHasEntry(const std::string& name, const CZipWriter& archive);
 
-// The replace question's text for a path, and its caption.
+// The replace question's text for a path (every output asks it so), and its caption, both in
+// the user's language.
 std::string ZipReplaceQuestion(const std::string& path);
-extern const char kZipReplaceCaption[];
+std::string ZipReplaceCaption();

@@ -43,7 +43,7 @@ TEST(CreateChooserTest, RemarkAndFromFollowTheChoice) {
 TEST(CreateChooserTest, EveryOutputHasItsLabelAndRemark) {
     for (int i = 0; i < CCreateChooserDlg::kOutputCount; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_STRNE(CCreateChooserDlg::OutputLabel(i), "");
+        EXPECT_FALSE(CCreateChooserDlg::OutputLabel(i).empty());
         EXPECT_FALSE(CCreateChooserDlg::RemarkText(i).empty());
     }
 }
