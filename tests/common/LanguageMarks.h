@@ -52,9 +52,11 @@ inline std::vector<std::string> UnmarkedTexts(QWidget* window) {
         check(button->text());
     for (QGroupBox* group : window->findChildren<QGroupBox*>())
         check(group->title());
+    // A list of places (drives, folders) shows the user's own paths, not texts.
     for (QComboBox* list : window->findChildren<QComboBox*>())
         for (int i = 0; i < list->count(); ++i)
-            check(list->itemText(i));
+            if (!list->itemText(i).startsWith('/'))
+                check(list->itemText(i));
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
         for (int i = 0; i < tabs->count(); ++i)
             check(tabs->tabText(i));
