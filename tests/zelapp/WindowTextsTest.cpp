@@ -8,8 +8,11 @@
 #include "core/account/AccountRecord.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
+#include "zelapp/FolderNoticeDlg.h"
 #include "zelapp/OptionsPanelDlg.h"
 #include "zelapp/UninstallLoginDlg.h"
+#include "zelapp/UpdateReminderDlg.h"
+#include "zelapp/ViewingTipDlg.h"
 
 using namespace zel;
 
@@ -23,6 +26,11 @@ TEST(ZelappWindowTexts, EveryWindowTakesItsWordsFromTheLanguageFile) {
     const Row rows[] = {
         {"uninstall login", [&] { return std::make_unique<CUninstallLoginDlg>(account); }},
         {"options panel", [] { return std::make_unique<COptionsPanelDlg>(nullptr); }},
+        {"open an album first", [] { return std::make_unique<COpenAlbumFirstDlg>(); }},
+        {"open an album or folder first", [] { return std::make_unique<COpenAlbumOrFolderFirstDlg>(); }},
+        {"sample folders notice", [] { return std::make_unique<CStartingNoticeDlg>(); }},
+        {"viewing tip", [] { return std::make_unique<CViewingTipDlg>(); }},
+        {"update reminder", [] { return std::make_unique<CUpdateReminderDlg>(); }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
