@@ -856,9 +856,12 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
     struct Row {
         const char* what;
         std::function<void()> drive;
-        // Only the last box: the e-mail album's build warns of the files this test's thin skin
-        // lacks, in the album builder's words.
-        bool lastBoxOnly = false;
+        // What is this program's own: every box; or the last only, when the album builder
+        // speaks before it (the e-mail album's build warns of the files this test's thin skin
+        // lacks, the video disc's estimate); or of the last box only its caption and headline,
+        // when the note is the output's own (the wallpaper's).
+        enum Checked { kAllBoxes, kLastBox, kLastHeadline } checked = kAllBoxes;
+        int answer = IDOK;  // of every box
     };
     const Row rows[] = {
         {"backup folder made", [&] { EXPECT_EQ(CreateBackupFolder(*frame, destination + "/Whole"), 0); }},
@@ -881,7 +884,7 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
              frame->m_PageList = tripPages;
              EXPECT_EQ(MakeEmailAlbum(testenv::MakeTempFolder("mail")), 0);
          },
-         true},
+         Row::kLastBox},
         {"autorun CD made",
          [&] {
              frame->m_PageList = tripPages;
@@ -894,6 +897,38 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
              EXPECT_LT(MakeAlbumProgram(testenv::MakeTempFolder("exe")), 0);
              fs::rename(program + "zelcab.away", program + "zelcab");
          }},
+        {"wallpaper made",
+         [&] {
+             const std::string made = testenv::MakeTempFolder("wallpaper");
+             WhenShown<CWallpaperDlg>([made](CWallpaperDlg& dialog) {
+                 dialog.SetDestination(made + "/Wallpaper.bmp");
+                 dialog.SetChoices(false, false, 0, false);
+                 dialog.OnOK();
+             });
+             EXPECT_EQ(CreateWallpaper(*frame, trip + "/Pic.jpg"), 0);
+         },
+         Row::kLastHeadline},
+        {"screen saver without its saver program",
+         [&] {
+             frame->m_PageList = tripPages;
+             const std::string made = testenv::MakeTempFolder("saver");
+             WhenShown<CScreenSaverDlg>([made](CScreenSaverDlg& dialog) {
+                 dialog.SetDestination(made + "/Album.scr");
+                 dialog.OnOK();
+             });
+             EXPECT_EQ(CreateScreenSaver(*frame), -3);
+         }},
+        {"video disc without the MPEG libraries",
+         [&] {
+             frame->m_PageList = tripPages;
+             const std::string made = testenv::MakeTempFolder("vcd");
+             WhenShown<CPhotoVcdDlg>([made](CPhotoVcdDlg& dialog) {
+                 dialog.SetOutputPath(made + "/Photo_VCD.mpg");
+                 dialog.OnOK();
+             });
+             CreatePhotoVcd(*frame);
+         },
+         Row::kLastBox, IDYES},
         {"album chosen for Create holds no photos",
          [&] {
              frame->m_PageList.clear();
@@ -917,14 +952,18 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        testenv::RecordedBoxes boxes;
+        testenv::RecordedBoxes boxes(row.answer);
         row.drive();
         if (boxes.Boxes().empty()) {
             ADD_FAILURE() << "no box";
             continue;
         }
-        EXPECT_EQ(WordsWithoutMark(row.lastBoxOnly ? std::vector{boxes.Boxes().back()} : boxes.Boxes()),
-                  std::vector<std::string>{});
+        std::vector<testenv::RecordedBoxes::Box> checked = boxes.Boxes();
+        if (row.checked != Row::kAllBoxes)
+            checked = {boxes.Boxes().back()};
+        if (row.checked == Row::kLastHeadline)
+            checked.back().text = checked.back().text.substr(0, checked.back().text.find('\n'));
+        EXPECT_EQ(WordsWithoutMark(checked), std::vector<std::string>{});
     }
     EXPECT_TRUE(testenv::IsMarked(fileDialogTitle)) << fileDialogTitle;
     platform::StringTable::DropLanguage();
