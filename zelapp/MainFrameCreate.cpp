@@ -107,15 +107,20 @@ void ShowWarning(QWidget* owner, const std::string& text) {
 std::string BuildFailureText(const PackageBuildResult& result, const std::string& outputPath) {
     switch (result.outcome) {
         case PackageBuildOutcome::NoPackageList:
-            return UiString(62500, "The file list of the album program (qivdata.dat) is missing from the program "
-                                   "folder.");
+            return UiString(
+                62500,
+                "The file list of the album program (qivdata.dat) is missing from the program "
+                "folder.");
         case PackageBuildOutcome::NoPageList:
         case PackageBuildOutcome::NoBuildFolder:
-            return UiString(62501, "The album's working files could not be made in the temporary folder.");
+            return UiString(62501,
+                            "The album's working files could not be made in the temporary folder.");
         case PackageBuildOutcome::NoArchive:
             return UiString(62502, "The album's photos could not be packed.");
         case PackageBuildOutcome::NoEncryption:
-            return UiString(62503, "The album could not be protected: this system's ZIP library cannot encrypt it.");
+            return UiString(
+                62503,
+                "The album could not be protected: this system's ZIP library cannot encrypt it.");
         case PackageBuildOutcome::NoPlayer:
             return UiString(62504, "The album player program is missing from the program folder.");
         case PackageBuildOutcome::NoRoom:
@@ -123,9 +128,10 @@ std::string BuildFailureText(const PackageBuildResult& result, const std::string
         case PackageBuildOutcome::Built:
             break;
     }
-    const std::string reason = result.reason.empty()
-                                   ? FillPlaceholders(UiString(62505, "error %s"), {std::to_string(result.buildCode)})
-                                   : result.reason;
+    const std::string reason =
+        result.reason.empty()
+            ? FillPlaceholders(UiString(62505, "error %s"), {std::to_string(result.buildCode)})
+            : result.reason;
     return FillPlaceholders(UiString(62506, "The album program could not be written to %s:\n\n%s"),
                             {outputPath, reason});
 }
@@ -174,7 +180,8 @@ bool CMainFrame::ChooseAlbumForCreate() {
             pages << QString::fromStdString(item->GetPath());
     }
     if (pages.isEmpty()) {
-        ShowWarning(this, FillPlaceholders(UiString(62508, "The folder holds no photos:\n\n%s"), {folder.toStdString()}));
+        ShowWarning(this, FillPlaceholders(UiString(62508, "The folder holds no photos:\n\n%s"),
+                                           {folder.toStdString()}));
         return false;
     }
     m_PageList = pages;
@@ -195,8 +202,9 @@ void CMainFrame::OnCreateChooser(const std::string& selectedItem, const std::str
     const unsigned message = kCreateMessages[chooser.Choice()];
     if (m_handlers.count(message) == 0) {
         ZelMessageBox(this,
-                      FillPlaceholders(UiString(62509, "\"%s\" cannot be created with this version of Mnemora."),
-                                       {CCreateChooserDlg::OutputLabel(chooser.Choice())}),
+                      FillPlaceholders(
+                          UiString(62509, "\"%s\" cannot be created with this version of Mnemora."),
+                          {CCreateChooserDlg::OutputLabel(chooser.Choice())}),
                       LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         return;
     }
@@ -291,7 +299,9 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     const std::string runFolder = ownRun ? ownRun->Path() : request.runFolder;
     if (runFolder.empty()) {
         LogCreateError(__LINE__);
-        ShowWarning(&frame, UiString(62510, "The album program could not be made: there is no temporary folder."));
+        ShowWarning(
+            &frame,
+            UiString(62510, "The album program could not be made: there is no temporary folder."));
         return -4;
     }
     OutputJob& job = TheOutputJob();
@@ -302,7 +312,10 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
         auto passwordFile = platform::MakeUniqueTempFile(runFolder, "qiv_pwd");
         if (!passwordFile || !WriteAlbumPasswordRecord(*passwordFile, request.password, request.description)) {
             LogCreateError(__LINE__);
-            ShowWarning(&frame, UiString(62511, "The album's password could not be stored; no album program was made."));
+            ShowWarning(
+                &frame,
+                UiString(62511,
+                         "The album's password could not be stored; no album program was made."));
             return -5;
         }
         job.passwordFilePath = *passwordFile;
@@ -326,8 +339,10 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     if (!fixed.PagesMade()) {
         LogCreateError(__LINE__);
         job.archivePassword.clear();
-        ShowWarning(&frame, UiString(62512, "The album's back or inside page could not be made from the skin; no "
-                                            "album program was made."));
+        ShowWarning(&frame,
+                    UiString(62512,
+                             "The album's back or inside page could not be made from the skin; no "
+                             "album program was made."));
         return -7;
     }
     const int photoWidth = request.email ? request.email->photoWidth : 240;

@@ -59,9 +59,11 @@ drive, and change the Photo Protector password.</p>
 std::string OptionsButtonTip(int id, const std::string& layoutTip) {
     constexpr int kFirstTipNumber = 62520;
     constexpr int kCommands = 7;
-    if (layoutTip.empty() || id < COptionsPanelDlg::kFirstCommand || id >= COptionsPanelDlg::kFirstCommand + kCommands)
+    if (layoutTip.empty() || id < COptionsPanelDlg::kFirstCommand ||
+        id >= COptionsPanelDlg::kFirstCommand + kCommands)
         return layoutTip;
-    return UiString(static_cast<uint32_t>(kFirstTipNumber + id - COptionsPanelDlg::kFirstCommand), layoutTip.c_str());
+    return UiString(static_cast<uint32_t>(kFirstTipNumber + id - COptionsPanelDlg::kFirstCommand),
+                    layoutTip.c_str());
 }
 
 int ReadInt(const std::string& section, const char* key, const std::string& file) {
@@ -113,7 +115,8 @@ void COptionsPanelDlg::CreateButtons() {
         }
         button->setGeometry(ReadInt(section, "xx", layout), ReadInt(section, "yy", layout),
                             button->PictureSize().width(), button->PictureSize().height());
-        const std::string tip = OptionsButtonTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
+        const std::string tip =
+            OptionsButtonTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
         if (!tip.empty()) button->SetTooltipText(tip, true);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });

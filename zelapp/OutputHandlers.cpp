@@ -192,7 +192,9 @@ int CreatePhotoVcd(CMainFrame& frame) {
     }
     COutputRunFolder run;
     if (!run.IsValid()) {
-        WarnOfOutput(frame, UiString(62054, "The Zedaz EDE File could not be made: there is no temporary folder."));
+        WarnOfOutput(
+            frame,
+            UiString(62054, "The Zedaz EDE File could not be made: there is no temporary folder."));
         return -3;
     }
     VideoDiscParams params;
@@ -207,35 +209,47 @@ int CreatePhotoVcd(CMainFrame& frame) {
     if (params.albumPages) {
         params.pageModel = RenderPageModel(frame, run.Path());
         if (params.pageModel.empty()) {
-            WarnOfOutput(frame,
-                         UiString(62055, "The album pages could not be made: the album's page theme is missing."));
+            WarnOfOutput(
+                frame,
+                UiString(62055,
+                         "The album pages could not be made: the album's page theme is missing."));
             return -3;
         }
     }
     CVcdProgressDlg progress(&frame, params);
     const int result = progress.Run();
     if (result == QDialog::Accepted) {
-        ShowOutputDone(&frame, UiString(62056, "Create: Zedaz EDE"),
-                       UiString(62057, "The Zedaz EDE File is successfully created as follows! "), params.outputPath,
-                       UiString(62058, "Note:\nBurn this file onto a CD in VCD format. The disc plays on PAL "
-                                       "television systems."));
+        ShowOutputDone(
+            &frame, UiString(62056, "Create: Zedaz EDE"),
+            UiString(62057, "The Zedaz EDE File is successfully created as follows! "),
+            params.outputPath,
+            UiString(62058,
+                     "Note:\nBurn this file onto a CD in VCD format. The disc plays on PAL "
+                     "television systems."));
         return 0;
     }
     switch (progress.Outcome()) {
     case VideoDiscOutcome::Cancelled:
         break;
     case VideoDiscOutcome::NoLibrary:
-        WarnOfOutput(frame, UiString(62059, "The Zedaz EDE File could not be made: the MPEG libraries are missing "
-                                            "from the program folder."));
+        WarnOfOutput(
+            frame, UiString(62059,
+                            "The Zedaz EDE File could not be made: the MPEG libraries are missing "
+                            "from the program folder."));
         break;
     case VideoDiscOutcome::NotWritten:
         if (FreeBytesAtDestination(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
-            WarnOfOutput(frame, FillPlaceholders(UiString(62060, "The Zedaz EDE File could not be written to %s."),
-                                                 {params.outputPath}));
+            WarnOfOutput(
+                frame,
+                FillPlaceholders(UiString(62060, "The Zedaz EDE File could not be written to %s."),
+                                 {params.outputPath}));
         break;
     default:
-        WarnOfOutput(frame,
-                     UiString(62061, "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools)."));
+        WarnOfOutput(
+            frame,
+            UiString(
+                62061,
+                "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools)."));
         break;
     }
     return 0;
@@ -243,12 +257,15 @@ int CreatePhotoVcd(CMainFrame& frame) {
 
 std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot) {
     if (installAsked && installed)
-        return UiString(62062, "Note:\nIt is now the screen saver of xscreensaver on this computer.");
+        return UiString(62062,
+                        "Note:\nIt is now the screen saver of xscreensaver on this computer.");
     if (installAsked)
-        return FillPlaceholders(UiString(62063, "Note:\nIt could not be installed as the system's screen saver: %s"
-                                                "\nYou can run the file by hand: it shows the album until you "
-                                                "press a key or move the mouse."),
-                                {whyNot});
+        return FillPlaceholders(
+            UiString(62063,
+                     "Note:\nIt could not be installed as the system's screen saver: %s"
+                     "\nYou can run the file by hand: it shows the album until you "
+                     "press a key or move the mouse."),
+            {whyNot});
     return UiString(62064, "Note:\nRun the file to show the album; a key or a mouse move ends it.");
 }
 
@@ -289,15 +306,17 @@ int CreateScreenSaver(CMainFrame& frame) {
     }
     ShowFailures(frame, result.failed);
     if (!result.written) {
-        WarnOfOutput(frame, FillPlaceholders(UiString(62066, "The Rezov Avadud Avedo could not be written to %s."),
-                                             {job.outputPath}));
+        WarnOfOutput(
+            frame,
+            FillPlaceholders(UiString(62066, "The Rezov Avadud Avedo could not be written to %s."),
+                             {job.outputPath}));
         return -3;
     }
     std::string whyNot;
     const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath, &whyNot);
     ShowOutputDone(&frame, UiString(62067, "Create: Rezov Avadud Avedo"),
-                   UiString(62068, "The Rezov Avadud Avedo is successfully created as follows! "), job.outputPath,
-                   ScreenSaverDoneNote(dialog.Install(), installed, whyNot));
+                   UiString(62068, "The Rezov Avadud Avedo is successfully created as follows! "),
+                   job.outputPath, ScreenSaverDoneNote(dialog.Install(), installed, whyNot));
     return 0;
 }
 
@@ -327,8 +346,9 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
         };
     }
     CProcessingDlg dialog(&frame);
-    dialog.SetCaption(wholeBackup ? UiString(62069, "Create: Mnemora Backup Folder ...")
-                                  : FillPlaceholders(UiString(62070, " Create: %s ..."), {GetFileName(zipPath)}));
+    dialog.SetCaption(
+        wholeBackup ? UiString(62069, "Create: Mnemora Backup Folder ...")
+                    : FillPlaceholders(UiString(62070, " Create: %s ..."), {GetFileName(zipPath)}));
     dialog.SetText(LoadResString(IDS_HANDING_DATA));
     dialog.SetMaximum(static_cast<int>(std::min<uint64_t>(totals.files + 6, 1u << 30)));
     BackupZipResult result;
@@ -341,7 +361,9 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
     counts.enciphered = result.enciphered;
     counts.failed = result.failed.size();
     if (!result.written) {
-        WarnOfOutput(frame, FillPlaceholders(UiString(62071, "The backup file %s could not be written."), {zipPath}));
+        WarnOfOutput(frame,
+                     FillPlaceholders(UiString(62071, "The backup file %s could not be written."),
+                                      {zipPath}));
         return -3;
     }
     return 0;
@@ -360,14 +382,17 @@ int CreateBackupZip(CMainFrame& frame, const std::string& folder) {
     // Completeness is claimed only when it is true; the files left out were named just before.
     std::string note =
         counts.failed == 0
-            ? UiString(62072, "Remark:\nAll photos and album pages of the folder are in this ZIP file.")
-            : UiString(62073, "Remark:\nThe files named before could not be packed; all other photos and "
-                              "album pages of the folder are in this ZIP file.");
+            ? UiString(62072,
+                       "Remark:\nAll photos and album pages of the folder are in this ZIP file.")
+            : UiString(62073,
+                       "Remark:\nThe files named before could not be packed; all other photos and "
+                       "album pages of the folder are in this ZIP file.");
     if (counts.enciphered > 0)
         note += "\n" + UiString(62074, "The Photo Protector files are in it enciphered (*.ejp).");
-    ShowOutputDone(&frame, UiString(62051, "Create: Album Backup File (*.zip)"),
-                   UiString(62075, "The Album Backup File (*.zip) is successfully created as follows! "),
-                   target.Path(), note);
+    ShowOutputDone(
+        &frame, UiString(62051, "Create: Album Backup File (*.zip)"),
+        UiString(62075, "The Album Backup File (*.zip) is successfully created as follows! "),
+        target.Path(), note);
     return 0;
 }
 
@@ -384,7 +409,7 @@ int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
         // An empty working folder (no music yet) has nothing to keep; it never stops the backup.
         if (CountFolderTotals(*folder).files == 0) {
             empty += "\n" + FillPlaceholders(UiString(62076, "%s is empty: it has no ZIP file."),
-                                              {LoadResString(nameId)});
+                                             {LoadResString(nameId)});
             continue;
         }
         BackupZipCounts counts;
@@ -394,24 +419,30 @@ int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
         enciphered += counts.enciphered;
         failed += counts.failed;
     }
-    std::string note =
-        UiString(62077, "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.");
+    std::string note = UiString(
+        62077,
+        "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.");
     if (failed > 0)
         note += "\n" + UiString(62078, "The files named before could not be packed.");
     note += empty;
     if (enciphered > 0)
-        note += "\n" + UiString(62079, "The Photo Protector files are in its ZIP file enciphered (*.ejp).");
-    ShowOutputDone(&frame, UiString(62052, "Create: Mnemora Backup Folder"),
-                   UiString(62080, "The Mnemora Backup Folder is successfully created as follows! "), destination,
-                   note);
+        note +=
+            "\n" +
+            UiString(62079, "The Photo Protector files are in its ZIP file enciphered (*.ejp).");
+    ShowOutputDone(
+        &frame, UiString(62052, "Create: Mnemora Backup Folder"),
+        UiString(62080, "The Mnemora Backup Folder is successfully created as follows! "),
+        destination, note);
     return 0;
 }
 
 int RunBackupFolderOutput(CMainFrame& frame) {
     CZELApp* app = TheApp();
     if (!app || !app->m_Account.m_bLoggedIn) {
-        ZelMessageBox(&frame, UiString(62081, "You need to log in Photo Protector before using Mnemora Backup!"),
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        ZelMessageBox(
+            &frame,
+            UiString(62081, "You need to log in Photo Protector before using Mnemora Backup!"),
+            UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -4;
     }
     CBackupFolderDlg dialog(&frame, {app->m_szOrganizerDir, app->m_szMusicDir, app->m_szProtectorDir});

@@ -42,7 +42,10 @@ int MakeEmailAlbumZip(CMainFrame& frame, const CEmailAlbumDlg& choices, const st
                       const std::string& caption) {
     COutputRunFolder run;
     if (!run.IsValid()) {
-        Warn(frame, UiString(62084, "The Email-Sized Photo Album could not be made: there is no temporary folder."));
+        Warn(frame,
+             UiString(
+                 62084,
+                 "The Email-Sized Photo Album could not be made: there is no temporary folder."));
         return -4;
     }
     AlbumProgramRequest request;
@@ -57,8 +60,9 @@ int MakeEmailAlbumZip(CMainFrame& frame, const CEmailAlbumDlg& choices, const st
     if (code != 0)
         return code;
     if (!WriteEmailAlbumZip(request.outputPath, zipPath)) {
-        Warn(frame, FillPlaceholders(UiString(62085, "The Email-Sized Photo Album could not be written to %s."),
-                                     {zipPath}));
+        Warn(frame, FillPlaceholders(
+                        UiString(62085, "The Email-Sized Photo Album could not be written to %s."),
+                        {zipPath}));
         return -4;
     }
     return 0;
@@ -85,9 +89,11 @@ void OfferMail(CMainFrame& frame, const std::string& zipPath) {
     // The subject of the message the mail program opens.
     const std::string subject = UiString(62086, "Email-Sized Photo Album");
     if (!platform::ComposeMailWithAttachment(error ? zipPath : absolute, subject))
-        Warn(frame, FillPlaceholders(UiString(62087, "No mail program could be started on this desktop (xdg-email "
-                                                     "is missing). Attach %s to a message in your mail program."),
-                                     {zipPath}));
+        Warn(frame, FillPlaceholders(
+                        UiString(62087,
+                                 "No mail program could be started on this desktop (xdg-email "
+                                 "is missing). Attach %s to a message in your mail program."),
+                        {zipPath}));
 }
 
 }  // namespace
@@ -109,14 +115,17 @@ int CreateEmailAlbum(CMainFrame& frame) {
     const int code = MakeEmailAlbumZip(frame, dialog, zipPath, "");
     if (code != 0)
         return code;
-    ShowOutputDone(&frame, UiString(62082, "Create: Email-Sized Photo Album"),
-                   UiString(62088, "The Email-Sized Photo Album is successfully created as follows! "), zipPath,
-                   FillPlaceholders(UiString(62089, "Remark:\nNo software installation is required to run this "
-                                                    "Email-Sized Photo Album. %s The recipient unpacks the ZIP "
-                                                    "file and runs Email_Album.exe."),
-                                    {PlayerRequirementsText()}),
-                   OutputDoneAction{UiString(62090, "Send by &E-mail..."),
-                                    [&frame, zipPath] { OfferMail(frame, zipPath); }});
+    ShowOutputDone(
+        &frame, UiString(62082, "Create: Email-Sized Photo Album"),
+        UiString(62088, "The Email-Sized Photo Album is successfully created as follows! "),
+        zipPath,
+        FillPlaceholders(UiString(62089,
+                                  "Remark:\nNo software installation is required to run this "
+                                  "Email-Sized Photo Album. %s The recipient unpacks the ZIP "
+                                  "file and runs Email_Album.exe."),
+                         {PlayerRequirementsText()}),
+        OutputDoneAction{UiString(62090, "Send by &E-mail..."),
+                         [&frame, zipPath] { OfferMail(frame, zipPath); }});
     return 0;
 }
 
@@ -138,9 +147,11 @@ int CreateAutorunCD(CMainFrame& frame) {
     const bool folderWasThere = fs::is_directory(folder, error);
     std::string programPath;
     if (!MakeCdExePath(folder, programPath)) {
-        Warn(frame, FillPlaceholders(UiString(62091, "The folder %s could not be made. Please choose a folder "
-                                                     "whose parent folder exists."),
-                                     {folder}));
+        Warn(frame,
+             FillPlaceholders(UiString(62091,
+                                       "The folder %s could not be made. Please choose a folder "
+                                       "whose parent folder exists."),
+                              {folder}));
         return -4;
     }
     // A failed CD leaves no folder of its making behind, empty or half-filled.
@@ -163,18 +174,22 @@ int CreateAutorunCD(CMainFrame& frame) {
     if (!WriteAutorunFiles(folder)) {
         const std::string reason = std::strerror(errno);
         removeMadeFolder();
-        Warn(frame, FillPlaceholders(UiString(62092, "The files that start the CD (autorun.inf, autorun.sh) could "
-                                                     "not be written to %s:\n\n%s"),
-                                     {folder, reason}));
+        Warn(frame, FillPlaceholders(
+                        UiString(62092,
+                                 "The files that start the CD (autorun.inf, autorun.sh) could "
+                                 "not be written to %s:\n\n%s"),
+                        {folder, reason}));
         return -4;
     }
-    ShowOutputDone(&frame, UiString(62083, "Create: Autorun Photo Album CD"),
-                   UiString(62093, "The Destination Folder is successfully created as follows! "), folder,
-                   FillPlaceholders(UiString(62094, "Note:\nNo software installation is required to run this "
-                                                    "Autorun Photo Album CD. %s\nBurn the files of this folder "
-                                                    "with Rock Ridge (Linux/Unix file names) so that Album_CD.exe "
-                                                    "and autorun.sh keep their permission to run."),
-                                    {PlayerRequirementsText()}));
+    ShowOutputDone(
+        &frame, UiString(62083, "Create: Autorun Photo Album CD"),
+        UiString(62093, "The Destination Folder is successfully created as follows! "), folder,
+        FillPlaceholders(UiString(62094,
+                                  "Note:\nNo software installation is required to run this "
+                                  "Autorun Photo Album CD. %s\nBurn the files of this folder "
+                                  "with Rock Ridge (Linux/Unix file names) so that Album_CD.exe "
+                                  "and autorun.sh keep their permission to run."),
+                         {PlayerRequirementsText()}));
     return 0;
 }
 

@@ -51,7 +51,8 @@ bool CZELApp::DecipherProtectorForUninstall() {
     if (release.Complete())
         return true;
     if (release.noRoom) {
-        uninst::Warn(FillPlaceholders(UiString(62518, "Drive Space of %s is not enough"), {m_szProtectorDir}) +
+        uninst::Warn(FillPlaceholders(UiString(62518, "Drive Space of %s is not enough"),
+                                      {m_szProtectorDir}) +
                      "\n\n" + LoadResString(uninst::IDS_NOTHING_UNINSTALLED));
     } else {
         uninst::Warn(FillPlaceholders(LoadResString(uninst::IDS_CANNOT_DECRYPT),

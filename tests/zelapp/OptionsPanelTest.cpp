@@ -89,12 +89,14 @@ TEST(OptionsPanel, ButtonsComeFromTheLayoutAndTheMoveTellsTheOrganizerTheOldRoot
 // The layout file's tip is the English of its button; a language file gives each button's tip
 // under a number of its own.
 TEST(OptionsPanel, ButtonTipsTakeTheirWordsFromTheLanguageFile) {
-    zeltest::MakeProgramFolder({}, {}, {{"bkimage/move_on.bmp", Picture()}, {"bkimage/move_off.bmp", Picture()}});
+    zeltest::MakeProgramFolder(
+        {}, {}, {{"bkimage/move_on.bmp", Picture()}, {"bkimage/move_off.bmp", Picture()}});
     CZELApp app;
     app.OpenSkinArchive();
-    WriteLayout("[btnoptions]\nbtnnums=1\n"
-                "[btnoptions0]\nid=1850\non=move_on\noff=move_off\ntip=Default Album Settings\n"
-                "[btnoptions1]\nid=1856\non=move_on\noff=move_off\ntip=FAQ\n");
+    WriteLayout(
+        "[btnoptions]\nbtnnums=1\n"
+        "[btnoptions0]\nid=1850\non=move_on\noff=move_off\ntip=Default Album Settings\n"
+        "[btnoptions1]\nid=1856\non=move_on\noff=move_off\ntip=FAQ\n");
     {
         COptionsPanelDlg english(nullptr);
         ASSERT_NE(english.Button(0), nullptr);

@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/ZipReader.h"
@@ -28,19 +30,17 @@
 #include "create/BackupZipDlg.h"
 #include "create/CreateChooserDlg.h"
 #include "create/CreateStrings.h"
+#include "create/DestinationSpace.h"
 #include "create/EmailAlbumDlg.h"
 #include "create/PhotoVcdDlg.h"
 #include "create/ScreenSaverDlg.h"
-#include "create/WallpaperDlg.h"
-#include "core/files/MessageFormat.h"
-#include "core/files/ResString.h"
-#include "platform/Strings.h"
 #include "create/SetAlbumPasswordDlg.h"
+#include "create/WallpaperDlg.h"
 #include "platform/MessageBoxFlags.h"
-#include "create/DestinationSpace.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
-#include "platform/Paths.h"
 #include "tests/common/ChildProgram.h"
 #include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
@@ -864,7 +864,8 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
         int answer = IDOK;  // of every box
     };
     const Row rows[] = {
-        {"backup folder made", [&] { EXPECT_EQ(CreateBackupFolder(*frame, destination + "/Whole"), 0); }},
+        {"backup folder made",
+         [&] { EXPECT_EQ(CreateBackupFolder(*frame, destination + "/Whole"), 0); }},
         {"album backup made",
          [&] {
              WhenShown<CBackupZipDlg>([&](CBackupZipDlg& dialog) {
