@@ -13,6 +13,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
@@ -24,6 +25,7 @@
 #include "core/image/DibHelpers.h"
 #include "core/ui/LongJob.h"
 #include "core/ui/ProcessingDialog.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/AlbumExeDlg.h"
 #include "create/CreateChooserDlg.h"
@@ -105,23 +107,33 @@ void ShowWarning(QWidget* owner, const std::string& text) {
 std::string BuildFailureText(const PackageBuildResult& result, const std::string& outputPath) {
     switch (result.outcome) {
         case PackageBuildOutcome::NoPackageList:
-            return "The file list of the album program (qivdata.dat) is missing from the program folder.";
+            return UiString(
+                62500,
+                "The file list of the album program (qivdata.dat) is missing from the program "
+                "folder.");
         case PackageBuildOutcome::NoPageList:
         case PackageBuildOutcome::NoBuildFolder:
-            return "The album's working files could not be made in the temporary folder.";
+            return UiString(62501,
+                            "The album's working files could not be made in the temporary folder.");
         case PackageBuildOutcome::NoArchive:
-            return "The album's photos could not be packed.";
+            return UiString(62502, "The album's photos could not be packed.");
         case PackageBuildOutcome::NoEncryption:
-            return "The album could not be protected: this system's ZIP library cannot encrypt it.";
+            return UiString(
+                62503,
+                "The album could not be protected: this system's ZIP library cannot encrypt it.");
         case PackageBuildOutcome::NoPlayer:
-            return "The album player program is missing from the program folder.";
+            return UiString(62504, "The album player program is missing from the program folder.");
         case PackageBuildOutcome::NoRoom:
             return result.reason;
         case PackageBuildOutcome::Built:
             break;
     }
-    const std::string reason = result.reason.empty() ? "error " + std::to_string(result.buildCode) : result.reason;
-    return "The album program could not be written to " + outputPath + ":\n\n" + reason;
+    const std::string reason =
+        result.reason.empty()
+            ? FillPlaceholders(UiString(62505, "error %s"), {std::to_string(result.buildCode)})
+            : result.reason;
+    return FillPlaceholders(UiString(62506, "The album program could not be written to %s:\n\n%s"),
+                            {outputPath, reason});
 }
 
 std::vector<std::string> PageListOf(const QStringList& pages) {
@@ -151,7 +163,7 @@ bool CMainFrame::ChooseAlbumForCreate() {
     CZELApp* app = TheApp();
     const std::string start = app ? app->m_szOrganizerDir : std::string();
     const QString folder = QFileDialog::getExistingDirectory(
-        this, "Select Album", QString::fromStdString(start),
+        this, UiText(62507, "Select Album"), QString::fromStdString(start),
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (folder.isEmpty())
         return false;
@@ -168,7 +180,8 @@ bool CMainFrame::ChooseAlbumForCreate() {
             pages << QString::fromStdString(item->GetPath());
     }
     if (pages.isEmpty()) {
-        ShowWarning(this, "The folder holds no photos:\n\n" + folder.toStdString());
+        ShowWarning(this, FillPlaceholders(UiString(62508, "The folder holds no photos:\n\n%s"),
+                                           {folder.toStdString()}));
         return false;
     }
     m_PageList = pages;
@@ -189,8 +202,9 @@ void CMainFrame::OnCreateChooser(const std::string& selectedItem, const std::str
     const unsigned message = kCreateMessages[chooser.Choice()];
     if (m_handlers.count(message) == 0) {
         ZelMessageBox(this,
-                      std::string("\"") + CCreateChooserDlg::OutputLabel(chooser.Choice()) +
-                          "\" cannot be created with this version of Mnemora.",
+                      FillPlaceholders(
+                          UiString(62509, "\"%s\" cannot be created with this version of Mnemora."),
+                          {CCreateChooserDlg::OutputLabel(chooser.Choice())}),
                       LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
         return;
     }
@@ -285,7 +299,9 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     const std::string runFolder = ownRun ? ownRun->Path() : request.runFolder;
     if (runFolder.empty()) {
         LogCreateError(__LINE__);
-        ShowWarning(&frame, "The album program could not be made: there is no temporary folder.");
+        ShowWarning(
+            &frame,
+            UiString(62510, "The album program could not be made: there is no temporary folder."));
         return -4;
     }
     OutputJob& job = TheOutputJob();
@@ -296,7 +312,10 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
         auto passwordFile = platform::MakeUniqueTempFile(runFolder, "qiv_pwd");
         if (!passwordFile || !WriteAlbumPasswordRecord(*passwordFile, request.password, request.description)) {
             LogCreateError(__LINE__);
-            ShowWarning(&frame, "The album's password could not be stored; no album program was made.");
+            ShowWarning(
+                &frame,
+                UiString(62511,
+                         "The album's password could not be stored; no album program was made."));
             return -5;
         }
         job.passwordFilePath = *passwordFile;
@@ -320,8 +339,10 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     if (!fixed.PagesMade()) {
         LogCreateError(__LINE__);
         job.archivePassword.clear();
-        ShowWarning(&frame, "The album's back or inside page could not be made from the skin; no album "
-                            "program was made.");
+        ShowWarning(&frame,
+                    UiString(62512,
+                             "The album's back or inside page could not be made from the skin; no "
+                             "album program was made."));
         return -7;
     }
     const int photoWidth = request.email ? request.email->photoWidth : 240;

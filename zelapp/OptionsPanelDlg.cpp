@@ -54,6 +54,18 @@ drive, and change the Photo Protector password.</p>
 </body></html>
 )";
 
+// The tip of a panel button: the layout file's words are the English, a language file gives its
+// own under the number of the button's command (1850-1856: 62520-62526).
+std::string OptionsButtonTip(int id, const std::string& layoutTip) {
+    constexpr int kFirstTipNumber = 62520;
+    constexpr int kCommands = 7;
+    if (layoutTip.empty() || id < COptionsPanelDlg::kFirstCommand ||
+        id >= COptionsPanelDlg::kFirstCommand + kCommands)
+        return layoutTip;
+    return UiString(static_cast<uint32_t>(kFirstTipNumber + id - COptionsPanelDlg::kFirstCommand),
+                    layoutTip.c_str());
+}
+
 int ReadInt(const std::string& section, const char* key, const std::string& file) {
     return static_cast<int>(platform::GetPrivateProfileInt(section, key, 0, file));
 }
@@ -103,7 +115,8 @@ void COptionsPanelDlg::CreateButtons() {
         }
         button->setGeometry(ReadInt(section, "xx", layout), ReadInt(section, "yy", layout),
                             button->PictureSize().width(), button->PictureSize().height());
-        const std::string tip = platform::GetPrivateProfileString(section, "tip", "", layout);
+        const std::string tip =
+            OptionsButtonTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
         if (!tip.empty()) button->SetTooltipText(tip, true);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });

@@ -43,9 +43,10 @@ namespace fs = std::filesystem;
 namespace zel {
 namespace {
 
-const char kWallpaperCaption[] = "Create: Vazodizoz Aredevuro";
-const char kBackupZipCaption[] = "Create: Album Backup File (*.zip)";
-const char kBackupFolderCaption[] = "Create: Mnemora Backup Folder";
+// A refusal of this file's outputs, in the "Warning!" box.
+void WarnOfOutput(CMainFrame& frame, const std::string& text) {
+    ZelMessageBox(&frame, text, UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+}
 
 std::string AlbumFolderOf(const CMainFrame& frame) {
     if (frame.m_PageList.isEmpty())
@@ -142,8 +143,8 @@ int CreateWallpaper(CMainFrame& frame, const std::string& callerPath) {
     });
     if (dialog.exec() != QDialog::Accepted)
         return -2;
-    ShowOutputDone(&frame, kWallpaperCaption,
-                   "The Vazodizoz Aredevuro is successfully created as follows! ",
+    ShowOutputDone(&frame, UiString(62050, "Create: Vazodizoz Aredevuro"),
+                   UiString(62053, "The Vazodizoz Aredevuro is successfully created as follows! "),
                    dialog.Destination(),
                    WallpaperDoneNote(dialog.InstallAsked(), dialog.BackgroundWasSet()));
     return 0;
@@ -191,8 +192,9 @@ int CreatePhotoVcd(CMainFrame& frame) {
     }
     COutputRunFolder run;
     if (!run.IsValid()) {
-        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: there is no temporary folder.",
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+        WarnOfOutput(
+            frame,
+            UiString(62054, "The Zedaz EDE File could not be made: there is no temporary folder."));
         return -3;
     }
     VideoDiscParams params;
@@ -207,35 +209,47 @@ int CreatePhotoVcd(CMainFrame& frame) {
     if (params.albumPages) {
         params.pageModel = RenderPageModel(frame, run.Path());
         if (params.pageModel.empty()) {
-            ZelMessageBox(&frame, "The album pages could not be made: the album's page theme is missing.",
-                          UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+            WarnOfOutput(
+                frame,
+                UiString(62055,
+                         "The album pages could not be made: the album's page theme is missing."));
             return -3;
         }
     }
     CVcdProgressDlg progress(&frame, params);
     const int result = progress.Run();
     if (result == QDialog::Accepted) {
-        ShowOutputDone(&frame, "Create: Zedaz EDE", "The Zedaz EDE File is successfully created as follows! ",
-                       params.outputPath,
-                       "Note:\nBurn this file onto a CD in VCD format. The disc plays on PAL television "
-                       "systems.");
+        ShowOutputDone(
+            &frame, UiString(62056, "Create: Zedaz EDE"),
+            UiString(62057, "The Zedaz EDE File is successfully created as follows! "),
+            params.outputPath,
+            UiString(62058,
+                     "Note:\nBurn this file onto a CD in VCD format. The disc plays on PAL "
+                     "television systems."));
         return 0;
     }
     switch (progress.Outcome()) {
     case VideoDiscOutcome::Cancelled:
         break;
     case VideoDiscOutcome::NoLibrary:
-        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG libraries are missing from the program folder.",
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+        WarnOfOutput(
+            frame, UiString(62059,
+                            "The Zedaz EDE File could not be made: the MPEG libraries are missing "
+                            "from the program folder."));
         break;
     case VideoDiscOutcome::NotWritten:
         if (FreeBytesAtDestination(run.Path()) > uint64_t(pictures) * kVideoDiscBytesPerPicture)
-            ZelMessageBox(&frame, "The Zedaz EDE File could not be written to " + params.outputPath + ".",
-                          UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+            WarnOfOutput(
+                frame,
+                FillPlaceholders(UiString(62060, "The Zedaz EDE File could not be written to %s."),
+                                 {params.outputPath}));
         break;
     default:
-        ZelMessageBox(&frame, "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools).",
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+        WarnOfOutput(
+            frame,
+            UiString(
+                62061,
+                "The Zedaz EDE File could not be made: the MPEG encoder failed (mjpegtools)."));
         break;
     }
     return 0;
@@ -243,11 +257,16 @@ int CreatePhotoVcd(CMainFrame& frame) {
 
 std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot) {
     if (installAsked && installed)
-        return "Note:\nIt is now the screen saver of xscreensaver on this computer.";
+        return UiString(62062,
+                        "Note:\nIt is now the screen saver of xscreensaver on this computer.");
     if (installAsked)
-        return "Note:\nIt could not be installed as the system's screen saver: " + whyNot +
-               "\nYou can run the file by hand: it shows the album until you press a key or move the mouse.";
-    return "Note:\nRun the file to show the album; a key or a mouse move ends it.";
+        return FillPlaceholders(
+            UiString(62063,
+                     "Note:\nIt could not be installed as the system's screen saver: %s"
+                     "\nYou can run the file by hand: it shows the album until you "
+                     "press a key or move the mouse."),
+            {whyNot});
+    return UiString(62064, "Note:\nRun the file to show the album; a key or a mouse move ends it.");
 }
 
 int CreateScreenSaver(CMainFrame& frame) {
@@ -276,8 +295,8 @@ int CreateScreenSaver(CMainFrame& frame) {
     ScreenSaverBuildResult result;
     if (settingsWritten) {
         CProcessingDlg progress(&frame);
-        progress.SetCaption("Create: Rezov Avadud Avedo ...");
-        progress.SetText("Handing data ...");
+        progress.SetCaption(UiString(62065, "Create: Rezov Avadud Avedo ..."));
+        progress.SetText(LoadResString(IDS_HANDING_DATA));
         progress.SetMaximum(static_cast<int>(pages.size()) + 3);
         RunModalJob(progress, [&job, &result](const CProgressReporter& reporter) {
             ScreenSaverJob steps = job;
@@ -287,15 +306,17 @@ int CreateScreenSaver(CMainFrame& frame) {
     }
     ShowFailures(frame, result.failed);
     if (!result.written) {
-        ZelMessageBox(&frame, "The Rezov Avadud Avedo could not be written to " + job.outputPath + ".",
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING);
+        WarnOfOutput(
+            frame,
+            FillPlaceholders(UiString(62066, "The Rezov Avadud Avedo could not be written to %s."),
+                             {job.outputPath}));
         return -3;
     }
     std::string whyNot;
     const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath, &whyNot);
-    ShowOutputDone(&frame, "Create: Rezov Avadud Avedo",
-                   "The Rezov Avadud Avedo is successfully created as follows! ", job.outputPath,
-                   ScreenSaverDoneNote(dialog.Install(), installed, whyNot));
+    ShowOutputDone(&frame, UiString(62067, "Create: Rezov Avadud Avedo"),
+                   UiString(62068, "The Rezov Avadud Avedo is successfully created as follows! "),
+                   job.outputPath, ScreenSaverDoneNote(dialog.Install(), installed, whyNot));
     return 0;
 }
 
@@ -325,9 +346,10 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
         };
     }
     CProcessingDlg dialog(&frame);
-    dialog.SetCaption(wholeBackup ? "Create: Mnemora Backup Folder ..."
-                                  : " Create: " + GetFileName(zipPath) + " ...");
-    dialog.SetText("Handing data ...");
+    dialog.SetCaption(
+        wholeBackup ? UiString(62069, "Create: Mnemora Backup Folder ...")
+                    : FillPlaceholders(UiString(62070, " Create: %s ..."), {GetFileName(zipPath)}));
+    dialog.SetText(LoadResString(IDS_HANDING_DATA));
     dialog.SetMaximum(static_cast<int>(std::min<uint64_t>(totals.files + 6, 1u << 30)));
     BackupZipResult result;
     RunModalJob(dialog, [&job, &result](const CProgressReporter& reporter) {
@@ -339,8 +361,9 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
     counts.enciphered = result.enciphered;
     counts.failed = result.failed.size();
     if (!result.written) {
-        ZelMessageBox(&frame, "The backup file " + zipPath + " could not be written.", UiString(57810, "Warning!"),
-                      MB_OK | MB_ICONWARNING);
+        WarnOfOutput(frame,
+                     FillPlaceholders(UiString(62071, "The backup file %s could not be written."),
+                                      {zipPath}));
         return -3;
     }
     return 0;
@@ -357,15 +380,19 @@ int CreateBackupZip(CMainFrame& frame, const std::string& folder) {
     if (code != 0)
         return code;
     // Completeness is claimed only when it is true; the files left out were named just before.
-    std::string note = counts.failed == 0
-                           ? "Remark:\nAll photos and album pages of the folder are in this ZIP file."
-                           : "Remark:\nThe files named before could not be packed; all other photos and "
-                             "album pages of the folder are in this ZIP file.";
+    std::string note =
+        counts.failed == 0
+            ? UiString(62072,
+                       "Remark:\nAll photos and album pages of the folder are in this ZIP file.")
+            : UiString(62073,
+                       "Remark:\nThe files named before could not be packed; all other photos and "
+                       "album pages of the folder are in this ZIP file.");
     if (counts.enciphered > 0)
-        note += "\nThe Photo Protector files are in it enciphered (*.ejp).";
-    ShowOutputDone(&frame, kBackupZipCaption,
-                   "The Album Backup File (*.zip) is successfully created as follows! ",
-                   target.Path(), note);
+        note += "\n" + UiString(62074, "The Photo Protector files are in it enciphered (*.ejp).");
+    ShowOutputDone(
+        &frame, UiString(62051, "Create: Album Backup File (*.zip)"),
+        UiString(62075, "The Album Backup File (*.zip) is successfully created as follows! "),
+        target.Path(), note);
     return 0;
 }
 
@@ -381,7 +408,8 @@ int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
     for (const auto& [nameId, folder] : rows) {
         // An empty working folder (no music yet) has nothing to keep; it never stops the backup.
         if (CountFolderTotals(*folder).files == 0) {
-            empty += "\n" + LoadResString(nameId) + " is empty: it has no ZIP file.";
+            empty += "\n" + FillPlaceholders(UiString(62076, "%s is empty: it has no ZIP file."),
+                                             {LoadResString(nameId)});
             continue;
         }
         BackupZipCounts counts;
@@ -391,23 +419,30 @@ int CreateBackupFolder(CMainFrame& frame, const std::string& destination) {
         enciphered += counts.enciphered;
         failed += counts.failed;
     }
-    std::string note = "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.";
+    std::string note = UiString(
+        62077,
+        "Note:\nPhoto Organizer, Background Music and Photo Protector are in it as ZIP files.");
     if (failed > 0)
-        note += "\nThe files named before could not be packed.";
+        note += "\n" + UiString(62078, "The files named before could not be packed.");
     note += empty;
     if (enciphered > 0)
-        note += "\nThe Photo Protector files are in its ZIP file enciphered (*.ejp).";
-    ShowOutputDone(&frame, kBackupFolderCaption,
-                   "The Mnemora Backup Folder is successfully created as follows! ", destination,
-                   note);
+        note +=
+            "\n" +
+            UiString(62079, "The Photo Protector files are in its ZIP file enciphered (*.ejp).");
+    ShowOutputDone(
+        &frame, UiString(62052, "Create: Mnemora Backup Folder"),
+        UiString(62080, "The Mnemora Backup Folder is successfully created as follows! "),
+        destination, note);
     return 0;
 }
 
 int RunBackupFolderOutput(CMainFrame& frame) {
     CZELApp* app = TheApp();
     if (!app || !app->m_Account.m_bLoggedIn) {
-        ZelMessageBox(&frame, "You need to log in Photo Protector before using Mnemora Backup!",
-                      UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        ZelMessageBox(
+            &frame,
+            UiString(62081, "You need to log in Photo Protector before using Mnemora Backup!"),
+            UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -4;
     }
     CBackupFolderDlg dialog(&frame, {app->m_szOrganizerDir, app->m_szMusicDir, app->m_szProtectorDir});

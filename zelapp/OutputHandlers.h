@@ -87,6 +87,10 @@ std::vector<std::string> VideoDiscFrameList(const QStringList& pages);
 // run (the completion box only when the disc was written).
 int CreatePhotoVcd(CMainFrame& frame);
 
+// The completion box's note of a screen saver: how to run it, and whether it became the
+// system's screen saver when the user asked for that (else `whyNot`).
+std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot);
+
 // The screen saver: -1 empty album, -2 cancelled, -3 not written, 0 written.
 int CreateScreenSaver(CMainFrame& frame);
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
@@ -30,9 +31,6 @@ namespace fs = std::filesystem;
 namespace zel {
 namespace {
 
-const char kEmailCaption[] = "Create: Email-Sized Photo Album";
-const char kAutorunCdCaption[] = "Create: Autorun Photo Album CD";
-
 void Warn(CMainFrame& frame, const std::string& text) {
     ZelMessageBox(&frame, text, UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
@@ -44,7 +42,10 @@ int MakeEmailAlbumZip(CMainFrame& frame, const CEmailAlbumDlg& choices, const st
                       const std::string& caption) {
     COutputRunFolder run;
     if (!run.IsValid()) {
-        Warn(frame, "The Email-Sized Photo Album could not be made: there is no temporary folder.");
+        Warn(frame,
+             UiString(
+                 62084,
+                 "The Email-Sized Photo Album could not be made: there is no temporary folder."));
         return -4;
     }
     AlbumProgramRequest request;
@@ -59,7 +60,9 @@ int MakeEmailAlbumZip(CMainFrame& frame, const CEmailAlbumDlg& choices, const st
     if (code != 0)
         return code;
     if (!WriteEmailAlbumZip(request.outputPath, zipPath)) {
-        Warn(frame, "The Email-Sized Photo Album could not be written to " + zipPath + ".");
+        Warn(frame, FillPlaceholders(
+                        UiString(62085, "The Email-Sized Photo Album could not be written to %s."),
+                        {zipPath}));
         return -4;
     }
     return 0;
@@ -83,9 +86,14 @@ std::optional<uint64_t> MeasureEmailAlbum(CMainFrame& frame, const CEmailAlbumDl
 void OfferMail(CMainFrame& frame, const std::string& zipPath) {
     std::error_code error;
     const std::string absolute = fs::absolute(zipPath, error).string();
-    if (!platform::ComposeMailWithAttachment(error ? zipPath : absolute, "Email-Sized Photo Album"))
-        Warn(frame, "No mail program could be started on this desktop (xdg-email is missing). Attach " +
-                        zipPath + " to a message in your mail program.");
+    // The subject of the message the mail program opens.
+    const std::string subject = UiString(62086, "Email-Sized Photo Album");
+    if (!platform::ComposeMailWithAttachment(error ? zipPath : absolute, subject))
+        Warn(frame, FillPlaceholders(
+                        UiString(62087,
+                                 "No mail program could be started on this desktop (xdg-email "
+                                 "is missing). Attach %s to a message in your mail program."),
+                        {zipPath}));
 }
 
 }  // namespace
@@ -107,12 +115,17 @@ int CreateEmailAlbum(CMainFrame& frame) {
     const int code = MakeEmailAlbumZip(frame, dialog, zipPath, "");
     if (code != 0)
         return code;
-    ShowOutputDone(&frame, kEmailCaption, "The Email-Sized Photo Album is successfully created as follows! ",
-                   zipPath,
-                   "Remark:\nNo software installation is required to run this Email-Sized Photo Album. " +
-                       PlayerRequirementsText() +
-                       " The recipient unpacks the ZIP file and runs Email_Album.exe.",
-                   OutputDoneAction{"Send by &E-mail...", [&frame, zipPath] { OfferMail(frame, zipPath); }});
+    ShowOutputDone(
+        &frame, UiString(62082, "Create: Email-Sized Photo Album"),
+        UiString(62088, "The Email-Sized Photo Album is successfully created as follows! "),
+        zipPath,
+        FillPlaceholders(UiString(62089,
+                                  "Remark:\nNo software installation is required to run this "
+                                  "Email-Sized Photo Album. %s The recipient unpacks the ZIP "
+                                  "file and runs Email_Album.exe."),
+                         {PlayerRequirementsText()}),
+        OutputDoneAction{UiString(62090, "Send by &E-mail..."),
+                         [&frame, zipPath] { OfferMail(frame, zipPath); }});
     return 0;
 }
 
@@ -134,8 +147,11 @@ int CreateAutorunCD(CMainFrame& frame) {
     const bool folderWasThere = fs::is_directory(folder, error);
     std::string programPath;
     if (!MakeCdExePath(folder, programPath)) {
-        Warn(frame, "The folder " + folder + " could not be made. Please choose a folder whose parent folder "
-                    "exists.");
+        Warn(frame,
+             FillPlaceholders(UiString(62091,
+                                       "The folder %s could not be made. Please choose a folder "
+                                       "whose parent folder exists."),
+                              {folder}));
         return -4;
     }
     // A failed CD leaves no folder of its making behind, empty or half-filled.
@@ -158,16 +174,22 @@ int CreateAutorunCD(CMainFrame& frame) {
     if (!WriteAutorunFiles(folder)) {
         const std::string reason = std::strerror(errno);
         removeMadeFolder();
-        Warn(frame, "The files that start the CD (autorun.inf, autorun.sh) could not be written to " + folder +
-                        ":\n\n" + reason);
+        Warn(frame, FillPlaceholders(
+                        UiString(62092,
+                                 "The files that start the CD (autorun.inf, autorun.sh) could "
+                                 "not be written to %s:\n\n%s"),
+                        {folder, reason}));
         return -4;
     }
-    ShowOutputDone(&frame, kAutorunCdCaption, "The Destination Folder is successfully created as follows! ",
-                   folder,
-                   "Note:\nNo software installation is required to run this Autorun Photo Album CD. " +
-                       PlayerRequirementsText() +
-                       "\nBurn the files of this folder with Rock Ridge (Linux/Unix file names) so "
-                   "that Album_CD.exe and autorun.sh keep their permission to run.");
+    ShowOutputDone(
+        &frame, UiString(62083, "Create: Autorun Photo Album CD"),
+        UiString(62093, "The Destination Folder is successfully created as follows! "), folder,
+        FillPlaceholders(UiString(62094,
+                                  "Note:\nNo software installation is required to run this "
+                                  "Autorun Photo Album CD. %s\nBurn the files of this folder "
+                                  "with Rock Ridge (Linux/Unix file names) so that Album_CD.exe "
+                                  "and autorun.sh keep their permission to run."),
+                         {PlayerRequirementsText()}));
     return 0;
 }
 

@@ -20,11 +20,11 @@ namespace {
 
 constexpr int kFieldLimit = 40;
 
-QLineEdit* AddField(QFormLayout* form, const char* label, int id, QWidget* parent) {
+QLineEdit* AddField(QFormLayout* form, const QString& label, int id, QWidget* parent) {
     auto* edit = new QLineEdit(parent);
     edit->setMaxLength(kFieldLimit);
     edit->setObjectName(QString::number(id));
-    form->addRow(QString::fromUtf8(label), edit);
+    form->addRow(label, edit);
     return edit;
 }
 
@@ -45,11 +45,11 @@ CUninstallLoginDlg::CUninstallLoginDlg(AccountRecord& account, QWidget* parent)
 
     auto* group = new QGroupBox(UiText(62041, " Photo Protector "), this);
     auto* form = new QFormLayout(group);
-    m_userName = AddField(form, "User Name:", IDC_USER_NAME, group);
-    m_password = AddField(form, "Password:", IDC_PASSWORD, group);
+    m_userName = AddField(form, UiText(62513, "User Name:"), IDC_USER_NAME, group);
+    m_password = AddField(form, UiText(62514, "Password:"), IDC_PASSWORD, group);
     m_password->setEchoMode(QLineEdit::Password);
     auto* forgotRow = new QHBoxLayout;
-    auto* forgot = new QPushButton(QStringLiteral("?"), group);
+    auto* forgot = new QPushButton(UiText(62515, "?"), group);
     forgot->setObjectName(QString::number(IDC_FORGOT));
     forgot->setFixedWidth(24);
     forgotRow->addWidget(forgot);

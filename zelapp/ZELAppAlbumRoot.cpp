@@ -17,6 +17,7 @@
 #include "core/files/ResString.h"
 #include "core/formats/ZipReader.h"
 #include "core/ui/ProcessingDialog.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
@@ -149,7 +150,7 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
     const std::string driveText = drive >= 0 ? drives[drive] : newRoot;
     if (!DriveHasRoomFor(GetFreeDiskBytes(newRoot), treeBytes)) {
         const std::string text =
-            LoadResString(57609) + " [" + driveText + "] " + LoadResString(57610) + "!";
+            FillPlaceholders(UiString(62517, "Drive Space of [%s] is not enough!"), {driveText});
         ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         RemoveCreatedFolders(newRoot);

@@ -11,6 +11,7 @@
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/files/TextHelpers.h"
+#include "core/ui/UiText.h"
 #include "platform/Paths.h"
 #include "protector/ProtectorRelease.h"
 #include "protector/ProtectorStrings.h"
@@ -50,9 +51,9 @@ bool CZELApp::DecipherProtectorForUninstall() {
     if (release.Complete())
         return true;
     if (release.noRoom) {
-        uninst::Warn(LoadResString(uninst::IDS_DRIVE_SPACE_OF) + " " + m_szProtectorDir + " " +
-                     LoadResString(uninst::IDS_IS_NOT_ENOUGH) + "\n\n" +
-                     LoadResString(uninst::IDS_NOTHING_UNINSTALLED));
+        uninst::Warn(FillPlaceholders(UiString(62518, "Drive Space of %s is not enough"),
+                                      {m_szProtectorDir}) +
+                     "\n\n" + LoadResString(uninst::IDS_NOTHING_UNINSTALLED));
     } else {
         uninst::Warn(FillPlaceholders(LoadResString(uninst::IDS_CANNOT_DECRYPT),
                                       {Listed(release.failed)}));

@@ -104,7 +104,8 @@ TEST(AlbumDriveDlg, EveryTextComesFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     for (const DriveDialogKind kind : {DriveDialogKind::FirstRunSetup, DriveDialogKind::Change}) {
         CAlbumDriveDlg dialog(kind, "", drives, nullptr);
-        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{}) << int(kind);
+        // The drive list names the drives themselves: values, no words of the dialog.
+        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), drives) << int(kind);
     }
     platform::StringTable::DropLanguage();
 }

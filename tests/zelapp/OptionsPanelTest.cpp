@@ -9,6 +9,7 @@
 #include "core/ui/ImageButton.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/BmpFixtures.h"
 #include "tests/zelapp/ZelAppFixture.h"
@@ -82,6 +83,35 @@ TEST(OptionsPanel, ButtonsComeFromTheLayoutAndTheMoveTellsTheOrganizerTheOldRoot
     COptionsPanelDlg tooMany(&organizer);
     EXPECT_EQ(tooMany.Button(0), nullptr);
     app.SetFolderGuard(false);
+    app.CloseSkinArchive();
+}
+
+// The layout file's tip is the English of its button; a language file gives each button's tip
+// under a number of its own.
+TEST(OptionsPanel, ButtonTipsTakeTheirWordsFromTheLanguageFile) {
+    zeltest::MakeProgramFolder(
+        {}, {}, {{"bkimage/move_on.bmp", Picture()}, {"bkimage/move_off.bmp", Picture()}});
+    CZELApp app;
+    app.OpenSkinArchive();
+    WriteLayout(
+        "[btnoptions]\nbtnnums=1\n"
+        "[btnoptions0]\nid=1850\non=move_on\noff=move_off\ntip=Default Album Settings\n"
+        "[btnoptions1]\nid=1856\non=move_on\noff=move_off\ntip=FAQ\n");
+    {
+        COptionsPanelDlg english(nullptr);
+        ASSERT_NE(english.Button(0), nullptr);
+        EXPECT_EQ(english.Button(0)->toolTip().toStdString(), "Default Album Settings");
+    }
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    {
+        COptionsPanelDlg panel(nullptr);
+        for (int slot : {0, 1}) {
+            ASSERT_NE(panel.Button(slot), nullptr) << slot;
+            EXPECT_TRUE(testenv::IsMarked(panel.Button(slot)->toolTip().toStdString()))
+                << panel.Button(slot)->toolTip().toStdString();
+        }
+    }
+    platform::StringTable::DropLanguage();
     app.CloseSkinArchive();
 }
 

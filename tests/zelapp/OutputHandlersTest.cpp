@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -18,28 +19,30 @@
 #include <sstream>
 #include <thread>
 
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/ZipReader.h"
 #include "core/formats/ZipWriter.h"
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
+#include "create/BackupZipDlg.h"
 #include "create/CreateChooserDlg.h"
 #include "create/CreateStrings.h"
+#include "create/DestinationSpace.h"
 #include "create/EmailAlbumDlg.h"
 #include "create/PhotoVcdDlg.h"
 #include "create/ScreenSaverDlg.h"
-#include "create/WallpaperDlg.h"
-#include "core/files/MessageFormat.h"
-#include "core/files/ResString.h"
-#include "platform/Strings.h"
 #include "create/SetAlbumPasswordDlg.h"
+#include "create/WallpaperDlg.h"
 #include "platform/MessageBoxFlags.h"
-#include "create/DestinationSpace.h"
+#include "platform/Paths.h"
+#include "platform/Strings.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
-#include "platform/Paths.h"
 #include "tests/common/ChildProgram.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/create/SolidPhoto.h"
 #include "tests/create/WhenShown.h"
@@ -813,4 +816,167 @@ TEST_F(OutputHandlers, DISABLED_KilledRunChild) {
     else
         MakeEmailAlbum(made);
     ADD_FAILURE() << "the run ended before its photos were converted";
+}
+
+namespace {
+
+// The words of the recorded boxes that no language file reaches: a caption without a mark, and
+// each line of a text that carries no mark and is no path (a value a box names). A numbered
+// text of several lines shows as one mark, so every other line is English glued around it.
+std::vector<std::string> WordsWithoutMark(const std::vector<testenv::RecordedBoxes::Box>& boxes) {
+    std::vector<std::string> words;
+    for (const testenv::RecordedBoxes::Box& box : boxes) {
+        if (!testenv::IsMarked(box.caption))
+            words.push_back("caption: " + box.caption);
+        std::istringstream lines(box.text);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line[start] == '/' || testenv::IsMarked(line))
+                continue;
+            words.push_back(line);
+        }
+    }
+    return words;
+}
+
+}  // namespace
+
+// Every box the outputs show, the completion box as well as each refusal, takes its words from
+// the string table: under a language file that gives every number a mark, no box shows English
+// of its own.
+TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile) {
+    MakeProgramFolderBuild();
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    const QStringList tripPages = {QString::fromStdString(trip + "/Pic.jpg")};
+    createtest::SavePicture(trip + "/Pic.jpg", 64, 48, Qt::red);
+    const std::string emptyAlbum = testenv::MakeTempFolder("no-photos");
+    std::string fileDialogTitle;
+
+    struct Row {
+        const char* what;
+        std::function<void()> drive;
+        // What is this program's own: every box; or the last only, when the album builder
+        // speaks before it (the e-mail album's build warns of the files this test's thin skin
+        // lacks, the video disc's estimate); or of the last box only its caption and headline,
+        // when the note is the output's own (the wallpaper's).
+        enum Checked { kAllBoxes, kLastBox, kLastHeadline } checked = kAllBoxes;
+        int answer = IDOK;  // of every box
+    };
+    const Row rows[] = {
+        {"backup folder made",
+         [&] { EXPECT_EQ(CreateBackupFolder(*frame, destination + "/Whole"), 0); }},
+        {"album backup made",
+         [&] {
+             WhenShown<CBackupZipDlg>([&](CBackupZipDlg& dialog) {
+                 dialog.SetDestination(destination + "/Trip.zip");
+                 dialog.accept();
+             });
+             EXPECT_EQ(CreateBackupZip(*frame, trip), 0);
+         }},
+        {"backup folder without a login",
+         [&] {
+             app.m_Account.m_bLoggedIn = 0;
+             EXPECT_EQ(RunBackupFolderOutput(*frame), -4);
+             app.m_Account.m_bLoggedIn = 1;
+         }},
+        {"e-mail album made",
+         [&] {
+             frame->m_PageList = tripPages;
+             EXPECT_EQ(MakeEmailAlbum(testenv::MakeTempFolder("mail")), 0);
+         },
+         Row::kLastBox},
+        {"autorun CD made",
+         [&] {
+             frame->m_PageList = tripPages;
+             EXPECT_EQ(MakeCd(testenv::MakeTempFolder("cd")), 0);
+         }},
+        {"album program without its player",
+         [&] {
+             frame->m_PageList = tripPages;
+             fs::rename(program + "zelcab", program + "zelcab.away");
+             EXPECT_LT(MakeAlbumProgram(testenv::MakeTempFolder("exe")), 0);
+             fs::rename(program + "zelcab.away", program + "zelcab");
+         }},
+        {"wallpaper made",
+         [&] {
+             const std::string made = testenv::MakeTempFolder("wallpaper");
+             WhenShown<CWallpaperDlg>([made](CWallpaperDlg& dialog) {
+                 dialog.SetDestination(made + "/Wallpaper.bmp");
+                 dialog.SetChoices(false, false, 0, false);
+                 dialog.OnOK();
+             });
+             EXPECT_EQ(CreateWallpaper(*frame, trip + "/Pic.jpg"), 0);
+         },
+         Row::kLastHeadline},
+        {"screen saver without its saver program",
+         [&] {
+             frame->m_PageList = tripPages;
+             const std::string made = testenv::MakeTempFolder("saver");
+             WhenShown<CScreenSaverDlg>([made](CScreenSaverDlg& dialog) {
+                 dialog.SetDestination(made + "/Album.scr");
+                 dialog.OnOK();
+             });
+             EXPECT_EQ(CreateScreenSaver(*frame), -3);
+         }},
+        {"video disc without the MPEG libraries",
+         [&] {
+             frame->m_PageList = tripPages;
+             const std::string made = testenv::MakeTempFolder("vcd");
+             WhenShown<CPhotoVcdDlg>([made](CPhotoVcdDlg& dialog) {
+                 dialog.SetOutputPath(made + "/Photo_VCD.mpg");
+                 dialog.OnOK();
+             });
+             CreatePhotoVcd(*frame);
+         },
+         Row::kLastBox, IDYES},
+        {"album chosen for Create holds no photos",
+         [&] {
+             frame->m_PageList.clear();
+             WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+                 fileDialogTitle = dialog.windowTitle().toStdString();
+                 dialog.selectFile(QString::fromStdString(emptyAlbum));
+                 static_cast<QDialog&>(dialog).accept();  // QFileDialog's own is protected
+             });
+             frame->OnCreateChooser();
+         }},
+        {"output this frame cannot make",
+         [&] {
+             CMainFrame bare([](CMainFrame& f) { return new QWidget(&f); }, ViewFactory{});
+             bare.m_PageList = tripPages;
+             WhenShown<CCreateChooserDlg>([](CCreateChooserDlg& chooser) {
+                 chooser.Choose(CCreateChooserDlg::kScreenSaver);
+                 chooser.accept();
+             });
+             bare.OnCreateChooser();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        testenv::RecordedBoxes boxes(row.answer);
+        row.drive();
+        if (boxes.Boxes().empty()) {
+            ADD_FAILURE() << "no box";
+            continue;
+        }
+        std::vector<testenv::RecordedBoxes::Box> checked = boxes.Boxes();
+        if (row.checked != Row::kAllBoxes)
+            checked = {boxes.Boxes().back()};
+        if (row.checked == Row::kLastHeadline)
+            checked.back().text = checked.back().text.substr(0, checked.back().text.find('\n'));
+        EXPECT_EQ(WordsWithoutMark(checked), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(testenv::IsMarked(fileDialogTitle)) << fileDialogTitle;
+    platform::StringTable::DropLanguage();
+}
+
+// The notes of the outputs whose dialogs a test cannot finish here (the screen saver).
+TEST(OutputNotes, TakeTheirWordsFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    for (const auto& [asked, installed] : {std::pair{false, false}, {true, false}, {true, true}}) {
+        const std::string note = ScreenSaverDoneNote(asked, installed, "no xscreensaver");
+        EXPECT_TRUE(testenv::IsMarked(note)) << note;
+        EXPECT_EQ(note.find("Note"), std::string::npos) << note;
+    }
+    platform::StringTable::DropLanguage();
 }
