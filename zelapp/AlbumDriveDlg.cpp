@@ -156,7 +156,7 @@ bool CAlbumDriveDlg::OnNext() {
     }
     if (m_kind == DriveDialogKind::FirstRunSetup) {
         const std::string text =
-            FillPlaceholders(UiString(62516, "Can't build directory \n\n%s"), {path});
+            FillPlaceholders(UiString(62516, LoadResString(57666) + " \n\n%s"), {path});
         ZelMessageBox(this, text, LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     } else {
         AppendLogLine("can't build directory \n%s", path.c_str());

@@ -150,7 +150,9 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
     const std::string driveText = drive >= 0 ? drives[drive] : newRoot;
     if (!DriveHasRoomFor(GetFreeDiskBytes(newRoot), treeBytes)) {
         const std::string text =
-            FillPlaceholders(UiString(62517, "Drive Space of [%s] is not enough!"), {driveText});
+            FillPlaceholders(
+                UiString(62517, LoadResString(57609) + " [%s] " + LoadResString(57610) + "!"),
+                {driveText});
         ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         RemoveCreatedFolders(newRoot);

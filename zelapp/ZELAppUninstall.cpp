@@ -51,7 +51,8 @@ bool CZELApp::DecipherProtectorForUninstall() {
     if (release.Complete())
         return true;
     if (release.noRoom) {
-        uninst::Warn(FillPlaceholders(UiString(62518, "Drive Space of %s is not enough"),
+        uninst::Warn(FillPlaceholders(UiString(62518, LoadResString(uninst::IDS_DRIVE_SPACE_OF) + " %s " +
+                                                     LoadResString(uninst::IDS_IS_NOT_ENOUGH)),
                                       {m_szProtectorDir}) +
                      "\n\n" + LoadResString(uninst::IDS_NOTHING_UNINSTALLED));
     } else {

@@ -104,8 +104,7 @@ TEST(AlbumDriveDlg, EveryTextComesFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     for (const DriveDialogKind kind : {DriveDialogKind::FirstRunSetup, DriveDialogKind::Change}) {
         CAlbumDriveDlg dialog(kind, "", drives, nullptr);
-        // The drive list names the drives themselves: values, no words of the dialog.
-        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), drives) << int(kind);
+        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{}) << int(kind);
     }
     platform::StringTable::DropLanguage();
 }

@@ -119,6 +119,10 @@ TEST(OptionsPanel, HelpIsALocalPage) {
     const std::string page = COptionsPanelDlg::HelpPagePath();
     EXPECT_EQ(fs::path(page).extension(), ".html");
     EXPECT_NE(testenv::ReadFile(page).find("Photo Protector"), std::string::npos);
+    // Without an installed help folder the page is written to the suite's temp folder, which
+    // the other tests of this process expect to find empty.
+    if (page.find("/help/") == std::string::npos)
+        fs::remove(page);
 }
 
 }  // namespace
