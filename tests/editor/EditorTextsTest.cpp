@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,6 +93,7 @@ QStringList ShownTexts(QWidget* window) {
     for (QComboBox* list : window->findChildren<QComboBox*>())
         for (int i = 0; i < list->count(); ++i) texts << list->itemText(i);
     for (QToolBar* bar : window->findChildren<QToolBar*>()) texts << bar->windowTitle();
+    for (QDockWidget* dock : window->findChildren<QDockWidget*>()) texts << dock->windowTitle();
     std::function<void(const QList<QAction*>&)> menu = [&](const QList<QAction*>& actions) {
         for (QAction* action : actions) {
             texts << action->text() << action->statusTip() << action->toolTip();
