@@ -52,10 +52,9 @@ int CountProtectorFiles(const std::string& root) {
 bool ConfirmUninstall(const std::string& rootName) {
     ConfirmTexts texts;
     // Before ZELapp ever ran there is no root: nothing to move and no link to leave.
-    texts.text = rootName.empty() ? LoadResString(IDS_NO_FOLDER_ALBUM)
-                                  : LoadResString(IDS_MOVED_TO_FOLDER) + " \"" + rootName + "\" " +
-                                        LoadResString(IDS_SHORTCUT_LINK_TO) + " \"" + rootName + "\" " +
-                                        LoadResString(IDS_CREATED_ON_DESKTOP);
+    texts.text = rootName.empty()
+                     ? LoadResString(IDS_NO_FOLDER_ALBUM)
+                     : FillPlaceholders(LoadResString(IDS_MOVED_AND_LINKED), {rootName, rootName});
     texts.question = LoadResString(IDS_STILL_UNINSTALL);
     return RunConfirmation(CUninstallConfirmDlg::IDD, texts);
 }

@@ -3,12 +3,12 @@
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "editor/app/EditorMessageBox.h"
 #include "editor/app/ColorSwatch.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/image/Raster.h"
@@ -111,7 +111,7 @@ void CAddTextDlg::accept() {
     std::string error;
     m_result = m_canvas->RenderToImage(&error);
     if (!m_result) {
-        QMessageBox::information(this, ImagerLabel(IDS_ADD_TEXT_TITLE), QString::fromStdString(error));
+        ShowMessageBox(this, QMessageBox::Information, ImagerLabel(IDS_ADD_TEXT_TITLE), QString::fromStdString(error));
         return;
     }
     QDialog::accept();

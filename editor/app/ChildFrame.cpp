@@ -4,8 +4,8 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
+#include "editor/app/EditorMessageBox.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "editor/app/ImageOpenDialog.h"
@@ -23,8 +23,8 @@ class SaveNotices : public IMessageSink {
 public:
     explicit SaveNotices(QWidget* owner) : m_owner(owner) {}
     void Report(const std::string& text) override {
-        QMessageBox::warning(m_owner, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
-                             QString::fromStdString(text));
+        ShowMessageBox(m_owner, QMessageBox::Warning, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                       QString::fromStdString(text));
     }
 
 private:
@@ -49,8 +49,8 @@ CChildFrame::~CChildFrame() {
 bool CChildFrame::SaveModified() {
     if (!m_doc->IsModified())
         return true;
-    const auto answer = QMessageBox::question(
-        this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+    const auto answer = ShowMessageBox(
+        this, QMessageBox::Question, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
         QString::fromStdString(FillPlaceholders(ImagerString(IDS_SAVE_CHANGES), {m_doc->GetTitle()})),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
@@ -147,8 +147,8 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
         return typed;
     const std::string& target = *written;
     if (target != typed && QFileInfo::exists(QString::fromStdString(target))) {
-        const auto answer = QMessageBox::question(
-            this, dialog.windowTitle(),
+        const auto answer = ShowMessageBox(
+            this, QMessageBox::Question, dialog.windowTitle(),
             QString::fromStdString(FillPlaceholders(ImagerString(IDS_REPLACE_QUESTION), {target})),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer != QMessageBox::Yes)
@@ -158,10 +158,9 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
 }
 
 bool CChildFrame::AskYesNo(const std::string& question) {
-    return QMessageBox::question(this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
-                                 QString::fromStdString(question),
-                                 QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No) == QMessageBox::Yes;
+    return ShowMessageBox(this, QMessageBox::Question, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                          QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No) == QMessageBox::Yes;
 }
 
 IMessageSink* CChildFrame::Notices() {
@@ -173,8 +172,8 @@ void CChildFrame::CloseViews() {
 }
 
 void CChildFrame::ShowInformation(const std::string& text) {
-    QMessageBox::information(m_view, QString::fromStdString(ImagerString(IDS_INFORMATION)),
-                             QString::fromStdString(text));
+    ShowMessageBox(m_view, QMessageBox::Information, QString::fromStdString(ImagerString(IDS_INFORMATION)),
+                   QString::fromStdString(text));
 }
 
 POINT CChildFrame::ScrollPosition() {

@@ -6,13 +6,13 @@
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/app/EditorMessageBox.h"
 #include "core/files/MessageFormat.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/ColorBar.h"
@@ -87,9 +87,8 @@ bool CMainFrame::OpenDocumentFile(const std::string& path, bool handOverAllowed)
         child->CloseDocument();
         RefreshCommands();
         // Which file, and why: an empty window alone would leave the user guessing.
-        QMessageBox::warning(this, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
-                             QString::fromStdString(
-                                 FillPlaceholders(ImagerString(IDS_NOT_OPENED), {path, reason})));
+        ShowMessageBox(this, QMessageBox::Warning, QString::fromStdString(ImagerString(IDS_MAIN_TITLE)),
+                       QString::fromStdString(FillPlaceholders(ImagerString(IDS_NOT_OPENED), {path, reason})));
         return false;
     }
     child->TitleChanged(raw->GetTitle());

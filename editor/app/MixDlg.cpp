@@ -2,10 +2,10 @@
 // slider's strength.
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 
+#include "editor/app/EditorMessageBox.h"
 #include "editor/app/EffectDialogs.h"
 #include "editor/app/ImageOpenDialog.h"
 #include "editor/document/PictureBudget.h"
@@ -40,12 +40,12 @@ void CMixDlg::SelectImage() {
 
 bool CMixDlg::UseSecondPicture(const std::string& path) {
     std::shared_ptr<CRaster> second;
-    std::string reason = "Not a picture file";
+    std::string reason = ImagerString(IDS_NOT_A_PICTURE_FILE);
     // A pipe or device named like a picture would block the decoder for good.
     if (platform::IsRegularFile(path))
         second = LoadPictureForEditing(path, kImageUnknown, reason);
     if (!second) {
-        QMessageBox::warning(this, windowTitle(), QString::fromStdString(reason));
+        ShowMessageBox(this, QMessageBox::Warning, windowTitle(), QString::fromStdString(reason));
         m_second.reset();
         m_slider->setEnabled(false);
         m_path->clear();

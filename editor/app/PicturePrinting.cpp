@@ -6,13 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <filesystem>
 
+#include "editor/app/EditorMessageBox.h"
 #include "core/files/MessageFormat.h"
 #include "core/ui/ProtectorQuestion.h"
 #include "core/ui/ZelMessageBox.h"
@@ -116,7 +116,7 @@ bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
 
     const QImage bitmap = picture->MakeBitmap();
     const auto failed = [parent] {
-        QMessageBox::warning(parent, ImagerLabel(IDS_PRINT_CAPTION), ImagerLabel(IDS_PRINT_FAILED));
+        ShowMessageBox(parent, QMessageBox::Warning, ImagerLabel(IDS_PRINT_CAPTION), ImagerLabel(IDS_PRINT_FAILED));
         return false;
     };
     QPainter painter;

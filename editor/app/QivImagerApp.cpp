@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QScreen>
 
+#include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"
 #include "editor/app/ImageOpenDialog.h"
@@ -111,6 +111,8 @@ void CQivImagerApp::OnAppAbout() {
     box.setWindowTitle(ImagerLabel(IDS_ABOUT_CAPTION));
     box.setIconPixmap(m_frame->windowIcon().pixmap(32, 32));
     box.setText(ImagerLabel(IDS_ABOUT_TEXT));
+    box.setStandardButtons(QMessageBox::Ok);
+    imager::NameBoxButtons(box);
     box.exec();
 }
 

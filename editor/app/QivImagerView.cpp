@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "core/files/MessageFormat.h"
 #include "editor/strings/ImagerCommands.h"
+#include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
 namespace imager {
@@ -298,12 +300,13 @@ void CQivImagerView::ReportPointer(QPoint client) {
     if (!m_events.pointerText)
         return;
     if (!OverImage(client)) {
-        m_events.pointerText("X:  ...   Y:  ...");
+        m_events.pointerText(FillPlaceholders(ImagerString(IDS_POINTER_AT), {"...", "..."}));
         return;
     }
     POINT p{client.x() + Scroll().x(), client.y() + Scroll().y()};
     m_doc.ViewToImage(&p, false);
-    m_events.pointerText("X:  " + std::to_string(p.x) + "   Y:  " + std::to_string(p.y));
+    m_events.pointerText(
+        FillPlaceholders(ImagerString(IDS_POINTER_AT), {std::to_string(p.x), std::to_string(p.y)}));
 }
 
 void CQivImagerView::AfterChange() {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editor/image/Raster.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace imager {
 
@@ -101,13 +102,13 @@ std::unique_ptr<CRaster> RenderTextImage(const QStringList& lines, const QFont& 
     if (width > kMaxRasterSide || height > kMaxRasterSide ||
         uint64_t(width) * uint64_t(height) * 4 > kMaxRasterBytes) {
         if (error)
-            *error = "The text is too large for a picture. Please choose a smaller font or fewer lines.";
+            *error = ImagerString(IDS_TEXT_TOO_LARGE);
         return nullptr;
     }
     QImage bitmap(int(width), int(height), QImage::Format_RGB32);
     if (bitmap.isNull()) {
         if (error)
-            *error = "Not enough memory for the text.";
+            *error = ImagerString(IDS_TEXT_NO_MEMORY);
         return nullptr;
     }
     bitmap.fill(Qt::white);

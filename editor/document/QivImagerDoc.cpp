@@ -10,6 +10,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "editor/document/LayerGeometry.h"
 #include "editor/document/PictureBudget.h"
@@ -82,9 +83,11 @@ std::string CQivImagerDoc::GetLowerExtension(const std::string& path) {
 void CQivImagerDoc::ShowImageSize() {
     if (!m_workingImage)
         return;
-    m_views->SetStatusText(kPaneImageSize, "(" + std::to_string(m_workingImage->Width()) + "x" +
-                                               std::to_string(m_workingImage->Height()) + "x" +
-                                               std::to_string(m_workingImage->BitCount()) + ")");
+    m_views->SetStatusText(kPaneImageSize,
+                           FillPlaceholders(ImagerString(IDS_IMAGE_SIZE_PANE),
+                                            {std::to_string(m_workingImage->Width()),
+                                             std::to_string(m_workingImage->Height()),
+                                             std::to_string(m_workingImage->BitCount())}));
 }
 
 std::unique_ptr<CRaster> CQivImagerDoc::CutWorkingImage(CRaster& page) {

@@ -10,6 +10,7 @@
 #include "editor/image/ImageFile.h"
 #include "editor/image/InfoHeaderBytes.h"
 #include "platform/ByteOrder.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ bool ReadExactly(CImageFile& file, void* buffer, uint64_t size) {
 
 }  // namespace
 
-bool CBmpImage::Fail(const char* text) {
-    SetLastError(text);
+bool CBmpImage::Fail(uint32_t text) {
+    SetLastError(ImagerString(text));
     return false;
 }
 
@@ -65,12 +66,12 @@ bool CBmpImage::Decode(CImageFile& file) {
     const int64_t start = file.Tell();
     uint8_t fileHeader[14];
     if (file.Read(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader)
-        return Fail("Not a BMP");
+        return Fail(IDS_BMP_NOT_BMP);
     uint32_t pixelOffset = 0;
     if (le::Read16(fileHeader) == BMP_SIGNATURE) {
         pixelOffset = le::Read32(fileHeader + 10);
     } else if (!file.Seek(start, CImageFile::kStart)) {  // a bare DIB
-        return Fail("Not a BMP");
+        return Fail(IDS_BMP_NOT_BMP);
     }
 
     bool coreHeader = false;
@@ -84,7 +85,7 @@ bool CBmpImage::Decode(CImageFile& file) {
         return false;
     if (height > INT32_MAX ||
         !CreateBuffer(info.biWidth, static_cast<int32_t>(height), bits, kImageBmp)) {
-        return Fail("Can't allocate memory");
+        return Fail(IDS_CODEC_NO_MEMORY);
     }
     m_compression = info.biCompression;
     Header().biXPelsPerMeter = info.biXPelsPerMeter;
@@ -93,7 +94,7 @@ bool CBmpImage::Decode(CImageFile& file) {
     Info().dpiY = DpiFromPixelsPerMetre(info.biYPelsPerMeter, Info().dpiY);
     SyncHeaderToDib();
     if (IsCancelled())
-        return Fail("Cancelled");
+        return Fail(IDS_CODEC_CANCELLED);
 
     // Bit-field masks follow the 40-byte header directly, before any pixel offset.
     // Version 4 and 5 headers carry them as their own next fields, which reads the same.
@@ -102,21 +103,21 @@ bool CBmpImage::Decode(CImageFile& file) {
     if (info.biCompression == BI_BITFIELDS && (bits == 16 || bits == 32)) {
         uint8_t raw[12];
         if (!ReadExactly(file, raw, sizeof raw))
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
         for (int i = 0; i < 3; ++i) masks[i] = le::Read32(raw + 4 * i);
         headerLeft = headerLeft >= sizeof raw ? headerLeft - uint32_t(sizeof raw) : 0;
     } else if (bits == 32) {
         masks[0] = masks[1] = masks[2] = 0;  // plain blue, green, red bytes
     }
     if (headerLeft != 0 && !file.Seek(headerLeft, CImageFile::kCurrent))
-        return Fail("Error reading BMP info");
+        return Fail(IDS_BMP_INFO);
     if (bits <= 8 && !ReadColourTable(file, coreHeader, info.biClrUsed))
         return false;
     if (IsCancelled())
-        return Fail("Cancelled");
+        return Fail(IDS_CODEC_CANCELLED);
 
     if (pixelOffset != 0 && !file.Seek(start + pixelOffset, CImageFile::kStart)) {
-        return Fail("Error reading BMP data");
+        return Fail(IDS_BMP_DATA);
     }
     if (!ReadPixels(file, bits, masks[0], masks[1], masks[2]))
         return false;
@@ -128,31 +129,31 @@ bool CBmpImage::Decode(CImageFile& file) {
 bool CBmpImage::ReadInfoHeader(CImageFile& file, bool& coreHeader) {
     uint8_t raw[40] = {};
     if (!ReadExactly(file, raw, 4))
-        return Fail("Error reading BMP info");
+        return Fail(IDS_BMP_INFO);
     const uint32_t size = le::Read32(raw);
     m_headerExtra = 0;
     BITMAPINFOHEADER h{};
     if (size == 12) {
         if (!ReadExactly(file, raw + 4, 8))
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
         h.biWidth = le::Read16(raw + 4);
         h.biHeight = le::Read16(raw + 6);
         h.biPlanes = le::Read16(raw + 8);
         h.biBitCount = le::Read16(raw + 10);
     } else if (size == 108 || size == 124) {
         if (!ReadExactly(file, raw + 4, 36))
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
         h = LoadInfoHeader(raw);
         m_headerExtra = size - 40;
     } else if (size == 40 || size == 64) {
         if (!ReadExactly(file, raw + 4, 36))
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
         if (size == 64 && !file.Seek(24, CImageFile::kCurrent)) {
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
         }
         h = LoadInfoHeader(raw);
     } else {
-        return Fail("Error reading BMP info");
+        return Fail(IDS_BMP_INFO);
     }
     switch (h.biBitCount) {
         case 1:
@@ -163,7 +164,7 @@ bool CBmpImage::ReadInfoHeader(CImageFile& file, bool& coreHeader) {
         case 32:
             break;
         default:
-            return Fail("Error reading BMP info");
+            return Fail(IDS_BMP_INFO);
     }
     coreHeader = size == 12;
     h.biSize = 40;
@@ -179,7 +180,7 @@ bool CBmpImage::ReadColourTable(CImageFile& file, bool coreHeader, uint32_t file
     const size_t entrySize = coreHeader ? 3 : 4;
     uint8_t raw[256 * 4];
     if (!ReadExactly(file, raw, count * entrySize))
-        return Fail("Error reading BMP info");
+        return Fail(IDS_BMP_INFO);
     RGBQUAD* palette = Palette();
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* e = raw + i * entrySize;
@@ -195,7 +196,7 @@ bool CBmpImage::ReadPixels(CImageFile& file, int fileBits, DWORD redMask, DWORD 
     const int64_t available = BytesLeft(file);
     const auto readRows = [&](void* target, uint64_t size) {
         if ((available >= 0 && uint64_t(available) < size) || !ReadExactly(file, target, size)) {
-            return Fail("Error reading BMP data");
+            return Fail(IDS_BMP_DATA);
         }
         return true;
     };
@@ -205,7 +206,7 @@ bool CBmpImage::ReadPixels(CImageFile& file, int fileBits, DWORD redMask, DWORD 
             return true;
         }
         if (compression != BI_RGB)
-            return Fail("compression type not supported");
+            return Fail(IDS_BMP_COMPRESSION_NOT_SUPPORTED);
         return readRows(Bits(), ImageSize());
     }
     if (fileBits == 16) {
@@ -217,17 +218,17 @@ bool CBmpImage::ReadPixels(CImageFile& file, int fileBits, DWORD redMask, DWORD 
     }
     if (fileBits == 24) {
         if (compression != BI_RGB)
-            return Fail("unknown compression");
+            return Fail(IDS_BMP_UNKNOWN_COMPRESSION);
         return readRows(Bits(), ImageSize());
     }
     if (compression != BI_RGB && compression != BI_BITFIELDS)
-        return Fail("unknown compression");
+        return Fail(IDS_BMP_UNKNOWN_COMPRESSION);
     const uint64_t size = uint64_t(Width()) * 4 * uint64_t(Height());
     if (size > kMaxRasterBytes)
-        return Fail("can't allocate memory");
+        return Fail(IDS_CODEC_NO_MEMORY_BMP);
     std::unique_ptr<uint8_t[]> rows(new (std::nothrow) uint8_t[size]);
     if (!rows)
-        return Fail("can't allocate memory");
+        return Fail(IDS_CODEC_NO_MEMORY_BMP);
     if (!readRows(rows.get(), size))
         return false;
     ExpandBitfields(rows.get(), redMask, greenMask, blueMask, 32);
@@ -287,7 +288,7 @@ void CBmpImage::DecodeRle(CImageFile& file, bool fourBits) {
 
 bool CBmpImage::Encode(CImageFile& file) {
     if (IsEmpty())
-        return Fail("null image!!!");
+        return Fail(IDS_CODEC_NULL_IMAGE);
     SyncHeaderToDib();
     const uint64_t dibSize = DibSize();
     uint8_t fileHeader[14] = {};
@@ -296,7 +297,7 @@ bool CBmpImage::Encode(CImageFile& file) {
     le::Write32(fileHeader + 10, 14 + 40 + ColorsUsed() * 4);
     if (file.Write(fileHeader, 1, sizeof fileHeader) != sizeof fileHeader ||
         file.Write(Dib(), 1, dibSize) != dibSize) {
-        return Fail("Error writing BMP file");
+        return Fail(IDS_BMP_WRITE);
     }
     return true;
 }

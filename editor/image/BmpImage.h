@@ -14,7 +14,7 @@ public:
     bool Encode(CImageFile& file);
 
 private:
-    bool Fail(const char* text);
+    bool Fail(uint32_t text);  // a number of the string table
     bool ReadInfoHeader(CImageFile& file, bool& coreHeader);
     bool ReadColourTable(CImageFile& file, bool coreHeader, uint32_t fileColours);
     bool ReadPixels(CImageFile& file, int fileBits, DWORD redMask, DWORD greenMask, DWORD blueMask);

@@ -10,6 +10,7 @@
 #include "editor/image/ExifRewrite.h"
 #include "editor/image/ImageFile.h"
 #include "editor/image/JpegStream.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool CJpegImage::Decode(CImageFile& file) {
     }
     // A few bytes declaring a huge picture are refused before any buffer is made.
     if (const int64_t size = file.Size(); size >= 0 && !JpegDataCanHold(cinfo, static_cast<uint64_t>(size))) {
-        SetLastError("JPEG data too short for its size");
+        SetLastError(ImagerString(IDS_JPEG_TOO_SHORT));
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -118,7 +119,7 @@ bool CJpegImage::Decode(CImageFile& file) {
     const int components = cinfo.output_components;
     if (!CreateBuffer(static_cast<int32_t>(cinfo.output_width),
                       static_cast<int32_t>(cinfo.output_height), 8 * components, kImageJpeg)) {
-        SetLastError("Can't allocate memory");
+        SetLastError(ImagerString(IDS_CODEC_NO_MEMORY));
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
@@ -131,7 +132,7 @@ bool CJpegImage::Decode(CImageFile& file) {
                                                  JPOOL_IMAGE, lineLength, 1);
     while (cinfo.output_scanline < cinfo.output_height) {
         if (IsCancelled()) {
-            SetLastError("Cancelled");
+            SetLastError(ImagerString(IDS_CODEC_CANCELLED));
             jpeg_destroy_decompress(&cinfo);
             return false;
         }
@@ -159,12 +160,12 @@ bool CJpegImage::Decode(CImageFile& file) {
 
 bool CJpegImage::Encode(CImageFile& file) {
     if (IsEmpty()) {
-        SetLastError("null image!!!");
+        SetLastError(ImagerString(IDS_CODEC_NULL_IMAGE));
         return false;
     }
     const bool gray = BitCount() < 24;
     if (gray && !HasGrayPalette()) {
-        SetLastError("JPEG can save only RGB or GreyScale images");
+        SetLastError(ImagerString(IDS_JPEG_RGB_OR_GREY));
         return false;
     }
     // Made before the jump point: nothing with a destructor is created between library calls.

@@ -7,6 +7,7 @@
 #include "editor/image/LargeBlocks.h"
 #include "editor/image/ParallelRows.h"
 #include "editor/image/Raster.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void CRaster::CreateFromBitmap(const QImage* bitmap) {
     const QImage pixels = bitmap->convertToFormat(
         mono ? QImage::Format_Mono : (bits == 8 ? bitmap->format() : QImage::Format_RGB32));
     if (pixels.isNull()) {
-        SetLastError("GetDIBits failed");
+        SetLastError(ImagerString(IDS_BITMAP_COPY_FAILED));
         return;
     }
     if (format == QImage::Format_Grayscale8) {

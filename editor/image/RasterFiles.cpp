@@ -6,10 +6,9 @@
 #include "editor/image/JpegImage.h"
 #include "editor/image/Raster.h"
 #include "editor/image/RasterTIF.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
-
-constexpr char kUnknownFormat[] = "Decode: Unknown or wrong format";
 
 bool IsKnownType(int32_t type) {
     return type >= kImageBmp && type <= kImageTiff;
@@ -60,7 +59,7 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             break;
         }
         default:
-            image.SetLastError(kUnknownFormat);
+            image.SetLastError(ImagerString(IDS_CODEC_UNKNOWN_FORMAT));
             break;
     }
     return ok;
@@ -85,7 +84,7 @@ bool DecodeByContent(CRaster& image, CImageFile& file, int32_t skipped) {
         if (image.RefusedSize())
             return false;  // the content was found, and it is too large
     }
-    image.SetLastError(kUnknownFormat);
+    image.SetLastError(ImagerString(IDS_CODEC_UNKNOWN_FORMAT));
     return false;
 }
 
@@ -100,7 +99,7 @@ bool CRaster::AdmitsSize(uint64_t width, uint64_t height) {
     if (m_pixelLimit == 0 || width * height <= m_pixelLimit)
         return true;
     m_refusedSize = DeclaredSize{width, height};
-    SetLastError("The picture is too large to be opened");
+    SetLastError(ImagerString(IDS_CODEC_TOO_LARGE));
     return false;
 }
 
@@ -110,7 +109,7 @@ bool CRaster::AdmitsDecode(uint64_t width, uint64_t height, uint64_t heldBytes) 
     if (m_memoryLimit == 0 || heldBytes <= m_memoryLimit)
         return true;
     m_refusedSize = DeclaredSize{width, height, heldBytes};
-    SetLastError("The picture is too large to be opened");
+    SetLastError(ImagerString(IDS_CODEC_TOO_LARGE));
     return false;
 }
 
@@ -149,7 +148,7 @@ bool CRaster::Decode(CImageFile& file, int32_t type) {
     if (IsKnownType(type))
         return DecodeAs(type, *this, file, false);
     if (type != kImageUnknown) {
-        SetLastError(kUnknownFormat);
+        SetLastError(ImagerString(IDS_CODEC_UNKNOWN_FORMAT));
         return false;
     }
     return DecodeByContent(*this, file, kImageUnknown);
@@ -181,7 +180,7 @@ bool CRaster::Encode(CImageFile& file, int32_t type) {
             break;
         }
         default:
-            SetLastError(kUnknownFormat);
+            SetLastError(ImagerString(IDS_CODEC_UNKNOWN_FORMAT));
             break;
     }
     return ok;

@@ -11,6 +11,7 @@
 #include "editor/image/ImageFile.h"
 #include "editor/image/TiffPageParts.h"
 #include "editor/image/TiffStoredRows.h"
+#include "editor/strings/ImagerStrings.h"
 
 using tiffparts::AllocateWork;
 
@@ -76,12 +77,12 @@ void CRasterTIF::CloseHandle() {
     m_tiff = nullptr;
 }
 
-bool CRasterTIF::Fail(const char* text) {
+bool CRasterTIF::Fail(uint32_t text) {
     // The library's own report says what was wrong with the file; keep it beside ours.
     if (m_messages.hadError && !m_messages.text.empty()) {
-        SetLastError(std::string(text) + " (" + m_messages.text + ")");
+        SetLastError(ImagerString(text) + " (" + m_messages.text + ")");
     } else {
-        SetLastError(text);
+        SetLastError(ImagerString(text));
     }
     CloseHandle();
     m_file = nullptr;
@@ -98,17 +99,17 @@ bool CRasterTIF::Decode(CImageFile& file) {
     m_file = &file;
     m_tiff = OpenTiffOnFile(file, "rm", m_messages);
     if (!m_tiff)
-        return Fail("Error encountered while opening TIFF file");
+        return Fail(IDS_TIFF_OPEN);
     Info().tiffPageCount = static_cast<int32_t>(TIFFNumberOfDirectories(m_tiff));
     if (Info().tiffPage < 0 || !TIFFSetDirectory(m_tiff, static_cast<tdir_t>(Info().tiffPage))) {
-        return Fail("Error: page not present in TIFF file");
+        return Fail(IDS_TIFF_NO_PAGE);
     }
 
     PageTags tags;
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_COMPRESSION, &tags.compression);
     if (!TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &tags.width) ||
         !TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &tags.length)) {
-        return Fail("Error encountered while opening TIFF file");
+        return Fail(IDS_TIFF_OPEN);
     }
     if (!AdmitsSize(tags.width, tags.length)) {
         CloseHandle();
@@ -144,7 +145,7 @@ bool CRasterTIF::Decode(CImageFile& file) {
     tags.rowsPerStrip = std::min(tags.rowsPerStrip, tags.length);
     if (tags.samples == 0 || tags.bitsPerSample == 0 || tags.bitsPerSample > 16 ||
         tags.rowsPerStrip == 0) {
-        return Fail("Corrupted TIFF file!");
+        return Fail(IDS_TIFF_CORRUPT);
     }
 
     const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample);
@@ -159,15 +160,15 @@ bool CRasterTIF::Decode(CImageFile& file) {
         bits = 4;
     }
     if (IsCancelled())
-        return Fail("Cancelled");
+        return Fail(IDS_CODEC_CANCELLED);
     // No buffer before the file is known to hold data enough for the size it declares.
     if (const int64_t size = file.Size(); size >= 0) {
         tags.fileSize = static_cast<uint64_t>(size);
         if (!TiffDataCanHold(m_tiff, tags.fileSize))
-            return Fail("Corrupted TIFF file!");
+            return Fail(IDS_TIFF_CORRUPT);
     }
     if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide))
-        return Fail("CRasterTIF can't create image");
+        return Fail(IDS_TIFF_CANNOT_CREATE);
     if (!(colourPath ? ReadColourPage(tags) : ReadLinePage(tags, bits)))
         return false;
 
@@ -208,7 +209,7 @@ bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_
     }
     if (!CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits, kImageTiff) ||
         (alpha && !CreateAlpha())) {
-        return Fail("CRasterTIF can't create image");
+        return Fail(IDS_TIFF_CANNOT_CREATE);
     }
     return true;
 }
@@ -216,7 +217,7 @@ bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_
 bool CRasterTIF::MakeLinePalette(const PageTags& tags) {
     auto palette = AllocateWork<RGBQUAD>(256);
     if (!palette)
-        return Fail("Unable to allocate TIFF palette");
+        return Fail(IDS_TIFF_PALETTE);
     std::memset(palette.get(), 0, 256 * sizeof(RGBQUAD));
     const uint32_t n = ColorsUsed();
     const auto gray = [&](uint32_t i, BYTE v) { palette[i] = RGBQUAD{v, v, v, 0}; };
@@ -291,7 +292,7 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
 // Grey, palette, bilevel and CIE L*a*b* pages, a stored row at a time.
 bool CRasterTIF::ReadLinePage(const PageTags& tags, int bits) {
     if (tags.planar == PLANARCONFIG_SEPARATE && tags.samples > 1)
-        return Fail("TIFF pages of this kind with their samples stored apart are not supported");
+        return Fail(IDS_TIFF_SEPARATE_PLANES);
     // L*a*b* rows become colours; the others keep their values as palette indexes.
     if (tags.samples >= 3)
         bits = 24;
@@ -316,12 +317,12 @@ bool CRasterTIF::ReadLinePage(const PageTags& tags, int bits) {
         return false;
     auto line = AllocateWork<uint8_t>(scanline);
     if (!line)
-        return Fail("No space for raster buffer");
+        return Fail(IDS_TIFF_NO_BUFFER);
     for (uint32_t row = 0; row < tags.length; ++row) {
         if (IsCancelled())
-            return Fail("Cancelled");
+            return Fail(IDS_CODEC_CANCELLED);
         if (!ReadRow(stored.get(), row, 0, line.get()))
-            return Fail("Corrupted TIFF file!");
+            return Fail(IDS_TIFF_CORRUPT);
         if (!StoreLine(line.get(), lineSize, tags, static_cast<int32_t>(row)))
             return false;
     }
@@ -336,19 +337,19 @@ bool CRasterTIF::ReadLineTiles(const PageTags& tags, uint64_t lineSize) {
     const uint64_t tileSize = static_cast<uint64_t>(TIFFTileSize64(m_tiff));
     const uint64_t tileRow = static_cast<uint64_t>(TIFFTileRowSize64(m_tiff));
     if (tileWidth == 0 || tileLength == 0 || tileRow * tileLength > tileSize) {
-        return Fail("Corrupted tiled TIFF file!");
+        return Fail(IDS_TIFF_TILED_CORRUPT);
     }
     auto tile = AllocateWork<uint8_t>(tileSize);
     auto band = AllocateWork<uint8_t>(lineSize * tileLength);
     if (!tile || !band)
-        return Fail("Corrupted tiled TIFF file!");
+        return Fail(IDS_TIFF_TILED_CORRUPT);
     for (uint32_t top = 0; top < tags.length; top += tileLength) {
         if (IsCancelled())
-            return Fail("Cancelled");
+            return Fail(IDS_CODEC_CANCELLED);
         std::memset(band.get(), 0, lineSize * tileLength);
         for (uint32_t left = 0; left < tags.width; left += tileWidth) {
             if (TIFFReadTile(m_tiff, tile.get(), left, top, 0, 0) < 0) {
-                return Fail("Corrupted tiled TIFF file!");
+                return Fail(IDS_TIFF_TILED_CORRUPT);
             }
             const uint64_t offset = uint64_t{left} * tags.samples * tags.bitsPerSample / 8;
             if (offset >= lineSize)

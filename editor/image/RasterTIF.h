@@ -22,7 +22,7 @@ public:
 private:
     struct PageTags;
     struct ColourReading;
-    bool Fail(const char* text);
+    bool Fail(uint32_t text);  // a number of the string table
     void CloseHandle();
     // Admits the picture with what its decode holds beside it (`workingBytes`), then makes it.
     bool MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes);

@@ -7,6 +7,7 @@
 #include "editor/image/RasterTIF.h"
 #include "editor/image/TiffPageParts.h"
 #include "editor/image/TiffStoredRows.h"
+#include "editor/strings/ImagerStrings.h"
 
 using tiffparts::AllocateWork;
 
@@ -59,7 +60,7 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
     if (!TIFFRGBAImageOK(m_tiff, message) || !TIFFRGBAImageBegin(&reading.image, m_tiff, 1, message)) {
         if (!m_messages.hadError)
             m_messages = {message, true};
-        return Fail("Corrupted TIFF file!");
+        return Fail(IDS_TIFF_CORRUPT);
     }
     reading.begun = true;
     const TIFFRGBAImage& image = reading.image;
@@ -141,12 +142,12 @@ bool CRasterTIF::ReadColourRows(ColourReading& reading, const PageTags& tags, Ti
     auto line = AllocateWork<uint8_t>(scanline);
     auto rgba = AllocateWork<uint32_t>(tags.width);
     if (!line || !rgba)
-        return Fail("No space for raster buffer");
+        return Fail(IDS_TIFF_NO_BUFFER);
     for (uint32_t row = 0; row < tags.length; ++row) {
         if (IsCancelled())
-            return Fail("Cancelled");
+            return Fail(IDS_CODEC_CANCELLED);
         if (!ReadRow(stored, row, 0, line.get()))
-            return Fail("Corrupted TIFF file!");
+            return Fail(IDS_TIFF_CORRUPT);
         reading.image.put.contig(&reading.image, rgba.get(), 0, row, tags.width, 1, 0, 0, line.get());
         StoreRgba(rgba.get(), 0, row, tags.width);
     }
@@ -160,18 +161,18 @@ bool CRasterTIF::ReadColourPlanes(ColourReading& reading, const PageTags& tags, 
     const bool sixteen = tags.bitsPerSample == 16;
     const uint64_t scanline = static_cast<uint64_t>(TIFFScanlineSize64(m_tiff));
     if (scanline < uint64_t{tags.width} * (sixteen ? 2 : 1))
-        return Fail("Corrupted TIFF file!");
+        return Fail(IDS_TIFF_CORRUPT);
     auto line = AllocateWork<uint8_t>(scanline);
     if (!line)
-        return Fail("No space for raster buffer");
+        return Fail(IDS_TIFF_NO_BUFFER);
     // The alpha plane, where there is one, fills the alpha; CMYK's stays opaque.
     const uint16_t planes = std::min<uint16_t>(tags.samples, cmyk || HasAlpha() ? 4 : 3);
     for (uint16_t plane = 0; plane < planes; ++plane) {
         for (uint32_t row = 0; row < tags.length; ++row) {
             if (IsCancelled())
-                return Fail("Cancelled");
+                return Fail(IDS_CODEC_CANCELLED);
             if (!ReadRow(stored, row, plane, line.get()))
-                return Fail("Corrupted TIFF file!");
+                return Fail(IDS_TIFF_CORRUPT);
             const int32_t y = static_cast<int32_t>(row);
             uint8_t* out = Row(y);
             if (plane < 3) {
@@ -206,7 +207,7 @@ bool CRasterTIF::ReadColourTiles(ColourReading& reading, const PageTags& tags) {
     TIFFGetField(m_tiff, TIFFTAG_TILELENGTH, &tileLength);
     const uint64_t tileSize = static_cast<uint64_t>(TIFFTileSize64(m_tiff));
     if (tileWidth == 0 || tileLength == 0 || tileSize == 0)
-        return Fail("Corrupted tiled TIFF file!");
+        return Fail(IDS_TIFF_TILED_CORRUPT);
     const bool separate = tags.planar == PLANARCONFIG_SEPARATE;
     // Colour planes, then alpha (or CMYK's black) as the conversion's fourth.
     const uint16_t colourPlanes = reading.image.photometric == PHOTOMETRIC_LOGL ? 1 : 3;
@@ -214,15 +215,15 @@ bool CRasterTIF::ReadColourTiles(ColourReading& reading, const PageTags& tags) {
     auto tiles = AllocateWork<uint8_t>(tileSize * planes);
     auto rgba = AllocateWork<uint32_t>(uint64_t{tileWidth} * tileLength);
     if (!tiles || !rgba)
-        return Fail("No space for raster buffer");
+        return Fail(IDS_TIFF_NO_BUFFER);
     const auto planeAt = [&](uint16_t p) { return tiles.get() + tileSize * std::min<uint16_t>(p, planes - 1); };
     for (uint32_t top = 0; top < tags.length; top += tileLength) {
         for (uint32_t left = 0; left < tags.width; left += tileWidth) {
             if (IsCancelled())
-                return Fail("Cancelled");
+                return Fail(IDS_CODEC_CANCELLED);
             for (uint16_t p = 0; p < planes; ++p) {
                 if (TIFFReadTile(m_tiff, planeAt(p), left, top, 0, p) < 0)
-                    return Fail("Corrupted tiled TIFF file!");
+                    return Fail(IDS_TIFF_TILED_CORRUPT);
             }
             const uint32_t columns = std::min(tileWidth, tags.width - left);
             const uint32_t rows = std::min(tileLength, tags.length - top);
@@ -253,16 +254,16 @@ bool CRasterTIF::ReadColourStrips(ColourReading& reading, const PageTags& tags) 
     auto strips = AllocateWork<uint8_t>(stripSize * planes);
     auto rgba = AllocateWork<uint32_t>(uint64_t{tags.width} * tags.rowsPerStrip);
     if (!strips || !rgba)
-        return Fail("No space for raster buffer");
+        return Fail(IDS_TIFF_NO_BUFFER);
     const auto planeAt = [&](uint16_t p) { return strips.get() + stripSize * std::min<uint16_t>(p, planes - 1); };
     for (uint32_t top = 0; top < tags.length; top += tags.rowsPerStrip) {
         if (IsCancelled())
-            return Fail("Cancelled");
+            return Fail(IDS_CODEC_CANCELLED);
         const uint32_t rows = std::min(tags.rowsPerStrip, tags.length - top);
         for (uint16_t p = 0; p < planes; ++p) {
             if (TIFFReadEncodedStrip(m_tiff, TIFFComputeStrip(m_tiff, top, p), planeAt(p),
                                      static_cast<tmsize_t>(stripSize)) < 0)
-                return Fail("Corrupted TIFF file!");
+                return Fail(IDS_TIFF_CORRUPT);
         }
         if (separate) {
             reading.image.put.separate(&reading.image, rgba.get(), 0, top, tags.width, rows, 0, 0, planeAt(0),

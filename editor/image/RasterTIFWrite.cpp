@@ -4,6 +4,7 @@
 
 #include "editor/image/ImageFile.h"
 #include "editor/image/RasterTIF.h"
+#include "editor/strings/ImagerStrings.h"
 
 namespace {
 
@@ -55,27 +56,27 @@ uint16_t CRasterTIF::ChooseCompression(int samples, int bitsPerSample, int photo
 
 bool CRasterTIF::Encode(CImageFile* file, bool append) {
     if (!file)
-        return Fail("null file handler");
+        return Fail(IDS_TIFF_NULL_FILE);
     if (IsEmpty())
-        return Fail("null image!!!");
+        return Fail(IDS_CODEC_NULL_IMAGE);
     if (!m_tiff) {
         m_messages = {};
         m_tiff = OpenTiffOnFile(*file, "w", m_messages);
         if (!m_tiff)
-            return Fail("initialization fail");
+            return Fail(IDS_TIFF_INIT);
     }
     if (append || m_pageCounter > 0)
         m_multipage = true;
     ++m_pageCounter;
     if (!WritePage())
-        return Fail("Error saving TIFF file");
+        return Fail(IDS_TIFF_SAVE);
     if (append) {
         if (!TIFFWriteDirectory(m_tiff))
-            return Fail("Error saving TIFF directory");
+            return Fail(IDS_TIFF_SAVE_DIRECTORY);
         return true;
     }
     if (!TIFFFlush(m_tiff))
-        return Fail("Error saving TIFF file");
+        return Fail(IDS_TIFF_SAVE);
     CloseHandle();
     m_multipage = false;
     m_pageCounter = 0;
