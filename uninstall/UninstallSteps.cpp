@@ -7,6 +7,7 @@
 #include "core/files/ResString.h"
 #include "core/files/Shortcuts.h"
 #include "core/files/TextHelpers.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -17,6 +18,14 @@ namespace uninst {
 namespace {
 
 constexpr uint32_t kTopmost = MB_TOPMOST | MB_SETFOREGROUND;
+
+// The sentence naming the Folder-Album twice, one text for a language file; a language file of
+// earlier versions gives it in three pieces around the name, and still reaches it through them.
+std::string MovedAndLinkedText() {
+    return UiString(IDS_MOVED_AND_LINKED, LoadResString(IDS_MOVED_TO_FOLDER) + " \"%s\" " +
+                                              LoadResString(IDS_SHORTCUT_LINK_TO) + " \"%s\" " +
+                                              LoadResString(IDS_CREATED_ON_DESKTOP));
+}
 
 std::string Listed(const std::vector<std::string>& paths) {
     std::string text;
@@ -54,7 +63,7 @@ bool ConfirmUninstall(const std::string& rootName) {
     // Before ZELapp ever ran there is no root: nothing to move and no link to leave.
     texts.text = rootName.empty()
                      ? LoadResString(IDS_NO_FOLDER_ALBUM)
-                     : FillPlaceholders(LoadResString(IDS_MOVED_AND_LINKED), {rootName, rootName});
+                     : FillPlaceholders(MovedAndLinkedText(), {rootName, rootName});
     texts.question = LoadResString(IDS_STILL_UNINSTALL);
     return RunConfirmation(CUninstallConfirmDlg::IDD, texts);
 }

@@ -10,6 +10,8 @@ void RegisterUninstallStrings() {
         {IDS_CANCEL_BUTTON, "&Cancel"},
         {IDS_YES_I_DO, "&Yes, I do."},
         {IDS_NO_I_DONT, "&No, I don't."},
+        {IDS_SHORTCUT_LINK_TO, "and a Shortcut Link to"},
+        {IDS_CREATED_ON_DESKTOP, "will be created on Desktop."},
         {IDS_DECRYPTING, "Decrypting data ..."},
         {IDS_UNINSTALL_TITLE, "Uninstall ... "},
         {IDS_DRIVE_SPACE_OF, "Drive Space of"},
@@ -23,6 +25,9 @@ void RegisterUninstallStrings() {
          "The encrypted photo files stay in Photo Protector as they are. Without the User Name "
          "and Password of Photo Protector nobody can open them again."},
         {IDS_STILL_UNINSTALL, "Do you still want to uninstall Mnemora now?"},
+        {IDS_MOVED_TO_FOLDER,
+         "After completely uninstalling Mnemora, everything in Mnemora will be moved to a "
+         "folder called"},
         {IDS_WILL_DECRYPT,
          "All encrypted photo files in Photo Protector will be decrypted during the "
          "uninstalling process, and anyone using this computer will be able to see them."},
@@ -41,9 +46,6 @@ void RegisterUninstallStrings() {
          "uninstalled."},
         {IDS_NOTHING_UNINSTALLED, "Nothing has been uninstalled."},
         {IDS_UNINSTALL_NOW_BUTTON, "&Uninstall Now"},
-        {IDS_MOVED_AND_LINKED,
-         "After completely uninstalling Mnemora, everything in Mnemora will be moved to a "
-         "folder called \"%s\" and a Shortcut Link to \"%s\" will be created on Desktop."},
         {IDS_NO_FOLDER_ALBUM,
          "Mnemora has no Folder-Album on record on this computer, so no Shortcut Link to one will "
          "be created on Desktop. Uninstalling Mnemora never removes photos."},

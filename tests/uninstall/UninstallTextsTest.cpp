@@ -88,3 +88,30 @@ TEST(UninstallTexts, EveryQuestionConfirmationAndResultIsOneTextOfTheLanguageFil
     }
     platform::StringTable::DropLanguage();
 }
+
+// A language file of earlier versions gives the confirmation naming the Folder-Album in three
+// pieces around the name; they still reach it, until the file gives the sentence as one text.
+TEST(UninstallTexts, TheConfirmationTakesTheThreePiecesOfAnOlderLanguageFile) {
+    RegisterUninstallStrings();
+    std::vector<std::string> shown;
+    const ConfirmAnswerer before = SetConfirmAnswerer([&](int, const ConfirmTexts& texts) {
+        shown.push_back(texts.text);
+        return true;
+    });
+    const std::string folder = testenv::MakeTempFolder("lang");
+    const std::string older = "language\tde\n57771\tAlles kommt in den Ordner\n"
+                              "57605\tund eine Verkn\u00fcpfung zu\n57606\twird angelegt.\n";
+    ASSERT_TRUE(testenv::WriteFile(folder + "/older.lang", older));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(folder + "/older.lang").has_value());
+    ConfirmUninstall("Fotos");
+    ASSERT_TRUE(testenv::WriteFile(folder + "/newer.lang",
+                                   older + "61308\tNach dem Entfernen: \"%s\", Verkn\u00fcpfung \"%s\".\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(folder + "/newer.lang").has_value());
+    ConfirmUninstall("Fotos");
+    platform::StringTable::DropLanguage();
+    SetConfirmAnswerer(before);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0],
+              "Alles kommt in den Ordner \"Fotos\" und eine Verkn\u00fcpfung zu \"Fotos\" wird angelegt.");
+    EXPECT_EQ(shown[1], "Nach dem Entfernen: \"Fotos\", Verkn\u00fcpfung \"Fotos\".");
+}
