@@ -142,7 +142,9 @@ std::string FormatSizeText(int64_t bytes) {
 std::string FormatDateText(const QDateTime& time) {
     if (!time.isValid())
         return UiString(61937, "Unknown");
-    return QLocale::c().toString(time, "dddd, MMMM d, yyyy, h:mm:ss AP").toStdString();
+    // The form is a text of the table: a language gives its own order, and numbers where the
+    // day's and month's names would stay English (the C locale keeps them apart from the desktop).
+    return QLocale::c().toString(time, UiText(61955, "dddd, MMMM d, yyyy, h:mm:ss AP")).toStdString();
 }
 
 CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent) : QDialog(parent) {

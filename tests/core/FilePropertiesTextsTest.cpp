@@ -49,14 +49,14 @@ TEST(FilePropertiesTexts, EveryRowAndValueWordComesFromTheLanguageFile) {
         ASSERT_TRUE(properties.exists);
         CFilePropertiesDlg dialog(properties);
         std::vector<std::string> names = c.names;
-        if (properties.itemCount == 1)  // dates in the desktop's words
-            for (const QDateTime& time : {properties.created, properties.modified, properties.accessed})
-                names.push_back(FormatDateText(time));
         if (properties.itemCount == 1 && !properties.isFolder)
             names.push_back(properties.type);  // the desktop's name of the file type
         EXPECT_EQ(UnmarkedWords(&dialog, names), std::vector<std::string>{});
     }
-    EXPECT_TRUE(testenv::IsMarked(FormatDateText(QDateTime())));  // an unknown date
+    // A date's form comes from the table too, so that a language file can write it without
+    // English names of days and months.
+    EXPECT_TRUE(testenv::IsMarked(FormatDateText(QDateTime())));
+    EXPECT_TRUE(testenv::IsMarked(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9)))));
     platform::StringTable::DropLanguage();
 }
 
