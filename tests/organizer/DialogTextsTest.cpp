@@ -3,6 +3,7 @@
 
 #include "organizer/EditDescriptionDlg.h"
 #include "organizer/ExifDlg.h"
+#include "organizer/FileItem.h"
 #include "organizer/SearchDlg.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
@@ -36,5 +37,17 @@ TEST(OrganizerDialogTexts, EveryJpegProcessNameComesFromTheLanguageFile) {
                 unmarked.push_back(std::to_string(process) + ": " + value);
     }
     EXPECT_EQ(unmarked, std::vector<std::string>{});
+    platform::StringTable::DropLanguage();
+}
+
+// The list's Modified and Created columns write a time in the form the string table gives.
+TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::string photo = testenv::MakeTempFolder("photos") + "/p.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "x"));
+    CFileItem item;
+    ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
+    EXPECT_TRUE(testenv::IsMarked(item.GetModifiedText())) << item.GetModifiedText();
+    EXPECT_TRUE(testenv::IsMarked(item.GetCreatedText())) << item.GetCreatedText();
     platform::StringTable::DropLanguage();
 }
