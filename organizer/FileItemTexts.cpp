@@ -37,7 +37,8 @@ std::string FormatListTime(time_t time) {
         return {};
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     char text[128];
-    size_t length = strftime_l(text, sizeof text, UiString(62146, kBuiltInForm).c_str(), &local, cLocale);
+    const std::string form = UiString(62146, "%I:%M%p %d %b %Y");
+    size_t length = strftime_l(text, sizeof text, form.c_str(), &local, cLocale);
     if (length == 0)
         length = strftime_l(text, sizeof text, kBuiltInForm, &local, cLocale);
     return std::string(text, length);

@@ -53,13 +53,11 @@ std::string LinkErrorText(int code) {
         case 5:
             return UiString(61943, "The operating system denied\nyour access to the specified file.");
         case 8:
-            return UiString(61944,
-                            "The memory is insufficient to complete the here was not enough memory to "
-                            "complete the operation.");
+            return UiString(61944, "The memory is insufficient to complete the here was not "
+                                   "enough memory to complete the operation.");
         case 11:
-            return UiString(61945,
-                            "The <*.exe> file is invalid\n(because of non-Win32 <*.exe> file format \nor "
-                            "error in <*.exe> image).");
+            return UiString(61945, "The <*.exe> file is invalid\n(because of non-Win32 <*.exe> "
+                                   "file format \nor error in <*.exe> image).");
         case 26:
             return UiString(61946, "A sharing violation occurred. ");
         case 27:
@@ -69,9 +67,8 @@ std::string LinkErrorText(int code) {
         case 29:
             return UiString(61949, "The DDE transaction failed.");
         case 30:
-            return UiString(61950,
-                            "The DDE transaction cannot be \ncompleted because other DDE transactions\nare "
-                            "being processed.");
+            return UiString(61950, "The DDE transaction cannot be \ncompleted because other DDE "
+                                   "transactions\nare being processed.");
         case 31:
             return UiString(61951, "There is no application associated\nwith the given filename extension.");
         case 32:
