@@ -86,10 +86,10 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_editCover = PlainButton(UiText(62451, "&Edit Cover Page of Mnemora"));
     for (const std::string& name : themes::CoverThemes()) m_cover->addItem(QString::fromStdString(name));
     for (const std::string& name : themes::InsideThemes()) m_inside->addItem(QString::fromStdString(name));
-    m_sound->addItem("None");
+    m_sound->addItem(UiText(62462, "None"));
     for (const std::string& name : themes::FlipSounds()) m_sound->addItem(QString::fromStdString(name));
-    m_effect->addItems({"Weak", "Normal", "Strong"});
-    m_speed->addItems({"Slow", "Normal", "Fast"});
+    m_effect->addItems({UiText(62463, "Weak"), UiText(62464, "Normal"), UiText(62465, "Strong")});
+    m_speed->addItems({UiText(62466, "Slow"), UiText(62467, "Normal"), UiText(62468, "Fast")});
     for (int s = 1; s <= 60; ++s) m_seconds->addItem(QString::number(s));
 
     auto* themesGrid = new QGridLayout;
@@ -148,6 +148,7 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     showNote = [this](const std::string& text) {
         QMessageBox box(QMessageBox::Information, QString::fromStdString(LoadResString(57809)),
                         QString::fromStdString(text), QMessageBox::Ok, this);
+        box.button(QMessageBox::Ok)->setText(ButtonText(IDOK));
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     };

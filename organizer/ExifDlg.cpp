@@ -33,17 +33,17 @@ std::string EncodingName(int process) {
     case 0xC0: return LoadResString(57711);
     case 0xC1: return LoadResString(57712);
     case 0xC2: return LoadResString(57713);
-    case 0xC3: return "Lossless";
-    case 0xC5: return "Differential sequential";
-    case 0xC6: return "Differential progressive";
-    case 0xC7: return "Differential lossless";
-    case 0xC9: return "Extended sequential, arithmetic coding";
-    case 0xCA: return "Progressive, arithmetic coding";
-    case 0xCB: return "Lossless, arithmetic coding";
-    case 0xCD: return "Differential sequential, arithmetic coding";
-    case 0xCE: return "Differential progressive, arithmetic coding";
-    case 0xCF: return "Differential lossless, arithmetic coding";
-    default: return "Unknown";
+    case 0xC3: return UiString(62135, "Lossless");
+    case 0xC5: return UiString(62136, "Differential sequential");
+    case 0xC6: return UiString(62137, "Differential progressive");
+    case 0xC7: return UiString(62138, "Differential lossless");
+    case 0xC9: return UiString(62139, "Extended sequential, arithmetic coding");
+    case 0xCA: return UiString(62140, "Progressive, arithmetic coding");
+    case 0xCB: return UiString(62141, "Lossless, arithmetic coding");
+    case 0xCD: return UiString(62142, "Differential sequential, arithmetic coding");
+    case 0xCE: return UiString(62143, "Differential progressive, arithmetic coding");
+    case 0xCF: return UiString(62144, "Differential lossless, arithmetic coding");
+    default: return UiString(62145, "Unknown");
     }
 }
 

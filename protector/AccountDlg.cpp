@@ -44,9 +44,9 @@ QRect CAccountDlg::Place(const QRect& dialogUnits) const {
     return DialogUnitsToPixels(dialogUnits, m_base);
 }
 
-QLineEdit* CAccountDlg::AddEdit(int id, const char* label, int row, bool password, int maxLength) {
+QLineEdit* CAccountDlg::AddEdit(int id, const QString& label, int row, bool password, int maxLength) {
     const int y = kFirstRowY + row * kRowPitch;
-    auto* caption = new QLabel(QString::fromUtf8(label), this);
+    auto* caption = new QLabel(label, this);
     caption->setGeometry(Place({kMargin, y + 2, kLabelWidth, kRowHeight - 2}));
     auto* edit = new QLineEdit(this);
     edit->setObjectName(QString::number(id));
@@ -58,9 +58,9 @@ QLineEdit* CAccountDlg::AddEdit(int id, const char* label, int row, bool passwor
     return edit;
 }
 
-QCheckBox* CAccountDlg::AddCheckBox(int id, const char* text, int row) {
+QCheckBox* CAccountDlg::AddCheckBox(int id, const QString& text, int row) {
     const int y = kFirstRowY + row * kRowPitch;
-    auto* box = new QCheckBox(QString::fromUtf8(text), this);
+    auto* box = new QCheckBox(text, this);
     box->setObjectName(QString::number(id));
     box->setGeometry(Place({kMargin + kLabelWidth + 4, y, m_size.width() - kLabelWidth - 2 * kMargin,
                             kRowHeight - 2}));

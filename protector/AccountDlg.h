@@ -24,8 +24,9 @@ public:
 protected:
     CAccountDlg(QSize sizeInDialogUnits, EnterKey enterKey, QWidget* parent);
 
-    QLineEdit* AddEdit(int id, const char* label, int row, bool password, int maxLength = 0);
-    QCheckBox* AddCheckBox(int id, const char* text, int row);
+    // Labels come in the loaded language (UiText).
+    QLineEdit* AddEdit(int id, const QString& label, int row, bool password, int maxLength = 0);
+    QCheckBox* AddCheckBox(int id, const QString& text, int row);
     // The OK and Cancel buttons under the separator; Cancel closes with Cancel.
     void AddButtons(int okId, int cancelId);
 

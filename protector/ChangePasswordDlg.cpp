@@ -2,13 +2,14 @@
 
 #include <QLineEdit>
 
+#include "core/ui/UiText.h"
 #include "protector/AccountDialogRules.h"
 
 CChangePasswordDlg::CChangePasswordDlg(QWidget* parent)
     : CAccountDlg(QSize(219, 111), EnterKey::NextControl, parent) {
-    m_oldPasswordEdit = AddEdit(IDC_OLD_PASSWORD, "Old Password:", 0, true);
-    m_newPasswordEdit = AddEdit(IDC_NEW_PASSWORD, "New Password:", 1, true);
-    m_confirmEdit = AddEdit(IDC_CONFIRM, "Confirm New Password:", 2, true, kAccountTextLimit);
+    m_oldPasswordEdit = AddEdit(IDC_OLD_PASSWORD, UiText(62403, "Old Password:"), 0, true);
+    m_newPasswordEdit = AddEdit(IDC_NEW_PASSWORD, UiText(62404, "New Password:"), 1, true);
+    m_confirmEdit = AddEdit(IDC_CONFIRM, UiText(62405, "Confirm New Password:"), 2, true, kAccountTextLimit);
     AddButtons(IDC_OK, IDC_CANCEL);
     m_oldPasswordEdit->setFocus();
 }

@@ -5,6 +5,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
+#include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "protector/ProtectedFile.h"
@@ -16,8 +17,8 @@ CEjpLoginDlg::CEjpLoginDlg(const AccountRecord& account, std::string sourcePath,
       m_account(account),
       m_sourcePath(std::move(sourcePath)),
       m_targetPath(std::move(targetPath)) {
-    m_userNameEdit = AddEdit(IDC_USER_NAME, "User Name:", 0, false);
-    m_passwordEdit = AddEdit(IDC_PASSWORD, "Password:", 1, true);
+    m_userNameEdit = AddEdit(IDC_USER_NAME, UiText(62400, "User Name:"), 0, false);
+    m_passwordEdit = AddEdit(IDC_PASSWORD, UiText(62401, "Password:"), 1, true);
     AddButtons(IDC_OK, IDC_CANCEL);
     m_userNameEdit->setFocus();
 }

@@ -2,13 +2,14 @@
 
 #include <QLineEdit>
 
+#include "core/ui/UiText.h"
 #include "protector/AccountDialogRules.h"
 
 CNewAccountDlg::CNewAccountDlg(QWidget* parent)
     : CAccountDlg(QSize(229, 108), EnterKey::NextControl, parent) {
-    m_userNameEdit = AddEdit(IDC_USER_NAME, "User Name:", 0, false, kAccountTextLimit);
-    m_passwordEdit = AddEdit(IDC_PASSWORD, "Password:", 1, true, kAccountTextLimit);
-    m_confirmEdit = AddEdit(IDC_CONFIRM, "Confirm Password:", 2, true, kAccountTextLimit);
+    m_userNameEdit = AddEdit(IDC_USER_NAME, UiText(62400, "User Name:"), 0, false, kAccountTextLimit);
+    m_passwordEdit = AddEdit(IDC_PASSWORD, UiText(62401, "Password:"), 1, true, kAccountTextLimit);
+    m_confirmEdit = AddEdit(IDC_CONFIRM, UiText(62402, "Confirm Password:"), 2, true, kAccountTextLimit);
     AddButtons(IDC_OK, IDC_CANCEL);
     m_userNameEdit->setFocus();
 }

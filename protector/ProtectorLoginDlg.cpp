@@ -4,12 +4,13 @@
 #include <QLineEdit>
 
 #include "core/account/AccountRecord.h"
+#include "core/ui/UiText.h"
 
 CProtectorLoginDlg::CProtectorLoginDlg(AccountRecord& account, QWidget* parent)
     : CAccountDlg(QSize(250, 109), EnterKey::Ok, parent), m_account(account) {
-    m_userNameEdit = AddEdit(IDC_USER_NAME, "User Name:", 0, false);
-    m_passwordEdit = AddEdit(IDC_PASSWORD, "Password:", 1, true);
-    m_rememberBox = AddCheckBox(IDC_REMEMBER, "remember User Name for next login", 2);
+    m_userNameEdit = AddEdit(IDC_USER_NAME, UiText(62400, "User Name:"), 0, false);
+    m_passwordEdit = AddEdit(IDC_PASSWORD, UiText(62401, "Password:"), 1, true);
+    m_rememberBox = AddCheckBox(IDC_REMEMBER, UiText(62406, "remember User Name for next login"), 2);
     AddButtons(IDC_OK, IDC_CANCEL);
 
     const std::string remembered = m_account.RememberedUser();

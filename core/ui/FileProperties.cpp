@@ -1,5 +1,8 @@
 #include "core/ui/FileProperties.h"
+
+#include "core/files/MessageFormat.h"
 #include "core/ui/UiText.h"
+#include "platform/Messages.h"
 
 #include <sys/stat.h>
 #include <QCheckBox>
@@ -10,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <filesystem>
 #include <fstream>
@@ -31,7 +35,7 @@ bool ListedInHiddenFile(const fs::path& path) {
 
 std::string TypeText(const QFileInfo& info) {
     if (info.isDir())
-        return "Folder";
+        return UiString(61933, "Folder");
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     const std::string comment = type.comment().toStdString();
     const std::string suffix = info.suffix().toStdString();
@@ -103,13 +107,13 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
     FileProperties summary;
     summary.exists = true;
     summary.itemCount = int(items.size());
-    summary.name = std::to_string(items.size()) + " items";
+    summary.name = FillPlaceholders(UiString(61934, "%s items"), {std::to_string(items.size())});
     summary.folder = items.front().folder;
     summary.type = items.front().type;
     summary.readOnly = summary.hidden = true;
     for (const auto& item : items) {
-        if (item.type != summary.type)
-            summary.type = "Multiple types";
+        if (item.type != items.front().type)
+            summary.type = UiString(61935, "Multiple types");
         summary.size += item.size;
         summary.files += item.isFolder ? item.files : 1;
         summary.folders += item.isFolder ? item.folders + 1 : 0;
@@ -120,7 +124,7 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
 }
 
 std::string FormatSizeText(int64_t bytes) {
-    const std::string exact = WithThousands(bytes) + " bytes";
+    const std::string exact = FillPlaceholders(UiString(61936, "%s bytes"), {WithThousands(bytes)});
     if (bytes < 1024)
         return exact;
     static const char* kUnits[] = {"KB", "MB", "GB", "TB"};
@@ -137,15 +141,17 @@ std::string FormatSizeText(int64_t bytes) {
 
 std::string FormatDateText(const QDateTime& time) {
     if (!time.isValid())
-        return "Unknown";
-    return QLocale::c().toString(time, "dddd, MMMM d, yyyy, h:mm:ss AP").toStdString();
+        return UiString(61937, "Unknown");
+    // The form is a text of the table: a language gives its own order, and numbers where the
+    // day's and month's names would stay English (the C locale keeps them apart from the desktop).
+    return QLocale::c().toString(time, UiText(61955, "dddd, MMMM d, yyyy, h:mm:ss AP")).toStdString();
 }
 
 CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromStdString(p.name + " Properties"));
+    setWindowTitle(QString::fromStdString(FillPlaceholders(UiString(61921, "%s Properties"), {p.name})));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    const auto row = [&](const char* label, const std::string& value, const char* name) {
+    const auto row = [&](const QString& label, const std::string& value, const char* name) {
         auto* text = new QLabel(QString::fromStdString(value));
         text->setObjectName(name);
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -157,25 +163,27 @@ CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent)
         rule->setFrameShadow(QFrame::Sunken);
         form->addRow(rule);
     };
-    row("Name:", p.name, "name");
+    row(UiText(61922, "Name:"), p.name, "name");
     line();
-    row("Type:", p.type, "type");
-    row("Location:", p.folder, "folder");
-    row("Size:", FormatSizeText(p.size), "size");
+    row(UiText(61923, "Type:"), p.type, "type");
+    row(UiText(61924, "Location:"), p.folder, "folder");
+    row(UiText(61925, "Size:"), FormatSizeText(p.size), "size");
     if (p.isFolder || p.itemCount > 1)
-        row("Contains:",
-            std::to_string(p.files) + " Files, " + std::to_string(p.folders) + " Folders",
+        row(UiText(61926, "Contains:"),
+            FillPlaceholders(UiString(61927, "%s Files, %s Folders"),
+                             {std::to_string(p.files), std::to_string(p.folders)}),
             "contains");
     if (p.itemCount == 1) {
         line();
-        row("Created:", FormatDateText(p.created), "created");
-        row("Modified:", FormatDateText(p.modified), "modified");
-        row("Accessed:", FormatDateText(p.accessed), "accessed");
+        row(UiText(61928, "Created:"), FormatDateText(p.created), "created");
+        row(UiText(61929, "Modified:"), FormatDateText(p.modified), "modified");
+        row(UiText(61930, "Accessed:"), FormatDateText(p.accessed), "accessed");
     }
     line();
     auto* attributes = new QHBoxLayout;
-    for (const auto& [label, on, name] : {std::tuple{"&Read-only", p.readOnly, "readOnly"},
-                                          std::tuple{"H&idden", p.hidden, "hidden"}}) {
+    for (const auto& [label, on, name] :
+         {std::tuple{UiText(61931, "&Read-only"), p.readOnly, "readOnly"},
+          std::tuple{UiText(61932, "H&idden"), p.hidden, "hidden"}}) {
         auto* box = new QCheckBox(label);
         box->setObjectName(name);
         box->setChecked(on);
@@ -186,6 +194,7 @@ CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent)
     form->addRow(UiText(61920, "Attributes:"), attributes);
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    buttons->button(QDialogButtonBox::Ok)->setText(ButtonText(IDOK));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(buttons);
 }

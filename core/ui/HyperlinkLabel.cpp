@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QUrl>
 #include <filesystem>
 #include <mutex>
 
+#include "core/files/MessageFormat.h"
+#include "core/ui/UiText.h"
 #include "platform/DesktopOpen.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -41,36 +45,36 @@ const QColor CLinkLabel::kVisitedColor(85, 26, 139);
 std::string LinkErrorText(int code) {
     switch (code) {
         case 0:
-            return "The operating system is out\nof memory or resources.";
+            return UiString(61940, "The operating system is out\nof memory or resources.");
         case 2:
-            return "The specified file cannot be found.";
+            return UiString(61941, "The specified file cannot be found.");
         case 3:
-            return "The specified path cannot be found.";
+            return UiString(61942, "The specified path cannot be found.");
         case 5:
-            return "The operating system denied\nyour access to the specified file.";
+            return UiString(61943, "The operating system denied\nyour access to the specified file.");
         case 8:
-            return "The memory is insufficient to complete the here was not enough memory to "
-                   "complete the operation.";
+            return UiString(61944, "The memory is insufficient to complete the here was not "
+                                   "enough memory to complete the operation.");
         case 11:
-            return "The <*.exe> file is invalid\n(because of non-Win32 <*.exe> file format \nor "
-                   "error in <*.exe> image).";
+            return UiString(61945, "The <*.exe> file is invalid\n(because of non-Win32 <*.exe> "
+                                   "file format \nor error in <*.exe> image).");
         case 26:
-            return "A sharing violation occurred. ";
+            return UiString(61946, "A sharing violation occurred. ");
         case 27:
-            return "The filename association is\nincomplete or invalid.";
+            return UiString(61947, "The filename association is\nincomplete or invalid.");
         case 28:
-            return "The DDE transaction cannot be\ncompleted because the request timed out.";
+            return UiString(61948, "The DDE transaction cannot be\ncompleted because the request timed out.");
         case 29:
-            return "The DDE transaction failed.";
+            return UiString(61949, "The DDE transaction failed.");
         case 30:
-            return "The DDE transaction cannot be \ncompleted because other DDE transactions\nare "
-                   "being processed.";
+            return UiString(61950, "The DDE transaction cannot be \ncompleted because other DDE "
+                                   "transactions\nare being processed.");
         case 31:
-            return "There is no application associated\nwith the given filename extension.";
+            return UiString(61951, "There is no application associated\nwith the given filename extension.");
         case 32:
-            return "The specified dynamic-link library cannot be found.";
+            return UiString(61952, "The specified dynamic-link library cannot be found.");
         default:
-            return "Unknown Error (" + std::to_string(code) + ") occurred.";
+            return FillPlaceholders(UiString(61953, "Unknown Error (%s) occurred."), {std::to_string(code)});
     }
 }
 
@@ -182,9 +186,11 @@ void CLinkLabel::OnClicked() {
 }
 
 void CLinkLabel::ReportError(int code) {
-    QMessageBox box(QMessageBox::Warning, "Warning!",
-                    QString::fromStdString("Unable to open hyperlink:\n\n" + LinkErrorText(code)),
+    QMessageBox box(QMessageBox::Warning, UiText(61938, "Warning!"),
+                    QString::fromStdString(FillPlaceholders(
+                        UiString(61939, "Unable to open hyperlink:\n\n%s"), {LinkErrorText(code)})),
                     QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setText(ButtonText(IDOK));
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
 }

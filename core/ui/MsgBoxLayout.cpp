@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/ui/UiText.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -219,7 +220,7 @@ std::string MsgBoxQtLabel(int id) {
 
 std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle) {
     if (caption.empty())
-        return applicationTitle.empty() ? "Error" : applicationTitle;
+        return applicationTitle.empty() ? UiString(61954, "Error") : applicationTitle;
     return std::string(fixedtext::FitUtf8(caption, kMaxCaptionBytes + 1));
 }
 

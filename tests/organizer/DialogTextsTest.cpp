@@ -3,6 +3,7 @@
 
 #include "organizer/EditDescriptionDlg.h"
 #include "organizer/ExifDlg.h"
+#include "organizer/FileItem.h"
 #include "organizer/SearchDlg.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
@@ -20,5 +21,33 @@ TEST(OrganizerDialogTexts, SearchEditDescriptionAndExifComeFromTheLanguageFile) 
     EXPECT_EQ(testenv::UnmarkedTexts(&edit), std::vector<std::string>{});
     CExifDlg exif(nullptr);
     EXPECT_EQ(testenv::UnmarkedTexts(&exif), std::vector<std::string>{});
+    platform::StringTable::DropLanguage();
+}
+
+// The coding process a JPEG names in its frame header is shown in words: each a text of the table.
+TEST(OrganizerDialogTexts, EveryJpegProcessNameComesFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    std::vector<std::string> unmarked;
+    for (const int process : {0xC0, 0xC1, 0xC2, 0xC3, 0xC5, 0xC6, 0xC7, 0xC9, 0xCA, 0xCB, 0xCD,
+                              0xCE, 0xCF, 0xC4 /* not a process */}) {
+        ExifSummary summary{};
+        summary.process = process;
+        for (const auto& [label, value] : MakeExifLists(summary).miscellaneous)
+            if (!testenv::IsMarked(value) && !value.empty())
+                unmarked.push_back(std::to_string(process) + ": " + value);
+    }
+    EXPECT_EQ(unmarked, std::vector<std::string>{});
+    platform::StringTable::DropLanguage();
+}
+
+// The list's Modified and Created columns write a time in the form the string table gives.
+TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::string photo = testenv::MakeTempFolder("photos") + "/p.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "x"));
+    CFileItem item;
+    ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
+    EXPECT_TRUE(testenv::IsMarked(item.GetModifiedText())) << item.GetModifiedText();
+    EXPECT_TRUE(testenv::IsMarked(item.GetCreatedText())) << item.GetCreatedText();
     platform::StringTable::DropLanguage();
 }

@@ -1,0 +1,86 @@
+// What the Properties window and the hyperlink's warning say comes from the string table, so a
+// language file reaches it; only the names and paths of the items stay as they are.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/ui/FileProperties.h"
+#include "core/ui/HyperlinkLabel.h"
+#include "tests/common/LanguageMarks.h"
+
+namespace {
+
+// The window's unmarked texts less those the user named: the item's name and folder.
+std::vector<std::string> UnmarkedWords(QWidget* window, const std::vector<std::string>& names) {
+    std::vector<std::string> texts = testenv::UnmarkedTexts(window);
+    std::erase_if(texts, [&](const std::string& text) {
+        return std::find(names.begin(), names.end(), text) != names.end();
+    });
+    return texts;
+}
+
+}  // namespace
+
+TEST(FilePropertiesTexts, EveryRowAndValueWordComesFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::string dir = testenv::MakeTempFolder("items");
+    testenv::WriteFile(dir + "/album/photo.jpg", std::string(1500, 'x'));
+    testenv::WriteFile(dir + "/album/note.txt", "abc");
+    struct Case {
+        const char* what;
+        std::vector<std::string> paths;
+        std::vector<std::string> names;  // shown as they are
+    };
+    const std::vector<Case> cases = {
+        {"a small file", {dir + "/album/note.txt"}, {"note.txt", dir + "/album"}},
+        {"a folder", {dir + "/album"}, {"album", dir}},
+        {"two of different types", {dir + "/album/photo.jpg", dir + "/album/note.txt"}, {dir + "/album"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileProperties properties = ReadFilesProperties(c.paths);
+        ASSERT_TRUE(properties.exists);
+        CFilePropertiesDlg dialog(properties);
+        std::vector<std::string> names = c.names;
+        if (properties.itemCount == 1 && !properties.isFolder)
+            names.push_back(properties.type);  // the desktop's name of the file type
+        EXPECT_EQ(UnmarkedWords(&dialog, names), std::vector<std::string>{});
+    }
+    // A date's form comes from the table too, so that a language file can write it without
+    // English names of days and months.
+    EXPECT_TRUE(testenv::IsMarked(FormatDateText(QDateTime())));
+    EXPECT_TRUE(testenv::IsMarked(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9)))));
+    platform::StringTable::DropLanguage();
+}
+
+TEST(FilePropertiesTexts, TheHyperlinkWarningComesFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    CLinkLabel::SetOpener([](const std::string&) { return kOpenNoAssociation; });
+    CLinkLabel label;
+    label.SetUrl("notes.unknown");
+    label.resize(200, 20);
+    label.show();
+    std::vector<std::string> unmarked;
+    bool shown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown = true;
+        unmarked = testenv::UnmarkedTexts(box);
+        box->accept();
+    });
+    closer.start(10);
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    CLinkLabel::SetOpener(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(unmarked, std::vector<std::string>{});
+    platform::StringTable::DropLanguage();
+}
