@@ -43,6 +43,5 @@ std::string MountPointOf(const std::string& destination) {
 }
 
 std::string NotEnoughSpaceText(const std::string& destination) {
-    zel::RegisterZelStrings();
-    return LoadResString(57609) + " [" + MountPointOf(destination) + "] " + LoadResString(57610) + "!";
+    return zel::DriveSpaceShortText(MountPointOf(destination));
 }

@@ -12,6 +12,7 @@
 #include "core/ui/FileProperties.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "protector/ProtectedFile.h"
@@ -68,8 +69,7 @@ int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner)
     if (workers > 0)
         return workers;
     const uint64_t needed = room.NeededBy(1);
-    const std::string warning =
-        FillPlaceholders("%s [%s] %s!", {LoadResString(57609), folder, LoadResString(57610)});
+    const std::string warning = zel::DriveSpaceShortText(folder);
     const std::string missing =
         FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
                          {FormatSizeText(static_cast<int64_t>(needed - free + 1))});

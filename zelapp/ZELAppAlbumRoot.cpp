@@ -149,11 +149,7 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
     const int drive = FindDriveOfPath(drives, newRoot);
     const std::string driveText = drive >= 0 ? drives[drive] : newRoot;
     if (!DriveHasRoomFor(GetFreeDiskBytes(newRoot), treeBytes)) {
-        const std::string text =
-            FillPlaceholders(
-                UiString(62517, LoadResString(57609) + " [%s] " + LoadResString(57610) + "!"),
-                {driveText});
-        ZelMessageBox(m_pMainFrame.get(), text, LoadResString(57810),
+        ZelMessageBox(m_pMainFrame.get(), DriveSpaceShortText(driveText), LoadResString(57810),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         RemoveCreatedFolders(newRoot);
         return false;

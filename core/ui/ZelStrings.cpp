@@ -1,5 +1,8 @@
 #include "core/ui/ZelStrings.h"
 
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "core/ui/UiText.h"
 #include "platform/Strings.h"
 
 namespace zel {
@@ -63,6 +66,12 @@ void RegisterZelStrings() {
          "logged in, its photos are not encrypted, and the old Folder-Album goes to the Trash "
          "after the move."},
     });
+}
+
+std::string DriveSpaceShortText(const std::string& where) {
+    RegisterZelStrings();
+    const std::string older = LoadResString(57609) + " [%s] " + LoadResString(57610) + "!";
+    return FillPlaceholders(UiString(62517, older), {where});
 }
 
 }  // namespace zel

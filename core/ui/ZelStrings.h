@@ -3,6 +3,7 @@
 // file "zelapp.lang" beside the program replaces them.
 
 #include <cstdint>
+#include <string>
 
 namespace zel {
 
@@ -22,5 +23,9 @@ constexpr uint32_t IDS_ROOT_MOVE_LOGGED_IN = 61105;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterZelStrings();
+
+// "Drive Space of [where] is not enough!": one text (62517) that a language file may give;
+// without it the sentence is made of 57609 and 57610, as earlier versions made it.
+std::string DriveSpaceShortText(const std::string& where);
 
 }  // namespace zel
