@@ -596,7 +596,8 @@ TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
     auto* preview = dialog.findChild<QLabel*>("preview");
     ASSERT_TRUE(preview);
     const auto waitForPicture = [&](int limitMs) {
-        QTest::qWaitFor([&] { return !preview->pixmap().isNull(); }, limitMs);
+        // Whether it came is what the test checks next.
+        (void)QTest::qWaitFor([&] { return !preview->pixmap().isNull(); }, limitMs);
     };
     emit dialog.currentChanged(QString::fromStdString(folder + "/huge.bmp"));
     waitForPicture(3000);  // a picture that never comes
@@ -646,7 +647,7 @@ TEST(ImageOpenDialog, APreviewOfARefusedOrDamagedFileSaysWhyAndShowsNoOtherPictu
         SCOPED_TRACE(step.name);
         emit dialog.currentChanged(QString::fromStdString(folder + "/" + step.name));
         // The decode runs on a worker: wait until its answer is shown (a folder has none).
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return !preview->pixmap().isNull() || !preview->text().isEmpty() ||
                        std::string(step.name) == "album";

@@ -348,9 +348,11 @@ TEST(PlayerFrameRegion, ShapesCutAlongTheKeyColourWithAndWithoutTheHeader) {
     };
     for (const auto& c : cases) {
         const Skin s(c.kind, c.width);
-        for (const Point& p : c.points)
-            if (std::string(p.what).find("hole") != std::string::npos)
+        for (const Point& p : c.points) {
+            if (std::string(p.what).find("hole") != std::string::npos) {
                 ASSERT_EQ(s.At(p.x, p.y), kKey) << "the hole is in the skin";
+            }
+        }
         const QRegion whole = PlayerFrameRegion(c.kind, s.skin.dib, 1);
         const QRegion page = PlayerFrameRegion(c.kind, s.skin.dib, 0);
         for (const Point& p : c.points) {
