@@ -7,6 +7,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
+#include "core/files/PathUtils.h"
 #include "create/BackupZip.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
@@ -60,7 +61,7 @@ void CBackupFolderDlg::OnOK() {
         return;
     // Each archive would otherwise pack the archives written before it, and itself.
     for (const std::string& source : m_sources) {
-        if (PathIsInsideFolder(destination, source)) {
+        if (IsWithinFolder(destination, source)) {
             zel::ZelMessageBox(this,
                                FillPlaceholders(UiString(62274, "The backup folder cannot be kept inside a folder it "
                                                                 "backs up (%s). Please choose another destination."),

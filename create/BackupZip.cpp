@@ -55,22 +55,6 @@ bool BackupFits(uint64_t freeBytes, uint64_t folderBytes) {
     return need >= folderBytes && freeBytes > need;
 }
 
-bool PathIsInsideFolder(const std::string& path, const std::string& folder) {
-    std::error_code error;
-    const fs::path base = fs::weakly_canonical(folder, error);
-    if (error)
-        return false;
-    const fs::path target = fs::weakly_canonical(path, error);
-    if (error)
-        return false;
-    auto b = base.begin(), t = target.begin();
-    for (; b != base.end(); ++b, ++t) {
-        if (t == target.end() || *b != *t)
-            return false;
-    }
-    return true;
-}
-
 std::string BackupFailText(const std::string& name) {
     zel::RegisterCreateStrings();
     return FillPlaceholders(LoadResString(zel::IDS_FAIL_TO_COMPRESS), {name});

@@ -25,8 +25,6 @@ constexpr uint64_t kBackupSpareBytes = 200000;
 // Free bytes must be greater than the need, never just as many.
 bool BackupFits(uint64_t freeBytes, uint64_t folderBytes);
 
-// Whether `path` is the folder or lies inside it (the archive would then pack itself).
-bool PathIsInsideFolder(const std::string& path, const std::string& folder);
 
 // One backup archive to make.
 struct BackupZipJob {

@@ -7,6 +7,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
+#include "core/files/PathUtils.h"
 #include "create/BackupZip.h"
 #include "create/OutputDestination.h"
 #include "create/OutputDialogRows.h"
@@ -76,7 +77,7 @@ void CBackupZipDlg::OnOK() {
     if (Destination().empty())
         return;
     const std::string zipPath = ZipPath();
-    if (PathIsInsideFolder(zipPath, m_folder)) {
+    if (IsWithinFolder(zipPath, m_folder)) {
         zel::ZelMessageBox(this,
                            UiString(62275, "The backup file cannot be kept inside the folder it backs up. "
                                            "Please choose another destination."),

@@ -59,7 +59,7 @@ bool IsLoggedInProtectorFolder(const std::string& folder) {
     CZELApp* app = TheApp();
     if (!app || !app->m_Account.m_bLoggedIn || app->m_szProtectorDir.empty())
         return false;
-    return PathIsInsideFolder(folder, app->m_szProtectorDir);
+    return IsWithinFolder(folder, app->m_szProtectorDir);
 }
 
 // The Protector question of an output, its name filled in from the string table.
@@ -88,7 +88,7 @@ bool AlbumIsInProtector(const CMainFrame& frame) {
 bool PhotoIsInProtector(const std::string& path) {
     CZELApp* app = TheApp();
     return app && !app->m_szProtectorDir.empty() && !path.empty() &&
-           PathIsInsideFolder(fs::path(path).parent_path().string(), app->m_szProtectorDir);
+           IsWithinFolder(fs::path(path).parent_path().string(), app->m_szProtectorDir);
 }
 
 bool OfferAlbumPassword(CMainFrame& frame, uint32_t outputName, std::string& password, std::string& description) {

@@ -61,3 +61,22 @@ TEST(PathUtils, ExtensionTestsIgnoreCase) {
     EXPECT_TRUE(IsTiffPath("/photos.jpg/scan.TIFF"));
     EXPECT_FALSE(IsTiffPath("/photos.tif/scan"));
 }
+
+TEST(PathUtils, WithinAFolderIsTheFolderOrBelowItWhateverItsSlashes) {
+    const std::string root = testenv::MakeTempFolder("within");
+    std::filesystem::create_directories(root + "/Album/Sub");
+    struct Case {
+        std::string path, folder;
+        bool within;
+    } cases[] = {
+        {root + "/Album/Sub/x.zip", root + "/Album", true},
+        {root + "/Album/new/x.zip", root + "/Album/", true},  // yet to be made, folder with a slash
+        {root + "/Album", root + "/Album", true},
+        {root + "/Album2/x.zip", root + "/Album", false},     // a name that only starts alike
+        {root + "/x.zip", root + "/Album", false},
+        {root + "/Album/../x.zip", root + "/Album", false},
+        {"", root + "/Album", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsWithinFolder(c.path, c.folder), c.within) << c.path << " in " << c.folder;
+}

@@ -119,12 +119,6 @@ TEST(BackupZip, SpaceDestinationAndNameRules) {
     EXPECT_FALSE(BackupFits(UINT64_MAX, UINT64_MAX - 10)) << "the need must not wrap";
 
     const std::string root = MakeTempFolder("inside");
-    fs::create_directories(root + "/Album/Sub");
-    EXPECT_TRUE(PathIsInsideFolder(root + "/Album/Sub/x.zip", root + "/Album"));
-    EXPECT_TRUE(PathIsInsideFolder(root + "/Album/new/x.zip", root + "/Album/"));
-    EXPECT_FALSE(PathIsInsideFolder(root + "/Album2/x.zip", root + "/Album"));
-    EXPECT_FALSE(PathIsInsideFolder(root + "/x.zip", root + "/Album"));
-
     const BackupZipTarget typed = BackupZipTargetOf("/home/u/Desktop/Trip.rar");
     EXPECT_EQ(typed.Path(), "/home/u/Desktop/Trip.zip");
     EXPECT_EQ(typed.baseName, "Trip");
