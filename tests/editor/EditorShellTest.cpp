@@ -39,6 +39,7 @@
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "tests/common/WaitLimits.h"
+#include "tests/editor/EditorAppFixture.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -102,23 +103,12 @@ std::vector<std::string> NameInDialogThenOk(const std::function<void()>& action,
     });
 }
 
-class EditorShell : public testing::Test {
+class EditorShell : public EditorAppTest {
 protected:
     void SetUp() override {
-        platform::OverrideProgramFolder(program);
+        EditorAppTest::SetUp();
         ASSERT_TRUE(SavePicture(Solid(40, 30, Qt::blue), folder + "/photo.jpg", kImageJpeg));
     }
-    void TearDown() override {
-        if (started)
-            app.ExitInstance(0);
-        platform::StringTable::DropLanguage();
-        platform::OverrideProgramFolder("");
-    }
-    void Start(const std::vector<std::string>& arguments) {
-        ASSERT_TRUE(app.InitInstance(arguments));
-        started = true;
-    }
-    CMainFrame& Frame() { return *app.MainFrame(); }
     // Whether the menu bar shows the menu of that title.
     bool MenuShown(const QString& title) {
         for (QAction* menu : Frame().menuBar()->actions())
@@ -126,11 +116,6 @@ protected:
                 return menu->isVisible();
         return false;
     }
-
-    std::string program = testenv::MakeTempFolder("program");
-    std::string folder = testenv::MakeTempFolder("photos");
-    CQivImagerApp app;
-    bool started = false;
 };
 
 TEST_F(EditorShell, StartsEmptyWithTheShortMenusAndWritesItsSettings) {

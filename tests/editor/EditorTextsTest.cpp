@@ -38,6 +38,7 @@
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "tests/editor/DocFixtures.h"
+#include "tests/editor/EditorAppFixture.h"
 
 namespace {
 
@@ -151,25 +152,14 @@ std::vector<std::string> UnreachedInModals(const std::function<void()>& action, 
     return found;
 }
 
-class EditorTexts : public testing::Test {
+class EditorTexts : public EditorAppTest {
 protected:
     void SetUp() override {
-        platform::OverrideProgramFolder(program);
+        EditorAppTest::SetUp();
         ASSERT_TRUE(testenv::WriteFile(program + "/x9kimager.lang", MarkedEditorLanguage()));
         // Large enough to give an album page background.
         ASSERT_TRUE(SavePicture(Solid(1000, 700, Qt::blue), folder + "/photo.jpg", kImageJpeg));
     }
-    void TearDown() override {
-        if (started)
-            app.ExitInstance(0);
-        platform::StringTable::DropLanguage();
-        platform::OverrideProgramFolder("");
-    }
-    void Start(const std::vector<std::string>& arguments) {
-        ASSERT_TRUE(app.InitInstance(arguments));
-        started = true;
-    }
-    CMainFrame& Frame() { return *app.MainFrame(); }
     // A file that is damaged the way `cut` leaves a picture of that type.
     std::string Damaged(const std::string& name, int32_t type, size_t keep) {
         const std::string path = folder + "/" + name;
@@ -177,11 +167,6 @@ protected:
         std::filesystem::resize_file(path, keep);
         return path;
     }
-
-    std::string program = testenv::MakeTempFolder("program");
-    std::string folder = testenv::MakeTempFolder("photos");
-    CQivImagerApp app;
-    bool started = false;
 };
 
 TEST_F(EditorTexts, TheMainWindowAndEveryDialogTakeTheirWordsFromTheLanguageFile) {
