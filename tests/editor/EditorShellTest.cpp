@@ -40,6 +40,7 @@
 #include "platform/Strings.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/editor/EditorAppFixture.h"
+#include "tests/editor/ModalAnswers.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -47,37 +48,6 @@ namespace {
 using namespace doctest;
 using imager::CChildFrame;
 using imager::CMainFrame;
-
-// Runs `action`; each modal window that comes up meanwhile goes to `answer`, which must close
-// it. Answers the texts of the message boxes seen, in order.
-std::vector<std::string> WithModals(const std::function<void()>& action,
-                                    const std::function<void(QWidget*)>& answer) {
-    std::vector<std::string> texts;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal))
-            texts.push_back(box->text().toStdString());
-        answer(modal);
-    });
-    poll.start();
-    action();
-    return texts;
-}
-
-void Press(QWidget* modal, QMessageBox::StandardButton button) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        if (QAbstractButton* chosen = box->button(button)) {
-            chosen->click();
-            return;
-        }
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-}
 
 // Types the name into the file dialog and presses its Save or Open button.
 void TypeName(QWidget* modal, const QString& name) {

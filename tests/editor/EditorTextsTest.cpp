@@ -39,6 +39,7 @@
 #include "platform/Strings.h"
 #include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorAppFixture.h"
+#include "tests/editor/ModalAnswers.h"
 
 namespace {
 
@@ -120,12 +121,7 @@ std::vector<std::string> UnreachedTexts(QWidget* window, const QStringList& valu
 std::vector<std::string> UnreachedInModals(const std::function<void()>& action, const QStringList& values,
                                            int* modals = nullptr) {
     std::vector<std::string> found;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
+    WithModals(action, [&](QWidget* modal) {
         if (modals)
             ++*modals;
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
@@ -147,8 +143,6 @@ std::vector<std::string> UnreachedInModals(const std::function<void()>& action, 
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
     });
-    poll.start();
-    action();
     return found;
 }
 
