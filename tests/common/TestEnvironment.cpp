@@ -40,6 +40,14 @@ std::string MakeTempFolder(const std::string& hint) {
     return folder.string();
 }
 
+std::string MakeHomeFolder(const std::string& hint) {
+    static std::atomic<int> counter{0};
+    const char* home = getenv("HOME");
+    fs::path folder = fs::path(home ? home : SandboxRoot()) / (hint + "-" + std::to_string(++counter));
+    fs::create_directories(folder);
+    return folder.string();
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     fs::create_directories(fs::path(path).parent_path(), ec);

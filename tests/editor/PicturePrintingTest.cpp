@@ -96,7 +96,7 @@ void WithPrintDialogs(const std::function<void()>& action, const std::function<v
 // its photos does, proposes Pictures, and a file placed inside it is refused.
 TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoTheProtector) {
     namespace fs = std::filesystem;
-    const std::string root = testenv::MakeTempFolder("account") + "/Folder-Album";
+    const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
     const std::string protector = root + "/Photo Protector";
     fs::create_directories(protector + "/Family");
     AccountRecord account;

@@ -462,7 +462,7 @@ TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
 // The Photo Protector's walk locks JPEG and TIFF photos only: Save As never leaves a BMP in it,
 // where it would stay readable by anyone for good, and offers the name again to be mended.
 TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) {
-    const std::string root = testenv::MakeTempFolder("account") + "/Folder-Album";
+    const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
     const std::string family = root + "/Photo Protector/Family";
     std::filesystem::create_directories(family);
     AccountRecord account;

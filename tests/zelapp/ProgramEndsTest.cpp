@@ -257,7 +257,7 @@ TEST(ProgramEnds, AProgramStartedByATestLeavesTheBuildsProgramFolderAsItWas) {
     const bool versionShipped = fs::exists(build + "/version.ini");
     const std::map<std::string, std::string> before = FolderState(build);
     AccountRecord account;
-    account.m_OptionBlock.root = testenv::MakeTempFolder("home") + "/Folder-Album";
+    account.m_OptionBlock.root = testenv::MakeHomeFolder("home") + "/Folder-Album";
     fs::create_directories(account.m_OptionBlock.root);
     ASSERT_TRUE(account.SaveOptionBlock());
 

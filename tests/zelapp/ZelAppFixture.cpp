@@ -47,13 +47,6 @@ std::string MakeProgramFolder(const QImage& body, const QImage& header,
     return folder;
 }
 
-std::string MakeHomeFolder(const std::string& hint) {
-    static std::atomic<int> counter{0};
-    const std::string folder = std::string(getenv("HOME")) + "/" + hint + "-" + std::to_string(++counter);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
 ScriptedMessageBoxes::ScriptedMessageBoxes(int answer) : answer(answer) {
     zel::SetZelMessageBoxAnswerer(
         [this](const std::string& text, const std::string& caption, uint32_t type) {

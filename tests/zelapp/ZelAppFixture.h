@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/ui/ZelMessageBox.h"
+#include "tests/common/TestEnvironment.h"
 
 namespace zeltest {
 
@@ -21,9 +22,7 @@ QImage SkinHeader();
 std::string MakeProgramFolder(const QImage& body, const QImage& header,
                               const std::map<std::string, std::string>& moreEntries = {});
 
-// A new empty folder below the sandbox's home folder, where a new user's Folder-Album goes:
-// its root fits the account record whatever the length of the home folder's path.
-std::string MakeHomeFolder(const std::string& hint);
+using testenv::MakeHomeFolder;
 
 // Answers every message box with `answer` and keeps what was shown, for as long as it lives.
 class ScriptedMessageBoxes {
