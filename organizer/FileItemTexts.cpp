@@ -16,7 +16,6 @@
 #include "organizer/OrganizerStrings.h"
 
 #include <fcntl.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <algorithm>
 #include <optional>
@@ -27,21 +26,11 @@ constexpr char kNoText[] = "--";
 // Longer descriptions are cut to this many characters in the list.
 constexpr size_t kDescriptionShown = 20;
 
-// The list's time in the C locale whatever the desktop's is, in the form the string table gives
-// (strftime's; a language file may order it and use numbers for the English month names). A form
-// too long for the column falls back to the built-in one.
+// The list's time in the form the string table gives (a language file may order it and use
+// numbers for the English month names); a form that gives nothing falls back to the built-in one.
 std::string FormatListTime(time_t time) {
-    constexpr char kBuiltInForm[] = "%I:%M%p %d %b %Y";
-    struct tm local;
-    if (!localtime_r(&time, &local))
-        return {};
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char text[128];
-    const std::string form = UiString(62146, "%I:%M%p %d %b %Y");
-    size_t length = strftime_l(text, sizeof text, form.c_str(), &local, cLocale);
-    if (length == 0)
-        length = strftime_l(text, sizeof text, kBuiltInForm, &local, cLocale);
-    return std::string(text, length);
+    const std::string text = FormatTimeInCLocale(time, UiString(62146, "%I:%M%p %d %b %Y").c_str());
+    return text.empty() ? FormatTimeInCLocale(time, kFileTimeForm) : text;
 }
 
 // The first `count` characters of UTF-8 text, never cutting one in two; nothing when the text
@@ -75,7 +64,7 @@ std::string CFileItem::GetSizeText() const {
 std::string CFileItem::GetModifiedText() const {
     struct stat status;
     if (m_path.empty() || stat(m_path.c_str(), &status) != 0)
-        return FormatFileTime(m_path);  // the blank of a file that is gone
+        return " ";  // a file that is gone
     const std::string text = FormatListTime(status.st_mtime);
     return text.empty() ? std::string(kNoText) : text;
 }

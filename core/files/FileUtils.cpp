@@ -31,18 +31,22 @@ int RemoveFileNormal(const std::string& path) {
     return unlink(path.c_str()) == 0 ? 0 : -1;
 }
 
+std::string FormatTimeInCLocale(time_t time, const char* form) {
+    struct tm local;
+    if (!localtime_r(&time, &local))
+        return {};
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char text[128];
+    const size_t length = strftime_l(text, sizeof text, form, &local, cLocale);
+    return std::string(text, length);
+}
+
 std::string FormatFileTime(const std::string& path) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0)
         return " ";
-    struct tm local;
-    if (!localtime_r(&status.st_mtime, &local))
-        return " ";
-    // The C locale keeps "AM"/"PM" and the English month names whatever the user's locale is.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    char text[64];
-    const size_t length = strftime_l(text, sizeof text, "%I:%M%p %d %b %Y", &local, cLocale);
-    return length == 0 ? std::string(" ") : std::string(text, length);
+    const std::string text = FormatTimeInCLocale(status.st_mtime, kFileTimeForm);
+    return text.empty() ? std::string(" ") : text;
 }
 
 bool IsPageFile(const std::string& path) {

@@ -2,6 +2,7 @@
 // Tests and single-file operations on paths.
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 // -1 when the path does not exist, 1 when it is a folder, 0 when it is a file. Links are
@@ -18,6 +19,11 @@ int RemoveFileNormal(const std::string& path);
 // The file's modification time as "%I:%M%p %d %b %Y" in English ("09:05PM 03 Mar 2025"), or a
 // single blank when the file's status cannot be read.
 std::string FormatFileTime(const std::string& path);
+// The form every list of files writes a time in (strftime's).
+constexpr char kFileTimeForm[] = "%I:%M%p %d %b %Y";
+// A local time in strftime's `form` in the C locale, which keeps "AM"/"PM" and the English month
+// names whatever the user's locale is; empty when the time or the form gives nothing.
+std::string FormatTimeInCLocale(time_t time, const char* form);
 
 // Whether the path is an existing file (not a folder) with the album page extension ".x9k".
 bool IsPageFile(const std::string& path);
