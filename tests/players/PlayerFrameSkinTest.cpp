@@ -231,6 +231,19 @@ struct Skin {
     QImage image;
 };
 
+// A pixel of a composed skin and the colour it must have.
+struct Pixel {
+    const char* what;
+    int x, y;
+    QRgb colour;
+};
+
+void ExpectPixels(const Skin& s, std::initializer_list<Pixel> pixels) {
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(s.At(p.x, p.y), p.colour)
+            << p.what << " at " << p.x << "," << p.y << ": " << std::hex << s.At(p.x, p.y);
+}
+
 TEST(PlayerFrameSkin, BookSkinHasItsHeaderEdgesAndTransparentCorner) {
     const Skin s(PlayerKind::Zelcab, 1008);
     ASSERT_EQ(s.image.size(), QSize(1008, 701));
@@ -240,11 +253,7 @@ TEST(PlayerFrameSkin, BookSkinHasItsHeaderEdgesAndTransparentCorner) {
     EXPECT_EQ(s.HeaderColumn(0, 30), 2);  // the header from column 10 - 8
     EXPECT_EQ(s.HeaderColumn(W - 111, 30), W - 111 + 2);
     EXPECT_EQ(s.HeaderColumn(W - 110, 30), 898);  // its right end, whatever the width
-    struct Pixel {
-        const char* what;
-        int x, y;
-        QRgb colour;
-    } pixels[] = {
+    ExpectPixels(s, {
         {"body", 500, 300, kBody},
         {"red margin", 3, 300, kKey},
         {"outline", W - 14, 300, Grey(102)},
@@ -263,10 +272,7 @@ TEST(PlayerFrameSkin, BookSkinHasItsHeaderEdgesAndTransparentCorner) {
         {"transparent corner", 3, H - 1, kKey},
         {"transparent corner, top", 7, H - 24, kKey},
         {"above the transparent corner", 7, H - 25, kBody},
-    };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(s.At(p.x, p.y), p.colour)
-            << p.what << " at " << p.x << "," << p.y << ": " << std::hex << s.At(p.x, p.y);
+    });
 }
 
 TEST(PlayerFrameSkin, CompactSkinHasItsHeaderEdgesAndTransparentCorner) {
@@ -276,11 +282,7 @@ TEST(PlayerFrameSkin, CompactSkinHasItsHeaderEdgesAndTransparentCorner) {
     EXPECT_EQ(s.skin.cornerStrip, 2);
     const int W = 549, H = 383;
     for (int x : {0, 100, W - 1}) EXPECT_EQ(s.HeaderColumn(x, 20), 2 + x) << x;
-    struct Pixel {
-        const char* what;
-        int x, y;
-        QRgb colour;
-    } pixels[] = {
+    ExpectPixels(s, {
         {"body", 300, 200, kBody},
         {"red margin", 3, 200, kKey},
         {"outline", W - 10, 200, Grey(102)},
@@ -298,10 +300,7 @@ TEST(PlayerFrameSkin, CompactSkinHasItsHeaderEdgesAndTransparentCorner) {
         {"transparent corner", 3, H - 1, kKey},
         {"transparent corner, top", 7, H - 20, kKey},
         {"above the transparent corner", 7, H - 21, kBody},
-    };
-    for (const Pixel& p : pixels)
-        EXPECT_EQ(s.At(p.x, p.y), p.colour)
-            << p.what << " at " << p.x << "," << p.y << ": " << std::hex << s.At(p.x, p.y);
+    });
 }
 
 // Form 1 is the whole book; form 0 leaves out the header and the grey edge blocks beside the
