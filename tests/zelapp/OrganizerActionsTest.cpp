@@ -28,6 +28,7 @@
 #include "tests/common/WaitLimits.h"
 #include "tests/create/WhenShown.h"
 #include "tests/organizer/OrganizerFixture.h"
+#include "tests/zelapp/OrganizerInZelApp.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
 #include "zelapp/MainFrame.h"
@@ -45,39 +46,20 @@ namespace {
 
 // ZELapp with its frame and organizer, over a Folder-Album of the test's own; the image editor
 // is the stand-in, which writes into the photo it is given.
-class OrganizerActions : public ::testing::Test {
+class OrganizerActions : public OrganizerInZelApp {
 protected:
-    std::string program_ = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
-    std::string root_ = testenv::MakeTempFolder("Folder-Album");
     std::string log_ = testenv::MakeTempFolder("log") + "/stand-in.log";
-    zeltest::ScriptedMessageBoxes boxes_;
-    std::unique_ptr<CZELApp> app_;
-    std::unique_ptr<CMainFrame> frame_;
-    COrgView* view_ = nullptr;
 
     void SetUp() override {
         fs::create_symlink(EDITOR_STAND_IN, program_ + "/x9kimager");
         setenv("MNEMORA_STANDIN_LOG", log_.c_str(), 1);
         setenv("MNEMORA_STANDIN_ACTION", "write", 1);
-        app_ = std::make_unique<CZELApp>();
-        app_->m_szOrganizerDir = MakeFolder(root_, "Photo Organizer");
-        app_->m_szProtectorDir = MakeFolder(root_, "Photo Protector");
-        app_->m_szMusicDir = MakeFolder(root_, "Background Music");
+        OrganizerInZelApp::SetUp();
     }
     void TearDown() override {
-        frame_.reset();
-        app_.reset();
+        OrganizerInZelApp::TearDown();
         unsetenv("MNEMORA_STANDIN_ACTION");
         unsetenv("MNEMORA_STANDIN_SLEEP_MS");
-        platform::OverrideProgramFolder("");
-    }
-
-    void Open() {
-        frame_ = std::make_unique<CMainFrame>(
-            [this](CMainFrame& frame) { return MakeOrganizerView(*app_, frame); }, nullptr);
-        view_ = dynamic_cast<COrgView*>(frame_->ShownView());
-        ASSERT_NE(view_, nullptr);
-        frame_->show();
     }
     // Opens the folder in the list and selects its row `row` (none: -1).
     void Show(const std::string& folder, int row = -1) {

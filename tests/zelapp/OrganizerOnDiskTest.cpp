@@ -25,6 +25,7 @@
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
+#include "tests/zelapp/OrganizerInZelApp.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
@@ -40,33 +41,8 @@ namespace {
 // Generous: the folder watch and the walks run on a machine that may be very busy.
 constexpr int kDeadlineMs = 60000;
 
-class OrganizerOnDisk : public ::testing::Test {
+class OrganizerOnDisk : public OrganizerInZelApp {
 protected:
-    std::string program_ = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
-    std::string root_ = testenv::MakeTempFolder("Folder-Album");
-    zeltest::ScriptedMessageBoxes boxes_;
-    std::unique_ptr<CZELApp> app_;
-    std::unique_ptr<CMainFrame> frame_;
-    COrgView* view_ = nullptr;
-
-    void SetUp() override {
-        app_ = std::make_unique<CZELApp>();
-        app_->m_szOrganizerDir = MakeFolder(root_, "Photo Organizer");
-        app_->m_szProtectorDir = MakeFolder(root_, "Photo Protector");
-        app_->m_szMusicDir = MakeFolder(root_, "Background Music");
-    }
-    void TearDown() override {
-        frame_.reset();
-        app_.reset();
-        platform::OverrideProgramFolder("");
-    }
-    void Open() {
-        frame_ = std::make_unique<CMainFrame>(
-            [this](CMainFrame& frame) { return MakeOrganizerView(*app_, frame); }, nullptr);
-        view_ = dynamic_cast<COrgView*>(frame_->ShownView());
-        ASSERT_NE(view_, nullptr);
-        frame_->show();
-    }
     void LeftClick(QWidget* widget, QPoint at) {
         for (QEvent::Type kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent click(kind, at, widget->mapToGlobal(at), Qt::LeftButton,
