@@ -51,6 +51,17 @@ protected:
     }
     std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
+    void PutAll(const std::map<std::string, std::string>& photos) {
+        for (const auto& [name, bytes] : photos)
+            Put(name, bytes);
+    }
+    // Photos p0.jpg, p1.jpg, ... of `size` bytes each, every one of other bytes.
+    static std::map<std::string, std::string> NumberedPhotos(int count, size_t size) {
+        std::map<std::string, std::string> photos;
+        for (int n = 0; n < count; ++n)
+            photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(size, char('a' + n));
+        return photos;
+    }
     void ExpectNothingPlain() {
         EXPECT_TRUE(FindPlainProtectableFiles(folder_).empty());
         for (const auto& [name, bytes] : Files(folder_))
@@ -157,11 +168,8 @@ TEST_F(ProtectorFolderTest, FullDiskDuringLoginReportsAnEjpFileBesideAPhotoOfIts
 TEST_F(ProtectorFolderTest, RoomForTheFilesUnderWayIsEnoughAndTooLittleSaysWhatIsMissing) {
     LogIn();
     SetProtectorWalkThreads(2);
-    std::map<std::string, std::string> photos;
-    for (int n = 0; n < 20; ++n)
-        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(50000, char('a' + n));
-    for (const auto& [name, bytes] : photos)
-        Put(name, bytes);
+    const std::map<std::string, std::string> photos = NumberedPhotos(20, 50000);
+    PutAll(photos);
     std::string asked;
     CProtectorFolder::SetFreeSpaceProbe([&](const std::string& folder) {
         asked = folder;
@@ -208,12 +216,9 @@ uint64_t MissingBytes(const std::string& box) {
 TEST_F(ProtectorFolderTest, RoomForOneWorkerButNotForAllLogsOutAndInWithFewerWorkers) {
     LogIn();
     SetProtectorWalkThreads(32);
-    std::map<std::string, std::string> photos;
+    std::map<std::string, std::string> photos = NumberedPhotos(19, 20000);
     photos["large.jpg"] = PatternBytes(300000, 'L');
-    for (int n = 0; n < 19; ++n)
-        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(20000, char('a' + n));
-    for (const auto& [name, bytes] : photos)
-        Put(name, bytes);
+    PutAll(photos);
     const uint64_t largestForm = 300000 + EjpHeader::kSize;
 
     // Short of one worker's room: nothing is touched and the box names what one worker misses.
@@ -252,10 +257,8 @@ size_t ProcessThreads() {
 TEST_F(ProtectorFolderTest, AShortDiskWalksWithNoMoreWorkersThanItHasRoomFor) {
     LogIn();
     SetProtectorWalkThreads(8);
-    std::map<std::string, std::string> photos;
-    for (int n = 0; n < 12; ++n)
-        photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(100000, char('a' + n));
-    for (const auto& [name, bytes] : photos) Put(name, bytes);
+    const std::map<std::string, std::string> photos = NumberedPhotos(12, 100000);
+    PutAll(photos);
     // A walk first, so that whatever the process starts once (the progress window's) is there.
     ASSERT_TRUE(protector_.Logout(nullptr));
     ASSERT_TRUE(LogInWith(kPassword));
@@ -403,8 +406,7 @@ TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto
     for (int n = 0; n < 16; ++n)
         photos["p" + std::to_string(n) + ".jpg"] = PatternBytes(120000 + n * 1000, char('a' + n));
     photos["big.jpg"] = PatternBytes(400000, 'z');
-    for (const auto& [name, bytes] : photos)
-        Put(name, bytes);
+    PutAll(photos);
 
     // The walk on four threads dies when one of them writes past the limit: the others are
     // stopped wherever they are (writing, flushing, removing the plain file).
