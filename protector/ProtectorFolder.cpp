@@ -1,9 +1,10 @@
 #include "protector/ProtectorFolder.h"
 
-#include <QString>
+#include <filesystem>
 #include <memory>
 
 #include "core/account/AccountRecord.h"
+#include "core/account/WorkingFolders.h"
 #include "core/files/DiskDrives.h"
 #include "core/files/FolderTree.h"
 #include "core/files/LogFile.h"
@@ -39,15 +40,33 @@ int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t button
                               buttons | icon | MB_TOPMOST);
 }
 
-// Enciphers or deciphers the tree when its path is the one it must be, under a progress
+std::string WithoutTrailingSeparator(const std::string& path) {
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
+// Whether the folder is the account's Photo Protector: the working folder found below the
+// account's Folder-Album root (below its own parent while the account has none) by the name
+// remembered for it. Never a word of its path: a language file may have named it.
+bool IsAccountsProtector(const AccountRecord& account, const std::string& folder) {
+    const std::string path = WithoutTrailingSeparator(folder);
+    const std::string& root = account.m_OptionBlock.root;
+    const std::string base = root.empty() ? std::filesystem::path(path).parent_path().string() : root;
+    return WithoutTrailingSeparator(FindWorkingFolders(account, base).protector) == path;
+}
+
+// Enciphers or deciphers the tree when it is the account's Photo Protector, under a progress
 // window; answers how many files stay unhandled.
 int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, int workers,
-               QWidget* owner, const std::string& caption, const std::string& text, int files,
-               const char* requiredPart) {
+               QWidget* owner, const std::string& caption, const std::string& text, int files) {
     std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
     std::vector<RenamedPhoto> renamed;
-    if (QString::fromStdString(folder).contains(QString::fromUtf8(requiredPart), Qt::CaseInsensitive))
+    if (IsAccountsProtector(account, folder))
         ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed, workers);
+    else
+        AppendLogLine("Photo Protector: [%s] is not the account's folder; not walked", folder.c_str());
     progress.reset();
     TellRenamedPhotos(owner, folder, renamed);
     const EjpCipher cipher = LoggedInCipher(account);
@@ -98,7 +117,7 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
     if (workers == 0)
         return LockResult::NoSpace;
     const int left = WalkFolder(m_account, m_folder, encrypt, workers, owner, LoadResString(57808),
-                                "", files, "Photo Protector");
+                                "", files);
     if (filesLeft)
         *filesLeft = left;
     return left == 0 ? LockResult::Done : LockResult::FilesLeft;
@@ -183,5 +202,5 @@ int DecipherProtectorForUninstall(AccountRecord& account, const std::string& fol
     const int workers = WalkWorkersWithRoom(folder, false, owner);
     if (workers == 0)
         return -1;
-    return WalkFolder(account, folder, false, workers, owner, caption, text, files, "Folder-Album");
+    return WalkFolder(account, folder, false, workers, owner, caption, text, files);
 }

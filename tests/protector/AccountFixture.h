@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,16 @@ namespace fs = std::filesystem;
 
 inline const std::string kUser = "photographer";
 inline const std::string kPassword = "a long secret";
+
+// Every regular file below the folder by relative path, with its bytes.
+inline std::map<std::string, std::string> Files(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[entry.path().lexically_relative(folder).string()] =
+                testenv::ReadFile(entry.path().string());
+    return files;
+}
 
 // Stands in for the user: each dialog run takes the next script, which types and presses.
 class AccountFixture : public ::testing::Test {

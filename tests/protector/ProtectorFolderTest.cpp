@@ -28,15 +28,6 @@ using testenv::PatternBytes;
 using testenv::ReadFile;
 using testenv::WriteFile;
 
-// Every regular file below the folder by relative path, with its bytes.
-std::map<std::string, std::string> Files(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path().string());
-    return files;
-}
-
 using testenv::FileSizeLimit;
 
 class ProtectorFolderTest : public AccountFixture {
