@@ -30,15 +30,19 @@ BYTE ClampToByte(double v) {
     return static_cast<BYTE>(std::clamp(n, 0L, 255L));
 }
 
+// The inverse of the L*a*b* curve, straight below its knee so that L* = 0 is black.
+double LabCurveInverse(double f) {
+    constexpr double kKnee = 6.0 / 29.0;
+    return f > kKnee ? f * f * f : 3.0 * kKnee * kKnee * (f - 4.0 / 29.0);
+}
+
 // One CIE L*a*b* pixel (a and b signed) as blue, green, red.
 RGBQUAD LabToRgb(uint8_t lByte, int8_t a, int8_t b) {
     const double l = lByte * 100.0 / 255.0;
     const double fy = (l + 16.0) / 116.0;
-    const double y = fy * fy * fy;
-    const double fx = a * 0.002 + fy;
-    const double fz = fy - b * 0.005;
-    const double x = fx * fx * fx * 0.95047;
-    const double z = fz * fz * fz * 1.0883;
+    const double y = LabCurveInverse(fy);
+    const double x = LabCurveInverse(a * 0.002 + fy) * 0.95047;
+    const double z = LabCurveInverse(fy - b * 0.005) * 1.0883;
     double rgb[3] = {
         3.240479 * x - 1.53715 * y - 0.498535 * z,
         -0.969256 * x + 1.875992 * y + 0.041556 * z,
@@ -51,10 +55,14 @@ RGBQUAD LabToRgb(uint8_t lByte, int8_t a, int8_t b) {
                    0};
 }
 
-bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample) {
+// Pages the library's RGBA conversion makes colours of; the line path reads the others.
+bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample, uint16_t samples, uint16_t planar) {
     switch (photometric) {
         case PHOTOMETRIC_RGB:
             return bitsPerSample >= 8;
+        case PHOTOMETRIC_CIELAB:
+            // L*a*b* as the library shows it: its own white point and display.
+            return samples == 3 && planar == PLANARCONFIG_CONTIG && (bitsPerSample == 8 || bitsPerSample == 16);
         case PHOTOMETRIC_SEPARATED:
         case PHOTOMETRIC_YCBCR:
         case PHOTOMETRIC_LOGL:
@@ -148,7 +156,7 @@ bool CRasterTIF::Decode(CImageFile& file) {
         return Fail(IDS_TIFF_CORRUPT);
     }
 
-    const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample);
+    const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample, tags.samples, tags.planar);
     int bits = 8;
     if (colourPath) {
         bits = 24;
@@ -219,16 +227,13 @@ bool CRasterTIF::MakeLinePalette(const PageTags& tags) {
     if (!palette)
         return Fail(IDS_TIFF_PALETTE);
     std::memset(palette.get(), 0, 256 * sizeof(RGBQUAD));
-    const uint32_t n = ColorsUsed();
     const auto gray = [&](uint32_t i, BYTE v) { palette[i] = RGBQUAD{v, v, v, 0}; };
-    if (tags.photometric <= PHOTOMETRIC_MINISBLACK && BitCount() == 1) {
-        const bool minIsBlack = tags.photometric == PHOTOMETRIC_MINISBLACK;
-        gray(0, minIsBlack ? 0 : 255);
-        gray(1, minIsBlack ? 255 : 0);
-    } else if (tags.photometric <= PHOTOMETRIC_MINISBLACK) {
-        const uint32_t step = 255 / (n - 1);
-        for (uint32_t i = 0; i < n; ++i) {
-            const BYTE v = static_cast<BYTE>(i * step);
+    // One entry for each value a sample can hold (16-bit samples keep their high byte), spread
+    // evenly from black to white as the library spreads them.
+    const uint32_t levels = tags.bitsPerSample >= 8 ? 256 : 1u << tags.bitsPerSample;
+    if (tags.photometric <= PHOTOMETRIC_MINISBLACK) {
+        for (uint32_t i = 0; i < levels; ++i) {
+            const BYTE v = static_cast<BYTE>(i * 255 / (levels - 1));
             gray(i, tags.photometric == PHOTOMETRIC_MINISBLACK ? v : BYTE(255 - v));
         }
     } else if (tags.photometric == PHOTOMETRIC_PALETTE) {
@@ -241,9 +246,8 @@ bool CRasterTIF::MakeLinePalette(const PageTags& tags) {
                 if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256)
                     sixteenBit = true;
             }
-            const auto scale = [sixteenBit](uint16_t v) {
-                return static_cast<BYTE>(sixteenBit ? uint32_t{v} * 255 / 65535 : v);
-            };
+            // A 16-bit map keeps the high byte of each value.
+            const auto scale = [sixteenBit](uint16_t v) { return static_cast<BYTE>(sixteenBit ? v >> 8 : v); };
             for (uint32_t i = 0; i < count; ++i) {
                 palette[i] = RGBQUAD{scale(blue[i]), scale(green[i]), scale(red[i]), 0};
             }
@@ -268,7 +272,17 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
         lineSize = reduced.size();
     }
     const uint64_t width = tags.width;
-    if (tags.samples == 1) {
+    if (tags.samples == 1 && tags.bitsPerSample < 8 && BitCount() == 8) {
+        // Packed samples narrower than the picture's bytes: one index a byte.
+        const uint32_t bits = tags.bitsPerSample, mask = (1u << bits) - 1;
+        uint8_t* row = Row(y);
+        for (uint64_t x = 0; x < width && (x * bits) / 8 < lineSize; ++x) {
+            // A sample may run on into the next byte at depths that do not divide eight.
+            const uint64_t bit = x * bits, at = bit / 8;
+            const uint32_t pair = uint32_t{line[at]} << 8 | (at + 1 < lineSize ? line[at + 1] : 0u);
+            row[x] = static_cast<uint8_t>((pair >> (16 - bits - bit % 8)) & mask);
+        }
+    } else if (tags.samples == 1) {
         std::memcpy(Row(y), line, std::min<uint64_t>(lineSize, RowLength()));
     } else if (tags.samples == 2) {
         for (uint64_t x = 0; x < width && 2 * x + 1 < lineSize; ++x) {

@@ -3,6 +3,7 @@
 // whole beside the picture, once decoded and once converted.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "editor/image/RasterTIF.h"
 #include "editor/image/TiffPageParts.h"
@@ -51,9 +52,11 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
     TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
     // The conversion premultiplies unassociated alpha, which would darken every partly
     // transparent pixel on each save and load: have it take the stored values as they are.
-    if (extraCount == 1 && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
-        const uint16_t associated = EXTRASAMPLE_ASSOCALPHA;
-        TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, 1, &associated);
+    // The alpha is the first extra sample, however many follow it.
+    if (extraCount >= 1 && extraTypes && extraTypes[0] == EXTRASAMPLE_UNASSALPHA) {
+        std::vector<uint16_t> associated(extraTypes, extraTypes + extraCount);
+        associated[0] = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(m_tiff, TIFFTAG_EXTRASAMPLES, extraCount, associated.data());
     }
     ColourReading reading;
     char message[1024] = {};
@@ -102,7 +105,8 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
                       tiffparts::LargestStoredChunk(m_tiff, tags.fileSize);
             break;
     }
-    if (!MakePicture(tags, 24, tags.samples == 4, working))
+    // An alpha wherever the conversion finds one (four samples keep a channel of their own).
+    if (!MakePicture(tags, 24, tags.samples == 4 || image.alpha != 0, working))
         return false;
     switch (how) {
         case ColourRead::kRows:

@@ -1,0 +1,259 @@
+// Every depth, photometric and codec of the pages the editor reads row by row, held against the
+// library's own RGBA reading of the same file: the editor shows each pixel as the library does.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/image/Raster.h"
+#include "tests/editor/EditorTestImages.h"
+
+using namespace edtest;
+
+namespace {
+
+struct Page {
+    Page(std::string n, uint16_t photo, uint16_t b, uint16_t codec, uint16_t s = 1, std::vector<uint16_t> e = {},
+         bool t = false)
+        : name(std::move(n)), photometric(photo), bits(b), compression(codec), samples(s), extras(std::move(e)),
+          tiled(t) {}
+    std::string name;
+    uint16_t photometric;
+    uint16_t bits;
+    uint16_t compression;
+    uint16_t samples;
+    std::vector<uint16_t> extras;  // EXTRASAMPLE_* of the samples after the colour ones
+    bool tiled;
+    bool wideMap = true;  // a palette's map holds 16-bit values; else 8-bit values in its fields
+};
+
+constexpr uint32_t kWidth = 37, kHeight = 11;  // rows end inside a byte at every packed depth
+
+// Noise in every sample, but the first column is all zeros: black, or L* = 0.
+uint32_t SampleAt(uint32_t x, uint32_t y, uint16_t s, uint16_t bits) {
+    if (x == 0)
+        return 0;
+    uint32_t v = (x * 2654435761u) ^ (y * 40503u) ^ (s * 97u);
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    v ^= v >> 15;
+    return v & ((bits == 16 ? 0x10000u : 1u << bits) - 1);
+}
+
+void PutSample(std::vector<uint8_t>& line, uint16_t bits, size_t index, uint32_t value) {
+    if (bits == 16) {
+        const uint16_t v = static_cast<uint16_t>(value);
+        std::memcpy(&line[2 * index], &v, 2);
+        return;
+    }
+    const size_t bit = index * bits;
+    line[bit / 8] |= static_cast<uint8_t>(value << (8 - bits - bit % 8));
+}
+
+void WritePage(const std::string& path, const Page& p) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, p.samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.photometric);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, p.compression);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (!p.extras.empty())
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, static_cast<uint16_t>(p.extras.size()), p.extras.data());
+    std::vector<uint16_t> map;
+    if (p.photometric == PHOTOMETRIC_PALETTE) {
+        const uint32_t n = 1u << p.bits;
+        map.resize(3 * n);
+        for (uint32_t i = 0; i < 3 * n; ++i) {
+            // Wide values whose high byte and whose 255/65535 share differ.
+            const uint32_t wide = (i * 40961u + 0x00FFu) & 0xFFFFu;
+            map[i] = static_cast<uint16_t>(p.wideMap ? wide : wide >> 8);
+        }
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + n, map.data() + 2 * n);
+    }
+    const size_t lineBytes = (size_t{kWidth} * p.samples * p.bits + 7) / 8;
+    std::vector<std::vector<uint8_t>> lines(kHeight, std::vector<uint8_t>(lineBytes, 0));
+    for (uint32_t y = 0; y < kHeight; ++y)
+        for (uint32_t x = 0; x < kWidth; ++x)
+            for (uint16_t s = 0; s < p.samples; ++s)
+                PutSample(lines[y], p.bits, size_t{x} * p.samples + s, SampleAt(x, y, s, p.bits));
+    if (p.tiled) {
+        constexpr uint32_t kTile = 16;
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, kTile);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, kTile);
+        const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(t));
+        std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize(t)));
+        for (uint32_t left = 0; left < kWidth; left += kTile) {
+            std::fill(tile.begin(), tile.end(), 0);
+            const size_t offset = size_t{left} * p.samples * p.bits / 8;
+            for (uint32_t r = 0; r < kHeight; ++r)
+                std::memcpy(&tile[r * tileRow], &lines[r][offset], std::min(tileRow, lineBytes - offset));
+            ASSERT_GE(TIFFWriteTile(t, tile.data(), left, 0, 0, 0), 0);
+        }
+    } else {
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4u);
+        for (uint32_t y = 0; y < kHeight; ++y)
+            ASSERT_GE(TIFFWriteScanline(t, lines[y].data(), y, 0), 0);
+    }
+    TIFFClose(t);
+}
+
+std::vector<uint32_t> LibraryReading(const std::string& path) {
+    std::vector<uint32_t> rgba(size_t{kWidth} * kHeight);
+    TIFF* t = TIFFOpen(path.c_str(), "r");
+    EXPECT_NE(t, nullptr);
+    if (!t)
+        return {};
+    const bool read = TIFFReadRGBAImageOriented(t, kWidth, kHeight, rgba.data(), ORIENTATION_TOPLEFT, 1);
+    TIFFClose(t);
+    EXPECT_TRUE(read) << "the library reads the page";
+    return read ? rgba : std::vector<uint32_t>{};
+}
+
+// The pixels where the editor's picture differs from the library's reading, the first few told.
+void ExpectAsLibrary(const std::string& path, const std::vector<uint32_t>& want) {
+    CRaster image;
+    image.LoadFile(path, kImageTiff);
+    ASSERT_FALSE(image.IsEmpty()) << image.LastError();
+    ASSERT_EQ(image.Width(), int(kWidth));
+    ASSERT_EQ(image.Height(), int(kHeight));
+    int wrong = 0;
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t x = 0; x < kWidth; ++x) {
+            const uint32_t w = want[size_t{y} * kWidth + x];
+            const RGBQUAD got = image.ReadPixel(int(x), int(y));
+            const int alpha = image.HasAlpha() ? image.AlphaAt(int(x), int(y)) : 255;
+            if (got.rgbRed == TIFFGetR(w) && got.rgbGreen == TIFFGetG(w) && got.rgbBlue == TIFFGetB(w) &&
+                alpha == int(TIFFGetA(w)))
+                continue;
+            if (++wrong <= 3)
+                ADD_FAILURE() << "at " << x << "," << y << ": " << int(got.rgbRed) << "," << int(got.rgbGreen)
+                              << "," << int(got.rgbBlue) << " alpha " << alpha << ", the library "
+                              << TIFFGetR(w) << "," << TIFFGetG(w) << "," << TIFFGetB(w) << " alpha "
+                              << TIFFGetA(w);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+std::vector<Page> DepthTable() {
+    struct Kind {
+        const char* name;
+        uint16_t photometric;
+        std::vector<uint16_t> depths;
+    };
+    const Kind kinds[] = {
+        {"grey", PHOTOMETRIC_MINISBLACK, {1, 2, 4, 8, 16}},
+        {"min-is-white", PHOTOMETRIC_MINISWHITE, {1, 2, 4, 8, 16}},
+        {"palette", PHOTOMETRIC_PALETTE, {1, 2, 4, 8}},
+    };
+    struct Codec {
+        const char* name;
+        uint16_t compression;
+    };
+    const Codec codecs[] = {{"none", COMPRESSION_NONE},
+                            {"LZW", COMPRESSION_LZW},
+                            {"Deflate", COMPRESSION_ADOBE_DEFLATE},
+                            {"PackBits", COMPRESSION_PACKBITS}};
+    std::vector<Page> pages;
+    for (const Kind& kind : kinds) {
+        for (uint16_t bits : kind.depths) {
+            for (const Codec& codec : codecs) {
+                pages.emplace_back(std::string(kind.name) + " " + std::to_string(bits) + "-bit " + codec.name,
+                                   kind.photometric, bits, codec.compression);
+            }
+        }
+    }
+    return pages;
+}
+
+}  // namespace
+
+TEST(RasterTIFDepth, PackedGreyAndPalettePagesDrawAsTheLibraryReadsThem) {
+    std::vector<Page> pages = DepthTable();
+    Page fax{"min-is-white 1-bit CCITT G4", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_CCITTFAX4};
+    Page tiled{"grey 2-bit tiles, LZW", PHOTOMETRIC_MINISBLACK, 2, COMPRESSION_LZW};
+    tiled.tiled = true;
+    Page tiledMap{"palette 2-bit tiles", PHOTOMETRIC_PALETTE, 2, COMPRESSION_ADOBE_DEFLATE};
+    tiledMap.tiled = true;
+    Page narrowMap{"palette 8-bit, 8-bit values in the map", PHOTOMETRIC_PALETTE, 8, COMPRESSION_LZW};
+    narrowMap.wideMap = false;
+    Page narrowMap2 = narrowMap;
+    narrowMap2.name = "palette 2-bit, 8-bit values in the map";
+    narrowMap2.bits = 2;
+    Page greyAlpha{"grey and associated alpha", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2,
+                   {EXTRASAMPLE_ASSOCALPHA}};
+    pages.insert(pages.end(), {fax, tiled, tiledMap, narrowMap, narrowMap2, greyAlpha});
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const std::string path = CasePath("depth.tif");
+        WritePage(path, p);
+        const std::vector<uint32_t> want = LibraryReading(path);
+        if (!want.empty())
+            ExpectAsLibrary(path, want);
+    }
+}
+
+// Colour pages whose samples the library makes colours of: L*a*b*, and RGB with an alpha
+// among more samples than four.
+TEST(RasterTIFDepth, LabAndExtraSamplePagesDrawAsTheLibraryReadsThem) {
+    const Page pages[] = {
+        {"L*a*b* 8-bit", PHOTOMETRIC_CIELAB, 8, COMPRESSION_NONE, 3},
+        {"L*a*b* 8-bit LZW", PHOTOMETRIC_CIELAB, 8, COMPRESSION_LZW, 3},
+        {"L*a*b* 16-bit Deflate", PHOTOMETRIC_CIELAB, 16, COMPRESSION_ADOBE_DEFLATE, 3},
+        {"RGB, alpha and one more", PHOTOMETRIC_RGB, 8, COMPRESSION_LZW, 5,
+         {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}},
+        {"RGB 16-bit, alpha and one more", PHOTOMETRIC_RGB, 16, COMPRESSION_ADOBE_DEFLATE, 5,
+         {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}},
+        {"RGB, an extra sample of no stated kind", PHOTOMETRIC_RGB, 8, COMPRESSION_PACKBITS, 4,
+         {EXTRASAMPLE_UNSPECIFIED}},
+        {"RGB tiles, alpha and one more", PHOTOMETRIC_RGB, 8, COMPRESSION_NONE, 5,
+         {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}, true},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const std::string path = CasePath("colour.tif");
+        WritePage(path, p);
+        const std::vector<uint32_t> want = LibraryReading(path);
+        if (!want.empty())
+            ExpectAsLibrary(path, want);
+    }
+}
+
+// Unassociated alpha is kept as stored rather than multiplied in, among five samples as among
+// four: the editor shows what the library shows for the same samples declared associated.
+TEST(RasterTIFDepth, UnassociatedAlphaAmongFiveSamplesKeepsItsSamples) {
+    Page p{"RGB, unassociated alpha and one more", PHOTOMETRIC_RGB, 8, COMPRESSION_LZW, 5,
+           {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}};
+    const std::string associated = CasePath("associated.tif");
+    WritePage(associated, p);
+    const std::vector<uint32_t> want = LibraryReading(associated);
+    ASSERT_FALSE(want.empty());
+    p.extras[0] = EXTRASAMPLE_UNASSALPHA;
+    const std::string unassociated = CasePath("unassociated.tif");
+    WritePage(unassociated, p);
+    ExpectAsLibrary(unassociated, want);
+}
+
+// L*a*b* with an alpha, which the library does not convert, goes through the editor's own
+// conversion: L* = 0 is black there too, and each pixel keeps its alpha.
+TEST(RasterTIFDepth, LabWithAlphaKeepsItsAlphaAndShowsLZeroBlack) {
+    const Page p{"L*a*b* and alpha", PHOTOMETRIC_CIELAB, 8, COMPRESSION_LZW, 4, {EXTRASAMPLE_ASSOCALPHA}};
+    const std::string path = CasePath("lab-alpha.tif");
+    WritePage(path, p);
+    CRaster image;
+    image.LoadFile(path, kImageTiff);
+    ASSERT_FALSE(image.IsEmpty()) << image.LastError();
+    ASSERT_TRUE(image.HasAlpha());
+    for (uint32_t y = 0; y < kHeight; ++y) {
+        const RGBQUAD black = image.ReadPixel(0, int(y));
+        EXPECT_EQ(black.rgbRed + black.rgbGreen + black.rgbBlue, 0) << "row " << y;
+        for (uint32_t x = 0; x < kWidth; ++x)
+            ASSERT_EQ(image.AlphaAt(int(x), int(y)), SampleAt(x, y, 3, 8)) << x << "," << y;
+    }
+}
