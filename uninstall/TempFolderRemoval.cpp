@@ -1,6 +1,5 @@
 #include "uninstall/TempFolderRemoval.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,29 +9,6 @@
 #include "platform/Paths.h"
 
 namespace uninst {
-namespace {
-
-// The folder's entries by name, read through its open descriptor.
-std::vector<std::string> EntryNames(int folderFd) {
-    std::vector<std::string> names;
-    const int listingFd = dup(folderFd);
-    DIR* listing = listingFd >= 0 ? fdopendir(listingFd) : nullptr;
-    if (!listing) {
-        if (listingFd >= 0)
-            close(listingFd);
-        return names;
-    }
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    closedir(listing);
-    return names;
-}
-
-}  // namespace
-
 std::vector<std::string> RemoveSuiteTempFolder() {
     std::vector<std::string> failures;
     const std::string folder = platform::TempFolderPath();
@@ -45,7 +21,7 @@ std::vector<std::string> RemoveSuiteTempFolder() {
             close(folderFd);
         return failures;
     }
-    for (const std::string& name : EntryNames(folderFd)) {
+    for (const std::string& name : FolderEntryNames(folderFd)) {
         const std::string path = folder + name;
         struct stat entry {};
         if (fstatat(folderFd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)

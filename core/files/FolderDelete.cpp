@@ -59,24 +59,6 @@ bool HoldsHomeFolder(const FileIdentity& folder, const char* home) {
     }
 }
 
-std::vector<std::string> EntryNames(int folderFd) {
-    std::vector<std::string> names;
-    const int listFd = dup(folderFd);
-    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            close(listFd);
-        return names;
-    }
-    while (const dirent* entry = readdir(dir)) {
-        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
-            names.push_back(entry->d_name);
-        }
-    }
-    closedir(dir);
-    return names;
-}
-
 // A folder without owner rights cannot be listed or emptied; the owner may give them back.
 void GrantOwnerAccess(int parentFd, const char* name, mode_t mode) {
     if ((mode & S_IRWXU) != S_IRWXU)
@@ -90,7 +72,7 @@ bool EmptyFolderAt(int folderFd) {
     if (fstat(folderFd, &folderStatus) != 0)
         return false;
     bool emptied = true;
-    for (const std::string& name : EntryNames(folderFd)) {
+    for (const std::string& name : FolderEntryNames(folderFd)) {
         struct stat status;
         if (fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
@@ -117,6 +99,24 @@ bool EmptyFolderAt(int folderFd) {
 }
 
 }  // namespace
+
+std::vector<std::string> FolderEntryNames(int folderFd) {
+    std::vector<std::string> names;
+    const int listFd = dup(folderFd);
+    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            close(listFd);
+        return names;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (strcmp(entry->d_name, ".") != 0 && strcmp(entry->d_name, "..") != 0) {
+            names.push_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    return names;
+}
 
 bool IsProtectedFolder(const std::string& folder) {
     const auto identity = IdentityOf(folder);
