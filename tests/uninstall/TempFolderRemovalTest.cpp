@@ -1,0 +1,48 @@
+#include "uninstall/TempFolderRemoval.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/Paths.h"
+#include "tests/common/TestEnvironment.h"
+
+namespace fs = std::filesystem;
+using testenv::ReadFile;
+using testenv::WriteFile;
+
+namespace {
+
+constexpr uid_t kOtherUser = 65534;
+
+void GiveToOtherUser(const std::string& folder) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        ASSERT_EQ(lchown(entry.path().c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(lchown(folder.c_str(), kOtherUser, kOtherUser), 0);
+}
+
+}  // namespace
+
+// Another local user who made the suite's temp name first (a shared /tmp) owns what is in it:
+// the uninstaller empties none of it.
+TEST(TempFolderRemoval, AnotherUsersFolderUnderTheTempNameIsLeftWhole) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a folder to another user";
+    std::string taken = platform::TempFolderPath();
+    taken.pop_back();
+    fs::remove_all(taken);
+    ASSERT_TRUE(WriteFile(taken + "/zel_log/zelapp.log", "\n12/16/26--06:00:00  theirs"));
+    ASSERT_TRUE(WriteFile(taken + "/zelrunAbC123/photo.jpg", "their photo"));
+    ASSERT_TRUE(WriteFile(taken + "/notes.txt", "their notes"));
+    GiveToOtherUser(taken);
+    ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
+
+    uninst::RemoveSuiteTempFolder();
+
+    EXPECT_EQ(ReadFile(taken + "/zel_log/zelapp.log"), "\n12/16/26--06:00:00  theirs");
+    EXPECT_EQ(ReadFile(taken + "/zelrunAbC123/photo.jpg"), "their photo");
+    EXPECT_EQ(ReadFile(taken + "/notes.txt"), "their notes");
+    fs::remove_all(taken);
+}
