@@ -76,13 +76,20 @@ void RenameOrDropEmpty(const std::string& from, const std::string& to) {
         RemoveFileNormal(from);
 }
 
-// Whether the file under a plain photo's .ejp name may make way for the photo's new form: an
-// empty placeholder, or the account's .ejp file that deciphers to the photo's very bytes (a
-// walk stopped before it removed the old form left it). Anything else is another photo (an older
-// version of this one, or one copied in under its name) and keeps its name.
-bool MakesWayForNewForm(const EjpCipher& cipher, const std::string& ejpPath, const std::string& plainPath) {
+// Whether the file under a plain photo's .ejp name is an empty placeholder, which makes way for
+// the photo's new form. Anything else is another photo (an older version of this one, or one
+// copied in under its name) and keeps its name; a copy of the photo itself gives way before.
+bool IsEmptyPlaceholder(const std::string& ejpPath) {
     int64_t size = 0;
-    return KindOf(ejpPath, size) == EntryKind::File && (size == 0 || DeciphersTo(cipher, ejpPath, plainPath));
+    return KindOf(ejpPath, size) == EntryKind::File && size == 0;
+}
+
+// Whether a plain file is a copy of the photo whose .ejp file lies under its other name: the
+// account's .ejp file that deciphers to its very bytes (a copy that could not take the photo's
+// keepings at the login, or a walk stopped before it removed one of the two).
+bool IsCopyOfLockedPhoto(const EjpCipher& cipher, const std::string& plainPath, const std::string& ejpPath) {
+    int64_t size = 0;
+    return KindOf(ejpPath, size) == EntryKind::File && size > 0 && DeciphersTo(cipher, ejpPath, plainPath);
 }
 
 // Opens a file of the walk for its keepings without following a link or touching its access time.
@@ -91,6 +98,13 @@ int OpenForKeepings(const std::string& path) {
     if (fd >= 0)
         ::fcntl(fd, F_SETFL, O_NOATIME);
     return fd;
+}
+
+// Removes a plain copy of a locked photo once the .ejp file, which holds the photo with the mode,
+// times and attributes the user locked, is on the disk; false when the copy stays.
+bool GiveWayToLockedForm(const std::string& plainPath, const std::string& ejpPath) {
+    const CUniqueFd ejp(OpenForKeepings(ejpPath));
+    return ejp.IsValid() && FlushWalkFiles({ejp.Get()}) && RemoveFileNormal(plainPath) == 0;
 }
 
 // Removes an .ejp file whose photo the plain file of its name holds byte for byte (it may have
@@ -141,11 +155,17 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
     }
     if (size > 0) {
         outcome.name = EncryptedName(path);
+        // Locking the copy would put today's date and the copy's mode in place of the photo's.
+        if (IsCopyOfLockedPhoto(cipher, path, outcome.name)) {
+            if (!GiveWayToLockedForm(path, outcome.name))
+                outcome.failure = kEjpCannotWrite;
+            return outcome.failure == kEjpDone;
+        }
         outcome.failure = EncryptPendingWith(cipher, path, outcome.name, outcome.pending, spent);
         outcome.bytes = static_cast<uint64_t>(size);
         // The plain photo is whole until its new form has a name, so nothing is lost if the
         // older form goes first.
-        if (outcome.failure == kEjpDone && MakesWayForNewForm(cipher, outcome.name, path))
+        if (outcome.failure == kEjpDone && IsEmptyPlaceholder(outcome.name))
             RemoveFileNormal(outcome.name);
         return outcome.failure == kEjpDone;
     }

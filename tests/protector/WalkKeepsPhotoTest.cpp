@@ -46,8 +46,23 @@ struct Keepings {
 std::ostream& operator<<(std::ostream& out, const Keepings& keepings) {
     out << "mode " << std::oct << keepings.mode << std::dec << ", modified " << keepings.modified;
     for (const auto& [name, value] : keepings.attributes)
-        out << ", " << name << "=" << value;
+        out << ", " << name << "=" << value.substr(0, 40) << (value.size() > 40 ? "..." : "");
     return out;
+}
+
+// Fills the file's room for extended attributes, as a file system that keeps them in one block
+// per file allows only so many.
+void FillAttributeRoom(const std::string& path) {
+    for (const size_t size : {512, 64, 8, 1}) {
+        const std::string value(size, 'f');
+        for (int n = 0;; ++n) {
+            const std::string name = "user.f" + std::to_string(size) + "." + std::to_string(n);
+            if (lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+                ASSERT_EQ(errno, ENOSPC) << "the test folder's file system has no bound on attributes";
+                break;
+            }
+        }
+    }
 }
 
 Keepings KeepingsOf(const std::string& path) {
@@ -168,6 +183,36 @@ TEST_F(WalkKeepsPhoto, AMatchingCopyTakesTheLockedPhotosModeTimesAndAttributes) 
         EXPECT_EQ(ReadFile(Path(photo.name)), PatternBytes(40000, photo.name[0])) << photo.name;
         EXPECT_EQ(KeepingsOf(Path(photo.name)), locked[photo.name]) << photo.name;
     }
+}
+
+// A matching copy that cannot take the locked photo's tags (its room for attributes is full): the
+// login keeps the .ejp file beside it with the tags, mode and date the user locked, and the next
+// logout lets the copy give way to the .ejp file rather than lock the copy over it.
+TEST_F(WalkKeepsPhoto, AMatchingCopyThatCannotTakeTheTagsGivesWayToTheLockedPhoto) {
+    const std::string name = "tagged.jpg", bytes = PatternBytes(40000, 't');
+    Put(name, bytes);
+    const std::string tags = "holiday,beach,grandmother's garden," + std::string(200, 'x');
+    ASSERT_EQ(lsetxattr(Path(name).c_str(), "user.xdg.tags", tags.data(), tags.size(), 0), 0);
+    ASSERT_EQ(chmod(Path(name).c_str(), 0440), 0);
+    const timespec times[2] = {{1588334400, 250}, {1588334400, 500}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Path(name).c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+    const Keepings locked = KeepingsOf(Path(name));
+    Walk(true);
+    Put(name, bytes);
+    FillAttributeRoom(Path(name));
+
+    Walk(false);
+    EXPECT_EQ(KeepingsOf(Path(name + ".ejp")), locked) << "login: the locked photo stays, with its tags";
+    EXPECT_TRUE(Deciphered(name + ".ejp") == bytes);
+    EXPECT_TRUE(ReadFile(Path(name)) == bytes);
+
+    Walk(true);
+    EXPECT_FALSE(fs::exists(Path(name))) << "logout: the copy gives way";
+    EXPECT_EQ(KeepingsOf(Path(name + ".ejp")), locked) << "logout";
+    Walk(false);
+    EXPECT_TRUE(ReadFile(Path(name)) == bytes);
+    EXPECT_EQ(KeepingsOf(Path(name)), locked) << "the next login";
+    EXPECT_EQ(Snapshot(folder_).size(), 1u);
 }
 
 }  // namespace
