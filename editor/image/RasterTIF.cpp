@@ -55,6 +55,23 @@ RGBQUAD LabToRgb(uint8_t lByte, int8_t a, int8_t b) {
                    0};
 }
 
+// Each byte of 1-, 2- or 4-bit samples as its indexes, one a byte, the first from the high bits.
+const uint8_t (*WidenedBytes(uint32_t bits))[8] {
+    struct Tables {
+        uint8_t table[3][256][8] = {};
+        Tables() {
+            for (uint32_t depth = 0; depth < 3; ++depth) {
+                const uint32_t bits = 1u << depth, mask = (1u << bits) - 1;
+                for (uint32_t byte = 0; byte < 256; ++byte)
+                    for (uint32_t i = 0; i < 8 / bits; ++i)
+                        table[depth][byte][i] = static_cast<uint8_t>((byte >> (8 - bits * (i + 1))) & mask);
+            }
+        }
+    };
+    static const Tables tables;
+    return tables.table[bits == 1 ? 0 : bits == 2 ? 1 : 2];
+}
+
 // Pages the library's RGBA conversion makes colours of; the line path reads the others.
 bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample, uint16_t samples, uint16_t planar) {
     switch (photometric) {
@@ -276,6 +293,18 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
         // Packed samples narrower than the picture's bytes: one index a byte.
         const uint32_t bits = tags.bitsPerSample, mask = (1u << bits) - 1;
         uint8_t* row = Row(y);
+        if (8 % bits == 0) {
+            // Whole bytes of samples at a time, each byte's indexes from a table.
+            const uint32_t perByte = 8 / bits;
+            const uint8_t(*widened)[8] = WidenedBytes(bits);
+            const uint64_t pixels = std::min<uint64_t>(width, lineSize * perByte);
+            uint64_t x = 0;
+            for (const uint8_t* in = line; x + perByte <= pixels; ++in, x += perByte)
+                std::memcpy(row + x, widened[*in], perByte);
+            if (x < pixels)
+                std::memcpy(row + x, widened[line[x / perByte]], pixels - x);
+            return true;
+        }
         for (uint64_t x = 0; x < width && (x * bits) / 8 < lineSize; ++x) {
             // A sample may run on into the next byte at depths that do not divide eight.
             const uint64_t bit = x * bits, at = bit / 8;
