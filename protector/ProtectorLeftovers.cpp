@@ -52,15 +52,14 @@ bool IsWalkedName(const std::string& name) {
     return HasEjpExtension(name) || (!name.empty() && IsProtectableFile(name));
 }
 
-// Whether the bytes of an unmarked hidden form of `name` are the beginning of the photo whose
-// other form lies beside it under the other name, deciphered with the account's cipher (or the
-// whole of it): then it holds nothing the photo lacks. An empty file proves nothing.
-bool IsProvenLeftover(const EjpCipher& cipher, const std::string& hiddenPath, const std::string& name,
-                      uint64_t size) {
+// Whether a hidden form's bytes are the beginning of the photo the file `other`, its other form,
+// holds (or the whole of it), deciphered with the account's cipher: then it holds nothing the
+// photo lacks. An empty file proves nothing.
+bool PhotoHoldsHiddenForm(const EjpCipher& cipher, const std::string& hiddenPath, uint64_t size,
+                          const std::string& other) {
     if (size == 0)
         return false;
-    const std::string other = OtherFormName(name);
-    if (HasEjpExtension(name)) {
+    if (!HasEjpExtension(other)) {
         const EjpBodyMatch match = MatchDeciphered(cipher, hiddenPath, other);
         return match == EjpBodyMatch::Same || match == EjpBodyMatch::BodyIsShorter;
     }
@@ -114,6 +113,32 @@ void ResolveDigests(const std::string& folder, std::vector<MarkedForm>& forms,
     }
 }
 
+enum class Fate { Remove, TakeName, Keep, Wait };
+
+// What becomes of a hidden form the walk marked as its own: it goes where the photo is whole
+// under its other name, else it may be the photo's only copy and takes that name back. A digest
+// that fits several photos (two names of one digest, or ".ejp" and ".EJP") names none of them
+// surely: the form goes where its bytes show that one of them holds it, which takes the account's
+// cipher; without the cipher it waits for a clean-up that has it, and otherwise stays hidden.
+Fate FateOf(const MarkedForm& form, const EjpCipher* cipher) {
+    const auto size = static_cast<int64_t>(form.size);
+    const bool whole =
+        std::all_of(form.others.begin(), form.others.end(), [&](const std::string& other) {
+            return OtherFormIsWhole(form.name, other, size);
+        });
+    if (whole)
+        return Fate::Remove;
+    if (form.others.size() == 1)
+        return Fate::TakeName;
+    if (!cipher)
+        return Fate::Wait;
+    const bool held =
+        std::any_of(form.others.begin(), form.others.end(), [&](const std::string& other) {
+            return PhotoHoldsHiddenForm(*cipher, form.path, form.size, other);
+        });
+    return held ? Fate::Remove : Fate::Keep;
+}
+
 }  // namespace
 
 std::vector<std::string> FindPlainProtectableFiles(const std::string& folder) {
@@ -151,7 +176,7 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
             if (name.empty()) {
                 const std::string unmarked = UnmarkedFormTarget(fileName);
                 if (cipher && IsWalkedName(unmarked) &&
-                    IsProvenLeftover(*cipher, path, dir + "/" + unmarked, size))
+                    PhotoHoldsHiddenForm(*cipher, path, size, dir + "/" + OtherFormName(unmarked)))
                     proven.push_back(path);
                 return;
             }
@@ -160,19 +185,15 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
     for (auto& [dir, forms] : byDigest) ResolveDigests(dir, forms, marked);
     struct Hidden {
         std::string path, name;
-        bool whole, ambiguous;
+        Fate fate;
     };
     std::vector<Hidden> found;
     for (const MarkedForm& form : marked) {
         if (!IsWalkedName(form.name) ||
             !std::any_of(form.others.begin(), form.others.end(), NameIsTaken))
             continue;
-        const bool whole =
-            std::all_of(form.others.begin(), form.others.end(), [&](const std::string& other) {
-                return OtherFormIsWhole(form.name, other, static_cast<int64_t>(form.size));
-            });
         const std::string dir = form.path.substr(0, form.path.rfind('/'));
-        found.push_back({form.path, dir + "/" + form.name, whole, form.others.size() > 1});
+        found.push_back({form.path, dir + "/" + form.name, FateOf(form, cipher)});
     }
     PartialCopies result;
     for (const std::string& path : proven) {
@@ -183,10 +204,14 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         }
     }
     for (const Hidden& hidden : found) {
-        if (hidden.whole) {
+        if (hidden.fate == Fate::Remove) {
             if (RemoveFileNormal(hidden.path) == 0)
                 ++result.removed;
-        } else if (!hidden.ambiguous &&
+        } else if (hidden.fate == Fate::Wait) {
+            AppendLogLine("Photo Protector: [%s] may be a hidden form of one of several photos; "
+                          "it stays until their bytes can be compared",
+                          hidden.path.c_str());
+        } else if (hidden.fate == Fate::TakeName &&
                    platform::RenameWithoutReplacing(hidden.path, hidden.name) == 0) {
             result.named.push_back(hidden.name);
         } else {

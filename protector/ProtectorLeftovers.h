@@ -30,7 +30,10 @@ struct PartialCopies {
 // whole photo: an .ejp file with its whole header and a body at least as long as the hidden plain
 // form, or a plain file at most a header shorter than the hidden enciphered form. Otherwise it may
 // be the photo's only copy (the other name an empty placeholder, say): it gets its own name back,
-// or stays where that name is taken. Hidden files without the mark are the user's and stay, but
+// or stays where that name is taken. A form whose digest fits several photos takes neither name:
+// it goes where each of them is whole so, or where its bytes show that one of them holds it
+// (which takes `cipher`; without it the form waits for a clean-up that has it, and is not
+// counted), and otherwise stays. Hidden files without the mark are the user's and stay, but
 // for those named as an earlier version named its forms (".<name>.XXXXXX") whose bytes, with the
 // account's `cipher` (may be null: none is proven), are the beginning of the photo beside them.
 struct EjpCipher;
