@@ -1,6 +1,7 @@
 #include "core/formats/ZipEntryName.h"
 #include "core/formats/ZipReader.h"
 #include "core/formats/ZipWriter.h"
+#include "tests/common/ScopedUmask.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ZipToolCheck.h"
 
@@ -482,18 +483,29 @@ TEST(ZipReader, RefusesWhatIsNoRegularFile) {
 // A player unpacks an album into a folder only its user may enter: what it unpacks there is the
 // user's alone too. Elsewhere the entries get the usual modes.
 TEST(ZipReader, WhatIsUnpackedIntoAPrivateFolderIsPrivate) {
+    const testenv::ScopedUmask usual(022);
     const std::string folder = MakeTempFolder("zipprivate");
     const std::string archive = folder + "/a.zip";
     WriteRawArchive(archive, {{"pages/deep/photo.jpg", "P"}, {"list.dat", "L"}});
-    const std::string out = folder + "/out";
-    fs::create_directories(out);
-    fs::permissions(out, fs::perms::owner_all);
-    CZipReader reader;
-    ASSERT_TRUE(reader.Open(archive));
-    ASSERT_TRUE(reader.ExtractAll(out));
     const auto mode = [](const std::string& path) { return fs::status(path).permissions(); };
-    for (const char* made : {"pages", "pages/deep"})
-        EXPECT_EQ(mode(out + "/" + made), fs::perms::owner_all) << made;
-    for (const char* made : {"pages/deep/photo.jpg", "list.dat"})
-        EXPECT_EQ(mode(out + "/" + made), fs::perms::owner_read | fs::perms::owner_write) << made;
+    const struct {
+        const char* out;
+        fs::perms folderMode, madeFolders, madeFiles;
+    } cases[] = {
+        {"private", fs::perms::owner_all, fs::perms::owner_all, fs::perms(0600)},
+        {"shared", fs::perms(0755), fs::perms(0755), fs::perms(0644)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out);
+        const std::string out = folder + "/" + c.out;
+        fs::create_directories(out);
+        fs::permissions(out, c.folderMode);
+        CZipReader reader;
+        ASSERT_TRUE(reader.Open(archive));
+        ASSERT_TRUE(reader.ExtractAll(out));
+        for (const char* made : {"pages", "pages/deep"})
+            EXPECT_EQ(mode(out + "/" + made), c.madeFolders) << made;
+        for (const char* made : {"pages/deep/photo.jpg", "list.dat"})
+            EXPECT_EQ(mode(out + "/" + made), c.madeFiles) << made;
+    }
 }

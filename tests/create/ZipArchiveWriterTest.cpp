@@ -1,5 +1,6 @@
 #include "core/formats/ZipReader.h"
 #include "create/ZipArchiveWriter.h"
+#include "tests/common/ScopedUmask.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ZipToolCheck.h"
 
@@ -133,6 +134,7 @@ TEST_F(ZipArchiveWriterTest, ManySourcesInOneSessionPassCommonZipTools) {
 // A run's archive holds its photos: made in a folder only its owner may enter, it is its
 // owner's alone too, like everything else there.
 TEST_F(ZipArchiveWriterTest, AnArchiveMadeInAPrivateFolderIsPrivate) {
+    const testenv::ScopedUmask usual(022);
     const std::string folder = MakeTempFolder("run");
     fs::permissions(folder, fs::perms::owner_all);
     const std::string privateArchive = folder + "/$$$tmp";
