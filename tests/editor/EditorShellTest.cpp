@@ -545,20 +545,24 @@ void PhotoAndHugeBitmap(const std::string& folder) {
 
 // The open dialog's preview: a photo shows, a picture the editor would refuse does not.
 TEST(ImageOpenDialog, PreviewsThePhotoSelectedAndNothingForARefusedPicture) {
+    RegisterImagerStrings();
     const std::string folder = testenv::MakeTempFolder("open");
     ASSERT_NO_FATAL_FAILURE(PhotoAndHugeBitmap(folder));
     imager::CImageOpenDialog dialog(folder, nullptr);
     auto* preview = dialog.findChild<QLabel*>("preview");
     ASSERT_TRUE(preview);
-    const auto waitForPicture = [&](int limitMs) {
-        // Whether it came is what the test checks next.
-        (void)QTest::qWaitFor([&] { return !preview->pixmap().isNull(); }, limitMs);
+    // The decode's answer is a picture or the words why there is none; whether it is the
+    // right one is what the test checks next.
+    const auto waitForAnswer = [&] {
+        (void)QTest::qWaitFor([&] { return !preview->pixmap().isNull() || !preview->text().isEmpty(); },
+                              testenv::kEventLimitMs);
     };
     emit dialog.currentChanged(QString::fromStdString(folder + "/huge.bmp"));
-    waitForPicture(3000);  // a picture that never comes
+    waitForAnswer();
     EXPECT_TRUE(preview->pixmap().isNull());
+    EXPECT_FALSE(preview->text().isEmpty());
     emit dialog.currentChanged(QString::fromStdString(folder + "/photo.jpg"));
-    waitForPicture(testenv::kEventLimitMs);
+    waitForAnswer();
     ASSERT_FALSE(preview->pixmap().isNull());
     EXPECT_LE(preview->pixmap().width(), 182);
     EXPECT_EQ(dialog.windowTitle(), "Open image file");

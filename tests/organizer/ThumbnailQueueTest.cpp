@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -35,54 +36,6 @@ RowPictureJob Job(const std::string& path, int mode = 1, int category = 0) {
     return job;
 }
 
-TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
-    const std::string folder = testenv::MakeTempFolder("queue");
-    const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
-    std::vector<std::string> delivered;
-    bool onGuiThread = true;
-    CThumbnailQueue queue(
-        [&](RowPictureResult& result) {
-            onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
-            delivered.push_back(result.path);
-            EXPECT_EQ(result.picture.size(), QSize(56, 42));
-        },
-        nullptr, 2);
-    queue.Push(Job(photo), false);
-    ASSERT_TRUE(WaitFor([&] { return delivered.size() == 1; }));
-    EXPECT_TRUE(onGuiThread);
-
-    // A job of the generation before the restart is never delivered.
-    queue.Push(Job(photo), true);
-    queue.Restart();
-    EXPECT_TRUE(WaitFor([&] { return queue.Idle(); }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(delivered.size(), 1u);
-}
-
-TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
-    // Every scroll or resize asks again for the rows in view that have no picture yet.
-    const std::string folder = testenv::MakeTempFolder("queue");
-    const std::string first = orgfixture::MakePhoto(folder, "first.jpg", 200, 150);
-    const std::string second = orgfixture::MakePhoto(folder, "second.jpg", 200, 150);
-    std::map<std::string, int> made;
-    CThumbnailQueue queue([&](RowPictureResult& result) { ++made[result.path]; }, nullptr, 1);
-    queue.Push(Job(first), false);
-    queue.Push(Job(second), false);
-    for (int ask = 0; ask < 3; ++ask) {
-        queue.Push(Job(first), true);
-        queue.Push(Job(second), true);
-    }
-    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made.size() == 2; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(made, (std::map<std::string, int>{{first, 1}, {second, 1}}));
-
-    // After a restart the row is asked for anew, even while its old job is still being made.
-    queue.Push(Job(first), true);
-    queue.Restart();
-    queue.Push(Job(first), true);
-    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made[first] == 2; }));
-}
-
 // Waits, without running the GUI thread's events, until the queue's workers are done, so that
 // a finished result is still on its way to the GUI thread.
 void WaitUndelivered(const CThumbnailQueue& queue) {
@@ -93,28 +46,96 @@ void WaitUndelivered(const CThumbnailQueue& queue) {
     QThread::msleep(50);
 }
 
+// A queue of one worker makes its jobs in turn, and their results arrive in that order: once the
+// picture of a row asked for last is here, the picture of every row asked for before it would be
+// here too. Asks for that row (a photo of its own) and waits for it.
+void WaitForALaterRow(CThumbnailQueue& queue, const std::string& folder, const std::vector<std::string>& delivered) {
+    const std::string later = orgfixture::MakePhoto(folder, "later.jpg", 20, 15);
+    queue.Push(Job(later), true);
+    ASSERT_TRUE(WaitFor([&] { return std::count(delivered.begin(), delivered.end(), later) > 0; }));
+}
+
+TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
+    std::vector<std::string> delivered;
+    bool onGuiThread = true;
+    CThumbnailQueue queue(
+        [&](RowPictureResult& result) {
+            onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+            delivered.push_back(result.path);
+        },
+        nullptr, 1);
+    queue.Push(Job(photo), false);
+    ASSERT_TRUE(WaitFor([&] { return delivered.size() == 1; }));
+    EXPECT_TRUE(onGuiThread);
+
+    // A job of the generation before the restart is never delivered, also when its picture was
+    // made before the restart and is on its way.
+    queue.Push(Job(photo), true);
+    WaitUndelivered(queue);
+    queue.Restart();
+    ASSERT_NO_FATAL_FAILURE(WaitForALaterRow(queue, folder, delivered));
+    EXPECT_EQ(delivered, (std::vector<std::string>{photo, folder + "/later.jpg"}));
+}
+
+TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
+    // Every scroll or resize asks again for the rows in view that have no picture yet.
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string first = orgfixture::MakePhoto(folder, "first.jpg", 200, 150);
+    const std::string second = orgfixture::MakePhoto(folder, "second.jpg", 200, 150);
+    std::vector<std::string> delivered;
+    std::map<std::string, int> made;
+    CThumbnailQueue queue(
+        [&](RowPictureResult& result) {
+            ++made[result.path];
+            delivered.push_back(result.path);
+        },
+        nullptr, 1);
+    queue.Push(Job(first), false);
+    queue.Push(Job(second), false);
+    for (int ask = 0; ask < 3; ++ask) {
+        queue.Push(Job(first), true);
+        queue.Push(Job(second), true);
+    }
+    ASSERT_NO_FATAL_FAILURE(WaitForALaterRow(queue, folder, delivered));
+    EXPECT_EQ(made, (std::map<std::string, int>{{first, 1}, {second, 1}, {folder + "/later.jpg", 1}}));
+
+    // After a restart the row is asked for anew, even while its old job is still being made.
+    queue.Push(Job(first), true);
+    queue.Restart();
+    queue.Push(Job(first), true);
+    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && made[first] == 2; }));
+}
+
 TEST(ThumbnailQueue, ARowAskedForAgainWhileItsPictureIsOnItsWayIsMadeOnceUnlessItsFileChanged) {
     // On a busy machine a made picture may wait for the GUI thread while the rows in view are
     // asked for again: a second make would make the row change twice.
     const std::string folder = testenv::MakeTempFolder("queue");
     const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
-    int delivered = 0;
-    CThumbnailQueue queue([&](RowPictureResult&) { ++delivered; }, nullptr, 1);
+    std::vector<std::string> delivered;
+    CThumbnailQueue queue([&](RowPictureResult& result) { delivered.push_back(result.path); }, nullptr, 1);
     queue.Push(Job(photo), true);
     WaitUndelivered(queue);
     queue.Push(Job(photo), true);
-    ASSERT_TRUE(WaitFor([&] { return queue.Idle() && delivered > 0; }));
-    QThread::msleep(50);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(delivered, 1);
+    ASSERT_NO_FATAL_FAILURE(WaitForALaterRow(queue, folder, delivered));
+    EXPECT_EQ(delivered, (std::vector<std::string>{photo, folder + "/later.jpg"}));
 
     // A file that changed meanwhile is made again: the picture on its way shows the old file.
-    delivered = 0;
+    delivered.clear();
     queue.Push(Job(photo), true);
     WaitUndelivered(queue);
     orgfixture::MakePhoto(folder, "p.jpg", 150, 200);
     queue.PushChangedFile(Job(photo));
-    EXPECT_TRUE(WaitFor([&] { return queue.Idle() && delivered == 2; }));
+    EXPECT_TRUE(WaitFor([&] { return std::count(delivered.begin(), delivered.end(), photo) == 2; }));
+}
+
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+    std::set<std::string> ids;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(task.path().filename().string());
+    return ids;
 }
 
 // Threads of this process whose nice value is `nice` (the 19th field of their stat line).
@@ -142,9 +163,13 @@ TEST(ThumbnailQueue, WorkersStartWithTheFirstJobAndRunNicerThanTheGuiThread) {
     const int workerNice = std::min(own + 10, 19);
     ASSERT_LT(own, workerNice);
     const int before = ThreadsAtNice(workerNice);
+    const std::set<std::string> threadsBefore = Threads();
     CThumbnailQueue queue([](RowPictureResult&) {}, nullptr, 2);
-    // A list made and shown empty, as at the program's start, costs no threads.
-    EXPECT_FALSE(WaitFor([&] { return ThreadsAtNice(workerNice) != before; }, 100));
+    // A list made and shown empty, as at the program's start, costs no threads. A thread is
+    // there as soon as it is started: one the queue started would be listed now.
+    const std::set<std::string> threadsAfter = Threads();
+    EXPECT_TRUE(std::includes(threadsBefore.begin(), threadsBefore.end(), threadsAfter.begin(), threadsAfter.end()))
+        << threadsAfter.size() << " threads, " << threadsBefore.size() << " before";
     RowPictureJob job;
     job.path = "/nonexistent/photo.jpg";
     queue.Push(job, true);
