@@ -82,3 +82,17 @@ TEST(TerminationSignals, AFailedWriteOfTheProgramsOwnDoesNotEndIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A signal may come between any two steps of the program, also between a failed call and the
+// look at its errno: the handler leaves errno as it found it, even when its own write fails.
+TEST(TerminationSignals, TheHandlerLeavesErrnoAsItFoundIt) {
+    testenv::ChildProgram host(TERMINATION_HOST, {"errno-kept"});
+    const std::optional<int> status = host.WaitForEnd(kLimitMs);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
+    EXPECT_EQ(LastLine(host.Output()), "kept asked-to-end") << host.Output();
+}
+
+}  // namespace

@@ -7,11 +7,14 @@
 // With "own-writes" it first writes to a pipe nobody reads and past its file-size limit, then
 // runs its loop over a window, and prints how each write failed and whether it was asked to end
 // before the loop.
+// With "errno-kept" it raises SIGUSR1 at itself until the handler's wake-up pipe is full (a write
+// there then fails), and prints whether the code it interrupted found its errno as it left it.
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,6 +87,24 @@ int WriteOwnFiles() {
     return 0;
 }
 
+// The handler runs within raise(), on this thread; once the pipe is full its own write fails
+// and would leave EAGAIN behind.
+int KeepErrnoAcrossSignals() {
+    constexpr int kMoreThanAPipeHolds = 4 * 65536;  // a pipe holds 64 KiB by default
+    const char* kept = "kept";
+    for (int raised = 0; raised < kMoreThanAPipeHolds; ++raised) {
+        errno = EDOM;
+        raise(SIGUSR1);
+        if (errno != EDOM) {
+            kept = strerrorname_np(errno);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+    std::printf("%s %s\n", kept, TerminationRequested() ? "asked-to-end" : "running");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +115,7 @@ int main(int argc, char** argv) {
         return AskInTheLoop();
     if (argc > 1 && std::strcmp(argv[1], "own-writes") == 0)
         return WriteOwnFiles();
+    if (argc > 1 && std::strcmp(argv[1], "errno-kept") == 0)
+        return KeepErrnoAcrossSignals();
     return AskBeforeTheLoop();
 }
