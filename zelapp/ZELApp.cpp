@@ -4,7 +4,6 @@
 
 #include <QTimer>
 
-#include "core/account/WorkingFolders.h"
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
@@ -163,6 +162,7 @@ bool CZELApp::InitEnvironment() {
     if (!CheckAlbumRoot())
         return false;
     ConsumeVersionFile();
+    TellWorkingFoldersGone();
     BuildWorkingFolders(true);
     return true;
 }
@@ -179,19 +179,6 @@ void CZELApp::ConsumeVersionFile() {
         return;
     ClearReadOnly(path);  // never through a link
     RemoveFileNormal(path);
-}
-
-void CZELApp::BuildWorkingFolders(bool create) {
-    const WorkingFolders folders = FindWorkingFolders(m_Account, AlbumRoot());
-    m_szOrganizerDir = folders.organizer;
-    m_szProtectorDir = folders.protector;
-    m_szMusicDir = folders.music;
-    if (!create)
-        return;
-    for (const std::string* folder : {&m_szOrganizerDir, &m_szMusicDir, &m_szProtectorDir})
-        mkdir(folder->c_str(), 0777);
-    // A later start under another language file finds them by these names.
-    RememberWorkingFolders(m_Account, folders);
 }
 
 bool CZELApp::OnFileNew() {

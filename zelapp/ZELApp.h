@@ -129,6 +129,7 @@ private:
     void RemoveCreatedFolders(const std::string& path);
     void RegisterTemplates();
     void BuildWorkingFolders(bool create);
+    void TellWorkingFoldersGone();
     void ConsumeVersionFile();
     bool MoveAlbumTree(const std::string& oldRoot, const std::string& newRoot);
     std::string RunDriveDialog(bool firstRun);

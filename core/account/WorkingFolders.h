@@ -5,6 +5,7 @@
 // folders hold the photos.
 
 #include <string>
+#include <vector>
 
 class AccountRecord;
 
@@ -12,11 +13,17 @@ struct WorkingFolders {
     std::string organizer, protector, music;
 };
 
-// The folders of `root`. Each is the first folder of these names that is there: the name
-// remembered for it, its English name (every Folder-Album made before a language file knew
-// it), its name in the loaded language. A folder that is none of them yet is given the name
-// remembered for it, else the language's.
+// The folders of `root`. Each is the folder of the name remembered for it, there or not: the
+// account's folder is never one found by a language's text. A Folder-Album made before the names
+// were remembered has its folders found on the disk by their English name (every Folder-Album
+// made before a language file knew it), then by the name in the loaded language; a folder that is
+// neither yet is given the language's name. A link to a folder at the name is that folder.
 WorkingFolders FindWorkingFolders(const AccountRecord& account, const std::string& root);
+
+// The folders of `folders` that the account remembers and that are no folder now: renamed,
+// moved or deleted while the program was not there to see it.
+std::vector<std::string> RememberedFoldersGone(const AccountRecord& account,
+                                               const WorkingFolders& folders);
 
 // Remembers the folders' names, so that a later start under another language file finds them.
 // False when the settings store could not be written.

@@ -65,6 +65,13 @@ void RegisterZelStrings() {
          "Please log out of Photo Protector before you move the Folder-Album.\n\nWhile you are "
          "logged in, its photos are not encrypted, and the old Folder-Album goes to the Trash "
          "after the move."},
+        {IDS_WORKING_FOLDERS_GONE,
+         "While Mnemora was closed, this working folder of the Folder-Album was renamed, moved "
+         "or deleted:\n\n%s\n\nMnemora makes it again, empty, when you press OK. What was in "
+         "it is wherever it was moved to, or gone if it was deleted. To go on using it, give it "
+         "this name again before you press OK."},
+        {IDS_WORKING_FOLDER_NOT_MADE,
+         "Mnemora cannot make this working folder of the Folder-Album:\n\n%s\n\n(%s)"},
     });
 }
 

@@ -20,6 +20,8 @@ constexpr uint32_t IDS_STORE_WAITING = 61102;
 constexpr uint32_t IDS_STORE_LOCKED = 61103;
 constexpr uint32_t IDS_INSTANCE_LOCK_UNUSABLE = 61104;
 constexpr uint32_t IDS_ROOT_MOVE_LOGGED_IN = 61105;
+constexpr uint32_t IDS_WORKING_FOLDERS_GONE = 61106;
+constexpr uint32_t IDS_WORKING_FOLDER_NOT_MADE = 61107;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterZelStrings();

@@ -5,6 +5,8 @@
 
 #include <QTest>
 #include <QTreeWidget>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "core/files/RegistryHelpers.h"
@@ -33,6 +35,8 @@ enum class Language { English, German };
 
 struct Start {
     std::string organizer, protector, music;
+    std::vector<std::string> boxes;         // the texts of the message boxes the start showed
+    bool madeBeforeTold = false;            // a folder a box names was made before it came
     std::vector<std::string> treeRoots;     // the texts of the tree's top-level items
     std::vector<std::string> organizerRows; // the folders the tree lists below the first root
     std::vector<std::string> musicRows;
@@ -53,11 +57,22 @@ Start StartOnce(const std::string& program, Language language, const std::string
     parts.uninstallSequence = [] {};
     CZELApp app(parts);
     Start seen;
-    if (!app.InitInstance({})) {
+    SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+        seen.boxes.push_back(text);
+        for (const std::string& name : {kEnglishNames[0], kGermanNames[0]})
+            if (text.find(root + "/" + name) != std::string::npos && fs::is_directory(root + "/" + name))
+                seen.madeBeforeTold = true;
+        return IDOK;
+    });
+    const bool started = app.InitInstance({});
+    SetZelMessageBoxAnswerer({});
+    if (!started) {
         ADD_FAILURE() << "ZELapp did not start";
         return seen;
     }
-    seen = {app.m_szOrganizerDir, app.m_szProtectorDir, app.m_szMusicDir, {}, {}, {}};
+    seen.organizer = app.m_szOrganizerDir;
+    seen.protector = app.m_szProtectorDir;
+    seen.music = app.m_szMusicDir;
     auto* view = app.MainFrame() ? dynamic_cast<COrgView*>(app.MainFrame()->m_pOrgView) : nullptr;
     if (view) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return view->IsBuilt(); }, testenv::kEventLimitMs));
@@ -96,11 +111,14 @@ TEST_F(WorkingFolderNames, StayWhateverLanguageFileComesOrGoes) {
         Language made;
         std::vector<Language> later;
         bool madeByOlderVersion;
+        const std::string* olderTwins = nullptr;  // empty folders an older version left beside
     };
     for (const Row& row : {Row{"made in English", English, {German, English}, false},
                            Row{"made under German", German, {English, German}, false},
                            Row{"made in English by an older version", English, {German, English}, true},
-                           Row{"made under German by an older version", German, {German, English, German}, true}}) {
+                           Row{"made under German by an older version", German, {German, English, German}, true},
+                           Row{"made in English beside an older version's empty German folders", English,
+                               {German, English}, false, kGermanNames}}) {
         SCOPED_TRACE(row.name);
         DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
         const std::string program = zeltest::MakeProgramFolder({}, {});
@@ -116,6 +134,9 @@ TEST_F(WorkingFolderNames, StayWhateverLanguageFileComesOrGoes) {
         if (row.madeByOlderVersion)
             for (const char* value : {"orgfolder", "protfolder", "musicfolder"})
                 DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, value);
+        const long twins = row.olderTwins ? 3 : 0;
+        for (long i = 0; i < twins; ++i)
+            fs::create_directory(root + "/" + row.olderTwins[i]);
 
         for (const Language language : row.later) {
             SCOPED_TRACE(language == German ? "under German" : "in English");
@@ -128,10 +149,97 @@ TEST_F(WorkingFolderNames, StayWhateverLanguageFileComesOrGoes) {
             EXPECT_EQ(later.organizerRows, std::vector<std::string>{"Trip"});
             EXPECT_EQ(later.musicRows, std::vector<std::string>{"Songs"});
             EXPECT_TRUE(fs::exists(later.protector + "/Kept/locked.jpg.ejp"));
+            EXPECT_EQ(later.boxes, std::vector<std::string>{});
             // No empty twin was made beside them.
-            EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3);
+            EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3 + twins);
             // The uninstaller, which reads no language file of ZELapp, finds the locked photo too.
             EXPECT_EQ(uninst::CountProtectorFiles(root), 1);
         }
+    }
+}
+
+// The Photo Organizer folder is renamed while ZELapp is closed, or moved elsewhere (another disk)
+// and a link to it put at its name, or a file put at its name. A start tells of a remembered
+// folder gone before it makes it again, empty, at the name remembered, and tells why when it
+// cannot; a link to a folder at a working folder's name is that folder, whatever names the
+// language file gives.
+TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNextStart) {
+    using enum Language;
+    enum class Change { Renamed, Linked, FileInItsPlace };
+    struct Row {
+        const char* name;
+        Language made;
+        bool madeByOlderVersion;
+        Change change;
+        Language later;
+        const char* olderTwin;  // an empty folder an older version left beside, or null
+    };
+    const Row rows[] = {
+        {"renamed, in English", English, false, Change::Renamed, English, nullptr},
+        {"renamed, made under German, started in English", German, false, Change::Renamed, English, nullptr},
+        {"renamed, beside an older version's empty English twin", German, false, Change::Renamed, German,
+         "Photo Organizer"},
+        {"a file in its place", English, false, Change::FileInItsPlace, English, nullptr},
+        {"linked, in English", English, false, Change::Linked, English, nullptr},
+        {"linked, made under German", German, false, Change::Linked, German, nullptr},
+        {"linked, made by an older version, started under German", English, true, Change::Linked, German,
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+        const std::string program = zeltest::MakeProgramFolder({}, {});
+        const std::string root = zeltest::MakeHomeFolder("gone") + "/Folder-Album";
+        const Start made = StartOnce(program, row.made, root);
+        ASSERT_TRUE(testenv::WriteFile(made.organizer + "/Trip/Beach.jpg", "photo"));
+        if (row.madeByOlderVersion)
+            for (const char* value : {"orgfolder", "protfolder", "musicfolder"})
+                DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, value);
+        if (row.olderTwin) {
+            ASSERT_TRUE(fs::create_directory(root + "/" + row.olderTwin));
+        }
+        const std::string renamed = root + "/My Photos";
+        const std::string elsewhere = testenv::MakeTempFolder("other disk") + "/Photos";
+        if (row.change != Change::Linked) {
+            fs::rename(made.organizer, renamed);
+            if (row.change == Change::FileInItsPlace) {
+                ASSERT_TRUE(testenv::WriteFile(made.organizer, "a file"));
+            }
+        } else {
+            fs::copy(made.organizer, elsewhere, fs::copy_options::recursive);
+            fs::remove_all(made.organizer);
+            fs::create_directory_symlink(elsewhere, made.organizer);
+        }
+        const auto entries = [&] {
+            return std::distance(fs::directory_iterator(root), fs::directory_iterator());
+        };
+        const long before = entries();
+
+        const Start later = StartOnce(program, row.later, root);
+        EXPECT_EQ(later.organizer, made.organizer);
+        EXPECT_EQ(later.protector, made.protector);
+        EXPECT_EQ(later.music, made.music);
+        EXPECT_EQ(entries(), before + (row.change == Change::Renamed ? 1 : 0));
+        if (row.change == Change::Linked) {
+            EXPECT_EQ(later.boxes, std::vector<std::string>{});
+            EXPECT_TRUE(fs::is_symlink(made.organizer));
+            EXPECT_EQ(later.organizerRows, std::vector<std::string>{"Trip"});
+        } else {
+            EXPECT_EQ(later.boxes.size(), row.change == Change::Renamed ? 1u : 2u);
+            for (const std::string& box : later.boxes)
+                EXPECT_NE(box.find(made.organizer), std::string::npos) << box;
+            EXPECT_FALSE(later.madeBeforeTold);
+            EXPECT_EQ(later.organizerRows, std::vector<std::string>{});
+            EXPECT_EQ(testenv::ReadFile(renamed + "/Trip/Beach.jpg"), "photo");
+        }
+        if (row.change == Change::FileInItsPlace) {
+            const std::string last = later.boxes.empty() ? std::string() : later.boxes.back();
+            EXPECT_NE(last.find(std::strerror(EEXIST)), std::string::npos) << last;
+            EXPECT_EQ(testenv::ReadFile(made.organizer), "a file");
+            continue;
+        }
+        // Once made again, or followed, the folder is simply there.
+        EXPECT_TRUE(fs::is_directory(made.organizer));
+        EXPECT_EQ(StartOnce(program, row.later, root).boxes, std::vector<std::string>{});
     }
 }
