@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,7 +97,8 @@ void WritePage(const std::string& path, const Page& p) {
             ASSERT_GE(TIFFWriteTile(t, tile.data(), left, 0, 0, 0), 0);
         }
     } else {
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4u);
+        // JPEG strips hold whole blocks of eight rows.
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, p.compression == COMPRESSION_JPEG ? 8u : 4u);
         for (uint32_t y = 0; y < kHeight; ++y)
             ASSERT_GE(TIFFWriteScanline(t, lines[y].data(), y, 0), 0);
     }
@@ -176,19 +178,21 @@ std::vector<Page> DepthTable() {
 
 TEST(RasterTIFDepth, PackedGreyAndPalettePagesDrawAsTheLibraryReadsThem) {
     std::vector<Page> pages = DepthTable();
-    Page fax{"min-is-white 1-bit CCITT G4", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_CCITTFAX4};
-    Page tiled{"grey 2-bit tiles, LZW", PHOTOMETRIC_MINISBLACK, 2, COMPRESSION_LZW};
-    tiled.tiled = true;
-    Page tiledMap{"palette 2-bit tiles", PHOTOMETRIC_PALETTE, 2, COMPRESSION_ADOBE_DEFLATE};
-    tiledMap.tiled = true;
-    Page narrowMap{"palette 8-bit, 8-bit values in the map", PHOTOMETRIC_PALETTE, 8, COMPRESSION_LZW};
-    narrowMap.wideMap = false;
-    Page narrowMap2 = narrowMap;
-    narrowMap2.name = "palette 2-bit, 8-bit values in the map";
-    narrowMap2.bits = 2;
-    Page greyAlpha{"grey and associated alpha", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2,
-                   {EXTRASAMPLE_ASSOCALPHA}};
-    pages.insert(pages.end(), {fax, tiled, tiledMap, narrowMap, narrowMap2, greyAlpha});
+    const Page others[] = {
+        {"min-is-white 1-bit CCITT G4", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_CCITTFAX4},
+        {"min-is-white 1-bit CCITT G3", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_CCITTFAX3},
+        {"grey 1-bit CCITT RLE", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_CCITTRLE},
+        {"grey 8-bit JPEG", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_JPEG},
+        {"grey 2-bit tiles, LZW", PHOTOMETRIC_MINISBLACK, 2, COMPRESSION_LZW, 1, {}, true},
+        {"palette 2-bit tiles", PHOTOMETRIC_PALETTE, 2, COMPRESSION_ADOBE_DEFLATE, 1, {}, true},
+        {"grey and associated alpha", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2, {EXTRASAMPLE_ASSOCALPHA}},
+    };
+    pages.insert(pages.end(), std::begin(others), std::end(others));
+    for (uint16_t bits : {2, 8}) {
+        pages.emplace_back("palette " + std::to_string(bits) + "-bit, 8-bit values in the map", PHOTOMETRIC_PALETTE,
+                           bits, COMPRESSION_LZW);
+        pages.back().wideMap = false;
+    }
     for (const Page& p : pages) {
         SCOPED_TRACE(p.name);
         const std::string path = CasePath("depth.tif");
