@@ -1,5 +1,7 @@
 #include "zelapp/NoticeDecisions.h"
 
+#include <algorithm>
+
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "platform/Paths.h"
@@ -22,6 +24,12 @@ std::string NoticeLayoutFile() { return platform::ProgramFolder() + "zl_para.ini
 
 QPoint StartingNoticePosition(QPoint mainFrameTopLeft) {
     return mainFrameTopLeft + QPoint(235, 330);
+}
+
+bool StartingNoticeIsTrue(const std::vector<std::string>& made) {
+    // The on-disk names the notice's text speaks of, whatever language shows it.
+    return std::ranges::all_of(std::initializer_list<const char*>{"Sample Folder 1", "Sample Folder 2"},
+                               [&](const char* name) { return std::ranges::find(made, name) != made.end(); });
 }
 
 bool IsViewingTipSwitchedOff() {

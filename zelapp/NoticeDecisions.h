@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QPoint>
 
@@ -27,6 +28,11 @@ std::string NoticeLayoutFile();
 // The "Starting To Use!" notice sits at a fixed offset from the main window, whatever the
 // screen size, so it points at the sample folders of the tree.
 QPoint StartingNoticePosition(QPoint mainFrameTopLeft);
+
+// The "Starting To Use!" notice tells the user that "Sample Folder 1" and "Sample Folder 2" were
+// made for him to look at and delete: true only when `made` (the folders the first start's
+// unpacking made) holds both.
+bool StartingNoticeIsTrue(const std::vector<std::string>& made);
 
 // The viewing tip is switched off for good once `hint` of the shared key reads "1".
 bool IsViewingTipSwitchedOff();

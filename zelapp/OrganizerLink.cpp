@@ -103,6 +103,9 @@ void COrganizerLink::ShowViewingTip(QWidget* owner) {
 }
 
 void COrganizerLink::ShowStartingNotice(QWidget* owner) {
+    // Never over folders of those names that were the user's, or samples that never came.
+    if (!StartingNoticeIsTrue(m_app.m_SampleFolders))
+        return;
     CStartingNoticeDlg notice(owner);
     notice.move(StartingNoticePosition(m_frame.pos()));
     notice.exec();

@@ -88,6 +88,9 @@ public:
     bool CheckAlbumRoot();
     bool SetupAlbumRoot(bool firstRun);
     static bool UnpackArchive(const std::string& zipPath, const std::string& folder);
+    // Unpacks the sample albums into `folder` and answers the folders the unpacking made there.
+    static std::vector<std::string> UnpackSamples(const std::string& zipPath,
+                                                  const std::string& folder);
 
     // Skin archive.
     bool OpenSkinArchive() { return m_SkinArchive.OpenSkinArchive(); }
@@ -123,6 +126,8 @@ public:
     std::string m_szProtectorDir;
     std::string m_szMusicDir;
     int m_bFirstRun = 0;
+    // The folders the first run's unpacking of the samples made in the Photo Organizer folder.
+    std::vector<std::string> m_SampleFolders;
 
 private:
     void RunEjpLogin(const std::string& ejpPath);

@@ -50,6 +50,29 @@ bool TrashAllBut(const std::string& folder, const std::vector<std::string>& kept
     return all;
 }
 
+// The folders at the top of the archive's entries, in the archive's order.
+std::vector<std::string> TopFolderNames(const std::string& zipPath) {
+    std::vector<std::string> names;
+    CZipReader archive;
+    if (!archive.Open(zipPath))
+        return names;
+    for (int64_t i = 0; i < archive.EntryCount(); ++i) {
+        const std::string entry = archive.EntryName(i);
+        const size_t end = entry.find_first_of("/\\");
+        if (end == std::string::npos || end == 0)
+            continue;
+        const std::string name = entry.substr(0, end);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool IsThere(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
 }  // namespace
 
 bool DriveHasRoomFor(uint64_t freeBytes, uint64_t treeBytes) {
@@ -130,7 +153,7 @@ bool CZELApp::SetupAlbumRoot(bool firstRun) {
     m_Account.SaveOptionBlock();
     BuildWorkingFolders(true);
     if (firstRun) {
-        UnpackArchive(platform::ProgramFolder() + "samfolder.dat", m_szOrganizerDir);
+        m_SampleFolders = UnpackSamples(platform::ProgramFolder() + "samfolder.dat", m_szOrganizerDir);
         m_bFirstRun = 1;
     } else {
         ZelMessageBox(m_pMainFrame.get(), LoadResString(57613), LoadResString(57809),
@@ -192,6 +215,21 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
     if (!trashed)
         AppendLogLine("Can't move the old Folder-Album [%s] to the Trash", oldRoot.c_str());
     return true;
+}
+
+std::vector<std::string> CZELApp::UnpackSamples(const std::string& zipPath,
+                                                const std::string& folder) {
+    // A folder of a sample's name that was there before is the user's, whatever went into it.
+    std::vector<std::string> absent;
+    for (const std::string& name : TopFolderNames(zipPath))
+        if (!IsThere(folder + "/" + name))
+            absent.push_back(name);
+    UnpackArchive(zipPath, folder);
+    std::vector<std::string> made;
+    for (const std::string& name : absent)
+        if (FileAttrKind(folder + "/" + name) == 1)
+            made.push_back(name);
+    return made;
 }
 
 bool CZELApp::UnpackArchive(const std::string& zipPath, const std::string& folder) {
