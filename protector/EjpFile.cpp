@@ -24,6 +24,21 @@
 
 namespace {
 
+thread_local int t_failedErrno = 0;
+
+// A failed call's code, its errno kept for LastEjpErrno: the clean-up on the way out (closing,
+// removing the hidden file) may set errno again.
+int Failed(int code) {
+    t_failedErrno = errno;
+    return code;
+}
+
+// A refusal by the file's contents: no call failed.
+int Refused(int code) {
+    t_failedErrno = 0;
+    return code;
+}
+
 // Big blocks keep the system calls few; the stream is the same for any block size.
 constexpr size_t kBlockSize = size_t{1} << 20;
 
@@ -97,12 +112,12 @@ int CipherRest(SourceFile& source, platform::ReplacementFile& target, Rc4State& 
                std::span<uint8_t> block, size_t pending, uint64_t& total) {
     for (;;) {
         Rc4Crypt(block.data(), pending, state);
-        if (!target.Write(block.data(), pending)) return kEjpCannotWrite;
+        if (!target.Write(block.data(), pending)) return Failed(kEjpCannotWrite);
         // Every target is flushed before it counts: its blocks start for the disk now, while
         // the next ones are enciphered, and the flush waits for the last ones only.
         platform::StartWriteBack(target.Descriptor());
         const ssize_t got = source.ReadFully(block.data(), block.size());
-        if (got < 0) return kEjpCannotRead;
+        if (got < 0) return Failed(kEjpCannotRead);
         if (got == 0) return kEjpDone;
         pending = static_cast<size_t>(got);
         total += pending;
@@ -128,7 +143,7 @@ platform::ReplacementOptions HiddenTargetOptions(const std::string& target) {
 int Complete(const SourceFile& in, unsigned mode, std::unique_ptr<platform::ReplacementFile> target,
              PendingTarget& pending) {
     const int fd = target->Descriptor();
-    if (!CopyExtendedAttributes(in.Descriptor(), fd) || ::fchmod(fd, mode) != 0) return kEjpCannotWrite;
+    if (!CopyExtendedAttributes(in.Descriptor(), fd) || ::fchmod(fd, mode) != 0) return Failed(kEjpCannotKeep);
     in.CopyTimesTo(fd);
     pending = std::move(target);
     return kEjpDone;
@@ -146,22 +161,22 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
-    if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
+    if (!in.IsOpen() || !in.Stat(size, mode)) return Failed(kEjpCannotRead);
 
     const std::span<uint8_t> block = CipherBlock(size);
     const ssize_t first = in.ReadFully(block.data(), EjpHeader::kSize);
-    if (first < 0) return kEjpCannotRead;
+    if (first < 0) return Failed(kEjpCannotRead);
     if (static_cast<size_t>(first) == EjpHeader::kSize &&
         std::equal(header.magic.begin(), header.magic.end(), block.begin()))
-        return kEjpMagicMismatch;
+        return Refused(kEjpMagicMismatch);
 
     auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return Failed(kEjpCannotWrite);
     // Even an empty source gets its header, so every .ejp written here can be checked and
     // decrypted again.
     const EjpHeader::Bytes headerBytes = header.ToBytes();
-    if (!out.Write(headerBytes.data(), headerBytes.size())) return kEjpCannotWrite;
+    if (!out.Write(headerBytes.data(), headerBytes.size())) return Failed(kEjpCannotWrite);
 
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
@@ -169,7 +184,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
     const int result = CipherRest(in, out, state, block, static_cast<size_t>(first), total);
     if (result != kEjpDone) return result;
     // A source that changed its length while it was read would give a file that is not it.
-    if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
+    if (total != static_cast<uint64_t>(size)) return Refused(kEjpCannotRead);
     return Complete(in, mode, std::move(made), pending);
 }
 
@@ -178,39 +193,41 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     SourceFile in(source);
     off_t size = 0;
     unsigned mode = 0;
-    if (!in.IsOpen() || !in.Stat(size, mode)) return kEjpCannotRead;
+    if (!in.IsOpen() || !in.Stat(size, mode)) return Failed(kEjpCannotRead);
 
     EjpHeader::Bytes headerBytes{};
     const ssize_t got = in.ReadFully(headerBytes.data(), headerBytes.size());
-    if (got < 0) return kEjpCannotRead;
+    if (got < 0) return Failed(kEjpCannotRead);
     // A file too short for its header is no .ejp file: it never decrypts to an empty success.
-    if (static_cast<size_t>(got) < EjpHeader::kSize) return kEjpMagicMismatch;
+    if (static_cast<size_t>(got) < EjpHeader::kSize) return Refused(kEjpMagicMismatch);
     const EjpHeader header = EjpHeader::FromBytes(headerBytes);
-    if (header.magic != expected.magic) return kEjpMagicMismatch;
-    if (check && header.version != expected.version) return kEjpVersionMismatch;
-    if (check && header.check != expected.check) return kEjpCheckMismatch;
+    if (header.magic != expected.magic) return Refused(kEjpMagicMismatch);
+    if (check && header.version != expected.version) return Refused(kEjpVersionMismatch);
+    if (check && header.check != expected.check) return Refused(kEjpCheckMismatch);
 
     auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
     platform::ReplacementFile& out = *made;
-    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return kEjpCannotWrite;
+    if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return Failed(kEjpCannotWrite);
     Rc4State state;
     Rc4Init(key.data(), key.size(), state);
     const std::span<uint8_t> block = CipherBlock(size);
     uint64_t total = EjpHeader::kSize;
     const int result = CipherRest(in, out, state, block, 0, total);
     if (result != kEjpDone) return result;
-    if (total != static_cast<uint64_t>(size)) return kEjpCannotRead;
+    if (total != static_cast<uint64_t>(size)) return Refused(kEjpCannotRead);
     return Complete(in, mode, std::move(made), pending);
 }
 
 // Puts a complete target on the disk, then gives it its name: a caller that removes the source
 // next never leaves a name whose bytes never arrived.
 int FlushAndCommit(platform::ReplacementFile& target) {
-    if (!FlushWalkFiles({target.Descriptor()})) return kEjpCannotWrite;
-    return target.Commit() ? kEjpDone : kEjpCannotWrite;
+    if (!FlushWalkFiles({target.Descriptor()})) return Failed(kEjpCannotWrite);
+    return target.Commit() ? kEjpDone : Failed(kEjpCannotWrite);
 }
 
 }  // namespace
+
+int LastEjpErrno() { return t_failedErrno; }
 
 Rc4Key MakeFileKey(std::string_view userName, std::string_view password) {
     const FileKeyBuffer text = BuildFileKey(userName, password);
@@ -246,19 +263,23 @@ int DecryptFileWithHeader(const std::string& source, const std::string& target, 
     return result == kEjpDone ? FlushAndCommit(*pending) : result;
 }
 
-std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name) {
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name, int* error) {
     const std::filesystem::path path(name);
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
     std::string candidate = name;
     // Another file may take a free name between the look and the rename: then look again.
     constexpr int kLooks = 8;
     for (int look = 0; look < kLooks; ++look) {
-        const int error = target.CommitWithoutReplacing(candidate);
-        if (error == 0) return candidate;
-        if (error != EEXIST) return {};
+        const int failed = target.CommitWithoutReplacing(candidate);
+        if (failed == 0) return candidate;
+        if (failed != EEXIST) {
+            if (error) *error = failed;
+            return {};
+        }
         candidate = (path.parent_path() / platform::CollisionFreeName(folder, path.filename().string())).string();
     }
     target.Discard();
+    if (error) *error = EEXIST;
     return {};
 }
 

@@ -24,7 +24,12 @@ enum EjpResult : int {
     kEjpVersionMismatch = -4, // decrypting with checks: another format version
     kEjpCheckMismatch = -5,   // decrypting with checks: another user name or password
     kEjpNameTooLong = -6,     // encrypting: the file's name leaves no room for ".ejp"
+    kEjpCannotKeep = -7,      // the target cannot take the source's extended attributes or mode
 };
+
+// The errno of the call that made the calling thread's last routine here fail, kept before its
+// clean-up ran; 0 when the file's contents refused it (no call failed).
+int LastEjpErrno();
 
 // The .ejp body key for the pair: the text BuildFileKey makes, of which the cipher uses the
 // first 128 bytes.
@@ -59,8 +64,9 @@ int DecryptFileToPending(const std::string& source, const std::string& target, c
 // Gives a complete target, already on the disk, the name `name` without ever replacing a file:
 // when something has that name, the target takes the first free name the organizer gives a copy
 // ("Copy of <name>"). Answers the name it took; empty when it took none, and then the hidden file
-// is gone.
-std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name);
+// is gone and `error` (may be null) receives the errno of the failed rename.
+std::string CommitUnderFreeName(platform::ReplacementFile& target, const std::string& name,
+                                int* error = nullptr);
 
 // The path ends in ".ejp" (any case) and the file begins with the text "EPG" (any case).
 bool IsProtectedFile(const std::string& path);

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "protector/ExtendedAttributes.h"
 
 bool CarryKeepings(int from, int to) {
@@ -15,7 +17,9 @@ bool CarryKeepings(int from, int to) {
     if (::fchmod(to, own | S_IRUSR | S_IWUSR) != 0)
         return false;
     if (!CopyExtendedAttributes(from, to) || ::fchmod(to, source.st_mode & 07777) != 0) {
+        const int cause = errno;
         ::fchmod(to, own);
+        errno = cause;
         return false;
     }
     // A file system that keeps no such times leaves the file's own: the bytes are what count.

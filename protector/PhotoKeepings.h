@@ -4,6 +4,6 @@
 // that stays takes them from the form the user locked.
 
 // Gives the file `to` the mode, access and modification times and extended attributes of the
-// file `from` (both open descriptors). False, with `to` keeping its own mode, when one of the
-// user's attributes or the mode could not be carried.
+// file `from` (both open descriptors). False, with `to` keeping its own mode and errno telling
+// why, when one of the user's attributes or the mode could not be carried.
 bool CarryKeepings(int from, int to);

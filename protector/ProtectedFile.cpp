@@ -39,9 +39,9 @@ int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const
     return EncryptFileToPending(source, target, cipher.key, HeaderOfNow(cipher), pending, spent);
 }
 
-bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
-                        const std::string& target, PendingTarget& pending, CSpentForms* spent) {
-    return DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent) == kEjpDone;
+int DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
+                       const std::string& target, PendingTarget& pending, CSpentForms* spent) {
+    return DecryptFileToPending(source, target, cipher.key, cipher.header, true, pending, spent);
 }
 
 EjpHeader BuildEjpHeader(const AccountRecord& account, std::string_view userName,

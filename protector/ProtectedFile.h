@@ -33,7 +33,7 @@ bool DecryptWith(const EjpCipher& cipher, const std::string& source, const std::
 // `spent`'s old forms when it keeps one (see EjpFile.h).
 int EncryptPendingWith(const EjpCipher& cipher, const std::string& source, const std::string& target,
                        PendingTarget& pending, CSpentForms* spent = nullptr);
-bool DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
+int DecryptPendingWith(const EjpCipher& cipher, const std::string& source,
                         const std::string& target, PendingTarget& pending,
                         CSpentForms* spent = nullptr);
 

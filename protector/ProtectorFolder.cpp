@@ -60,11 +60,12 @@ bool IsAccountsProtector(const AccountRecord& account, const std::string& folder
 // Enciphers or deciphers the tree when it is the account's Photo Protector, under a progress
 // window; answers how many files stay unhandled.
 int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, int workers,
-               QWidget* owner, const std::string& caption, const std::string& text, int files) {
+               QWidget* owner, const std::string& caption, const std::string& text, int files,
+               std::vector<WalkFailure>* failures = nullptr) {
     std::unique_ptr<QObject> progress = CreateProcessingWindow(owner, caption, text, files + 6, 0);
     std::vector<RenamedPhoto> renamed;
     if (IsAccountsProtector(account, folder))
-        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed, workers);
+        ProtectFolderTree(account, folder, encrypt, progress.get(), &renamed, workers, failures);
     else
         AppendLogLine("Photo Protector: [%s] is not the account's folder; not walked", folder.c_str());
     progress.reset();
@@ -79,6 +80,18 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
     return static_cast<int>(left);
 }
 
+// Which disk lacks room for a walk of the folder, and how much: what one worker needs beyond
+// what is free (nothing said of an amount when the room came back meanwhile).
+std::string RoomMissingText(const std::string& folder, const WalkRoom& room, uint64_t free) {
+    const uint64_t needed = room.NeededBy(1);
+    const std::string warning = zel::DriveSpaceShortText(folder);
+    if (needed < free)
+        return warning;
+    return warning + "\n\n" +
+           FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
+                            {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
+}
+
 }  // namespace
 
 int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner) {
@@ -87,12 +100,7 @@ int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner)
     const int workers = room.WorkersWithin(free);
     if (workers > 0)
         return workers;
-    const uint64_t needed = room.NeededBy(1);
-    const std::string warning = zel::DriveSpaceShortText(folder);
-    const std::string missing =
-        FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
-                         {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
-    Tell(owner, warning + "\n\n" + missing, MB_ICONWARNING);
+    Tell(owner, RoomMissingText(folder, room, free), MB_ICONWARNING);
     return 0;
 }
 
@@ -116,8 +124,9 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
     const int workers = WalkWorkersWithRoom(m_folder, encrypt, owner);
     if (workers == 0)
         return LockResult::NoSpace;
+    m_failures.clear();
     const int left = WalkFolder(m_account, m_folder, encrypt, workers, owner, LoadResString(57808),
-                                "", files);
+                                "", files, &m_failures);
     if (filesLeft)
         *filesLeft = left;
     return left == 0 ? LockResult::Done : LockResult::FilesLeft;
@@ -137,7 +146,8 @@ bool CProtectorFolder::Login(QWidget* owner) {
     }
     m_account.m_bLoggedIn = 1;
     if (left > 0)
-        Tell(owner, FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_DECRYPTED), {std::to_string(left)}),
+        Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_DECRYPTED_NAMED, FindUndecipheredFiles(m_folder),
+                                  m_failures, RoomLeftText(false)),
              MB_ICONWARNING);
     return true;
 }
@@ -148,7 +158,9 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     const LockResult result = LockProtector(true, owner);
     if (result != LockResult::Done) {
         if (result == LockResult::FilesLeft)
-            Tell(owner, NotEncryptedText(FindPlainProtectableFiles(m_folder)), MB_ICONWARNING);
+            Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),
+                                      m_failures, RoomLeftText(true)),
+                 MB_ICONWARNING);
         else
             Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);
         return false;
@@ -156,6 +168,10 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     m_account.m_bLoggedIn = 0;
     m_account.m_szPassword.clear();
     return true;
+}
+
+std::string CProtectorFolder::RoomLeftText(bool encrypt) const {
+    return RoomMissingText(m_folder, RoomForWalk(m_folder, encrypt), FreeBytesOf(m_folder));
 }
 
 int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {

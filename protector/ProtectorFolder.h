@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "protector/WalkFailure.h"
 
 class AccountRecord;
 class QWidget;
@@ -55,8 +58,12 @@ public:
     static void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
 private:
+    // What a walk's room wants now, for a box about files a want of room left.
+    std::string RoomLeftText(bool encrypt) const;
+
     AccountRecord& m_account;
     std::string m_folder;
+    std::vector<WalkFailure> m_failures;  // the files the last walk left as they were, and why
 };
 
 // How many workers a walk of the folder may have in the room its file system has: as many as

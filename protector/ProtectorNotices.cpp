@@ -1,12 +1,12 @@
 #include "protector/ProtectorNotices.h"
 
 #include <filesystem>
+#include <map>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
-#include "protector/PlainLeftCause.h"
 #include "protector/ProtectorStrings.h"
 
 namespace {
@@ -30,26 +30,37 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
-std::string NotEncryptedText(const std::vector<std::string>& plainLeft) {
+std::string LeftFilesText(uint32_t headId, const std::vector<std::string>& left,
+                          const std::vector<WalkFailure>& failures, const std::string& roomText) {
+    // Enough to find the files; the box stays on the screen, and the log has the rest.
+    constexpr size_t kMostNamed = 12;
+    std::map<std::string, const WalkFailure*> byPath;
+    for (const WalkFailure& failure : failures)
+        byPath[failure.path] = &failure;
     std::string named;
-    int namedCount = 0, unknown = 0;
-    for (const std::string& path : plainLeft) {
-        const PlainLeftCause cause = WhyLeftPlain(path);
-        if (cause == PlainLeftCause::Unknown) {
-            ++unknown;
+    bool wantOfRoom = false;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const auto found = byPath.find(left[i]);
+        const WalkFailure cause =
+            found != byPath.end() ? *found->second : WalkFailure{left[i], WalkStep::Read, 0};
+        wantOfRoom = wantOfRoom || IsWantOfRoom(cause);
+        if (i >= kMostNamed)
             continue;
-        }
         // The whole path: the organizer may not list a file whose name is this long.
-        named += path + "\n    " + LoadResString(CauseTextId(cause)) + "\n";
-        ++namedCount;
+        const std::string text =
+            found != byPath.end() ? CauseText(cause) : LoadResString(IDS_PROTECTOR_CAUSE_NOT_REACHED);
+        named += left[i] + "\n    " + text + "\n";
     }
-    const std::string disk =
-        FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED), {std::to_string(unknown)});
-    if (namedCount == 0)
-        return disk;
-    const std::string text = FillPlaceholders(LoadResString(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED),
-                                              {std::to_string(namedCount), named});
-    return unknown == 0 ? text : text + "\n\n" + disk;
+    if (left.size() > kMostNamed)
+        named += FillPlaceholders(LoadResString(IDS_PROTECTOR_MORE_FILES),
+                                  {std::to_string(left.size() - kMostNamed)}) +
+                 "\n";
+    std::string text = FillPlaceholders(LoadResString(headId), {std::to_string(left.size()), named});
+    if (!wantOfRoom || roomText.empty())
+        return text;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text + "\n\n" + roomText;
 }
 
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp) {

@@ -3,11 +3,13 @@
 // where their names say: photos that took free names, and hidden forms kept as possibly the only
 // copy of a photo.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorWalk.h"
+#include "protector/WalkFailure.h"
 
 class QWidget;
 
@@ -15,9 +17,11 @@ class QWidget;
 void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        const std::vector<RenamedPhoto>& renamed);
 
-// What the user is told of the photos a logout left plain: each photo that something other than
-// the disk kept from being locked by its path and the cause, the others by their count.
-std::string NotEncryptedText(const std::vector<std::string>& plainLeft);
+// What the user is told of the files a walk left as they were (`headId`: the text that counts
+// them and takes the list): each by its path and the cause the walk met for it, then
+// `roomText` (the disk and what it lacks) when any of them was a want of room.
+std::string LeftFilesText(uint32_t headId, const std::vector<std::string>& left,
+                          const std::vector<WalkFailure>& failures, const std::string& roomText);
 
 // Names each hidden form the clean-up kept or gave back its name; nothing when there is none.
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp);

@@ -7,8 +7,6 @@
 // Our own text for a name or password whose UTF-8 form is longer than the account record holds.
 constexpr uint32_t IDS_ACCOUNT_TOO_LONG = 61101;
 // Our own texts for walks of the Photo Protector folder that could not finish.
-constexpr uint32_t IDS_PROTECTOR_NOT_DECRYPTED = 61111;
-constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED = 61112;
 constexpr uint32_t IDS_PROTECTOR_STILL_LOGGED_IN = 61113;
 constexpr uint32_t IDS_PROTECTOR_PLAIN_LEFT = 61114;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_PASSWORD = 61115;
@@ -19,9 +17,22 @@ constexpr uint32_t IDS_PROTECTOR_ROOM_MISSING = 61119;
 constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED_NAMED = 61120;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_NAME_TOO_LONG = 61121;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_UNREADABLE = 61122;
-constexpr uint32_t IDS_PROTECTOR_CAUSE_FOLDER_READ_ONLY = 61123;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED = 61124;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NO_ROOM = 61125;
+// Our own texts for the step at which a walk left a file as it was; the system's words for the
+// cause follow each.
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_WRITTEN = 61126;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_KEEPINGS = 61127;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_FLUSHED = 61128;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_NAMED = 61129;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_REMOVED = 61130;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_OTHER_ACCOUNT = 61131;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_DAMAGED = 61132;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_COPY_KEEPINGS = 61133;
+constexpr uint32_t IDS_PROTECTOR_NOT_DECRYPTED_NAMED = 61134;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_REACHED = 61135;
+constexpr uint32_t IDS_PROTECTOR_MORE_FILES = 61136;
+constexpr uint32_t IDS_PROTECTOR_SYSTEM_SAYS = 61137;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

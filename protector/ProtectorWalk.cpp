@@ -58,11 +58,39 @@ bool IsExistingFile(const std::string& path) {
 struct FileOutcome {
     int failure = kEjpCannotRead;
     bool handled = false;
+    bool failed = false;  // the file was left as it was, for the cause below
+    WalkStep step = WalkStep::Read;
+    int error = 0;
     PendingTarget pending;
     uint64_t bytes = 0;
     std::string name;   // the name the new form is to take
     std::string given;  // the name it took: another one when that was taken
 };
+
+void Fail(FileOutcome& outcome, WalkStep step, int error) {
+    outcome.failed = true;
+    outcome.step = step;
+    outcome.error = error;
+}
+
+// The step a failed routine of EjpFile.h stopped at.
+WalkStep StepOf(int code, bool encrypting) {
+    switch (code) {
+        case kEjpCannotRead:
+            return WalkStep::Read;
+        case kEjpCannotKeep:
+            return WalkStep::Keepings;
+        case kEjpMagicMismatch:
+            return encrypting ? WalkStep::AlreadyEnciphered : WalkStep::Damaged;
+        case kEjpVersionMismatch:
+        case kEjpCheckMismatch:
+            return WalkStep::OtherAccount;
+        case kEjpNameTooLong:
+            return WalkStep::NameTooLong;
+        default:
+            return WalkStep::Write;
+    }
+}
 
 void SendStep(QObject* progressWindow, const std::string& path) {
     if (progressWindow)
@@ -102,18 +130,46 @@ int OpenForKeepings(const std::string& path) {
 
 // Removes a plain copy of a locked photo once the .ejp file, which holds the photo with the mode,
 // times and attributes the user locked, is on the disk; false when the copy stays.
-bool GiveWayToLockedForm(const std::string& plainPath, const std::string& ejpPath) {
+bool GiveWayToLockedForm(const std::string& plainPath, const std::string& ejpPath, FileOutcome& outcome) {
     const CUniqueFd ejp(OpenForKeepings(ejpPath));
-    return ejp.IsValid() && FlushWalkFiles({ejp.Get()}) && RemoveFileNormal(plainPath) == 0;
+    if (!ejp.IsValid()) {
+        Fail(outcome, WalkStep::Read, errno);
+        return false;
+    }
+    if (!FlushWalkFiles({ejp.Get()})) {
+        Fail(outcome, WalkStep::Flush, errno);
+        return false;
+    }
+    if (RemoveFileNormal(plainPath) != 0) {
+        Fail(outcome, WalkStep::RemoveOldForm, errno);
+        return false;
+    }
+    return true;
 }
 
 // Removes an .ejp file whose photo the plain file of its name holds byte for byte (it may have
 // been copied in just now), once the plain file carries the photo's mode, times and attributes
-// as the user locked them and is on the disk; false when the .ejp file stays.
-bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath) {
+// as the user locked them and is on the disk; false when the .ejp file stays, and `outcome`
+// tells why.
+bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath, FileOutcome& outcome) {
     const CUniqueFd plain(OpenForKeepings(plainPath)), ejp(OpenForKeepings(ejpPath));
-    return plain.IsValid() && ejp.IsValid() && CarryKeepings(ejp.Get(), plain.Get()) &&
-           FlushWalkFiles({plain.Get()}) && RemoveFileNormal(ejpPath) == 0;
+    if (!plain.IsValid() || !ejp.IsValid()) {
+        Fail(outcome, WalkStep::Read, errno);
+        return false;
+    }
+    if (!CarryKeepings(ejp.Get(), plain.Get())) {
+        Fail(outcome, WalkStep::CopyKeepings, errno);
+        return false;
+    }
+    if (!FlushWalkFiles({plain.Get()})) {
+        Fail(outcome, WalkStep::Flush, errno);
+        return false;
+    }
+    if (RemoveFileNormal(ejpPath) != 0) {
+        Fail(outcome, WalkStep::RemoveOldForm, errno);
+        return false;
+    }
+    return true;
 }
 
 // The walk's thread count as set, 0 for one per core.
@@ -151,17 +207,20 @@ bool ProtectWith(const EjpCipher& cipher, const std::string& path, FileOutcome& 
     if (size > 0 && !NameCanTakeEjp(path)) {
         // Nothing is written that could not take its name.
         outcome.failure = kEjpNameTooLong;
+        Fail(outcome, WalkStep::NameTooLong, 0);
         return false;
     }
     if (size > 0) {
         outcome.name = EncryptedName(path);
         // Locking the copy would put today's date and the copy's mode in place of the photo's.
         if (IsCopyOfLockedPhoto(cipher, path, outcome.name)) {
-            if (!GiveWayToLockedForm(path, outcome.name))
+            if (!GiveWayToLockedForm(path, outcome.name, outcome))
                 outcome.failure = kEjpCannotWrite;
             return outcome.failure == kEjpDone;
         }
         outcome.failure = EncryptPendingWith(cipher, path, outcome.name, outcome.pending, spent);
+        if (outcome.failure != kEjpDone)
+            Fail(outcome, StepOf(outcome.failure, true), LastEjpErrno());
         outcome.bytes = static_cast<uint64_t>(size);
         // The plain photo is whole until its new form has a name, so nothing is lost if the
         // older form goes first.
@@ -193,9 +252,12 @@ bool UnprotectWith(const EjpCipher& cipher, const std::string& path, std::string
         // does where the walk itself gave the name meanwhile (another .ejp file of that name,
         // differing in case).
         if (NameIsTaken(decryptedName) && DeciphersTo(cipher, path, decryptedName))
-            return RemoveHeldEjpFile(path, decryptedName);
-        if (!DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent))
+            return RemoveHeldEjpFile(path, decryptedName, outcome);
+        const int result = DecryptPendingWith(cipher, path, decryptedName, outcome.pending, spent);
+        if (result != kEjpDone) {
+            Fail(outcome, StepOf(result, false), LastEjpErrno());
             return false;
+        }
         outcome.name = decryptedName;
         outcome.bytes = static_cast<uint64_t>(size);
         return true;
@@ -218,7 +280,11 @@ bool CommitDurably(FileOutcome& outcome, const std::string& oldForm, CSpentForms
         return false;
     CDurableBatch batch(spent);
     batch.Add(std::move(outcome.pending), outcome.name, oldForm, outcome.bytes,
-              [&outcome](const std::string& given) { outcome.given = given; });
+              [&outcome](const std::string& given, WalkStep step, int error) {
+                  outcome.given = given;
+                  if (given.empty())
+                      Fail(outcome, step, error);
+              });
     batch.Flush();
     return !outcome.given.empty();
 }
@@ -238,11 +304,22 @@ void NoteRenamed(const FileOutcome& outcome, std::vector<RenamedPhoto>* renamed)
         renamed->push_back(photo);
 }
 
-// Where a walk reports what it did: each handled file as a progress step, and the photos whose
-// new forms took other names added to `renamed` (either may be null).
+// Tells the walk's caller of a file the walk left as it was, with the step that failed and its
+// errno, and writes it to the log.
+void NoteFailure(const FileOutcome& outcome, const std::string& path, std::vector<WalkFailure>* failures) {
+    const WalkFailure failure{path, outcome.step, outcome.error};
+    AppendLogLine("Photo Protector: [%s] left as it was: %s", path.c_str(), CauseText(failure).c_str());
+    if (failures)
+        failures->push_back(failure);
+}
+
+// Where a walk reports what it did: each handled file as a progress step, the photos whose
+// new forms took other names added to `renamed`, the files left as they were to `failures`
+// (any may be null).
 struct WalkReport {
     QObject* progressWindow;
     std::vector<RenamedPhoto>* renamed;
+    std::vector<WalkFailure>* failures;
 };
 
 // The folder's files go to the workers in the order they are listed, then each sub-folder in
@@ -282,8 +359,10 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                 },
                 [report, path, outcome] {
                     SendStep(report.progressWindow, path);
-                    if (outcome->failure != kEjpDone)
+                    if (outcome->failure != kEjpDone) {
                         LogEncryptFailure(path, outcome->failure);
+                        NoteFailure(*outcome, path, report.failures);
+                    }
                     NoteRenamed(*outcome, report.renamed);
                 });
         } else {
@@ -296,6 +375,8 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                 [report, path, outcome] {
                     if (outcome->handled)
                         SendStep(report.progressWindow, path);
+                    if (outcome->failed)
+                        NoteFailure(*outcome, path, report.failures);
                     NoteRenamed(*outcome, report.renamed);
                 });
         }
@@ -355,7 +436,8 @@ int WalkRoom::WorkersWithin(uint64_t freeBytes) const {
 void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
 
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
-                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed, int mostWorkers) {
+                       QObject* progressWindow, std::vector<RenamedPhoto>* renamed, int mostWorkers,
+                       std::vector<WalkFailure>* failures) {
     if (folder.size() < 4) {
         AppendLogLine("SYSTEM ERROR: [%s]", folder.c_str());
         return false;
@@ -366,7 +448,7 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
     // over, few enough that the walk's end has little left to remove.
     CSpentForms spent(static_cast<size_t>(threads));
     COrderedWorkers workers(threads);
-    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed}, workers, spent);
+    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent);
     workers.Finish();
     spent.RemoveAll();
     return true;

@@ -11,6 +11,7 @@
 
 #include "core/formats/MediaTypes.h"  // IsProtectableFile
 #include "protector/EjpNames.h"
+#include "protector/WalkFailure.h"
 #include "protector/WalkFlush.h"
 
 class AccountRecord;
@@ -38,11 +39,12 @@ struct RenamedPhoto {
 // takes a free name, is logged and is added to `renamed` (may be null). A plain file and an .ejp
 // file of one name are two photos until the .ejp file deciphers to the plain file's very bytes:
 // then the .ejp file goes, otherwise each walk keeps both. `mostWorkers` files at most are under
-// way at once (0: the walk's own count). A folder path of fewer than 4
-// characters is refused and logged.
+// way at once (0: the walk's own count). Each file the walk leaves as it was is logged and added
+// to `failures` (may be null) with the step that failed and its errno. A folder path of fewer
+// than 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr,
-                       int mostWorkers = 0);
+                       int mostWorkers = 0, std::vector<WalkFailure>* failures = nullptr);
 
 // The free bytes a walk of the folder needs on the folder's file system, in whole blocks, by
 // how many workers it has: each worker one of the largest files in its larger form (the photo

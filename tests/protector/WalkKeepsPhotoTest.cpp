@@ -13,11 +13,13 @@
 #include <vector>
 
 #include "protector/ProtectorLeftovers.h"
+#include "tests/protector/AttributeRoom.h"
 #include "tests/protector/WalkFixture.h"
 
 namespace {
 
 using namespace walktest;
+using protectortest::FillAttributeRoom;
 
 // The user's own extended attributes of a file (the system may add labels of its own).
 std::map<std::string, std::string> UserAttributes(const std::string& path) {
@@ -48,21 +50,6 @@ std::ostream& operator<<(std::ostream& out, const Keepings& keepings) {
     for (const auto& [name, value] : keepings.attributes)
         out << ", " << name << "=" << value.substr(0, 40) << (value.size() > 40 ? "..." : "");
     return out;
-}
-
-// Fills the file's room for extended attributes, as a file system that keeps them in one block
-// per file allows only so many.
-void FillAttributeRoom(const std::string& path) {
-    for (const size_t size : {512, 64, 8, 1}) {
-        const std::string value(size, 'f');
-        for (int n = 0;; ++n) {
-            const std::string name = "user.f" + std::to_string(size) + "." + std::to_string(n);
-            if (lsetxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
-                ASSERT_EQ(errno, ENOSPC) << "the test folder's file system has no bound on attributes";
-                break;
-            }
-        }
-    }
 }
 
 Keepings KeepingsOf(const std::string& path) {

@@ -1,0 +1,60 @@
+#include "protector/WalkFailure.h"
+
+#include <cerrno>
+#include <cstring>
+#include <locale.h>
+
+#include "core/files/MessageFormat.h"
+#include "core/files/ResString.h"
+#include "protector/ProtectorStrings.h"
+
+namespace {
+
+uint32_t StepTextId(WalkStep step) {
+    switch (step) {
+        case WalkStep::Read:
+            return IDS_PROTECTOR_CAUSE_UNREADABLE;
+        case WalkStep::Write:
+            return IDS_PROTECTOR_CAUSE_NOT_WRITTEN;
+        case WalkStep::Keepings:
+            return IDS_PROTECTOR_CAUSE_KEEPINGS;
+        case WalkStep::Flush:
+            return IDS_PROTECTOR_CAUSE_NOT_FLUSHED;
+        case WalkStep::Name:
+            return IDS_PROTECTOR_CAUSE_NOT_NAMED;
+        case WalkStep::RemoveOldForm:
+            return IDS_PROTECTOR_CAUSE_NOT_REMOVED;
+        case WalkStep::NameTooLong:
+            return IDS_PROTECTOR_CAUSE_NAME_TOO_LONG;
+        case WalkStep::AlreadyEnciphered:
+            return IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED;
+        case WalkStep::OtherAccount:
+            return IDS_PROTECTOR_CAUSE_OTHER_ACCOUNT;
+        case WalkStep::Damaged:
+            return IDS_PROTECTOR_CAUSE_DAMAGED;
+        case WalkStep::CopyKeepings:
+            return IDS_PROTECTOR_CAUSE_COPY_KEEPINGS;
+    }
+    return IDS_PROTECTOR_CAUSE_NOT_WRITTEN;
+}
+
+// The system's words for the errno, in the same language whatever the locale.
+std::string SystemWords(int error) {
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return cLocale ? strerror_l(error, cLocale) : std::strerror(error);
+}
+
+}  // namespace
+
+bool IsWantOfRoom(const WalkFailure& failure) {
+    const bool writing = failure.step == WalkStep::Write || failure.step == WalkStep::Flush ||
+                         failure.step == WalkStep::Name;
+    return writing && (failure.error == ENOSPC || failure.error == EDQUOT);
+}
+
+std::string CauseText(const WalkFailure& failure) {
+    const std::string step = LoadResString(StepTextId(failure.step));
+    if (failure.error == 0)
+        return step;
+    return step + "\n    " + FillPlaceholders(LoadResString(IDS_PROTECTOR_SYSTEM_SAYS), {SystemWords(failure.error)});
+}

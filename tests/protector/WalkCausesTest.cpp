@@ -1,0 +1,194 @@
+// What the user is told of photos a walk could not finish: each by its path and the cause the
+// failing step met (the system's own words for its errno), the disk only when the disk had no
+// room, and then with how much is missing.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "protector/ProtectedFile.h"
+#include "protector/ProtectorLeftovers.h"
+#include "protector/ProtectorFolder.h"
+#include "protector/WalkFlush.h"
+#include "tests/protector/AccountFixture.h"
+#include "tests/protector/AttributeRoom.h"
+
+namespace walkcauses {
+
+using namespace protectortest;
+using testenv::PatternBytes;
+using testenv::WriteFile;
+
+// A file the system will not let anyone change, rename or remove, for the length of a scope.
+class Immutable {
+public:
+    explicit Immutable(std::string path) : m_path(std::move(path)) { m_set = SetFlag(true); }
+    ~Immutable() {
+        if (m_set)
+            SetFlag(false);
+    }
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    bool IsSet() const { return m_set; }
+
+private:
+    bool SetFlag(bool on) const {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        int flags = 0;
+        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return done;
+    }
+    std::string m_path;
+    bool m_set = false;
+};
+
+bool Says(const std::string& box, const std::string& words) { return box.find(words) != std::string::npos; }
+
+class WalkCausesTest : public AccountFixture {
+protected:
+    CProtectorFolder protector_{account_, folder_};
+
+    void TearDown() override {
+        CProtectorFolder::SetFreeSpaceProbe({});
+        SetProtectorWalkFlusher({});
+        SetProtectorWalkThreads(0);
+        AccountFixture::TearDown();
+    }
+    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
+    bool LogInWith(const std::string& password) {
+        scripts_ = {Login(kUser, password)};
+        dialogs_.clear();
+        return protector_.Login(nullptr);
+    }
+    // The one box the step showed.
+    std::string OnlyBox() {
+        EXPECT_EQ(boxes_.size(), 1u);
+        const std::string box = boxes_.empty() ? "" : boxes_.back();
+        boxes_.clear();
+        return box;
+    }
+};
+
+// An immutable photo cannot leave for its .ejp file, nor an immutable .ejp file for its photo:
+// the box names it with its folder and the system's reason, blames no disk, and no second form
+// is left beside it.
+TEST_F(WalkCausesTest, AnImmutablePhotoIsNamedWithTheSystemsReasonAndNoDisk) {
+    LogIn();
+    fs::create_directories(Path("trip"));
+    WriteFile(Path("free.jpg"), PatternBytes(3000, 'f'));
+    WriteFile(Path("trip/stuck.jpg"), PatternBytes(3000, 's'));
+    const std::string reason = std::strerror(EPERM);
+    {
+        Immutable stuck(Path("trip/stuck.jpg"));
+        if (!stuck.IsSet())
+            GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+        EXPECT_FALSE(protector_.Logout(nullptr));
+        const std::string box = OnlyBox();
+        EXPECT_TRUE(Says(box, Path("trip") + "/stuck.jpg")) << box;
+        EXPECT_TRUE(Says(box, reason)) << box;
+        EXPECT_FALSE(Says(box, "disk")) << box;
+        EXPECT_FALSE(fs::exists(Path("trip/stuck.jpg.ejp"))) << "logout";
+        EXPECT_TRUE(IsProtectedFile(Path("free.jpg.ejp")));
+    }
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    {
+        Immutable stuck(Path("trip/stuck.jpg.ejp"));
+        ASSERT_TRUE(stuck.IsSet());
+        EXPECT_TRUE(LogInWith(kPassword));
+        const std::string box = OnlyBox();
+        EXPECT_TRUE(Says(box, Path("trip") + "/stuck.jpg.ejp")) << box;
+        EXPECT_TRUE(Says(box, reason)) << box;
+        EXPECT_FALSE(Says(box, "disk")) << box;
+        EXPECT_FALSE(Says(box, "another password")) << box;
+        EXPECT_FALSE(fs::exists(Path("trip/stuck.jpg"))) << "login";
+        EXPECT_TRUE(fs::exists(Path("free.jpg")));
+    }
+}
+
+// Another program fills the disk after the room check, and a file's flush finds no room: the
+// box names that photo, the disk and how much it lacks, at a logout and at a login alike.
+TEST_F(WalkCausesTest, ADiskFilledMidwayIsNamedWithThePhotoTheDiskAndTheShortfall) {
+    LogIn();
+    SetProtectorWalkThreads(1);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        WriteFile(Path(name), PatternBytes(20000, name[0]));
+    for (const bool logout : {true, false}) {
+        const std::string label = logout ? "logout" : "login";
+        bool full = false;
+        int flushes = 0;
+        CProtectorFolder::SetFreeSpaceProbe(
+            [&full](const std::string&) -> uint64_t { return full ? 4096 : uint64_t{1} << 40; });
+        SetProtectorWalkFlusher([&](const std::vector<int>& descriptors) {
+            if (++flushes == 2) {
+                full = true;
+                errno = ENOSPC;
+                return false;
+            }
+            for (const int fd : descriptors)
+                fdatasync(fd);
+            return true;
+        });
+        if (logout)
+            EXPECT_FALSE(protector_.Logout(nullptr));
+        else
+            EXPECT_TRUE(LogInWith(kPassword));
+        const std::vector<std::string> left =
+            logout ? FindPlainProtectableFiles(folder_) : FindUndecipheredFiles(folder_);
+        ASSERT_EQ(left.size(), 1u) << label;
+        const std::string box = OnlyBox();
+        EXPECT_TRUE(Says(box, left[0])) << label << ": " << box;
+        EXPECT_TRUE(Says(box, "[" + folder_ + "]")) << label << ": the disk: " << box;
+        EXPECT_TRUE(Says(box, "more free space")) << label << ": the shortfall: " << box;
+        EXPECT_FALSE(Says(box, "another password")) << label << ": " << box;
+
+        // With room again the walk finishes.
+        CProtectorFolder::SetFreeSpaceProbe({});
+        SetProtectorWalkFlusher({});
+        if (logout) {
+            ASSERT_TRUE(protector_.Logout(nullptr));
+            ASSERT_TRUE(FindPlainProtectableFiles(folder_).empty());
+        } else {
+            ASSERT_TRUE(protector_.Logout(nullptr));
+            ASSERT_TRUE(LogInWith(kPassword));
+            EXPECT_TRUE(FindUndecipheredFiles(folder_).empty());
+        }
+        boxes_.clear();
+    }
+}
+
+// A copy of a locked photo's very bytes that cannot take its tags at the login: the box says that
+// the locked photo stays beside the copy and why, not that it belongs to another password.
+TEST_F(WalkCausesTest, ACopyThatCannotTakeThePhotosTagsIsNamedWithWhatHappened) {
+    LogIn();
+    const std::string bytes = PatternBytes(20000, 't'), tags = "holiday," + std::string(300, 'x');
+    WriteFile(Path("tagged.jpg"), bytes);
+    ASSERT_EQ(lsetxattr(Path("tagged.jpg").c_str(), "user.xdg.tags", tags.data(), tags.size(), 0), 0);
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    WriteFile(Path("tagged.jpg"), bytes);
+    FillAttributeRoom(Path("tagged.jpg"));
+
+    EXPECT_TRUE(LogInWith(kPassword));
+    const std::string box = OnlyBox();
+    EXPECT_TRUE(Says(box, Path("tagged.jpg.ejp"))) << box;
+    EXPECT_TRUE(Says(box, "tags")) << box;
+    EXPECT_TRUE(Says(box, std::strerror(ENOSPC))) << box;
+    EXPECT_FALSE(Says(box, "another password")) << box;
+    EXPECT_TRUE(IsProtectedFile(Path("tagged.jpg.ejp")));
+
+    EXPECT_TRUE(protector_.Logout(nullptr)) << "the copy gives way";
+    EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace walkcauses
