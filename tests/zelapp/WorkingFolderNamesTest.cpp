@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
@@ -43,7 +44,9 @@ struct Start {
 };
 
 // One start of ZELapp under `language` on the Folder-Album `root`, up to the tree's first fill.
-Start StartOnce(const std::string& program, Language language, const std::string& root) {
+// `whileTold` is what the user does while a box is up, before he answers it.
+Start StartOnce(const std::string& program, Language language, const std::string& root,
+                const std::function<void()>& whileTold = {}) {
     fs::remove(program + "zelapp.lang");
     if (language == Language::German) {
         EXPECT_TRUE(testenv::WriteFile(program + "zelapp.lang", kGerman));
@@ -59,6 +62,8 @@ Start StartOnce(const std::string& program, Language language, const std::string
     Start seen;
     SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
         seen.boxes.push_back(text);
+        if (whileTold)
+            whileTold();
         for (const std::string& name : {kEnglishNames[0], kGermanNames[0]})
             if (text.find(root + "/" + name) != std::string::npos && fs::is_directory(root + "/" + name))
                 seen.madeBeforeTold = true;
@@ -165,7 +170,7 @@ TEST_F(WorkingFolderNames, StayWhateverLanguageFileComesOrGoes) {
 // language file gives.
 TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNextStart) {
     using enum Language;
-    enum class Change { Renamed, Linked, FileInItsPlace };
+    enum class Change { Renamed, GivenBackWhileTold, Linked, FileInItsPlace };
     struct Row {
         const char* name;
         Language made;
@@ -179,6 +184,8 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         {"renamed, made under German, started in English", German, false, Change::Renamed, English, nullptr},
         {"renamed, beside an older version's empty English twin", German, false, Change::Renamed, German,
          "Photo Organizer"},
+        {"renamed, given back its name while told", English, false, Change::GivenBackWhileTold, English,
+         nullptr},
         {"a file in its place", English, false, Change::FileInItsPlace, English, nullptr},
         {"linked, in English", English, false, Change::Linked, English, nullptr},
         {"linked, made under German", German, false, Change::Linked, German, nullptr},
@@ -215,12 +222,19 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         };
         const long before = entries();
 
-        const Start later = StartOnce(program, row.later, root);
+        const Start later = StartOnce(program, row.later, root, [&] {
+            if (row.change == Change::GivenBackWhileTold)
+                fs::rename(renamed, made.organizer);
+        });
         EXPECT_EQ(later.organizer, made.organizer);
         EXPECT_EQ(later.protector, made.protector);
         EXPECT_EQ(later.music, made.music);
         EXPECT_EQ(entries(), before + (row.change == Change::Renamed ? 1 : 0));
-        if (row.change == Change::Linked) {
+        if (row.change == Change::GivenBackWhileTold) {
+            EXPECT_EQ(later.boxes.size(), 1u);
+            EXPECT_EQ(later.organizerRows, std::vector<std::string>{"Trip"});
+            EXPECT_EQ(testenv::ReadFile(made.organizer + "/Trip/Beach.jpg"), "photo");
+        } else if (row.change == Change::Linked) {
             EXPECT_EQ(later.boxes, std::vector<std::string>{});
             EXPECT_TRUE(fs::is_symlink(made.organizer));
             EXPECT_EQ(later.organizerRows, std::vector<std::string>{"Trip"});
