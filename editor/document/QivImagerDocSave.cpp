@@ -12,14 +12,21 @@
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
-#include "core/ui/ProtectorQuestion.h"
+#include "core/account/AccountProtectorFolder.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
 namespace {
 
+// The type a picture is written in: its extension's, where the other names of JPEG and BMP
+// count as theirs.
 int32_t TypeOfPath(const std::string& path) {
-    return CQivImagerDoc::GetImageType(CQivImagerDoc::GetLowerExtension(path));
+    const std::string extension = CQivImagerDoc::GetLowerExtension(path);
+    if (extension == "jpe" || extension == "jfif" || extension == "pjpeg")
+        return kImageJpeg;
+    if (extension == "dib")
+        return kImageBmp;
+    return CQivImagerDoc::GetImageType(extension);
 }
 
 // The picture types a photo can be saved as (an album page file is only ever a page).
@@ -33,9 +40,9 @@ bool IsPhotoType(int32_t type) {
 bool EndsInAnUnwrittenPictureType(const std::string& path) {
     static const std::set<std::string> kUnwritten = {
         "png",  "apng", "gif",  "webp", "heic", "heif", "avif", "jxl",  "jp2",  "j2k",  "jpf",
-        "jpx",  "jpe",  "jfif", "pjpeg", "ico", "cur",  "icns", "psd",  "psb",  "xcf",  "svg",
+        "jpx",  "ico",  "cur",  "icns", "psd",  "psb",  "xcf",  "svg",
         "svgz", "eps",  "pdf",  "tga",  "pcx",  "ppm",  "pgm",  "pbm",  "pnm",  "pam",  "xpm",
-        "xbm",  "exr",  "hdr",  "dds",  "wmf",  "emf",  "dib",  "rle",  "raw",  "dng",  "cr2",
+        "xbm",  "exr",  "hdr",  "dds",  "wmf",  "emf",  "rle",  "raw",  "dng",  "cr2",
         "cr3",  "crw",  "nef",  "nrw",  "arw",  "srf",  "sr2",  "orf",  "rw2",  "raf",  "pef",
         "srw",  "x3f",  "erf",  "kdc",  "mrw",  "dcr",  "3fr",
         // the suite's own: an album page is saved as one only from its page, a Photo
@@ -47,7 +54,7 @@ bool EndsInAnUnwrittenPictureType(const std::string& path) {
 // The Photo Protector's walk locks only the photo types: any other file saved into it would stay
 // readable there by anyone, after logout and uninstall too.
 bool StaysPlainInProtector(const std::string& path) {
-    return !IsProtectableFile(path) && IsWithinFolder(path, zel::AccountProtectorFolder());
+    return !IsProtectableFile(path) && IsWithinFolder(path, AccountProtectorFolder());
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.

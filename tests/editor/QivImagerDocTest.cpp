@@ -392,6 +392,11 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         {"notes.txt", "notes.txt.jpg", "jpeg"},
         {"a.jpg", "a.jpg", "jpeg"},
         {"a.tif", "a.tif", "tiff"},
+        // The other names of the types it writes.
+        {"scan.jpe", "scan.jpe", "jpeg"},
+        {"scan.JFIF", "scan.JFIF", "jpeg"},
+        {"scan.pjpeg", "scan.pjpeg", "jpeg"},
+        {"scan.dib", "scan.dib", "bmp"},
     };
     for (const auto& c : cases) {
         OpenPhoto open("photo.jpg");
