@@ -1,7 +1,5 @@
 #include "core/ui/ProtectorQuestion.h"
 
-#include "core/account/AccountRecord.h"
-#include "core/account/WorkingFolders.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
@@ -33,6 +31,10 @@ void RegisterProtectorQuestions() {
          "and cannot have a password: anyone who has it sees them. A Photo Album File (*.exe) or "
          "an Autorun Photo Album CD can have a password of its own.\n\n"
          "Do you want to make the %s without a password?"},
+        {IDS_PROTECTOR_PHOTO_QUESTION,
+         "This photo is kept in the Photo Protector. The %s takes it out of it and cannot have a "
+         "password: anyone who has it sees the photo.\n\n"
+         "Do you want to make the %s without a password?"},
     });
 }
 
@@ -41,20 +43,21 @@ std::string ProtectorQuestion(uint32_t question, const std::string& outputName) 
     return FillPlaceholders(LoadResString(question), {outputName, outputName});
 }
 
-bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName) {
-    return ZelMessageBox(owner, ProtectorQuestion(IDS_PROTECTOR_PLAIN_QUESTION, outputName),
-                         LoadResString(kQuestionCaption),
+namespace {
+
+bool AskWhetherPlain(QWidget* owner, uint32_t question, const std::string& outputName) {
+    return ZelMessageBox(owner, ProtectorQuestion(question, outputName), LoadResString(kQuestionCaption),
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
 }
 
-std::string AccountProtectorFolder() {
-    RegisterProtectorQuestions();
-    AccountRecord account;
-    account.LoadOptionBlock();
-    if (account.m_OptionBlock.root.empty())
-        return {};
-    // The folder keeps the name it was made with, whatever language the editor speaks.
-    return FindWorkingFolders(account, account.m_OptionBlock.root).protector;
+}  // namespace
+
+bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName) {
+    return AskWhetherPlain(owner, IDS_PROTECTOR_PLAIN_QUESTION, outputName);
+}
+
+bool ConfirmPlainProtectorPhoto(QWidget* owner, const std::string& outputName) {
+    return AskWhetherPlain(owner, IDS_PROTECTOR_PHOTO_QUESTION, outputName);
 }
 
 }  // namespace zel

@@ -1,6 +1,6 @@
 #pragma once
 // The question every program asks before photos of the Photo Protector leave it in a form that
-// anyone can read (an album output, a wallpaper, a printed file), and where that folder is.
+// anyone can read (an album output, a wallpaper, a printout).
 
 #include <cstdint>
 #include <string>
@@ -13,6 +13,8 @@ namespace zel {
 // whether to make an output that cannot have one.
 constexpr uint32_t IDS_PROTECTOR_PASSWORD_QUESTION = 61661;
 constexpr uint32_t IDS_PROTECTOR_PLAIN_QUESTION = 61662;
+// The same for one photo, with its output's name for each "%s".
+constexpr uint32_t IDS_PROTECTOR_PHOTO_QUESTION = 61660;
 
 // Registers the questions with the string table; safe to call more than once.
 void RegisterProtectorQuestions();
@@ -23,9 +25,7 @@ std::string ProtectorQuestion(uint32_t question, const std::string& outputName);
 // Before an output that cannot have a password takes photos out of the Photo Protector: whether
 // the user still wants it made. The answer is No unless the user says Yes.
 bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName);
-
-// The Photo Protector folder of the account in this user's settings store, for a program that
-// is given only a photo's path; empty before the Folder-Album was set up.
-std::string AccountProtectorFolder();
+// The same before one photo of the Photo Protector goes into such an output (a printout).
+bool ConfirmPlainProtectorPhoto(QWidget* owner, const std::string& outputName);
 
 }  // namespace zel

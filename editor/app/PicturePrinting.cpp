@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "editor/app/EditorMessageBox.h"
+#include "core/account/AccountProtectorFolder.h"
 #include "core/files/MessageFormat.h"
 #include "core/ui/ProtectorQuestion.h"
 #include "core/ui/ZelMessageBox.h"
@@ -73,10 +74,9 @@ std::string PrintToFileProposal(const std::string& picturePath, const std::strin
 namespace {
 
 // Runs the print dialog until the user cancels or chooses where to print. A file is never placed
-// in the Photo Protector, whose walk leaves anything but photos plain; a file of a photo of the
-// Photo Protector is made only after the user heard that it leaves the Photo Protector readable.
+// in the Photo Protector, whose walk leaves anything but photos plain.
 bool ChoosePrintTarget(QWidget* parent, QPrinter& printer, const QString& proposal,
-                       const std::string& protector, bool photoOfProtector) {
+                       const std::string& protector) {
     for (;;) {
         if (printer.outputFormat() == QPrinter::PdfFormat)
             printer.setOutputFileName(proposal);
@@ -96,7 +96,7 @@ bool ChoosePrintTarget(QWidget* parent, QPrinter& printer, const QString& propos
                                ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);
             continue;
         }
-        return !photoOfProtector || zel::ConfirmPlainProtectorOutput(parent, ImagerString(IDS_PRINT_FILE_OUTPUT));
+        return true;
     }
 }
 
@@ -108,10 +108,15 @@ bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QFileInfo(QString::fromStdString(doc.GetTitle())).fileName());
-    const std::string protector = zel::AccountProtectorFolder();
+    const std::string protector = AccountProtectorFolder();
+    // A photo of the Photo Protector is printed only after the user heard, before choosing
+    // anything, that the printout leaves it readable.
+    if (IsWithinFolder(doc.Folder, protector) &&
+        !zel::ConfirmPlainProtectorPhoto(parent, ImagerString(IDS_PRINT_FILE_OUTPUT)))
+        return false;
     const QString proposal = QString::fromStdString(PrintToFileProposal(
         doc.GetPathName(), platform::ProgramFolder(), PicturesOrHome(), protector));
-    if (!ChoosePrintTarget(parent, printer, proposal, protector, IsWithinFolder(doc.Folder, protector)))
+    if (!ChoosePrintTarget(parent, printer, proposal, protector))
         return false;
 
     const QImage bitmap = picture->MakeBitmap();

@@ -79,7 +79,7 @@ void RegisterImagerStrings() {
         {IDS_BLUE_SHORT, "B"},
         {IDS_PRINT_CAPTION, "Print"},
         {IDS_PRINT_FAILED, "The picture could not be sent to the printer."},
-        {IDS_PRINT_FILE_OUTPUT, "printed PDF file"},
+        {IDS_PRINT_FILE_OUTPUT, "printout"},
         {IDS_PRINT_IN_PROTECTOR,
          "%s would lie in the Photo Protector, which locks only photos: a PDF file there would "
          "stay readable by anyone, after logout and uninstall too.\n\n"

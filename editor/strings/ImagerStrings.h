@@ -74,7 +74,7 @@ constexpr uint32_t IDS_SELECT_RED_EYE = 61450;
 constexpr uint32_t IDS_SELECT_WRINKLES = 61451;
 constexpr uint32_t IDS_NOT_FOR_PAGES = 61452;
 constexpr uint32_t IDS_WHOLE_IMAGE = 61453;
-constexpr uint32_t IDS_PRINT_FILE_OUTPUT = 61454;     // the printed file, in the Protector's question
+constexpr uint32_t IDS_PRINT_FILE_OUTPUT = 61454;     // a printout, in the Protector's question
 constexpr uint32_t IDS_PRINT_IN_PROTECTOR = 61455;    // a printed file placed in the Photo Protector
 // The effect dialogs' captions and labels.
 constexpr uint32_t IDS_FX_BRIGHTNESS = 61460;

@@ -92,8 +92,8 @@ void WithPrintDialogs(const std::function<void()>& action, const std::function<v
 }
 
 // A PDF is no photo to the Photo Protector's walk: printed into it, a locked photo would stay
-// readable there for good. Printing one of its photos to a file asks first, as every output of
-// its photos does, proposes Pictures, and a file placed inside it is refused.
+// readable there for good. Printing one of its photos asks first, before the print dialog, of
+// that one photo; the dialog proposes Pictures, and a file placed inside it is refused.
 TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoTheProtector) {
     namespace fs = std::filesystem;
     const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
@@ -109,11 +109,14 @@ TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoThe
     const std::string pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation).toStdString();
     fs::create_directories(pictures);
 
-    std::vector<std::string> asked;
+    // What the user met, in order: "question", "dialog", "refusal".
+    std::vector<std::string> met, asked;
     int answer = IDNO;
-    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t type) {
+        const bool question = (type & MB_TYPEMASK) == MB_YESNO;
+        met.push_back(question ? "question" : "refusal");
         asked.push_back(text);
-        return (text.find("Photo Protector") != std::string::npos && text.find('?') != std::string::npos) ? answer : IDOK;
+        return question ? answer : IDOK;
     });
     // Each dialog: what it proposes is kept, then the file named next is chosen.
     std::vector<std::string> proposed, chosen;
@@ -122,6 +125,7 @@ TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoThe
         bool printed = false;
         WithPrintDialogs([&] { printed = imager::PrintDocument(nullptr, doc); },
                          [&](QPrintDialog& dialog) {
+                             met.push_back("dialog");
                              auto* name = dialog.findChild<QLineEdit*>("filename");
                              proposed.push_back(name ? name->text().toStdString() : "(no file field)");
                              if (!name || next == chosen.size()) {
@@ -134,28 +138,31 @@ TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoThe
         return printed;
     };
 
-    // The proposal lies outside the Photo Protector; No to the question writes nothing.
+    // No to the question: no dialog, nothing written.
     chosen = {pictures + "/Canon_40D.pdf"};
     EXPECT_FALSE(print());
-    ASSERT_EQ(proposed.size(), 1u);
-    EXPECT_EQ(proposed[0], pictures + "/Canon_40D.pdf");
+    EXPECT_EQ(met, std::vector<std::string>{"question"});
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_NE(asked[0].find("Photo Protector"), std::string::npos) << asked[0];
+    // The question is of the one photo printed, not of an album's photos.
+    EXPECT_NE(asked[0].find("This photo is kept in the Photo Protector"), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[0].find("photos"), std::string::npos) << asked[0];
     EXPECT_FALSE(fs::exists(pictures + "/Canon_40D.pdf"));
 
-    // A file inside the Photo Protector is refused, and the dialog comes again with a place
-    // outside it; Yes there prints.
+    // Yes: the dialog proposes a place outside the Photo Protector; a file inside it is refused,
+    // and the dialog comes again; the place outside prints, with no second question.
+    met.clear();
     asked.clear();
-    proposed.clear();
     answer = IDYES;
     chosen = {protector + "/Family/Canon_40D.pdf", pictures + "/Canon_40D.pdf"};
     EXPECT_TRUE(print());
+    EXPECT_EQ(met, (std::vector<std::string>{"question", "dialog", "refusal", "dialog"}));
     ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[0], pictures + "/Canon_40D.pdf");
     EXPECT_EQ(proposed[1], pictures + "/Canon_40D.pdf");
     EXPECT_FALSE(fs::exists(protector + "/Family/Canon_40D.pdf"));
     EXPECT_TRUE(fs::exists(pictures + "/Canon_40D.pdf"));
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[0].find(protector + "/Family/Canon_40D.pdf"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[1].find(protector + "/Family/Canon_40D.pdf"), std::string::npos) << asked[1];
     zel::SetZelMessageBoxAnswerer({});
 }
 
