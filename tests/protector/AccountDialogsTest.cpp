@@ -103,12 +103,15 @@ TEST(AccountDialogRules, ThirdFailedTryGivesUp) {
     EXPECT_EQ(CountFailedTry(tries), LoginTryOutcome::GiveUp);
 }
 
-TEST_F(AccountDialogTest, NewAccountEnterMovesOnAndOnlyOkValidates) {
+// OK is the new-account dialog's default button, as in the suite's other dialogs: Return in any
+// field is OK, which refuses what breaks the rules and keeps the dialog open.
+TEST_F(AccountDialogTest, NewAccountReturnIsOkAndOkValidates) {
     CNewAccountDlg dialog;
     Open(dialog);
     EXPECT_EQ(Edit(dialog, CNewAccountDlg::IDC_PASSWORD)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Edit(dialog, CNewAccountDlg::IDC_CONFIRM)->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Edit(dialog, CNewAccountDlg::IDC_USER_NAME)->maxLength(), 30);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>(QString::number(CNewAccountDlg::IDC_OK))->isDefault());
 
     Type(dialog, CNewAccountDlg::IDC_USER_NAME, "sixsix");
     Type(dialog, CNewAccountDlg::IDC_PASSWORD, "secret7");
@@ -116,11 +119,6 @@ TEST_F(AccountDialogTest, NewAccountEnterMovesOnAndOnlyOkValidates) {
     QLineEdit* user = Edit(dialog, CNewAccountDlg::IDC_USER_NAME);
     user->setFocus();
     QTest::keyClick(user, Qt::Key_Return);
-    EXPECT_EQ(dialog.focusWidget(), Edit(dialog, CNewAccountDlg::IDC_PASSWORD));
-    EXPECT_TRUE(boxes_.empty());
-    EXPECT_EQ(closings_, 0);
-
-    Press(dialog, CNewAccountDlg::IDC_OK);
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(boxes_[0].text, "For security, User Name must be longer than 6 characters.");
     EXPECT_EQ(boxes_[0].caption, "Warning!");
@@ -128,11 +126,30 @@ TEST_F(AccountDialogTest, NewAccountEnterMovesOnAndOnlyOkValidates) {
     EXPECT_EQ(closings_, 0);
 
     Type(dialog, CNewAccountDlg::IDC_USER_NAME, "sevens7");
-    Press(dialog, CNewAccountDlg::IDC_OK);
+    QLineEdit* confirm = Edit(dialog, CNewAccountDlg::IDC_CONFIRM);
+    confirm->setFocus();
+    QTest::keyClick(confirm, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(closings_, 1);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.UserName(), "sevens7");
     EXPECT_EQ(dialog.Password(), "secret7");
+}
+
+// The OK button validates as Return does.
+TEST_F(AccountDialogTest, NewAccountOkButtonValidates) {
+    CNewAccountDlg dialog;
+    Open(dialog);
+    Type(dialog, CNewAccountDlg::IDC_USER_NAME, "sevens7");
+    Type(dialog, CNewAccountDlg::IDC_PASSWORD, "secret7");
+    Type(dialog, CNewAccountDlg::IDC_CONFIRM, "secret8");
+    Press(dialog, CNewAccountDlg::IDC_OK);
+    EXPECT_EQ(LastText(), "Both passwords must be equal!");
+    EXPECT_EQ(closings_, 0);
+    Type(dialog, CNewAccountDlg::IDC_CONFIRM, "secret7");
+    Press(dialog, CNewAccountDlg::IDC_OK);
+    EXPECT_EQ(closings_, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(AccountDialogTest, LoginOpensWithRememberedUserAndAcceptsTheAccount) {
