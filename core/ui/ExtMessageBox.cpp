@@ -18,8 +18,10 @@
 #include <mutex>
 
 #include "core/files/ResString.h"
+#include "core/ui/BoxText.h"
 #include "core/ui/DisplayLoss.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/UiText.h"
 #include "platform/FixedText.h"
 
 namespace {
@@ -62,17 +64,12 @@ QStyle::StandardPixmap IconOf(uint32_t type) {
 constexpr int kIconSide = 32;
 constexpr uint32_t kApplicationTitleId = 57344;
 
-// A label in the language of the loaded language file: its own text when it has one, else Qt's
-// translation of the button; the built-in where neither has it, or the type asks for it.
+// A label in the language of the loaded language file (ButtonText), or the built-in where the
+// type asks for it.
 std::string LabelFor(int id, uint32_t type) {
     if (type & EMB_BUILTINLABELS)
         return MsgBoxLabel(id);
-    std::string text;
-    if (const uint32_t stringId = MsgBoxLabelStringId(id))
-        text = LoadResString(stringId);
-    if (text.empty())
-        text = MsgBoxQtLabel(id);
-    return text.empty() ? MsgBoxLabel(id) : std::string(fixedtext::FitUtf8(text, 100));
+    return std::string(fixedtext::FitUtf8(ButtonText(id).toStdString(), 100));
 }
 
 int ScreenWidth() {
@@ -179,19 +176,21 @@ int ExtMessageBox(QWidget* owner, const std::string& text, const std::string& ca
     return result;
 }
 
-CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId)
+CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId,
+                                 int screenWidth)
     : m_type(type), m_helpContextId(helpContextId) {
+    if (screenWidth <= 0)
+        screenWidth = ScreenWidth();
     const QFontMetrics metrics(QApplication::font());
     const bool hasIcon = IconOf(type) != QStyle::SP_CustomBase;
     const QSize iconSize = hasIcon ? QSize(kIconSide, kIconSide) : QSize();
-    const int maxWidth = MsgBoxMaxTextWidth(ScreenWidth(), iconSize.width());
+    const int maxWidth = MsgBoxMaxTextWidth(screenWidth, iconSize.width());
     const QString qtext = QString::fromStdString(text);
-    const QSize textSize =
-        metrics.boundingRect(QRect(0, 0, maxWidth, 1 << 20), Qt::TextWordWrap, qtext).size();
+    const QSize textSize = BoxTextSize(QApplication::font(), qtext, maxWidth);
     const int checkBit = MsgBoxCheckBit(type);
     const int checkWidth =
         checkBit ? metrics.horizontalAdvance(QString::fromStdString(LabelFor(checkBit, type))) : 0;
-    m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, ScreenWidth());
+    m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, screenWidth);
 
     if (m_layout.hasIcon)
         AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
@@ -233,14 +232,9 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
                 control = label;
                 break;
             }
-            case Kind::Static: {
-                auto* label = new QLabel(item.text, dialog);
-                label->setTextFormat(Qt::PlainText);
-                label->setWordWrap(true);
-                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                control = label;
+            case Kind::Static:
+                control = new CBoxText(item.text, dialog);
                 break;
-            }
             case Kind::PushButton: {
                 auto* button = new QPushButton(item.text, dialog);
                 const int id = item.id;

@@ -31,8 +31,10 @@ public:
     static constexpr size_t kMaxItems = 20;
     static constexpr size_t kMaxTextBytes = 1023;
 
-    // Measures the text with the message font and places every control.
-    CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId = 0);
+    // Measures the text with the message font and places every control for a screen
+    // `screenWidth` pixels wide (0: the primary screen).
+    CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId = 0,
+                    int screenWidth = 0);
 
     // Appends a control (pixels); answers false when the template is full.
     bool AddItem(Kind kind, int id, const QRect& rect, const std::string& text);

@@ -1,7 +1,5 @@
 #include "core/ui/MsgBoxLayout.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 #include "core/ui/UiText.h"
@@ -106,118 +104,6 @@ int MsgBoxEndingResult(uint32_t type) {
     return IDOK;
 }
 
-std::string MsgBoxLabel(int id) {
-    switch (id) {
-        case IDOK:
-            return "OK";
-        case IDCANCEL:
-            return "Cancel";
-        case IDIGNORE:
-            return "&Ignore";
-        case IDRETRY:
-            return "&Retry";
-        case IDABORT:
-            return "&Abort";
-        case kMsgBoxHelpId:
-            return "&Help";
-        case IDYES:
-            return "&Yes";
-        case IDNO:
-            return "&No";
-        case IDCONTINUE_EMB:
-            return "&Continue";
-        case EMB_RESULT_DONTASK:
-            return "Don't ask me again";
-        case EMB_RESULT_DONTTELL:
-            return "Don't tell me again";
-        case IDYESTOALL:
-            return "Yes to &All";
-        case IDNOTOALL:
-            return "No to A&ll";
-        default:
-            return "";
-    }
-}
-
-uint32_t MsgBoxLabelStringId(int id) {
-    switch (id) {
-        case IDOK:
-            return 9001;
-        case IDCANCEL:
-            return 9002;
-        case IDIGNORE:
-            return 9003;
-        case IDRETRY:
-            return 9004;
-        case IDABORT:
-            return 9005;
-        case kMsgBoxHelpId:
-            return 9006;
-        case IDYES:
-            return 9007;
-        case IDNO:
-            return 9008;
-        case IDCONTINUE_EMB:
-            return 9009;
-        case EMB_RESULT_DONTASK:
-            return 9010;
-        case EMB_RESULT_DONTTELL:
-            return 9011;
-        case IDYESTOALL:
-            return 9012;
-        case IDNOTOALL:
-            return 9013;
-        default:
-            return 0;
-    }
-}
-
-std::string MsgBoxQtLabel(int id) {
-    // The texts Qt's standard buttons are translated by.
-    const char* context = "QPlatformTheme";
-    const char* source = nullptr;
-    switch (id) {
-        case IDOK:
-            source = "OK";
-            break;
-        case IDCANCEL:
-            source = "Cancel";
-            break;
-        case IDIGNORE:
-            source = "Ignore";
-            break;
-        case IDRETRY:
-            source = "Retry";
-            break;
-        case IDABORT:
-            source = "Abort";
-            break;
-        case kMsgBoxHelpId:
-            source = "Help";
-            break;
-        case IDYES:
-            source = "&Yes";
-            break;
-        case IDNO:
-            source = "&No";
-            break;
-        case IDYESTOALL:
-            source = "Yes to &All";
-            break;
-        case IDNOTOALL:
-            source = "N&o to All";
-            break;
-        case IDCONTINUE_EMB:
-            context = "QWizard";  // the standard buttons have no Continue; the wizard's has
-            source = "Continue";
-            break;
-        default:
-            return {};
-    }
-    const QString translated = QCoreApplication::translate(context, source);
-    return translated == QLatin1String(source) ? std::string() : translated.toStdString();
-}
-
 std::string MsgBoxCaption(const std::string& caption, const std::string& applicationTitle) {
     if (caption.empty())
         return applicationTitle.empty() ? UiString(61954, "Error") : applicationTitle;
@@ -235,11 +121,13 @@ MsgBoxLayout LayOutMsgBox(uint32_t type, QSize textSize, QSize iconSize, int che
     layout.maxTextWidth = MsgBoxMaxTextWidth(screenWidth, layout.hasIcon ? iconSize.width() : 0);
     const int w = textSize.width();
     const int h = textSize.height();
-    layout.text = QRect(QPoint(16, 16), QPoint(w + 28, h + 21));
-    int clientWidth = w + 28;
+    // The text's right edge is the box's: the text ends one pixel before it.
+    const int textEdge = w + 28;
+    layout.text = QRect(QPoint(16, 16), QPoint(textEdge - 1, h + 21));
+    int clientWidth = textEdge;
     int contentBottom = layout.text.bottom();
     if (layout.hasIcon) {
-        clientWidth = layout.text.right() + iconSize.width() + 16;
+        clientWidth = textEdge + iconSize.width() + 16;
         layout.text.translate(iconSize.width() + 8, 0);
         layout.icon = QRect(8, 8, iconSize.width() + 2, iconSize.height() + 2);
         contentBottom = std::max(contentBottom, layout.icon.bottom());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/ButtonLabels.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 
@@ -19,15 +20,6 @@ constexpr uint32_t EMB_YESTOALL = 0x04000000;       // "Yes to &All" after Yes
 constexpr uint32_t EMB_NOTOALL = 0x08000000;        // "No to A&ll" after No
 constexpr uint32_t EMB_BUILTINLABELS = 0x10000000;  // never look labels up
 
-// Result bits added when the check box was ticked.
-constexpr int EMB_RESULT_DONTASK = 0x01000000;
-constexpr int EMB_RESULT_DONTTELL = 0x02000000;
-
-// Control ids beyond the standard answers.
-constexpr int IDCONTINUE_EMB = 10;
-constexpr int IDYESTOALL = 11;
-constexpr int IDNOTOALL = 12;
-constexpr int kMsgBoxHelpId = 300;
 constexpr int kMsgBoxIconId = 1000;
 constexpr int kMsgBoxTextId = 1001;
 constexpr int kMsgBoxCheckId = 5555;
@@ -61,14 +53,6 @@ int MsgBoxEscapeResult(uint32_t type, bool checked);
 // The answer of a box still waiting when the program is asked to end: the one that does
 // nothing (Cancel, else No, else Abort), or OK in a box that has no other.
 int MsgBoxEndingResult(uint32_t type);
-
-// Built-in label of a button or check box id ("&" marks the mnemonic).
-std::string MsgBoxLabel(int id);
-// The string-table number of that label (9001 to 9013), 0 for none.
-uint32_t MsgBoxLabelStringId(int id);
-// Qt's own text for that button in the language Qt speaks (the translation a language file
-// installed); empty when Qt speaks English or has no translation of it (the check boxes).
-std::string MsgBoxQtLabel(int id);
 
 // The caption shown: the given one (cut to 1,023 characters), else the application title,
 // else "Error".

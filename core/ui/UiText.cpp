@@ -1,6 +1,6 @@
 #include "core/ui/UiText.h"
 
-#include "core/ui/MsgBoxLayout.h"
+#include "core/ui/ButtonLabels.h"
 #include "platform/Strings.h"
 
 std::string UiString(uint32_t number, const char* english) {

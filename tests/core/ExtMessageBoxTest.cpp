@@ -1,9 +1,12 @@
 #include "core/ui/ExtMessageBox.h"
+#include "core/ui/BoxText.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,7 +94,7 @@ TEST(ExtMessageBoxTest, LayoutFollowsTextIconAndCheckBox) {
     // Without icon: text at (16, 16), the box 28 wider than the text.
     MsgBoxLayout plain = LayOutMsgBox(MB_OK, QSize(300, 40), QSize(), 0, 1024);
     EXPECT_EQ(plain.maxTextWidth, 612);
-    EXPECT_EQ(plain.text, QRect(QPoint(16, 16), QPoint(328, 61)));
+    EXPECT_EQ(plain.text, QRect(QPoint(16, 16), QPoint(327, 61)));  // within the box's 328
     EXPECT_EQ(plain.client, QSize(328, 61 + 8 + 23 + 10));
     // With a 32-pixel icon the text moves right by 40 and the box widens by 48.
     MsgBoxLayout icon =
@@ -183,6 +186,58 @@ TEST(ExtMessageBoxTest, LongTextWrapsWithinHalfTheScreen) {
     CMsgBoxTemplate box(words, MB_OK);
     EXPECT_LE(box.Layout().text.width(), box.Layout().maxTextWidth + 12);
     EXPECT_GT(box.Layout().text.height(), 3 * QFontMetrics(QApplication::font()).height());
+}
+
+// A name as long as a file name may be (253 bytes, no blank to wrap at) in a box's text.
+std::string TextNamingALongName() {
+    std::string name;
+    while (name.size() < 249) name += "Holiday_by_the_sea_";
+    name = name.substr(0, 249) + ".jpg";
+    return "The photo /home/user/Folder-Album/Photo Protector/" + name +
+           " could not be enciphered: Operation not permitted.";
+}
+
+// The box is there to show the name: on a small screen the name breaks inside the box, and every
+// line of the text lies within it.
+TEST(ExtMessageBoxTest, ABoxNamingALongNameFitsASmallScreenAndShowsAllOfIt) {
+    const std::string text = TextNamingALongName();
+    for (const uint32_t type : {uint32_t(MB_OK), uint32_t(MB_OK | MB_ICONSTOP), uint32_t(MB_YESNO | EMB_DONTASK)}) {
+        SCOPED_TRACE(type);
+        CMsgBoxTemplate box(text, type, 0, 1024);
+        const MsgBoxLayout& layout = box.Layout();
+        EXPECT_LE(layout.client.width(), 1024);
+        std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Error"));
+        auto* shown = dialog->findChild<QLabel*>(QString::number(kMsgBoxTextId));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text().toStdString(), text);
+        // The lines as the text control lays them out within its width.
+        const QSize lines = BoxTextSize(shown->font(), shown->text(), shown->width());
+        EXPECT_LE(shown->x() + lines.width(), layout.client.width());
+        EXPECT_LE(lines.height(), shown->height());
+        EXPECT_LE(shown->y() + lines.height(), layout.buttons.front().rect.top());
+    }
+}
+
+// The same on the screen the box shows on, for both kinds of box.
+TEST(ExtMessageBoxTest, AShownBoxNamingALongNameFitsTheScreen) {
+    for (const uint32_t type : {uint32_t(MB_OK | MB_ICONWARNING), uint32_t(MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL)}) {
+        SCOPED_TRACE(type);
+        int width = -1, screenWidth = 0;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            width = modal->width();  // the frame around it is the window manager's
+            screenWidth = modal->screen()->availableGeometry().width();
+            modal->done(IDOK);
+        });
+        answerer.start(10);
+        ExtMessageBox(nullptr, TextNamingALongName(), "Error", type);
+        answerer.stop();
+        EXPECT_GT(width, 0);
+        EXPECT_LE(width, screenWidth);
+    }
 }
 
 TEST(ExtMessageBoxTest, WorkerThreadAsksTheGuiThreadAndWaits) {

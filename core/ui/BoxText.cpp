@@ -1,0 +1,67 @@
+#include "core/ui/BoxText.h"
+
+#include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kUnbounded = 1 << 20;
+
+// Lays the text out in `layout` in lines at most `width` wide, each below the one before; answers
+// the size they take.
+QSize LayOutLines(QTextLayout& layout, const QString& text, int width) {
+    QString lines = text;
+    lines.remove(QLatin1Char('\r'));
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(lines);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal top = 0, widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        line.setPosition(QPointF(0, top));
+        top += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return QSize(int(std::ceil(widest)), int(std::ceil(top)));
+}
+
+}  // namespace
+
+QSize BoxTextSize(const QFont& font, const QString& text, int maxWidth) {
+    QTextLayout layout(QString(), font);
+    return LayOutLines(layout, text, maxWidth);
+}
+
+CBoxText::CBoxText(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QSize CBoxText::sizeHint() const {
+    return BoxTextSize(font(), text(), kUnbounded);
+}
+
+QSize CBoxText::minimumSizeHint() const {
+    // Any line breaks down to single characters.
+    return QSize(fontMetrics().maxWidth(), fontMetrics().height());
+}
+
+int CBoxText::heightForWidth(int width) const {
+    return BoxTextSize(font(), text(), width).height();
+}
+
+void CBoxText::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    QTextLayout layout(QString(), font());
+    LayOutLines(layout, text(), contentsRect().width());
+    layout.draw(&painter, contentsRect().topLeft());
+}

@@ -1,0 +1,25 @@
+#pragma once
+// A message box's text: wrapped at the blanks, and a word longer than a line (a file name without
+// a blank in it) broken inside it, so that the box shows all of it and still fits the screen.
+
+#include <QLabel>
+#include <QSize>
+
+class QFont;
+class QString;
+
+// The size the text takes in `font` with no line wider than `maxWidth`.
+QSize BoxTextSize(const QFont& font, const QString& text, int maxWidth);
+
+class CBoxText : public QLabel {
+public:
+    CBoxText(const QString& text, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
