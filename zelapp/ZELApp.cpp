@@ -1,7 +1,5 @@
 #include "zelapp/ZELApp.h"
 
-#include <sys/stat.h>
-
 #include <QTimer>
 
 #include "core/files/FileUtils.h"
