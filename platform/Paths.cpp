@@ -5,16 +5,23 @@
 #include <unistd.h>
 
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
 
 std::mutex g_overrideMutex;
 std::string g_programFolderOverride;
+// The folder each usual temp name gave way to, once another user had taken that name.
+std::mutex g_fallbackMutex;
+std::map<std::string, std::string> g_fallbackFolders;
 
 std::string JoinName(const std::string& folder, const std::string& name) {
     if (folder.empty())
@@ -33,6 +40,49 @@ bool IsPrivateFolder(const std::string& path, bool fixMode) {
     if ((st.st_mode & 077) == 0)
         return true;
     return fixMode && chmod(path.c_str(), 0700) == 0;
+}
+
+// Makes `path` when missing; true when it is then a private folder of this user.
+bool MakePrivateFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateFolder(path, true);
+}
+
+// "mnemora" in the session's runtime folder, when that is private to this user; else empty.
+std::string RuntimeTempFolder() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime, false))
+        return JoinName(runtime, "mnemora");
+    return {};
+}
+
+// The folders of a fresh name beside the usual one ("<usual>-XXXXXX"), whoever made them.
+std::vector<std::string> FreshNamedFolders(const std::string& usual) {
+    const std::filesystem::path usualPath(usual);
+    const std::string prefix = usualPath.filename().string() + "-";
+    std::vector<std::string> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(usualPath.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + 6 && name.starts_with(prefix))
+            found.push_back(entry.path().string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The session's runtime folder's, else one of a fresh name beside the usual one. Only this
+// user can have made a private folder of this user's, so one found there is the one an earlier
+// call or another program of the suite made.
+std::optional<std::string> FallbackTempFolder(const std::string& usual) {
+    if (const std::string runtime = RuntimeTempFolder(); !runtime.empty() && MakePrivateFolder(runtime))
+        return runtime;
+    for (const std::string& folder : FreshNamedFolders(usual))
+        if (IsPrivateFolder(folder, false))
+            return folder;
+    const std::filesystem::path usualPath(usual);
+    return MakeUniqueTempFolder(usualPath.parent_path().string(), usualPath.filename().string() + "-");
 }
 
 std::string HomeFolder() {
@@ -78,13 +128,28 @@ std::string TempFolderPath() {
 }
 
 std::optional<std::string> TempFolder() {
-    std::string folder = TempFolderPath();
-    folder.pop_back();
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    std::string usual = TempFolderPath();
+    usual.pop_back();
+    if (MakePrivateFolder(usual))
+        return WithTrailingSeparator(usual);
+    std::lock_guard lock(g_fallbackMutex);
+    std::string& chosen = g_fallbackFolders[usual];
+    if (chosen.empty() || !IsPrivateFolder(chosen, true))
+        chosen = FallbackTempFolder(usual).value_or(std::string());
+    if (chosen.empty())
         return std::nullopt;
-    if (!IsPrivateFolder(folder, true))
-        return std::nullopt;
-    return WithTrailingSeparator(folder);
+    return WithTrailingSeparator(chosen);
+}
+
+std::vector<std::string> TempFolderPlaces() {
+    std::string usual = TempFolderPath();
+    std::vector<std::string> places{usual};
+    usual.pop_back();
+    if (const std::string runtime = RuntimeTempFolder(); !runtime.empty())
+        places.push_back(WithTrailingSeparator(runtime));
+    for (const std::string& folder : FreshNamedFolders(usual))
+        places.push_back(WithTrailingSeparator(folder));
+    return places;
 }
 
 std::optional<std::string> RuntimeFolder() {

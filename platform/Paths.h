@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,13 +24,21 @@ std::string ProgramFolder();
 void OverrideProgramFolder(const std::string& folder);
 
 // The private temp folder "$TMPDIR/mnemora-<uid>/" (TMPDIR defaults to /tmp), created with mode
-// 0700 when missing, with its trailing '/'. Nothing when it cannot be created or when the name
-// is taken by a link, by something that is not a folder or by another user's folder: files
-// placed there must not be open to others.
+// 0700 when missing, with its trailing '/'; files placed there must not be open to others. When
+// that name is taken by a link, by something that is not a folder or by another user's folder
+// (another user of a shared /tmp came first), a private folder elsewhere: "mnemora" in the
+// session's $XDG_RUNTIME_DIR, else "$TMPDIR/mnemora-<uid>-XXXXXX", found again by later calls.
+// Nothing when no private folder can be had.
 std::optional<std::string> TempFolder();
 
-// Where TempFolder() is, with its trailing '/', whether it is there or not; nothing is made.
+// The usual place of TempFolder(), with its trailing '/', whether it is there or not; nothing is
+// made.
 std::string TempFolderPath();
+
+// Every place TempFolder() may have answered, with trailing '/', whether it is there or not and
+// whoever made it (the caller checks each): the usual place, the runtime folder's, and those of
+// a fresh name. Nothing is made.
+std::vector<std::string> TempFolderPlaces();
 
 // The folder for lock files and other per-session files: $XDG_RUNTIME_DIR when it is a private
 // folder of this user, else TempFolder(). Trailing '/' included.
