@@ -2,6 +2,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
+#include "core/files/TempFolder.h"
 #include "platform/Paths.h"
 
 #include <filesystem>
@@ -27,10 +28,8 @@ bool MakeDestinationFolder(const std::string& destination) {
 }
 
 COutputRunFolder::COutputRunFolder(const char* prefix) {
-    if (std::optional<std::string> temp = platform::TempFolder()) {
-        if (std::optional<std::string> folder = platform::MakeHeldTempFolder(*temp, prefix, m_hold))
-            m_path = *folder;
-    }
+    if (std::optional<std::string> folder = MakeRunFolder(prefix, m_hold))
+        m_path = *folder;
 }
 
 COutputRunFolder::~COutputRunFolder() {

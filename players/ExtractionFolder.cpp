@@ -40,7 +40,7 @@ bool HoldFolder(const std::string& folder) {
     platform::FolderHold hold = platform::FolderHold::Take(folder);
     if (!hold.Held())
         return false;
-    const int fd = open(MarkerOf(folder).c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = WriteRunFolderMark(folder);
     if (fd < 0)
         return false;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

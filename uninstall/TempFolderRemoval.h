@@ -7,10 +7,12 @@
 
 namespace uninst {
 
-// Removes the suite's temp folder with everything in it, but the folders a running program of
-// the suite still holds (they go when it ends). Nothing is followed: the folder's name taken by
-// a link, or by something not this user's, is left alone, and so is every link's target.
-// Answers what could not be removed.
+// Removes from the suite's temp folder what the suite made there: the folders of runs (known by
+// their mark) but those a running program still holds (they go when it ends), and the logs
+// (known by their bytes); then the folder itself when nothing else is left in it. What a user
+// keeps there stays. This is done in every place the temp folder may have been
+// (platform::TempFolderPlaces) that is a real folder of this user's: a link, or another user's
+// folder under one of those names, is left alone. Answers what could not be removed.
 std::vector<std::string> RemoveSuiteTempFolder();
 
 }  // namespace uninst

@@ -14,13 +14,6 @@
 namespace zel {
 namespace {
 
-bool IsRunFolderName(const std::string& name) {
-    for (const char* prefix : {kOutputRunPrefix, kAlbumBuildRunPrefix, kPlayerRunPrefix})
-        if (name.rfind(prefix, 0) == 0)
-            return true;
-    return false;
-}
-
 // A player of an older build holds only the marker inside its folder.
 bool MarkerHeld(const std::string& folder) {
     const int fd = open((folder + "/" + kPlayerLiveMarker).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -38,7 +31,7 @@ std::vector<std::string> RunFolderNames(const std::string& temp) {
         return names;
     while (const dirent* entry = readdir(listing))
         if (entry->d_type == DT_DIR || entry->d_type == DT_UNKNOWN)
-            if (IsRunFolderName(entry->d_name))
+            if (HasRunFolderPrefix(entry->d_name))
                 names.emplace_back(entry->d_name);
     closedir(listing);
     return names;
@@ -55,7 +48,8 @@ int RemoveLeftRunFolders() {
         const std::string folder = temp + name;
         // Held for the removal: a program that comes for the folder meanwhile finds it taken.
         const platform::FolderHold hold = platform::FolderHold::Take(folder);
-        if (!hold.Held() || MarkerHeld(folder))
+        // A folder without the run's mark is the user's, whatever its name.
+        if (!hold.Held() || !HasRunFolderMark(folder) || MarkerHeld(folder))
             continue;
         removed += DeleteFolderTree(folder) ? 1 : 0;
     }

@@ -7,8 +7,8 @@
 
 namespace zel {
 
-// Removes from the suite's temp folder every run folder that no running program of the suite
-// holds any more; the folders of programs still at work (a player, another output) stay.
+// Removes from the suite's temp folder every run folder (known by its mark) that no running
+// program of the suite holds any more; the folders of programs still at work (a player, another output) stay.
 // Answers how many went.
 int RemoveLeftRunFolders();
 

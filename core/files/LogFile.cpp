@@ -68,6 +68,27 @@ std::string FormatLogHeader(const std::tm& when) {
     return header;
 }
 
+bool IsSuiteLogFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    constexpr char kShape[] = "\n00/00/00--00:00:00  ";  // 0 stands for any digit
+    constexpr size_t kLength = sizeof kShape - 1;
+    char header[kLength];
+    struct stat status {};
+    const bool read = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                      pread(fd, header, kLength, 0) == static_cast<ssize_t>(kLength);
+    close(fd);
+    if (!read)
+        return false;
+    for (size_t i = 0; i < kLength; ++i) {
+        const bool fits = kShape[i] == '0' ? header[i] >= '0' && header[i] <= '9' : header[i] == kShape[i];
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
 std::string LogFilePath(const char* folderName, const char* fileName) {
     std::string tempFolder;
     if (!GetTempFolder(tempFolder))

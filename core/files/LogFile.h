@@ -26,6 +26,10 @@ std::string LogFilePath(const char* folderName = "zel_log", const char* fileName
 // The part of an entry before its text: "\nMM/DD/YY--HH:MM:SS  ".
 std::string FormatLogHeader(const std::tm& when);
 
+// Whether the regular file at `path` begins as every log of ours does, with an entry's header:
+// a log is known by its bytes, never by its name alone.
+bool IsSuiteLogFile(const std::string& path);
+
 // Appends header and text as one write under a lock on the file, so entries from threads and
 // processes never interleave; then deletes the file when it is larger than kLogSizeLimit.
 void AppendLogEntry(const std::string& logPath, const std::string& text);

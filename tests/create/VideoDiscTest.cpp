@@ -70,7 +70,7 @@ TEST(VideoFrames, PicturesAreScaledToTheFrameInMemory) {
     EXPECT_FALSE(PrepareVideoFrame({album + "/missing.jpg", false, "", run.Path()}, rgb.data(), 352, 288, sink));
     // An album page of a photo without a page file needs the model.
     EXPECT_FALSE(PrepareVideoFrame({photo, true, "", run.Path()}, rgb.data(), 352, 288, sink));
-    EXPECT_EQ(Names(run.Path()).size(), 0u) << "page images are removed again";
+    EXPECT_EQ(Names(run.Path()), std::set<std::string>{kRunFolderMark}) << "page images are removed again";
 }
 
 // Large photos are decoded reduced; a panorama must keep the rows of its short side, or its fine

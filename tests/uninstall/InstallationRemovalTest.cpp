@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/files/DesktopIntegration.h"
 #include "core/files/InstallManifest.h"
+#include "core/files/LogFile.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/files/TempFolder.h"
 #include "platform/DesktopEntries.h"
 #include "platform/FolderHold.h"
 #include "platform/Paths.h"
@@ -160,25 +163,31 @@ TEST(InstallationRemoval, TheSuitesTempFolderGoesButWhatARunningProgramHolds) {
     for (const bool running : {false, true}) {
         SCOPED_TRACE(running ? "a player at work" : "nothing running");
         const std::string temp = platform::TempFolder().value();
-        ASSERT_TRUE(WriteFile(temp + "zel_log/zelapp.log", "log"));
-        ASSERT_TRUE(WriteFile(temp + "qivbuildAbC123/zeltmp00/5/photo.jpg", "converted copy"));
-        ASSERT_TRUE(WriteFile(temp + "qiv_pwdXyZ987", "password record"));
+        AppendLogLine("%s", "an entry");
+        platform::FolderHold killed;  // let go as a killed run lets go
+        const std::optional<std::string> killedRun = MakeRunFolder(kAlbumBuildRunPrefix, killed);
+        ASSERT_TRUE(killedRun);
+        killed.Release();
+        ASSERT_TRUE(WriteFile(*killedRun + "/zeltmp00/5/photo.jpg", "converted copy"));
+        ASSERT_TRUE(WriteFile(*killedRun + "/qiv_pwdXyZ987", "password record"));
         fs::create_directory_symlink(outside, temp + "zelrunLinked");
         platform::FolderHold hold;
         std::optional<std::string> live;
         if (running)
-            live = platform::MakeHeldTempFolder(temp, "zeltmp0", hold);
+            live = MakeRunFolder(kPlayerRunPrefix, hold);
 
         const uninst::RemovalReport report = uninst::RemoveInstallation(uninsttest::MakeProgramFolder(true), nullptr);
         EXPECT_TRUE(report.failures.empty());
         EXPECT_EQ(ReadFile(outside + "/photo.jpg"), "a photo of the user's");
-        if (!running) {
-            EXPECT_FALSE(Exists(temp));
-            continue;
-        }
+        // A link is nothing the suite makes: it stays, and so does the folder that holds it.
         std::vector<std::string> left;
         for (const auto& entry : fs::directory_iterator(temp)) left.push_back(entry.path().string());
-        EXPECT_EQ(left, std::vector<std::string>{*live});
+        std::sort(left.begin(), left.end());
+        std::vector<std::string> expected{temp + "zelrunLinked"};
+        if (running)
+            expected.push_back(*live);
+        EXPECT_EQ(left, expected);
+        fs::remove(temp + "zelrunLinked");
     }
 }
 

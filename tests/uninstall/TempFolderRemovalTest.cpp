@@ -6,8 +6,12 @@
 
 #include <filesystem>
 
+#include "core/files/LogFile.h"
+#include "core/files/TempFolder.h"
+#include "platform/FolderHold.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/UsersTempFiles.h"
 
 namespace fs = std::filesystem;
 using testenv::ReadFile;
@@ -35,6 +39,7 @@ TEST(TempFolderRemoval, AnotherUsersFolderUnderTheTempNameIsLeftWhole) {
     fs::remove_all(taken);
     ASSERT_TRUE(WriteFile(taken + "/zel_log/zelapp.log", "\n12/16/26--06:00:00  theirs"));
     ASSERT_TRUE(WriteFile(taken + "/zelrunAbC123/photo.jpg", "their photo"));
+    close(WriteRunFolderMark(taken + "/zelrunAbC123"));
     ASSERT_TRUE(WriteFile(taken + "/notes.txt", "their notes"));
     GiveToOtherUser(taken);
     ASSERT_EQ(chmod(taken.c_str(), 0777), 0);
@@ -45,4 +50,24 @@ TEST(TempFolderRemoval, AnotherUsersFolderUnderTheTempNameIsLeftWhole) {
     EXPECT_EQ(ReadFile(taken + "/zelrunAbC123/photo.jpg"), "their photo");
     EXPECT_EQ(ReadFile(taken + "/notes.txt"), "their notes");
     fs::remove_all(taken);
+}
+
+// The uninstaller takes from the temp folder what the suite made there (its logs, the folders of
+// runs that were killed) and nothing a user keeps in it; the folder stays while it holds any.
+TEST(TempFolderRemoval, OnlyWhatTheSuiteMadeGoes) {
+    const std::string temp = platform::TempFolder().value();
+    testenv::PlaceUsersTempFiles(temp);
+    AppendLogLine("%s in %d lines is error.", "a module", 12);
+    AppendLogLineTo("qiv_log", "qivapp.log", "%s", "an entry");
+    platform::FolderHold hold;  // let go as a killed run lets go
+    const std::optional<std::string> run = MakeRunFolder(kOutputRunPrefix, hold);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WriteFile(*run + "/qivphotoAbC123", "a converted copy"));
+    hold.Release();
+
+    EXPECT_EQ(uninst::RemoveSuiteTempFolder(), std::vector<std::string>{});
+
+    EXPECT_EQ(testenv::UsersTempFilesLost(temp), std::vector<std::string>{});
+    for (const std::string& made : {*run, temp + "zel_log", temp + "qiv_log"})
+        EXPECT_FALSE(fs::exists(made)) << made;
 }
