@@ -31,6 +31,9 @@ namespace {
 
 // The previews are drawn at their own size; the boxes keep the room when one is missing.
 constexpr int kPreviewWidth = 172, kPreviewHeight = 110;
+// The string-table numbers of the first cover theme, inside-page theme and page-turn sound;
+// the others follow in the tables' order.
+constexpr uint32_t kFirstCoverName = 57838, kFirstInsideName = 57856, kFirstSoundName = 57876;
 
 int IndexOfExact(const std::vector<std::string>& table, const std::string& name) {
     for (size_t i = 0; i < table.size(); ++i)
@@ -84,10 +87,15 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_swatch->setFixedSize(40, 20);
     m_swatch->setCursor(Qt::PointingHandCursor);
     m_editCover = PlainButton(UiText(62451, "&Edit Cover Page of Mnemora"));
-    for (const std::string& name : themes::CoverThemes()) m_cover->addItem(QString::fromStdString(name));
-    for (const std::string& name : themes::InsideThemes()) m_inside->addItem(QString::fromStdString(name));
+    // The lists show the language's name of each theme and sound; the record keeps the table's.
+    const auto addNames = [](QComboBox* list, const std::vector<std::string>& names, uint32_t first) {
+        for (size_t i = 0; i < names.size(); ++i)
+            list->addItem(UiText(first + uint32_t(i), names[i].c_str()));
+    };
+    addNames(m_cover, themes::CoverThemes(), kFirstCoverName);
+    addNames(m_inside, themes::InsideThemes(), kFirstInsideName);
     m_sound->addItem(UiText(62462, "None"));
-    for (const std::string& name : themes::FlipSounds()) m_sound->addItem(QString::fromStdString(name));
+    addNames(m_sound, themes::FlipSounds(), kFirstSoundName);
     m_effect->addItems({UiText(62463, "Weak"), UiText(62464, "Normal"), UiText(62465, "Strong")});
     m_speed->addItems({UiText(62466, "Slow"), UiText(62467, "Normal"), UiText(62468, "Fast")});
     for (int s = 1; s <= 60; ++s) m_seconds->addItem(QString::number(s));

@@ -127,7 +127,6 @@ std::string FormatSizeText(int64_t bytes) {
     const std::string exact = FillPlaceholders(UiString(61936, "%s bytes"), {WithThousands(bytes)});
     if (bytes < 1024)
         return exact;
-    static const char* kUnits[] = {"KB", "MB", "GB", "TB"};
     double value = double(bytes) / 1024.0;
     int unit = 0;
     while (value >= 1024.0 && unit < 3) {
@@ -135,8 +134,10 @@ std::string FormatSizeText(int64_t bytes) {
         ++unit;
     }
     const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
-    return QString::number(value, 'f', decimals).toStdString() + " " + kUnits[unit] + " (" + exact +
-           ")";
+    // The unit's name and the order around it are the language's.
+    const std::string forms[] = {UiString(61956, "%s KB (%s)"), UiString(61957, "%s MB (%s)"),
+                                 UiString(61958, "%s GB (%s)"), UiString(61959, "%s TB (%s)")};
+    return FillPlaceholders(forms[unit], {QString::number(value, 'f', decimals).toStdString(), exact});
 }
 
 std::string FormatDateText(const QDateTime& time) {

@@ -180,26 +180,18 @@ TEST(AlbumSettingsDlgTest, MusicIsBrowsedBelowTheMusicFolderAndEnterDoesNotClose
     EXPECT_EQ(dialog.result(), 0);
 }
 
-// Every word of the dialog comes from the string table; only the names of the themes and sounds,
-// which are the names of their files, and the numbers of seconds stay as they are.
+// Every word of the dialog comes from the string table, the names of the themes and sounds too
+// (the record keeps the table's names); only the numbers of seconds stay as they are.
 TEST(AlbumSettingsDlgTest, EveryWordComesFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     for (const int mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);
         CAlbumSettingsDlg dialog;
         dialog.m_nMode = mode;
-        dialog.m_szCaption = "\u2039caption\u203A";  // the caller's, from the table
+        dialog.m_szCaption = "\u203962001\u203A";  // the caller's, from the table
         dialog.loadSkinImage = [](const std::string&) { return QImage(); };
         dialog.Populate();
-        std::vector<std::string> unmarked = testenv::UnmarkedTexts(&dialog);
-        std::erase_if(unmarked, [](const std::string& text) {
-            for (const auto* names : {&themes::CoverThemes(), &themes::InsideThemes(), &themes::FlipSounds()})
-                if (std::find(names->begin(), names->end(), text) != names->end()) return true;
-            bool digits = !text.empty();
-            for (const char c : text) digits = digits && c >= '0' && c <= '9';
-            return digits;
-        });
-        EXPECT_EQ(unmarked, std::vector<std::string>{});
+        EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{});
     }
     platform::StringTable::DropLanguage();
 }

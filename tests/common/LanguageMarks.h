@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,17 +34,36 @@ inline bool LoadMarkedLanguage() {
     return WriteFile(path, lines) && platform::StringTable::LoadLanguageFile(path).has_value();
 }
 
-// Whether a text shown to the user came from the string table (carries a mark).
-inline bool IsMarked(const std::string& text) {
-    return text.find("\u2039") != std::string::npos;
+// What of a text no language file reaches: the words left once its marks, the values it names
+// (paths, names the user gave: `values`, longest first), its figures, punctuation and spaces are
+// taken out. Empty when every word came from the string table.
+inline std::string WordsBesideMarks(const std::string& text, std::vector<std::string> values = {}) {
+    QString rest = QString::fromStdString(text);
+    rest.remove(QRegularExpression(QStringLiteral("\u2039[0-9]+\u203A")));
+    std::sort(values.begin(), values.end(),
+              [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+    for (const std::string& value : values)
+        if (!value.empty())
+            rest.replace(QString::fromStdString(value), QStringLiteral(" "));
+    QString words;
+    for (const QChar c : rest)
+        words += c.isLetter() ? c : QChar(' ');
+    return words.simplified().toStdString();
 }
 
-// The texts the window and its children show that carry no mark: the window's title, labels,
-// buttons, check boxes, group boxes, the entries of drop-down lists and the tabs' titles.
-inline std::vector<std::string> UnmarkedTexts(QWidget* window) {
+// Whether a text shown to the user came from the string table: it carries a mark and nothing
+// but marks, the `values` it names, figures and punctuation.
+inline bool IsMarked(const std::string& text, const std::vector<std::string>& values = {}) {
+    return text.find("\u2039") != std::string::npos && WordsBesideMarks(text, values).empty();
+}
+
+// The texts the window and its children show that hold words of their own beside the marks and
+// the `values` the window names: the window's title, labels, buttons, check boxes, group boxes,
+// the entries of drop-down lists and the tabs' titles.
+inline std::vector<std::string> UnmarkedTexts(QWidget* window, const std::vector<std::string>& values = {}) {
     std::vector<std::string> texts;
     const auto check = [&](const QString& text) {
-        if (!text.trimmed().isEmpty() && !text.contains(QChar(0x2039)))
+        if (!WordsBesideMarks(text.toStdString(), values).empty())
             texts.push_back(text.toStdString());
     };
     check(window->windowTitle());
@@ -81,11 +102,12 @@ public:
         std::string text, caption;
     };
     const std::vector<Box>& Boxes() const { return m_boxes; }
-    // "caption | text" of each box whose text or caption carries no mark.
-    std::vector<std::string> Unmarked() const {
+    // "caption | text" of each box whose text or caption holds words beside its marks and the
+    // `values` it names.
+    std::vector<std::string> Unmarked(const std::vector<std::string>& values = {}) const {
         std::vector<std::string> found;
         for (const Box& box : m_boxes)
-            if (!IsMarked(box.text) || !IsMarked(box.caption))
+            if (!IsMarked(box.text, values) || !IsMarked(box.caption, values))
                 found.push_back(box.caption + " | " + box.text);
         return found;
     }

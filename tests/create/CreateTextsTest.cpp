@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <filesystem>
@@ -84,6 +85,14 @@ std::vector<std::string> UnmarkedWindowTexts(QWidget* window, const std::vector<
     return texts;
 }
 
+// The patterns a file dialog's filter lists ("*.zip").
+std::vector<std::string> FilterPatterns(const QString& filter) {
+    std::vector<std::string> patterns;
+    for (const QRegularExpressionMatch& match : QRegularExpression(R"(\*\.\w+)").globalMatch(filter))
+        patterns.push_back(match.captured().toStdString());
+    return patterns;
+}
+
 // The title and filters of the file dialog the window's Browse button opens, unmarked ones only.
 std::vector<std::string> UnmarkedBrowseTexts(QWidget* window) {
     std::vector<std::string> texts;
@@ -93,8 +102,9 @@ std::vector<std::string> UnmarkedBrowseTexts(QWidget* window) {
         // A folder chooser's filter is Qt's own, not ours.
         QStringList seen = dialog.fileMode() == QFileDialog::Directory ? QStringList() : dialog.nameFilters();
         seen.prepend(dialog.windowTitle());
+        // Qt shows a filter's patterns beside its name: values, not words.
         for (const QString& text : seen)
-            if (!testenv::IsMarked(text.toStdString()))
+            if (!testenv::IsMarked(text.toStdString(), FilterPatterns(text)))
                 texts.push_back("file dialog: " + text.toStdString());
         dialog.reject();
     });

@@ -135,6 +135,7 @@ TEST_F(PlayerTextsTest, EveryBoxOfThePlayersTakesItsWordsFromTheLanguageFile) {
         // The box is captioned with the program's name, which stays as it is in every language.
         bool nameCaption = false;
     };
+    std::vector<std::string> named;  // the values a box names: the pages it misses
     AlbumFiles noPageList = PlayableAlbum("[attrib]\r\n");
     noPageList.erase(kPageListFile);
     const auto extract = [this](const std::string& program) {
@@ -173,6 +174,7 @@ TEST_F(PlayerTextsTest, EveryBoxOfThePlayersTakesItsWordsFromTheLanguageFile) {
                  OpenFrame(PlayerKind::Zelcab, PlayableAlbum("[attrib]\r\n"));
              EXPECT_EQ(frame->GetCoverPageFile(0), "");
              EXPECT_EQ(frame->GetCoverPageFile(1), "");
+             named = {frame->ExtractFolder() + "exe_cvpg.x9k", frame->ExtractFolder() + "exe_bkpg.x9k"};
              // Whatever words the file gives, the box still names the page it misses.
              ASSERT_EQ(recorded.Boxes().size(), 2u);
              EXPECT_NE(recorded.Boxes()[0].text.find(frame->ExtractFolder() + "exe_cvpg.x9k"),
@@ -192,7 +194,7 @@ TEST_F(PlayerTextsTest, EveryBoxOfThePlayersTakesItsWordsFromTheLanguageFile) {
             continue;
         }
         for (const testenv::RecordedBoxes::Box& box : recorded.Boxes()) {
-            EXPECT_TRUE(testenv::IsMarked(box.text)) << box.text;
+            EXPECT_TRUE(testenv::IsMarked(box.text, named)) << box.text;
             EXPECT_EQ(box.caption, "Mnemora");
         }
     }
