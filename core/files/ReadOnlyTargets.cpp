@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/ResString.h"
 
 void ClearReadOnly(const std::string& path) {
     struct stat status {};
@@ -15,11 +17,11 @@ void ClearReadOnly(const std::string& path) {
 
 std::string WhyNotWritableInPlace(const std::string& path) {
     struct stat status {};
-    if (lstat(path.c_str(), &status) != 0) return "it no longer exists";
-    if (S_ISLNK(status.st_mode)) return "it is a link to another file, and links are never written through";
-    if (!S_ISREG(status.st_mode)) return "it is not a regular file";
+    if (lstat(path.c_str(), &status) != 0) return UiString(61961, "it no longer exists");
+    if (S_ISLNK(status.st_mode)) return UiString(61962, "it is a link to another file, and links are never written through");
+    if (!S_ISREG(status.st_mode)) return UiString(61963, "it is not a regular file");
     // Checked on the mode, not by trying: the superuser could write it anyway.
-    if (!(status.st_mode & S_IWUSR)) return "it is read-only";
+    if (!(status.st_mode & S_IWUSR)) return UiString(61964, "it is read-only");
     return {};
 }
 
@@ -29,6 +31,6 @@ bool MayWriteOutput(const std::string& path, IMessageSink& sink) {
     if (lstat(path.c_str(), &status) != 0) return true;
     const std::string why = WhyNotWritableInPlace(path);
     if (why.empty()) return true;
-    sink.Report("Can't write " + path + ": " + why + ".");
+    sink.Report(FillPlaceholders(UiString(61960, "Can't write %s: %s."), {path, why}));
     return false;
 }

@@ -1,6 +1,8 @@
 // Decoding JPEG photos and album page files.
 
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/ResString.h"
 #include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
@@ -123,7 +125,7 @@ bool OpenJpeg(Decoder& d, const std::string& path, IMessageSink& sink) {
     d.source.file = platform::OpenRegularFileStream(path);
     struct stat info;
     if (!d.source.file || fstat(fileno(d.source.file), &info) != 0) {
-        sink.Report("JPEG :\nCan't open " + path + "\n");
+        sink.Report(FillPlaceholders(UiString(61969, "JPEG :\nCan't open %s\n"), {path}));
         return false;
     }
     d.dataSize = static_cast<uint64_t>(info.st_size);
@@ -253,7 +255,7 @@ bool RunDecode(Decoder& d, Request request, IMessageSink& sink) {
     const uint64_t rowLength = thumbnail ? AlignedRowLength(width) : uint64_t{width} * 3;
     d.pixels = AllocateImageBuffer(rowLength * height);
     if (!d.pixels) {
-        sink.Report("JpegFile :\nOut of memory");
+        sink.Report(UiString(61970, "JpegFile :\nOut of memory"));
         return false;
     }
     const int components = cinfo->output_components;
@@ -293,7 +295,7 @@ RgbBuffer DecodeOpened(Open open, UINT& width, UINT& height, const Request& requ
         const uint64_t rowLength = thumbnail ? AlignedRowLength(w) : uint64_t{w} * 3;
         RgbBuffer upright = OrientPixels(decoder->pixels.get(), w, h, rowLength, thumbnail, decoder->orientation);
         if (!upright) {
-            sink.Report("JpegFile :\nOut of memory");
+            sink.Report(UiString(61970, "JpegFile :\nOut of memory"));
             return {};
         }
         decoder->pixels = std::move(upright);

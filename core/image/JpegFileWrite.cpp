@@ -1,6 +1,8 @@
 // Encoding RGB buffers as JPEG files, and the rotation that re-arranges a JPEG's blocks.
 
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/ResString.h"
 #include "platform/FolderPrivacy.h"
 #include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
@@ -79,7 +81,7 @@ BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UIN
     if (!color) {
         encoder->grey = AllocateImageBuffer(uint64_t{width} * height);
         if (!encoder->grey) {
-            sink.Report("Memory error");
+            sink.Report(UiString(61967, "Memory error"));
             return FALSE;
         }
         const uint64_t pixels = uint64_t{width} * height;
@@ -91,7 +93,7 @@ BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UIN
     encoder->trap.sink = &sink;
     if (!RunEncode(*encoder, rgb, width, height, color != FALSE, std::clamp(quality, 0, 100))) return FALSE;
     if (!WriteWhole(path, encoder->output, encoder->outputSize)) {
-        sink.Report("JpegFile :\nCan't open " + path + "\n");
+        sink.Report(FillPlaceholders(UiString(61968, "JpegFile :\nCan't open %s\n"), {path}));
         return FALSE;
     }
     return TRUE;

@@ -4,6 +4,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/MessageSink.h"
 #include "core/files/ReadOnlyTargets.h"
+#include "core/files/ResString.h"
 #include "core/image/DibHelpers.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PackedDibFile.h"
@@ -15,8 +16,6 @@
 #include <cstring>
 
 namespace {
-
-const char kBmpLoadFailure[] = "Insufficient Memory! The bmp image cannot be loaded!";
 
 // The picture as a QImage over the RGB buffer (no copy); valid while the buffer lives.
 QImage WrapRgb(const RgbBuffer& rgb, UINT width, UINT height) {
@@ -40,7 +39,7 @@ PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink) {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) return {};
     PackedDib dib = ReadDibFile(file);
-    if (!dib) sink.Report(kBmpLoadFailure);
+    if (!dib) sink.Report(UiString(61965, "Insufficient Memory! The bmp image cannot be loaded!"));
     return dib;
 }
 
@@ -104,7 +103,7 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
     const BOOL written = WriteImageAsJpeg(destination, scaled, quality, sink);
     rgb.reset();
     if (written) return TRUE;
-    sink.Report("Write Error");
+    sink.Report(UiString(61966, "Write Error"));
     return FALSE;
 }
 
@@ -128,7 +127,7 @@ BOOL SaveDibAsJpeg(const std::string& path, PackedDib dib, IMessageSink& sink) {
     if (!rgb) return FALSE;
     if (!MayWriteOutput(path, sink)) return FALSE;
     if (WriteRgbToJpeg(path, rgb.get(), width, height, TRUE, 100, sink)) return TRUE;
-    sink.Report("Write Error");
+    sink.Report(UiString(61966, "Write Error"));
     return FALSE;
 }
 

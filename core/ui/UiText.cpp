@@ -3,16 +3,6 @@
 #include "core/ui/ButtonLabels.h"
 #include "platform/Strings.h"
 
-std::string UiString(uint32_t number, const char* english) {
-    std::string text = platform::StringTable::Lookup(number);
-    return text.empty() ? std::string(english) : text;
-}
-
-std::string UiString(uint32_t number, const std::string& older) {
-    std::string text = platform::StringTable::Lookup(number);
-    return text.empty() ? older : text;
-}
-
 QString UiText(uint32_t number, const char* english) {
     return QString::fromStdString(UiString(number, english));
 }

@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// The loaded language's text of `number`, else `english`.
-std::string UiString(uint32_t number, const char* english);
-// The same, for a text that earlier versions made of other numbered texts: a language file of
-// theirs still reaches it through `older`, the text made of them.
-std::string UiString(uint32_t number, const std::string& older);
+#include "core/files/ResString.h"  // UiString
+
 QString UiText(uint32_t number, const char* english);
 
 // A button's label (IDOK, IDCANCEL, IDYES, ...): the language file's (9001-9013), else Qt's

@@ -1,10 +1,13 @@
 #include "core/files/MessageSink.h"
+#include "core/files/ReadOnlyTargets.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PackedDibFile.h"
 #include "core/image/PictureConversion.h"
 #include "core/image/Thumbnails.h"
 #include "core/image/TiffFile.h"
+#include "platform/Strings.h"
 #include "tests/common/HandWrittenTiff.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/BmpFixtures.h"
 #include "tests/core/ExifFixtures.h"
@@ -13,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -362,6 +368,50 @@ TEST(PictureConversion, DibsToAndFromFiles) {
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[2][11], 0);
     EXPECT_TRUE(AllocRowTable(2, 0xFFFFFFFFu).empty());  // refused, never the end of the process
+}
+
+// What the conversions tell the user, the reason a target is refused included, comes from the
+// string table: under a language file that marks every number, only the paths stay as they are.
+TEST(PictureConversion, EveryReportTakesItsWordsFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::string folder = testenv::MakeTempFolder("reports");
+    const std::string outside = testenv::MakeTempFolder("outside");
+    CSilentSink quiet;
+    const PackedDib dib = ReadJpegToDib(JpegOf(folder, 12, 8), quiet);
+    ASSERT_TRUE(dib);
+    testenv::WriteFile(folder + "/read-only.jpg", "old");
+    chmod((folder + "/read-only.jpg").c_str(), 0444);
+    testenv::WriteFile(outside + "/target.jpg", "old");
+    fs::create_symlink(outside + "/target.jpg", folder + "/link.jpg");
+    ASSERT_EQ(mkfifo((folder + "/pipe.jpg").c_str(), 0600), 0);
+    testenv::WriteFile(folder + "/text.bmp", "BA not a bitmap");
+    struct Case {
+        const char* what;
+        std::function<void(IMessageSink&)> run;
+        std::string named;  // the path the report names
+    };
+    const Case cases[] = {
+        {"read-only target", [&](IMessageSink& sink) { SaveDibAsJpeg(folder + "/read-only.jpg", dib.Copy(), sink); },
+         folder + "/read-only.jpg"},
+        {"link", [&](IMessageSink& sink) { SaveDibAsJpeg(folder + "/link.jpg", dib.Copy(), sink); },
+         folder + "/link.jpg"},
+        {"pipe", [&](IMessageSink& sink) { SaveDibAsJpeg(folder + "/pipe.jpg", dib.Copy(), sink); },
+         folder + "/pipe.jpg"},
+        {"folder that is not there",
+         [&](IMessageSink& sink) { SaveDibAsJpeg(folder + "/none/saved.jpg", dib.Copy(), sink); },
+         folder + "/none/saved.jpg"},
+        {"no bitmap", [&](IMessageSink& sink) { LoadBmpFile(folder + "/text.bmp", sink); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCollectingSink sink;
+        c.run(sink);
+        EXPECT_FALSE(sink.Messages().empty());
+        for (const std::string& message : sink.Messages())
+            EXPECT_TRUE(testenv::IsMarked(message, {c.named})) << message;
+    }
+    EXPECT_TRUE(testenv::IsMarked(WhyNotWritableInPlace(folder + "/gone.jpg")));
+    platform::StringTable::DropLanguage();
 }
 
 }  // namespace

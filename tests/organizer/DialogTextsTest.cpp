@@ -1,12 +1,17 @@
 // The organizer's dialogs show only texts of the string table, so a language file reaches each.
 #include <gtest/gtest.h>
 
+#include "core/files/ReadOnlyTargets.h"
 #include "organizer/EditDescriptionDlg.h"
 #include "organizer/ExifDlg.h"
 #include "organizer/FileItem.h"
+#include "organizer/PhotoRotation.h"
 #include "organizer/SearchDlg.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
+#include "tests/common/WriteTargets.h"
+
+#include <sys/stat.h>
 
 using zel::CSearchDlg;
 using zel::CSearchResultsDlg;
@@ -49,5 +54,22 @@ TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
     ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
     EXPECT_TRUE(testenv::IsMarked(item.GetModifiedText())) << item.GetModifiedText();
     EXPECT_TRUE(testenv::IsMarked(item.GetCreatedText())) << item.GetCreatedText();
+    platform::StringTable::DropLanguage();
+}
+
+// Rotate refuses a read-only photo and a link with a reason the language file gives, as Edit
+// Description does (the same reasons); only the photo's path stays as it is.
+TEST(OrganizerDialogTexts, TheRefusalsToChangeAPhotoInPlaceGiveTheirReasonFromTheLanguageFile) {
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    for (const testenv::WriteTarget kind : {testenv::WriteTarget::ReadOnly, testenv::WriteTarget::Link}) {
+        SCOPED_TRACE(int(kind));
+        const std::string photo = testenv::MakeTempFolder("album") + "/p.jpg";
+        testenv::MakeWriteTarget(kind, photo, testenv::MakeTempFolder("outside") + "/p.jpg", "not turned");
+        testenv::RecordedBoxes boxes;
+        EXPECT_FALSE(RotatePhotoKeepingDescription(photo, nullptr));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Unmarked({photo}), std::vector<std::string>{});
+        EXPECT_EQ(testenv::WordsBesideMarks(WhyNotWritableInPlace(photo)), "");
+    }
     platform::StringTable::DropLanguage();
 }
