@@ -1,0 +1,12 @@
+// The README's command lists every text of the uninstaller's table, in the words the table has.
+#include <gtest/gtest.h>
+
+#include "tests/common/ListedTexts.h"
+#include "uninstall/UninstallStrings.h"
+
+TEST(ListedTexts, TheReadmeListsEveryTextOfTheUninstallersTable) {
+    const auto registered = testenv::RegisteredTexts([] { uninst::RegisterUninstallStrings(); });
+    ASSERT_GT(registered.size(), 20u);
+    EXPECT_EQ(testenv::ListedTextsOf("uninstall/UninstallStrings.cpp"), registered)
+        << testenv::ReadmeTextsCommand();
+}
