@@ -1,10 +1,15 @@
 #include "core/ui/BoxText.h"
 
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
 #include <cmath>
+
+#include "core/ui/MsgBoxLayout.h"
 
 namespace {
 
@@ -64,4 +69,20 @@ void CBoxText::paintEvent(QPaintEvent*) {
     QTextLayout layout(QString(), font());
     LayOutLines(layout, text(), contentsRect().width());
     layout.draw(&painter, contentsRect().topLeft());
+}
+
+void BreakLongWordsIn(QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid || Qt::mightBeRichText(label->text()))
+        return;
+    int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+    grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
+    auto* text = new CBoxText(label->text(), &box);
+    text->setObjectName(QStringLiteral("box_text"));
+    const int screenWidth = box.screen() ? box.screen()->availableGeometry().width() : 1024;
+    const int iconWidth = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width();
+    text->setMinimumWidth(std::min(text->sizeHint().width(), MsgBoxMaxTextWidth(screenWidth, iconWidth)));
+    label->hide();
+    grid->addWidget(text, row, column, rowSpan, columnSpan);
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 
 class QFont;
+class QMessageBox;
 class QString;
 
 // The size the text takes in `font` with no line wider than `maxWidth`.
@@ -23,3 +24,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Qt's own box wraps its text at the blanks only, and cuts a longer word at its edge: the text is
+// shown by a CBoxText in its place instead, within the width this suite's boxes take. The box's
+// text stays as it was given.
+void BreakLongWordsIn(QMessageBox& box);

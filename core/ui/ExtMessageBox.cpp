@@ -127,6 +127,7 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
             break;
     }
     box.setWindowModality(Qt::ApplicationModal);
+    BreakLongWordsIn(box);
     const uint32_t plain = type & 0xFFFF;
     std::vector<std::pair<QAbstractButton*, int>> buttons;
     for (int id : MsgBoxButtonIds(plain & ~MB_HELP)) {

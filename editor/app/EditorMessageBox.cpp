@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+#include "core/ui/BoxText.h"
 #include "core/ui/MsgBoxLayout.h"
 #include "core/ui/UiText.h"
 #include "platform/Messages.h"
@@ -26,6 +27,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* parent, QMessageBox::Icon ic
                                            const QString& text, QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, caption, text, buttons, parent);
+    BreakLongWordsIn(box);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     NameBoxButtons(box);

@@ -218,11 +218,14 @@ TEST(ExtMessageBoxTest, ABoxNamingALongNameFitsASmallScreenAndShowsAllOfIt) {
     }
 }
 
-// The same on the screen the box shows on, for both kinds of box.
+// The same on the screen the box shows on, for both kinds of box: the box within the screen, the
+// text that names the file laid out within its place in the box, no word of it cut at an edge.
 TEST(ExtMessageBoxTest, AShownBoxNamingALongNameFitsTheScreen) {
     for (const uint32_t type : {uint32_t(MB_OK | MB_ICONWARNING), uint32_t(MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL)}) {
         SCOPED_TRACE(type);
         int width = -1, screenWidth = 0;
+        std::vector<std::string> cut;  // why a text showing the name does not show all of it
+        int showing = 0;
         QTimer answerer;
         QObject::connect(&answerer, &QTimer::timeout, [&] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -230,6 +233,17 @@ TEST(ExtMessageBoxTest, AShownBoxNamingALongNameFitsTheScreen) {
                 return;
             width = modal->width();  // the frame around it is the window manager's
             screenWidth = modal->screen()->availableGeometry().width();
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->text().contains("Holiday_by_the_sea"))
+                    continue;
+                ++showing;
+                if (label->minimumSizeHint().width() > label->width())
+                    cut.push_back("a word wider than the text's place");
+                if (label->hasHeightForWidth() && label->heightForWidth(label->width()) > label->height())
+                    cut.push_back("lines below the text's place");
+                if (label->geometry().right() >= modal->width())
+                    cut.push_back("the text's place beyond the box");
+            }
             modal->done(IDOK);
         });
         answerer.start(10);
@@ -237,6 +251,8 @@ TEST(ExtMessageBoxTest, AShownBoxNamingALongNameFitsTheScreen) {
         answerer.stop();
         EXPECT_GT(width, 0);
         EXPECT_LE(width, screenWidth);
+        EXPECT_EQ(showing, 1);
+        EXPECT_EQ(cut, std::vector<std::string>{});
     }
 }
 

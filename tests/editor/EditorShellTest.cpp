@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QTest>
@@ -27,6 +28,7 @@
 
 #include "core/ui/TerminationSignals.h"
 #include "editor/app/ChildFrame.h"
+#include "editor/app/EditorMessageBox.h"
 #include "editor/app/ColorBar.h"
 #include "editor/app/EffectDialogs.h"
 #include "editor/app/EffectRunner.h"
@@ -621,6 +623,38 @@ TEST(ImageOpenDialog, APreviewOfARefusedOrDamagedFileSaysWhyAndShowsNoOtherPictu
             EXPECT_TRUE(preview->text().isEmpty()) << preview->text().toStdString();
         }
     }
+}
+
+// The editor's boxes are Qt's own: one that names a long file name (253 bytes, no blank to wrap
+// at) shows all of it within the screen, the name broken inside the box.
+TEST(EditorMessageBox, ABoxNamingALongNameShowsAllOfItWithinTheScreen) {
+    std::string name;
+    while (name.size() < 249) name += "Holiday_by_the_sea_";
+    const QString text = QString::fromStdString("/home/user/Pictures/" + name.substr(0, 249) + ".jpg could not be opened.");
+    QString shown;
+    int width = 0, screenWidth = 0;
+    std::vector<std::string> cut;
+    const std::vector<std::string> texts = WithModals(
+        [&] { imager::ShowMessageBox(nullptr, QMessageBox::Warning, "Mnemora Image Editor", text); },
+        [&](QWidget* modal) {
+            width = modal->width();
+            screenWidth = modal->screen()->availableGeometry().width();
+            for (QLabel* label : modal->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->text().contains("Holiday_by_the_sea"))
+                    continue;
+                shown = label->text();
+                if (label->minimumSizeHint().width() > label->width())
+                    cut.push_back("a word wider than the text's place");
+                if (label->hasHeightForWidth() && label->heightForWidth(label->width()) > label->height())
+                    cut.push_back("lines below the text's place");
+            }
+            Press(modal, QMessageBox::Ok);
+        });
+    EXPECT_EQ(texts, std::vector<std::string>{text.toStdString()});  // the box's text is as given
+    EXPECT_EQ(shown, text);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, screenWidth);
+    EXPECT_EQ(cut, std::vector<std::string>{});
 }
 
 }  // namespace
