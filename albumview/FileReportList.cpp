@@ -2,6 +2,7 @@
 
 #include "albumview/AlbumViewStrings.h"
 #include "core/files/FileUtils.h"
+#include "core/files/LanguageLocale.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
@@ -12,7 +13,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMimeDatabase>
 
 namespace {
@@ -25,7 +25,7 @@ std::string CreatedText(const std::string& path) {
     QDateTime created = info.birthTime();
     if (!created.isValid())
         created = info.lastModified();
-    return QLocale::c().toString(created, "hh:mmAP dd MMM yyyy").toStdString();
+    return FormatTimeInLanguage(created.toSecsSinceEpoch(), kFileTimeForm);
 }
 
 std::string PropertiesText(const std::string& path) {

@@ -13,8 +13,13 @@
 #include "core/ui/UiText.h"
 
 namespace {
-const char kCdFolderName[] = "CD_Folder";
+
+// The folder the disc is made in, as the language names it.
+std::string CdFolderName() {
+    return UiString(57903, "CD_Folder");
 }
+
+}  // namespace
 
 CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog(owner) {
     setWindowTitle(UiText(62224, "Create: Autorun Photo Album CD"));
@@ -38,7 +43,7 @@ CAutorunCdDlg::CAutorunCdDlg(QWidget* owner, const AlbumHeader& album) : QDialog
 }
 
 std::string CAutorunCdDlg::DefaultDestination() {
-    return FirstFreeDestination(platform::DesktopFolder(), kCdFolderName, "", true);
+    return FirstFreeDestination(platform::DesktopFolder(), CdFolderName(), "", true);
 }
 
 std::string CAutorunCdDlg::Destination() const {
@@ -58,7 +63,7 @@ void CAutorunCdDlg::OnBrowse() {
         return;
     while (chosen.size() > 1 && chosen.back() == '/')
         chosen.pop_back();
-    SetDestination(FirstFreeDestination(chosen, kCdFolderName, "", true));
+    SetDestination(FirstFreeDestination(chosen, CdFolderName(), "", true));
 }
 
 void CAutorunCdDlg::OnAddPassword() {

@@ -16,8 +16,13 @@
 #include "core/ui/UiText.h"
 
 namespace {
-const char kBackupFolderName[] = "Mnemora Backup Folder";
+
+// The backup's folder, as the language names it.
+std::string BackupFolderName() {
+    return UiString(57650, "Mnemora Backup Folder");
 }
+
+}  // namespace
 
 CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sources)
     : QDialog(owner), m_sources(std::move(sources)) {
@@ -35,7 +40,7 @@ CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sour
     notes->setWordWrap(true);
     layout->addWidget(notes);
     layout->addLayout(MakeOkCancelRow(this, "1017", "1013", [this] { OnOK(); }));
-    SetDestination(FirstFreeDestination(platform::DesktopFolder(), kBackupFolderName, "", true));
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), BackupFolderName(), "", true));
 }
 
 std::string CBackupFolderDlg::Destination() const {
@@ -52,7 +57,7 @@ void CBackupFolderDlg::OnBrowse() {
         return;
     while (chosen.size() > 1 && chosen.endsWith('/'))
         chosen.chop(1);
-    SetDestination(FirstFreeDestination(chosen.toStdString(), kBackupFolderName, "", true));
+    SetDestination(FirstFreeDestination(chosen.toStdString(), BackupFolderName(), "", true));
 }
 
 void CBackupFolderDlg::OnOK() {

@@ -53,7 +53,7 @@ CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const st
     layout->addWidget(new QLabel(UiText(62209, "Destination for Album Backup File (*.zip):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_destination, [this] { OnBrowse(); }));
     layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
-    SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Album Backup File", ".zip", false));
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), UiString(57905, "Album Backup File"), ".zip", false));
 }
 
 std::string CBackupZipDlg::Destination() const {

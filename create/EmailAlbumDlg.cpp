@@ -91,7 +91,7 @@ CEmailAlbumDlg::CEmailAlbumDlg(QWidget* owner, const AlbumHeader& album, const s
 }
 
 std::string CEmailAlbumDlg::DefaultDestination() {
-    return FirstFreeDestination(platform::DesktopFolder(), "Email_Album", ".zip", false);
+    return FirstFreeDestination(platform::DesktopFolder(), UiString(57654, "Email_Album"), ".zip", false);
 }
 
 std::string CEmailAlbumDlg::Destination() const {

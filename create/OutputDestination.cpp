@@ -5,6 +5,7 @@
 #include "core/files/TempFolder.h"
 #include "platform/Paths.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -12,9 +13,12 @@ namespace fs = std::filesystem;
 std::string FirstFreeDestination(const std::string& folder, const std::string& base,
                                  const std::string& extension, bool wantFolder) {
     const int takenKind = wantFolder ? 1 : 0;
-    std::string candidate = folder + "/" + base + extension;
+    // The name may come from a language file: it names a file in `folder`, never one below it.
+    std::string name = base;
+    std::replace(name.begin(), name.end(), '/', '-');
+    std::string candidate = folder + "/" + name + extension;
     for (int number = 2; FileAttrKind(candidate) == takenKind; ++number)
-        candidate = folder + "/" + base + " " + std::to_string(number) + extension;
+        candidate = folder + "/" + name + " " + std::to_string(number) + extension;
     return candidate;
 }
 

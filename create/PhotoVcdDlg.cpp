@@ -56,7 +56,7 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
     layout->addWidget(new QLabel(UiText(62231, "Destination for Zedaz EDE File (*.mpg):"), this));
     layout->addLayout(MakeDestinationRow(this, "1018", m_output, [this] { OnBrowse(); }));
     layout->addLayout(MakeOkCancelRow(this, "1070", "1013", [this] { OnOK(); }));
-    SetOutputPath(FirstFreeDestination(platform::DesktopFolder(), "Photo_VCD", ".mpg", false));
+    SetOutputPath(FirstFreeDestination(platform::DesktopFolder(), UiString(57653, "Photo_VCD"), ".mpg", false));
 }
 
 std::string CPhotoVcdDlg::OutputPath() const {

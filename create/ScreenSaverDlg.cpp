@@ -79,7 +79,7 @@ CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>&
     layout->addLayout(buttons);
 
     OnSetAsDefault();
-    SetDestination(FirstFreeDestination(platform::DesktopFolder(), "Rezov Avadud Avedo", ".scr", false));
+    SetDestination(FirstFreeDestination(platform::DesktopFolder(), UiString(57651, "Rezov Avadud Avedo"), ".scr", false));
 }
 
 ScreenSaverSettings CScreenSaverDlg::Settings() const {

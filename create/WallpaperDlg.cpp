@@ -111,7 +111,7 @@ CWallpaperDlg::CWallpaperDlg(QWidget* owner, const std::string& folder,
     layout->addLayout(MakeOkCancelRow(this, "1017", "2", [this] { OnOK(); }), 7, 0, 1, 2);
 
     m_destination->setText(QString::fromStdString(
-        FirstFreeDestination(platform::DesktopFolder(), "Vazodizoz Aredevuro", ".bmp", false)));
+        FirstFreeDestination(platform::DesktopFolder(), UiString(57652, "Vazodizoz Aredevuro"), ".bmp", false)));
     connect(m_list, &QTreeWidget::currentItemChanged, this, [this] { OnRowChanged(); });
     m_list->Init(folder, std::move(photos));
     ChooseFirstRow(callerPath);

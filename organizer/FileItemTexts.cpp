@@ -3,6 +3,7 @@
 #include "organizer/FileItem.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/LanguageLocale.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
@@ -26,11 +27,11 @@ constexpr char kNoText[] = "--";
 // Longer descriptions are cut to this many characters in the list.
 constexpr size_t kDescriptionShown = 20;
 
-// The list's time in the form the string table gives (a language file may order it and use
-// numbers for the English month names); a form that gives nothing falls back to the built-in one.
+// The list's time in the form the string table gives, with the language's names of months; a
+// form that gives nothing falls back to the built-in one.
 std::string FormatListTime(time_t time) {
-    const std::string text = FormatTimeInCLocale(time, UiString(62146, "%I:%M%p %d %b %Y").c_str());
-    return text.empty() ? FormatTimeInCLocale(time, kFileTimeForm) : text;
+    const std::string text = FormatTimeInLanguage(time, UiString(62146, "%I:%M%p %d %b %Y").c_str());
+    return text.empty() ? FormatTimeInLanguage(time, kFileTimeForm) : text;
 }
 
 // The first `count` characters of UTF-8 text, never cutting one in two; nothing when the text

@@ -23,6 +23,7 @@ struct Tables {
     std::shared_mutex mutex;
     std::unordered_map<uint32_t, std::string> builtIn;
     std::unordered_map<uint32_t, std::string> language;
+    std::string languageName;
     std::set<uint32_t> numbersWithTwoTexts;
 };
 
@@ -147,13 +148,16 @@ std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
             language = NamedLanguage(line);
     }
     size_t count = entries.size();
+    // A file that names no language was most likely written for the desktop's.
+    if (language.empty())
+        language = QLocale().name().toStdString();
     {
         Tables& tables = TheTables();
         std::unique_lock lock(tables.mutex);
         tables.language = std::move(entries);
+        tables.languageName = language;
     }
-    // A file that names no language was most likely written for the desktop's.
-    UseQtTranslation(language.empty() ? QLocale().name().toStdString() : language);
+    UseQtTranslation(language);
     return count;
 }
 
@@ -166,6 +170,7 @@ void StringTable::DropLanguage() {
         Tables& tables = TheTables();
         std::unique_lock lock(tables.mutex);
         tables.language.clear();
+        tables.languageName.clear();
     }
     UseQtTranslation({});
 }
@@ -175,10 +180,17 @@ void StringTable::Clear() {
         Tables& tables = TheTables();
         std::unique_lock lock(tables.mutex);
         tables.language.clear();
+        tables.languageName.clear();
         tables.builtIn.clear();
         tables.numbersWithTwoTexts.clear();
     }
     UseQtTranslation({});
+}
+
+std::string StringTable::Language() {
+    Tables& tables = TheTables();
+    std::shared_lock lock(tables.mutex);
+    return tables.languageName;
 }
 
 std::string StringTable::Lookup(uint32_t id) {

@@ -39,6 +39,9 @@ public:
 
     // The text of the number: the language's, else the built-in one, else empty.
     static std::string Lookup(uint32_t id);
+    // The language the loaded file speaks ("de", "pt_BR"; the desktop's when the file names
+    // none), for the names of months and days; empty while no language file is loaded.
+    static std::string Language();
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "core/files/FileUtils.h"
+#include "core/files/LanguageLocale.h"
 
 #include <locale.h>
 #include <strings.h>
@@ -45,7 +46,7 @@ std::string FormatFileTime(const std::string& path) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0)
         return " ";
-    const std::string text = FormatTimeInCLocale(status.st_mtime, kFileTimeForm);
+    const std::string text = FormatTimeInLanguage(status.st_mtime, kFileTimeForm);
     return text.empty() ? std::string(" ") : text;
 }
 

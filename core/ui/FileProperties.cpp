@@ -1,5 +1,6 @@
 #include "core/ui/FileProperties.h"
 
+#include "core/files/LanguageLocale.h"
 #include "core/files/MessageFormat.h"
 #include "core/ui/UiText.h"
 #include "platform/Messages.h"
@@ -143,9 +144,8 @@ std::string FormatSizeText(int64_t bytes) {
 std::string FormatDateText(const QDateTime& time) {
     if (!time.isValid())
         return UiString(61937, "Unknown");
-    // The form is a text of the table: a language gives its own order, and numbers where the
-    // day's and month's names would stay English (the C locale keeps them apart from the desktop).
-    return QLocale::c().toString(time, UiText(61955, "dddd, MMMM d, yyyy, h:mm:ss AP")).toStdString();
+    // The form is a text of the table, the names of days and months the loaded language's.
+    return LanguageLocale().toString(time, UiText(61955, "dddd, MMMM d, yyyy, h:mm:ss AP")).toStdString();
 }
 
 CFilePropertiesDlg::CFilePropertiesDlg(const FileProperties& p, QWidget* parent) : QDialog(parent) {

@@ -41,7 +41,7 @@ platform::FileOpAnswer AskWithMessageBox(QWidget* owner, const platform::FileOpQ
     using platform::FileOpAnswer;
     if (q.kind == platform::FileOpQuestion::Kind::Delete) {
         const std::string what =
-            q.count == 1 ? "'" + NameOf(q.target) + "'"
+            q.count == 1 ? FillPlaceholders(UiString(61909, "'%s'"), {NameOf(q.target)})
                          : FillPlaceholders(UiString(61903, "these %s items"), {std::to_string(q.count)});
         const std::string text =
             q.toTrash ? FillPlaceholders(UiString(61901, "Are you sure you want to move %s to the Trash?"), {what})

@@ -60,6 +60,15 @@ TEST(FilePropertiesTexts, EveryRowAndValueWordComesFromTheLanguageFile) {
     platform::StringTable::DropLanguage();
 }
 
+// A date names its day and month in the language the language file names.
+TEST(FilePropertiesTexts, ADateNamesItsDayAndMonthInTheLanguage) {
+    const std::string german = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n61955\tdddd, d. MMMM yyyy, HH:mm\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    EXPECT_EQ(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9))), "Montag, 14. Dezember 2026, 17:05");
+    platform::StringTable::DropLanguage();
+}
+
 TEST(FilePropertiesTexts, TheHyperlinkWarningComesFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     CLinkLabel::SetOpener([](const std::string&) { return kOpenNoAssociation; });

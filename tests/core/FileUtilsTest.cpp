@@ -1,4 +1,6 @@
 #include "core/files/FileUtils.h"
+#include "core/files/LanguageLocale.h"
+#include "platform/Strings.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -50,7 +52,8 @@ TEST(FileUtils, RemoveFileNormalDeletesFilesAndLinksButNoFolder) {
     EXPECT_EQ(RemoveFileNormal(base + "/missing"), -1);
 }
 
-TEST(FileUtils, FormatFileTimeIsTwelveHourEnglish) {
+// A file's time names its month in the language the language file names, in English without one.
+TEST(FileUtils, FormatFileTimeIsTwelveHourInTheLanguagesNames) {
     const std::string path = testenv::MakeTempFolder("time") + "/f.jpg";
     testenv::WriteFile(path, "x");
     std::tm local{};
@@ -64,6 +67,13 @@ TEST(FileUtils, FormatFileTimeIsTwelveHourEnglish) {
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
     EXPECT_EQ(FormatFileTime(path), "09:05PM 03 Mar 2025");
     EXPECT_EQ(FormatFileTime(path + ".missing"), " ");
+    const std::string german = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    EXPECT_EQ(FormatFileTime(path), "09:05PM 03 März 2025");
+    EXPECT_EQ(FormatTimeInLanguage(mktime(&local), "%A %B %%b"), "Montag März %b");
+    platform::StringTable::DropLanguage();
+    EXPECT_EQ(FormatFileTime(path), "09:05PM 03 Mar 2025");
 }
 
 TEST(FileUtils, IsPageFileWantsAnExistingX9kFile) {

@@ -136,15 +136,16 @@ TEST(ShellFileOperationCoreTest, QuestionsAppearAsTheProgramsMessageBoxes) {
     EXPECT_FALSE(fs::exists(to + "/a.jpg"));
 }
 
-// The delete question speaks the language file: its own texts, its buttons (9007/9008), else
-// Qt's translation of the language it names.
+// The delete question speaks the language file: its own texts, the quotes around the name, its
+// buttons (9007/9008), else Qt's translation of the language it names.
 TEST(ShellFileOperationCoreTest, DeleteQuestionSpeaksTheLanguageFile) {
     struct Row {
         const char* lines;
         const char* buttons;
     };
     const char* german =
-        "61900\tLöschen bestätigen\n61901\tSoll %s wirklich in den Papierkorb verschoben werden?\n";
+        "61900\tLöschen bestätigen\n61901\tSoll %s wirklich in den Papierkorb verschoben werden?\n"
+        "61909\t„%s“\n";
     for (const Row& row : {Row{"9007\t&Jawohl\n9008\t&Nee\n", "&Jawohl / &Nee"},
                            Row{"language\tde\n", "&Ja / &Nein"}}) {
         SCOPED_TRACE(row.lines);
@@ -177,7 +178,7 @@ TEST(ShellFileOperationCoreTest, DeleteQuestionSpeaksTheLanguageFile) {
         answerer.stop();
         platform::StringTable::DropLanguage();
         EXPECT_EQ(caption.toStdString(), "Löschen bestätigen");
-        EXPECT_EQ(text.toStdString(), "Soll 'Beach.JPG' wirklich in den Papierkorb verschoben werden?");
+        EXPECT_EQ(text.toStdString(), "Soll „Beach.JPG“ wirklich in den Papierkorb verschoben werden?");
         EXPECT_EQ(buttons.toStdString(), row.buttons);
         EXPECT_TRUE(fs::exists(folder + "/Beach.JPG")) << "No kept the photo";
     }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -35,6 +36,7 @@
 #include "create/WallpaperDlg.h"
 #include "create/ZipArchiveWriter.h"
 #include "platform/Messages.h"
+#include "platform/Paths.h"
 #include "platform/Strings.h"
 #include "tests/common/LanguageMarks.h"
 #include "tests/create/SolidPhoto.h"
@@ -78,6 +80,13 @@ std::vector<std::string> UnmarkedWindowTexts(QWidget* window, const std::vector<
     for (QWidget* child : window->findChildren<QWidget*>())
         if (!child->toolTip().isEmpty() && !testenv::IsMarked(child->toolTip().toStdString()))
             texts.push_back("tool tip: " + child->toolTip().toStdString());
+    // A destination the window suggests on the desktop carries a name of the table.
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+        const QString text = edit->text();
+        if (text.startsWith(QString::fromStdString(platform::DesktopFolder() + "/")) &&
+            !testenv::IsMarked(QFileInfo(text).completeBaseName().toStdString()))
+            texts.push_back("suggested name: " + text.toStdString());
+    }
     std::erase_if(texts, [&values](const std::string& text) {
         return std::find(values.begin(), values.end(), text) != values.end() ||
                std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });

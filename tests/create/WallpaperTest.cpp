@@ -187,6 +187,8 @@ TEST(OutputDestination, FirstFreeNameCountsOnlyItsOwnKind) {
               desk + "/Mnemora Backup Folder");
     fs::create_directory(desk + "/Backup");
     EXPECT_EQ(FirstFreeDestination(desk, "Backup", "", true), desk + "/Backup 2");
+    // A language's name with a slash still names a file in the folder, not one below it.
+    EXPECT_EQ(FirstFreeDestination(desk, "Fotos/Album", ".zip", false), desk + "/Fotos-Album.zip");
 
     std::string kept;
     {

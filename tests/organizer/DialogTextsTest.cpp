@@ -11,7 +11,10 @@
 #include "tests/common/LanguageMarks.h"
 #include "tests/common/WriteTargets.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 using zel::CSearchDlg;
 using zel::CSearchResultsDlg;
@@ -54,6 +57,27 @@ TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
     ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
     EXPECT_TRUE(testenv::IsMarked(item.GetModifiedText())) << item.GetModifiedText();
     EXPECT_TRUE(testenv::IsMarked(item.GetCreatedText())) << item.GetCreatedText();
+    platform::StringTable::DropLanguage();
+}
+
+// ... and the names of its months from the language the file names.
+TEST(OrganizerDialogTexts, TheListsTimesNameTheirMonthInTheLanguage) {
+    const std::string german = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n62146\t%d. %B %Y\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    const std::string photo = testenv::MakeTempFolder("photos") + "/p.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "x"));
+    std::tm local{};
+    local.tm_year = 2025 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const timespec times[2] = {{mktime(&local), 0}, {mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, photo.c_str(), times, 0), 0);
+    CFileItem item;
+    ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
+    EXPECT_EQ(item.GetModifiedText(), "03. März 2025");
     platform::StringTable::DropLanguage();
 }
 
