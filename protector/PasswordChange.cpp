@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 
 #include "core/account/AccountRecord.h"
@@ -97,29 +98,30 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
     std::unique_ptr<QObject> progress =
         CreateProcessingWindow(owner, LoadResString(57808), LoadResString(57807), files + 6, 0);
     std::vector<RenamedPhoto> renamed;
+    std::vector<WalkFailure> failures;
     if (inPlace)
-        ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed, workers);
+        ProtectFolderTree(m_account, m_protectorDir, false, progress.get(), &renamed, workers, &failures);
     progress.reset();
     TellRenamedPhotos(owner, m_protectorDir, renamed);
-    // A file the old password could not open (another account's, or one the disk had no room
-    // to decipher) would be stranded under a password no login knows any more: the old
-    // password stays until every file is open.
+    // A file the old password could not open (another account's, or one of the account's own
+    // that the walk could not finish) would be stranded under a password no login knows any
+    // more: the old password stays until every file is open.
     const std::vector<std::string> left = FindUndecipheredFiles(m_protectorDir);
     if (!left.empty()) {
         AppendLogLine("Password change refused: %d file(s) not decrypted",
                       static_cast<int>(left.size()));
-        // The account's own files stayed for want of room, not for the password.
         const EjpCipher cipher = LoggedInCipher(m_account);
-        const auto own = std::count_if(left.begin(), left.end(), [&](const std::string& path) {
-            return IsEjpOf(cipher, path);
-        });
-        if (own > 0)
+        std::vector<std::string> own;
+        std::copy_if(left.begin(), left.end(), std::back_inserter(own),
+                     [&](const std::string& path) { return IsEjpOf(cipher, path); });
+        if (!own.empty()) {
             zel::ZelMessageBox(owner,
-                               FillPlaceholders(LoadResString(IDS_PROTECTOR_UNDECIPHERED_NO_ROOM),
-                                                {std::to_string(own), m_protectorDir}),
+                               LeftFilesText(IDS_PROTECTOR_UNDECIPHERED_NAMED, own, failures,
+                                             RoomLeftText(m_protectorDir, false)),
                                LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
+        }
         if (undeciphered)
-            *undeciphered = static_cast<int>(left.size() - static_cast<size_t>(own));
+            *undeciphered = static_cast<int>(left.size() - own.size());
         return false;
     }
     m_account.m_szPassword = newPassword;

@@ -147,7 +147,7 @@ bool CProtectorFolder::Login(QWidget* owner) {
     m_account.m_bLoggedIn = 1;
     if (left > 0)
         Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_DECRYPTED_NAMED, FindUndecipheredFiles(m_folder),
-                                  m_failures, RoomLeftText(false)),
+                                  m_failures, RoomLeftText(m_folder, false)),
              MB_ICONWARNING);
     return true;
 }
@@ -159,7 +159,7 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     if (result != LockResult::Done) {
         if (result == LockResult::FilesLeft)
             Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),
-                                      m_failures, RoomLeftText(true)),
+                                      m_failures, RoomLeftText(m_folder, true)),
                  MB_ICONWARNING);
         else
             Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);
@@ -170,8 +170,8 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     return true;
 }
 
-std::string CProtectorFolder::RoomLeftText(bool encrypt) const {
-    return RoomMissingText(m_folder, RoomForWalk(m_folder, encrypt), FreeBytesOf(m_folder));
+std::string RoomLeftText(const std::string& folder, bool encrypt) {
+    return RoomMissingText(folder, RoomForWalk(folder, encrypt), FreeBytesOf(folder));
 }
 
 int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {

@@ -58,9 +58,6 @@ public:
     static void SetFreeSpaceProbe(FreeSpaceProbe probe);
 
 private:
-    // What a walk's room wants now, for a box about files a want of room left.
-    std::string RoomLeftText(bool encrypt) const;
-
     AccountRecord& m_account;
     std::string m_folder;
     std::vector<WalkFailure> m_failures;  // the files the last walk left as they were, and why
@@ -69,6 +66,10 @@ private:
 // How many workers a walk of the folder may have in the room its file system has: as many as
 // fit, down to one. 0 when not even one fits: the user is then told which disk lacks how much.
 int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner);
+
+// Which disk lacks room for a walk of the folder now, and how much, for a box about files that
+// a want of room left as they were.
+std::string RoomLeftText(const std::string& folder, bool encrypt);
 
 // The clean end of a session, at exit: while logged in the folder is enciphered again (and the
 // state cleared when that succeeded). True when nothing of the folder is left in the clear.

@@ -62,9 +62,9 @@ void RegisterProtectorStrings() {
          "%d file(s) of Photo Protector could not be decrypted and stay encrypted:\n\n%s"},
         {IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED,
          "It is an encrypted file already, under a photo's name: give it back its \".ejp\" name."},
-        {IDS_PROTECTOR_UNDECIPHERED_NO_ROOM,
-         "%d file(s) of Photo Protector could not be decrypted, as the disk of [%s] has no room "
-         "for them. Make room and change the password again."},
+        {IDS_PROTECTOR_UNDECIPHERED_NAMED,
+         "%d file(s) of Photo Protector could not be decrypted, so the password has not been "
+         "changed:\n\n%s\nRemove the cause and change the password again."},
         {IDS_PROTECTOR_SAVED_AS,
          "The photo has been saved as \"%s\", as a file named \"%s\" is already there."},
     });

@@ -18,7 +18,6 @@ constexpr uint32_t IDS_PROTECTOR_NOT_ENCRYPTED_NAMED = 61120;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_NAME_TOO_LONG = 61121;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_UNREADABLE = 61122;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED = 61124;
-constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NO_ROOM = 61125;
 // Our own texts for the step at which a walk left a file as it was; the system's words for the
 // cause follow each.
 constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_WRITTEN = 61126;
@@ -33,6 +32,7 @@ constexpr uint32_t IDS_PROTECTOR_NOT_DECRYPTED_NAMED = 61134;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_REACHED = 61135;
 constexpr uint32_t IDS_PROTECTOR_MORE_FILES = 61136;
 constexpr uint32_t IDS_PROTECTOR_SYSTEM_SAYS = 61137;
+constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NAMED = 61138;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/WalkFlush.h"
@@ -189,6 +190,27 @@ TEST_F(WalkCausesTest, ACopyThatCannotTakeThePhotosTagsIsNamedWithWhatHappened) 
 
     EXPECT_TRUE(protector_.Logout(nullptr)) << "the copy gives way";
     EXPECT_TRUE(boxes_.empty());
+}
+
+// A password change deciphers everything under the old password first: a locked photo of the
+// account's own that stays locked is named with the system's reason, not blamed on the disk, and
+// the password stays.
+TEST_F(WalkCausesTest, APasswordChangeNamesALockedPhotoThatStaysWithItsReason) {
+    LogIn();
+    WriteFile(Path("stuck.jpg"), PatternBytes(3000, 's'));
+    ASSERT_EQ(EncryptToFile(account_, Path("stuck.jpg"), Path("stuck.jpg.ejp")), kEjpDone);
+    fs::remove(Path("stuck.jpg"));
+    Immutable stuck(Path("stuck.jpg.ejp"));
+    if (!stuck.IsSet())
+        GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+
+    CProtectorAccount(account_, folder_).ApplyNewPassword("the new secret", nullptr);
+    ASSERT_FALSE(boxes_.empty());
+    const std::string box = boxes_.front();
+    EXPECT_TRUE(Says(box, Path("stuck.jpg.ejp"))) << box;
+    EXPECT_TRUE(Says(box, std::strerror(EPERM))) << box;
+    EXPECT_FALSE(Says(box, "room")) << box;
+    EXPECT_EQ(account_.m_szPassword, kPassword);
 }
 
 }  // namespace walkcauses
