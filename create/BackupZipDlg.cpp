@@ -27,18 +27,15 @@ BackupZipTarget BackupZipTargetOf(const std::string& destination) {
     return target;
 }
 
-CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& albumRoot)
+CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& shownPath)
     : QDialog(owner), m_folder(folder) {
     setWindowTitle(UiText(62207, "Create: Album Backup File (*.zip)"));
     setFont(QFont("Arial", 8));
     auto* layout = new QVBoxLayout(this);
-    std::string shown = folder;
-    while (shown.size() > 1 && shown.back() == '/')
-        shown.pop_back();
-    const std::string name = fs::path(shown).filename().string();
-    std::string relative = shown;
-    if (!albumRoot.empty() && shown.rfind(albumRoot + "/", 0) == 0)
-        relative = shown.substr(albumRoot.size() + 1);
+    std::string relative = shownPath;
+    while (relative.size() > 1 && relative.back() == '/')
+        relative.pop_back();
+    const std::string name = fs::path(relative).filename().string();
     auto* album = new QLabel(
         QString::fromStdString(FillPlaceholders(UiString(62270, "Selected Folder/Album for Backup: %s"), {name})), this);
     album->setObjectName("1044");

@@ -10,8 +10,9 @@ class QLineEdit;
 
 class CBackupZipDlg : public QDialog {
 public:
-    // `folder` is the folder to back up; `albumRoot` the Folder-Album root its path is shown under.
-    CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& albumRoot);
+    // `folder` is the folder to back up; `shownPath` its path below the Folder-Album as the tree
+    // shows it (the working folder under the language's name), whose last part names it.
+    CBackupZipDlg(QWidget* owner, const std::string& folder, const std::string& shownPath);
 
     std::string Destination() const;
     void SetDestination(const std::string& path);

@@ -224,17 +224,32 @@ void CMainFrame::OnCreateChooser(const std::string& selectedItem, const std::str
     platform::SendUserMessage(this, message, 0, parameter);
 }
 
+std::string ShownAlbumPath(const std::string& folder) {
+    CZELApp* app = TheApp();
+    if (!app)
+        return folder;
+    const std::pair<uint32_t, const std::string*> workingFolders[] = {
+        {57833, &app->m_szOrganizerDir}, {57834, &app->m_szProtectorDir}, {57835, &app->m_szMusicDir}};
+    for (const auto& [nameId, working] : workingFolders) {
+        if (working->empty() || folder.rfind(*working, 0) != 0)
+            continue;
+        const std::string below = folder.substr(working->size());
+        if (below.empty() || below.front() == '/')
+            return LoadResString(nameId) + below;
+    }
+    std::string relative = folder;
+    if (relative.rfind(app->AlbumRoot() + "/", 0) == 0)
+        relative.erase(0, app->AlbumRoot().size() + 1);
+    return relative;
+}
+
 AlbumHeader AlbumHeaderOf(CMainFrame& frame) {
     AlbumHeader header;
     CZELApp* app = TheApp();
     if (frame.m_PageList.isEmpty() || !app)
         return header;
     const std::string firstPage = frame.m_PageList.front().toStdString();
-    std::string albumPath = fs::path(firstPage).parent_path().string();
-    if (albumPath.rfind(app->AlbumRoot(), 0) == 0) {
-        albumPath = albumPath.substr(app->AlbumRoot().size());
-        while (!albumPath.empty() && albumPath.front() == '/') albumPath.erase(0, 1);
-    }
+    const std::string albumPath = ShownAlbumPath(fs::path(firstPage).parent_path().string());
     const AlbumIconAndName album = GetAlbumIconAndName(firstPage, app->m_szOrganizerDir, app->m_szProtectorDir);
     header.name = album.name;
     header.path = albumPath;

@@ -172,10 +172,7 @@ int CreatePhotoVcd(CMainFrame& frame) {
     if (AlbumIsInProtector(frame) && !ConfirmPlainProtectorOutput(&frame, IDS_OUTPUT_NAME_VCD))
         return -3;
     const std::string albumFolder = AlbumFolderOf(frame);
-    std::string relative = albumFolder;
-    if (CZELApp* app = TheApp(); app && relative.rfind(app->AlbumRoot() + "/", 0) == 0)
-        relative = relative.substr(app->AlbumRoot().size() + 1);
-    CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), relative);
+    CPhotoVcdDlg dialog(&frame, fs::path(albumFolder).filename().string(), ShownAlbumPath(albumFolder));
     if (dialog.exec() != QDialog::Accepted)
         return -3;
     // The cover and back pages count only when the album has them.
@@ -370,8 +367,10 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
 }
 
 int CreateBackupZip(CMainFrame& frame, const std::string& folder) {
-    CZELApp* app = TheApp();
-    CBackupZipDlg dialog(&frame, folder, app ? app->AlbumRoot() : std::string());
+    std::string shown = folder;
+    while (shown.size() > 1 && shown.back() == '/')
+        shown.pop_back();
+    CBackupZipDlg dialog(&frame, folder, ShownAlbumPath(shown));
     if (dialog.exec() != QDialog::Accepted)
         return -2;
     const BackupZipTarget target = BackupZipTargetOf(dialog.Destination());

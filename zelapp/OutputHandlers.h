@@ -23,6 +23,9 @@ class CMainFrame;
 // What the Create settings dialogs show at the top: the album on show, its icon, and the
 // button that opens its settings.
 AlbumHeader AlbumHeaderOf(CMainFrame& frame);
+// A folder's path below the Folder-Album as the tree shows it: its working folder under the name
+// the language gives (57833-57835), not the name on the disk. A folder elsewhere stays as it is.
+std::string ShownAlbumPath(const std::string& folder);
 
 // One self-playing album program of the album on show.
 struct AlbumProgramRequest {

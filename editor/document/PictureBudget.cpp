@@ -69,8 +69,8 @@ std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t 
     }
     // The decoder's own words say what it met; the sentence before them what it means.
     const std::string codec = image->LastError();
-    reason = ImagerString(IDS_NOT_READABLE_PICTURE);
-    if (!codec.empty())
-        reason += "\n(" + codec + ")";
+    reason = codec.empty() ? ImagerString(IDS_NOT_READABLE_PICTURE)
+                           : FillPlaceholders(ImagerString(IDS_REASON_AND_DECODER),
+                                              {ImagerString(IDS_NOT_READABLE_PICTURE), codec});
     return nullptr;
 }

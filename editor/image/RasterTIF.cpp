@@ -1,5 +1,7 @@
 #include "editor/image/RasterTIF.h"
 
+#include "core/files/MessageFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -105,7 +107,7 @@ void CRasterTIF::CloseHandle() {
 bool CRasterTIF::Fail(uint32_t text) {
     // The library's own report says what was wrong with the file; keep it beside ours.
     if (m_messages.hadError && !m_messages.text.empty()) {
-        SetLastError(ImagerString(text) + " (" + m_messages.text + ")");
+        SetLastError(FillPlaceholders(ImagerString(IDS_REASON_AND_LIBRARY), {ImagerString(text), m_messages.text}));
     } else {
         SetLastError(ImagerString(text));
     }

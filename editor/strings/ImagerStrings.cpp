@@ -177,6 +177,8 @@ void RegisterImagerStrings() {
         {IDS_TIFF_INIT, "initialization fail"},
         {IDS_TIFF_SAVE, "Error saving TIFF file"},
         {IDS_TIFF_SAVE_DIRECTORY, "Error saving TIFF directory"},
+        {IDS_REASON_AND_DECODER, "%s\n(%s)"},
+        {IDS_REASON_AND_LIBRARY, "%s (%s)"},
         {IDS_READY, "Ready"},
         {IDS_INDICATOR_CAPS, "CAP"},
         {IDS_INDICATOR_NUM, "NUM"},

@@ -161,6 +161,10 @@ constexpr uint32_t IDS_TIFF_NULL_FILE = 61543;
 constexpr uint32_t IDS_TIFF_INIT = 61544;
 constexpr uint32_t IDS_TIFF_SAVE = 61545;
 constexpr uint32_t IDS_TIFF_SAVE_DIRECTORY = 61546;
+// Our reason with the decoder's own words beside it: a language file may order them or leave the
+// library's English out.
+constexpr uint32_t IDS_REASON_AND_DECODER = 61547;  // "%s\n(%s)"
+constexpr uint32_t IDS_REASON_AND_LIBRARY = 61548;  // "%s (%s)"
 // The status bar's idle text and key indicators.
 constexpr uint32_t IDS_READY = 57345;
 constexpr uint32_t IDS_INDICATOR_CAPS = 59136;

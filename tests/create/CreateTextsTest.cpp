@@ -139,7 +139,7 @@ TEST(CreateTexts, EveryCreateWindowAndItsFileDialogComeFromTheLanguageFile) {
     };
     const Window windows[] = {
         {"backup folder", [] { return std::make_unique<CBackupFolderDlg>(nullptr); }, true},
-        {"backup zip", [&] { return std::make_unique<CBackupZipDlg>(nullptr, album.folder, album.root); }, true},
+        {"backup zip", [&] { return std::make_unique<CBackupZipDlg>(nullptr, album.folder, "Trip"); }, true},
         {"video disc", [&] { return std::make_unique<CPhotoVcdDlg>(nullptr, "Trip", "Trip"); }, true},
         {"video disc progress",
          [&] {
@@ -204,7 +204,7 @@ TEST(CreateTexts, TheRefusalsQuestionsAndResultsComeFromTheLanguageFile) {
          }},
         {"backup file inside its folder",
          [&] {
-             CBackupZipDlg dialog(nullptr, album.folder, album.root);
+             CBackupZipDlg dialog(nullptr, album.folder, "Trip");
              dialog.SetDestination(album.folder + "/Backup.zip");
              dialog.OnOK();
          }},

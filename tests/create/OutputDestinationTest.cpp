@@ -95,7 +95,7 @@ TEST(OutputDestination, EveryOutputDialogMakesAMissingDesktop) {
          }},
         {"Album Backup File.zip",
          [&packed](const std::string& path) {
-             CBackupZipDlg dialog(nullptr, packed, fs::path(packed).parent_path().string());
+             CBackupZipDlg dialog(nullptr, packed, fs::path(packed).filename().string());
              return Accepted(dialog, path);
          }},
         {"Mnemora Backup Folder",

@@ -69,18 +69,18 @@ std::string MarkedEditorLanguage() {
     for (const auto& [from, to] : {std::pair<uint32_t, uint32_t>{128, 128}, {9001, 9013}, {32768, 32999},
                                    {57000, 62999}, {132768, 132999}, {157000, 159999}})
         for (uint32_t n = from; n <= to; ++n) lines += MarkedLine(n);
+    // A language whose users read no English leaves out what a library says in its own words.
+    for (const uint32_t form : {IDS_REASON_AND_DECODER, IDS_REASON_AND_LIBRARY})
+        lines += std::to_string(form) + "\t\u2039" + std::to_string(form) + "\u203A %s\n";
     return lines;
 }
 
-// The words of a text that no number gave: the text without its marks, without the values it
-// names (paths) and without what a library reported in its own words after our text; empty when
-// a language file reaches every word.
+// The words of a text that no number gave: the text without its marks and without the values it
+// names (paths); empty when a language file reaches every word.
 std::string Unreached(QString text, const QStringList& values = {}) {
     for (const QString& value : values)
         if (!value.isEmpty())
             text.remove(value);
-    // libtiff's and libjpeg's own reports follow our sentence in brackets.
-    text.remove(QRegularExpression(QString::fromUtf8("(?<=\u203A) \\([^()]*\\)")));
     text.remove(QRegularExpression(QString::fromUtf8("\u2039\\d+\u203A")));
     return text.contains(QRegularExpression("[A-Za-z]")) ? text.trimmed().toStdString() : std::string();
 }
@@ -216,6 +216,8 @@ TEST_F(EditorTexts, EveryBoxAndEveryReasonOfADecoderTakeTheirWordsFromTheLanguag
     const std::string bmp = Damaged("cut.bmp", kImageBmp, 30);
     const std::string bmpRows = Damaged("rows.bmp", kImageBmp, 100);
     const std::string tiff = Damaged("cut.tif", kImageTiff, 60);
+    const std::string jpeg = Damaged("cut.jpg", kImageJpeg, 200);
+    ASSERT_TRUE(testenv::WriteFile(folder + "/text.jpg", "no JPEG at all"));
     ASSERT_TRUE(testenv::WriteFile(folder + "/bomb.gif", "GIF89a\x10\x27\x10\x27"));
     imager::CMixDlg mix(child->Document(), child->View(), &Frame());
     imager::CAddTextDlg addText(QStringList(100, "x"), LogFontRecord{1000}, RGB(0, 0, 0), &Frame());
@@ -227,6 +229,8 @@ TEST_F(EditorTexts, EveryBoxAndEveryReasonOfADecoderTakeTheirWordsFromTheLanguag
         {"a BMP cut in its header", [&] { Frame().OpenDocumentFile(bmp, false); }},
         {"a BMP cut in its rows", [&] { Frame().OpenDocumentFile(bmpRows, false); }},
         {"a TIFF cut short", [&] { Frame().OpenDocumentFile(tiff, false); }},
+        {"a JPEG cut short", [&] { Frame().OpenDocumentFile(jpeg, false); }},
+        {"a text named like a JPEG", [&] { Frame().OpenDocumentFile(folder + "/text.jpg", false); }},
         {"a picture type the editor does not open", [&] { Frame().OpenDocumentFile(folder + "/bomb.gif", false); }},
         {"Mix with a folder", [&] { mix.UseSecondPicture(folder); }},
         {"Mix with a damaged picture", [&] { mix.UseSecondPicture(bmp); }},
@@ -238,7 +242,7 @@ TEST_F(EditorTexts, EveryBoxAndEveryReasonOfADecoderTakeTheirWordsFromTheLanguag
          }},
     };
     QStringList values;
-    for (const std::string& path : {bmp, bmpRows, tiff, folder + "/bomb.gif", folder + "/photo.jpg", folder, std::string("photo.jpg")})
+    for (const std::string& path : {bmp, bmpRows, tiff, jpeg, folder + "/text.jpg", folder + "/bomb.gif", folder + "/photo.jpg", folder, std::string("photo.jpg")})
         values << QString::fromStdString(path);
     for (const auto& c : cases) {
         int modals = 0;

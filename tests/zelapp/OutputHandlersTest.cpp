@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -269,6 +270,36 @@ TEST_F(OutputHandlers, BackupsHoldEveryPhotoAndNoProtectorPhotoInTheClear) {
 
 // What the chooser sends each output: the selected photo to the wallpaper, the tree's folder
 // to the backup; the album outputs need pages, the backups take a folder of albums.
+// The Create windows show an album's path as the tree shows it: the working folder under the
+// language's name, whatever its name on the disk.
+TEST_F(OutputHandlers, TheCreateWindowsShowAnAlbumsPathUnderTheTreesNames) {
+    const std::string german = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(WriteFile(german, "language\tde\n57833\tFotoorganisator\n57834\tFotoschutz\n62269\tPfad: %s\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    frame->m_PageList = {QString::fromStdString(app.m_szOrganizerDir + "/Trip/Pic.jpg")};
+    EXPECT_EQ(AlbumHeaderOf(*frame).path, "Fotoorganisator/Trip");
+    const auto shownPath = [](QDialog& dialog) {
+        auto* path = dialog.findChild<QLabel*>("1045");
+        return path ? path->text().toStdString() : std::string("no path");
+    };
+    std::vector<std::string> shown;
+    for (const std::string& folder : {app.m_szProtectorDir + "/Family/Later", app.m_szOrganizerDir + "/"}) {
+        WhenShown<CBackupZipDlg>([&](CBackupZipDlg& dialog) {
+            shown.push_back(shownPath(dialog));
+            dialog.reject();
+        });
+        CreateBackupZip(*frame, folder);
+    }
+    WhenShown<CPhotoVcdDlg>([&](CPhotoVcdDlg& dialog) {
+        shown.push_back(shownPath(dialog));
+        dialog.reject();
+    });
+    CreatePhotoVcd(*frame);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Pfad: Fotoschutz/Family/Later", "Pfad: Fotoorganisator",
+                                               "Pfad: Fotoorganisator/Trip"}));
+    platform::StringTable::DropLanguage();
+}
+
 TEST_F(OutputHandlers, ChooserSendsEachOutputWhatTheOrganizerSelected) {
     std::map<unsigned, std::string> received;
     for (unsigned message : {UM_CREATE_WALLPAPER, UM_CREATE_BACKUP_ZIP, UM_CREATE_ALBUM_EXE, UM_CREATE_EMAIL_ALBUM})
