@@ -4,15 +4,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "platform/FolderPrivacy.h"
 #include "platform/Paths.h"
 #include "platform/RenameWithoutReplacing.h"
 
 namespace platform {
+
+bool HasReplacementMark(const std::string& fileName) {
+    for (const std::string_view prefix : {kTurnHiddenPrefix, kCopyHiddenPrefix}) {
+        if (fileName.size() != prefix.size() + 6 || !fileName.starts_with(prefix))
+            continue;
+        return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(prefix.size()), fileName.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    }
+    return false;
+}
 
 ReplacementFile::ReplacementFile(std::string target, ReplacementOptions options)
     : m_target(std::move(target)), m_options(options) {}
@@ -28,13 +41,13 @@ bool ReplacementFile::Create() {
         m_target = resolved.string();
     }
     const std::filesystem::path parent = std::filesystem::path(m_target).parent_path();
-    const std::string name = std::filesystem::path(m_target).filename().string();
-    const auto temp = MakeUniqueTempFile(
-        parent.empty() ? std::string(".") : parent.string(),
-        m_options.hiddenPrefix.empty() ? "." + name + "." : m_options.hiddenPrefix);
-    if (!temp) return false;
-    m_temp = *temp;
-    m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (!m_options.unnamed || !CreateUnnamed(folder)) {
+        const auto temp = MakeUniqueTempFile(folder, HiddenPrefix());
+        if (!temp) return false;
+        m_temp = *temp;
+        m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+    }
     mode_t mode = 0644;
     struct stat old {};
     const bool replacing = ::stat(m_target.c_str(), &old) == 0;
@@ -50,6 +63,37 @@ bool ReplacementFile::Create() {
         return false;
     }
     return true;
+}
+
+std::string ReplacementFile::HiddenPrefix() const {
+    if (!m_options.hiddenPrefix.empty())
+        return m_options.hiddenPrefix;
+    return "." + std::filesystem::path(m_target).filename().string() + ".";
+}
+
+bool ReplacementFile::CreateUnnamed(const std::string& folder) {
+    m_fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    m_isUnnamed = m_fd >= 0;
+    return m_isUnnamed;
+}
+
+bool ReplacementFile::NameUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+    const std::string folder = std::filesystem::path(m_target).parent_path().string();
+    std::random_device random;
+    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = HiddenPrefix();
+        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+        const std::string hidden = folder.empty() ? name : folder + "/" + name;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_temp = hidden;
+            m_isUnnamed = false;
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
 }
 
 bool ReplacementFile::Write(const void* data, size_t length) {
@@ -76,6 +120,22 @@ bool ReplacementFile::FlushAndClose() {
 
 bool ReplacementFile::Commit() {
     if (m_fd < 0) return false;
+    // Flushed before it gets a name: a name never stands for bytes that are not on the disk.
+    if (m_isUnnamed) {
+        // On the disk before it has any name; the name it gets lives only until the rename.
+        if ((m_options.durable && ::fdatasync(m_fd) != 0) || !NameUnnamed()) {
+            Discard();
+            return false;
+        }
+        const bool closed = ::close(m_fd) == 0;
+        m_fd = -1;
+        if (!closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+            Discard();
+            return false;
+        }
+        m_temp.clear();
+        return true;
+    }
     if (!FlushAndClose() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         Discard();
         return false;
@@ -85,7 +145,24 @@ bool ReplacementFile::Commit() {
 }
 
 int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
-    if (m_temp.empty()) return EBADF;
+    if (m_isUnnamed && m_fd >= 0 && (!m_options.durable || ::fdatasync(m_fd) == 0)) {
+        // A link never replaces: the file takes the name only while nothing has it.
+        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const bool closed = ::close(m_fd) == 0;
+            m_fd = -1;
+            m_isUnnamed = false;
+            if (!closed) ::unlink(name.c_str());
+            return closed ? 0 : EIO;
+        }
+        const int error = errno;
+        if (error != EEXIST) Discard();
+        return error;
+    }
+    if (m_temp.empty()) {
+        Discard();
+        return m_isUnnamed ? EIO : EBADF;
+    }
     // Closed already when an earlier name was taken.
     if (m_fd >= 0 && !FlushAndClose()) {
         Discard();
@@ -100,8 +177,9 @@ int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
 }
 
 void ReplacementFile::Discard() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_fd >= 0) ::close(m_fd);  // a file without a name goes with its last descriptor
     m_fd = -1;
+    m_isUnnamed = false;
     if (!m_temp.empty()) ::unlink(m_temp.c_str());
     m_temp.clear();
 }

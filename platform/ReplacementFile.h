@@ -24,7 +24,21 @@ struct ReplacementOptions {
     // must tell its own hidden files from anyone else's, or whose names may be too long to carry
     // more, gives a name of its own.
     std::string hiddenPrefix = {};
+    // Whether the content is written into a file without a name in the target's folder, which is
+    // named (by the hidden name above) only for the instant of its commit: a writer killed on the
+    // way leaves nothing behind. Such a file has no TemporaryPath(); a file system without unnamed
+    // files gets a hidden one all the same.
+    bool unnamed = false;
 };
+
+// The mark of the hidden names the suite gives new contents of files for the instant before they
+// take their names (".mnemora-<kind>-XXXXXX"): a writer killed in that instant leaves one, beside
+// a file still whole, and a clean-up removes it. Kinds: a turned photo, a copy.
+inline constexpr char kTurnHiddenPrefix[] = ".mnemora-turn-";
+inline constexpr char kCopyHiddenPrefix[] = ".mnemora-copy-";
+
+// Whether `fileName` (no folder) is such a name: a kind's prefix and six letters or digits.
+bool HasReplacementMark(const std::string& fileName);
 
 class ReplacementFile {
 public:
@@ -39,7 +53,8 @@ public:
     bool Write(const void* data, size_t length);
     // The open hidden file (read and write), for writers that stream into it themselves.
     int Descriptor() const { return m_fd; }
-    // Where the hidden file is, for steps that work on the complete file by name.
+    // Where the hidden file is, for steps that work on the complete file by name; empty for a
+    // file without a name.
     const std::string& TemporaryPath() const { return m_temp; }
     // Flushes to the disk and renames over the target; false on any failure.
     bool Commit();
@@ -53,11 +68,17 @@ public:
 private:
     // Puts the open hidden file on the disk (when durable) and closes it; false when either failed.
     bool FlushAndClose();
+    // Opens a file without a name in `folder`; false when its file system makes none.
+    bool CreateUnnamed(const std::string& folder);
+    // Gives the file without a name its hidden name, so that it can be renamed; false on failure.
+    bool NameUnnamed();
 
+    std::string HiddenPrefix() const;
     std::string m_target;
     ReplacementOptions m_options;
     std::string m_temp;
     int m_fd = -1;
+    bool m_isUnnamed = false;
 };
 
 // The whole new content of `target` in one call.

@@ -1,4 +1,5 @@
 #include "platform/ShellFileOperation.h"
+#include "platform/ReplacementFile.h"
 #include "platform/Trash.h"
 
 #include <fcntl.h>
@@ -142,7 +143,7 @@ UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs
 // truncated: ext4 writes a truncated file back to the disk when it is closed, which would make
 // every copy wait for it.
 bool CopyThroughScratchName(int from, const struct stat& status, const fs::path& target) {
-    std::string pattern = (target.parent_path() / ".mnemora-copy-XXXXXX").string();
+    std::string pattern = (target.parent_path() / (std::string(kCopyHiddenPrefix) + "XXXXXX")).string();
     const int to = mkostemp(pattern.data(), O_CLOEXEC);
     if (to < 0)
         return false;

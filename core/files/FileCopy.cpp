@@ -15,6 +15,7 @@
 #include "core/files/PathUtils.h"
 #include "core/files/YesNoQuestion.h"
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
 #include "platform/RenameWithoutReplacing.h"
 
 namespace {
@@ -50,7 +51,7 @@ int WriteCopyInFolder(const std::string& source, const std::string& folder, std:
         close(from);
         return error;
     }
-    const auto made = platform::MakeUniqueTempFile(folder, ".mnemora-copy-");
+    const auto made = platform::MakeUniqueTempFile(folder, platform::kCopyHiddenPrefix);
     if (!made) {
         const int error = errno ? errno : EIO;
         close(from);

@@ -65,5 +65,9 @@ BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UIN
 // destination was not written (then no partial file is left).
 BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination);
 
+// The same turn, its bytes answered for a writer of its own; empty when the source is no readable
+// JPEG.
+std::string RotatedJpegBytes(const std::string& source, int angle);
+
 // The "X9K" that opens an album page file in place of a JPEG's start-of-image marker.
 constexpr char kPageFileSignature[] = "X9K";

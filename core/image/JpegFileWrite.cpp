@@ -169,19 +169,19 @@ int CombinedTransform(int first, int second) {
 
 }  // namespace
 
-BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination) {
-    if (!platform::IsRegularFile(source)) return FALSE;
+std::string RotatedJpegBytes(const std::string& source, int angle) {
+    if (!platform::IsRegularFile(source)) return {};
     QFile in(QString::fromStdString(source));
-    if (!in.open(QIODevice::ReadOnly) || in.size() < 2 || in.size() > kMaxJpegFileSize) return FALSE;
+    if (!in.open(QIODevice::ReadOnly) || in.size() < 2 || in.size() > kMaxJpegFileSize) return {};
     QByteArray bytes = in.readAll();
     in.close();
     auto* data = reinterpret_cast<uint8_t*>(bytes.data());
-    if (!HasJpegStart(data, bytes.size())) return FALSE;
+    if (!HasJpegStart(data, bytes.size())) return {};
     RestoreStartOfImage(data, bytes.size());
 
     // One handle per call: no transform settings are shared between threads.
     std::unique_ptr<void, int (*)(tjhandle)> handle(tjInitTransform(), tjDestroy);
-    if (!handle) return FALSE;
+    if (!handle) return {};
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     if (tjDecompressHeader3(handle.get(), data, bytes.size(), &width, &height, &subsampling,
                             &colorspace) != 0 ||
@@ -191,7 +191,7 @@ BOOL RotateJpegLossless(const std::string& source, int angle, const std::string&
         TurnCoefficientBytes(width, height, subsampling, colorspace) >
             static_cast<uint64_t>(CoefficientMemoryBudget(static_cast<uint64_t>(bytes.size()), kTurnMemoryFloor,
                                                           kTurnMemoryPerFileByte))) {
-        return FALSE;
+        return {};
     }
     // The user turned the picture as shown, that is after its EXIF orientation.
     const int orientation = JpegFileOrientation(data, static_cast<size_t>(bytes.size()));
@@ -204,7 +204,15 @@ BOOL RotateJpegLossless(const std::string& source, int angle, const std::string&
     unsigned long outputSize = 0;
     int result = tjTransform(handle.get(), data, bytes.size(), 1, &output, &outputSize, &transform, 0);
     std::unique_ptr<unsigned char, void (*)(unsigned char*)> owned(output, tjFree);
-    if (result != 0 || !output || outputSize == 0) return FALSE;
+    if (result != 0 || !output || outputSize == 0) return {};
     if (orientation != 1) SetJpegOrientationUpright(output, outputSize);
-    return WriteWhole(destination, output, outputSize) ? TRUE : FALSE;
+    return std::string(reinterpret_cast<const char*>(output), outputSize);
+}
+
+BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination) {
+    const std::string turned = RotatedJpegBytes(source, angle);
+    return !turned.empty() &&
+                   WriteWhole(destination, reinterpret_cast<const unsigned char*>(turned.data()), turned.size())
+               ? TRUE
+               : FALSE;
 }

@@ -58,6 +58,16 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text) {
     return TRUE;
 }
 
+std::string PhotoDescriptionTrailer(const std::string& text) {
+    uint8_t trailer[kDescriptionTrailerSize] = {};
+    std::string_view fitted = fixedtext::FitUtf8(text, kDescriptionTextSize + 1);
+    fitted = fitted.substr(0, fitted.find('\0'));  // the length counts up to the first zero
+    std::memcpy(trailer, fitted.data(), fitted.size());
+    le::WriteS32(trailer + kDescriptionTextSize, static_cast<int32_t>(fitted.size()));
+    std::memcpy(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize);
+    return std::string(reinterpret_cast<const char*>(trailer), sizeof trailer);
+}
+
 BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
     // Only a plain, writable photo takes a description: a link may lead out of the album, and
     // a read-only photo stays as the user made it (its mode is never changed).
@@ -83,14 +93,9 @@ BOOL WritePhotoDescription(const std::string& path, const std::string& text) {
     if (EndsInMarker(file) && file.size() >= kDescriptionTrailerSize) {
         position = file.size() - kDescriptionTrailerSize;
     }
-    uint8_t trailer[kDescriptionTrailerSize] = {};
-    std::string_view fitted = fixedtext::FitUtf8(text, kDescriptionTextSize + 1);
-    fitted = fitted.substr(0, fitted.find('\0'));  // the length counts up to the first zero
-    std::memcpy(trailer, fitted.data(), fitted.size());
-    le::WriteS32(trailer + kDescriptionTextSize, static_cast<int32_t>(fitted.size()));
-    std::memcpy(trailer + kDescriptionTextSize + 4, kDescriptionMarker, kMarkerSize);
+    const std::string trailer = PhotoDescriptionTrailer(text);
     if (!file.seek(position) ||
-        file.write(reinterpret_cast<const char*>(trailer), sizeof trailer) != qint64{sizeof trailer} ||
+        file.write(trailer.data(), static_cast<qint64>(trailer.size())) != static_cast<qint64>(trailer.size()) ||
         !file.flush()) {
         AppendLogLine("%s in %d lines is error.", "def_para", __LINE__);
         return FALSE;

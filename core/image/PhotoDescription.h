@@ -25,3 +25,6 @@ BOOL ReadPhotoDescription(const std::string& path, std::string& text);
 // written (a file shorter than the marker included), and for a link or a read-only file, which
 // are refused untouched (`WhyNotWritableInPlace` says why).
 BOOL WritePhotoDescription(const std::string& path, const std::string& text);
+
+// The trailer that holds `text`, cut as above, for a writer that appends it to a photo's bytes.
+std::string PhotoDescriptionTrailer(const std::string& text);
