@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/ResString.h"
 
 namespace {
 
@@ -11,7 +13,8 @@ void JpegErrorExit(j_common_ptr cinfo) {
     if (trap->sink) {
         char message[JMSG_LENGTH_MAX] = {};
         (*cinfo->err->format_message)(cinfo, message);
-        trap->sink->Report(message);
+        // The library speaks English: the form lets a language file say it or leave it out.
+        trap->sink->Report(FillPlaceholders(UiString(61971, "JPEG: %s"), {message}));
     }
     std::longjmp(trap->recovery, 1);
 }

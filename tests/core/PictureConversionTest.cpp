@@ -385,6 +385,8 @@ TEST(PictureConversion, EveryReportTakesItsWordsFromTheLanguageFile) {
     fs::create_symlink(outside + "/target.jpg", folder + "/link.jpg");
     ASSERT_EQ(mkfifo((folder + "/pipe.jpg").c_str(), 0600), 0);
     testenv::WriteFile(folder + "/text.bmp", "BA not a bitmap");
+    const std::string cut = JpegOf(folder, 12, 8, "cut.jpg");
+    fs::resize_file(cut, 150);  // inside its tables: the library itself stops
     struct Case {
         const char* what;
         std::function<void(IMessageSink&)> run;
@@ -401,6 +403,7 @@ TEST(PictureConversion, EveryReportTakesItsWordsFromTheLanguageFile) {
          [&](IMessageSink& sink) { SaveDibAsJpeg(folder + "/none/saved.jpg", dib.Copy(), sink); },
          folder + "/none/saved.jpg"},
         {"no bitmap", [&](IMessageSink& sink) { LoadBmpFile(folder + "/text.bmp", sink); }, ""},
+        {"JPEG cut in its tables", [&](IMessageSink& sink) { ReadJpegToDib(cut, sink); }, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
