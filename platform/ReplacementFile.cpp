@@ -18,7 +18,7 @@
 namespace platform {
 
 bool HasReplacementMark(const std::string& fileName) {
-    for (const std::string_view prefix : {kTurnHiddenPrefix, kCopyHiddenPrefix}) {
+    for (const std::string_view prefix : {kTurnHiddenPrefix, kCopyHiddenPrefix, kSaveHiddenPrefix}) {
         if (fileName.size() != prefix.size() + 6 || !fileName.starts_with(prefix))
             continue;
         return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(prefix.size()), fileName.end(),

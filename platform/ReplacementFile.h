@@ -33,9 +33,11 @@ struct ReplacementOptions {
 
 // The mark of the hidden names the suite gives new contents of files for the instant before they
 // take their names (".mnemora-<kind>-XXXXXX"): a writer killed in that instant leaves one, beside
-// a file still whole, and a clean-up removes it. Kinds: a turned photo, a copy.
+// a file still whole, and a clean-up removes it. Kinds: a turned photo, a copy, an editor's save
+// (which works on its new content by name until it is whole).
 inline constexpr char kTurnHiddenPrefix[] = ".mnemora-turn-";
 inline constexpr char kCopyHiddenPrefix[] = ".mnemora-copy-";
+inline constexpr char kSaveHiddenPrefix[] = ".mnemora-save-";
 
 // Whether `fileName` (no folder) is such a name: a kind's prefix and six letters or digits.
 bool HasReplacementMark(const std::string& fileName);

@@ -32,8 +32,11 @@ ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool
     // the owner's to write until it is complete (`finish` reopens it by name); then it takes the
     // old mode.
     const mode_t mode = ModeFor(requested);
-    platform::ReplacementFile file(requested,
-                                   {.mode = static_cast<int>(mode | S_IWUSR), .followLink = true});
+    // Under the program's own mark: a save killed half-way leaves a file that the next start
+    // knows for a leftover, even beside a photo of the Photo Protector.
+    platform::ReplacementFile file(requested, {.mode = static_cast<int>(mode | S_IWUSR),
+                                               .followLink = true,
+                                               .hiddenPrefix = platform::kSaveHiddenPrefix});
     errno = 0;
     if (!file.Create()) return failed(ReplaceResult::kAccessDenied);
     const int streamFd = dup(file.Descriptor());

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a file so that the file already under its name survives any failure: the new content
-// goes to a hidden file beside it, which is renamed over the old one only once it is complete
-// and on disk.
+// goes to a hidden file beside it under the program's mark (platform::kSaveHiddenPrefix), which
+// is renamed over the old one only once it is complete and on disk.
 
 #include <cstdio>
 #include <functional>

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -7,6 +10,7 @@
 #include "core/files/MessageSink.h"
 #include "core/image/PhotoDescription.h"
 #include "editor/image/FileReplace.h"
+#include "platform/ReplacementFile.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/image/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
@@ -224,4 +228,42 @@ TEST(ImageFiles, AReplacementWhoseWritingFailsIsNeverCommitted) {
     for (const auto& entry :
          std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         EXPECT_EQ(entry.path().filename().string().find(".whole.bmp."), std::string::npos);
+}
+
+// A save killed half-way (SIGKILL, a power cut) leaves its new content under the program's own
+// mark, which the next start's clean-up of the Photo Protector removes; never a hidden file of a
+// name of its own, which would stay plain beside a Protector photo as if it were the user's.
+TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
+    const std::string path = CasePath("killed.jpg");
+    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ReplaceFile(path, [&](FILE* stream) {
+            std::fputs("half of the new photo", stream);
+            std::fflush(stream);
+            (void)!write(ready[1], "x", 1);
+            for (;;) pause();
+            return true;
+        });
+        _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
+    std::vector<std::string> unmarked;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".") && !platform::HasReplacementMark(name))
+            unmarked.push_back(name);
+    }
+    EXPECT_EQ(unmarked, std::vector<std::string>{});
 }

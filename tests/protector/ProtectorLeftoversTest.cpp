@@ -147,12 +147,14 @@ TEST_F(ProtectorWalkTest, AnUnmarkedHiddenFileGoesOnlyWhereItsBytesProveItALefto
 namespace {
 
 // A turned photo or a copy killed in the instant between getting its hidden name and taking its
-// file's place is plaintext beside a photo still whole: the start removes it by the mark alone.
+// file's place, or an editor's save killed half-way, is plaintext beside a photo still whole: the
+// start removes it by the mark alone.
 // Names that only look like the mark are the user's.
 TEST_F(ProtectorWalkTest, ANewContentKilledBeforeItsRenameGoesAtTheStart) {
     const std::string photo = PatternBytes(20000, 'p');
     const std::map<std::string, bool> hidden = {
         {".mnemora-turn-Ab12Cd", true},      {"Family/.mnemora-copy-Xy34Zw", true},
+        {".mnemora-save-Qw56Er", true},
         {".mnemora-turn-notes", false},      {".mnemora-turn-Ab12Cd.jpg", false},
         {".mnemora-turnAb12Cd", false},      {"Family/.mnemora-copy-Xy_4Zw", false},
     };
@@ -160,7 +162,7 @@ TEST_F(ProtectorWalkTest, ANewContentKilledBeforeItsRenameGoesAtTheStart) {
     Put("Family/photo.jpg", photo);
     for (const auto& [name, marked] : hidden) Put(name, photo);
 
-    EXPECT_EQ(RemovePartialCopies(folder_).removed, 2);
+    EXPECT_EQ(RemovePartialCopies(folder_).removed, 3);
 
     const auto after = Snapshot(folder_);
     for (const auto& [name, marked] : hidden) EXPECT_EQ(after.count(name), marked ? 0u : 1u) << name;
