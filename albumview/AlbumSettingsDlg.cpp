@@ -6,8 +6,10 @@
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
+#include "core/ui/ExtMessageBox.h"
 #include "core/ui/ModalRun.h"
 #include "core/ui/UiText.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 
 #include <QCheckBox>
@@ -19,7 +21,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -154,11 +155,7 @@ CAlbumSettingsDlg::CAlbumSettingsDlg(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
 
     showNote = [this](const std::string& text) {
-        QMessageBox box(QMessageBox::Information, QString::fromStdString(LoadResString(57809)),
-                        QString::fromStdString(text), QMessageBox::Ok, this);
-        box.button(QMessageBox::Ok)->setText(ButtonText(IDOK));
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
-        box.exec();
+        ExtMessageBox(this, text, LoadResString(57809), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     };
 
     connect(ok, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,7 @@
 
 #include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/YesNoBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/StartHeap.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     const FontPreload fonts({DescriptionFont()});
     CloseOnTerminationSignals(application);
+    AskYesNoInTheSuitesBox();
     platform::SignalFirstWindowWhenAsked(application);
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;

@@ -1,16 +1,16 @@
 #pragma once
-// A Yes/No question that routines may ask from any thread. The question is shown on the GUI
-// thread (a worker waits for the answer); tests and batch runs install their own answerer.
+// A Yes/No question that routines may ask from any thread. The file layer knows no window: the
+// program installs the box that asks the user (core/ui's), tests and batch runs an answerer.
 
 #include <functional>
 #include <string>
 
 using YesNoAnswerer = std::function<bool(const std::string& text, const std::string& caption)>;
 
-// Asks with a topmost message box without owner, Yes and No; answers true only for Yes. Without
-// a running application there is nobody to ask, and the answer is No.
+// Asks the installed answerer; answers true only for its Yes. With none installed there is nobody
+// to ask, and the answer is No.
 bool AskYesNo(const std::string& text, const std::string& caption);
 
-// Installs the answerer AskYesNo uses from now on and hands back the one it replaces; an empty
-// answerer brings the message box back.
+// Installs the answerer AskYesNo uses from now on and hands back the one it replaces. It may be
+// called on any thread the question comes from.
 YesNoAnswerer SetYesNoAnswerer(YesNoAnswerer answerer);

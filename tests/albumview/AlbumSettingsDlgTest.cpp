@@ -3,6 +3,7 @@
 
 #include "core/formats/ThemeTables.h"
 #include "tests/common/LanguageMarks.h"
+#include "tests/common/ShownBoxFit.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <QApplication>
@@ -194,4 +195,14 @@ TEST(AlbumSettingsDlgTest, EveryWordComesFromTheLanguageFile) {
         EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{});
     }
     platform::StringTable::DropLanguage();
+}
+
+// The dialog's note is a box of its own: a text with a word as long as a file name may be shows
+// all of it, the box within the screen.
+TEST(AlbumSettingsDlgTest, ItsNoteShowsAllOfALongWordWithinTheScreen) {
+    CAlbumSettingsDlg dialog;
+    const std::string text = "The cover page " + testenv::LongestPhotoName() + " stays as you edited it.";
+    const std::vector<std::string> why = testenv::LookAtTheBoxOf(
+        [&] { dialog.showNote(text); }, QStringLiteral("Holiday_by_the_sea"), QStringLiteral("OK"));
+    EXPECT_EQ(why, std::vector<std::string>{});
 }
