@@ -332,7 +332,8 @@ QTreeWidgetItem* CDirTree::ItemOfPath(const std::string& path) const {
 }
 
 bool CDirTree::SelectSampleAlbum() {
-    const std::string path = m_roots.organizer + "/" + LoadResString(57912) + "/" + LoadResString(57913);
+    // The unpacking names the sample folders on disk in English, whatever language the words are in.
+    const std::string path = m_roots.organizer + "/Sample Folder 1/Sample Album 1";
     QTreeWidgetItem* album = ItemOfPath(path);
     if (!album || !m_organizerItem)
         return false;

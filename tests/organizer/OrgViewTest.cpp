@@ -17,6 +17,7 @@
 #include "organizer/FileList.h"
 #include "organizer/ZeldeskIni.h"
 #include "tests/common/TestEnvironment.h"
+#include "platform/Strings.h"
 #include "platform/TextFile.h"
 #include "tests/organizer/OrganizerFixture.h"
 
@@ -140,6 +141,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
+        platform::StringTable::DropLanguage();
         DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsp");
         DeleteRegValue(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dsprv");
     }
@@ -163,6 +165,17 @@ TEST_F(OrgView, FirstRunOpensTheSampleAlbumAndBuildsItsPageList) {
     // Without a cover panel the start-up finishes at once and the starting notice follows.
     ASSERT_TRUE(WaitFor([&] { return host->startingNotices == 1; }));
     EXPECT_EQ(host->reminderChecks, 1);
+}
+
+// The sample folders keep the names their unpacking gave them whatever the language: one that
+// renames them in its words still opens the sample album on the first run.
+TEST_F(OrgView, FirstRunOpensTheSampleAlbumUnderALanguageThatRenamesIt) {
+    const std::string lang = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(lang, "language\tde\n57912\tBeispielordner 1\n57913\tBeispielalbum 1\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(lang));
+    Open();
+    EXPECT_EQ(view->OpenFolder(), album);
+    EXPECT_EQ(view->List()->RowCount(), 3);
 }
 
 // Whether the view had its controls, paint by paint.
