@@ -44,8 +44,8 @@ void RegisterImagerStrings() {
         {IDS_OVER_PIXEL_CAP,
          "The picture is %s x %s pixels, more than the %s million pixels the editor can hold."},
         {IDS_UNWRITTEN_TYPE,
-         "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .bmp, .tif or "
-         ".tiff files."},
+         "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .jpe, .jfif, "
+         ".pjpeg, .bmp, .dib, .tif or .tiff files."},
         {IDS_PLAIN_IN_PROTECTOR,
          "The Photo Protector locks .jpg and .tif photos only: a .%s file there would stay "
          "readable by anyone, after logout and uninstall too. Save it as .jpg or .tif, or in a "

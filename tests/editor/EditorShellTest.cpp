@@ -241,7 +241,7 @@ TEST_F(EditorShell, SaveAsANameOfAnotherPictureTypeSaysWhichTypesTheEditorWrites
                                  });
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].find(folder + "/holiday.png could not be saved."), 0u) << seen[0];
-    EXPECT_NE(seen[0].find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << seen[0];
+    EXPECT_NE(seen[0].find("cannot write .png files. It saves pictures as .jpg,"), std::string::npos) << seen[0];
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(offeredAgain.toStdString(), "holiday.png");
     EXPECT_FALSE(std::filesystem::exists(folder + "/holiday.png"));

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "core/account/AccountRecord.h"
 
 #include "editor/document/HandOverTrust.h"
 #include "editor/strings/ImagerStrings.h"
+#include "platform/Strings.h"
+#include "tests/common/TestEnvironment.h"
 #include "tests/editor/DocFixtures.h"
 
 namespace {
@@ -440,6 +444,23 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
     EXPECT_EQ(untyped.doc.GetPathName(), untyped.folder + "/copy.jpg");
 }
 
+// The words of a text that start with a dot (".jpg"), without a full stop after them.
+std::set<std::string> DottedWordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.') {
+            word += c;
+            continue;
+        }
+        while (word.size() > 1 && word.back() == '.') word.pop_back();
+        if (word.size() > 1 && word[0] == '.')
+            words.insert(word);
+        word.clear();
+    }
+    return words;
+}
+
 // A name typed with a picture type the editor does not write is answered with the types it
 // writes; nothing is written, under that name or with an extension added, the edits stay unsaved
 // and the dialog opens again with the name typed, to be mended.
@@ -456,12 +477,32 @@ TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
         ASSERT_EQ(open.views.notices.Messages().size(), 1u) << typed;
         const std::string message = open.views.notices.Messages()[0];
         EXPECT_EQ(message.find(open.folder + "/" + typed + " could not be saved."), 0u) << message;
-        EXPECT_NE(message.find(".jpg, .jpeg, .bmp, .tif or .tiff"), std::string::npos) << message;
         const std::string extension = std::string(typed).substr(std::string(typed).rfind('.'));
         EXPECT_NE(message.find("cannot write " + extension + " files"), std::string::npos) << message;
+        // The types it names are the typed one and every type Save As writes.
+        std::set<std::string> named{extension, ".jpg", ".jpeg", ".jpe", ".jfif", ".pjpeg", ".bmp", ".dib", ".tif", ".tiff"};
+        EXPECT_EQ(DottedWordsOf(message), named) << message;
         ASSERT_EQ(open.views.askedPaths.size(), 2u) << typed;
         EXPECT_EQ(open.views.askedPaths[1], open.folder + "/" + typed);
     }
+}
+
+// A language file written for the older refusal, with the typed type as its only value, still
+// reads whole: the typed type in its place, nothing left over.
+TEST(QivImagerDoc, SaveAsRefusalFromALanguageFilesOlderTextNamesTheTypedType) {
+    const std::string lang = testenv::MakeTempFolder("lang") + "/x9kimager.lang";
+    ASSERT_TRUE(testenv::WriteFile(lang, "language\tde\n" + std::to_string(IDS_UNWRITTEN_TYPE) +
+                                             "\tDer Editor schreibt keine .%s-Dateien, nur .jpg, .bmp und .tif.\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(lang));
+    OpenPhoto open("photo.jpg");
+    open.views.saveAsAnswer = open.folder + "/holiday.png";
+    open.doc.OnFileSaveAs();
+    platform::StringTable::DropLanguage();
+    ASSERT_EQ(open.views.notices.Messages().size(), 1u);
+    const std::string message = open.views.notices.Messages()[0];
+    EXPECT_NE(message.find("Der Editor schreibt keine .png-Dateien, nur .jpg, .bmp und .tif."), std::string::npos)
+        << message;
+    EXPECT_EQ(message.find("%s"), std::string::npos) << message;
 }
 
 // The Photo Protector's walk locks JPEG and TIFF photos only: Save As never leaves a BMP in it,
