@@ -1,6 +1,7 @@
 #include "organizer/FileList.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
@@ -10,6 +11,7 @@
 #include "organizer/FolderContents.h"
 #include "organizer/HintLabel.h"
 #include "organizer/OrgViewStrings.h"
+#include "organizer/OrganizerStrings.h"
 #include "organizer/SortHeaderCtrl.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -165,6 +167,7 @@ bool CFileList::FillFolder(const std::string& folder, int category, bool showCon
     if (m_pContents)
         SaveOrder(false);
     m_pContents = std::make_unique<CFolderContents>();
+    m_toldTooLong.clear();
     m_nCategory = category;
     m_model->SetCategory(category);
     std::vector<CFileItem*> items;
@@ -178,6 +181,7 @@ bool CFileList::FillFolder(const std::string& folder, int category, bool showCon
     QApplication::restoreOverrideCursor();
     UpdateEmptyHints();
     m_header->SetSortColumn(1, false);
+    TellTooLongNames();
     return true;
 }
 
@@ -368,6 +372,26 @@ bool CFileList::SaveOrder(bool tellUser) {
     return false;
 }
 
+void CFileList::TellTooLongNames() {
+    if (!m_pContents)
+        return;
+    std::vector<std::string> untold;
+    for (const std::string& name : m_pContents->TooLongNames())
+        if (m_toldTooLong.insert(name).second)
+            untold.push_back(name);
+    if (untold.empty())
+        return;
+    zel::RegisterOrganizerStrings();
+    std::string text = FillPlaceholders(LoadResString(zel::kIdsItemsNotListed),
+                                        {m_pContents->GetFolderPath(), std::to_string(kMaxItemPath)}) + "\n";
+    // Two names as long as a name may be, with the folder, still fit the box's text.
+    const size_t shown = std::min<size_t>(untold.size(), 2);
+    for (size_t i = 0; i < shown; ++i) text += "\n" + untold[i];
+    if (untold.size() > shown)
+        text += "\n" + FillPlaceholders(LoadResString(zel::IDS_AND_MORE), {std::to_string(untold.size() - shown)});
+    zel::ZelMessageBox(this, text, LoadResString(57810), MB_OK | MB_ICONWARNING);
+}
+
 void CFileList::OnColumnClick(int column) {
     if (m_model->RowCount() < 2 || !m_pContents)
         return;
@@ -486,6 +510,7 @@ void CFileList::SyncWithDisk() {
             RefreshIndexes();
         NotifyFoldersChanged();
     }
+    TellTooLongNames();
     for (int row = 0; row < m_model->RowCount(); ++row)
         UpdateRowColumns(row, false);
     UpdateEmptyHints();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ private:
     void LoadColumnWidths();
     void SaveColumnWidths();
     void NotifyFoldersChanged();
+    // Names the entries the contents left out for the length of their paths, each once while
+    // the folder is on show.
+    void TellTooLongNames();
     void PostToParent(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
 
     CFileListModel* m_model;
@@ -126,6 +130,7 @@ private:
     CHintPanel* m_DropLine = nullptr;
     std::array<bool, 6> m_SortDescending{};
     std::string m_organizerFolder, m_protectorFolder;
+    std::set<std::string> m_toldTooLong;
     int m_nViewMode = 0;
     int m_nCategory = 0;
     bool m_fillPosted = false;

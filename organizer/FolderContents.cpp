@@ -224,6 +224,7 @@ int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category)
     if (!added)
         return 0;
     added->clear();
+    m_tooLong.clear();
     const FolderIdentity listed = IdentityOf(m_folder);
     std::vector<std::string> names;
     if (!ListEntryNames(m_folder, names)) {
@@ -266,6 +267,7 @@ void CFolderContents::ReplacePathPrefix(const std::string& oldPrefix,
 
 void CFolderContents::Clear() {
     m_items.clear();
+    m_tooLong.clear();
     m_loaded = false;
     m_listed = {};
 }
@@ -284,8 +286,14 @@ CFileItem* CFolderContents::GetAt(int position) const {
 bool CFolderContents::AppendNew(const std::string& path, int index, int category,
                                 std::vector<CFileItem*>* added) {
     auto item = std::make_unique<CFileItem>();
-    if (!item->Init(path, index, category))
+    if (!item->Init(path, index, category)) {
+        // Out of the list but not out of the user's sight: the list names it.
+        const std::string name = path.substr(m_folder.size() + 1);
+        if (path.size() > kMaxItemPath && FileFitsCategory(path, category) &&
+            std::ranges::find(m_tooLong, name) == m_tooLong.end())
+            m_tooLong.push_back(name);
         return false;
+    }
     if (added)
         added->push_back(item.get());
     m_items.push_back(std::move(item));

@@ -69,6 +69,10 @@ public:
     // Deletes every item; afterwards nothing counts as loaded.
     void Clear();
 
+    // The entries of the category the last Load or AddNewEntries left out because their path is
+    // longer than an item's may be (kMaxItemPath), by name, each once.
+    const std::vector<std::string>& TooLongNames() const { return m_tooLong; }
+
     std::string GetFolderPath() const { return m_folder; }
     bool IsLoaded() const { return m_loaded; }
     int GetCount() const { return static_cast<int>(m_items.size()); }
@@ -93,5 +97,6 @@ private:
     FolderIdentity m_listed;
     std::vector<std::unique_ptr<CFileItem>> m_items;
     std::string m_folder;
+    std::vector<std::string> m_tooLong;
     COrderFile m_orderFile;  // as the load read it, so that saving the same order reads nothing
 };

@@ -58,6 +58,9 @@ void RegisterOrgViewStrings() {
              "Another program renamed, moved or deleted this working folder of the Folder-Album:"
              "\n\n%s\n\nMnemora cannot prevent that. It now makes the folder again, empty. What "
              "was in it is wherever the other program put it, or gone if it deleted the folder."},
+            {kIdsItemsNotListed,
+             "These items of the folder %s are not listed: their paths are longer than the %s bytes "
+             "an album keeps. Give them shorter names to see them here:"},
             {kIdsOpenFolderGone,
              "Another program renamed, moved or deleted the open folder:\n\n%s\n\nThe organizer "
              "now shows:\n\n%s"},

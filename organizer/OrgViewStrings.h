@@ -14,4 +14,6 @@ constexpr unsigned kIdsOrderNotSaved = 57950;
 // Told when another program renamed, moved or deleted a working folder or the open folder.
 constexpr unsigned kIdsWorkingFoldersGone = 61201;
 constexpr unsigned kIdsOpenFolderGone = 61202;
+// Told when entries of the folder on show cannot be rows: their paths are too long for an item.
+constexpr unsigned kIdsItemsNotListed = 61203;
 }  // namespace zel

@@ -11,6 +11,7 @@
 #include "organizer/SortHeaderCtrl.h"
 #include "organizer/ZeldeskIni.h"
 #include "platform/Messages.h"
+#include "tests/common/ShownBoxFit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/organizer/OrganizerFixture.h"
 
@@ -254,6 +255,37 @@ TEST_F(FileList, VanishedFilesLeaveAndNewOnesJoinAtTheEnd) {
     list->SyncWithDisk();
     EXPECT_EQ(RowNames(*list), (std::vector<std::string>{"b.jpg", "c.jpg"}));
     EXPECT_EQ(list->ItemAt(1)->GetIndex(), 2);
+}
+
+// A photo or folder whose path is longer than an item may be (a name as long as a name may be, in
+// an album folder) cannot be a row: the user is told which, by name and folder, once for each,
+// also when it arrives later; the other rows are there as ever.
+TEST_F(FileList, EntriesWhosePathsAreTooLongAreNamedToTheUser) {
+    const std::string longPhoto = testenv::LongestPhotoName();
+    const std::string longFolder = "Trip_" + std::string(248, 'f');
+    MakePhoto(folder, "a.jpg", 40, 30);
+    MakePhoto(folder, longPhoto, 40, 30);
+    MakeFolder(folder, longFolder);
+    MakeFile(folder, std::string(249, 'n') + ".txt", 10);  // no photo: never a row, nothing to tell
+    list->FillFolder(folder, 0);
+    EXPECT_EQ(RowNames(*list), std::vector<std::string>{"a.jpg"});
+    ASSERT_EQ(asked.size(), 1u);
+    for (const std::string& named : {folder, longPhoto, longFolder})
+        EXPECT_NE(asked[0].find(named), std::string::npos) << named << " in " << asked[0];
+    EXPECT_EQ(asked[0].find("nnnnn"), std::string::npos) << asked[0];
+
+    list->SyncWithDisk();  // what the user was told stays told
+    EXPECT_EQ(asked.size(), 1u);
+    const std::string later = "Later" + longPhoto.substr(5);
+    MakePhoto(folder, later, 40, 30);
+    list->SyncWithDisk();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[1].find(later), std::string::npos) << asked[1];
+    EXPECT_EQ(asked[1].find(longFolder), std::string::npos) << asked[1];
+    list->FillFolder(folder, 0);  // shown again: told again
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[2].find(later), std::string::npos) << asked[2];
+    EXPECT_EQ(RowNames(*list), std::vector<std::string>{"a.jpg"});
 }
 
 TEST(FileListSort, EveryOrderIsStrictAndWeak) {
