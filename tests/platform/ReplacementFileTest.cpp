@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "tests/common/TestEnvironment.h"
 
@@ -68,4 +71,47 @@ TEST(ReplacementFile, LinksAreWrittenThroughOnlyWhenAsked) {
     ASSERT_TRUE(platform::ReplaceFileContents(folder + "/replaced", "two"));
     EXPECT_FALSE(fs::is_symlink(folder + "/replaced"));
     EXPECT_EQ(testenv::ReadFile(folder + "/real"), "one");
+}
+
+// A new content without a name has none in the folder until it takes the target's, so a writer
+// killed on the way leaves nothing; it keeps the old file's mode, goes with a discard, and a
+// commit that must not replace refuses a taken name and stays ready for another.
+TEST(ReplacementFile, AnUnnamedNewContentIsNamedOnlyAtItsCommit) {
+    const std::string folder = testenv::MakeTempFolder();
+    const std::string target = folder + "/caf\xe9.jpg";
+    ASSERT_TRUE(testenv::WriteFile(target, "old"));
+    fs::permissions(target, static_cast<fs::perms>(0640));
+    const platform::ReplacementOptions unnamed{.hiddenPrefix = platform::kTurnHiddenPrefix, .unnamed = true};
+    {
+        platform::ReplacementFile file(target, unnamed);
+        ASSERT_TRUE(file.Create());
+        ASSERT_TRUE(file.Write("new", 3));
+        EXPECT_EQ(EntriesIn(folder), 1u) << "a name before the commit";
+        EXPECT_TRUE(file.TemporaryPath().empty());
+    }
+    EXPECT_EQ(testenv::ReadFile(target), "old");
+    EXPECT_EQ(EntriesIn(folder), 1u);
+
+    ASSERT_TRUE(platform::ReplaceFileContents(target, "new", unnamed));
+    EXPECT_EQ(testenv::ReadFile(target), "new");
+    EXPECT_EQ(ModeOf(target), 0640);
+    EXPECT_EQ(EntriesIn(folder), 1u);
+
+    platform::ReplacementFile copy(target, unnamed);
+    ASSERT_TRUE(copy.Create());
+    ASSERT_TRUE(copy.Write("copy", 4));
+    EXPECT_EQ(copy.CommitWithoutReplacing(target), EEXIST);
+    EXPECT_EQ(testenv::ReadFile(target), "new");
+    EXPECT_EQ(copy.CommitWithoutReplacing(folder + "/free.jpg"), 0);
+    EXPECT_EQ(testenv::ReadFile(folder + "/free.jpg"), "copy");
+    EXPECT_EQ(EntriesIn(folder), 2u);
+}
+
+// The hidden names of new contents carry the mark a clean-up may take them by; nothing else does.
+TEST(ReplacementFile, OnlyTheSuitesHiddenNamesCarryTheMark) {
+    for (const auto& [name, marked] : std::vector<std::pair<std::string, bool>>{
+             {".mnemora-turn-Ab12Cd", true}, {".mnemora-copy-000000", true}, {".mnemora-save-zZ9yY8", true},
+             {".mnemora-turn-Ab12C", false}, {".mnemora-turn-Ab12Cde", false}, {".mnemora-turn-Ab 2Cd", false},
+             {".mnemora-help-Ab12Cd", false}, {"mnemora-turn-Ab12Cd", false}, {".photo.jpg.Ab12Cd", false}})
+        EXPECT_EQ(platform::HasReplacementMark(name), marked) << name;
 }
