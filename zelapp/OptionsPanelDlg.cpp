@@ -1,10 +1,14 @@
 #include "zelapp/OptionsPanelDlg.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFrame>
 #include <QPainter>
 #include <QPushButton>
 
 #include "core/files/FileUtils.h"
+#include "core/files/TempFolder.h"
 #include "core/image/DibPainters.h"
 #include "core/ui/ImageButton.h"
 #include "platform/DesktopOpen.h"
@@ -167,9 +171,17 @@ void COptionsPanelDlg::OnCommand(int id) {
 std::string COptionsPanelDlg::HelpPagePath() {
     const std::string installed = platform::ProgramFolder() + "help/index.html";
     if (FileAttrKind(installed) == 0) return installed;
-    const std::optional<std::string> temp = platform::TempFolder();
-    if (!temp) return installed;
-    const std::string written = *temp + "mnemora-help.html";
+    // In a run folder of its own, marked as the suite's: the next start or the uninstaller
+    // removes it, and nothing of the user's in the temp folder is taken for it.
+    std::string temp;
+    if (!GetTempFolder(temp)) return installed;
+    const std::string folder = temp + kOutputRunPrefix + "help";
+    if (!HasRunFolderMark(folder) && mkdir(folder.c_str(), 0700) == 0) {
+        const int mark = WriteRunFolderMark(folder);
+        if (mark >= 0) ::close(mark);
+    }
+    if (!HasRunFolderMark(folder)) return installed;
+    const std::string written = folder + "/mnemora-help.html";
     platform::ReplaceFileContents(written, kBuiltInHelp, {.durable = false});
     return written;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/TempFolder.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -119,10 +121,15 @@ TEST(OptionsPanel, HelpIsALocalPage) {
     const std::string page = COptionsPanelDlg::HelpPagePath();
     EXPECT_EQ(fs::path(page).extension(), ".html");
     EXPECT_NE(testenv::ReadFile(page).find("Photo Protector"), std::string::npos);
-    // Without an installed help folder the page is written to the suite's temp folder, which
-    // the other tests of this process expect to find empty.
-    if (page.find("/help/") == std::string::npos)
+    // Without an installed help folder the page is written into a run folder of the suite's
+    // temp folder, which the next start and the uninstaller remove; the other tests of this
+    // process expect to find the temp folder empty.
+    if (page.find("/help/") == std::string::npos) {
+        EXPECT_TRUE(HasRunFolderMark(fs::path(page).parent_path().string())) << page;
+        EXPECT_EQ(COptionsPanelDlg::HelpPagePath(), page) << "one page for every button";
+        fs::remove_all(fs::path(page).parent_path());
         fs::remove(page);
+    }
 }
 
 }  // namespace
