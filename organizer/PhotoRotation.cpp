@@ -59,7 +59,10 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
     platform::ReplacementFile file(photo, {.mode = static_cast<int>(original.st_mode & 07777),
                                            .hiddenPrefix = platform::kTurnHiddenPrefix,
                                            .unnamed = true});
-    if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit())
-        return Fail(owner, photo, std::strerror(errno));
+    errno = 0;
+    if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit()) {
+        const int error = errno;  // of the step that failed: a full disk, a folder not writable
+        return Fail(owner, photo, error ? std::strerror(error) : std::string());
+    }
     return true;
 }
