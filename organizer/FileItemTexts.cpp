@@ -4,6 +4,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/LanguageLocale.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
@@ -59,7 +60,7 @@ std::string CFileItem::GetSizeText() const {
     if (IsFolder() == 1)
         return kNoText;
     const int64_t bytes = std::max<int64_t>(FileSizeByStat(m_path), 0);
-    return FormatThousands((bytes + 1023) / 1024) + " KB";
+    return FillPlaceholders(UiString(62147, "%s KB"), {FormatThousands((bytes + 1023) / 1024)});
 }
 
 std::string CFileItem::GetModifiedText() const {

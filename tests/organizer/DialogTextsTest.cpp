@@ -48,7 +48,8 @@ TEST(OrganizerDialogTexts, EveryJpegProcessNameComesFromTheLanguageFile) {
     platform::StringTable::DropLanguage();
 }
 
-// The list's Modified and Created columns write a time in the form the string table gives.
+// The list's Modified and Created columns write a time in the form the string table gives, and
+// its Size column names its unit from the table.
 TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     const std::string photo = testenv::MakeTempFolder("photos") + "/p.jpg";
@@ -57,6 +58,8 @@ TEST(OrganizerDialogTexts, TheListsTimesTakeTheirFormFromTheLanguageFile) {
     ASSERT_TRUE(item.Init(photo, 1, kCategoryOrganizerPhotos));
     EXPECT_TRUE(testenv::IsMarked(item.GetModifiedText())) << item.GetModifiedText();
     EXPECT_TRUE(testenv::IsMarked(item.GetCreatedText())) << item.GetCreatedText();
+    // The size names its unit through the table too.
+    EXPECT_TRUE(testenv::IsMarked(item.GetSizeText())) << item.GetSizeText();
     platform::StringTable::DropLanguage();
 }
 
