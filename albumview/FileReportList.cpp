@@ -3,6 +3,7 @@
 #include "albumview/AlbumViewStrings.h"
 #include "core/files/FileUtils.h"
 #include "core/files/LanguageLocale.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
@@ -111,7 +112,7 @@ std::vector<CFileReportList::Column> PhotoListColumns() {
 }
 
 std::string KilobyteText(int64_t bytes) {
-    return FormatThousands((std::max<int64_t>(bytes, 0) + 1023) / 1024) + " KB";
+    return FillPlaceholders(UiString(62147, "%s KB"), {FormatThousands((std::max<int64_t>(bytes, 0) + 1023) / 1024)});
 }
 
 void FillPhotoReportList(CFileReportList& list, const std::vector<std::string>& paths,

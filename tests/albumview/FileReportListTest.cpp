@@ -2,6 +2,8 @@
 #include "albumview/MusicFileList.h"
 #include "albumview/PhotoFileList.h"
 
+#include "platform/Strings.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <QComboBox>
@@ -114,6 +116,11 @@ TEST(FileReportListTest, PhotoReportShowsSizesInWholeKilobytesAndPathsBelowTheRo
 
     FillPhotoReportList(list, {trip + "one.jpg"}, false);
     EXPECT_EQ(list.CellText(0, 6), trip);
+
+    // The unit's name comes from the string table.
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    EXPECT_TRUE(testenv::IsMarked(KilobyteText(1048577))) << KilobyteText(1048577);
+    platform::StringTable::DropLanguage();
 }
 
 // The photo list opens at an album and browses the Folder-Album from there: ".." up to the
