@@ -1,11 +1,10 @@
 #include "protector/WalkFailure.h"
 
 #include <cerrno>
-#include <cstring>
-#include <locale.h>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/files/SystemReason.h"
 #include "protector/ProtectorStrings.h"
 
 namespace {
@@ -38,12 +37,6 @@ uint32_t StepTextId(WalkStep step) {
     return IDS_PROTECTOR_CAUSE_NOT_WRITTEN;
 }
 
-// The system's words for the errno, in the same language whatever the locale.
-std::string SystemWords(int error) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return cLocale ? strerror_l(error, cLocale) : std::strerror(error);
-}
-
 }  // namespace
 
 bool IsWantOfRoom(const WalkFailure& failure) {
@@ -56,5 +49,5 @@ std::string CauseText(const WalkFailure& failure) {
     const std::string step = LoadResString(StepTextId(failure.step));
     if (failure.error == 0)
         return step;
-    return step + "\n    " + FillPlaceholders(LoadResString(IDS_PROTECTOR_SYSTEM_SAYS), {SystemWords(failure.error)});
+    return step + "\n    " + FillPlaceholders(LoadResString(IDS_PROTECTOR_SYSTEM_SAYS), {SystemReasonText(failure.error)});
 }

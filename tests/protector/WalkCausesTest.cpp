@@ -21,6 +21,7 @@
 #include "protector/WalkFlush.h"
 #include "tests/protector/AccountFixture.h"
 #include "tests/protector/AttributeRoom.h"
+#include "platform/Strings.h"
 
 namespace walkcauses {
 
@@ -116,6 +117,24 @@ TEST_F(WalkCausesTest, AnImmutablePhotoIsNamedWithTheSystemsReasonAndNoDisk) {
         EXPECT_FALSE(fs::exists(Path("trip/stuck.jpg"))) << "login";
         EXPECT_TRUE(fs::exists(Path("free.jpg")));
     }
+}
+
+// Under a language file the box gives the system's reason in the file's words, not in the C
+// library's English.
+TEST_F(WalkCausesTest, AnImmutablePhotosReasonIsInTheLanguageFilesWords) {
+    LogIn();
+    WriteFile(Path("stuck.jpg"), PatternBytes(3000, 's'));
+    Immutable stuck(Path("stuck.jpg"));
+    if (!stuck.IsSet())
+        GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+    const std::string file = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(WriteFile(file, "language\tde\n62650\tVorgang nicht zul\u00E4ssig\n") &&
+                platform::StringTable::LoadLanguageFile(file));
+    EXPECT_FALSE(protector_.Logout(nullptr));
+    const std::string box = OnlyBox();
+    platform::StringTable::DropLanguage();
+    EXPECT_TRUE(Says(box, "Vorgang nicht zul\u00E4ssig")) << box;
+    EXPECT_FALSE(Says(box, std::strerror(EPERM))) << box;
 }
 
 // Another program fills the disk after the room check, and a file's flush finds no room: the
