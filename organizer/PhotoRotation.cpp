@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
+#include "core/files/SystemReason.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PhotoDescription.h"
 #include "core/ui/ZelMessageBox.h"
@@ -62,7 +62,7 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
     errno = 0;
     if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit()) {
         const int error = errno;  // of the step that failed: a full disk, a folder not writable
-        return Fail(owner, photo, error ? std::strerror(error) : std::string());
+        return Fail(owner, photo, SystemReasonText(error));
     }
     return true;
 }

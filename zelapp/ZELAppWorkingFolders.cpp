@@ -10,6 +10,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/files/SystemReason.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
@@ -53,9 +54,8 @@ void CZELApp::BuildWorkingFolders(bool create) {
         const int made = mkdir(folder->c_str(), 0777) == 0 ? 0 : errno;
         if (made == 0 || FileAttrKind(*folder) == 1)
             continue;
-        const std::string cause = std::strerror(made);
-        AppendLogLine("Can't make the working folder [%s]: %s", folder->c_str(), cause.c_str());
-        Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDER_NOT_MADE), {*folder, cause}));
+        AppendLogLine("Can't make the working folder [%s]: %s", folder->c_str(), std::strerror(made));
+        Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDER_NOT_MADE), {*folder, SystemReasonText(made)}));
     }
     // A later start under another language file finds them by these names.
     RememberWorkingFolders(m_Account, folders);

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -31,6 +33,7 @@
 #include "organizer/PhotoRotation.h"
 #include "organizer/PhotoSearch.h"
 #include "organizer/SearchRun.h"
+#include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/ExifFixtures.h"
@@ -106,6 +109,31 @@ TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
     EXPECT_EQ(testenv::ReadFile(photo), before);
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"broken.jpg", "photo.jpg", "pipe.jpg"}));
     EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+// A turn the system refuses (here the file-size limit: EFBIG) names the system's reason in the
+// language file's words, and the photo stays whole.
+TEST(PhotoRotation, ARefusedTurnNamesTheSystemsReasonInTheLanguage) {
+    const std::string folder = testenv::MakeTempFolder("rotate");
+    jpegfixture::Options options;
+    options.width = 160;
+    options.height = 120;
+    const std::string photo = folder + "/photo.jpg";
+    testenv::WriteFile(photo, jpegfixture::MakeJpeg(options));
+    const std::string before = testenv::ReadFile(photo);
+    const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62664\tDatei zu gro\u00DF\n") &&
+                platform::StringTable::LoadLanguageFile(language));
+    Boxes boxes;
+    {
+        FileSizeLimit full(before.size() / 2);
+        EXPECT_FALSE(RotatePhotoKeepingDescription(photo, nullptr));
+    }
+    platform::StringTable::DropLanguage();
+    EXPECT_EQ(testenv::ReadFile(photo), before);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Datei zu gro\u00DF"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(boxes.texts[0].find(std::strerror(EFBIG)), std::string::npos) << boxes.texts[0];
 }
 
 // Every writer of the user's files over a plain photo, a link to a file outside the album and a

@@ -28,7 +28,8 @@ using namespace zel;
 namespace {
 
 const char* const kGerman =
-    "language\tde\n57833\tFoto-Organizer\n57834\tFoto-Schutz\n57835\tHintergrundmusik\n";
+    "language\tde\n57833\tFoto-Organizer\n57834\tFoto-Schutz\n57835\tHintergrundmusik\n"
+    "62656\tDie Datei existiert bereits\n";
 const std::string kEnglishNames[] = {"Photo Organizer", "Photo Protector", "Background Music"};
 const std::string kGermanNames[] = {"Foto-Organizer", "Foto-Schutz", "Hintergrundmusik"};
 
@@ -187,6 +188,7 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         {"renamed, given back its name while told", English, false, Change::GivenBackWhileTold, English,
          nullptr},
         {"a file in its place", English, false, Change::FileInItsPlace, English, nullptr},
+        {"a file in its place, started under German", English, false, Change::FileInItsPlace, German, nullptr},
         {"linked, in English", English, false, Change::Linked, English, nullptr},
         {"linked, made under German", German, false, Change::Linked, German, nullptr},
         {"linked, made by an older version, started under German", English, true, Change::Linked, German,
@@ -248,7 +250,12 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         }
         if (row.change == Change::FileInItsPlace) {
             const std::string last = later.boxes.empty() ? std::string() : later.boxes.back();
-            EXPECT_NE(last.find(std::strerror(EEXIST)), std::string::npos) << last;
+            // The system's reason in the words of the language file.
+            const std::string reason = row.later == German ? "Die Datei existiert bereits" : std::strerror(EEXIST);
+            EXPECT_NE(last.find(reason), std::string::npos) << last;
+            if (row.later == German) {
+                EXPECT_EQ(last.find(std::strerror(EEXIST)), std::string::npos) << last;
+            }
             EXPECT_EQ(testenv::ReadFile(made.organizer), "a file");
             continue;
         }
