@@ -27,6 +27,12 @@ struct Tables {
     std::set<uint32_t> numbersWithTwoTexts;
 };
 
+// The locale before a language file made its language Qt's default, given back when it goes.
+std::optional<QLocale>& DesktopLocale() {
+    static std::optional<QLocale> desktop;
+    return desktop;
+}
+
 Tables& TheTables() {
     static Tables tables;
     return tables;
@@ -148,9 +154,11 @@ std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
             language = NamedLanguage(line);
     }
     size_t count = entries.size();
+    if (!DesktopLocale())
+        DesktopLocale() = QLocale();
     // A file that names no language was most likely written for the desktop's.
     if (language.empty())
-        language = QLocale().name().toStdString();
+        language = DesktopLocale()->name().toStdString();
     {
         Tables& tables = TheTables();
         std::unique_lock lock(tables.mutex);
@@ -158,6 +166,8 @@ std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
         tables.languageName = language;
     }
     UseQtTranslation(language);
+    // What Qt names in the locale's language (the desktop's file types) speaks it too.
+    QLocale::setDefault(QLocale(QString::fromStdString(language)));
     return count;
 }
 
@@ -173,6 +183,10 @@ void StringTable::DropLanguage() {
         tables.languageName.clear();
     }
     UseQtTranslation({});
+    if (DesktopLocale()) {
+        QLocale::setDefault(*DesktopLocale());
+        DesktopLocale().reset();
+    }
 }
 
 void StringTable::Clear() {
@@ -185,6 +199,10 @@ void StringTable::Clear() {
         tables.numbersWithTwoTexts.clear();
     }
     UseQtTranslation({});
+    if (DesktopLocale()) {
+        QLocale::setDefault(*DesktopLocale());
+        DesktopLocale().reset();
+    }
 }
 
 std::string StringTable::Language() {

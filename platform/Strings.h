@@ -5,7 +5,8 @@
 // text in UTF-8, with \n, \t and \\ standing for a line break, a tab and a backslash; empty
 // lines and lines starting with '#' are skipped. A line "language<TAB>de" names the file's
 // language; Qt's own buttons and dialogs then speak it where Qt's translations for it are
-// installed (a file that names none is taken for the desktop's language).
+// installed, and it is Qt's default locale while loaded (a file that names none is taken for the
+// desktop's language).
 
 #include <cstdint>
 #include <initializer_list>

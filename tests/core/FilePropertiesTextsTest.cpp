@@ -60,13 +60,18 @@ TEST(FilePropertiesTexts, EveryRowAndValueWordComesFromTheLanguageFile) {
     platform::StringTable::DropLanguage();
 }
 
-// A date names its day and month in the language the language file names.
-TEST(FilePropertiesTexts, ADateNamesItsDayAndMonthInTheLanguage) {
-    const std::string german = testenv::MakeTempFolder("lang") + "/zelapp.lang";
-    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n61955\tdddd, d. MMMM yyyy, HH:mm\n"));
-    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+// A date names its day and month, and a file its type, in the language the language file names
+// (the type as the desktop's file types name it in that language).
+TEST(FilePropertiesTexts, ADateAndATypeAreNamedInTheLanguage) {
+    const std::string folder = testenv::MakeTempFolder("lang");
+    ASSERT_TRUE(testenv::WriteFile(folder + "/zelapp.lang", "language\tde\n61955\tdddd, d. MMMM yyyy, HH:mm\n"));
+    ASSERT_TRUE(testenv::WriteFile(folder + "/photo.jpg", "x"));
+    const std::string desktops = ReadFilesProperties({folder + "/photo.jpg"}).type;
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(folder + "/zelapp.lang"));
     EXPECT_EQ(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9))), "Montag, 14. Dezember 2026, 17:05");
+    EXPECT_EQ(ReadFilesProperties({folder + "/photo.jpg"}).type, "JPEG-Bild (.jpg)");
     platform::StringTable::DropLanguage();
+    EXPECT_EQ(ReadFilesProperties({folder + "/photo.jpg"}).type, desktops) << "back in the desktop's language";
 }
 
 TEST(FilePropertiesTexts, TheHyperlinkWarningComesFromTheLanguageFile) {
