@@ -9,9 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 
 #include "platform/FolderPrivacy.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/Paths.h"
 #include "platform/RenameWithoutReplacing.h"
 
@@ -43,10 +43,8 @@ bool ReplacementFile::Create() {
     const std::filesystem::path parent = std::filesystem::path(m_target).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     if (!m_options.unnamed || !CreateUnnamed(folder)) {
-        const auto temp = MakeUniqueTempFile(folder, HiddenPrefix());
-        if (!temp) return false;
-        m_temp = *temp;
-        m_fd = ::open(m_temp.c_str(), O_RDWR | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+        m_fd = CreateMarkedFile(folder, HiddenPrefix(), m_temp);
+        if (m_fd < 0) return false;
     }
     mode_t mode = 0644;
     struct stat old {};
@@ -78,22 +76,10 @@ bool ReplacementFile::CreateUnnamed(const std::string& folder) {
 }
 
 bool ReplacementFile::NameUnnamed() {
-    const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-    const std::string folder = std::filesystem::path(m_target).parent_path().string();
-    std::random_device random;
-    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = HiddenPrefix();
-        for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        const std::string hidden = folder.empty() ? name : folder + "/" + name;
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, hidden.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            m_temp = hidden;
-            m_isUnnamed = false;
-            return true;
-        }
-        if (errno != EEXIST) return false;
-    }
-    return false;
+    if (LinkUnderMarkedName(m_fd, std::filesystem::path(m_target).parent_path().string(), HiddenPrefix(), m_temp) != 0)
+        return false;
+    m_isUnnamed = false;
+    return true;
 }
 
 bool ReplacementFile::Write(const void* data, size_t length) {
@@ -133,6 +119,7 @@ bool ReplacementFile::Commit() {
             Discard();
             return false;
         }
+        NoteMarkedNameGone(m_temp);
         m_temp.clear();
         return true;
     }
@@ -140,6 +127,7 @@ bool ReplacementFile::Commit() {
         Discard();
         return false;
     }
+    NoteMarkedNameGone(m_temp);
     m_temp.clear();
     return true;
 }
@@ -169,8 +157,10 @@ int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
         return EIO;
     }
     const int error = RenameWithoutReplacing(m_temp, name);
-    if (error == 0)
+    if (error == 0) {
+        NoteMarkedNameGone(m_temp);
         m_temp.clear();
+    }
     else if (error != EEXIST)
         Discard();
     return error;
@@ -180,7 +170,8 @@ void ReplacementFile::Discard() {
     if (m_fd >= 0) ::close(m_fd);  // a file without a name goes with its last descriptor
     m_fd = -1;
     m_isUnnamed = false;
-    if (!m_temp.empty()) ::unlink(m_temp.c_str());
+    if (!m_temp.empty() && (::unlink(m_temp.c_str()) == 0 || errno == ENOENT))
+        NoteMarkedNameGone(m_temp);
     m_temp.clear();
 }
 

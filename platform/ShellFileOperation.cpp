@@ -1,4 +1,5 @@
 #include "platform/ShellFileOperation.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "platform/Trash.h"
 
@@ -143,16 +144,16 @@ UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs
 // truncated: ext4 writes a truncated file back to the disk when it is closed, which would make
 // every copy wait for it.
 bool CopyThroughScratchName(int from, const struct stat& status, const fs::path& target) {
-    std::string pattern = (target.parent_path() / (std::string(kCopyHiddenPrefix) + "XXXXXX")).string();
-    const int to = mkostemp(pattern.data(), O_CLOEXEC);
+    std::string scratch;
+    const int to = CreateMarkedFile(target.parent_path().string(), kCopyHiddenPrefix, scratch);
     if (to < 0)
         return false;
     bool ok = CopyInto(from, status, to);
     ok = close(to) == 0 && ok;
     if (ok)
-        ok = rename(pattern.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(pattern.c_str());
+        ok = rename(scratch.c_str(), target.c_str()) == 0;
+    if (ok || unlink(scratch.c_str()) == 0 || errno == ENOENT)
+        NoteMarkedNameGone(scratch);
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/files/FolderDelete.h"
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/TempFolder.h"
 #include "platform/FolderHold.h"
 
@@ -51,6 +52,8 @@ int RemoveLeftRunFolders() {
         // A folder without the run's mark is the user's, whatever its name.
         if (!hold.Held() || !HasRunFolderMark(folder) || MarkerHeld(folder))
             continue;
+        // A journal first: the marked files its run named beside the user's photos go with it.
+        RemoveJournaledFiles(folder);
         removed += DeleteFolderTree(folder) ? 1 : 0;
     }
     return removed;

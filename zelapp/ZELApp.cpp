@@ -4,6 +4,7 @@
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ReadOnlyTargets.h"
@@ -155,6 +156,7 @@ bool CZELApp::InitEnvironment() {
         return false;
     }
     RemoveLeftRunFolders();  // runs that were killed leave their folders to the next start
+    KeepMarkedFileJournal();
     OpenSkinArchive();  // without the skin the program still runs, undecorated
     InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())

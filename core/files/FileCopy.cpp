@@ -14,7 +14,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "core/files/YesNoQuestion.h"
-#include "platform/Paths.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "platform/RenameWithoutReplacing.h"
 
@@ -38,6 +38,12 @@ int CopyBytes(int from, int to) {
     }
 }
 
+// Removes a copy that did not take its name; it leaves the journal only once it is gone.
+void RemoveCopy(const std::string& copyPath) {
+    if (unlink(copyPath.c_str()) == 0 || errno == ENOENT)
+        platform::NoteMarkedNameGone(copyPath);
+}
+
 // Writes a complete copy of `source` (its bytes, permission bits and modification time) to a new
 // hidden file in `folder`; answers an errno-style code and, on success, the copy's path.
 int WriteCopyInFolder(const std::string& source, const std::string& folder, std::string& copyPath) {
@@ -51,30 +57,23 @@ int WriteCopyInFolder(const std::string& source, const std::string& folder, std:
         close(from);
         return error;
     }
-    const auto made = platform::MakeUniqueTempFile(folder, platform::kCopyHiddenPrefix);
-    if (!made) {
+    const int to = platform::CreateMarkedFile(folder, platform::kCopyHiddenPrefix, copyPath);
+    if (to < 0) {
         const int error = errno ? errno : EIO;
         close(from);
         return error;
     }
-    copyPath = *made;
-    int error = 0;
-    const int to = open(copyPath.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-    if (to < 0) {
+    int error = CopyBytes(from, to);
+    const struct timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
+    if (!error && fchmod(to, sourceStatus.st_mode & 07777) != 0)
         error = errno;
-    } else {
-        error = CopyBytes(from, to);
-        const struct timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
-        if (!error && fchmod(to, sourceStatus.st_mode & 07777) != 0)
-            error = errno;
-        if (!error && futimens(to, times) != 0)
-            error = errno;
-        if (close(to) != 0 && !error)
-            error = errno;
-    }
+    if (!error && futimens(to, times) != 0)
+        error = errno;
+    if (close(to) != 0 && !error)
+        error = errno;
     close(from);
     if (error)
-        unlink(copyPath.c_str());
+        RemoveCopy(copyPath);
     return error;
 }
 
@@ -90,7 +89,9 @@ int CopyToTarget(const std::string& source, const std::string& target, bool repl
     const int error = replace ? (rename(copyPath.c_str(), target.c_str()) == 0 ? 0 : errno)
                               : platform::RenameWithoutReplacing(copyPath, target);
     if (error)
-        unlink(copyPath.c_str());
+        RemoveCopy(copyPath);
+    else
+        platform::NoteMarkedNameGone(copyPath);
     return error;
 }
 

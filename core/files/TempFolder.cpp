@@ -18,7 +18,7 @@ bool GetTempFolder(std::string& folder) {
 }
 
 bool HasRunFolderPrefix(const std::string& name) {
-    for (const char* prefix : {kOutputRunPrefix, kAlbumBuildRunPrefix, kPlayerRunPrefix})
+    for (const char* prefix : {kOutputRunPrefix, kAlbumBuildRunPrefix, kPlayerRunPrefix, kJournalRunPrefix})
         if (name.starts_with(prefix))
             return true;
     return false;

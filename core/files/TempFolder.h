@@ -13,11 +13,13 @@ class FolderHold;
 bool GetTempFolder(std::string& folder);
 
 // The names the runs' own folders in the temp folder begin with: an output's, the album
-// program's build, a player's unpacked album. Each run holds its folder while it lives
+// program's build, a player's unpacked album, a program's journal of the marked files it names
+// beside the user's (MarkedFileJournal.h). Each run holds its folder while it lives
 // (platform/FolderHold); a player also keeps the mark below locked inside its folder.
 constexpr char kOutputRunPrefix[] = "zelrun";
 constexpr char kAlbumBuildRunPrefix[] = "qivbuild";
 constexpr char kPlayerRunPrefix[] = "zeltmp0";
+constexpr char kJournalRunPrefix[] = "zeljournal";
 
 // A folder is a run's only by the mark the run writes into it before anything else: this file,
 // holding kRunFolderMarkBytes. A user's folder of a like name (a "zeltmp0-keep") has none.

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "core/files/MarkedFileJournal.h"
 #include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"
@@ -54,6 +55,10 @@ CQivImagerApp::~CQivImagerApp() = default;
 bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
     RegisterImagerStrings();
     platform::StringTable::LoadLanguageFor("x9kimager");
+    // A save killed anywhere leaves its marked file listed in its run's journal; the editor may
+    // run without the main program, so its own start clears them.
+    RemoveLeftJournals();
+    KeepMarkedFileJournal();
     m_programFolder = platform::WithTrailingSeparator(platform::ProgramFolder());
     m_frame = std::make_unique<imager::CMainFrame>(*this);
     CPasterStore store;

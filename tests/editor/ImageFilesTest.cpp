@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/MessageSink.h"
 #include "core/image/PhotoDescription.h"
 #include "editor/image/FileReplace.h"
@@ -266,4 +268,48 @@ TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
             unmarked.push_back(name);
     }
     EXPECT_EQ(unmarked, std::vector<std::string>{});
+}
+
+// The editor saves anywhere, in folders no start walks: a save killed half-way is in the editor's
+// journal, so the editor's next start removes its marked file, and only that one, not the
+// user's files whose names look like it.
+TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
+    const std::string path = CasePath("anywhere.jpg");
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+    for (const char* name : {".mnemora-save-Us3r01", ".mnemora-save-keep", "anywhere.jpg.mnemora-save-AbCdEf"})
+        ASSERT_TRUE(testenv::WriteFile(folder + "/" + name, "the user's"));
+    std::set<std::string> usersNames;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        usersNames.insert(entry.path().filename().string());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        KeepMarkedFileJournal();  // as the editor does at its start
+        ReplaceFile(path, [&](FILE* stream) {
+            std::fputs("half of the new photo", stream);
+            std::fflush(stream);
+            (void)!write(ready[1], "x", 1);
+            for (;;) pause();
+            return true;
+        });
+        _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    EXPECT_EQ(RemoveLeftJournals(), 1);
+
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, usersNames);
+    EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
 }

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "platform/MarkedNameLog.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -114,4 +116,74 @@ TEST(ReplacementFile, OnlyTheSuitesHiddenNamesCarryTheMark) {
              {".mnemora-turn-Ab12C", false}, {".mnemora-turn-Ab12Cde", false}, {".mnemora-turn-Ab 2Cd", false},
              {".mnemora-help-Ab12Cd", false}, {"mnemora-turn-Ab12Cd", false}, {".photo.jpg.Ab12Cd", false}})
         EXPECT_EQ(platform::HasReplacementMark(name), marked) << name;
+}
+
+namespace {
+// Stands in for a program's log of marked names: keeps what is noted and not yet gone, and every
+// name that already stood when noted or still stood when noted gone.
+class MarkedNameProbe : public platform::IMarkedNameLog {
+public:
+    MarkedNameProbe() { platform::SetMarkedNameLog(this); }
+    ~MarkedNameProbe() override { platform::SetMarkedNameLog(nullptr); }
+    void Noting(const std::string& path) override {
+        if (Stands(path)) outOfOrder.push_back("stood when noted: " + path);
+        open.insert(path);
+        ++noted;
+    }
+    void Gone(const std::string& path) override {
+        if (Stands(path)) outOfOrder.push_back("stood when gone: " + path);
+        open.erase(path);
+    }
+    static bool Stands(const std::string& path) {
+        std::error_code error;
+        return fs::exists(fs::symlink_status(path, error));
+    }
+    std::set<std::string> open;
+    std::vector<std::string> outOfOrder;
+    int noted = 0;
+};
+}  // namespace
+
+// A marked name is in the program's log before it appears beside the photo and leaves the log
+// only once it is gone, however the new content ends; a hidden name without the mark is never
+// logged, as a clean-up would never take it.
+TEST(ReplacementFile, MarkedNamesAreLoggedBeforeTheyAppearUntilTheyGo) {
+    enum class End { kCommit, kDiscard, kFreeName };
+    struct Case {
+        const char* what;
+        platform::ReplacementOptions options;
+        End end;
+        bool logged;
+    };
+    const std::vector<Case> cases{
+        {"named, committed", {.hiddenPrefix = platform::kSaveHiddenPrefix}, End::kCommit, true},
+        {"named, discarded", {.hiddenPrefix = platform::kSaveHiddenPrefix}, End::kDiscard, true},
+        {"named, under a free name", {.hiddenPrefix = platform::kCopyHiddenPrefix}, End::kFreeName, true},
+        {"unnamed, committed", {.hiddenPrefix = platform::kTurnHiddenPrefix, .unnamed = true}, End::kCommit, true},
+        {"without the mark", {}, End::kCommit, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = testenv::MakeTempFolder();
+        const std::string target = folder + "/photo.jpg";
+        ASSERT_TRUE(testenv::WriteFile(target, "old"));
+        MarkedNameProbe probe;
+        {
+            platform::ReplacementFile file(target, c.options);
+            ASSERT_TRUE(file.Create());
+            ASSERT_TRUE(file.Write("new", 3));
+            if (!file.TemporaryPath().empty() && c.logged) {
+                EXPECT_TRUE(probe.open.contains(file.TemporaryPath())) << "a marked name stands unlogged";
+            }
+            if (c.end == End::kCommit) {
+                EXPECT_TRUE(file.Commit());
+            } else if (c.end == End::kFreeName) {
+                EXPECT_EQ(file.CommitWithoutReplacing(folder + "/free.jpg"), 0);
+            }
+        }
+        EXPECT_EQ(probe.noted > 0, c.logged);
+        EXPECT_EQ(probe.open, std::set<std::string>{});
+        EXPECT_EQ(probe.outOfOrder, std::vector<std::string>{});
+        EXPECT_EQ(EntriesIn(folder), c.end == End::kFreeName ? 2u : 1u);
+    }
 }
