@@ -6,6 +6,7 @@
 
 #include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/TempFolder.h"
 #include "platform/FolderHold.h"
 #include "platform/Paths.h"
@@ -47,7 +48,11 @@ void RemoveSuiteFilesIn(const std::string& folder, std::vector<std::string>& fai
         const std::string path = folder + name;
         // Held for the removal, so that no program of the suite starts working in it meanwhile.
         const platform::FolderHold hold = platform::FolderHold::Take(path);
-        if (hold.Held() && HasRunFolderMark(path) && !DeleteFolderTree(path))
+        if (!hold.Held() || !HasRunFolderMark(path))
+            continue;
+        // A killed run's journal is the only record of the marked files it left beside photos.
+        RemoveJournaledFiles(path);
+        if (!DeleteFolderTree(path))
             failures.push_back(path);
     }
     close(folderFd);

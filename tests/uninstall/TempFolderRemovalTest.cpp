@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/files/LogFile.h"
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/TempFolder.h"
 #include "platform/FolderHold.h"
 #include "platform/Paths.h"
@@ -70,4 +71,24 @@ TEST(TempFolderRemoval, OnlyWhatTheSuiteMadeGoes) {
     EXPECT_EQ(testenv::UsersTempFilesLost(temp), std::vector<std::string>{});
     for (const std::string& made : {*run, temp + "zel_log", temp + "qiv_log"})
         EXPECT_FALSE(fs::exists(made)) << made;
+}
+
+// The journal of a killed run is the only record of the marked file it left beside a photo: the
+// uninstaller removes that file with the journal, and the user's file beside it stays.
+TEST(TempFolderRemoval, AKilledRunsMarkedFileBesideAPhotoGoesWithItsJournal) {
+    const std::string photos = testenv::MakeHomeFolder("Pictures");
+    const std::string left = photos + "/.mnemora-save-Left01", users = photos + "/.mnemora-save-User01";
+    ASSERT_TRUE(WriteFile(left, "half a save"));
+    ASSERT_TRUE(WriteFile(users, "the user's"));
+    platform::FolderHold hold;
+    const std::optional<std::string> run = MakeRunFolder(kJournalRunPrefix, hold);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WriteFile(*run + "/" + kMarkedFileJournal, "+" + left + std::string(1, '\0')));
+    hold.Release();  // as a kill lets go
+
+    EXPECT_EQ(uninst::RemoveSuiteTempFolder(), std::vector<std::string>{});
+
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(ReadFile(users), "the user's");
+    EXPECT_FALSE(fs::exists(*run));
 }
