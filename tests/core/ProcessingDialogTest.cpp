@@ -190,9 +190,10 @@ TEST(LongJobTest, ADelayedWindowShowsOnlyForAJobThatOutlastsTheDelay) {
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(watch.shown.load(), c.jobWaitsForTheWindow);
-        if (!c.jobWaitsForTheWindow)
+        if (!c.jobWaitsForTheWindow) {
             EXPECT_LT(std::chrono::steady_clock::now() - start, c.delay)
                 << "ended before the delay";
+        }
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.Position(), 1);
     }

@@ -74,8 +74,8 @@ TEST(InstanceLock, LockHeldByAnotherProcessIsRefusedUntilItEnds) {
     const std::string ready = testenv::MakeTempFolder("lock") + "/ready";
     pid_t holder = childprocess::Spawn("lock-holder", "Mnemora Shared|" + ready);
     ASSERT_GT(holder, 0);
-    QTest::qWaitFor([&] { return std::filesystem::exists(ready); }, testenv::kEventLimitMs);
-    ASSERT_TRUE(std::filesystem::exists(ready)) << "the other process never took the lock";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(ready); }, testenv::kEventLimitMs))
+        << "the other process never took the lock";
 
     EXPECT_FALSE(InstanceLock("Mnemora Shared").Held());
     kill(holder, SIGKILL);

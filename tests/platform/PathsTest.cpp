@@ -66,8 +66,9 @@ TEST(Paths, ATempNameTakenByAnotherLeadsToAPrivateFolderElsewhere) {
             const std::string elsewhere = testenv::MakeTempFolder("elsewhere");
             if (taken == Taken::Link)
                 fs::create_directory_symlink(elsewhere, name);
-            if (taken == Taken::File)
+            if (taken == Taken::File) {
                 ASSERT_TRUE(testenv::WriteFile(name, "x"));
+            }
             if (taken == Taken::OthersFolder) {
                 ASSERT_EQ(mkdir(name.c_str(), 0777), 0);
                 ASSERT_EQ(chmod(name.c_str(), 0777), 0);
@@ -85,8 +86,9 @@ TEST(Paths, ATempNameTakenByAnotherLeadsToAPrivateFolderElsewhere) {
             EXPECT_EQ(st.st_mode & 0777, 0700u);
             EXPECT_EQ(platform::TempFolder(), temp) << "each call, and each program, finds the same folder";
             EXPECT_TRUE(fs::is_empty(elsewhere)) << "the link was followed";
-            if (taken == Taken::OthersFolder)
+            if (taken == Taken::OthersFolder) {
                 EXPECT_TRUE(fs::is_empty(name));
+            }
         }
     }
     setenv("TMPDIR", saved.c_str(), 1);

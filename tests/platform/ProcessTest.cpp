@@ -91,8 +91,8 @@ TEST(DesktopOpen, StartsTheOpenerWithTheTarget) {
                        "#!/bin/sh\nexec \"" + recorder + "\" \"" + folder + "/opened\" \"$@\"\n");
     chmod(opener.c_str(), 0755);
     ASSERT_TRUE(OpenWithDesktop(folder + "/album page.x9k", opener));
-    QTest::qWaitFor([&] { return !testenv::ReadFile(folder + "/opened").empty(); },
-                    testenv::kEventLimitMs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testenv::ReadFile(folder + "/opened").empty(); },
+                                testenv::kEventLimitMs));
     EXPECT_EQ(testenv::ReadFile(folder + "/opened"), "[" + folder + "/album page.x9k]");
     EXPECT_FALSE(OpenWithDesktop("", opener));
     EXPECT_FALSE(OpenWithDesktop("x", folder + "/no-opener"));

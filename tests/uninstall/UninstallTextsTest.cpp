@@ -81,8 +81,9 @@ TEST(UninstallTexts, EveryQuestionConfirmationAndResultIsOneTextOfTheLanguageFil
     ASSERT_EQ(confirmations.size(), 4u);
     for (const ConfirmTexts& texts : confirmations) {
         for (const std::string* text : {&texts.text, &texts.secondText, &texts.question, &texts.actionButton})
-            if (!text->empty())
+            if (!text->empty()) {
                 EXPECT_EQ(NotOneText(*text, values), "");
+            }
         CUninstallConfirmDlg dialog(texts);
         EXPECT_EQ(testenv::UnmarkedTexts(&dialog), std::vector<std::string>{});
     }
