@@ -4,11 +4,11 @@
 #include <QDialog>
 
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/files/SystemReason.h"
 #include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "create/AutorunCdDlg.h"
@@ -172,7 +172,7 @@ int CreateAutorunCD(CMainFrame& frame) {
         return code;
     }
     if (!WriteAutorunFiles(folder)) {
-        const std::string reason = std::strerror(errno);
+        const std::string reason = SystemReasonText(errno);
         removeMadeFolder();
         Warn(frame, FillPlaceholders(
                         UiString(62092,

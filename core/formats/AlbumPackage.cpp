@@ -2,6 +2,7 @@
 #include "platform/RegularFile.h"
 
 #include "core/files/DescriptorIo.h"
+#include "core/files/SystemReason.h"
 #include "platform/ByteOrder.h"
 #include "platform/ReplacementFile.h"
 
@@ -60,8 +61,8 @@ bool CAlbumPackage::AddFile(const std::string& path) {
 }
 
 int CAlbumPackage::Failed(int code, const std::string& what) {
-    const std::string reason = std::strerror(errno);
-    m_lastError = what.empty() ? reason : what + ": " + reason;
+    const std::string reason = SystemReasonText(errno);
+    m_lastError = what.empty() || reason.empty() ? what + reason : what + ": " + reason;
     return code;
 }
 

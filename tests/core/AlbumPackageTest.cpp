@@ -1,5 +1,6 @@
 #include "core/formats/AlbumPackage.h"
 
+#include "platform/Strings.h"
 #include "tests/common/ByteFields.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
@@ -10,7 +11,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -185,13 +188,20 @@ TEST_F(AlbumPackageTest, FailedDirectoryWriteIsAFailedBuild) {
     const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = saved;
     limit.rlim_cur = playerBytes.size() + 3000 + 4;
+    // The reason the box shows is in the language file's words.
+    const std::string language = MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(WriteFile(language, "language\tde\n62664\tDatei zu gro\u00DF\n") &&
+                platform::StringTable::LoadLanguageFile(language));
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const int result = package.Build(player, output);
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, oldHandler);
+    platform::StringTable::DropLanguage();
 
     EXPECT_EQ(result, kAlbumPackageWriteFailed);
     EXPECT_EQ(ReadFile(output), "the old album program");
+    EXPECT_NE(package.LastError().find("Datei zu gro\u00DF"), std::string::npos) << package.LastError();
+    EXPECT_EQ(package.LastError().find(std::strerror(EFBIG)), std::string::npos) << package.LastError();
 }
 
 // Sources whose length changes between the size check and the copy: the kernel's files do so

@@ -12,9 +12,11 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -371,6 +373,32 @@ TEST_F(OutputHandlers, AFailedCdLeavesNoFolderBehindAndSaysWhy) {
     EXPECT_FALSE(fs::exists(cd));
     ASSERT_FALSE(boxes.shown.empty());
     EXPECT_EQ(boxes.shown.back().caption, "Warning!");
+}
+
+// The CD's start files cannot be written (a folder stands at autorun.sh's name): the box names
+// the system's reason in the language file's words.
+TEST_F(OutputHandlers, ACdWhoseStartFilesCannotBeWrittenSaysWhyInTheLanguage) {
+    MakeProgramFolderBuild();
+    const std::string trip = app.m_szOrganizerDir + "/Trip";
+    createtest::SavePicture(trip + "/Pic.jpg", 64, 48, Qt::red);
+    frame->m_PageList = {QString::fromStdString(trip + "/Pic.jpg")};
+    const std::string cd = testenv::MakeTempFolder("cd");
+    ASSERT_TRUE(fs::create_directories(cd + "/CD_Folder/autorun.sh/inside"));
+    const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62659\tIst ein Verzeichnis\n") &&
+                platform::StringTable::LoadLanguageFile(language));
+    WhenShown<CAutorunCdDlg>([&cd](CAutorunCdDlg& dialog) {
+        dialog.SetDestination(cd + "/CD_Folder");
+        dialog.accept();  // the dialog's own check would refuse a folder that holds something
+    });
+    const int made = CreateAutorunCD(*frame);
+    platform::StringTable::DropLanguage();
+    EXPECT_LT(made, 0);
+    ASSERT_FALSE(boxes.shown.empty());
+    const std::string text = boxes.shown.back().text;
+    EXPECT_NE(text.find("autorun.sh"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ist ein Verzeichnis"), std::string::npos) << text;
+    EXPECT_EQ(text.find(std::strerror(EISDIR)), std::string::npos) << text;
 }
 
 // An album program, a CD or an e-mail album of a Photo Protector album carries its photos out of
