@@ -1,10 +1,12 @@
 // Saving an editor image over a file: the old file stays whole until the new one is complete.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/SystemReason.h"
 #include "core/image/PhotoDescription.h"
 #include "editor/image/FileReplace.h"
 #include "editor/image/Raster.h"
@@ -15,7 +17,7 @@ namespace {
 constexpr char kAlbumPageStamp[3] = {'X', '9', 'K'};
 
 std::string SystemReason(int error) {
-    return error != 0 ? std::strerror(error) : ImagerString(IDS_NOT_WRITTEN);
+    return error != 0 ? SystemReasonText(error) : ImagerString(IDS_NOT_WRITTEN);
 }
 
 void ReportDenied(IMessageSink* notices, const std::string& path, int error) {
@@ -37,8 +39,10 @@ bool CRaster::SaveImageFile(const std::string& path, int32_t type, IMessageSink*
     const bool hasDescription = ReadPhotoDescription(path, description) != FALSE;
 
     bool encodeFailed = false;
+    int streamError = 0;  // a write the system refused under the codec (a full disk)
     const auto write = [&](FILE* stream) {
         if (!EncodeToStdio(stream, type)) {
+            streamError = std::ferror(stream) ? errno : 0;
             encodeFailed = true;
             return false;
         }
@@ -59,8 +63,11 @@ bool CRaster::SaveImageFile(const std::string& path, int32_t type, IMessageSink*
             ReportDenied(notices, path, error);
             return false;
         case ReplaceResult::kWriteFailed:
-            // The codec's own words say why it gave up; otherwise the system's.
-            ReportNotSaved(notices, path, encodeFailed ? LastError() : SystemReason(error));
+            // The system's reason when it refused a write, in the user's language; otherwise
+            // the codec's own words say why it gave up.
+            ReportNotSaved(notices, path,
+                           encodeFailed && streamError == 0 ? LastError()
+                                                            : SystemReason(encodeFailed ? streamError : error));
             return false;
     }
     return false;

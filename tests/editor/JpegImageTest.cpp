@@ -4,9 +4,12 @@
 
 #include "core/files/MessageSink.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "editor/image/ImageStdioFile.h"
+#include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/editor/EditorTestImages.h"
 
@@ -202,16 +205,21 @@ TEST(JpegImage, FullDiskKeepsTheOldFile) {
     ASSERT_TRUE(testenv::WriteFile(folder + "/photo.jpg", "the old photo"));
     bool saved = true;
     CCollectingSink notices;
+    const std::string language = testenv::MakeTempFolder("lang") + "/x9kimager.lang";
+    ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62664\tDatei zu gro\u00DF\n") &&
+                platform::StringTable::LoadLanguageFile(language));
     {
         testenv::FileSizeLimit full(8192);
         ASSERT_TRUE(full.Active());
         saved = image->SaveImageFile(folder + "/photo.jpg", kImageJpeg, &notices);
     }
+    platform::StringTable::DropLanguage();
     EXPECT_FALSE(saved);
-    // The user is told, with the reason the writer met.
+    // The user is told, with the reason the writer met in the language file's words.
     ASSERT_EQ(notices.Messages().size(), 1u);
     EXPECT_EQ(notices.Messages()[0].find(folder + "/photo.jpg"), 0u) << notices.Messages()[0];
-    EXPECT_GT(notices.Messages()[0].size(), folder.size() + 30) << notices.Messages()[0];
+    EXPECT_NE(notices.Messages()[0].find("Datei zu gro\u00DF"), std::string::npos) << notices.Messages()[0];
+    EXPECT_EQ(notices.Messages()[0].find(std::strerror(EFBIG)), std::string::npos) << notices.Messages()[0];
     EXPECT_EQ(testenv::ReadFile(folder + "/photo.jpg"), "the old photo");
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
