@@ -12,6 +12,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
+#include "core/files/SystemReason.h"
 #include "editor/document/LayerGeometry.h"
 #include "editor/document/PictureBudget.h"
 #include "editor/strings/ImagerStrings.h"
@@ -29,7 +30,7 @@ bool IsRegularFile(const std::string& path) {
 std::string NotAFileReason(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0)
-        return std::strerror(errno);
+        return SystemReasonText(errno);
     return ImagerString(IDS_NOT_A_FILE);
 }
 

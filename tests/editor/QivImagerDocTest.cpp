@@ -629,6 +629,17 @@ TEST(QivImagerDoc, AFileTheEditorRefusesSaysWhy) {
             << c.path << ": " << doc.OpenFailure();
         EXPECT_FALSE(doc.m_workingImage);
     }
+    // The system's reason is in the language file's words.
+    {
+        const std::string language = testenv::MakeTempFolder("lang") + "/x9kimager.lang";
+        ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62651\tDatei oder Verzeichnis nicht gefunden\n") &&
+                    platform::StringTable::LoadLanguageFile(language));
+        CQivImagerDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(folder + "/missing.jpg"));
+        platform::StringTable::DropLanguage();
+        EXPECT_NE(doc.OpenFailure().find("Datei oder Verzeichnis nicht gefunden"), std::string::npos)
+            << doc.OpenFailure();
+    }
 
     // A photo within the budget opens as before.
     CQivImagerDoc doc;
