@@ -274,8 +274,8 @@ TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
 // journal, so the editor's next start removes its marked file, and only that one, not the
 // user's files whose names look like it.
 TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
-    const std::string path = CasePath("anywhere.jpg");
-    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const std::string folder = testenv::MakeTempFolder("anywhere");
+    const std::string path = folder + "/anywhere.jpg";
     ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
     for (const char* name : {".mnemora-save-Us3r01", ".mnemora-save-keep", "anywhere.jpg.mnemora-save-AbCdEf"})
         ASSERT_TRUE(testenv::WriteFile(folder + "/" + name, "the user's"));
@@ -305,7 +305,8 @@ TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
 
-    EXPECT_EQ(RemoveLeftJournals(), 1);
+    // At least this save's file; a killed child of another case in this process may have left one too.
+    EXPECT_GE(RemoveLeftJournals(), 1);
 
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
