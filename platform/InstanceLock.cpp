@@ -47,12 +47,15 @@ InstanceLock::InstanceLock(std::string_view name) : path_(LockFilePath(name)) {
     // Never through a link: another user's link could make us lock, or create, their file.
     int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-        failure_ = OpenFailure(errno);
+        failureError_ = errno;
+        failure_ = OpenFailure(failureError_);
         return;
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK)
-            failure_ = std::strerror(errno);
+        if (errno != EWOULDBLOCK) {
+            failureError_ = errno;
+            failure_ = std::strerror(failureError_);
+        }
         close(fd);
         return;
     }

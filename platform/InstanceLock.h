@@ -21,6 +21,8 @@ public:
     // Why the lock file could not be used (a folder or a link in its place, no private
     // folder); empty when the lock was got or another process holds it.
     const std::string& Failure() const { return failure_; }
+    // The errno of the step that failed; 0 when none did or there is no private folder.
+    int FailureError() const { return failureError_; }
     const std::string& Path() const { return path_; }
 
     // The lock file used for `name`; empty when there is no private folder for it.
@@ -30,6 +32,7 @@ private:
     int fd_ = -1;
     std::string path_;
     std::string failure_;
+    int failureError_ = 0;
 };
 
 }  // namespace platform

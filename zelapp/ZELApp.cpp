@@ -1,6 +1,7 @@
 #include "zelapp/ZELApp.h"
 
 #include <QTimer>
+#include <cerrno>
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
@@ -11,6 +12,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/files/SystemReason.h"
 #include "core/ui/DisplayLoss.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
@@ -41,6 +43,16 @@ constexpr size_t kVersionTextLimit = 99;
 
 void LogGuardFailure(const std::string& text) {
     AppendLogLine("%s", text.c_str());
+}
+
+// What is in the lock file's way, as the user reads it.
+std::string UnusableLockReason(int error) {
+    switch (error) {
+        case 0: return UiString(62682, "there is no private runtime folder for it");
+        case EISDIR: return UiString(62680, "a folder is in the lock file's place");
+        case ELOOP: return UiString(62681, "a symbolic link is in the lock file's place");
+        default: return SystemReasonText(error);
+    }
 }
 
 }  // namespace
@@ -86,9 +98,11 @@ bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
             // Not another instance: no start could ever take the lock until the user clears
             // its place, so say so rather than end silently as a second instance.
             const std::string failure = m_hMutex->Failure(), path = m_hMutex->Path();
+            const int error = m_hMutex->FailureError();
             m_hMutex.reset();
             if (!failure.empty()) {
-                ReportUnusableInstanceLock(path, failure);
+                AppendLogLine("Can't take the instance lock [%s]: %s", path.c_str(), failure.c_str());
+                ReportUnusableInstanceLock(path, UnusableLockReason(error));
                 return false;
             }
         }
@@ -134,7 +148,6 @@ void CZELApp::RegisterTemplates() {
 }
 
 void CZELApp::ReportUnusableInstanceLock(const std::string& path, const std::string& reason) {
-    AppendLogLine("Can't take the instance lock [%s]: %s", path.c_str(), reason.c_str());
     ZelMessageBox(nullptr,
                   FillPlaceholders(LoadResString(IDS_INSTANCE_LOCK_UNUSABLE), {path, reason}),
                   LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);

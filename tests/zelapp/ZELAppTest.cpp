@@ -114,6 +114,31 @@ TEST_F(ZELApp, AnUnusableLockFileIsToldAndEndsTheStart) {
         EXPECT_NE(boxes.shown[0].text.find(what), std::string::npos) << boxes.shown[0].text;
         fs::remove(path);
     }
+    // The reason in the language file's words, whatever the C library or the lock says.
+    const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62680\tEin Ordner steht an ihrer Stelle\n"
+                                             "62681\tEine Verkn\u00FCpfung steht an ihrer Stelle\n"));
+    const struct {
+        const char* what;
+        const char* reason;
+    } german[] = {{"folder", "Ein Ordner steht an ihrer Stelle"},
+                  {"link", "Eine Verkn\u00FCpfung steht an ihrer Stelle"}};
+    for (const auto& c : german) {
+        if (c.what == std::string("folder"))
+            fs::create_directory(path);
+        else
+            fs::create_symlink("/nonexistent/lock", path);
+        ASSERT_TRUE(platform::StringTable::LoadLanguageFile(language));
+        ScriptedParts script;
+        zeltest::ScriptedMessageBoxes boxes;
+        CZELApp app(script.Make());
+        EXPECT_FALSE(app.InitInstance({}));
+        app.ExitInstance();
+        platform::StringTable::DropLanguage();
+        ASSERT_EQ(boxes.shown.size(), 1u) << c.what;
+        EXPECT_NE(boxes.shown[0].text.find(c.reason), std::string::npos) << boxes.shown[0].text;
+        fs::remove(path);
+    }
 }
 
 TEST_F(ZELApp, UninstallRunCreatesNoWindowAndUninstallsAtExit) {
