@@ -19,7 +19,7 @@
 #include "protector/ProtectorLeftovers.h"
 #include "protector/WalkFlush.h"
 #include "tests/common/FileSizeLimit.h"
-#include "tests/protector/AccountFixture.h"
+#include "tests/protector/ProtectorFolderFixture.h"
 
 namespace {
 
@@ -30,17 +30,8 @@ using testenv::WriteFile;
 
 using testenv::FileSizeLimit;
 
-class ProtectorFolderTest : public AccountFixture {
+class ProtectorFolderTest : public ProtectorFolderFixture {
 protected:
-    CProtectorFolder protector_{account_, folder_};
-
-    void TearDown() override {
-        CProtectorFolder::SetFreeSpaceProbe({});
-        SetProtectorWalkFlusher({});
-        SetProtectorWalkThreads(0);
-        AccountFixture::TearDown();
-    }
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     void Put(const std::string& name, const std::string& bytes) { WriteFile(Path(name), bytes); }
     void PutAll(const std::map<std::string, std::string>& photos) {
         for (const auto& [name, bytes] : photos)

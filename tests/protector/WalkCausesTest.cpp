@@ -19,7 +19,7 @@
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/WalkFlush.h"
-#include "tests/protector/AccountFixture.h"
+#include "tests/protector/ProtectorFolderFixture.h"
 #include "tests/protector/AttributeRoom.h"
 #include "platform/Strings.h"
 
@@ -58,17 +58,8 @@ private:
 
 bool Says(const std::string& box, const std::string& words) { return box.find(words) != std::string::npos; }
 
-class WalkCausesTest : public AccountFixture {
+class WalkCausesTest : public ProtectorFolderFixture {
 protected:
-    CProtectorFolder protector_{account_, folder_};
-
-    void TearDown() override {
-        CProtectorFolder::SetFreeSpaceProbe({});
-        SetProtectorWalkFlusher({});
-        SetProtectorWalkThreads(0);
-        AccountFixture::TearDown();
-    }
-    std::string Path(const std::string& name) const { return folder_ + "/" + name; }
     bool LogInWith(const std::string& password) {
         scripts_ = {Login(kUser, password)};
         dialogs_.clear();
