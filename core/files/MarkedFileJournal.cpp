@@ -20,6 +20,9 @@
 
 namespace {
 
+class CMarkedFileJournal;
+CMarkedFileJournal* g_journal = nullptr;
+
 // A record reaches the page cache before the name it notes is made: that outlives a kill, and a
 // power cut too on a file system that keeps the order of metadata changes (ext4's journal
 // commits the append no later than the new name), so no flush is paid per name.
@@ -27,12 +30,19 @@ class CMarkedFileJournal final : public platform::IMarkedNameLog {
 public:
     ~CMarkedFileJournal() override {
         platform::SetMarkedNameLog(nullptr);
+        g_journal = nullptr;
         const bool ours = m_pid == getpid();
         if (m_fd >= 0)
             close(m_fd);
         m_hold.Release();
         if (m_folder && ours)
             DeleteFolderTree(*m_folder);
+    }
+
+    // The run folder this process holds, or "" before its first name.
+    std::string Folder() {
+        std::lock_guard lock(m_mutex);
+        return m_folder && m_pid == getpid() ? *m_folder : std::string();
     }
 
     void Noting(const std::string& path) override { Append('+', path); }
@@ -132,7 +142,12 @@ bool IsLeftMarkedFile(const std::string& path) {
 
 void KeepMarkedFileJournal() {
     static CMarkedFileJournal journal;
+    g_journal = &journal;
     platform::SetMarkedNameLog(&journal);
+}
+
+std::string MarkedFileJournalFolder() {
+    return g_journal ? g_journal->Folder() : std::string();
 }
 
 int RemoveJournaledFiles(const std::string& runFolder) {

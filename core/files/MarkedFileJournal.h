@@ -15,6 +15,10 @@ constexpr char kMarkedFileJournal[] = "marked-files";
 // run folder is made at the first name and removed when the process ends normally.
 void KeepMarkedFileJournal();
 
+// The run folder this process's journal holds, or "" while it has none: a check for what runs
+// left behind in the temp folder knows it as the living process's own.
+std::string MarkedFileJournalFolder();
+
 // Removes each file the journal in `runFolder` lists as still named that is still there: a
 // regular file of this user, no link, under the mark. Nothing else goes. Answers how many went.
 int RemoveJournaledFiles(const std::string& runFolder);

@@ -57,7 +57,7 @@ TEST(TempFolderRemoval, AnotherUsersFolderUnderTheTempNameIsLeftWhole) {
 // runs that were killed) and nothing a user keeps in it; the folder stays while it holds any.
 TEST(TempFolderRemoval, OnlyWhatTheSuiteMadeGoes) {
     const std::string temp = platform::TempFolder().value();
-    testenv::PlaceUsersTempFiles(temp);
+    const testenv::PlacedUsersTempFiles users(temp);
     AppendLogLine("%s in %d lines is error.", "a module", 12);
     AppendLogLineTo("qiv_log", "qivapp.log", "%s", "an entry");
     platform::FolderHold hold;  // let go as a killed run lets go

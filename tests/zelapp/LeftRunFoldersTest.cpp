@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // folder, whatever its name begins with.
 TEST(LeftRunFolders, AStartRemovesKilledRunsFoldersAndNothingOfTheUsers) {
     const std::string temp = platform::TempFolder().value();
-    testenv::PlaceUsersTempFiles(temp);
+    const testenv::PlacedUsersTempFiles users(temp);
     std::vector<std::string> left;
     for (const char* prefix : {kOutputRunPrefix, kAlbumBuildRunPrefix}) {
         platform::FolderHold hold;  // let go as a killed run lets go

@@ -15,6 +15,8 @@
 
 #include "core/files/FileCopy.h"
 #include "core/files/MarkedFileJournal.h"
+#include "platform/MarkedNameLog.h"
+#include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 #include "platform/ShellFileOperation.h"
 #include "tests/common/TestEnvironment.h"
@@ -100,4 +102,18 @@ TEST(MarkedFileKill, ACopyKilledBesideAPhotoLeavesNothingAfterTheNextStart) {
             EXPECT_TRUE(copied == "the user's" || copied.size() == 16u << 20) << "the photo is whole";
         }
     }
+}
+
+// A check for what runs left in the temp folder asks the journal for its folder: the one its
+// records go to, in the temp folder.
+TEST(MarkedFileKill, TheJournalNamesTheFolderItsRecordsGoTo) {
+    KeepMarkedFileJournal();  // as the programs do at their start; this process may have already
+    const std::string marked = testenv::MakeHomeFolder("Pictures") + "/.mnemora-save-Journ1";
+    platform::NoteMarkedName(marked);
+    const std::string folder = MarkedFileJournalFolder();
+    const std::string records = testenv::ReadFile(folder + "/" + kMarkedFileJournal);
+    platform::NoteMarkedNameGone(marked);
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(platform::TempFolder().value()).parent_path()) << folder;
+    EXPECT_NE(records.find(marked), std::string::npos) << "its journal lists the name";
 }

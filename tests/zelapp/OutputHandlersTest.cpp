@@ -19,9 +19,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
@@ -504,16 +506,24 @@ TEST_F(OutputHandlers, AnAlbumOfTheProtectorAsksBeforeItsPhotosLeaveIt) {
 
 namespace {
 
-// The entries of the suite's temp folder but its logs: what runs left there.
-std::vector<std::string> TempFolderEntries() {
+// The entries of the suite's temp folder that were not there before: what runs left. Its logs and
+// the folder this process's own marked-file journal holds while it lives are no run's leftovers.
+std::vector<std::string> TempFolderEntries(const std::set<std::string>& earlier = {}) {
+    const std::string journal = fs::path(MarkedFileJournalFolder()).filename().string();
     std::vector<std::string> names;
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(platform::TempFolder().value(), error)) {
         const std::string name = entry.path().filename().string();
-        if (name != "zel_log" && name != "qiv_log")
+        if (name != "zel_log" && name != "qiv_log" && name != journal && !earlier.count(name))
             names.push_back(name);
     }
     return names;
+}
+
+// What the temp folder holds as a test starts, for TempFolderEntries to leave out.
+std::set<std::string> TempFolderAtStart() {
+    const std::vector<std::string> names = TempFolderEntries();
+    return {names.begin(), names.end()};
 }
 
 // Every file of a folder below it with its bytes; links are listed as links, never followed.
@@ -568,6 +578,7 @@ void RestoreFolder(const std::map<std::string, std::string>& snapshot, const std
 // the program was made, the build failed, or the e-mail album was measured and then cancelled.
 // The album here is one of the Photo Protector, made without a password.
 TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
+    const std::set<std::string> earlier = TempFolderAtStart();
     MakeProgramFolderBuild();
     const std::string family = app.m_szProtectorDir + "/Family";
     createtest::SavePicture(family + "/secret.jpg", 64, 48, Qt::red);
@@ -612,7 +623,7 @@ TEST_F(OutputHandlers, AlbumProgramsLeaveNothingOfTheAlbumInTheProgramFolder) {
         else
             EXPECT_NE(code, 0);
         EXPECT_EQ(ChangesSince(before, program), std::vector<std::string>{});
-        EXPECT_EQ(TempFolderEntries(), std::vector<std::string>{}) << "the run's own folder is gone too";
+        EXPECT_EQ(TempFolderEntries(earlier), std::vector<std::string>{}) << "the run's own folder is gone too";
         RestoreFolder(before, program);
         if (!row.program.empty()) {
             // What was made in the run's folder travels in the program all the same.
@@ -762,12 +773,12 @@ int JpegFilesBelow(const std::string& folder) {
 }
 
 // The files below `folder` that are pictures showing a red photo of the test: the photo, a
-// converted copy or a page of it.
-std::vector<std::string> RedPicturesBelow(const std::string& folder) {
+// converted copy or a page of it. Those in `earlier` are other tests' photos, there before it began.
+std::vector<std::string> RedPicturesBelow(const std::string& folder, const std::set<std::string>& earlier = {}) {
     std::vector<std::string> found;
     std::error_code error;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!it->is_regular_file(error))
+        if (!it->is_regular_file(error) || earlier.count(it->path().string()))
             continue;
         QImage picture;
         if (picture.load(QString::fromStdString(it->path().string())) &&
@@ -785,6 +796,11 @@ std::vector<std::string> RedPicturesBelow(const std::string& folder) {
 // alive, and the start after the kill removes it, so no copy of a Protector photo stays behind.
 // Each output runs in a child process of this test, stopped once it has converted the photos.
 TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfAPhoto) {
+    const std::set<std::string> earlier = TempFolderAtStart();
+    std::map<std::string, std::set<std::string>> earlierRed;
+    for (const char* place : {"TMPDIR", "HOME"})
+        for (const std::string& path : RedPicturesBelow(std::getenv(place)))
+            earlierRed[place].insert(path);
     const std::string family = app.m_szProtectorDir + "/Family";
     std::string pages;
     for (int i = 0; i < kKilledRunPhotos; ++i)
@@ -805,7 +821,7 @@ TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfA
         ASSERT_TRUE(fs::exists(ready)) << "the run never got to its photos:\n" << child.Output();
         const std::string childSandbox = ReadFile(ready);
 
-        const std::vector<std::string> running = TempFolderEntries();
+        const std::vector<std::string> running = TempFolderEntries(earlier);
         ASSERT_EQ(running.size(), 1u) << "the run's folder";
         const std::string runFolder = platform::TempFolder().value() + running[0];
         EXPECT_EQ(zel::RemoveLeftRunFolders(), 0);
@@ -817,10 +833,10 @@ TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfA
         EXPECT_EQ(OpenToOthers(runFolder), std::vector<std::string>{});
 
         EXPECT_EQ(zel::RemoveLeftRunFolders(), 1);
-        EXPECT_EQ(TempFolderEntries(), std::vector<std::string>{});
+        EXPECT_EQ(TempFolderEntries(earlier), std::vector<std::string>{});
         fs::remove_all(childSandbox);
         for (const char* place : {"TMPDIR", "HOME"})
-            EXPECT_EQ(RedPicturesBelow(std::getenv(place)), std::vector<std::string>{}) << place;
+            EXPECT_EQ(RedPicturesBelow(std::getenv(place), earlierRed[place]), std::vector<std::string>{}) << place;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -37,14 +38,16 @@ namespace {
 constexpr int kStartLimitMs = testenv::kEventLimitMs;
 
 // The player's working folders below the temp folder ("zeltmp<N>"); none may outlive a player.
-std::vector<std::string> ExtractionFolders() {
+// Those in `earlier` were there before the test began, left by other tests of the process.
+std::vector<std::string> ExtractionFolders(const std::vector<std::string>& earlier = {}) {
     std::vector<std::string> found;
     std::string temp;
     std::error_code ec;
     if (!GetTempFolder(temp))
         return found;
     for (const auto& entry : fs::directory_iterator(temp, ec)) {
-        if (entry.path().filename().string().rfind("zeltmp", 0) == 0)
+        if (entry.path().filename().string().rfind("zeltmp", 0) == 0 &&
+            std::find(earlier.begin(), earlier.end(), entry.path().string()) == earlier.end())
             found.push_back(entry.path().string());
     }
     return found;
@@ -191,6 +194,7 @@ const int kOtherEndingSignals[] = {SIGQUIT, SIGUSR1, SIGHUP,  SIGINT,  SIGUSR2, 
                                    SIGXFSZ, SIGPIPE, SIGPROF, SIGXCPU, SIGVTALRM};
 
 TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartShows) {
+    const std::vector<std::string> earlier = ExtractionFolders();
     size_t turn = 0;
     for (const ProgramStart& start : kStarts) {
         for (const int signal :
@@ -212,7 +216,7 @@ TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartS
             }
             EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
             if (start.leavesNoExtractionFolder) {
-                EXPECT_EQ(ExtractionFolders(), std::vector<std::string>{});
+                EXPECT_EQ(ExtractionFolders(earlier), std::vector<std::string>{});
             }
         }
     }

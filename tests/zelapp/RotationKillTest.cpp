@@ -9,9 +9,11 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "core/image/PhotoDescription.h"
 #include "organizer/PhotoRotation.h"
@@ -32,9 +34,9 @@ constexpr int kKillsPerPhoto = 6;
 // Long enough for several turns of the photo.
 constexpr int kTurnsWithoutNameMs = 500;
 
-// Files below `folder` that begin as a JPEG does, but those below `except`.
-std::vector<std::string> JpegFilesBelow(const std::string& folder, const std::string& except) {
-    std::vector<std::string> found;
+// Files below `folder` that begin as a JPEG does, with their bytes, but those below `except`.
+std::map<std::string, std::string> JpegFilesBelow(const std::string& folder, const std::string& except) {
+    std::map<std::string, std::string> found;
     std::error_code error;
     for (auto it = fs::recursive_directory_iterator(folder, error); it != fs::end(it); it.increment(error)) {
         const std::string path = it->path().string();
@@ -43,11 +45,26 @@ std::vector<std::string> JpegFilesBelow(const std::string& folder, const std::st
                 it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(error) && !it->is_symlink(error) &&
-            testenv::ReadFile(path).starts_with("\xFF\xD8\xFF"))
-            found.push_back(path);
+        if (!it->is_regular_file(error) || it->is_symlink(error))
+            continue;
+        std::string bytes = testenv::ReadFile(path);
+        if (bytes.starts_with("\xFF\xD8\xFF"))
+            found.emplace(path, std::move(bytes));
     }
     return found;
+}
+
+// The JPEGs below `folder` but `except` that are new or changed since `before`: other tests of the
+// same process may have left photos of their own in the sandbox.
+std::vector<std::string> JpegFilesMadeSince(const std::map<std::string, std::string>& before,
+                                            const std::string& folder, const std::string& except) {
+    std::vector<std::string> made;
+    for (const auto& [path, bytes] : JpegFilesBelow(folder, except)) {
+        const auto was = before.find(path);
+        if (was == before.end() || was->second != bytes)
+            made.push_back(path);
+    }
+    return made;
 }
 
 std::vector<std::string> HiddenFilesBelow(const std::string& folder) {
@@ -76,6 +93,7 @@ TEST(RotationKill, AKilledRotationLeavesNoCopyOfAProtectorPhotoAfterTheNextStart
     const std::string protector = testenv::MakeHomeFolder("Photo Protector");
     fs::create_directory(protector + "/Family");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::map<std::string, std::string> earlierJpegs = JpegFilesBelow(testenv::SandboxRoot(), protector);
     std::mt19937 random(12345);
     for (const std::string name : {"beach.jpg", "caf\xe9.jpg"}) {
         SCOPED_TRACE(name);
@@ -111,7 +129,7 @@ TEST(RotationKill, AKilledRotationLeavesNoCopyOfAProtectorPhotoAfterTheNextStart
             RemovePartialCopies(protector);
 
             EXPECT_EQ(HiddenFilesBelow(protector), std::vector<std::string>{}) << "plain hidden files";
-            EXPECT_EQ(JpegFilesBelow(testenv::SandboxRoot(), protector), std::vector<std::string>{})
+            EXPECT_EQ(JpegFilesMadeSince(earlierJpegs, testenv::SandboxRoot(), protector), std::vector<std::string>{})
                 << "copies outside the Photo Protector";
             std::string description;
             EXPECT_TRUE(ReadPhotoDescription(photo, description)) << "the photo is whole";
