@@ -232,17 +232,19 @@ TEST(ImageFiles, AReplacementWhoseWritingFailsIsNeverCommitted) {
         EXPECT_EQ(entry.path().filename().string().find(".whole.bmp."), std::string::npos);
 }
 
-// A save killed half-way (SIGKILL, a power cut) leaves its new content under the program's own
-// mark, which the next start's clean-up of the Photo Protector removes; never a hidden file of a
-// name of its own, which would stay plain beside a Protector photo as if it were the user's.
-TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
-    const std::string path = CasePath("killed.jpg");
-    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+namespace {
+
+enum class Journal { None, Kept };
+
+// A child process saves over `path` and is killed once half of the new photo is written.
+void KillSaveHalfWay(const std::string& path, Journal journal) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        if (journal == Journal::Kept)
+            KeepMarkedFileJournal();  // as the editor does at its start
         ReplaceFile(path, [&](FILE* stream) {
             std::fputs("half of the new photo", stream);
             std::fflush(stream);
@@ -259,6 +261,17 @@ TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+}
+
+}  // namespace
+
+// A save killed half-way (SIGKILL, a power cut) leaves its new content under the program's own
+// mark, which the next start's clean-up of the Photo Protector removes; never a hidden file of a
+// name of its own, which would stay plain beside a Protector photo as if it were the user's.
+TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
+    const std::string path = CasePath("killed.jpg");
+    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+    KillSaveHalfWay(path, Journal::None);
 
     EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
     std::vector<std::string> unmarked;
@@ -282,28 +295,7 @@ TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
     std::set<std::string> usersNames;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         usersNames.insert(entry.path().filename().string());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        KeepMarkedFileJournal();  // as the editor does at its start
-        ReplaceFile(path, [&](FILE* stream) {
-            std::fputs("half of the new photo", stream);
-            std::fflush(stream);
-            (void)!write(ready[1], "x", 1);
-            for (;;) pause();
-            return true;
-        });
-        _exit(1);
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    KillSaveHalfWay(path, Journal::Kept);
 
     // At least this save's file; a killed child of another case in this process may have left one too.
     EXPECT_GE(RemoveLeftJournals(), 1);
