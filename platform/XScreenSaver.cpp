@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,34 +103,34 @@ std::string InstalledSaverPath() {
     return DataHome() + "/mnemora/screensaver/mnemora-album-saver";
 }
 
-bool InstallXScreenSaver(const std::string& saverProgram, std::string* whyNot) {
-    const auto fail = [whyNot](const std::string& reason) {
-        if (whyNot)
-            *whyNot = reason;
+bool InstallXScreenSaver(const std::string& saverProgram, SaverInstallFailure* failure) {
+    using Step = SaverInstallFailure::Step;
+    const auto fail = [failure](Step step, const std::string& path, int errorNumber) {
+        if (failure)
+            *failure = SaverInstallFailure{step, path, errorNumber};
         return false;
     };
     if (!XScreenSaverAvailable())
-        return fail("xscreensaver is not installed on this desktop.");
+        return fail(Step::NoXScreenSaver, "", 0);
     const std::string target = InstalledSaverPath();
-    if (const std::optional<char> c = UnquotableCharacter(target))
-        return fail("the path " + target + " holds a character xscreensaver cannot be given (code " +
-                    std::to_string(static_cast<unsigned char>(*c)) + ").");
+    if (UnquotableCharacter(target))
+        return fail(Step::UnquotablePath, target, 0);
     std::error_code error;
     fs::create_directories(fs::path(target).parent_path(), error);
     if (error)
-        return fail(fs::path(target).parent_path().string() + ": " + error.message());
+        return fail(Step::NotWritten, fs::path(target).parent_path().string(), error.value());
     std::ifstream saver(saverProgram, std::ios::binary);
     if (!saver)
-        return fail(saverProgram + ": " + std::strerror(errno));
+        return fail(Step::NotRead, saverProgram, errno);
     const std::string program((std::istreambuf_iterator<char>(saver)), std::istreambuf_iterator<char>());
     if (!WriteWhole(target, program, 0755))
-        return fail(target + " could not be written: " + std::strerror(errno));
+        return fail(Step::NotWritten, target, errno);
     const std::string configPath = Home() + "/.xscreensaver";
     std::string config;
     if (std::ifstream in(configPath, std::ios::binary); in)
         config.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!WriteWhole(configPath, AddXScreenSaverProgram(config, "Mnemora Album", SaverCommand()), -1))
-        return fail(configPath + " could not be written: " + std::strerror(errno));
+        return fail(Step::NotWritten, configPath, errno);
     return true;
 }
 

@@ -24,9 +24,17 @@ std::string InstalledSaverPath();
 // with, whatever the home folder's name.
 std::string SaverCommand();
 
+// Which step of the install failed, on what path, and the system's errno for it; the caller
+// words it for the user.
+struct SaverInstallFailure {
+    enum class Step { NoXScreenSaver, UnquotablePath, NotRead, NotWritten };
+    Step step = Step::NoXScreenSaver;
+    std::string path;
+    int errorNumber = 0;
+};
+
 // Copies the saver program and lists it in ~/.xscreensaver. False when xscreensaver is missing
-// or a step failed (nothing is changed then); `whyNot`, when given, then says which, in words
-// for the user.
-bool InstallXScreenSaver(const std::string& saverProgram, std::string* whyNot = nullptr);
+// or a step failed (nothing is changed then); `failure`, when given, then says which.
+bool InstallXScreenSaver(const std::string& saverProgram, SaverInstallFailure* failure = nullptr);
 
 }  // namespace platform

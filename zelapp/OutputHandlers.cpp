@@ -5,6 +5,7 @@
 #include "core/files/DiskDrives.h"
 #include "core/files/FileUtils.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/SystemReason.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/ui/LongJob.h"
@@ -252,7 +253,32 @@ int CreatePhotoVcd(CMainFrame& frame) {
     return 0;
 }
 
-std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot) {
+namespace {
+
+// Why the saver could not be installed, in the language file's words.
+std::string SaverInstallReason(const platform::SaverInstallFailure& failure) {
+    using Step = platform::SaverInstallFailure::Step;
+    switch (failure.step) {
+    case Step::NoXScreenSaver:
+        return UiString(62095, "xscreensaver is not installed on this desktop.");
+    case Step::UnquotablePath:
+        return FillPlaceholders(
+            UiString(62096, "the path %s holds a character xscreensaver cannot be given."),
+            {failure.path});
+    case Step::NotRead:
+        return FillPlaceholders(UiString(62097, "%s could not be read: %s."),
+                                {failure.path, SystemReasonText(failure.errorNumber)});
+    case Step::NotWritten:
+        break;
+    }
+    return FillPlaceholders(UiString(62098, "%s could not be written: %s."),
+                            {failure.path, SystemReasonText(failure.errorNumber)});
+}
+
+}  // namespace
+
+std::string ScreenSaverDoneNote(bool installAsked, bool installed,
+                                const platform::SaverInstallFailure& whyNot) {
     if (installAsked && installed)
         return UiString(62062,
                         "Note:\nIt is now the screen saver of xscreensaver on this computer.");
@@ -262,7 +288,7 @@ std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::st
                      "Note:\nIt could not be installed as the system's screen saver: %s"
                      "\nYou can run the file by hand: it shows the album until you "
                      "press a key or move the mouse."),
-            {whyNot});
+            {SaverInstallReason(whyNot)});
     return UiString(62064, "Note:\nRun the file to show the album; a key or a mouse move ends it.");
 }
 
@@ -309,7 +335,7 @@ int CreateScreenSaver(CMainFrame& frame) {
                              {job.outputPath}));
         return -3;
     }
-    std::string whyNot;
+    platform::SaverInstallFailure whyNot;
     const bool installed = dialog.Install() && platform::InstallXScreenSaver(job.outputPath, &whyNot);
     ShowOutputDone(&frame, UiString(62067, "Create: Rezov Avadud Avedo"),
                    UiString(62068, "The Rezov Avadud Avedo is successfully created as follows! "),

@@ -4,6 +4,7 @@
 // disc and the backups. InstallOutputHandlers hooks them to the Create messages the organizer
 // sends; each answers as its output's code says.
 
+#include "platform/XScreenSaver.h"
 #include <QStringList>
 #include <cstdint>
 #include <functional>
@@ -92,7 +93,8 @@ int CreatePhotoVcd(CMainFrame& frame);
 
 // The completion box's note of a screen saver: how to run it, and whether it became the
 // system's screen saver when the user asked for that (else `whyNot`).
-std::string ScreenSaverDoneNote(bool installAsked, bool installed, const std::string& whyNot);
+std::string ScreenSaverDoneNote(bool installAsked, bool installed,
+                                const platform::SaverInstallFailure& whyNot);
 
 // The screen saver: -1 empty album, -2 cancelled, -3 not written, 0 written.
 int CreateScreenSaver(CMainFrame& frame);

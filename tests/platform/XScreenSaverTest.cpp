@@ -82,11 +82,11 @@ TEST(XScreenSaver, OddHomeFoldersAreQuotedOrRefusedWithTheTrueReason) {
         SCOPED_TRACE(c.home);
         const std::string data = testenv::MakeTempFolder("data") + "/" + c.home;
         setenv("XDG_DATA_HOME", data.c_str(), 1);
-        std::string whyNot;
+        SaverInstallFailure whyNot;
         EXPECT_EQ(InstallXScreenSaver(saver, &whyNot), c.installs);
         if (!c.installs) {
-            EXPECT_NE(whyNot.find("cannot be given"), std::string::npos) << whyNot;
-            EXPECT_EQ(whyNot.find("not installed"), std::string::npos) << whyNot;
+            EXPECT_EQ(whyNot.step, SaverInstallFailure::Step::UnquotablePath);
+            EXPECT_EQ(whyNot.path, InstalledSaverPath());
             continue;
         }
         const std::string config = testenv::ReadFile(std::string(std::getenv("HOME")) + "/.xscreensaver");
@@ -98,9 +98,9 @@ TEST(XScreenSaver, OddHomeFoldersAreQuotedOrRefusedWithTheTrueReason) {
     setenv("PATH", oldPath.c_str(), 1);
     setenv("XDG_DATA_HOME", keptData.c_str(), 1);
     if (!oldData) unsetenv("XDG_DATA_HOME");
-    std::string whyNot;
+    SaverInstallFailure whyNot;
     setenv("PATH", "/nonexistent", 1);
     EXPECT_FALSE(InstallXScreenSaver(saver, &whyNot));
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(whyNot, "xscreensaver is not installed on this desktop.");
+    EXPECT_EQ(whyNot.step, SaverInstallFailure::Step::NoXScreenSaver);
 }

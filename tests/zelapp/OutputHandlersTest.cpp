@@ -44,6 +44,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
+#include "platform/XScreenSaver.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "tests/common/ChildProgram.h"
@@ -1049,9 +1050,72 @@ TEST_F(OutputHandlers, EveryResultAndRefusalBoxTakesItsWordsFromTheLanguageFile)
 TEST(OutputNotes, TakeTheirWordsFromTheLanguageFile) {
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     for (const auto& [asked, installed] : {std::pair{false, false}, {true, false}, {true, true}}) {
-        const std::string note = ScreenSaverDoneNote(asked, installed, "no xscreensaver");
+        const std::string note = ScreenSaverDoneNote(asked, installed, {});
         EXPECT_TRUE(testenv::IsMarked(note)) << note;
         EXPECT_EQ(note.find("Note"), std::string::npos) << note;
     }
+    platform::StringTable::DropLanguage();
+}
+
+// Each way the saver's install can fail is worded by the language file, the system's reason
+// included; only the path it names stays as it is.
+TEST(OutputNotes, SaverInstallFailuresNameTheirCauseInTheLanguageFilesWords) {
+    // The marked file with the note's and reasons' placeholders kept, so the path and the
+    // system's reason show up in the note.
+    std::string lines = "language\ten\n";
+    for (uint32_t n = 57000; n <= 62999; ++n) {
+        std::string text = "\u2039" + std::to_string(n) + "\u203A";
+        if (n == 62063 || n == 62096)
+            text += " %s";
+        if (n == 62097 || n == 62098)
+            text += " %s %s";
+        lines += std::to_string(n) + "\t" + text + "\n";
+    }
+    const std::string language = testenv::MakeTempFolder("marked") + "/marked.lang";
+    ASSERT_TRUE(testenv::WriteFile(language, lines));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(language).has_value());
+    const std::string tools = testenv::MakeTempFolder("tools");
+    ASSERT_TRUE(testenv::WriteFile(tools + "/xscreensaver", "#!/bin/sh\n"));
+    chmod((tools + "/xscreensaver").c_str(), 0755);
+    const std::string saver = tools + "/saver";
+    ASSERT_TRUE(testenv::WriteFile(saver, "SAVER"));
+    const std::string notAFolder = tools + "/plain file";
+    ASSERT_TRUE(testenv::WriteFile(notAFolder, "x"));
+    const std::string takenData = testenv::MakeTempFolder("data");
+    std::filesystem::create_directories(takenData + "/mnemora/screensaver/mnemora-album-saver/x");
+    const std::string oldPath = std::getenv("PATH");
+    const char* oldData = std::getenv("XDG_DATA_HOME");
+    const std::string keptData = oldData ? oldData : "";
+    struct Case {
+        const char* what;
+        std::string path, data, saver;
+        std::string named;  // the path the note names
+    };
+    const std::string quoted = testenv::MakeTempFolder("data") + "/it's mine";
+    for (const Case& c : {Case{"no xscreensaver", "/nonexistent", takenData, saver, ""},
+                          Case{"a path it cannot be given", tools, quoted, saver,
+                               quoted + "/mnemora/screensaver/mnemora-album-saver"},
+                          Case{"a data folder under a file", tools, notAFolder + "/data", saver,
+                               notAFolder + "/data/mnemora/screensaver"},
+                          Case{"no saver program", tools, takenData, tools + "/gone", tools + "/gone"},
+                          Case{"a folder where the saver goes", tools, takenData, saver,
+                               takenData + "/mnemora/screensaver/mnemora-album-saver"}}) {
+        SCOPED_TRACE(c.what);
+        setenv("PATH", c.path.c_str(), 1);
+        setenv("XDG_DATA_HOME", c.data.c_str(), 1);
+        platform::SaverInstallFailure whyNot;
+        const bool installed = platform::InstallXScreenSaver(c.saver, &whyNot);
+        setenv("PATH", oldPath.c_str(), 1);
+        EXPECT_FALSE(installed);
+        const std::string note = ScreenSaverDoneNote(true, installed, whyNot);
+        EXPECT_TRUE(testenv::IsMarked(note, {c.named})) << note;
+        EXPECT_EQ(note.find("%s"), std::string::npos) << note;
+        if (!c.named.empty()) {
+            EXPECT_NE(note.find(c.named), std::string::npos) << note;
+        }
+    }
+    setenv("XDG_DATA_HOME", keptData.c_str(), 1);
+    if (!oldData)
+        unsetenv("XDG_DATA_HOME");
     platform::StringTable::DropLanguage();
 }
