@@ -69,6 +69,16 @@ std::string CameraPhoto(const std::string& folder) {
     return path;
 }
 
+// A 160x120 photo without EXIF, "photo.jpg".
+std::string PlainPhoto(const std::string& folder) {
+    jpegfixture::Options options;
+    options.width = 160;
+    options.height = 120;
+    const std::string path = folder + "/photo.jpg";
+    testenv::WriteFile(path, jpegfixture::MakeJpeg(options));
+    return path;
+}
+
 TEST(PhotoRotation, TurnsThePhotoAndKeepsItsExifAndDescription) {
     const std::string folder = testenv::MakeTempFolder("rotate");
     const std::string photo = CameraPhoto(folder);
@@ -93,11 +103,7 @@ TEST(PhotoRotation, TurnsThePhotoAndKeepsItsExifAndDescription) {
 
 TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
     const std::string folder = testenv::MakeTempFolder("rotate");
-    jpegfixture::Options options;
-    options.width = 160;
-    options.height = 120;
-    const std::string photo = folder + "/photo.jpg";
-    testenv::WriteFile(photo, jpegfixture::MakeJpeg(options));
+    const std::string photo = PlainPhoto(folder);
     const std::string broken = MakeFile(folder, "broken.jpg", 50);
     const std::string before = testenv::ReadFile(photo);
     ASSERT_GT(before.size(), 1000u);
@@ -115,11 +121,7 @@ TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
 // language file's words, and the photo stays whole.
 TEST(PhotoRotation, ARefusedTurnNamesTheSystemsReasonInTheLanguage) {
     const std::string folder = testenv::MakeTempFolder("rotate");
-    jpegfixture::Options options;
-    options.width = 160;
-    options.height = 120;
-    const std::string photo = folder + "/photo.jpg";
-    testenv::WriteFile(photo, jpegfixture::MakeJpeg(options));
+    const std::string photo = PlainPhoto(folder);
     const std::string before = testenv::ReadFile(photo);
     const std::string language = testenv::MakeTempFolder("lang") + "/zelapp.lang";
     ASSERT_TRUE(testenv::WriteFile(language, "language\tde\n62664\tDatei zu gro\u00DF\n") &&
