@@ -49,12 +49,18 @@ bool MakePrivateFolder(const std::string& path) {
     return IsPrivateFolder(path, true);
 }
 
-// "mnemora" in the session's runtime folder, when that is private to this user; else empty.
-std::string RuntimeTempFolder() {
+// The session's runtime folder, when that is private to this user; else empty.
+std::string PrivateRuntimeFolder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime, false))
-        return JoinName(runtime, "mnemora");
+        return runtime;
     return {};
+}
+
+// "mnemora" in the session's private runtime folder; else empty.
+std::string RuntimeTempFolder() {
+    const std::string runtime = PrivateRuntimeFolder();
+    return runtime.empty() ? std::string() : JoinName(runtime, "mnemora");
 }
 
 // The folders of a fresh name beside the usual one ("<usual>-XXXXXX"), whoever made them.
@@ -153,8 +159,7 @@ std::vector<std::string> TempFolderPlaces() {
 }
 
 std::optional<std::string> RuntimeFolder() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime, false))
+    if (const std::string runtime = PrivateRuntimeFolder(); !runtime.empty())
         return WithTrailingSeparator(runtime);
     return TempFolder();
 }
