@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds the suite into build/ (or $MNEMORA_BUILD_DIR).
+# Configures and builds the suite into build/ (or $MNEMORA_BUILD_DIR): the one build of the run,
+# install and test commands, so a tree the tests built is the tree the programs run from.
 #   bash scripts/build.sh [cmake options...] [-- targets...]   every target unless some are named
+# Each folder's sources compile in batches (unity build): most of a from-scratch build is spent
+# reparsing the same Qt headers. scripts/check-sources.sh proves each source compiles on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${MNEMORA_BUILD_DIR:-build}
-options=()
+options=(-DCMAKE_UNITY_BUILD=ON)
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   options+=("$1")
   shift

@@ -18,7 +18,7 @@ manifest_name=install-manifest.txt
 
 if [ "${1:-}" != "--no-build" ]; then
   bash "$source_dir/scripts/setup.sh"
-  MNEMORA_BUILD_DIR="$build_dir" bash "$source_dir/scripts/build.sh"
+  MNEMORA_BUILD_DIR="$build_dir" bash "$source_dir/scripts/build.sh" -- suite
 fi
 bin="$build_dir/bin"
 [ -x "$bin/zelapp" ] || { echo "install.sh: no built ZELapp in $bin" >&2; exit 1; }

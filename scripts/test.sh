@@ -27,10 +27,6 @@ for list in tests/*/CMakeLists.txt; do
 done
 pattern_of() { echo "^($(IFS='|'; echo "$*"))\\."; }
 
-# Both trees compile each folder's sources in batches (unity build): a test run needs no
-# incremental rebuilds, and most of a from-scratch build is spent reparsing the same Qt headers.
-unity=-DCMAKE_UNITY_BUILD=ON
-
 # A test program that was not built would be skipped without a word.
 check_built() {  # tree folders...
   local tree=$1 folder
@@ -56,14 +52,14 @@ keeping_program_folder() {  # tree command...
   fi
 }
 
-step build bash scripts/build.sh "$unity" -- suite "${plain[@]/#/tests_}"
+step build bash scripts/build.sh -- suite "${plain[@]/#/tests_}"
 check_built build "${plain[@]}"
 step tests keeping_program_folder build bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
 
 # The sanitizer tree builds only the test programs it runs and what they need. Line tables (-g1)
 # are all a sanitizer's report needs for file and line, at less compile and link time than full
 # debug information.
-step "sanitizer build" env MNEMORA_BUILD_DIR=build-asan bash scripts/build.sh "$unity" \
+step "sanitizer build" env MNEMORA_BUILD_DIR=build-asan bash scripts/build.sh \
   -DMNEMORA_SANITIZE=ON -DMNEMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -- "${sanitized[@]/#/tests_}"
 check_built build-asan "${sanitized[@]}"

@@ -14,6 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
 namespace zel {
