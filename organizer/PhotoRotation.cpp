@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ReadOnlyTargets.h"
@@ -59,10 +58,9 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
     platform::ReplacementFile file(photo, {.mode = static_cast<int>(original.st_mode & 07777),
                                            .hiddenPrefix = platform::kTurnHiddenPrefix,
                                            .unnamed = true});
-    errno = 0;
-    if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit()) {
-        const int error = errno;  // of the step that failed: a full disk, a folder not writable
-        return Fail(owner, photo, SystemReasonText(error));
-    }
+    // The cause is the failing call's own (a full disk, a folder not writable), kept by the file
+    // whatever its clean-up and the journal did after it.
+    if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit())
+        return Fail(owner, photo, SystemReasonText(file.Error()));
     return true;
 }

@@ -3,12 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <random>
-
-#include "platform/ReplacementFile.h"
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -34,7 +35,12 @@ template <typename Make>
 int UnderFreshName(const std::string& folder, const std::string& prefix, std::string& path, Make make) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = RandomName(folder, prefix);
-        NoteMarkedName(candidate);
+        // A name whose note did not reach the disk is never made: a power cut would leave it
+        // beside the photo with nothing to tell it from the user's.
+        if (const int error = NoteMarkedName(candidate); error != 0) {
+            errno = error;
+            return -1;
+        }
         const int result = make(candidate);
         if (result >= 0) {
             path = candidate;
@@ -53,11 +59,22 @@ int UnderFreshName(const std::string& folder, const std::string& prefix, std::st
 
 }  // namespace
 
+bool HasReplacementMark(const std::string& fileName) {
+    for (const std::string_view prefix : {kTurnHiddenPrefix, kCopyHiddenPrefix, kSaveHiddenPrefix}) {
+        if (fileName.size() != prefix.size() + 6 || !fileName.starts_with(prefix))
+            continue;
+        return std::all_of(fileName.begin() + static_cast<std::ptrdiff_t>(prefix.size()), fileName.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    }
+    return false;
+}
+
 void SetMarkedNameLog(IMarkedNameLog* log) { g_log.store(log); }
 
-void NoteMarkedName(const std::string& path) {
+int NoteMarkedName(const std::string& path) {
     if (IMarkedNameLog* log = g_log.load(); log && Marked(path))
-        log->Noting(path);
+        return log->Noting(path);
+    return 0;
 }
 
 void NoteMarkedNameGone(const std::string& path) {

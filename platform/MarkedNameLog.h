@@ -1,18 +1,30 @@
 #pragma once
 // A program may keep a log of the hidden names carrying the suite's mark (HasReplacementMark)
 // that it gives files beside the user's: a name is noted before it appears and noted gone once
-// renamed or removed, so that a start after a kill can find what the kill left wherever it lies.
-// Without a log nothing is noted.
+// renamed or removed, so that a start after a kill or a power cut can find what was left wherever
+// it lies. Without a log nothing is noted.
 
 #include <string>
 
 namespace platform {
 
+// The mark of the hidden names the suite gives new contents of files beside the user's
+// (".mnemora-<kind>-XXXXXX"): a writer stopped while one stands leaves it beside a file still
+// whole. Kinds: a turned photo, a copy, an editor's save.
+inline constexpr char kTurnHiddenPrefix[] = ".mnemora-turn-";
+inline constexpr char kCopyHiddenPrefix[] = ".mnemora-copy-";
+inline constexpr char kSaveHiddenPrefix[] = ".mnemora-save-";
+
+// Whether `fileName` (no folder) is such a name: a kind's prefix and six letters or digits. A
+// user may name a file so too: only a log that noted it makes it the suite's.
+bool HasReplacementMark(const std::string& fileName);
+
 class IMarkedNameLog {
 public:
     virtual ~IMarkedNameLog() = default;
-    // Called before `path` exists under its name; the note must survive a kill from then on.
-    virtual void Noting(const std::string& path) = 0;
+    // Called before `path` exists under its name; answers 0 once the note would survive a power
+    // cut from then on, else the errno that kept it from the disk (the name is then not made).
+    virtual int Noting(const std::string& path) = 0;
     // Called once nothing has the name `path` any more (renamed away or removed).
     virtual void Gone(const std::string& path) = 0;
 };
@@ -20,8 +32,9 @@ public:
 // The program's log from now on; nullptr keeps none. The log lives as long as the process.
 void SetMarkedNameLog(IMarkedNameLog* log);
 
-// Notes `path` with the program's log when its name carries the mark; the other two say so.
-void NoteMarkedName(const std::string& path);
+// Notes `path` with the program's log when its name carries the mark: 0, or the errno of a note
+// that could not be kept (the caller then must not make the name). The other says it went.
+int NoteMarkedName(const std::string& path);
 void NoteMarkedNameGone(const std::string& path);
 
 // A new empty file "<folder>/<prefix>XXXXXX" (mode 0600, opened for reading and writing), noted

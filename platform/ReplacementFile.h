@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/MarkedNameLog.h"
+
 namespace platform {
 
 struct ReplacementOptions {
@@ -31,16 +33,8 @@ struct ReplacementOptions {
     bool unnamed = false;
 };
 
-// The mark of the hidden names the suite gives new contents of files for the instant before they
-// take their names (".mnemora-<kind>-XXXXXX"): a writer killed in that instant leaves one, beside
-// a file still whole, and a clean-up removes it. Kinds: a turned photo, a copy, an editor's save
-// (which works on its new content by name until it is whole).
-inline constexpr char kTurnHiddenPrefix[] = ".mnemora-turn-";
-inline constexpr char kCopyHiddenPrefix[] = ".mnemora-copy-";
-inline constexpr char kSaveHiddenPrefix[] = ".mnemora-save-";
-
-// Whether `fileName` (no folder) is such a name: a kind's prefix and six letters or digits.
-bool HasReplacementMark(const std::string& fileName);
+// The suite's mark for the hidden names of new contents beside a photo (kSaveHiddenPrefix and
+// its kin) is the log's: platform/MarkedNameLog.h.
 
 class ReplacementFile {
 public:
@@ -64,8 +58,11 @@ public:
     // nothing has that name: 0 when it took it; EEXIST when the name is taken, and the file stays
     // ready for another name; another errno when it failed, and the file is gone.
     int CommitWithoutReplacing(const std::string& name);
-    // Gives up: the hidden file goes, the target stays as it was.
+    // Gives up: the hidden file goes, the target stays as it was. errno stays as it was.
     void Discard();
+    // The errno of the step that failed last (0 while none did): the cause a caller names,
+    // whatever the clean-up after it did.
+    int Error() const { return m_error; }
 
 private:
     // Puts the open hidden file on the disk (when durable) and closes it; false when either failed.
@@ -74,6 +71,8 @@ private:
     bool CreateUnnamed(const std::string& folder);
     // Gives the file without a name its hidden name, so that it can be renamed; false on failure.
     bool NameUnnamed();
+    // Keeps errno as the cause, gives up the file and answers false.
+    bool Failed();
 
     std::string HiddenPrefix() const;
     std::string m_target;
@@ -81,6 +80,7 @@ private:
     std::string m_temp;
     int m_fd = -1;
     bool m_isUnnamed = false;
+    int m_error = 0;
 };
 
 // The whole new content of `target` in one call.

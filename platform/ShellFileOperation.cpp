@@ -2,6 +2,7 @@
 #include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "platform/Trash.h"
+#include "platform/UnnamedFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -120,7 +121,7 @@ enum class UnnamedCopy { kNamed, kFailed, kNotHere };
 // real name, which a user could take for whole and delete the camera's original, nor a scratch
 // file. kNotHere when the file system makes no such files or the name was taken meanwhile.
 UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs::path& target) {
-    const int to = open(target.parent_path().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    const int to = OpenUnnamedFile(target.parent_path().string(), O_WRONLY);
     if (to < 0)
         return UnnamedCopy::kNotHere;
     if (!CopyInto(from, status, to)) {

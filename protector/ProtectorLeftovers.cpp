@@ -11,7 +11,6 @@
 #include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "platform/RenameWithoutReplacing.h"
-#include "platform/ReplacementFile.h"
 #include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/EjpHeader.h"
@@ -165,14 +164,10 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
 PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher) {
     std::vector<MarkedForm> marked;
     std::map<std::string, std::vector<MarkedForm>> byDigest;  // per folder, `name` the digest
-    std::vector<std::string> proven, replacements;
+    std::vector<std::string> proven;
     ForEachProtectorFile(
         folder, [&](const std::string& dir, const std::string& fileName, uint64_t size) {
             const std::string path = dir + "/" + fileName;
-            if (platform::HasReplacementMark(fileName)) {
-                replacements.push_back(path);
-                return;
-            }
             if (const std::string digest = DigestOfWalkHiddenName(fileName); !digest.empty()) {
                 byDigest[dir].push_back({path, digest, {}, size});
                 return;
@@ -201,10 +196,6 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         found.push_back({form.path, dir + "/" + form.name, FateOf(form, cipher)});
     }
     PartialCopies result;
-    // A new content killed in the instant before it took its file's name: that file is whole.
-    for (const std::string& path : replacements)
-        if (RemoveFileNormal(path) == 0)
-            ++result.removed;
     for (const std::string& path : proven) {
         if (RemoveFileNormal(path) == 0) {
             ++result.removed;

@@ -36,5 +36,7 @@ struct PartialCopies {
 // counted), and otherwise stays. Hidden files without the mark are the user's and stay, but
 // for those named as an earlier version named its forms (".<name>.XXXXXX") whose bytes, with the
 // account's `cipher` (may be null: none is proven), are the beginning of the photo beside them.
+// The marked new contents of a turn, a copy or a save (".mnemora-save-XXXXXX") are not judged
+// here: they go by the journal of the run that named them, never by their names.
 struct EjpCipher;
 PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher = nullptr);

@@ -4,25 +4,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 #include "core/files/TempFolder.h"
-#include "platform/FolderHold.h"
 #include "platform/Paths.h"
 
 namespace uninst {
 namespace {
 
-// The folder, opened without following a link, when it is this user's; -1 otherwise.
-int OpenOwnFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+// Whether `folder` is a real folder of this user (never through a link).
+bool IsOwnFolder(const std::string& folder) {
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
     struct stat info {};
-    if (fd >= 0 && (fstat(fd, &info) != 0 || info.st_uid != geteuid())) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return lstat(bare.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid();
 }
 
 // The logs go when their bytes show them ours; their folders only when nothing else is in them.
@@ -37,27 +34,12 @@ void RemoveLogs(const std::string& folder, std::vector<std::string>& failures) {
 
 // Empties one place of the temp folder of what the suite made, when the place is this user's.
 void RemoveSuiteFilesIn(const std::string& folder, std::vector<std::string>& failures) {
-    // Without its trailing '/', which would have a link followed all the same.
-    const std::string bare = folder.substr(0, folder.size() - 1);
-    const int folderFd = OpenOwnFolder(bare);
-    if (folderFd < 0)
+    if (!IsOwnFolder(folder))
         return;
-    for (const std::string& name : FolderEntryNames(folderFd)) {
-        if (!HasRunFolderPrefix(name))
-            continue;
-        const std::string path = folder + name;
-        // Held for the removal, so that no program of the suite starts working in it meanwhile.
-        const platform::FolderHold hold = platform::FolderHold::Take(path);
-        if (!hold.Held() || !HasRunFolderMark(path))
-            continue;
-        // A killed run's journal is the only record of the marked files it left beside photos.
-        RemoveJournaledFiles(path);
-        if (!DeleteFolderTree(path))
-            failures.push_back(path);
-    }
-    close(folderFd);
+    RemoveLeftRunFoldersIn(folder, nullptr, &failures);
     RemoveLogs(folder, failures);
-    rmdir(bare.c_str());  // stays while it holds what the user keeps there, or a running program's folder
+    // Stays while it holds what the user keeps there, or a running program's folder.
+    rmdir(folder.substr(0, folder.size() - 1).c_str());
 }
 
 }  // namespace
@@ -67,6 +49,11 @@ std::vector<std::string> RemoveSuiteTempFolder() {
     // Each place the suite may have used: another user may have held the usual name for a while.
     for (const std::string& folder : platform::TempFolderPlaces())
         RemoveSuiteFilesIn(folder, failures);
+    // The journals of runs that are over, with the files beside photos they still name.
+    const std::string journals = MarkedFileJournalPlace();
+    RemoveLeftRunFoldersIn(journals, kJournalRunPrefix, &failures);
+    if (IsOwnFolder(journals))
+        rmdir(journals.substr(0, journals.size() - 1).c_str());
     return failures;
 }
 

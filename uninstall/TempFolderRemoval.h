@@ -12,7 +12,8 @@ namespace uninst {
 // (known by their bytes); then the folder itself when nothing else is left in it. What a user
 // keeps there stays. This is done in every place the temp folder may have been
 // (platform::TempFolderPlaces) that is a real folder of this user's: a link, or another user's
-// folder under one of those names, is left alone. Answers what could not be removed.
+// folder under one of those names, is left alone. The journals of runs that are over go too, with
+// the marked files they still name. Answers what could not be removed.
 std::vector<std::string> RemoveSuiteTempFolder();
 
 }  // namespace uninst

@@ -7,9 +7,9 @@
 
 namespace zel {
 
-// Removes from the suite's temp folder every run folder (known by its mark) that no running
-// program of the suite holds any more; the folders of programs still at work (a player, another output) stay.
-// Answers how many went.
+// Removes from the suite's temp folder, and from the journals' place, every run folder (known by
+// its mark) that no running program of the suite holds any more, with what its journal names;
+// the folders of programs still at work (a player, another output) stay. Answers how many went.
 int RemoveLeftRunFolders();
 
 }  // namespace zel

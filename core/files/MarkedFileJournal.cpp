@@ -1,31 +1,81 @@
 #include "core/files/MarkedFileJournal.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <set>
 
 #include "core/files/FolderDelete.h"
-#include "core/files/TempFolder.h"
 #include "platform/FolderHold.h"
 #include "platform/MarkedNameLog.h"
-#include "platform/ReplacementFile.h"
-#include "platform/WriteFully.h"
+#include "platform/Paths.h"
 
 namespace {
 
 class CMarkedFileJournal;
 CMarkedFileJournal* g_journal = nullptr;
 
-// A record reaches the page cache before the name it notes is made: that outlives a kill, and a
-// power cut too on a file system that keeps the order of metadata changes (ext4's journal
-// commits the append no later than the new name), so no flush is paid per name.
+std::mutex g_diskMutex;
+JournalDiskCalls g_disk;
+
+ssize_t DiskWrite(int fd, const void* bytes, size_t length) {
+    std::lock_guard lock(g_diskMutex);
+    return g_disk.write ? g_disk.write(fd, bytes, length) : ::write(fd, bytes, length);
+}
+
+int DiskFlush(int fd) {
+    std::lock_guard lock(g_diskMutex);
+    return g_disk.flush ? g_disk.flush(fd) : ::fdatasync(fd);
+}
+
+// Writes every byte; 0 or the errno that stopped it.
+int WriteRecord(int fd, const std::string& record) {
+    size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t written = DiskWrite(fd, record.data() + done, record.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return written == 0 ? ENOSPC : errno;
+        done += static_cast<size_t>(written);
+    }
+    return 0;
+}
+
+// Puts the folder's entries on the disk: a name made in it outlives a power cut.
+int FlushFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = DiskFlush(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error;
+}
+
+// Makes `path` when missing (its parents too); 0 when it is then a real folder of this user
+// closed to others.
+int MakePrivatePlace(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != geteuid())
+        return ENOTDIR;
+    if ((status.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0)
+        return errno;
+    return 0;
+}
+
+// Each record is on the disk before the name it notes is made: a power cut after the name shows
+// leaves the record that names it, so nothing under the mark is ever a name alone. Records of
+// names gone wait for the next flush: a stale one only makes a start look at a name that is gone.
 class CMarkedFileJournal final : public platform::IMarkedNameLog {
 public:
     ~CMarkedFileJournal() override {
@@ -45,29 +95,59 @@ public:
         return m_folder && m_pid == getpid() ? *m_folder : std::string();
     }
 
-    void Noting(const std::string& path) override { Append('+', path); }
-    void Gone(const std::string& path) override { Append('-', path); }
-
-private:
-    void Append(char kind, const std::string& path) {
+    int Noting(const std::string& path) override {
         std::lock_guard lock(m_mutex);
-        if (!Opened())
+        if (const int error = Opened(); error != 0)
+            return error;
+        if (const int error = Append('+', path); error != 0)
+            return error;
+        if (DiskFlush(m_fd) != 0) {
+            const int error = errno;
+            Cut();
+            return error;
+        }
+        ++m_named;
+        return 0;
+    }
+
+    void Gone(const std::string& path) override {
+        std::lock_guard lock(m_mutex);
+        if (m_fd < 0 || m_pid != getpid())
             return;
-        m_named += kind == '+' ? 1 : (m_named > 0 ? -1 : 0);
+        m_named = m_named > 0 ? m_named - 1 : 0;
         // Nothing named any more: the journal starts over instead of growing for a whole run.
-        if (kind == '-' && m_named == 0) {
-            (void)!ftruncate(m_fd, 0);
+        if (m_named == 0 && ftruncate(m_fd, 0) == 0) {
+            m_length = 0;
             return;
         }
+        (void)Append('-', path);
+    }
+
+private:
+    // 0, or the errno of a record that did not reach the file (it is cut back to the records
+    // before it, so that the next one is read whole).
+    int Append(char kind, const std::string& path) {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(path, error);
         std::string record(1, kind);
         record += error ? path : absolute.string();
         record += '\0';
-        (void)WriteFully(m_fd, record.data(), record.size());
+        if (const int failed = WriteRecord(m_fd, record); failed != 0) {
+            Cut();
+            return failed;
+        }
+        m_length += static_cast<off_t>(record.size());
+        return 0;
     }
 
-    bool Opened() {
+    // Takes off a record that may not be whole; a journal that cannot be cut takes no more.
+    void Cut() {
+        if (ftruncate(m_fd, m_length) != 0)
+            m_broken = EIO;
+    }
+
+    // 0 once the journal is open on the disk, else why not.
+    int Opened() {
         // A forked child keeps a journal of its own: the parent's stays the parent's.
         if (m_pid != getpid()) {
             if (m_fd >= 0)
@@ -75,26 +155,47 @@ private:
             m_fd = -1;
             m_hold.Release();  // closes the child's descriptor only; the parent keeps its hold
             m_folder.reset();
-            m_failed = false;
             m_named = 0;
+            m_length = 0;
+            m_broken = 0;
             m_pid = getpid();
         }
-        if (m_fd >= 0 || m_failed)
-            return m_fd >= 0;
-        m_folder = MakeRunFolder(kJournalRunPrefix, m_hold);
-        if (m_folder)
-            m_fd = open((*m_folder + "/" + kMarkedFileJournal).c_str(),
-                        O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-        m_failed = m_fd < 0;
-        return !m_failed;
+        if (m_broken != 0)
+            return m_broken;
+        if (m_fd >= 0)
+            return 0;
+        const std::string place = MarkedFileJournalPlace();
+        if (const int error = MakePrivatePlace(place); error != 0)
+            return error;
+        m_folder = MakeRunFolderIn(place, kJournalRunPrefix, m_hold);
+        if (!m_folder)
+            return errno != 0 ? errno : EIO;
+        m_fd = open((*m_folder + "/" + kMarkedFileJournal).c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int error = m_fd < 0 ? errno : 0;
+        // The journal's name and its folder's are on the disk before any record counts.
+        if (error == 0)
+            error = FlushFolder(*m_folder);
+        if (error == 0)
+            error = FlushFolder(place);
+        if (error != 0) {
+            if (m_fd >= 0)
+                close(m_fd);
+            m_fd = -1;
+            m_hold.Release();
+            DeleteFolderTree(*m_folder);
+            m_folder.reset();
+        }
+        return error;
     }
 
     std::mutex m_mutex;
     platform::FolderHold m_hold;
     std::optional<std::string> m_folder;
     int m_fd = -1;
-    bool m_failed = false;
+    int m_broken = 0;
     long m_named = 0;
+    off_t m_length = 0;
     pid_t m_pid = getpid();
 };
 
@@ -106,7 +207,7 @@ std::set<std::string> StillNamed(const std::string& journal) {
         return named;
     std::string bytes;
     struct stat status {};
-    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
         char buffer[4096];
         for (ssize_t count; (count = read(fd, buffer, sizeof buffer)) != 0;) {
             if (count < 0 && errno == EINTR)
@@ -134,11 +235,27 @@ std::set<std::string> StillNamed(const std::string& journal) {
 bool IsLeftMarkedFile(const std::string& path) {
     struct stat status {};
     return path.starts_with('/') && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           status.st_uid == getuid() &&
+           status.st_uid == geteuid() &&
            platform::HasReplacementMark(std::filesystem::path(path).filename().string());
 }
 
 }  // namespace
+
+std::string MarkedFileJournalPlace() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return platform::WithTrailingSeparator(std::string(state) + "/mnemora");
+    const char* home = std::getenv("HOME");
+    return platform::WithTrailingSeparator(std::string(home && home[0] == '/' ? home : "") +
+                                           "/.local/state/mnemora");
+}
+
+std::vector<std::string> MarkedFileJournalPlaces() {
+    std::vector<std::string> places{MarkedFileJournalPlace()};
+    for (const std::string& temp : platform::TempFolderPlaces())
+        places.push_back(temp);
+    return places;
+}
 
 void KeepMarkedFileJournal() {
     static CMarkedFileJournal journal;
@@ -158,26 +275,7 @@ int RemoveJournaledFiles(const std::string& runFolder) {
     return removed;
 }
 
-int RemoveLeftJournals() {
-    std::string temp;
-    if (!GetTempFolder(temp))
-        return 0;
-    std::set<std::string> names;
-    if (DIR* listing = opendir(temp.c_str())) {
-        while (const dirent* entry = readdir(listing))
-            if (std::string(entry->d_name).starts_with(kJournalRunPrefix))
-                names.insert(entry->d_name);
-        closedir(listing);
-    }
-    int removed = 0;
-    for (const std::string& name : names) {
-        const std::string folder = temp + name;
-        // Held for the clean-up; a journal still held belongs to a program at work.
-        const platform::FolderHold hold = platform::FolderHold::Take(folder);
-        if (!hold.Held() || !HasRunFolderMark(folder))
-            continue;
-        removed += RemoveJournaledFiles(folder);
-        DeleteFolderTree(folder);
-    }
-    return removed;
+void SetJournalDiskCalls(JournalDiskCalls calls) {
+    std::lock_guard lock(g_diskMutex);
+    g_disk = std::move(calls);
 }

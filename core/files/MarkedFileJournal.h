@@ -1,28 +1,46 @@
 #pragma once
 // A program's journal of the marked files it names beside the user's photos (a save, a copy, a
-// turn): kept in a held run folder of its own, so that the start after a kill removes what the
-// kill left beside a photo, wherever the photo lies, without walking the user's folders.
+// turn): kept in a held run folder of its own on a disk a restart keeps, so that the start after
+// a kill or a power cut removes what was left beside a photo, wherever the photo lies, without
+// walking the user's folders.
 
+#include <functional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
 
 #include "core/files/TempFolder.h"
 
-// The journal in the run folder (kJournalRunPrefix): records "+<path>\0" before a name appears
-// and "-<path>\0" once it is gone.
+// The journal in the run folder (kJournalRunPrefix): records "+<path>\0", on the disk before a
+// name appears, and "-<path>\0" once it is gone.
 constexpr char kMarkedFileJournal[] = "marked-files";
+
+// Where the journals' run folders live: "mnemora" in the user's state folder ($XDG_STATE_HOME,
+// else ~/.local/state), with its trailing '/'. Never the temp folder: that is often a tmpfs, and
+// a power cut would take the journal and leave the files it names.
+std::string MarkedFileJournalPlace();
+
+// Every place a journal may lie: the place above, then each place of the temp folder, where
+// earlier versions kept them.
+std::vector<std::string> MarkedFileJournalPlaces();
 
 // From now on this process journals every marked name it gives (platform/MarkedNameLog). The
 // run folder is made at the first name and removed when the process ends normally.
 void KeepMarkedFileJournal();
 
 // The run folder this process's journal holds, or "" while it has none: a check for what runs
-// left behind in the temp folder knows it as the living process's own.
+// left behind knows it as the living process's own.
 std::string MarkedFileJournalFolder();
 
 // Removes each file the journal in `runFolder` lists as still named that is still there: a
 // regular file of this user, no link, under the mark. Nothing else goes. Answers how many went.
 int RemoveJournaledFiles(const std::string& runFolder);
 
-// For a start with no clean-up of all run folders around it: removes the journaled files of every
-// journal whose run is over (no hold), and its run folder.
-int RemoveLeftJournals();
+// The journal's calls on its disk, so that a test can see their order or have one fail; an
+// empty member stands for the system's own (write, fdatasync).
+struct JournalDiskCalls {
+    std::function<ssize_t(int fd, const void* bytes, size_t length)> write;
+    std::function<int(int fd)> flush;
+};
+void SetJournalDiskCalls(JournalDiskCalls calls);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/files/FolderDelete.h"
@@ -60,13 +61,20 @@ std::optional<std::string> MakeRunFolder(const char* prefix, platform::FolderHol
     std::string temp;
     if (!GetTempFolder(temp))
         return std::nullopt;
-    const std::optional<std::string> folder = platform::MakeHeldTempFolder(temp, prefix, hold);
+    return MakeRunFolderIn(temp, prefix, hold);
+}
+
+std::optional<std::string> MakeRunFolderIn(const std::string& place, const char* prefix,
+                                           platform::FolderHold& hold) {
+    const std::optional<std::string> folder = platform::MakeHeldTempFolder(place, prefix, hold);
     if (!folder)
         return std::nullopt;
     const int mark = WriteRunFolderMark(*folder);
     if (mark < 0) {
+        const int error = errno;
         hold.Release();
         DeleteFolderTree(*folder);
+        errno = error;
         return std::nullopt;
     }
     close(mark);

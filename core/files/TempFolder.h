@@ -40,3 +40,7 @@ bool HasRunFolderMark(const std::string& folder);
 // A new held, marked run folder "<temp folder>/<prefix>XXXXXX" (no trailing '/'); nothing when
 // it cannot be made.
 std::optional<std::string> MakeRunFolder(const char* prefix, platform::FolderHold& hold);
+
+// The same in the private folder `place` (trailing '/' or not); errno says why when nothing is made.
+std::optional<std::string> MakeRunFolderIn(const std::string& place, const char* prefix,
+                                           platform::FolderHold& hold);

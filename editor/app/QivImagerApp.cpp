@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 #include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"

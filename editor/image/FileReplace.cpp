@@ -22,37 +22,30 @@ mode_t ModeFor(const std::string& path) {
 }  // namespace
 
 ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool(FILE*)>& write,
-                          const std::function<bool(const std::string&)>& finish,
                           int* systemError) {
-    const auto failed = [systemError](ReplaceResult result) {
-        if (systemError) *systemError = errno;
+    const auto failed = [systemError](ReplaceResult result, int error) {
+        if (systemError) *systemError = error;
         return result;
     };
-    // Saving through a link replaces the file it points to and keeps the link. The new file is
-    // the owner's to write until it is complete (`finish` reopens it by name); then it takes the
-    // old mode.
-    const mode_t mode = ModeFor(requested);
-    // Under the program's own mark: a save killed half-way leaves a file that the next start
-    // knows for a leftover, even beside a photo of the Photo Protector.
-    platform::ReplacementFile file(requested, {.mode = static_cast<int>(mode | S_IWUSR),
+    // Saving through a link replaces the file it points to and keeps the link. Without a name
+    // until its commit, a save killed half-way leaves nothing beside the photo, inside the Photo
+    // Protector or out; the marked name of the fallback is journalled before it appears.
+    platform::ReplacementFile file(requested, {.mode = static_cast<int>(ModeFor(requested)),
                                                .followLink = true,
-                                               .hiddenPrefix = platform::kSaveHiddenPrefix});
-    errno = 0;
-    if (!file.Create()) return failed(ReplaceResult::kAccessDenied);
+                                               .hiddenPrefix = platform::kSaveHiddenPrefix,
+                                               .unnamed = true});
+    if (!file.Create()) return failed(ReplaceResult::kAccessDenied, file.Error());
     const int streamFd = dup(file.Descriptor());
     FILE* stream = streamFd >= 0 ? fdopen(streamFd, "r+b") : nullptr;
     if (!stream) {
-        const ReplaceResult result = failed(ReplaceResult::kAccessDenied);
+        const int error = errno;
         if (streamFd >= 0) close(streamFd);
-        return result;
+        return failed(ReplaceResult::kAccessDenied, error);
     }
     errno = 0;
     bool ok = write(stream) && std::fflush(stream) == 0 && std::ferror(stream) == 0;
     // A full disk often shows only when the buffered rest is written out at the close.
     ok = std::fclose(stream) == 0 && ok;
-    if (ok && finish) ok = finish(file.TemporaryPath());
-    if (ok) ok = fchmod(file.Descriptor(), mode) == 0;
-    if (!ok) return failed(ReplaceResult::kWriteFailed);
-    errno = 0;
-    return file.Commit() ? ReplaceResult::kDone : failed(ReplaceResult::kWriteFailed);
+    if (!ok) return failed(ReplaceResult::kWriteFailed, errno);
+    return file.Commit() ? ReplaceResult::kDone : failed(ReplaceResult::kWriteFailed, file.Error());
 }

@@ -46,17 +46,19 @@ bool CRaster::SaveImageFile(const std::string& path, int32_t type, IMessageSink*
             encodeFailed = true;
             return false;
         }
-        if (type != kImageAlbumPage)
+        if (type == kImageAlbumPage &&
+            (std::fseek(stream, 0, SEEK_SET) != 0 ||
+             std::fwrite(kAlbumPageStamp, 1, sizeof kAlbumPageStamp, stream) != sizeof kAlbumPageStamp))
+            return false;
+        // The description goes after the picture's last byte, as the photo had it.
+        if (!hasDescription)
             return true;
-        return std::fseek(stream, 0, SEEK_SET) == 0 &&
-               std::fwrite(kAlbumPageStamp, 1, sizeof kAlbumPageStamp, stream) ==
-                   sizeof kAlbumPageStamp;
-    };
-    const auto keepDescription = [&](const std::string& written) {
-        return !hasDescription || WritePhotoDescription(written, description) != FALSE;
+        const std::string trailer = PhotoDescriptionTrailer(description);
+        return std::fseek(stream, 0, SEEK_END) == 0 &&
+               std::fwrite(trailer.data(), 1, trailer.size(), stream) == trailer.size();
     };
     int error = 0;
-    switch (ReplaceFile(path, write, keepDescription, &error)) {
+    switch (ReplaceFile(path, write, &error)) {
         case ReplaceResult::kDone:
             return true;
         case ReplaceResult::kAccessDenied:

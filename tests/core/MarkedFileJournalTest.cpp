@@ -1,11 +1,19 @@
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 #include "platform/FolderHold.h"
+#include "platform/MarkedNameLog.h"
+#include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -55,11 +63,159 @@ TEST(MarkedFileJournal, ACleanUpRemovesOnlyTheMarkedFilesAKilledRunsJournalStill
     EXPECT_TRUE(fs::exists(folder + "/.mnemora-save-Left01"));
 
     hold.Release();  // as a kill lets go
-    EXPECT_EQ(RemoveLeftJournals(), 2);
+    EXPECT_EQ(RemoveLeftJournals(), 1);
     for (const Case& c : cases) {
         std::error_code error;
         EXPECT_EQ(!fs::exists(fs::symlink_status(folder + "/" + c.name, error)), c.removed) << c.name;
     }
     EXPECT_EQ(testenv::ReadFile(folder + "/linked.jpg"), "the user's");
     EXPECT_FALSE(fs::exists(*run));
+}
+
+namespace {
+
+// Records the journal's calls on its disk, each with whether a marked name stood in `folder`
+// when it was made.
+struct DiskCallProbe {
+    struct Call {
+        char kind;  // 'w' write, 'f' flush
+        int fd;
+        bool nameStood;
+    };
+    explicit DiskCallProbe(std::string watched, int failWith = 0, char failing = 0) : folder(std::move(watched)) {
+        SetJournalDiskCalls({.write = [this, failWith, failing](int fd, const void* bytes, size_t length) -> ssize_t {
+                                 calls.push_back({'w', fd, NameStands()});
+                                 // Half the record reaches the file, then the disk is full.
+                                 if (failing == 'w' && ++writes > 1) {
+                                     errno = failWith;
+                                     return -1;
+                                 }
+                                 return ::write(fd, bytes, failing == 'w' ? length / 2 : length);
+                             },
+                             .flush = [this, failWith, failing](int fd) {
+                                 calls.push_back({'f', fd, NameStands()});
+                                 if (failing == 'f') {
+                                     errno = failWith;
+                                     return -1;
+                                 }
+                                 return ::fdatasync(fd);
+                             }});
+    }
+    ~DiskCallProbe() { SetJournalDiskCalls({}); }
+    bool NameStands() const {
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (platform::HasReplacementMark(entry.path().filename().string()))
+                return true;
+        return false;
+    }
+    std::string folder;
+    std::vector<Call> calls;
+    int writes = 0;
+};
+
+std::string JournalBytes() {
+    return testenv::ReadFile(MarkedFileJournalFolder() + "/" + kMarkedFileJournal);
+}
+
+}  // namespace
+
+// A marked name appears only once the record naming it is written and flushed: a power cut at
+// any moment after it shows leaves the record that makes it the suite's. The journal lies in
+// the user's state folder, which a restart keeps, never in the temp folder (often a tmpfs).
+TEST(MarkedFileJournal, ARecordIsOnTheDiskBeforeItsNameAppearsAndOutlivesARestart) {
+    KeepMarkedFileJournal();
+    const std::string folder = testenv::MakeHomeFolder("Pictures/Order");
+    std::string path;
+    {
+        DiskCallProbe probe(folder);
+        const int fd = platform::CreateMarkedFile(folder, platform::kSaveHiddenPrefix, path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        ASSERT_FALSE(probe.calls.empty());
+        for (const auto& call : probe.calls) EXPECT_FALSE(call.nameStood) << call.kind;
+        // The last write is the record; a flush of that same file comes after it.
+        const auto lastWrite = std::find_if(probe.calls.rbegin(), probe.calls.rend(),
+                                            [](const auto& call) { return call.kind == 'w'; });
+        ASSERT_NE(lastWrite, probe.calls.rend());
+        EXPECT_TRUE(std::any_of(probe.calls.rbegin(), lastWrite, [&](const auto& call) {
+            return call.kind == 'f' && call.fd == lastWrite->fd;
+        })) << "the record was not flushed before the name appeared";
+    }
+    EXPECT_NE(JournalBytes().find("+" + path + std::string(1, '\0')), std::string::npos);
+
+    const std::string journal = MarkedFileJournalFolder();
+    EXPECT_TRUE(journal.starts_with(std::string(std::getenv("HOME")) + "/.local/state/mnemora/")) << journal;
+    for (const std::string& temp : platform::TempFolderPlaces())
+        EXPECT_FALSE(journal.starts_with(temp)) << journal;
+    unlink(path.c_str());
+    platform::NoteMarkedNameGone(path);
+}
+
+// A record that cannot be written or flushed stops the step with the system's cause: no name
+// is made without its record, and the journal takes the next record whole.
+TEST(MarkedFileJournal, ARecordThatCannotReachTheDiskStopsTheNameWithItsCause) {
+    KeepMarkedFileJournal();
+    const std::string folder = testenv::MakeHomeFolder("Pictures/Full");
+    for (const auto& [failing, error] : std::vector<std::pair<char, int>>{{'w', ENOSPC}, {'f', EIO}}) {
+        SCOPED_TRACE(failing);
+        std::string path;
+        {
+            DiskCallProbe probe(folder, error, failing);
+            errno = 0;
+            EXPECT_EQ(platform::CreateMarkedFile(folder, platform::kCopyHiddenPrefix, path), -1);
+            EXPECT_EQ(errno, error);
+            EXPECT_FALSE(probe.NameStands());
+        }
+        const int fd = platform::CreateMarkedFile(folder, platform::kCopyHiddenPrefix, path);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        const std::string bytes = JournalBytes();
+        EXPECT_EQ(bytes.substr(bytes.size() - path.size() - 2), "+" + path + std::string(1, '\0'));
+        const size_t last = bytes.size() - path.size() - 2;
+        EXPECT_TRUE(last == 0 || bytes[last - 1] == '\0') << "a cut record is left in the journal";
+        unlink(path.c_str());
+        platform::NoteMarkedNameGone(path);
+    }
+}
+
+// A program at work holds its journal's run folder: another start's clean-up leaves its marked
+// file and its journal alone.
+TEST(MarkedFileJournal, TheJournalOfAProgramAtWorkIsLeftToIt) {
+    KeepMarkedFileJournal();
+    const std::string folder = testenv::MakeHomeFolder("Pictures/AtWork");
+    std::string path;
+    const int fd = platform::CreateMarkedFile(folder, platform::kSaveHiddenPrefix, path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(RemoveLeftJournals() == 0 ? 0 : 1);  // another program's start
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_TRUE(fs::exists(MarkedFileJournalFolder() + "/" + kMarkedFileJournal));
+    unlink(path.c_str());
+    platform::NoteMarkedNameGone(path);
+}
+
+// The journal's clean-up takes only this user's files: another user's file under a marked name
+// that a journal names stays.
+TEST(MarkedFileJournal, AnotherUsersFileAJournalNamesStays) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const std::string folder = testenv::MakeHomeFolder("Pictures/Shared");
+    const std::string theirs = folder + "/.mnemora-copy-Their1";
+    ASSERT_TRUE(testenv::WriteFile(theirs, "their file"));
+    ASSERT_EQ(lchown(theirs.c_str(), 65534, 65534), 0);
+    fs::create_directories(MarkedFileJournalPlace());
+    platform::FolderHold hold;
+    const std::optional<std::string> run = MakeRunFolderIn(MarkedFileJournalPlace(), kJournalRunPrefix, hold);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(testenv::WriteFile(*run + "/" + kMarkedFileJournal, "+" + theirs + std::string(1, '\0')));
+    hold.Release();
+
+    EXPECT_EQ(RemoveLeftJournals(), 1);
+    EXPECT_EQ(testenv::ReadFile(theirs), "their file");
 }

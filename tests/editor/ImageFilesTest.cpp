@@ -4,15 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <set>
 
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 #include "core/files/MessageSink.h"
 #include "core/image/PhotoDescription.h"
 #include "editor/image/FileReplace.h"
 #include "platform/ReplacementFile.h"
+#include "platform/UnnamedFile.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/image/ImageStdioFile.h"
 #include "tests/editor/EditorTestImages.h"
@@ -211,8 +214,8 @@ TEST(ImageFiles, StdioFileWithoutStreamAndOverCallersStream) {
     std::fclose(stream);
 }
 
-// A content writer or its finishing step that gives up leaves the old file as it was: the
-// half-written copy never takes the name.
+// A content writer that gives up leaves the old file as it was: the half-written copy never takes
+// the name.
 TEST(ImageFiles, AReplacementWhoseWritingFailsIsNeverCommitted) {
     const std::string path = CasePath("whole.bmp");
     ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
@@ -221,9 +224,7 @@ TEST(ImageFiles, AReplacementWhoseWritingFailsIsNeverCommitted) {
         return false;
     };
     const auto whole = [](FILE* stream) { return std::fputs("the new photo", stream) >= 0; };
-    const auto refuse = [](const std::string&) { return false; };
     EXPECT_EQ(ReplaceFile(path, partly), ReplaceResult::kWriteFailed);
-    EXPECT_EQ(ReplaceFile(path, whole, refuse), ReplaceResult::kWriteFailed);
     EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
     EXPECT_EQ(ReplaceFile(path, whole), ReplaceResult::kDone);
     EXPECT_EQ(testenv::ReadFile(path), "the new photo");
@@ -236,12 +237,29 @@ namespace {
 
 enum class Journal { None, Kept };
 
-// A child process saves over `path` and is killed once half of the new photo is written.
-void KillSaveHalfWay(const std::string& path, Journal journal) {
+// Where the file system makes files without a name, and where it makes none (some FUSE and
+// older overlay mounts), as a test's stand-in refuses them.
+struct UnnamedFiles {
+    explicit UnnamedFiles(bool refused) { platform::RefuseUnnamedFiles(refused); }
+    ~UnnamedFiles() { platform::RefuseUnnamedFiles(false); }
+};
+
+// The names in the folder that begin with a dot.
+std::set<std::string> HiddenNames(const std::string& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("."))
+            names.insert(entry.path().filename().string());
+    return names;
+}
+
+// A child process saves over `path` and is killed once half of the new photo is written; answers
+// the hidden names the folder had meanwhile.
+std::set<std::string> KillSaveHalfWay(const std::string& path, Journal journal) {
     int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
+    EXPECT_EQ(pipe(ready), 0);
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    EXPECT_GE(child, 0);
     if (child == 0) {
         if (journal == Journal::Kept)
             KeepMarkedFileJournal();  // as the editor does at its start
@@ -256,37 +274,55 @@ void KillSaveHalfWay(const std::string& path, Journal journal) {
     }
     close(ready[1]);
     char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
     close(ready[0]);
+    const std::set<std::string> during = HiddenNames(std::filesystem::path(path).parent_path().string());
     kill(child, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    return during;
 }
 
 }  // namespace
 
-// A save killed half-way (SIGKILL, a power cut) leaves its new content under the program's own
-// mark, which the next start's clean-up of the Photo Protector removes; never a hidden file of a
-// name of its own, which would stay plain beside a Protector photo as if it were the user's.
-TEST(ImageFiles, ASaveKilledHalfWayLeavesOnlyAFileUnderTheProgramsMark) {
-    const std::string path = CasePath("killed.jpg");
-    ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
-    KillSaveHalfWay(path, Journal::None);
+// A save writes its new content without a name, with the photo's mode from its first byte: no
+// plain copy of the photo stands beside it while it is written, and a kill leaves none. Where the
+// file system makes no such files, the content is under the program's mark, never a hidden name
+// of its own, which would stay plain beside a Protector photo as if it were the user's.
+TEST(ImageFiles, ASaveKilledHalfWayLeavesNothingButAMarkedNameWhereUnnamedFilesAreRefused) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "unnamed files refused" : "unnamed files");
+        const UnnamedFiles unnamed(refused);
+        const std::string folder = testenv::MakeTempFolder("killed");
+        const std::string path = folder + "/killed.jpg";
+        ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+        ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+        mode_t modeWhileWritten = 0;
+        ReplaceFile(path, [&](FILE* stream) {
+            struct stat status {};
+            fstat(fileno(stream), &status);
+            modeWhileWritten = status.st_mode & 07777;
+            return false;
+        });
+        EXPECT_EQ(modeWhileWritten, 0640u);
 
-    EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
-    std::vector<std::string> unmarked;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(".") && !platform::HasReplacementMark(name))
-            unmarked.push_back(name);
+        const std::set<std::string> during = KillSaveHalfWay(path, Journal::None);
+        EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
+        EXPECT_EQ(during.size(), refused ? 1u : 0u);
+        for (const std::string& name : during) EXPECT_TRUE(platform::HasReplacementMark(name)) << name;
+        std::vector<std::string> unmarked;
+        for (const std::string& name : HiddenNames(folder))
+            if (!platform::HasReplacementMark(name))
+                unmarked.push_back(name);
+        EXPECT_EQ(unmarked, std::vector<std::string>{});
     }
-    EXPECT_EQ(unmarked, std::vector<std::string>{});
 }
 
-// The editor saves anywhere, in folders no start walks: a save killed half-way is in the editor's
-// journal, so the editor's next start removes its marked file, and only that one, not the
-// user's files whose names look like it.
+// The editor saves anywhere, in folders no start walks: where a save's content has a marked name,
+// a save killed half-way is in the editor's journal, so the editor's next start removes its marked
+// file, and only that one, not the user's files whose names look like it.
 TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
+    const UnnamedFiles unnamed(true);
     const std::string folder = testenv::MakeTempFolder("anywhere");
     const std::string path = folder + "/anywhere.jpg";
     ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
@@ -295,9 +331,9 @@ TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
     std::set<std::string> usersNames;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         usersNames.insert(entry.path().filename().string());
-    KillSaveHalfWay(path, Journal::Kept);
+    EXPECT_EQ(KillSaveHalfWay(path, Journal::Kept).size(), 3u) << "the user's two and the save's";
 
-    // At least this save's file; a killed child of another case in this process may have left one too.
+    // At least this save's run; a killed child of another case in this process may have left one too.
     EXPECT_GE(RemoveLeftJournals(), 1);
 
     std::set<std::string> left;
@@ -305,4 +341,29 @@ TEST(ImageFiles, TheNextStartRemovesTheMarkedFileOfASaveKilledAnywhere) {
         left.insert(entry.path().filename().string());
     EXPECT_EQ(left, usersNames);
     EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
+}
+
+// A save whose journal note cannot reach the disk stops with the system's cause before any
+// marked name appears: the photo stays as it was, and nothing is left beside it.
+TEST(ImageFiles, ASaveWhoseJournalNoteFailsStopsWithItsCause) {
+    KeepMarkedFileJournal();
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "unnamed files refused" : "unnamed files");
+        const UnnamedFiles unnamed(refused);
+        const std::string folder = testenv::MakeTempFolder("journal-full");
+        const std::string path = folder + "/photo.jpg";
+        ASSERT_TRUE(testenv::WriteFile(path, "the photo as it was"));
+        SetJournalDiskCalls({.write = [](int, const void*, size_t) -> ssize_t {
+                                 errno = ENOSPC;
+                                 return -1;
+                             },
+                             .flush = {}});
+        int error = 0;
+        EXPECT_NE(ReplaceFile(path, [](FILE* stream) { return std::fputs("the new photo", stream) >= 0; }, &error),
+                  ReplaceResult::kDone);
+        SetJournalDiskCalls({});
+        EXPECT_EQ(error, ENOSPC);
+        EXPECT_EQ(testenv::ReadFile(path), "the photo as it was");
+        EXPECT_EQ(HiddenNames(folder), std::set<std::string>{});
+    }
 }

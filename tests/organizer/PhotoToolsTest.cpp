@@ -25,6 +25,7 @@
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/EditDescriptionDlg.h"
+#include "platform/MarkedNameLog.h"
 #include "organizer/ExifDlg.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileTransfer.h"
@@ -115,6 +116,40 @@ TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {
     EXPECT_EQ(testenv::ReadFile(photo), before);
     EXPECT_EQ(Entries(folder), (std::vector<std::string>{"broken.jpg", "photo.jpg", "pipe.jpg"}));
     EXPECT_EQ(boxes.texts.size(), 2u);
+}
+
+namespace {
+// The program's journal as a turn sees it: each marked name noted, whether it stood already
+// when noted, and what went.
+struct TurnNameLog : platform::IMarkedNameLog {
+    TurnNameLog() { platform::SetMarkedNameLog(this); }
+    ~TurnNameLog() override { platform::SetMarkedNameLog(nullptr); }
+    int Noting(const std::string& path) override {
+        noted.push_back(path);
+        std::error_code error;
+        stoodWhenNoted = stoodWhenNoted || fs::exists(fs::symlink_status(path, error));
+        return 0;
+    }
+    void Gone(const std::string& path) override { gone.push_back(path); }
+    std::vector<std::string> noted, gone;
+    bool stoodWhenNoted = false;
+};
+}  // namespace
+
+// The instant a turned photo has a name of its own before it takes the photo's, that name
+// carries the turn's mark and is in the journal before it appears: the next start knows it.
+TEST(PhotoRotation, TheTurnsOwnNameIsMarkedAndJournalledBeforeItAppears) {
+    const std::string folder = testenv::MakeTempFolder("rotate");
+    const std::string photo = PlainPhoto(folder);
+    TurnNameLog log;
+    ASSERT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
+    ASSERT_EQ(log.noted.size(), 1u);
+    const fs::path named(log.noted[0]);
+    EXPECT_EQ(named.parent_path(), fs::path(folder));
+    EXPECT_TRUE(named.filename().string().starts_with(platform::kTurnHiddenPrefix)) << named;
+    EXPECT_FALSE(log.stoodWhenNoted);
+    EXPECT_EQ(log.gone, log.noted);
+    EXPECT_EQ(Entries(folder), std::vector<std::string>{"photo.jpg"});
 }
 
 // A turn the system refuses (here the file-size limit: EFBIG) names the system's reason in the

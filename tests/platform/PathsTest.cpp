@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -48,12 +51,14 @@ TEST(Paths, ATempNameTakenByAnotherLeadsToAPrivateFolderElsewhere) {
     const std::string saved = std::getenv("TMPDIR");
     const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
     enum class Taken { Link, File, OthersFolder };
+    // Only root can give a folder to another user: without it those rows are not tried, and say so.
+    const bool asRoot = geteuid() == 0;
     for (const Taken taken : {Taken::Link, Taken::File, Taken::OthersFolder}) {
         for (const bool runtime : {true, false}) {
             SCOPED_TRACE(std::to_string(static_cast<int>(taken)) + (runtime ? " with" : " without") +
                          " a runtime folder");
-            if (taken == Taken::OthersFolder && geteuid() != 0)
-                continue;  // only root can give a folder to another user
+            if (taken == Taken::OthersFolder && !asRoot)
+                continue;
             const std::string base = testenv::MakeTempFolder("tmpdir");
             setenv("TMPDIR", base.c_str(), 1);
             const std::string runtimeFolder = testenv::MakeTempFolder("runtime");
@@ -91,6 +96,71 @@ TEST(Paths, ATempNameTakenByAnotherLeadsToAPrivateFolderElsewhere) {
             }
         }
     }
+    setenv("TMPDIR", saved.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+    if (!asRoot)
+        GTEST_SKIP() << "the rows of another user's folder need root to give a folder away";
+}
+
+namespace {
+
+constexpr char kChildTmpdir[] = "MNEMORA_PATHS_CHILD_TMPDIR";
+constexpr char kChildAnswer[] = "MNEMORA_PATHS_CHILD_ANSWER";
+
+// The usual temp name taken by a file, no runtime folder: the fallback of a fresh name.
+std::string TakeTheUsualName() {
+    const std::string base = testenv::MakeTempFolder("shared-tmp");
+    setenv("TMPDIR", base.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    testenv::WriteFile(base + "/mnemora-" + std::to_string(geteuid()), "another's");
+    return base;
+}
+
+}  // namespace
+
+// Run by the test below as a second program: answers the temp folder it finds.
+TEST(Paths, DISABLED_ChildAnswersItsTempFolder) {
+    const char* tmpdir = std::getenv(kChildTmpdir);
+    ASSERT_TRUE(tmpdir) << "run only as the second program of the test below";
+    setenv("TMPDIR", tmpdir, 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_TRUE(testenv::WriteFile(std::getenv(kChildAnswer), platform::TempFolder().value_or("none")));
+}
+
+// A fallback folder is found again by every program of the suite, not only by the process that
+// made it, and the uninstaller's list of places holds it. One open to others, or another user's,
+// under such a name is never taken: its owner could read or replace what the suite puts there.
+TEST(Paths, FallbackTempFolderIsFoundByASecondProgramAndNeverAnOpenOne) {
+    const std::string saved = std::getenv("TMPDIR");
+    const std::string savedRuntime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string base = TakeTheUsualName();
+    const std::string prefix = base + "/mnemora-" + std::to_string(geteuid()) + "-";
+    ASSERT_EQ(mkdir((prefix + "000000").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((prefix + "000000").c_str(), 0777), 0);
+    if (geteuid() == 0) {
+        ASSERT_EQ(mkdir((prefix + "000001").c_str(), 0700), 0);
+        ASSERT_EQ(chown((prefix + "000001").c_str(), 65534, 65534), 0);
+    }
+    const std::optional<std::string> temp = platform::TempFolder();
+    ASSERT_TRUE(temp);
+    EXPECT_TRUE(temp->starts_with(prefix)) << *temp;
+    EXPECT_NE(*temp, prefix + "000000/");
+    EXPECT_NE(*temp, prefix + "000001/");
+    struct stat st {};
+    ASSERT_EQ(lstat(temp->c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    const std::vector<std::string> places = platform::TempFolderPlaces();
+    EXPECT_NE(std::find(places.begin(), places.end(), *temp), places.end());
+
+    const std::string answer = base + "-answer";
+    testenv::ChildProgram second(platform::ProgramPath(),
+                                 {"--gtest_filter=Paths.DISABLED_ChildAnswersItsTempFolder", "--gtest_also_run_disabled_tests"},
+                                 {std::string(kChildTmpdir) + "=" + base, std::string(kChildAnswer) + "=" + answer});
+    ASSERT_TRUE(second.Started());
+    const std::optional<int> status = second.WaitForEnd(60000);
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << second.Output();
+    EXPECT_EQ(testenv::ReadFile(answer), *temp);
     setenv("TMPDIR", saved.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
 }

@@ -1,4 +1,5 @@
 #include "platform/ReplacementFile.h"
+#include "platform/UnnamedFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -79,34 +80,64 @@ TEST(ReplacementFile, LinksAreWrittenThroughOnlyWhenAsked) {
 // killed on the way leaves nothing; it keeps the old file's mode, goes with a discard, and a
 // commit that must not replace refuses a taken name and stays ready for another.
 TEST(ReplacementFile, AnUnnamedNewContentIsNamedOnlyAtItsCommit) {
+    // Where the file system makes none, the content has a marked hidden name from the start.
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "unnamed files refused" : "unnamed files");
+        platform::RefuseUnnamedFiles(refused);
+        const std::string folder = testenv::MakeTempFolder();
+        const std::string target = folder + "/caf\xe9.jpg";
+        ASSERT_TRUE(testenv::WriteFile(target, "old"));
+        fs::permissions(target, static_cast<fs::perms>(0640));
+        const platform::ReplacementOptions unnamed{.hiddenPrefix = platform::kTurnHiddenPrefix, .unnamed = true};
+        {
+            platform::ReplacementFile file(target, unnamed);
+            ASSERT_TRUE(file.Create());
+            ASSERT_TRUE(file.Write("new", 3));
+            EXPECT_EQ(EntriesIn(folder), refused ? 2u : 1u) << "a name before the commit";
+            EXPECT_EQ(file.TemporaryPath().empty(), !refused);
+            if (refused) {
+                EXPECT_TRUE(platform::HasReplacementMark(fs::path(file.TemporaryPath()).filename().string()));
+                EXPECT_EQ(ModeOf(file.TemporaryPath()), 0640);
+            }
+        }
+        EXPECT_EQ(testenv::ReadFile(target), "old");
+        EXPECT_EQ(EntriesIn(folder), 1u);
+
+        ASSERT_TRUE(platform::ReplaceFileContents(target, "new", unnamed));
+        EXPECT_EQ(testenv::ReadFile(target), "new");
+        EXPECT_EQ(ModeOf(target), 0640);
+        EXPECT_EQ(EntriesIn(folder), 1u);
+
+        platform::ReplacementFile copy(target, unnamed);
+        ASSERT_TRUE(copy.Create());
+        ASSERT_TRUE(copy.Write("copy", 4));
+        EXPECT_EQ(copy.CommitWithoutReplacing(target), EEXIST);
+        EXPECT_EQ(testenv::ReadFile(target), "new");
+        EXPECT_EQ(copy.CommitWithoutReplacing(folder + "/free.jpg"), 0);
+        EXPECT_EQ(testenv::ReadFile(folder + "/free.jpg"), "copy");
+        EXPECT_EQ(EntriesIn(folder), 2u);
+    }
+    platform::RefuseUnnamedFiles(false);
+}
+
+// A failed step leaves its cause to the caller, whatever the clean-up after it did: a write the
+// file-size limit stops names EFBIG, and a commit refused by a folder gone names ENOENT.
+TEST(ReplacementFile, AFailureKeepsTheCauseOfItsStep) {
     const std::string folder = testenv::MakeTempFolder();
-    const std::string target = folder + "/caf\xe9.jpg";
+    const std::string target = folder + "/photo.jpg";
     ASSERT_TRUE(testenv::WriteFile(target, "old"));
-    fs::permissions(target, static_cast<fs::perms>(0640));
-    const platform::ReplacementOptions unnamed{.hiddenPrefix = platform::kTurnHiddenPrefix, .unnamed = true};
-    {
-        platform::ReplacementFile file(target, unnamed);
+    for (const bool unnamed : {false, true}) {
+        platform::ReplacementFile file(target, {.hiddenPrefix = platform::kSaveHiddenPrefix, .unnamed = unnamed});
         ASSERT_TRUE(file.Create());
         ASSERT_TRUE(file.Write("new", 3));
-        EXPECT_EQ(EntriesIn(folder), 1u) << "a name before the commit";
-        EXPECT_TRUE(file.TemporaryPath().empty());
+        fs::rename(folder, folder + "-moved");
+        errno = 0;
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(file.Error(), ENOENT) << unnamed;
+        EXPECT_EQ(errno, ENOENT) << unnamed;
+        fs::rename(folder + "-moved", folder);
     }
     EXPECT_EQ(testenv::ReadFile(target), "old");
-    EXPECT_EQ(EntriesIn(folder), 1u);
-
-    ASSERT_TRUE(platform::ReplaceFileContents(target, "new", unnamed));
-    EXPECT_EQ(testenv::ReadFile(target), "new");
-    EXPECT_EQ(ModeOf(target), 0640);
-    EXPECT_EQ(EntriesIn(folder), 1u);
-
-    platform::ReplacementFile copy(target, unnamed);
-    ASSERT_TRUE(copy.Create());
-    ASSERT_TRUE(copy.Write("copy", 4));
-    EXPECT_EQ(copy.CommitWithoutReplacing(target), EEXIST);
-    EXPECT_EQ(testenv::ReadFile(target), "new");
-    EXPECT_EQ(copy.CommitWithoutReplacing(folder + "/free.jpg"), 0);
-    EXPECT_EQ(testenv::ReadFile(folder + "/free.jpg"), "copy");
-    EXPECT_EQ(EntriesIn(folder), 2u);
 }
 
 // The hidden names of new contents carry the mark a clean-up may take them by; nothing else does.
@@ -125,10 +156,11 @@ class MarkedNameProbe : public platform::IMarkedNameLog {
 public:
     MarkedNameProbe() { platform::SetMarkedNameLog(this); }
     ~MarkedNameProbe() override { platform::SetMarkedNameLog(nullptr); }
-    void Noting(const std::string& path) override {
+    int Noting(const std::string& path) override {
         if (Stands(path)) outOfOrder.push_back("stood when noted: " + path);
         open.insert(path);
         ++noted;
+        return 0;
     }
     void Gone(const std::string& path) override {
         if (Stands(path)) outOfOrder.push_back("stood when gone: " + path);

@@ -1,4 +1,6 @@
 #include "platform/ShellFileOperation.h"
+#include "platform/MarkedNameLog.h"
+#include "platform/UnnamedFile.h"
 
 #include <gtest/gtest.h>
 
@@ -315,24 +317,33 @@ TEST_F(MoveFromCardTest, AFolderMoveThatFailsHalfwayRemovesNothingFromTheCard) {
 // A copy killed halfway (here by the disk quota's signal, as a crash or a power cut would stop
 // it) leaves nothing in the album: no cut-short photo under its name, no stray scratch file.
 TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
-    const std::string from = testenv::MakeTempFolder("card");
-    const std::string to = testenv::MakeTempFolder("album");
-    ASSERT_TRUE(testenv::WriteFile(from + "/photo.jpg", testenv::PatternBytes(256 * 1024, 'p')));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit small{};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 64 * 1024;
-        setrlimit(RLIMIT_FSIZE, &small);
-        RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
-        _exit(0);
+    // Where the file system makes no files without a name, the copy has a marked name, which the
+    // program's journal names for the next start: nothing else.
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "unnamed files refused" : "unnamed files");
+        const std::string from = testenv::MakeTempFolder("card");
+        const std::string to = testenv::MakeTempFolder("album");
+        ASSERT_TRUE(testenv::WriteFile(from + "/photo.jpg", testenv::PatternBytes(256 * 1024, 'p')));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::RefuseUnnamedFiles(refused);
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 64 * 1024;
+            setrlimit(RLIMIT_FSIZE, &small);
+            RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not stopped halfway";
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(to)) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left.size(), refused ? 1u : 0u);
+        for (const std::string& name : left) EXPECT_TRUE(platform::HasReplacementMark(name)) << name;
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was not stopped halfway";
-    EXPECT_TRUE(fs::is_empty(to));
 }
 
 // A pipe or device named like a photo is skipped and named; every regular file around it is

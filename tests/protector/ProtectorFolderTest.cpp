@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/files/MarkedFileJournal.h"
 #include "core/files/ResString.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
@@ -19,7 +20,9 @@
 #include "protector/ProtectorLeftovers.h"
 #include "protector/WalkFlush.h"
 #include "tests/common/FileSizeLimit.h"
+#include "platform/MarkedNameLog.h"
 #include "tests/protector/ProtectorFolderFixture.h"
+#include "zelapp/LeftRunFolders.h"
 
 namespace {
 
@@ -82,6 +85,43 @@ TEST_F(ProtectorFolderTest, AccountLockAndUnlockGiveBackEveryPhotoByteForByte) {
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(Files(folder_), opened);
     EXPECT_TRUE(boxes_.empty());
+}
+
+// A user's own files whose names look like the suite's marks, and the marked file of a save a
+// running program is still writing (named in its journal, which it holds), stay whole through a
+// logout, a login, the Protector's start and ZELapp's start: a name alone proves nothing.
+TEST_F(ProtectorFolderTest, LookAlikesAndARunningSavesFileStayThroughLogoutLoginAndStart) {
+    LogIn();
+    Put("beach.jpg", PatternBytes(70000, 'b'));
+    Put("Trip/day.jpg", PatternBytes(5000, 'd'));
+    for (const char* name : {".mnemora-turn-abc123", "Trip/.mnemora-save-Notes1", ".mnemora-copy-Zz9Yx8"})
+        Put(name, PatternBytes(100000, 'u'));
+    KeepMarkedFileJournal();  // as the editor does at its start
+    std::string saving;
+    const int fd = platform::CreateMarkedFile(folder_, platform::kSaveHiddenPrefix, saving);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "half a save", 11), 11);
+    const auto kept = [&] {
+        std::map<std::string, std::string> found;
+        for (const auto& [path, bytes] : Files(folder_))
+            if (fs::path(path).filename().string().starts_with(".mnemora-"))
+                found[path] = bytes;
+        return found;
+    };
+    const auto before = kept();
+    ASSERT_EQ(before.size(), 4u);
+
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    EXPECT_EQ(kept(), before) << "logout";
+    ASSERT_TRUE(LogInWith(kPassword));
+    EXPECT_EQ(kept(), before) << "login";
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    zel::RemoveLeftRunFolders();
+    EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
+    EXPECT_EQ(kept(), before) << "start";
+    close(fd);
+    unlink(saving.c_str());
+    platform::NoteMarkedNameGone(saving);
 }
 
 TEST_F(ProtectorFolderTest, FullDiskDuringLogoutKeepsTheUserLoggedInAndSaysSo) {

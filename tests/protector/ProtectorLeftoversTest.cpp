@@ -146,27 +146,23 @@ TEST_F(ProtectorWalkTest, AnUnmarkedHiddenFileGoesOnlyWhereItsBytesProveItALefto
 
 namespace {
 
-// A turned photo or a copy killed in the instant between getting its hidden name and taking its
-// file's place, or an editor's save killed half-way, is plaintext beside a photo still whole: the
-// start removes it by the mark alone.
-// Names that only look like the mark are the user's.
-TEST_F(ProtectorWalkTest, ANewContentKilledBeforeItsRenameGoesAtTheStart) {
+// A user's own files whose names look like the mark of a turn, a copy or a save go by no name:
+// only the journal of the run that named one removes it (at the start of the suite or the
+// editor), so a clean-up of the Protector leaves every one of them, its bytes whole.
+TEST_F(ProtectorWalkTest, AUsersFilesNamedLikeTheSuitesMarkStay) {
     const std::string photo = PatternBytes(20000, 'p');
-    const std::map<std::string, bool> hidden = {
-        {".mnemora-turn-Ab12Cd", true},      {"Family/.mnemora-copy-Xy34Zw", true},
-        {".mnemora-save-Qw56Er", true},
-        {".mnemora-turn-notes", false},      {".mnemora-turn-Ab12Cd.jpg", false},
-        {".mnemora-turnAb12Cd", false},      {"Family/.mnemora-copy-Xy_4Zw", false},
-    };
+    const std::vector<std::string> users = {".mnemora-turn-abc123", "Trip/.mnemora-save-Notes1",
+                                            ".mnemora-copy-Zz9Yx8", ".mnemora-turn-notes"};
     Put("photo.jpg", photo);
-    Put("Family/photo.jpg", photo);
-    for (const auto& [name, marked] : hidden) Put(name, photo);
+    Put("Trip/photo.jpg", photo);
+    for (const std::string& name : users) Put(name, PatternBytes(100000, 'u'));
+    const auto before = Snapshot(folder_);
 
-    EXPECT_EQ(RemovePartialCopies(folder_).removed, 3);
+    EXPECT_EQ(RemovePartialCopies(folder_).removed, 0);
+    const EjpCipher cipher = LoggedInCipher(account_);
+    EXPECT_EQ(RemovePartialCopies(folder_, &cipher).removed, 0);
 
-    const auto after = Snapshot(folder_);
-    for (const auto& [name, marked] : hidden) EXPECT_EQ(after.count(name), marked ? 0u : 1u) << name;
-    EXPECT_EQ(after.count("photo.jpg") + after.count("Family/photo.jpg"), 2u);
+    EXPECT_EQ(Snapshot(folder_), before);
 }
 
 }  // namespace

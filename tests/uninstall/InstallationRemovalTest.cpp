@@ -194,14 +194,19 @@ TEST(InstallationRemoval, TheSuitesTempFolderGoesButWhatARunningProgramHolds) {
 // The folder's name taken by a link (planted by another user, or by accident) is no folder of
 // the suite: nothing of what it points to goes.
 TEST(InstallationRemoval, ATempFolderNameTakenByALinkIsLeftAlone) {
+    // What it points to looks like the suite's own: a log by its bytes, a marked run folder.
     const std::string outside = testenv::MakeTempFolder("outside");
-    ASSERT_TRUE(WriteFile(outside + "/zel_log/zelapp.log", "someone else's"));
+    const std::string log = "\n12/16/26--06:00:00  someone else's";
+    ASSERT_TRUE(WriteFile(outside + "/zel_log/zelapp.log", log));
+    ASSERT_TRUE(WriteFile(outside + "/zelrunAbC123/photo.jpg", "someone else's photo"));
+    close(WriteRunFolderMark(outside + "/zelrunAbC123"));
     std::string temp = platform::TempFolderPath();
     temp.pop_back();
     fs::remove_all(temp);
     fs::create_directory_symlink(outside, temp);
     uninst::RemoveInstallation(uninsttest::MakeProgramFolder(true), nullptr);
-    EXPECT_EQ(ReadFile(outside + "/zel_log/zelapp.log"), "someone else's");
+    EXPECT_EQ(ReadFile(outside + "/zel_log/zelapp.log"), log);
+    EXPECT_EQ(ReadFile(outside + "/zelrunAbC123/photo.jpg"), "someone else's photo");
     EXPECT_TRUE(fs::is_symlink(temp));
     fs::remove(temp);
 }

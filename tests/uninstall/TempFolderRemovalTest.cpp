@@ -92,3 +92,34 @@ TEST(TempFolderRemoval, AKilledRunsMarkedFileBesideAPhotoGoesWithItsJournal) {
     EXPECT_EQ(ReadFile(users), "the user's");
     EXPECT_FALSE(fs::exists(*run));
 }
+
+// A file of the user's under a log's name is no log of the suite's unless its bytes say so: the
+// uninstaller leaves it, and the folder that holds it.
+TEST(TempFolderRemoval, AUsersFileAtALogsNameStays) {
+    const std::string temp = platform::TempFolder().value();
+    ASSERT_TRUE(WriteFile(temp + "zel_log/zelapp.log", "my own notes, kept where a log would be"));
+
+    uninst::RemoveSuiteTempFolder();
+
+    EXPECT_EQ(ReadFile(temp + "zel_log/zelapp.log"), "my own notes, kept where a log would be");
+    fs::remove_all(temp + "zel_log");
+}
+
+// The journals lie in the user's state folder, where a restart keeps them: the uninstaller finds
+// a killed run's journal there, removes the marked file it names, and then the journal.
+TEST(TempFolderRemoval, AJournalInTheStateFolderGoesWithTheFileItNames) {
+    const std::string photos = testenv::MakeHomeFolder("Pictures/State");
+    const std::string left = photos + "/.mnemora-turn-Left02";
+    ASSERT_TRUE(WriteFile(left, "half a turn"));
+    fs::create_directories(MarkedFileJournalPlace());
+    platform::FolderHold hold;
+    const std::optional<std::string> run = MakeRunFolderIn(MarkedFileJournalPlace(), kJournalRunPrefix, hold);
+    ASSERT_TRUE(run);
+    ASSERT_TRUE(WriteFile(*run + "/" + kMarkedFileJournal, "+" + left + std::string(1, '\0')));
+    hold.Release();  // as a kill lets go
+
+    EXPECT_EQ(uninst::RemoveSuiteTempFolder(), std::vector<std::string>{});
+
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(*run));
+}

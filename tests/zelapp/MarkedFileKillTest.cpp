@@ -104,8 +104,8 @@ TEST(MarkedFileKill, ACopyKilledBesideAPhotoLeavesNothingAfterTheNextStart) {
     }
 }
 
-// A check for what runs left in the temp folder asks the journal for its folder: the one its
-// records go to, in the temp folder.
+// A check for what runs left asks the journal for its folder: the one its records go to, in the
+// user's state folder, which a restart keeps.
 TEST(MarkedFileKill, TheJournalNamesTheFolderItsRecordsGoTo) {
     KeepMarkedFileJournal();  // as the programs do at their start; this process may have already
     const std::string marked = testenv::MakeHomeFolder("Pictures") + "/.mnemora-save-Journ1";
@@ -114,6 +114,6 @@ TEST(MarkedFileKill, TheJournalNamesTheFolderItsRecordsGoTo) {
     const std::string records = testenv::ReadFile(folder + "/" + kMarkedFileJournal);
     platform::NoteMarkedNameGone(marked);
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(platform::TempFolder().value()).parent_path()) << folder;
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(MarkedFileJournalPlace()).parent_path()) << folder;
     EXPECT_NE(records.find(marked), std::string::npos) << "its journal lists the name";
 }
