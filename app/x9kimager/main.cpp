@@ -12,9 +12,9 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
-    std::vector<std::string> arguments;
-    const QStringList given = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
+    // The bytes as given (Qt has taken its own options out): a name that is no valid UTF-8 stays
+    // the file's own name.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
 
     CQivImagerApp app;
     const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
