@@ -1,10 +1,13 @@
 // Loading and saving a 4000 x 3000 photo through the editor's codecs: JPEG, BMP and LZW TIFF;
-// TIFF pages read by the editor beside libtiff's own whole-page RGBA reading of the same file.
+// TIFF pages of every codec, depth and strip layout the editor decodes itself, read by the
+// editor beside libtiff's own whole-page RGBA reading of the same file.
 // The photo is made once before any timing; each file is written to the run's scratch folder
 // and removed after its benchmark.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchMain.h"
+#include "bench/BenchTiff.h"
+#include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
 
 #include <cstdlib>
@@ -111,83 +114,24 @@ void BM_LoadLzwTiff(benchmark::State& state) {
     Load(state, kLzwTiff);
 }
 
-// The photo's green as a 2-bit grey LZW page: packed samples the editor widens to a byte each.
-std::string WritePackedGreyTiff() {
-    const std::string path = bench::RunScratch().File("grey2.tif");
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    if (!t)
-        return {};
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t{kWidth});
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t{kHeight});
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 2);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-    std::vector<uint8_t> line(kWidth / 4);
-    for (int y = 0; y < kHeight; ++y) {
-        const uint8_t* row = Photo().Row(y);
-        std::fill(line.begin(), line.end(), 0);
-        for (int x = 0; x < kWidth; ++x)
-            line[x / 4] |= static_cast<uint8_t>((row[3 * x + 1] >> 6) << (6 - 2 * (x % 4)));
-        if (TIFFWriteScanline(t, line.data(), static_cast<uint32_t>(y), 0) < 0) {
-            TIFFClose(t);
-            return {};
-        }
-    }
-    TIFFClose(t);
-    return path;
-}
-
-void LoadFile(benchmark::State& state, const std::string& path) {
-    for (auto _ : state) {
-        CRaster loaded;
-        if (!loaded.LoadFile(path, kImageTiff)) {
-            state.SkipWithError(loaded.LastError().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(loaded.Bits());
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-}
-
-void LibraryReadRgba(benchmark::State& state, const std::string& path) {
-    std::vector<uint32_t> raster(size_t{kWidth} * kHeight);
-    for (auto _ : state) {
-        TIFF* t = TIFFOpen(path.c_str(), "r");
-        if (!t || !TIFFReadRGBAImage(t, kWidth, kHeight, raster.data(), 1)) {
-            if (t)
-                TIFFClose(t);
-            state.SkipWithError("libtiff could not read the page");
-            break;
-        }
-        TIFFClose(t);
-        benchmark::DoNotOptimize(raster.data());
-    }
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
-}
-
-void BM_LoadPackedGreyTiff(benchmark::State& state) {
-    const std::string path = WritePackedGreyTiff();
+// One layout of bench/BenchTiff.h decoded by the editor (CRaster::LoadFile) against libtiff's
+// whole-page RGBA reading of the same file, run by run ("vs_libtiff": our median over libtiff's).
+void BM_TiffDecode(benchmark::State& state) {
+    const bench::TiffLayout& layout = bench::TiffLayouts()[size_t(state.range(0))];
+    state.SetLabel(layout.name);
+    const std::string path = bench::WriteTiffLayout(layout);
     if (path.empty())
-        return state.SkipWithError("no 2-bit page written");
-    LoadFile(state, path);
+        return state.SkipWithError("the page could not be written");
+    bench::CompareInterleaved(
+        state, "vs_libtiff",
+        [&] {
+            CRaster loaded;
+            if (!loaded.LoadFile(path, kImageTiff))
+                state.SkipWithError(loaded.LastError().c_str());
+            benchmark::DoNotOptimize(loaded.Bits());
+        },
+        [&] { return bench::LibraryRgba(path); }, "libtiff could not read the page");
     std::filesystem::remove(path);
-}
-void BM_LibtiffRgbaPackedGreyTiff(benchmark::State& state) {
-    const std::string path = WritePackedGreyTiff();
-    if (path.empty())
-        return state.SkipWithError("no 2-bit page written");
-    LibraryReadRgba(state, path);
-    std::filesystem::remove(path);
-}
-void BM_LibtiffRgbaLzwTiff(benchmark::State& state) {
-    CRaster writer(Photo(), true, false);
-    writer.Info().tiffCompression = COMPRESSION_LZW;
-    if (!writer.SaveImageFile(PathFor(kLzwTiff), kImageTiff))
-        return state.SkipWithError(writer.LastError().c_str());
-    LibraryReadRgba(state, PathFor(kLzwTiff));
-    std::filesystem::remove(PathFor(kLzwTiff));
 }
 
 }  // namespace
@@ -198,9 +142,11 @@ BENCHMARK(BM_SaveBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBmp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLzwTiff)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLzwTiff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibtiffRgbaLzwTiff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadPackedGreyTiff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LibtiffRgbaPackedGreyTiff)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TiffDecode)
+    ->DenseRange(0, int(bench::TiffLayouts().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(15);
 
 int main(int argc, char** argv) {
     return bench::Main(argc, argv);

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, organizer, acting, turn,
-#                                    outputs, startup)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, tiff, organizer, acting,
+#                                    turn, outputs, startup)
 # Every figure is one row: measure, ours, the reference, the ratio, the goal, the load (one-minute
 # average) when it was taken, and "ok" or what is wrong. A section that fails does not stop the
 # others; the status is non-zero when a section failed or a figure missed its goal or is missing.
@@ -114,11 +114,23 @@ section_editor() {
     $1 ~ /^BM_OpenDialogPreview/ {
       row("open dialog preview vs library 1/8", v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
     }
+    $1 ~ /^BM_TiffOpenToPainted/ {
+      row("TIFF open to painted vs viewer, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
+    }
     END {
       split("ellipse free-form", shape, " ")
       for (k = 1; k <= 2; k++)
         row("lift and merge, " shape[k] " vs its box", lift[k], lift[0], lift[0] > 0 ? lift[k] / lift[0] : "", 1.5, load_now(), 0, "ms")
       row("lift and merge, rotated vs its box", lift[3], lift[4], lift[4] > 0 ? lift[3] / lift[4] : "", 1.5, load_now(), 0, "ms")
+    }'
+}
+
+# The editor's own TIFF strip decoders: every codec, depth and strip layout it decodes itself.
+section_tiff() {
+  header "TIFF pages of 4000 x 3000: the editor's decode against libtiff's whole-page RGBA reading, run by run"
+  judge EditorCodecs '
+    $1 ~ /^BM_TiffDecode/ {
+      row("TIFF decode vs libtiff, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_libtiff"], 1, load_of(v["load"]), 0, "ms")
     }'
 }
 
@@ -215,7 +227,7 @@ section_startup() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor organizer acting turn outputs startup)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor tiff organizer acting turn outputs startup)
 failed=()
 for section in "${sections[@]}"; do
   # Each section in a shell of its own that stops at its first failure; the run goes on. Each

@@ -36,6 +36,8 @@ private:
     bool ReadColourTiles(ColourReading& reading, const PageTags& tags);
     bool ReadColourStrips(ColourReading& reading, const PageTags& tags);
     void StoreRgba(const uint32_t* rgba, uint32_t left, uint32_t y, uint32_t count);
+    // A row of 8-bit RGB samples (and the alpha after them, where `alphaSample`).
+    void StoreRgbSamples(const uint8_t* line, uint32_t y, const PageTags& tags, bool alphaSample);
     uint8_t* AlphaRow(uint32_t y);
     bool ReadLinePage(const PageTags& tags, int bits);
     bool ReadLineTiles(const PageTags& tags, uint64_t lineSize);

@@ -147,15 +147,45 @@ bool CRasterTIF::ReadColourRows(ColourReading& reading, const PageTags& tags, Ti
     auto rgba = AllocateWork<uint32_t>(tags.width);
     if (!line || !rgba)
         return Fail(IDS_TIFF_NO_BUFFER);
+    // 8-bit RGB samples are the picture's bytes as they are: no round through the conversion.
+    const TIFFRGBAImage& image = reading.image;
+    const bool straight = image.photometric == PHOTOMETRIC_RGB && tags.bitsPerSample == 8 && tags.samples >= 3 &&
+                          (image.alpha == 0 || image.alpha == EXTRASAMPLE_ASSOCALPHA) &&
+                          scanline >= uint64_t{tags.width} * tags.samples;
     for (uint32_t row = 0; row < tags.length; ++row) {
         if (IsCancelled())
             return Fail(IDS_CODEC_CANCELLED);
         if (!ReadRow(stored, row, 0, line.get()))
             return Fail(IDS_TIFF_CORRUPT);
+        if (straight) {
+            StoreRgbSamples(line.get(), row, tags, image.alpha != 0);
+            continue;
+        }
         reading.image.put.contig(&reading.image, rgba.get(), 0, row, tags.width, 1, 0, 0, line.get());
         StoreRgba(rgba.get(), 0, row, tags.width);
     }
     return true;
+}
+
+void CRasterTIF::StoreRgbSamples(const uint8_t* line, uint32_t y, const PageTags& tags, bool alphaSample) {
+    uint8_t* out = Row(static_cast<int32_t>(y));
+    const size_t step = tags.samples;
+    const uint8_t* in = line;
+    if (step == 3) {
+        for (uint32_t x = 0; x < tags.width; ++x, in += 3, out += 3)
+            out[0] = in[2], out[1] = in[1], out[2] = in[0];
+    } else {
+        for (uint32_t x = 0; x < tags.width; ++x, in += step, out += 3)
+            out[0] = in[2], out[1] = in[1], out[2] = in[0];
+    }
+    if (uint8_t* alpha = AlphaRow(y)) {
+        if (!alphaSample) {
+            std::memset(alpha, 255, tags.width);
+            return;
+        }
+        for (uint32_t x = 0; x < tags.width; ++x)
+            alpha[x] = line[size_t{x} * step + 3];
+    }
 }
 
 // One plane after the other, a row at a time, each sample straight into its byte of the

@@ -1,8 +1,10 @@
 #include "editor/image/TiffStoredRows.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "editor/image/ImageFile.h"
@@ -10,7 +12,13 @@
 namespace {
 
 constexpr size_t kInputPiece = 64 * 1024;
+// A Deflate strip whose stored and decoded bytes both fit this is decoded whole, at once, which
+// is faster than a stream a piece at a time; both buffers lie within the codec's counted state.
+constexpr uint64_t kWholeStrip = 768 * 1024;
 constexpr int kLzwClear = 256, kLzwEnd = 257, kLzwFirst = 258, kLzwMaxBits = 12;
+// The bytes of a strip spelled lately, from which a string is copied when it comes again, and
+// the longest string a 12-bit table spells.
+constexpr size_t kLzwSpelled = 256 * 1024, kLzwLongest = 1 << kLzwMaxBits;
 
 // The first two stored bytes of LZW data written by very old programs (bits in the other
 // order): the library reads those itself.
@@ -23,6 +31,47 @@ bool IsOldStyleLzw(TIFF* tif, CImageFile& file) {
     return read && head[0] == 0 && (head[1] & 0x1);
 }
 
+// Each byte plus the one `stride` bytes to its left, the sums kept in registers: through
+// memory each byte would wait for the one before it to be stored.
+template <uint16_t kStride>
+void AddLeftBy(uint8_t* row, uint64_t size) {
+    uint8_t sum[kStride];
+    std::memcpy(sum, row, kStride);
+    uint64_t i = kStride;
+    for (; i + kStride <= size; i += kStride) {
+        for (uint16_t c = 0; c < kStride; ++c)
+            row[i + c] = sum[c] = static_cast<uint8_t>(sum[c] + row[i + c]);
+    }
+    for (; i < size; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - kStride]);
+}
+
+template <>
+void AddLeftBy<3>(uint8_t* row, uint64_t size) {
+    uint8_t a = row[0], b = row[1], c = row[2];
+    uint64_t i = 3;
+    for (; i + 3 <= size; i += 3) {
+        a = static_cast<uint8_t>(a + row[i]), b = static_cast<uint8_t>(b + row[i + 1]),
+        c = static_cast<uint8_t>(c + row[i + 2]);
+        row[i] = a, row[i + 1] = b, row[i + 2] = c;
+    }
+    for (; i < size; ++i)
+        row[i] = static_cast<uint8_t>(row[i] + row[i - 3]);
+}
+
+void AddLeft(uint8_t* row, uint64_t size, uint16_t stride) {
+    if (size <= stride)
+        return;
+    switch (stride) {
+        case 1: return AddLeftBy<1>(row, size);
+        case 3: return AddLeftBy<3>(row, size);
+        case 4: return AddLeftBy<4>(row, size);
+        default:
+            for (uint64_t i = stride; i < size; ++i)
+                row[i] = static_cast<uint8_t>(row[i] + row[i - stride]);
+    }
+}
+
 }  // namespace
 
 // The stored bytes of the strip now started, a piece at a time, and each codec's state.
@@ -31,6 +80,8 @@ struct TiffStoredRows::Codec {
     ~Codec() {
         if (zlibOpen)
             inflateEnd(&zlib);
+        if (whole)
+            libdeflate_free_decompressor(whole);
     }
 
     void Start(uint64_t offset, uint64_t count) {
@@ -40,8 +91,36 @@ struct TiffStoredRows::Codec {
         runLeft = 0;
         bitBuffer = 0, bitCount = 0;
         lzwBits = 9, lzwNext = kLzwFirst, lzwOld = -1;
-        pending.clear(), pendingPos = 0;
+        // Positions go on counting across strips: no string of an earlier strip is taken
+        // for one of this strip.
+        spelledBase += spelledEnd;
+        spelledPos = spelledEnd = 0;
         zlibStarted = false;
+        stripPos = stripEnd = 0;
+    }
+
+    // Decodes the Deflate strip just started whole when it is small enough, expecting
+    // `decoded` bytes; false leaves it to the stream (also for data the whole decode refuses,
+    // so that damaged data fails where the stream finds it).
+    bool DeflateWhole(uint64_t decoded) {
+        if (decoded == 0 || decoded > kWholeStrip || remaining > kWholeStrip)
+            return false;
+        if (!whole && !(whole = libdeflate_alloc_decompressor()))
+            return false;
+        stored.resize(static_cast<size_t>(remaining));
+        strip.resize(static_cast<size_t>(decoded));
+        const uint64_t start = position, count = remaining;
+        size_t got = 0;
+        if (file.Seek(static_cast<int64_t>(position), CImageFile::kStart))
+            got = file.Read(stored.data(), 1, stored.size());
+        size_t made = 0;
+        if (got == stored.size() && libdeflate_zlib_decompress(whole, stored.data(), got, strip.data(), strip.size(),
+                                                               &made) == LIBDEFLATE_SUCCESS) {
+            stripPos = 0, stripEnd = made;
+            return true;
+        }
+        position = start, remaining = count;
+        return false;
     }
 
     bool Refill() {
@@ -78,6 +157,13 @@ struct TiffStoredRows::Codec {
     }
 
     bool Deflate(uint8_t* out, uint64_t size) {
+        if (stripEnd > 0) {
+            if (stripEnd - stripPos < size)
+                return false;
+            std::memcpy(out, &strip[stripPos], static_cast<size_t>(size));
+            stripPos += static_cast<size_t>(size);
+            return true;
+        }
         if (!zlibOpen) {
             if (inflateInit(&zlib) != Z_OK)
                 return false;
@@ -134,83 +220,132 @@ struct TiffStoredRows::Codec {
         return true;
     }
 
+    // The next code of `lzwBits` bits, most significant bit first; -1 when the data ends.
+    // The bits come from a wide buffer refilled up to eight bytes at a time.
     int LzwCode() {
-        while (bitCount < lzwBits) {
-            const int byte = NextByte();
-            if (byte < 0)
-                return -1;
-            bitBuffer = (bitBuffer << 8) | static_cast<uint32_t>(byte);
-            bitCount += 8;
+        if (bitCount < lzwBits) {
+            if (inEnd - inPos >= 8) {
+                uint64_t word;
+                std::memcpy(&word, &input[inPos], 8);
+                if constexpr (std::endian::native == std::endian::little)
+                    word = __builtin_bswap64(word);
+                const int take = (63 - bitCount) >> 3;  // whole bytes that fit beside the bits held
+                bitBuffer = (bitBuffer << (8 * take)) | (word >> (64 - 8 * take));
+                inPos += static_cast<size_t>(take);
+                bitCount += 8 * take;
+            } else {
+                while (bitCount < lzwBits) {
+                    const int byte = NextByte();
+                    if (byte < 0)
+                        return -1;
+                    bitBuffer = (bitBuffer << 8) | static_cast<uint64_t>(byte);
+                    bitCount += 8;
+                }
+            }
         }
         bitCount -= lzwBits;
-        const int code = static_cast<int>((bitBuffer >> bitCount) & ((1u << lzwBits) - 1));
-        bitBuffer &= (1u << bitCount) - 1;
-        return code;
+        return static_cast<int>((bitBuffer >> bitCount) & ((uint64_t{1} << lzwBits) - 1));
     }
 
-    void LzwSpell(int code) {
-        const size_t start = pending.size();
-        pending.resize(start + lzwLength[code]);
-        for (size_t i = pending.size(); i > start; code = lzwPrefix[code])
-            pending[--i] = lzwSuffix[code];
-    }
-
-    void LzwAdd(int prefix, uint8_t suffix) {
+    // A new entry: the string of `prefix` and the byte after it. Its bytes are where the
+    // string of `prefix` was last spelled, followed by the first byte spelled next.
+    void LzwAdd(int prefix, uint8_t first) {
         if (lzwNext >= (1 << kLzwMaxBits))
             return;  // a full table waits for the writer's clear code
-        lzwPrefix[lzwNext] = static_cast<uint16_t>(prefix);
-        lzwSuffix[lzwNext] = suffix;
-        lzwFirst[lzwNext] = lzwFirst[prefix];
-        lzwLength[lzwNext] = static_cast<uint16_t>(lzwLength[prefix] + 1);
+        LzwEntry& entry = lzw[lzwNext];
+        const LzwEntry& before = lzw[prefix];
+        entry.prefix = static_cast<uint16_t>(prefix);
+        entry.length = static_cast<uint16_t>(before.length + 1);
+        entry.last = first;
+        entry.first = before.first;
+        entry.at = before.at;
         ++lzwNext;
         // TIFF's writers widen the codes one code early.
         if (lzwNext >= (1 << lzwBits) - 1 && lzwBits < kLzwMaxBits)
             ++lzwBits;
     }
 
-    // The next string of the stream into `pending`.
-    bool LzwString() {
-        pending.clear(), pendingPos = 0;
-        for (;;) {
-            const int code = LzwCode();
-            if (code < 0 || code == kLzwEnd)
-                return false;
-            if (code == kLzwClear) {
-                lzwBits = 9, lzwNext = kLzwFirst, lzwOld = -1;
-                continue;
-            }
-            if (lzwOld < 0) {
-                if (code > 255)
-                    return false;
-                pending.push_back(static_cast<uint8_t>(code));
-            } else if (code < lzwNext) {
-                LzwSpell(code);
-                LzwAdd(lzwOld, lzwFirst[code]);
-            } else if (code == lzwNext) {
-                LzwSpell(lzwOld);
-                pending.push_back(lzwFirst[lzwOld]);
-                LzwAdd(lzwOld, lzwFirst[lzwOld]);
+    // The string of `code` at the end of the spelled bytes: copied from where it was spelled
+    // before while that is still held, else spelled backwards through its prefixes.
+    void LzwSpell(int code) {
+        LzwEntry& entry = lzw[code];
+        const size_t length = entry.length;
+        uint8_t* out = &spelled[spelledEnd];
+        if (code < 256) {
+            *out = entry.last;
+        } else if (entry.at >= spelledBase) {
+            // Forward, a byte or eight at a time: the entry made by this very code begins right
+            // before `out`, and its last byte is its first, copied from the start of `out`.
+            const uint8_t* from = &spelled[entry.at - spelledBase];
+            const size_t apart = static_cast<size_t>(out - from);
+            if (apart >= 8) {
+                for (size_t i = 0; i < length; i += 8) {
+                    uint64_t word;  // at most 7 bytes past the string, inside the slack
+                    std::memcpy(&word, from + i, 8);
+                    std::memcpy(out + i, &word, 8);
+                }
             } else {
-                return false;
+                for (size_t i = 0; i < length; ++i)
+                    out[i] = from[i];
             }
-            lzwOld = code;
-            return true;
+        } else {
+            uint8_t* at = out + length;
+            for (int c = code; at > out; c = lzw[c].prefix)
+                *--at = lzw[c].last;
         }
+        entry.at = spelledBase + spelledEnd;
+        spelledEnd += length;
     }
 
+    // Makes room for the longest string after the spelled bytes: the bytes not yet handed out
+    // move to the start; strings spelled before are then spelled through their prefixes.
+    void LzwRoom() {
+        if (spelled.empty())
+            spelled.resize(kLzwSpelled + kLzwLongest + 8);
+        if (spelledEnd + kLzwLongest <= kLzwSpelled)
+            return;
+        const size_t keep = spelledEnd - spelledPos;
+        std::memmove(spelled.data(), &spelled[spelledPos], keep);
+        spelledBase += spelledPos;
+        spelledPos = 0, spelledEnd = keep;
+    }
+
+    // `size` bytes of the stream, spelled a string at a time after the ones before; the part
+    // of a string that runs past the end starts the next call.
     bool Lzw(uint8_t* out, uint64_t size) {
-        if (lzwLength[0] == 0) {
+        if (lzw[0].length == 0) {
             for (int i = 0; i < 256; ++i)
-                lzwSuffix[i] = lzwFirst[i] = static_cast<uint8_t>(i), lzwLength[i] = 1;
+                lzw[i].last = lzw[i].first = static_cast<uint8_t>(i), lzw[i].length = 1;
         }
-        while (size > 0) {
-            if (pendingPos == pending.size() && !LzwString())
-                return false;
-            const size_t n = static_cast<size_t>(std::min<uint64_t>(size, pending.size() - pendingPos));
-            std::memcpy(out, &pending[pendingPos], n);
-            pendingPos += n, out += n, size -= n;
+        for (;;) {
+            const size_t n = static_cast<size_t>(std::min<uint64_t>(size, spelledEnd - spelledPos));
+            std::memcpy(out, &spelled[spelledPos], n);
+            spelledPos += n, out += n, size -= n;
+            if (size == 0)
+                return true;
+            LzwRoom();
+            while (spelledEnd - spelledPos < size && spelledEnd + kLzwLongest <= kLzwSpelled) {
+                const int code = LzwCode();
+                if (code < 0 || code == kLzwEnd)
+                    return false;
+                if (code == kLzwClear) {
+                    lzwBits = 9, lzwNext = kLzwFirst, lzwOld = -1;
+                    continue;
+                }
+                if (lzwOld < 0) {
+                    if (code > 255)
+                        return false;
+                } else if (code < lzwNext) {
+                    LzwAdd(lzwOld, lzw[code].first);
+                } else if (code == lzwNext) {
+                    LzwAdd(lzwOld, lzw[lzwOld].first);
+                } else {
+                    return false;
+                }
+                lzwOld = code;
+                LzwSpell(code);
+            }
         }
-        return true;
     }
 
     CImageFile& file;
@@ -219,18 +354,27 @@ struct TiffStoredRows::Codec {
     size_t inPos = 0, inEnd = 0;
     z_stream zlib{};
     bool zlibOpen = false, zlibStarted = false;
+    libdeflate_decompressor* whole = nullptr;
+    std::vector<uint8_t> stored, strip;  // a strip decoded whole: its stored and decoded bytes
+    size_t stripPos = 0, stripEnd = 0;
     int runLeft = 0;
     bool runRepeat = false;
     uint8_t runByte = 0;
-    uint32_t bitBuffer = 0;
+    uint64_t bitBuffer = 0;
     int bitCount = 0;
     int lzwBits = 9, lzwNext = kLzwFirst, lzwOld = -1;
-    uint16_t lzwPrefix[1 << kLzwMaxBits] = {};
-    uint8_t lzwSuffix[1 << kLzwMaxBits] = {};
-    uint8_t lzwFirst[1 << kLzwMaxBits] = {};
-    uint16_t lzwLength[1 << kLzwMaxBits] = {};
-    std::vector<uint8_t> pending;
-    size_t pendingPos = 0;
+    struct LzwEntry {
+        uint64_t at = 0;  // where its string was last spelled, counted as spelledBase is
+        uint16_t prefix = 0;
+        uint16_t length = 0;
+        uint8_t first = 0, last = 0;
+    };
+    LzwEntry lzw[1 << kLzwMaxBits] = {};
+    // The bytes spelled lately: [spelledPos, spelledEnd) are not yet handed out; index 0 is
+    // byte `spelledBase` of the strips' bytes spelled so far.
+    std::vector<uint8_t> spelled;
+    size_t spelledPos = 0, spelledEnd = 0;
+    uint64_t spelledBase = 0;
 };
 
 bool TiffStoredRows::Takes(TIFF* tif, CImageFile& file) {
@@ -269,6 +413,7 @@ TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_tif(tif), m_file
     TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetFieldDefaulted(tif, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &length);
+    m_length = length;
     if (m_compression != COMPRESSION_NONE && m_compression != COMPRESSION_PACKBITS)
         TIFFGetFieldDefaulted(tif, TIFFTAG_PREDICTOR, &m_predictor);
     if (!TIFFGetField(tif, TIFFTAG_ROWSPERSTRIP, &m_rowsPerStrip) || m_rowsPerStrip == 0 ||
@@ -294,6 +439,10 @@ bool TiffStoredRows::StartStrip(uint32_t strip) {
         return false;
     // Bytes past the file's end are not there; the codec finds the data short.
     m_codec->Start(offset, size >= 0 ? std::min(count, static_cast<uint64_t>(size) - offset) : count);
+    if (m_compression == COMPRESSION_ADOBE_DEFLATE || m_compression == COMPRESSION_DEFLATE) {
+        const uint32_t first = (strip % m_stripsPerPlane) * m_rowsPerStrip;
+        m_codec->DeflateWhole(m_rowBytes * std::min(m_rowsPerStrip, m_length - std::min(first, m_length)));
+    }
     m_strip = strip;
     m_nextRow = 0;
     return true;
@@ -338,8 +487,7 @@ void TiffStoredRows::UndoPredictor(uint8_t* row) const {
             std::memcpy(row + 2 * i, &v, 2);
         }
     } else if (m_predictor == PREDICTOR_HORIZONTAL) {
-        for (uint64_t i = m_stride; i < m_rowBytes; ++i)
-            row[i] = static_cast<uint8_t>(row[i] + row[i - m_stride]);
+        AddLeft(row, m_rowBytes, m_stride);
     }
 }
 

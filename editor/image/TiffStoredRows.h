@@ -36,6 +36,7 @@ private:
     CImageFile& m_file;
     uint64_t m_rowBytes = 0;
     uint32_t m_rowsPerStrip = 1;
+    uint32_t m_length = 0;  // rows of the page
     uint32_t m_stripsPerPlane = 1;
     uint16_t m_compression = COMPRESSION_NONE;
     uint16_t m_predictor = PREDICTOR_NONE;

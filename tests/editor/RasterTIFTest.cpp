@@ -522,6 +522,7 @@ struct StoredCase {
     bool bigEndian = false;
     bool cmyk = false;
     uint32_t tileSide = 0;  // 0: strips
+    uint32_t height = 97;
 };
 
 void WriteNoisyTiff(const std::string& path, const StoredCase& c, uint32_t width, uint32_t height) {
@@ -611,16 +612,21 @@ TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
         {"tiles, CMYK, planes apart", COMPRESSION_NONE, PREDICTOR_NONE, 8, 4, 0, PLANARCONFIG_SEPARATE, false, true,
          32},
         {"tiles, RGB", COMPRESSION_LZW, PREDICTOR_HORIZONTAL, 8, 3, 0, PLANARCONFIG_CONTIG, false, false, 48},
+        // Strips too large to be decoded whole, or to keep all their spelled strings at hand.
+        {"Deflate, one large strip", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_HORIZONTAL, 8, 3, 0, PLANARCONFIG_CONTIG,
+         false, false, 0, 1000},
+        {"LZW, one large strip", COMPRESSION_LZW, PREDICTOR_NONE, 8, 3, 0, PLANARCONFIG_CONTIG, false, false, 0, 1000},
     };
-    constexpr uint32_t kWidth = 301, kHeight = 97;
+    constexpr uint32_t kWidth = 301;
     for (const StoredCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const uint32_t height = c.height;
         const std::string path = CasePath("stored.tif");
-        WriteNoisyTiff(path, c, kWidth, kHeight);
-        std::vector<uint32_t> want(size_t{kWidth} * kHeight);
+        WriteNoisyTiff(path, c, kWidth, height);
+        std::vector<uint32_t> want(size_t{kWidth} * height);
         TIFF* t = TIFFOpen(path.c_str(), "r");
         ASSERT_NE(t, nullptr);
-        ASSERT_TRUE(TIFFReadRGBAImageOriented(t, kWidth, kHeight, want.data(), ORIENTATION_TOPLEFT, 1));
+        ASSERT_TRUE(TIFFReadRGBAImageOriented(t, kWidth, height, want.data(), ORIENTATION_TOPLEFT, 1));
         TIFFClose(t);
         auto image = Load(path);
         if (image->IsEmpty()) {
@@ -628,7 +634,7 @@ TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
             continue;
         }
         int wrong = 0;
-        for (uint32_t y = 0; y < kHeight; ++y) {
+        for (uint32_t y = 0; y < height; ++y) {
             for (uint32_t x = 0; x < kWidth; ++x) {
                 const uint32_t w = want[size_t{y} * kWidth + x];
                 const RGBQUAD got = image->ReadPixel(int(x), int(y));
