@@ -5,7 +5,8 @@
 // dialog's preview of the photo against the JPEG library's own decode at 1/8 of the same file,
 // which is what "djpeg -scale 1/8" does without its process start ("vs_library": our median
 // over the library's, run by run in the same repetition; goal at most 1.2). The old way of painting (the whole picture converted and rescaled) is measured
-// beside the view as "RasterDrawFit".
+// beside the view as "RasterDrawFit". TIFF pages of every layout the editor decodes itself
+// are opened until the fitted view is painted, against a minimal libtiff-to-QImage viewer.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 
 #include "bench/BenchJpeg.h"
 #include "bench/BenchMain.h"
+#include "bench/BenchTiff.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
 
@@ -214,6 +216,66 @@ void BM_OpenDialogPreview(benchmark::State& state) {
         [&] { return DecodeScaledJpeg(path, 8); }, "the library could not decode the photo");
 }
 BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+
+// A TIFF page of bench/BenchTiff.h opened in the editor until the fitted view is painted in its
+// window, against a minimal viewer that reads it with libtiff as RGBA into a QImage and paints
+// it fitted into a window of the same size; run by run ("vs_viewer": our median over the
+// viewer's). The document and its view are made before each open, as the editor's window is.
+void BM_TiffOpenToPainted(benchmark::State& state) {
+    const bench::TiffLayout& layout = bench::TiffLayouts()[size_t(state.range(0))];
+    state.SetLabel(layout.name);
+    const std::string path = bench::WriteTiffLayout(layout);
+    if (path.empty())
+        return state.SkipWithError("the page could not be written");
+    QImage surface(kWindow, QImage::Format_RGB32);
+    std::vector<double> ours, viewer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CQivImagerDoc>();
+        auto view = std::make_unique<imager::CQivImagerView>(*doc);
+        view->resize(kWindow + QSize(2, 2));
+        view->show();
+        state.ResumeTiming();
+        {
+            bench::Lap lap(ours);
+            if (!doc->OnOpenDocument(path)) {
+                state.SkipWithError(doc->OpenFailure().c_str());
+                break;
+            }
+            view->OnUpdate(kHintLayersChanged);
+            QPainter painter(&surface);
+            view->PaintTo(painter, QRegion(QRect(QPoint(0, 0), view->viewport()->size())));
+        }
+        state.PauseTiming();
+        view.reset();
+        doc.reset();
+        const std::vector<double> one = bench::TimeRuns(1, [&] {
+            if (!bench::LibraryRgba(path))
+                return false;
+            // The library's bytes are red, green, blue, alpha in memory.
+            const QImage picture(reinterpret_cast<const uchar*>(bench::LibraryRaster()), int(bench::kTiffWidth),
+                                 int(bench::kTiffHeight), QImage::Format_RGBA8888);
+            const QSize fitted = picture.size().scaled(kWindow, Qt::KeepAspectRatio);
+            QPainter painter(&surface);
+            painter.fillRect(surface.rect(), Qt::gray);
+            painter.drawImage(QRect(QPoint(0, 0), fitted), picture);
+            return true;
+        });
+        state.ResumeTiming();
+        if (one.empty()) {
+            state.SkipWithError("libtiff could not read the page");
+            break;
+        }
+        viewer.push_back(one.front());
+    }
+    bench::SetComparison(state, "vs_viewer", ours, viewer);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_TiffOpenToPainted)
+    ->DenseRange(0, int(bench::TiffLayouts().size()) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(11);
 
 }  // namespace
 

@@ -6,26 +6,7 @@
 #include "editor/image/LargeBlocks.h"
 #include "editor/image/ParallelRows.h"
 #include "editor/image/Raster.h"
-
-QImage ScreenPixels(const CRaster& layer) {
-    QImage pixels = layer.MakeBitmap();
-    if (pixels.isNull())
-        return pixels;
-    if (layer.TransparentIndex() < 0)
-        return pixels.format() == QImage::Format_RGB32 ? pixels
-                                                       : pixels.convertToFormat(QImage::Format_RGB32);
-    const RGBQUAD c = layer.TransparentColor();
-    const QRgb key = qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue) & 0xFFFFFF;
-    QImage keyed = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < keyed.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(keyed.scanLine(y));
-        for (int x = 0; x < keyed.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == key)
-                line[x] = 0;
-        }
-    }
-    return keyed;
-}
+#include "editor/app/ScreenLevel.h"
 
 namespace {
 
@@ -69,12 +50,10 @@ int CDisplayCopy::LevelFor(double zoom, int width, int height) {
 }
 
 std::vector<QImage> CDisplayCopy::MakeLevels(const CRaster& layer, double zoom) {
-    std::vector<QImage> levels;
-    levels.push_back(ScreenPixels(layer));
-    if (levels.front().isNull())
-        return levels;
-    const int wanted = LevelFor(zoom, levels.front().width(), levels.front().height());
-    while (int(levels.size()) <= wanted) levels.push_back(Halved(levels.back()));
+    if (layer.IsEmpty())
+        return {};
+    std::vector<QImage> levels(size_t(LevelFor(zoom, layer.Width(), layer.Height())) + 1);
+    levels.back() = ScreenLevel(layer, int(levels.size()) - 1);
     return levels;
 }
 
@@ -87,24 +66,31 @@ void CDisplayCopy::Adopt(const CRaster& layer, std::vector<QImage> levels) {
 }
 
 void CDisplayCopy::Carry(const CRaster& layer) {
-    if (!m_source || m_levels.empty())
+    if (!m_source)
         return;
     m_source = &layer;
     m_sourcePixels = layer.Dib();
 }
 
 void CDisplayCopy::Refresh(const CRaster& layer) {
-    if (m_source == &layer && m_sourcePixels == layer.Dib() && !m_levels.empty())
+    if (m_source == &layer && m_sourcePixels == layer.Dib())
         return;
     m_levels.clear();
-    m_levels.push_back(ScreenPixels(layer));
     m_source = &layer;
     m_sourcePixels = layer.Dib();
 }
 
 const QImage& CDisplayCopy::Level(int index) {
-    while (int(m_levels.size()) <= index) m_levels.push_back(Halved(m_levels.back()));
-    return m_levels[size_t(index)];
+    if (int(m_levels.size()) <= index)
+        m_levels.resize(size_t(index) + 1);
+    QImage& level = m_levels[size_t(index)];
+    if (level.isNull() && m_source) {
+        // A smaller level is made from the next larger one where that is at hand, else from
+        // the rows.
+        const size_t larger = size_t(index) - 1;
+        level = index > 0 && !m_levels[larger].isNull() ? Halved(m_levels[larger]) : ScreenLevel(*m_source, index);
+    }
+    return level;
 }
 
 void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& target,
@@ -112,13 +98,13 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
     if (layer.IsEmpty() || target.width() <= 0 || target.height() <= 0)
         return;
     Refresh(layer);
-    if (m_levels.front().isNull())
-        return;
     const QRectF shown = target.intersected(QRectF(visible));
     if (shown.isEmpty())
         return;
     const double zoom = target.width() / double(layer.Width());
-    const QImage& pixels = Level(LevelFor(zoom, m_levels[0].width(), m_levels[0].height()));
+    const QImage& pixels = Level(LevelFor(zoom, layer.Width(), layer.Height()));
+    if (pixels.isNull())
+        return;
     const double sx = pixels.width() / target.width();
     const double sy = pixels.height() / target.height();
     const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,

@@ -1,7 +1,7 @@
 #pragma once
-// CDisplayCopy: what the view keeps of one layer for the screen. The layer is converted once
-// into 32-bit pixels, with halved copies made on demand for the small zooms, and every paint
-// scales only the part of it that lands inside the painter's clip. Converting and rescaling the
+// CDisplayCopy: what the view keeps of one layer for the screen: the levels its draws have
+// asked for (level k halves the picture k times), each made once from the layer's rows when
+// first asked, and every paint scales only the part of one that lands inside the painter's clip. Converting and rescaling the
 // whole picture on every paint would cost a full pass over it per frame and, at large zooms,
 // memory far beyond the window's size.
 
@@ -9,21 +9,20 @@
 #include <QRect>
 #include <vector>
 
+#include "editor/app/ScreenLevel.h"
+
 class CRaster;
 class QPainter;
 
-// The picture in the colours the screen takes; a transparent colour becomes see-through.
-QImage ScreenPixels(const CRaster& layer);
-
 class CDisplayCopy {
 public:
-    // The screen pixels of `layer` and the halved copies a draw at `zoom` samples, made where
-    // the caller likes (the effect runner makes them on its worker, off the window's thread).
+    // The level a draw at `zoom` samples (the others left empty, made when a draw asks), made
+    // where the caller likes (the effect runner makes it on its worker, off the window's thread).
     static std::vector<QImage> MakeLevels(const CRaster& layer, double zoom);
 
-    // The copy no longer shows the layer; the next draw converts it again.
+    // The copy no longer shows the layer; the next draw makes its level again.
     void Invalidate() { m_source = nullptr; }
-    // Converts the layer now when the copy is not of it.
+    // Drops the levels when the copy is not of `layer`.
     void Refresh(const CRaster& layer);
     // Takes levels made by MakeLevels as the copy of `layer` as it is now.
     void Adopt(const CRaster& layer, std::vector<QImage> levels);
@@ -39,6 +38,7 @@ public:
     size_t MemoryBytes() const;
 
 private:
+    // The level `index` of the layer shown, made when first asked.
     const QImage& Level(int index);
     // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
     static int LevelFor(double zoom, int width, int height);

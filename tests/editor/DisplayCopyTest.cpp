@@ -1,0 +1,98 @@
+// The view's screen copy: the level a fitted view needs is made first, straight from the
+// picture's rows, and equals the full-size screen picture scaled down by block means.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "editor/app/DisplayCopy.h"
+#include "tests/editor/EditorTestImages.h"
+
+using namespace edtest;
+
+namespace {
+
+// Noise in every byte, so that a mean taken over the wrong block shows.
+std::unique_ptr<CRaster> NoisyPicture(int w, int h, int bits) {
+    auto image = bits == 24 ? std::make_unique<CRaster>(w, h, 24, kImageUnknown) : MakeIndexed(w, h, bits);
+    uint32_t noise = 99;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            if (bits == 24)
+                image->WritePixel(x, y, Bgr(BYTE(noise >> 8), BYTE(noise >> 16), BYTE(noise >> 24)), false);
+            else
+                image->WritePixelIndex(x, y, BYTE((noise >> 16) % image->ColorsUsed()));
+        }
+    }
+    return image;
+}
+
+// The full-size screen picture scaled down by 2^level: each pixel the rounded mean of its block.
+QImage ScaledByBlocks(const QImage& full, int level) {
+    const int side = 1 << level, count = side * side;
+    QImage out(full.width() >> level, full.height() >> level, full.format());
+    for (int y = 0; y < out.height(); ++y) {
+        for (int x = 0; x < out.width(); ++x) {
+            int sum[4] = {};
+            for (int dy = 0; dy < side; ++dy) {
+                for (int dx = 0; dx < side; ++dx) {
+                    const QRgb p = full.pixel(x * side + dx, y * side + dy);
+                    sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
+                }
+            }
+            const auto mean = [&](int v) { return (v + count / 2) / count; };
+            out.setPixel(x, y, qRgba(mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(DisplayCopy, EachLevelIsTheFullSizePictureScaled) {
+    struct Case {
+        const char* name;
+        int bits;
+        bool keyed;
+    };
+    const Case cases[] = {{"true colour", 24, false}, {"true colour, a see-through colour", 24, true},
+                          {"256 colours", 8, false},  {"16 colours, a see-through colour", 4, true},
+                          {"two colours", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Sizes no power of two divides: the blocks at the edges are whole ones.
+        const auto picture = NoisyPicture(203, 157, c.bits);
+        if (c.keyed) {
+            picture->SetTransparentIndex(c.bits == 24 ? 0 : 3);
+            if (c.bits == 24)
+                picture->WritePixel(5, 5, picture->TransparentColor(), false);
+        }
+        const QImage full = ScreenPixels(*picture);
+        for (int level : {1, 2, 3}) {
+            SCOPED_TRACE(level);
+            const QImage made = ScreenLevel(*picture, level);
+            const QImage want = ScaledByBlocks(full, level);
+            ASSERT_EQ(made.size(), want.size());
+            int wrong = 0;
+            for (int y = 0; y < want.height(); ++y)
+                for (int x = 0; x < want.width(); ++x)
+                    wrong += made.pixel(x, y) != want.pixel(x, y);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
+// A view fitted to a large picture holds only the level it draws: no full-size copy first.
+TEST(DisplayCopy, AFittedDrawMakesOnlyTheLevelItShows) {
+    const auto picture = NoisyPicture(1600, 1200, 24);
+    CDisplayCopy copy;
+    QImage window(400, 300, QImage::Format_RGB32);
+    QPainter painter(&window);
+    copy.Draw(painter, *picture, QRectF(0, 0, 400, 300), window.rect());
+    // At a quarter of the size each window pixel is the mean of a 4 x 4 block: level 2.
+    const QImage level = ScreenLevel(*picture, 2);
+    EXPECT_EQ(copy.MemoryBytes(), size_t(level.sizeInBytes()));
+    // The draw shows that level: a pixel of the window is its pixel.
+    painter.end();
+    EXPECT_EQ(window.pixel(10, 20) & 0xFFFFFF, level.pixel(10, 20) & 0xFFFFFF);
+}
