@@ -11,6 +11,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/SystemReason.h"
 #include "editor/document/LayerGeometry.h"
@@ -138,6 +139,7 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     PageMode = kPageModeImage;
     m_openedExif.reset();
     BOOL opened = FALSE;
+    bool incomplete = false;
     if (extension == "ini") {
         if (!HandOverAllowed) {
             m_openFailure = ImagerString(IDS_NO_EDITOR_TYPE);
@@ -156,6 +158,7 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
         } else {
             if (std::unique_ptr<CRaster> image = LoadPicture(path, GetImageType(extension))) {
                 m_openedExif = image->ExifBlock();
+                incomplete = image->Info().dataEndedEarly;
                 m_workingImage = std::move(image);
                 opened = TRUE;
             }
@@ -165,6 +168,11 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     }
     if (opened)
         SetPathName(path);
+    // What there is is shown, and the user is told that it is not the whole picture.
+    if (opened && incomplete) {
+        if (IMessageSink* notices = m_views->Notices())
+            notices->Report(FillPlaceholders(ImagerString(IDS_OPENED_INCOMPLETE), {path}));
+    }
     return opened;
 }
 

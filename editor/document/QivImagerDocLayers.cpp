@@ -106,8 +106,9 @@ BOOL CQivImagerDoc::GetOutlineBox(RECT& box) const {
 void CQivImagerDoc::MakeFloating() {
     if (m_floating || !m_workingImage || !m_workingImage->Selection())
         return;
+    // Lifting changes nothing yet: pasted back unchanged, the picture is as it was. What moves,
+    // changes or drops the lifted pixels marks the document.
     PageChanged = 1;
-    SetModifiedFlag();
     PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
     auto floating = std::make_unique<CRaster>();
     floating->CopySelectionFrom(*m_workingImage);
@@ -123,7 +124,6 @@ bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
         picture->IsEmpty() || !floating || floating->IsEmpty())
         return false;
     PageChanged = 1;
-    SetModifiedFlag();
     std::swap(m_workingImage, picture);
     m_undo->PushLiftStep(*this, std::move(picture));
     m_floating = std::move(floating);
@@ -140,7 +140,10 @@ void CQivImagerDoc::MergeFloatingSelection(bool paste) {
             PushUndoStep(UNDO_FLOATING);
         }
         m_floating.reset();
-        SetModifiedFlag();
+        // Dropped, the lifted pixels are gone; pasted back, they changed the picture only where
+        // a move or an edit of them already marked it.
+        if (!paste)
+            SetModifiedFlag();
     }
     if (AllSelected) {
         AllSelected = 0;

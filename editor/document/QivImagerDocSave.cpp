@@ -5,6 +5,7 @@
 #include <set>
 
 #include <QImage>
+#include <QMimeDatabase>
 #include <QPainter>
 
 #include "core/files/FileUtils.h"
@@ -49,6 +50,16 @@ bool EndsInAnUnwrittenPictureType(const std::string& path) {
         // Protector file only by the Photo Protector
         "x9k",  "ejp"};
     return kUnwritten.count(CQivImagerDoc::GetLowerExtension(path)) > 0;
+}
+
+// Whether the name ends in the extension of a type the system knows (a text, a document, a
+// sound...): a name the editor would otherwise take for one without an extension.
+bool EndsInAKnownType(const std::string& path) {
+    const std::string extension = CQivImagerDoc::GetLowerExtension(path);
+    if (extension.empty())
+        return false;
+    const QMimeDatabase types;
+    return !types.mimeTypesForFileName(QString::fromStdString("name." + extension)).isEmpty();
 }
 
 // The Photo Protector's walk locks only the photo types: any other file saved into it would stay
@@ -315,10 +326,11 @@ std::string CQivImagerDoc::SaveAsFilter(int32_t type) {
 std::optional<std::string> CQivImagerDoc::SaveAsPath(const std::string& chosen,
                                                      const std::string& extension) {
     // The picture is written in the type the name says; a name that says none (no extension,
-    // or a dot that belongs to the name) gets the default extension.
+    // or a dot that belongs to the name) gets the default extension; a name of another type is
+    // refused, never given a second extension.
     if (IsPhotoType(TypeOfPath(chosen)))
         return chosen;
-    if (EndsInAnUnwrittenPictureType(chosen))
+    if (EndsInAnUnwrittenPictureType(chosen) || EndsInAKnownType(chosen))
         return std::nullopt;
     return chosen + "." + extension;
 }

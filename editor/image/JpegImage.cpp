@@ -152,6 +152,8 @@ bool CJpegImage::Decode(CImageFile& file) {
     }
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    // The rows past the data's end are the library's grey: the picture is there in part.
+    Info().dataEndedEarly = stream.endedEarly;
     // Shown and edited the way the camera meant; the saved copy says so with orientation 1.
     if (m_exif.isExif)
         ApplyOrientation(m_exif.orientation);

@@ -34,6 +34,7 @@ boolean FillInputBuffer(j_decompress_ptr cinfo) {
         if (s.startOfFile)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
         WARNMS(cinfo, JWRN_JPEG_EOF);
+        s.endedEarly = true;
         s.buffer[0] = 0xFF;
         s.buffer[1] = JPEG_EOI;
         count = 2;

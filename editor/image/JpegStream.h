@@ -24,6 +24,7 @@ struct JpegStream {
     JOCTET* buffer;  // from the library's permanent pool: freed with the library object
     bool startOfFile;
     bool albumPageStart;  // the stream began with the album page stamp
+    bool endedEarly;      // the data ended before the picture did
 };
 
 struct JpegErrorManager {

@@ -29,6 +29,7 @@ RasterInfo& RasterInfo::operator=(const RasterInfo& other) {
     tiffX = other.tiffX;
     tiffY = other.tiffY;
     tiffCompression = other.tiffCompression;
+    dataEndedEarly = other.dataEndedEarly;
     cacheColor = other.cacheColor;
     cacheIndex = other.cacheIndex;
     cacheValid = other.cacheValid;

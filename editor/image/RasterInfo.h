@@ -53,6 +53,7 @@ struct RasterInfo {
     int32_t tiffX = 0;
     int32_t tiffY = 0;
     int32_t tiffCompression = 0;  // as found on reading; 0 lets the encoder choose
+    bool dataEndedEarly = false;  // decoded from data that ended before the picture did
     // One-entry cache of the nearest palette colour.
     DWORD cacheColor = 0;
     BYTE cacheIndex = 0;

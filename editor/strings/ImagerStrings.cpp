@@ -30,6 +30,8 @@ void RegisterImagerStrings() {
          "The editor saves pictures as .jpg, .bmp or .tif files. Please use Save As to choose "
          "such a name."},
         {IDS_NOT_OPENED, "%s could not be opened.\n\n%s"},
+        {IDS_OPENED_INCOMPLETE,
+         "%s is incomplete: its data ends before the picture does.\n\nThe editor shows the part that is there."},
         {IDS_ACCESS_DENIED, "Access to %s was denied."},
         {IDS_NOT_WRITTEN, "The file could not be written."},
         {IDS_OVER_BUDGET,

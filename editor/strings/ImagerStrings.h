@@ -165,6 +165,7 @@ constexpr uint32_t IDS_TIFF_SAVE_DIRECTORY = 61546;
 // library's English out.
 constexpr uint32_t IDS_REASON_AND_DECODER = 61547;  // "%s\n(%s)"
 constexpr uint32_t IDS_REASON_AND_LIBRARY = 61548;  // "%s (%s)"
+constexpr uint32_t IDS_OPENED_INCOMPLETE = 61560;   // a picture whose data ends early, named
 // The status bar's idle text and key indicators.
 constexpr uint32_t IDS_READY = 57345;
 constexpr uint32_t IDS_INDICATOR_CAPS = 59136;

@@ -37,6 +37,8 @@
 #include "editor/strings/ImagerCommands.h"
 #include "editor/app/MainFrame.h"
 #include "editor/app/QivImagerApp.h"
+#include "editor/app/EffectDlg.h"
+#include "editor/app/EffectRunner.h"
 #include "editor/document/QivImagerDoc.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
@@ -274,6 +276,32 @@ TEST_F(EditorShell, SaveAsLeavesNothingUnsavedSoExitAsksNothing) {
     QApplication::processEvents();
     EXPECT_TRUE(Frame().Children().isEmpty());
     EXPECT_EQ(testenv::ReadFile(folder + "/copy.jpg"), saved);
+}
+
+// Select All and an effect dialog closed with Escape change nothing: closing asks nothing.
+TEST_F(EditorShell, ClosingAsksToSaveOnlyAfterAChange) {
+    Start({folder + "/photo.jpg"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    CQivImagerDoc& doc = child->Document();
+    Frame().Dispatch(ID_SELECT_ALL);
+    EXPECT_FALSE(doc.IsModified()) << "after Select All";
+    bool shown = false;
+    const auto effect = WithModals([&] { Frame().Dispatch(ID_CONTRAST); }, [&](QWidget* modal) {
+        // A step of the slider previews the effect on the lifted selection; Escape leaves it.
+        if (auto* dialog = dynamic_cast<imager::CEffectDlg*>(modal)) {
+            shown = true;
+            dialog->Slider(1034)->setValue(60);
+            dialog->Runner().WaitIdle();
+            QApplication::processEvents();
+        }
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(effect.empty());
+    EXPECT_FALSE(doc.IsModified()) << "after an effect dialog closed with Escape";
+    const auto atClose = WithModals([&] { child->close(); }, [](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+    EXPECT_TRUE(atClose.empty()) << atClose.front();
 }
 
 // Convert Image Size as the user does it: the status bar shows the new size at once, and the

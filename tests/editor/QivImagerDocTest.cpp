@@ -298,6 +298,35 @@ struct OpenPhoto {
     }
 };
 
+// A JPEG cut short opens with what there is and a note that names it and says it is incomplete;
+// a whole one opens without a word.
+TEST(QivImagerDoc, AJpegCutShortOpensWithWhatThereIsAndANote) {
+    OpenPhoto whole("whole.jpg");
+    EXPECT_TRUE(whole.views.notices.Messages().empty());
+    // A photo with detail, so that its data runs well past its header.
+    QImage detail(240, 160, QImage::Format_RGB32);
+    for (int y = 0; y < detail.height(); ++y)
+        for (int x = 0; x < detail.width(); ++x)
+            detail.setPixel(x, y, qRgb((x * 37) & 255, (y * 91) & 255, (x * y) & 255));
+    const std::string path = whole.folder + "/cut.jpg";
+    ASSERT_TRUE(SavePicture(detail, path, kImageJpeg));
+    const CRaster all(path, kImageJpeg);
+    const std::string bytes = testenv::ReadFile(path);
+    ASSERT_TRUE(testenv::WriteFile(path, bytes.substr(0, bytes.size() * 6 / 10)));
+    RecordingViews views;
+    CQivImagerDoc doc;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnOpenDocument(path)) << doc.OpenFailure();
+    ASSERT_TRUE(doc.m_workingImage);
+    EXPECT_EQ(doc.m_workingImage->Width(), 240);
+    // The top, which the data holds, is there as the whole file has it.
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(100, 2), all.ReadPixel(100, 2)));
+    ASSERT_EQ(views.notices.Messages().size(), 1u);
+    const std::string note = views.notices.Messages()[0];
+    EXPECT_EQ(note.find(path + " is incomplete"), 0u) << note;
+    EXPECT_FALSE(doc.IsModified());
+}
+
 TEST(QivImagerDoc, SaveWritesThePhotoInTheTypeOfItsExtension) {
     for (const char* name : {"photo.jpg", "IMG_0001.JPG", "Scan.jpeg"}) {
         OpenPhoto open(name);
@@ -393,7 +422,6 @@ TEST(QivImagerDoc, SaveAsWritesTheTypeOfTheTypedNameAndAddsTheExtensionWhenThere
         {"version 1.0", "version 1.0.jpg", "jpeg"},
         {"Mt.Fuji", "Mt.Fuji.jpg", "jpeg"},
         {"St.Ives", "St.Ives.jpg", "jpeg"},
-        {"notes.txt", "notes.txt.jpg", "jpeg"},
         {"a.jpg", "a.jpg", "jpeg"},
         {"a.tif", "a.tif", "tiff"},
         // The other names of the types it writes.
@@ -465,7 +493,9 @@ std::set<std::string> DottedWordsOf(const std::string& text) {
 // writes; nothing is written, under that name or with an extension added, the edits stay unsaved
 // and the dialog opens again with the name typed, to be mended.
 TEST(QivImagerDoc, SaveAsRefusesANameOfAPictureTypeTheEditorDoesNotWrite) {
-    for (const char* typed : {"holiday.png", "scan.GIF", "photo.webp", "IMG_0001.HEIC", "page.x9k", "locked.ejp"}) {
+    // Any type the system knows that the editor does not write, not only pictures.
+    for (const char* typed :
+         {"holiday.png", "scan.GIF", "photo.webp", "IMG_0001.HEIC", "page.x9k", "locked.ejp", "x.txt", "notes.PDF"}) {
         OpenPhoto open("photo.jpg");
         open.views.saveAsAnswer = open.folder + "/" + typed;
         open.doc.SetModifiedFlag();
