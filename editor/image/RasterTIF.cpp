@@ -12,6 +12,7 @@
 #include "core/image/TiffDataCheck.h"
 #include "editor/image/ImageFile.h"
 #include "editor/image/TiffPageParts.h"
+#include "editor/image/TiffLabColours.h"
 #include "editor/image/TiffStoredRows.h"
 #include "editor/strings/ImagerStrings.h"
 
@@ -25,36 +26,6 @@ bool ToWhole(float value, int32_t& out) {
         return false;
     out = static_cast<int32_t>(value);
     return true;
-}
-
-BYTE ClampToByte(double v) {
-    const long n = static_cast<long>(v);  // truncation, then the limits
-    return static_cast<BYTE>(std::clamp(n, 0L, 255L));
-}
-
-// The inverse of the L*a*b* curve, straight below its knee so that L* = 0 is black.
-double LabCurveInverse(double f) {
-    constexpr double kKnee = 6.0 / 29.0;
-    return f > kKnee ? f * f * f : 3.0 * kKnee * kKnee * (f - 4.0 / 29.0);
-}
-
-// One CIE L*a*b* pixel (a and b signed) as blue, green, red.
-RGBQUAD LabToRgb(uint8_t lByte, int8_t a, int8_t b) {
-    const double l = lByte * 100.0 / 255.0;
-    const double fy = (l + 16.0) / 116.0;
-    const double y = LabCurveInverse(fy);
-    const double x = LabCurveInverse(a * 0.002 + fy) * 0.95047;
-    const double z = LabCurveInverse(fy - b * 0.005) * 1.0883;
-    double rgb[3] = {
-        3.240479 * x - 1.53715 * y - 0.498535 * z,
-        -0.969256 * x + 1.875992 * y + 0.041556 * z,
-        0.055648 * x - 0.204043 * y + 1.057311 * z,
-    };
-    for (double& v : rgb) {
-        v = v > 0.00304 ? 1.055 * std::pow(v, 0.41667) - 0.055 : 12.92 * v;
-    }
-    return RGBQUAD{ClampToByte(rgb[2] * 255), ClampToByte(rgb[1] * 255), ClampToByte(rgb[0] * 255),
-                   0};
 }
 
 // Each byte of 1-, 2- or 4-bit samples as its indexes, one a byte, the first from the high bits.
@@ -75,13 +46,10 @@ const uint8_t (*WidenedBytes(uint32_t bits))[8] {
 }
 
 // Pages the library's RGBA conversion makes colours of; the line path reads the others.
-bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample, uint16_t samples, uint16_t planar) {
+bool IsColourPath(uint16_t photometric, uint16_t bitsPerSample) {
     switch (photometric) {
         case PHOTOMETRIC_RGB:
             return bitsPerSample >= 8;
-        case PHOTOMETRIC_CIELAB:
-            // L*a*b* as the library shows it: its own white point and display.
-            return samples == 3 && planar == PLANARCONFIG_CONTIG && (bitsPerSample == 8 || bitsPerSample == 16);
         case PHOTOMETRIC_SEPARATED:
         case PHOTOMETRIC_YCBCR:
         case PHOTOMETRIC_LOGL:
@@ -150,6 +118,10 @@ bool CRasterTIF::Decode(CImageFile& file) {
     TIFFGetField(m_tiff, TIFFTAG_PHOTOMETRIC, &tags.photometric);
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_ORIENTATION, &tags.orientation);
     TIFFGetFieldDefaulted(m_tiff, TIFFTAG_PLANARCONFIG, &tags.planar);
+    uint16_t extraCount = 0;
+    uint16_t* extraTypes = nullptr;
+    if (TIFFGetField(m_tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 && extraTypes)
+        tags.alphaSample = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
     tags.tiled = TIFFIsTiled(m_tiff) != 0;
     float value = 0;
     int32_t whole = 0;
@@ -175,15 +147,15 @@ bool CRasterTIF::Decode(CImageFile& file) {
         return Fail(IDS_TIFF_CORRUPT);
     }
 
-    const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample, tags.samples, tags.planar);
+    const bool colourPath = IsColourPath(tags.photometric, tags.bitsPerSample);
     int bits = 8;
     if (colourPath) {
         bits = 24;
-    } else if ((tags.photometric == PHOTOMETRIC_MINISWHITE ||
-                tags.photometric == PHOTOMETRIC_MINISBLACK) &&
+    } else if (tags.samples == 1 && (tags.photometric == PHOTOMETRIC_MINISWHITE ||
+                                     tags.photometric == PHOTOMETRIC_MINISBLACK) &&
                tags.bitsPerSample == 1) {
         bits = 1;
-    } else if (tags.bitsPerSample == 4) {
+    } else if (tags.samples == 1 && tags.bitsPerSample == 4) {
         bits = 4;
     }
     if (IsCancelled())
@@ -278,6 +250,30 @@ bool CRasterTIF::MakeLinePalette(const PageTags& tags) {
 
 bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags,
                            int32_t y) {
+    const uint64_t width = tags.width;
+    const uint64_t step = tags.samples;
+    // The photometric says what the samples are; the samples after its own are extras.
+    if (tags.photometric == PHOTOMETRIC_CIELAB) {
+        const bool sixteen = tags.bitsPerSample == 16;
+        const uint64_t sampleBytes = sixteen ? 2 : 1;
+        for (uint64_t x = 0; x < width && (x * step + 3) * sampleBytes <= lineSize; ++x) {
+            const uint8_t* p = line + x * step * sampleBytes;
+            if (sixteen) {
+                uint16_t v[4] = {};
+                std::memcpy(v, p, 2 * std::min<uint64_t>(step, 4));
+                WritePixel(static_cast<int32_t>(x), y,
+                           m_lab->Colour16(v[0], static_cast<int16_t>(v[1]), static_cast<int16_t>(v[2])), false);
+                if (HasAlpha() && step >= 4)
+                    SetAlphaAt(static_cast<int32_t>(x), y, static_cast<BYTE>(v[3] >> 8));
+            } else {
+                WritePixel(static_cast<int32_t>(x), y,
+                           m_lab->Colour8(p[0], static_cast<int8_t>(p[1]), static_cast<int8_t>(p[2])), false);
+                if (HasAlpha() && step >= 4)
+                    SetAlphaAt(static_cast<int32_t>(x), y, p[3]);
+            }
+        }
+        return true;
+    }
     // 16-bit samples keep their high byte.
     std::vector<uint8_t> reduced;
     if (tags.bitsPerSample == 16) {
@@ -290,10 +286,26 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
         line = reduced.data();
         lineSize = reduced.size();
     }
-    const uint64_t width = tags.width;
-    if (tags.samples == 1 && tags.bitsPerSample < 8 && BitCount() == 8) {
+    const uint32_t bits = std::min<uint32_t>(tags.bitsPerSample, 8), mask = (1u << bits) - 1;
+    // Sample `s` of pixel `x`; a sample may run on into the next byte at depths that do not
+    // divide eight.
+    const auto sample = [&](uint64_t x, uint64_t s) -> uint32_t {
+        const uint64_t bit = (x * step + s) * bits, at = bit / 8;
+        if (bits == 8)
+            return at < lineSize ? line[at] : 0u;
+        const uint32_t pair = (at < lineSize ? uint32_t{line[at]} << 8 : 0u) | (at + 1 < lineSize ? line[at + 1] : 0u);
+        return (pair >> (16 - bits - bit % 8)) & mask;
+    };
+    if (tags.photometric == PHOTOMETRIC_RGB) {
+        // Samples narrower than a byte, spread over 0..255.
+        for (uint64_t x = 0; x < width && ((x + 1) * step * bits + 7) / 8 <= lineSize; ++x) {
+            const auto level = [&](uint64_t s) { return static_cast<BYTE>(sample(x, s) * 255 / mask); };
+            WritePixel(static_cast<int32_t>(x), y, RGBQUAD{level(2), level(1), level(0), 0}, false);
+        }
+        return true;
+    }
+    if (step == 1 && tags.bitsPerSample < 8 && BitCount() == 8) {
         // Packed samples narrower than the picture's bytes: one index a byte.
-        const uint32_t bits = tags.bitsPerSample, mask = (1u << bits) - 1;
         uint8_t* row = Row(y);
         if (8 % bits == 0) {
             // Whole bytes of samples at a time, each byte's indexes from a table.
@@ -307,28 +319,18 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
                 std::memcpy(row + x, widened[line[x / perByte]], pixels - x);
             return true;
         }
-        for (uint64_t x = 0; x < width && (x * bits) / 8 < lineSize; ++x) {
-            // A sample may run on into the next byte at depths that do not divide eight.
-            const uint64_t bit = x * bits, at = bit / 8;
-            const uint32_t pair = uint32_t{line[at]} << 8 | (at + 1 < lineSize ? line[at + 1] : 0u);
-            row[x] = static_cast<uint8_t>((pair >> (16 - bits - bit % 8)) & mask);
-        }
-    } else if (tags.samples == 1) {
+        for (uint64_t x = 0; x < width && (x * bits) / 8 < lineSize; ++x)
+            row[x] = static_cast<uint8_t>(sample(x, 0));
+    } else if (step == 1) {
         std::memcpy(Row(y), line, std::min<uint64_t>(lineSize, RowLength()));
-    } else if (tags.samples == 2) {
-        for (uint64_t x = 0; x < width && 2 * x + 1 < lineSize; ++x) {
-            WritePixelIndex(static_cast<int32_t>(x), y, line[2 * x]);
-            SetAlphaAt(static_cast<int32_t>(x), y, line[2 * x + 1]);
-        }
     } else {
-        const uint64_t step = tags.samples;
-        for (uint64_t x = 0; x < width && x * step + 2 < lineSize; ++x) {
-            const uint8_t* p = line + x * step;
-            RGBQUAD c = LabToRgb(p[0], static_cast<int8_t>(p[1]), static_cast<int8_t>(p[2]));
-            WritePixel(static_cast<int32_t>(x), y, c, false);
-            if (step >= 4 && x * step + 3 < lineSize) {
-                SetAlphaAt(static_cast<int32_t>(x), y, p[3]);
-            }
+        // Grey or palette indexes with extra samples after them, the first of which may be alpha.
+        uint8_t* row = Row(y);
+        const bool alpha = HasAlpha();
+        for (uint64_t x = 0; x < width && ((x * step + 1) * bits + 7) / 8 <= lineSize; ++x) {
+            row[x] = static_cast<uint8_t>(sample(x, 0));
+            if (alpha)
+                SetAlphaAt(static_cast<int32_t>(x), y, static_cast<BYTE>(sample(x, 1)));
         }
     }
     return true;
@@ -338,10 +340,16 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
 bool CRasterTIF::ReadLinePage(const PageTags& tags, int bits) {
     if (tags.planar == PLANARCONFIG_SEPARATE && tags.samples > 1)
         return Fail(IDS_TIFF_SEPARATE_PLANES);
-    // L*a*b* rows become colours; the others keep their values as palette indexes.
-    if (tags.samples >= 3)
+    // L*a*b* and RGB rows become colours; the others keep their values as palette indexes, a
+    // byte each beside extra samples. An alpha only where ExtraSamples names one.
+    const bool lab = tags.photometric == PHOTOMETRIC_CIELAB;
+    if (lab || tags.photometric == PHOTOMETRIC_RGB)
         bits = 24;
-    const bool alpha = tags.samples == 4 || (tags.samples == 2 && tags.bitsPerSample == 8);
+    else if (tags.samples > 1)
+        bits = 8;
+    const bool alpha = tags.alphaSample && (lab ? tags.samples >= 4 : tags.samples >= 2 && tags.bitsPerSample == 8);
+    if (lab)
+        m_lab = std::make_unique<TiffLabColours>(m_tiff);
     const uint64_t lineSize = (uint64_t{tags.samples} * tags.bitsPerSample * tags.width + 7) / 8;
     const uint64_t reduced = tags.bitsPerSample == 16 ? lineSize / 2 : 0;  // StoreLine's
     if (tags.tiled) {

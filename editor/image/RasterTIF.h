@@ -6,6 +6,7 @@
 
 #include "editor/image/Raster.h"
 #include "editor/image/TiffBinding.h"
+#include "editor/image/TiffLabColours.h"
 
 class TiffStoredRows;
 
@@ -51,4 +52,5 @@ private:
     bool m_multipage = false;
     int32_t m_pageCounter = 0;
     TiffMessages m_messages;
+    std::unique_ptr<TiffLabColours> m_lab;  // while an L*a*b* page is decoded
 };

@@ -20,6 +20,7 @@ struct CRasterTIF::PageTags {
     uint16_t orientation = ORIENTATION_TOPLEFT;
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool tiled = false;
+    bool alphaSample = false;  // ExtraSamples names the first extra sample alpha
     uint64_t fileSize = 0;  // 0 when the file does not say
 };
 

@@ -261,3 +261,78 @@ TEST(RasterTIFDepth, LabWithAlphaKeepsItsAlphaAndShowsLZeroBlack) {
             ASSERT_EQ(image.AlphaAt(int(x), int(y)), SampleAt(x, y, 3, 8)) << x << "," << y;
     }
 }
+
+// Grey pages with samples after the grey: the photometric says how a page is read, and an extra
+// sample is alpha only where ExtraSamples says so.
+TEST(RasterTIFDepth, GreyPagesWithExtraSamplesDrawAsTheLibraryReadsThem) {
+    std::vector<Page> pages = {
+        {"grey, one extra of no stated kind", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2, {EXTRASAMPLE_UNSPECIFIED}},
+        {"grey, two extras", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_NONE, 3,
+         {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED}},
+        {"grey, three extras", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_ADOBE_DEFLATE, 4,
+         {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED}},
+        {"min-is-white, two extras", PHOTOMETRIC_MINISWHITE, 8, COMPRESSION_PACKBITS, 3,
+         {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED}},
+        {"grey 16-bit, two extras", PHOTOMETRIC_MINISBLACK, 16, COMPRESSION_LZW, 3,
+         {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED}},
+        {"grey, unassociated alpha", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2, {EXTRASAMPLE_UNASSALPHA}},
+    };
+    for (const Page& p : pages) {
+        SCOPED_TRACE(p.name);
+        const std::string path = CasePath("grey-extras.tif");
+        WritePage(path, p);
+        const std::vector<uint32_t> want = LibraryReading(path);
+        if (!want.empty())
+            ExpectAsLibrary(path, want);
+    }
+}
+
+// One L*a*b* conversion: a page with an alpha shows each pixel's colour as the library shows the
+// same three samples of a page without one, and keeps its alpha.
+TEST(RasterTIFDepth, LabWithAlphaShowsTheColoursOfLabWithout) {
+    for (uint16_t bits : {8, 16}) {
+        SCOPED_TRACE(bits);
+        const std::string plain = CasePath("lab.tif");
+        WritePage(plain, Page{"L*a*b*", PHOTOMETRIC_CIELAB, bits, COMPRESSION_LZW, 3});
+        std::vector<uint32_t> want = LibraryReading(plain);
+        ASSERT_FALSE(want.empty());
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                uint32_t& w = want[size_t{y} * kWidth + x];
+                const uint32_t alpha = SampleAt(x, y, 3, bits) >> (bits - 8);
+                w = (w & 0x00FFFFFFu) | (alpha << 24);
+            }
+        const std::string withAlpha = CasePath("lab-alpha.tif");
+        WritePage(withAlpha, Page{"L*a*b* and alpha", PHOTOMETRIC_CIELAB, bits, COMPRESSION_LZW, 4,
+                                  {EXTRASAMPLE_UNASSALPHA}});
+        ExpectAsLibrary(withAlpha, want);
+    }
+}
+
+// RGB of 1, 2 and 4 bits a sample, which the library's RGBA reading refuses: each sample spread
+// over 0..255, as the RGB of 8 bits are.
+TEST(RasterTIFDepth, PackedRgbPagesShowTheirSamplesSpreadOverTheByte) {
+    for (uint16_t bits : {1, 2, 4}) {
+        SCOPED_TRACE(bits);
+        const std::string path = CasePath("packed-rgb.tif");
+        WritePage(path, Page{"RGB", PHOTOMETRIC_RGB, bits, COMPRESSION_LZW, 3});
+        CRaster image;
+        image.LoadFile(path, kImageTiff);
+        ASSERT_FALSE(image.IsEmpty()) << image.LastError();
+        const uint32_t top = (1u << bits) - 1;
+        int wrong = 0;
+        for (uint32_t y = 0; y < kHeight; ++y)
+            for (uint32_t x = 0; x < kWidth; ++x) {
+                const RGBQUAD got = image.ReadPixel(int(x), int(y));
+                const int want[3] = {int(SampleAt(x, y, 0, bits) * 255 / top), int(SampleAt(x, y, 1, bits) * 255 / top),
+                                     int(SampleAt(x, y, 2, bits) * 255 / top)};
+                if (got.rgbRed != want[0] || got.rgbGreen != want[1] || got.rgbBlue != want[2]) {
+                    if (++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << "," << y << ": " << int(got.rgbRed) << "," << int(got.rgbGreen)
+                                      << "," << int(got.rgbBlue) << ", want " << want[0] << "," << want[1] << ","
+                                      << want[2];
+                }
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
