@@ -194,6 +194,7 @@ BOOL CQivImagerDoc::ResizeFloating(const RECT* viewRect) {
     if (target.right - target.left <= 0 || target.bottom - target.top <= 0)
         return FALSE;
     PushUndoStep(UNDO_FLOATING);
+    SetModifiedFlag();
     if (!ResampleImage(*m_floating, target.right - target.left, target.bottom - target.top))
         return FALSE;
     QRegion region = FloatingShape(*m_floating);
@@ -212,6 +213,8 @@ const QRegion* CQivImagerDoc::MoveSelectionTo(const RECT* viewRect) {
     if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
         return &*SelectionOutline;
     m_workingImage->MoveSelectionTo(target.left, target.top);
+    if (m_floating)
+        SetModifiedFlag();  // the lifted pixels land elsewhere
     return UpdateSelectionOutline();
 }
 

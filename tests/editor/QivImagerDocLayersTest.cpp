@@ -88,13 +88,14 @@ TEST_F(DocLayers, MakeFloatingLeavesAWhiteHoleAndMergeingPutsThePixelsBack) {
     EXPECT_TRUE(Is(*doc.m_workingImage, 15, 12, kBlue));
     ASSERT_TRUE(doc.m_workingImage->Selection());  // now the floating selection's outline
     EXPECT_EQ(doc.PageChanged, 1);
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());  // lifted, the picture would paste back as it was
     doc.MakeFloating();  // already floating: nothing more
     EXPECT_EQ(undo.pushes, std::vector<int>{UNDO_WORKING_IMAGE | UNDO_FLOATING});
 
     doc.UpdateSelectionOutline();
     const RECT moveTo{20, 2, 30, 10};
     ASSERT_TRUE(doc.MoveSelectionTo(&moveTo));
+    EXPECT_TRUE(doc.IsModified());  // moved, it changes the picture
     doc.AllSelected = 1;
     doc.CurrentTool = 5;
     doc.MergeFloatingSelection(true);
