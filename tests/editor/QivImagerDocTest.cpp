@@ -8,6 +8,7 @@
 
 #include "core/account/AccountRecord.h"
 
+#include "editor/app/PicturePrinting.h"
 #include "editor/document/HandOverTrust.h"
 #include "editor/strings/ImagerStrings.h"
 #include "platform/Strings.h"
@@ -704,3 +705,29 @@ TEST(HandOverTrust, OnlyAnIniInTheProgramFolderWithItsBackgroundInTheScratchFold
     EXPECT_FALSE(doc.OnOpenDocument(ini));
     EXPECT_TRUE(Exists(ini));
 }
+
+namespace {
+
+// A photo named on an old system: its name is no valid UTF-8 (Latin-1 "café"). It opens, saves
+// and is proposed for printing under its own bytes, and nothing else appears beside it.
+TEST(QivImagerDoc, APhotoWhoseNameIsNotUtf8OpensAndSavesUnderItsOwnBytes) {
+    const std::string folder = testenv::MakeTempFolder("latin1");
+    const std::string photo = folder + "/caf\xe9.jpg";
+    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), photo, kImageJpeg));
+    RecordingViews views;
+    CQivImagerDoc doc;
+    doc.SetViews(&views);
+    ASSERT_TRUE(doc.OnOpenDocument(photo)) << doc.OpenFailure();
+    EXPECT_EQ(doc.GetPathName(), photo);
+    const std::string before = testenv::ReadFile(photo);
+    PaintWorkingImage(doc, Qt::red);
+    ASSERT_TRUE(doc.DoSave(&photo)) << views.notices.Messages().size();
+    EXPECT_NE(testenv::ReadFile(photo), before);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{"caf\xe9.jpg"});
+    EXPECT_EQ(imager::PrintToFileProposal(photo, "/nowhere/program/", "/nowhere/pictures", "/nowhere/protector"),
+              folder + "/caf\xe9.pdf");
+}
+
+}  // namespace
