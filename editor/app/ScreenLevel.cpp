@@ -42,6 +42,7 @@ public:
     }
 
     bool Keyed() const { return m_keyed; }
+    QRgb PaletteColour(int index) const { return m_palette[index]; }
 
 private:
     const CRaster& m_layer;
@@ -88,6 +89,36 @@ QImage ScreenLevel(const CRaster& layer, int level) {
         return out;
     const uint32_t count = uint32_t(side) * uint32_t(side), half = count / 2;
     const bool straight = layer.BitCount() == 24 && !rows.Keyed();
+    // 256 colours without a see-through one: each index adds its colour's channels, packed in
+    // 16 bits each, with one addition (a block of up to 16 x 16 pixels fits).
+    if (layer.BitCount() == 8 && !rows.Keyed() && side <= 16) {
+        uint64_t packed[256];
+        for (int i = 0; i < 256; ++i) {
+            const QRgb c = rows.PaletteColour(i);
+            packed[i] = uint64_t(qRed(c)) << 32 | uint64_t(qGreen(c)) << 16 | uint64_t(qBlue(c));
+        }
+        ParallelBands(height, int64_t(width) * count, [&](int32_t begin, int32_t end) {
+            std::vector<uint64_t> sums(static_cast<size_t>(width));
+            for (int32_t y = begin; y < end; ++y) {
+                std::fill(sums.begin(), sums.end(), uint64_t{0});
+                for (int32_t row = y * side; row < (y + 1) * side; ++row) {
+                    const uint8_t* in = layer.Row(row);
+                    for (int32_t x = 0; x < width; ++x) {
+                        uint64_t sum = 0;
+                        for (int32_t k = 0; k < side; ++k) sum += packed[*in++];
+                        sums[size_t(x)] += sum;
+                    }
+                }
+                QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int32_t x = 0; x < width; ++x) {
+                    const uint64_t sum = sums[size_t(x)];
+                    const auto mean = [&](int shift) { return int((((sum >> shift) & 0xFFFF) + half) / count); };
+                    target[x] = qRgb(mean(32), mean(16), mean(0));
+                }
+            }
+        });
+        return out;
+    }
     ParallelBands(height, int64_t(width) * count, [&](int32_t begin, int32_t end) {
         std::vector<uint32_t> sums(size_t(width) * 4);
         std::vector<QRgb> line(straight ? 0 : size_t(layer.Width()));
