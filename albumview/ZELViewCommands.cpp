@@ -15,6 +15,7 @@
 #include <QScreen>
 
 #include <filesystem>
+#include <utility>
 
 namespace {
 
@@ -39,6 +40,11 @@ CPageTurnEngine& CZELView::Engine() {
     if (!m_engine) {
         m_engine = std::make_unique<CPageTurnEngine>(
             *this, [this](TurnDirection direction) { return m_frame->TurnFiles(direction); });
+        // Queued: the dialog's own event loop must not run inside the turn's last frame.
+        m_engine->SetTurnEndedHandler([this] {
+            if (std::exchange(m_bSettingAfterTurn, false))
+                QTimer::singleShot(0, this, [this] { OnCommand(ID_ALBUM_SETTING); });
+        });
     }
     return *m_engine;
 }
@@ -74,16 +80,22 @@ void CZELView::OnInitialUpdate() {
         StartAutoplay(false);
 }
 
-bool CZELView::CommandGuard() {
+bool CZELView::CommandGuard(int id) {
+    const bool setting = id == ID_ALBUM_SETTING;
     if (m_bAutoplay) {
         OnCommand(ID_STOP);
-        return true;
+        if (!setting)
+            return true;
+    }
+    if (m_bPageTurn && setting) {
+        m_toolbar.ResetButton(6);
+        m_bSettingAfterTurn = true;
     }
     return m_bPageTurn;
 }
 
 bool CZELView::OnCommand(int id) {
-    if (IsGuarded(id) && CommandGuard())
+    if (IsGuarded(id) && CommandGuard(id))
         return true;
     switch (id) {
     case ID_AUTOPLAY: StartAutoplay(); break;

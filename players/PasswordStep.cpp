@@ -54,13 +54,21 @@ PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::strin
                                 std::string* accepted, int packageFd) {
     CopyPasswordFile(packagePath, folder, packageFd);
     const std::string passwordFile = FirstFileInFolder(folder);
+    // No password could match a record that did not arrive whole: asking for one would blame
+    // the user for the album's damage.
+    if (passwordFile.empty() || !HoldsAlbumPasswordBlock(passwordFile)) {
+        zel::ZelMessageBox(nullptr,
+                           UiString(62617, "This album is damaged: its password record is not whole, so no "
+                                           "password can open it. Ask the person who sent it for a new copy."),
+                           LoadResString(IDS_WARNING), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        return PasswordAnswer::Damaged;
+    }
 
     CAlbumPasswordDlg dialog;
-    dialog.SetDescription(passwordFile.empty() ? std::string()
-                                               : ReadPasswordDescription(passwordFile));
+    dialog.SetDescription(ReadPasswordDescription(passwordFile));
     if (dialog.DoModal() != IDOK)
         return PasswordAnswer::Cancelled;
-    if (!passwordFile.empty() && CheckAlbumPassword(passwordFile, dialog.Password()) == 1) {
+    if (CheckAlbumPassword(passwordFile, dialog.Password()) == 1) {
         if (accepted)
             *accepted = dialog.Password();
         return PasswordAnswer::Right;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "albumview/AlbumBackdropWnd.h"
+#include "albumview/AlbumToolbar.h"
 #include "albumview/ZELDoc.h"
 #include "albumview/ZELView.h"
 #include "core/files/FileUtils.h"
@@ -53,6 +54,16 @@ int SystemLanguageValue() {
     if (locale.language() != QLocale::Chinese)
         return 0;
     return locale.script() == QLocale::SimplifiedHanScript ? 2 : 1;
+}
+
+// The toolbar's buttons in the view's coordinates, the book's own, each as the round button its
+// picture draws: without the header round it, the square of header colour would show.
+QRegion ToolbarOutline(const CAlbumToolbar& toolbar) {
+    QRegion buttons;
+    for (int slot = 0; slot < CAlbumToolbar::kSlots; ++slot)
+        if (const CImageButton* button = toolbar.Button(slot); button && !button->isHidden())
+            buttons += QRegion(button->geometry(), QRegion::Ellipse);
+    return buttons;
 }
 
 // No folder to unpack into, or an album without its page list.
@@ -268,7 +279,12 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         m_window = rect;
         update();
     }
-    m_regions[form == 1 ? 1 : 0] = PlayerFrameRegion(m_kind, m_skinImage, form);
+    QRegion outline = PlayerFrameRegion(m_kind, m_skinImage, form);
+    // Without the header its buttons stay: a press that comes at once after the pointer arrived
+    // lands on the button, not on whatever lies behind the window.
+    if (form != 1 && m_view)
+        outline += ToolbarOutline(m_view->Toolbar());
+    m_regions[form == 1 ? 1 : 0] = outline;
     m_bookStage.Shape(m_regions[form == 1 ? 1 : 0]);
     m_form = form == 1 ? 1 : 0;
     if (m_view) {

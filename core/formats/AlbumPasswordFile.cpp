@@ -74,6 +74,18 @@ int CheckAlbumPassword(const std::string& path, std::string_view typed) {
     return std::memcmp(stored, expected, kAlbumPasswordBlockSize) == 0 ? 1 : 0;
 }
 
+bool HoldsAlbumPasswordBlock(const std::string& path) {
+    CUniqueFd file(platform::OpenRegularFile(path));
+    uint8_t stored[kAlbumPasswordBlockSize];
+    if (!file.IsValid() || !ReadStoredBlock(file.Get(), stored)) return false;
+    if (le::Read32(stored) != kAlbumPasswordTag0 || le::Read32(stored + 4) != kAlbumPasswordTag1) return false;
+    for (size_t i = 8; i < kAlbumPasswordBlockSize; ++i) {
+        const uint8_t c = stored[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
+
 std::string ReadPasswordDescription(const std::string& path) {
     CUniqueFd file(platform::OpenRegularFile(path));
     uint8_t block[kAlbumPasswordBlockSize];

@@ -40,6 +40,10 @@ bool WriteAlbumPasswordFile(std::string& outPath, std::string_view password,
 // wrong password: letters are compared exactly).
 int CheckAlbumPassword(const std::string& path, std::string_view typed);
 
+// Whether the file begins with a password block as the writer makes it: the tag and 32
+// lower-case hex digits. A file that does not was damaged on its way: no password matches it.
+bool HoldsAlbumPasswordBlock(const std::string& path);
+
 // The stored description up to its first NUL; empty when there is none, when its length is
 // outside 1..1024 or when the file holds fewer bytes than the length says.
 std::string ReadPasswordDescription(const std::string& path);

@@ -34,6 +34,14 @@ int ImageButtonPictureFor(int state, bool latched) {
     return state;
 }
 
+int ImageButtonPictureShown(int picture, const std::array<bool, 4>& has) {
+    if (!has[static_cast<size_t>(picture)] && picture == ImageButtonTracking::kPressed)
+        picture = ImageButtonTracking::kHover;
+    if (!has[static_cast<size_t>(picture)])
+        picture = ImageButtonTracking::kNormal;
+    return picture;
+}
+
 QImage MaskSkinTransparent(const QImage& picture) {
     QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < masked.height(); ++y) {
@@ -109,8 +117,11 @@ void CImageButton::SetTooltipText(const std::string& text, bool activate) {
 
 void CImageButton::paintEvent(QPaintEvent*) {
     const int state = isEnabled() ? m_tracking.state : int(ImageButtonTracking::kDisabled);
-    const QImage& picture = m_pictures[ImageButtonPictureFor(state, m_latched)];
-    // A missing picture draws nothing: what lies under the button stays.
+    const std::array<bool, 4> has{!m_pictures[0].isNull(), !m_pictures[1].isNull(), !m_pictures[2].isNull(),
+                                  !m_pictures[3].isNull()};
+    const QImage& picture = m_pictures[static_cast<size_t>(
+        ImageButtonPictureShown(ImageButtonPictureFor(state, m_latched), has))];
+    // A button without pictures draws nothing: what lies under it stays.
     if (picture.isNull())
         return;
     QPainter painter(this);
@@ -144,6 +155,16 @@ void CImageButton::mousePressEvent(QMouseEvent* e) {
         repaint();
     }
     QAbstractButton::mousePressEvent(e);
+}
+
+void CImageButton::mouseReleaseEvent(QMouseEvent* e) {
+    // Released over the button it is hovered again (the command of the click may reset it);
+    // released beside it, it is left.
+    if (e->button() == Qt::LeftButton && m_tracking.state == ImageButtonTracking::kPressed) {
+        m_tracking = TrackImageButtonMove({}, false, e->position().toPoint(), size());
+        repaint();
+    }
+    QAbstractButton::mouseReleaseEvent(e);
 }
 
 void CImageButton::keyPressEvent(QKeyEvent* e) {

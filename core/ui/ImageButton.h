@@ -27,6 +27,9 @@ ImageButtonTracking TrackImageButtonMove(ImageButtonTracking now, bool lostMouse
 // Which state's picture is drawn: pressed, hover and disabled their own; normal the hover
 // picture when latched.
 int ImageButtonPictureFor(int state, bool latched);
+// The picture drawn when that state's own is missing (`has` tells which were loaded): pressed
+// shows the hover picture, as the button looked under the pointer; any state the normal one.
+int ImageButtonPictureShown(int picture, const std::array<bool, 4>& has);
 
 // Pure blue marks the parts of a skin picture where the owner's skin shows through.
 constexpr QRgb kSkinTransparent = 0xFF0000FF;
@@ -67,6 +70,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;

@@ -190,9 +190,9 @@ TEST_F(ZELViewCommandsTest, ExitAlbumEmptiesThePageAndTheNextAlbumOpensAtItsCove
 TEST_F(ZELViewCommandsTest, SettingsStopAutoplayAndOpenTheFramesDialog) {
     view->OnCommand(ID_AUTOPLAY);
     ASSERT_TRUE(Settle());
-    view->OnCommand(ID_ALBUM_SETTING);  // stops autoplay only
-    EXPECT_EQ(frame->settingsOpened, 0);
+    // Unlike the other buttons' first click, Setting's is not spent on stopping the album.
     view->OnCommand(ID_ALBUM_SETTING);
+    EXPECT_FALSE(view->IsAutoplay());
     EXPECT_EQ(frame->settingsOpened, 1);
 }
 

@@ -51,6 +51,12 @@ TEST(ImageButtonTest, HoverEntersInsideAndLeavesAtTheBorder) {
     EXPECT_EQ(ImageButtonPictureFor(T::kNormal, true), T::kHover);
     EXPECT_EQ(ImageButtonPictureFor(T::kNormal, false), T::kNormal);
     EXPECT_EQ(ImageButtonPictureFor(T::kPressed, true), T::kPressed);
+    // A skin button is loaded with its normal and hover pictures only: pressed it shows hover.
+    const std::array<bool, 4> skin{true, false, true, false}, normalOnly{true, false, false, false};
+    EXPECT_EQ(ImageButtonPictureShown(T::kPressed, skin), T::kHover);
+    EXPECT_EQ(ImageButtonPictureShown(T::kPressed, normalOnly), T::kNormal);
+    EXPECT_EQ(ImageButtonPictureShown(T::kDisabled, skin), T::kNormal);
+    EXPECT_EQ(ImageButtonPictureShown(T::kPressed, {true, true, true, true}), T::kPressed);
 }
 
 TEST(ImageButtonTest, LoadsPicturesAndFailsWhole) {
@@ -106,11 +112,12 @@ TEST(ImageButtonTest, DrawsTheStatesPictureAndLeavesPureBlueOut) {
     QTest::mouseMove(button, QPoint(10, 5));
     EXPECT_TRUE(button->IsHover());
     EXPECT_EQ(at(10, 5), qRgb(255, 255, 0));
-    // Pressed has no picture: nothing is drawn over the owner.
+    // Pressed has no picture of its own: it keeps the hover picture, never a hole in the skin.
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(button->State(), T::kPressed);
-    EXPECT_EQ(at(10, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(at(10, 5), qRgb(255, 255, 0));
     QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(button->State(), T::kHover) << "released under the pointer it is hovered again";
     button->ResetState();
     EXPECT_EQ(button->State(), T::kNormal);
     EXPECT_FALSE(button->IsHover());

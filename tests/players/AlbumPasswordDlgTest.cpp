@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "core/formats/AlbumPasswordFile.h"
 #include "core/ui/ZelMessageBox.h"
@@ -35,8 +37,9 @@ struct Shown {
     int maxLength = 0;
 };
 
-// Plays the user once the password dialog is up: types text, then presses OK or Cancel.
-void ScriptNextPasswordDialog(const QString& typed, bool pressOk, Shown& shown) {
+// Plays the user once the password dialog is up: types text, then presses OK or Cancel. The
+// script ends itself then; one whose dialog never came is ended by the caller.
+QPointer<QTimer> ScriptNextPasswordDialog(const QString& typed, bool pressOk, Shown& shown) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, [poll, typed, pressOk, &shown] {
         auto* dialog = dynamic_cast<CAlbumPasswordDlg*>(QApplication::activeModalWidget());
@@ -52,6 +55,7 @@ void ScriptNextPasswordDialog(const QString& typed, bool pressOk, Shown& shown) 
         dialog->findChild<QPushButton*>(pressOk ? "1" : "2")->click();
     });
     poll->start(5);
+    return poll;
 }
 
 class AlbumPasswordTest : public playertest::PlayerAlbumTest {
@@ -97,13 +101,43 @@ TEST_F(AlbumPasswordTest, ChecksTheTypedPasswordOnce) {
     }
 }
 
-TEST_F(AlbumPasswordTest, WithoutAPasswordFileEveryPasswordIsWrong) {
-    Shown shown;
-    ScriptNextPasswordDialog("Secret", true, shown);
-    EXPECT_EQ(player::AskAlbumPassword(work + "/missing.exe", folder), PasswordAnswer::Wrong);
-    EXPECT_EQ(shown.description, "");
-    EXPECT_EQ(boxes, std::vector<std::string>{"Warning!|Password is incorrect!"});
-    EXPECT_EQ(player::FirstFileInFolder(folder), "");
+// A password record that did not arrive whole matches no password: the album is said to be
+// damaged, before anything is asked, never "Password is incorrect!".
+TEST_F(AlbumPasswordTest, ADamagedPasswordFileIsToldAsDamagedWithoutAsking) {
+    uint8_t block[kAlbumPasswordBlockSize];
+    ASSERT_EQ(MakePasswordBlock("Secret", block), kAlbumPasswordBlockSize);
+    const std::string whole(reinterpret_cast<const char*>(block), kAlbumPasswordBlockSize);
+    std::string notHex = whole;
+    notHex[20] = 'X';
+    struct Case {
+        const char* what;
+        std::optional<std::string> record;  // nothing: the program itself is missing
+    };
+    const Case cases[] = {{"empty", std::string()},
+                          {"cut short", whole.substr(0, 30)},
+                          {"another tag", "QPWE" + whole.substr(4)},
+                          {"digest not hex", notHex},
+                          {"no program", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::string program = work + "/missing.exe";
+        if (c.record) {
+            fs::create_directories(work + "/src");
+            ASSERT_TRUE(testenv::WriteFile(work + "/src/qiv_pwd1", *c.record));
+            ASSERT_TRUE(testenv::WriteFile(work + "/src/$$$tmp", "archive"));
+            program = playertest::BuildAlbumProgram(work, {work + "/src/qiv_pwd1", work + "/src/$$$tmp"});
+        }
+        Shown shown;
+        const QPointer<QTimer> script = ScriptNextPasswordDialog("Secret", true, shown);
+        EXPECT_EQ(player::AskAlbumPassword(program, folder), PasswordAnswer::Damaged);
+        delete script.data();
+        EXPECT_EQ(shown.title, "") << "no password is asked for";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Warning!|This album is damaged", 0), 0u) << boxes[0];
+    }
 }
 
 TEST_F(AlbumPasswordTest, ShowsTheDescriptionWholeWithAScrollBarBeyondFourLines) {

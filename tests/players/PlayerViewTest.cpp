@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "albumview/AlbumWindowRules.h"
 #include "albumview/BackdropForm.h"
@@ -17,6 +18,7 @@
 #include "albumview/ZELView.h"
 #include "platform/Messages.h"
 #include "players/PlayerFrame.h"
+#include "players/PlayerSettingsDlg.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
 
@@ -214,6 +216,75 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
         EXPECT_EQ(frame.mask(), ownOutline);
         EXPECT_EQ(view.geometry(), QRect(QPoint(0, 0), own.size()));
         frame.close();
+    }
+}
+
+// What the frame shows at a point of the view: the toolbar's pictures are 0x336699 (normal) and
+// 0x6699cc (hover), the header behind them blue.
+QRgb ShownAt(player::CMainFrame& frame, QPoint viewPoint) {
+    return frame.grab().toImage().pixel(frame.View()->mapTo(&frame, viewPoint)) | 0xFF000000;
+}
+
+// A click on a toolbar button acts however soon after the pointer arrived: while the pointer
+// was on the page the header was left out of the window, but the buttons stay in it, so a press
+// at once lands on one; the album that plays by itself stops for the Setting dialog instead of
+// swallowing the click; a turn under way delays it to the turn's end. Pressed, the button shows
+// its hover picture, never a hole.
+TEST_F(PlayerViewTest, AToolbarClickActsAtOnceAfterThePointerArrives) {
+    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto frame = Start(kind, ToolbarAlbum());
+        CZELView& view = *frame->View();
+        CImageButton* gear = view.Toolbar().ButtonFor(ID_ALBUM_SETTING);
+        ASSERT_NE(gear, nullptr);
+        const QPoint gearCentre = gear->geometry().center();
+        const RECT page = view.GetPageRect();
+        QTest::mouseMove(&view, QPoint(page.left + 20, page.bottom - 20));
+        view.OnShapePoll();
+        ASSERT_EQ(frame->RegionForm(), 0) << "the header hides while the pointer is on the page";
+        EXPECT_TRUE(frame->mask().contains(gearCentre)) << "a press at once on the button reaches the window";
+        EXPECT_FALSE(frame->mask().contains(gear->geometry().topLeft())) << "the button shows round";
+
+        int dialogs = 0;
+        bool autoplayWhileShown = true;
+        const auto answerDialogs = [&] {
+            auto* poll = new QTimer(frame.get());
+            QObject::connect(poll, &QTimer::timeout, [&] {
+                if (auto* dialog = dynamic_cast<player::CPlayerSettingsDlg*>(QApplication::activeModalWidget())) {
+                    ++dialogs;
+                    autoplayWhileShown = frame->IsAutoplayRunning();
+                    dialog->reject();
+                }
+            });
+            poll->start(5);
+            return poll;
+        };
+        QTimer* answering = answerDialogs();
+        ASSERT_TRUE(frame->IsAutoplayRunning());
+        QTest::mousePress(gear, Qt::LeftButton, {}, QPoint(gear->width() / 2, gear->height() / 2));
+        EXPECT_EQ(ShownAt(*frame, gearCentre), qRgb(0x66, 0x99, 0xcc)) << "pressed shows the hover picture";
+        QTest::mouseRelease(gear, Qt::LeftButton, {}, QPoint(gear->width() / 2, gear->height() / 2));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 1; }, testenv::kEventLimitMs))
+            << "the first click opens the Setting dialog while the album plays";
+        EXPECT_FALSE(autoplayWhileShown);
+        EXPECT_NE(ShownAt(*frame, gearCentre), qRgb(0, 0, 0xff)) << "the gear keeps a picture";
+
+        // During a turn the click waits for the turn's end, then acts.
+        view.OnCommand(ID_NEXT_PAGE);
+        ASSERT_TRUE(view.Engine().IsTurning());
+        QTest::mouseClick(gear, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs == 2; }, testenv::kEventLimitMs))
+            << "a click during a turn opens the dialog once the turn is over";
+        delete answering;
+
+        // The pointer on a button that stayed brings the header back.
+        QTest::mouseMove(&view, QPoint(page.left + 20, page.bottom - 20));
+        view.OnShapePoll();
+        ASSERT_EQ(frame->RegionForm(), 0);
+        QTest::mouseMove(gear, QPoint(gear->width() / 2, gear->height() / 2));
+        view.OnShapePoll();
+        EXPECT_EQ(frame->RegionForm(), 1);
+        frame->close();
     }
 }
 
