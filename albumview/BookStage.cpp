@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QWidget>
 
-CBookStage::CBookStage(QWidget& window) : m_window(window) {
+CBookStage::CBookStage(QWidget& window) : m_window(window), m_shape(window) {
     // The full-screen size comes when the window system grants it, later than the request on
     // Wayland: the book is centred again whenever the window's size arrives.
     m_window.installEventFilter(this);
@@ -28,7 +28,7 @@ void CBookStage::Place(const QRect& screenRect) {
 
 void CBookStage::Shape(const QRegion& outline) {
     if (!m_painted) {
-        m_window.setMask(outline);
+        m_shape.Cut(outline);
         return;
     }
     m_outline = outline;
@@ -79,9 +79,9 @@ void CBookStage::EnterPainted() {
     // Until now the window is the book: its place, size and outline are what leaving gives back.
     m_windowPos = m_window.geometry().topLeft();
     m_bookSize = m_window.size();
-    m_outline = m_window.mask();
+    m_outline = m_shape.Outline();
     m_painted = true;
-    m_window.clearMask();
+    m_shape.Cut(QRegion());
     if (m_book) {
         if (!m_outline.isEmpty())
             m_book->setMask(m_outline);
@@ -100,8 +100,12 @@ void CBookStage::LeavePainted() {
         m_book->clearMask();
         m_book->setGeometry(QRect(QPoint(0, 0), m_bookSize));
     }
-    if (!m_outline.isEmpty())
-        m_window.setMask(m_outline);
+    m_shape.Cut(m_outline);
+}
+
+void CBookStage::ClipToOutline(QPainter& painter) const {
+    if (!m_painted)
+        m_shape.Clip(painter);
 }
 
 void CBookStage::CentreBook() {

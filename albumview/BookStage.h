@@ -6,6 +6,7 @@
 // backdrop gives the window back its own place, size and outline. The frames of ZELapp and of
 // both players place their window through one of these, so the album behaves alike in each.
 
+#include "core/ui/SkinWindowShape.h"
 #include "platform/wintypes.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 #include <QRegion>
 
 class CAlbumBackdropWnd;
+class QPainter;
 class QWidget;
 
 class CBookStage : public QObject {
@@ -29,6 +31,8 @@ public:
     void Place(const QRect& screenRect);
     // The book's outline in its own coordinates: the window's mask, or the view's.
     void Shape(const QRegion& outline);
+    // Keeps the window's own painting of its skin inside the book's outline.
+    void ClipToOutline(QPainter& painter) const;
     // Moves the book without resizing it, its top-left corner to `screenTopLeft`.
     void MoveTo(QPoint screenTopLeft);
 
@@ -49,6 +53,7 @@ private:
     void CentreBook();
 
     QWidget& m_window;
+    CSkinWindowShape m_shape;
     QPointer<QWidget> m_book;
     bool m_painted = false;
     COLORREF m_color = 0;

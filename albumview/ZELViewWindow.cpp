@@ -6,6 +6,7 @@
 #include "albumview/PageGeometry.h"
 #include "albumview/PageTool.h"
 #include "albumview/ZELView.h"
+#include "core/ui/WindowSystem.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -32,6 +33,18 @@ UINT MouseFlags(const QMouseEvent* event) {
     if (event->buttons() & Qt::MiddleButton)
         flags |= 0x0010;
     return flags;
+}
+
+// The edges a compositor resizes the window from in a drag `mode`; none for a move.
+Qt::Edges CompositorEdges(DragMode mode) {
+    switch (mode) {
+    case DragMode::Top: return Qt::TopEdge;
+    case DragMode::Right: return Qt::RightEdge;
+    case DragMode::Bottom: return Qt::BottomEdge;
+    case DragMode::TopRight: return Qt::TopEdge | Qt::RightEdge;
+    case DragMode::BottomRight: return Qt::BottomEdge | Qt::RightEdge;
+    default: return {};
+    }
 }
 
 }  // namespace
@@ -61,6 +74,13 @@ void CZELView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
+    // Where the compositor places windows it runs the drag itself: the program draws nothing
+    // over the book and gets no release that counts as a click on the page.
+    if (!IsBookPainted() && CompositorPlacesWindows()) {
+        CPageTool::s_currentTool = kPageToolWindowDragEnded;
+        AskCompositorToMove(*this, CompositorEdges(mode));
+        return;
+    }
     m_dragMode = mode;
     m_dragRect = ScreenRect();
     m_lastPoint = globalPos;

@@ -3,7 +3,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 #include <fcntl.h>
@@ -22,6 +24,7 @@
 #include "core/image/DibPainters.h"
 #include "core/image/PictureConversion.h"
 #include "core/ui/UiText.h"
+#include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -317,7 +320,23 @@ void CMainFrame::RunSettingsDialog() {
 
 void CMainFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    m_bookStage.ClipToOutline(painter);
     DrawDibAt(painter, m_skinImage, 0, 0);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Where the compositor resizes the window itself, the size it gave still follows the
+    // player's size rule once the resize has settled.
+    if (!CompositorPlacesWindows() || m_bookStage.IsPainted() ||
+        event->size() == QSize(m_window.Width(), m_window.Height()))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_bookStage.IsPainted() || size() == QSize(m_window.Width(), m_window.Height()))
+            return;
+        RECT given{x(), y(), x() + width(), y() + height()};
+        UpdateFrameRegion(m_form, given);
+    });
 }
 
 void CMainFrame::OnDestroy() {

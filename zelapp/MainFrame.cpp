@@ -14,6 +14,7 @@
 #include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
 #include "core/image/DibPainters.h"
+#include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -304,6 +305,7 @@ bool CMainFrame::event(QEvent* event) {
 
 void CMainFrame::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    m_bookStage.ClipToOutline(painter);
     DrawDibAt(painter, m_pSkinDib, 0, 0);
 }
 
@@ -319,7 +321,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     }
     // On Wayland the compositor resizes the window itself; the size it gave still follows the
     // size rule, once the resize has settled.
-    if (QGuiApplication::platformName().startsWith("wayland") &&
+    if (CompositorPlacesWindows() &&
         event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
         QTimer::singleShot(0, this, [this] {
             if (m_bookStage.IsPainted() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))

@@ -164,7 +164,8 @@ TEST(BookStageTest, LeavingThePaintedFormGivesBackThePlaceSizeAndOutline) {
             << c.what << ": " << album.window.geometry().x() << "," << album.window.geometry().y()
             << " " << album.window.width() << "x" << album.window.height();
         EXPECT_EQ(album.window.mask(), album.outline) << c.what;
-        EXPECT_TRUE(album.book->mask().isEmpty()) << c.what;
+        // Offscreen, as on Wayland, the window is not cut: the book itself keeps inside the outline.
+        EXPECT_EQ(album.book->mask(), album.outline) << c.what;
         EXPECT_EQ(album.book->geometry(), QRect(QPoint(0, 0), size)) << c.what;
         EXPECT_NE(album.PixelAt(QPoint(2, 2)), kBackdropColour) << c.what;
     }

@@ -238,7 +238,8 @@ TEST_F(PaintedBackdropTest, LeavingTheBackdropOrTheAlbumGivesTheWindowBack) {
             << c.what << ": the window's own place and size";
         EXPECT_EQ(frame->mask(), ownOutline) << c.what << ": the window's own outline";
         EXPECT_EQ(view->geometry(), QRect(QPoint(0, 0), own.size())) << c.what;
-        EXPECT_TRUE(view->mask().isEmpty()) << c.what;
+        // Offscreen, as on Wayland, the window is not cut: the view itself keeps inside the outline.
+        EXPECT_EQ(view->mask(), ownOutline) << c.what;
         if (!c.leaveAlbum)
             frame->SwitchSection(0);
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
 #include <filesystem>
 #include <map>
 
@@ -9,6 +13,7 @@
 #include "core/image/DibHelpers.h"
 #include "platform/Paths.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "albumview/BookFrameGeometry.h"
 #include "albumview/BookFrameSkin.h"
@@ -18,13 +23,18 @@ using namespace zel;
 
 namespace {
 
-// A view that counts the messages the frame sends it.
+constexpr QRgb kMaskColour = qRgb(255, 0, 0);
+
+// A view that counts the messages the frame sends it. It draws the skin's mask colour to its
+// edges, as the organizer draws the skin under its controls.
 class RecordingView : public QWidget {
 public:
     explicit RecordingView(QWidget* parent) : QWidget(parent) {}
     std::vector<std::pair<unsigned, WPARAM>> received;
 
 protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(kMaskColour)); }
+
     bool event(QEvent* event) override {
         if (event->type() != platform::CUserMessageEvent::EventType())
             return QWidget::event(event);
@@ -122,6 +132,33 @@ TEST(MainFrame, SizeRuleShapeAndRelayoutOnEveryUpdate) {
     }
     EXPECT_EQ(f.organizer->received.back(), std::make_pair(UM_RELAYOUT, WPARAM{0}));
     EXPECT_EQ(Count(f.organizer, UM_RELAYOUT), 3u);
+}
+
+// Offscreen, as on Wayland, the window system does not cut the window: what it shows outside the
+// outline is what the program drew there.
+TEST(MainFrame, NothingOutsideTheOutlineShowsTheSkinsMaskColour) {
+    FrameFixture f;
+    CMainFrame& frame = *f.frame;
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, testenv::kEventLimitMs));
+    for (const int form : {1, 0}) {
+        SCOPED_TRACE(form);
+        RECT rect{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
+        frame.UpdateFrameRegion(form, rect);
+        QApplication::processEvents();
+        const QImage shown = frame.screen()->grabWindow(frame.winId()).toImage();
+        const QRegion outline = frame.mask();
+        int outside = 0, maskColoured = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (outline.contains(QPoint(x, y))) continue;
+                ++outside;
+                maskColoured += (shown.pixel(x, y) | 0xFF000000) == kMaskColour;
+            }
+        EXPECT_GT(outside, 0);
+        EXPECT_EQ(maskColoured, 0);
+        EXPECT_EQ(shown.pixel(400, 300) | 0xFF000000, kMaskColour) << "the view shows inside";
+    }
 }
 
 TEST(MainFrame, SwitchSectionCreatesTheAlbumViewOnceAndNeedsPages) {

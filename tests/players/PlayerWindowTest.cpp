@@ -1,0 +1,142 @@
+// The player's window on every window system: a drag asks a Wayland compositor to move the player
+// and draws nothing over the book, and nothing outside the book's outline shows the skin's mask
+// colour where the window system cannot cut the window (offscreen, like Wayland, cannot).
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+
+#include "albumview/ZELDoc.h"
+#include "albumview/ZELView.h"
+#include "core/image/DibHelpers.h"
+#include "core/image/PackedDibFile.h"
+#include "core/ui/WindowSystem.h"
+#include "platform/Messages.h"
+#include "players/PlayerFrame.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
+#include "tests/players/AlbumFixture.h"
+
+using namespace playertest;
+
+namespace {
+
+constexpr QRgb kMaskColour = qRgb(255, 0, 0);
+
+// The album with a skin whose body has the mask colour down its left margin, as the shipped one.
+AlbumFiles RedMarginAlbum() {
+    AlbumFiles album = PlayableAlbum("[attrib]\r\n");
+    QImage body(994, 624, QImage::Format_RGB32);
+    body.fill(Qt::white);
+    for (int y = 0; y < body.height(); ++y)
+        for (int x = 0; x < 8; ++x) body.setPixel(x, y, kMaskColour);
+    const std::string path = testenv::MakeTempFolder("skin") + "/body.bmp";
+    EXPECT_TRUE(SaveDibToPath(BitmapToDib(body, BI_RGB, 24), path));
+    album["bkimage/bkbody1.bmp"] = testenv::ReadFile(path);
+    return album;
+}
+
+class PlayerWindowTest : public PlayerAlbumTest {
+protected:
+    void TearDown() override {
+        StandInWindowSystem({});
+        PlayerAlbumTest::TearDown();
+    }
+
+    std::unique_ptr<player::CMainFrame> Start(PlayerKind kind) {
+        auto frame = std::make_unique<player::CMainFrame>(
+            kind, document, player::PlayerPackage{AlbumProgram(RedMarginAlbum())});
+        EXPECT_TRUE(frame->OnCreate());
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get(), testenv::kEventLimitMs));
+        frame->View()->OnCommand(ID_STOP);
+        return frame;
+    }
+
+    CZELDoc document;
+};
+
+// A left-button drag over the view from `from` by `by`, as the pointer gives it.
+void Drag(QWidget& view, QPoint from, QPoint by) {
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&view, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + by * step / 4, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
+}
+
+bool AnOutlineIsShown() {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (qobject_cast<QRubberBand*>(widget) && widget->isVisible()) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST_F(PlayerWindowTest, ADragOnWaylandAsksTheCompositorToMoveAndDrawsNothingOverTheBook) {
+    struct Asked {
+        std::vector<Qt::Edges> edges;
+        bool outlineShown = false;
+    };
+    const struct {
+        const char* windowSystem;
+        bool compositorMoves;
+    } cases[] = {{"wayland", true}, {"xcb", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowSystem);
+        Asked asked;
+        StandInWindowSystem(c.windowSystem, [&](QWindow&, Qt::Edges edges) {
+            asked.edges.push_back(edges);
+            asked.outlineShown = AnOutlineIsShown();
+            return true;
+        });
+        const auto frame = Start(PlayerKind::Zelcab);
+        CZELView& view = *frame->View();
+        const QRect before = frame->geometry();
+        const RECT page = view.GetPageRect();
+        const int pageBefore = view.GetPageIndex();
+
+        // A drag from the page, then one from the right edge, which resizes.
+        Drag(view, QPoint(page.left + 40, page.top + 40), QPoint(60, 30));
+        Drag(view, QPoint(view.width() - 2, view.height() / 2), QPoint(40, 0));
+        if (c.compositorMoves) {
+            EXPECT_EQ(asked.edges, (std::vector<Qt::Edges>{{}, Qt::RightEdge}));
+            EXPECT_FALSE(asked.outlineShown);
+            EXPECT_EQ(frame->geometry(), before) << "the compositor places the window, not the player";
+        } else {
+            EXPECT_TRUE(asked.edges.empty());
+            EXPECT_NE(frame->geometry().topLeft(), before.topLeft()) << "the player follows the drag";
+        }
+        EXPECT_FALSE(AnOutlineIsShown());
+        EXPECT_EQ(view.GetPageIndex(), pageBefore) << "a drag is no click on the page";
+        frame->close();
+    }
+}
+
+TEST_F(PlayerWindowTest, NothingOutsideTheBooksOutlineShowsTheSkinsMaskColour) {
+    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto frame = Start(kind);
+        const QRegion outline = frame->mask();
+        ASSERT_FALSE(outline.isEmpty());
+        QApplication::processEvents();
+        // What the window drew for the compositor, not a fresh rendering.
+        const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage();
+        int outside = 0, maskColoured = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                if (outline.contains(QPoint(x, y))) continue;
+                ++outside;
+                maskColoured += (shown.pixel(x, y) | 0xFF000000) == kMaskColour;
+            }
+        EXPECT_GT(outside, 0) << "the skin's margin and corners lie outside the outline";
+        EXPECT_EQ(maskColoured, 0);
+        frame->close();
+    }
+}
