@@ -247,54 +247,107 @@ struct TiffStoredRows::Codec {
         return static_cast<int>((bitBuffer >> bitCount) & ((uint64_t{1} << lzwBits) - 1));
     }
 
-    // A new entry: the string of `prefix` and the byte after it. Its bytes are where the
-    // string of `prefix` was last spelled, followed by the first byte spelled next.
-    void LzwAdd(int prefix, uint8_t first) {
-        if (lzwNext >= (1 << kLzwMaxBits))
-            return;  // a full table waits for the writer's clear code
-        LzwEntry& entry = lzw[lzwNext];
-        const LzwEntry& before = lzw[prefix];
-        entry.prefix = static_cast<uint16_t>(prefix);
-        entry.length = static_cast<uint16_t>(before.length + 1);
-        entry.last = first;
-        entry.first = before.first;
-        entry.at = before.at;
-        ++lzwNext;
-        // TIFF's writers widen the codes one code early.
-        if (lzwNext >= (1 << lzwBits) - 1 && lzwBits < kLzwMaxBits)
-            ++lzwBits;
-    }
-
-    // The string of `code` at the end of the spelled bytes: copied from where it was spelled
-    // before while that is still held, else spelled backwards through its prefixes.
-    void LzwSpell(int code) {
-        LzwEntry& entry = lzw[code];
-        const size_t length = entry.length;
-        uint8_t* out = &spelled[spelledEnd];
-        if (code < 256) {
-            *out = entry.last;
-        } else if (entry.at >= spelledBase) {
-            // Forward, a byte or eight at a time: the entry made by this very code begins right
-            // before `out`, and its last byte is its first, copied from the start of `out`.
-            const uint8_t* from = &spelled[entry.at - spelledBase];
-            const size_t apart = static_cast<size_t>(out - from);
-            if (apart >= 8) {
-                for (size_t i = 0; i < length; i += 8) {
-                    uint64_t word;  // at most 7 bytes past the string, inside the slack
-                    std::memcpy(&word, from + i, 8);
-                    std::memcpy(out + i, &word, 8);
+    // Spells strings after the spelled bytes until `want` of them wait to be handed out or the
+    // room ends; false on damaged or short data. The state lives in locals while it runs: the
+    // bytes written would otherwise make the compiler store and reload every field each time.
+    bool LzwSpellUntil(size_t want) {
+        uint64_t buffer = bitBuffer;
+        int count = bitCount, bits = lzwBits, next = lzwNext, old = lzwOld;
+        size_t end = spelledEnd, at = inPos, limit = inEnd;
+        const size_t pos = spelledPos;
+        const uint64_t base = spelledBase;
+        uint8_t* const text = spelled.data();
+        const uint8_t* const in = input.data();
+        LzwEntry* const table = lzw;
+        const auto keep = [&] {
+            bitBuffer = buffer, bitCount = count, lzwBits = bits, lzwNext = next, lzwOld = old;
+            spelledEnd = end, inPos = at;
+        };
+        while (end - pos < want && end + kLzwLongest <= kLzwSpelled) {
+            int code;
+            if (count >= bits || limit - at >= 8) {
+                if (count < bits) {
+                    uint64_t word;
+                    std::memcpy(&word, in + at, 8);
+                    if constexpr (std::endian::native == std::endian::little)
+                        word = __builtin_bswap64(word);
+                    const int take = (63 - count) >> 3;  // whole bytes that fit beside the bits held
+                    buffer = (buffer << (8 * take)) | (word >> (64 - 8 * take));
+                    at += static_cast<size_t>(take);
+                    count += 8 * take;
+                }
+                count -= bits;
+                code = static_cast<int>((buffer >> count) & ((uint64_t{1} << bits) - 1));
+            } else {
+                keep();
+                code = LzwCode();  // near the piece's end: a byte at a time, reading on
+                buffer = bitBuffer, count = bitCount, at = inPos, limit = inEnd;
+            }
+            if (code < 0 || code == kLzwEnd) {
+                keep();
+                return false;
+            }
+            if (code == kLzwClear) {
+                bits = 9, next = kLzwFirst, old = -1;
+                continue;
+            }
+            if (old >= 0) {
+                if (code > next) {
+                    keep();
+                    return false;
+                }
+                // A new entry: the string of the code before and the first byte of this one
+                // (of that very string when the code is the entry being made). Its bytes are
+                // where that string was last spelled, followed by the first byte spelled next.
+                if (next < (1 << kLzwMaxBits)) {
+                    LzwEntry& entry = table[next];
+                    const LzwEntry& before = table[old];
+                    entry.prefix = static_cast<uint16_t>(old);
+                    entry.length = static_cast<uint16_t>(before.length + 1);
+                    entry.last = code == next ? before.first : table[code].first;
+                    entry.first = before.first;
+                    entry.at = before.at;
+                    ++next;
+                    // TIFF's writers widen the codes one code early.
+                    if (next >= (1 << bits) - 1 && bits < kLzwMaxBits)
+                        ++bits;
+                }
+            } else if (code > 255) {
+                keep();
+                return false;
+            }
+            old = code;
+            // The string of `code`: copied from where it was spelled before while that is still
+            // held, else spelled backwards through its prefixes.
+            LzwEntry& entry = table[code];
+            const size_t length = entry.length;
+            uint8_t* out = text + end;
+            if (code < 256) {
+                *out = entry.last;
+            } else if (entry.at >= base) {
+                // Forward, a byte or eight at a time: the entry made by this very code begins
+                // right before `out`, and its last byte is its first, copied from `out`'s start.
+                const uint8_t* from = text + (entry.at - base);
+                if (static_cast<size_t>(out - from) >= 8) {
+                    for (size_t i = 0; i < length; i += 8) {
+                        uint64_t word;  // at most 7 bytes past the string, inside the slack
+                        std::memcpy(&word, from + i, 8);
+                        std::memcpy(out + i, &word, 8);
+                    }
+                } else {
+                    for (size_t i = 0; i < length; ++i)
+                        out[i] = from[i];
                 }
             } else {
-                for (size_t i = 0; i < length; ++i)
-                    out[i] = from[i];
+                uint8_t* back = out + length;
+                for (int c = code; back > out; c = table[c].prefix)
+                    *--back = table[c].last;
             }
-        } else {
-            uint8_t* at = out + length;
-            for (int c = code; at > out; c = lzw[c].prefix)
-                *--at = lzw[c].last;
+            entry.at = base + end;
+            end += length;
         }
-        entry.at = spelledBase + spelledEnd;
-        spelledEnd += length;
+        keep();
+        return true;
     }
 
     // Makes room for the longest string after the spelled bytes: the bytes not yet handed out
@@ -324,27 +377,8 @@ struct TiffStoredRows::Codec {
             if (size == 0)
                 return true;
             LzwRoom();
-            while (spelledEnd - spelledPos < size && spelledEnd + kLzwLongest <= kLzwSpelled) {
-                const int code = LzwCode();
-                if (code < 0 || code == kLzwEnd)
-                    return false;
-                if (code == kLzwClear) {
-                    lzwBits = 9, lzwNext = kLzwFirst, lzwOld = -1;
-                    continue;
-                }
-                if (lzwOld < 0) {
-                    if (code > 255)
-                        return false;
-                } else if (code < lzwNext) {
-                    LzwAdd(lzwOld, lzw[code].first);
-                } else if (code == lzwNext) {
-                    LzwAdd(lzwOld, lzw[lzwOld].first);
-                } else {
-                    return false;
-                }
-                lzwOld = code;
-                LzwSpell(code);
-            }
+            if (!LzwSpellUntil(static_cast<size_t>(std::min<uint64_t>(size, kLzwSpelled))))
+                return false;
         }
     }
 
