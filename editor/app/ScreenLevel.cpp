@@ -91,6 +91,32 @@ QImage ScreenLevel(const CRaster& layer, int level) {
     const bool straight = layer.BitCount() == 24 && !rows.Keyed();
     // 256 colours without a see-through one: each index adds its colour's channels, packed in
     // 16 bits each, with one addition (a block of up to 16 x 16 pixels fits).
+    // 256 greys: the mean of the indexes is the grey, summed a row of bytes at a time.
+    bool grey = layer.BitCount() == 8 && !rows.Keyed();
+    for (int i = 0; grey && i < 256; ++i) grey = rows.PaletteColour(i) == qRgb(i, i, i);
+    if (grey) {
+        ParallelBands(height, int64_t(width) * count, [&](int32_t begin, int32_t end) {
+            std::vector<uint32_t> sums(static_cast<size_t>(width));
+            for (int32_t y = begin; y < end; ++y) {
+                std::fill(sums.begin(), sums.end(), 0u);
+                for (int32_t row = y * side; row < (y + 1) * side; ++row) {
+                    const uint8_t* in = layer.Row(row);
+                    if (side == 2) {
+                        for (int32_t x = 0; x < width; ++x) sums[size_t(x)] += uint32_t(in[2 * x]) + in[2 * x + 1];
+                        continue;
+                    }
+                    for (int32_t x = 0; x < width; ++x, in += side)
+                        for (int32_t k = 0; k < side; ++k) sums[size_t(x)] += in[k];
+                }
+                QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int32_t x = 0; x < width; ++x) {
+                    const int v = int((sums[size_t(x)] + half) / count);
+                    target[x] = qRgb(v, v, v);
+                }
+            }
+        });
+        return out;
+    }
     if (layer.BitCount() == 8 && !rows.Keyed() && side <= 16) {
         uint64_t packed[256];
         for (int i = 0; i < 256; ++i) {

@@ -56,12 +56,15 @@ TEST(DisplayCopy, EachLevelIsTheFullSizePictureScaled) {
         bool keyed;
     };
     const Case cases[] = {{"true colour", 24, false}, {"true colour, a see-through colour", 24, true},
-                          {"256 colours", 8, false},  {"16 colours, a see-through colour", 4, true},
+                          {"256 colours", 8, false},  {"256 greys", 8, false},
+                          {"16 colours, a see-through colour", 4, true},
                           {"two colours", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Sizes no power of two divides: the blocks at the edges are whole ones.
         const auto picture = NoisyPicture(203, 157, c.bits);
+        if (std::string(c.name) == "256 greys")
+            picture->MakeGrayPalette();
         if (c.keyed) {
             picture->SetTransparentIndex(c.bits == 24 ? 0 : 3);
             if (c.bits == 24)
