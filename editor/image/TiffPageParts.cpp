@@ -6,7 +6,8 @@ namespace tiffparts {
 
 namespace {
 
-// zlib's window, an LZW table, libjpeg's row buffers and the like.
+// zlib's window, an LZW table with the bytes it spelled lately (about 400 KB), a small Deflate
+// strip decoded whole (at most 768 KB stored and 768 KB decoded), libjpeg's row buffers and the like.
 constexpr uint64_t kCodecState = uint64_t{2} << 20;
 
 }  // namespace
