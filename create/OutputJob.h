@@ -23,6 +23,8 @@ struct OutputJob {
     // The player settings file the package list names, made for this run in its folder; empty:
     // the program folder's file as it is.
     std::string settingsFile;
+    // The player's language file the album takes along (PlayerLanguageForAlbum); empty: none.
+    std::string languageFile;
     std::string passwordFilePath;  // empty, or the protected album's password file
     // The protected album's password: the album archive's entries are encrypted with it, so
     // the photos cannot be read from the program without it. Emptied after the build.

@@ -326,6 +326,9 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         if (!line.empty()) run.AddListed(line, false);  // an empty line never means "everything"
     }
     list.close();
+    if (!job.languageFile.empty() &&
+        run.Zip().AddToArchive(FolderOf(job.languageFile), NameOf(job.languageFile), kLevel, false) != 0)
+        warnings.Report(FailToCompressText(NameOf(job.languageFile)));
     if (job.outputType == zel::OutputJob::kEmailAlbum) {
         run.AddResizedBody();
         run.AddListed(FlipParameterEntry(job.effect, job.speed, 1), false);

@@ -1,6 +1,6 @@
 #pragma once
 // The worker behind the "Processing!" window that turns an album into a self-playing program:
-// it packs the package list's files, the fixed page files, the album's pages and photos and
+// it packs the package list's files, the player's language file the job names, the fixed page files, the album's pages and photos and
 // last the page list "userdata.dat" into the album archive "$$$tmp", then appends the password
 // file (first, for a protected album) and that archive to a copy of the output type's player.
 //

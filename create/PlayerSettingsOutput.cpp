@@ -1,4 +1,5 @@
 #include "create/PlayerSettingsOutput.h"
+#include "create/PlayerLanguageOutput.h"
 
 #include "core/files/PathUtils.h"
 #include "core/files/RegistryHelpers.h"
@@ -49,7 +50,14 @@ std::optional<std::string> CopyPlayerSettingsIntoRun(const std::string& programF
 std::optional<std::string> WriteRunPlayerSettings(const std::string& programFolder, const std::string& runFolder,
                                                   PlayerKind kind, const AlbumSettings& album, int photoWidth) {
     const std::optional<std::string> copy = CopyPlayerSettingsIntoRun(programFolder, runFolder, kind);
-    if (!copy || !WriteOutputPlayerSettings(runFolder, kind, album, photoWidth))
+    if (!copy)
+        return std::nullopt;
+    PlayerSettings settings = PlayerSettingsForAlbum(album, photoWidth);
+    // The language the album carries the player's texts in, unless the installation chose one.
+    if (settings.languageId.empty())
+        if (const std::optional<PlayerAlbumLanguage> language = PlayerLanguageForAlbum(programFolder, kind))
+            settings.languageId = language->id;
+    if (!WritePlayerSettingsFile(*copy, kind, settings))
         return std::nullopt;
     return copy;
 }

@@ -24,6 +24,8 @@ bool WriteOutputPlayerSettings(const std::string& programFolder, PlayerKind kind
 std::optional<std::string> CopyPlayerSettingsIntoRun(const std::string& programFolder, const std::string& runFolder,
                                                      PlayerKind kind);
 
-// The copy above completed with the album's keys; nothing when it could not be written.
+// The copy above completed with the album's keys; nothing when it could not be written. Its
+// langid is the installation's choice, else the language of the player's language file the
+// album takes along (PlayerLanguageForAlbum).
 std::optional<std::string> WriteRunPlayerSettings(const std::string& programFolder, const std::string& runFolder,
                                                   PlayerKind kind, const AlbumSettings& album, int photoWidth = 240);

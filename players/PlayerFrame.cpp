@@ -1,7 +1,6 @@
 #include "players/PlayerFrame.h"
 
 #include <QGuiApplication>
-#include <QLocale>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
@@ -36,6 +35,7 @@
 #include "players/PlayerAlbumFrame.h"
 #include "players/PlayerClock.h"
 #include "players/PlayerFrameSkin.h"
+#include "players/PlayerLanguage.h"
 #include "players/PlayerPageSource.h"
 #include "players/PlayerProcessingDlg.h"
 #include "players/PlayerSettingsDlg.h"
@@ -49,14 +49,6 @@ constexpr int kLargeScreenWidth = 1024;
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : kLargeScreenWidth;
-}
-
-// The album's language when it is the system's: 1 Chinese, 2 simplified Chinese, else 0.
-int SystemLanguageValue() {
-    const QLocale locale = QLocale::system();
-    if (locale.language() != QLocale::Chinese)
-        return 0;
-    return locale.script() == QLocale::SimplifiedHanScript ? 2 : 1;
 }
 
 // The toolbar's buttons in the view's coordinates, the book's own, each as the round button its
@@ -133,10 +125,10 @@ bool CMainFrame::OnCreate() {
 
     // A language file in the album is data: texts by number, never code.
     const std::string settingsFile = m_extractFolder + PlayerSettingsFileName(m_kind);
-    const int languageId = platform::GetPrivateProfileInt("attrib", "langid", 0, settingsFile);
+    const std::string languageId = platform::GetPrivateProfileString("attrib", "langid", "", settingsFile);
     const std::string languageFile =
         m_extractFolder + (m_kind == PlayerKind::Zelcab ? "zelcab.lang" : "pocketreel.lang");
-    if (languageId != 0 && languageId == SystemLanguageValue() && FileAttrKind(languageFile) == 0)
+    if (AlbumSpeaksDesktopLanguage(languageId, DesktopLanguages()) && FileAttrKind(languageFile) == 0)
         m_albumLanguage = platform::StringTable::LoadLanguageFile(languageFile).has_value();
 
     if (!ReadPageList()) {

@@ -36,6 +36,7 @@
 #include "create/OutputJob.h"
 #include "create/OutputSupport.h"
 #include "create/PackageBuildWorker.h"
+#include "create/PlayerLanguageOutput.h"
 #include "create/PlayerSettingsOutput.h"
 #include "organizer/FolderContents.h"
 #include "platform/MessageBoxFlags.h"
@@ -367,6 +368,9 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     if (!settingsFile)
         LogCreateError(__LINE__);
     job.settingsFile = settingsFile.value_or("");
+    const std::optional<PlayerAlbumLanguage> language =
+        PlayerLanguageForAlbum(platform::ProgramFolder(), email ? PlayerKind::Pocketreel : PlayerKind::Zelcab);
+    job.languageFile = language ? language->file : std::string();
 
     CProcessingDlg progress(&frame);
     const BuildWindow window = BuildWindowOf(request.outputType);
@@ -398,6 +402,7 @@ int BuildAlbumProgram(CMainFrame& frame, const AlbumProgramRequest& request) {
     job.archivePassword.clear();
     job.passwordFilePath.clear();
     job.settingsFile.clear();
+    job.languageFile.clear();
     RemoveFileNormal(job.archivePath);
     // The run folder goes with everything else of the album made in it.
 
