@@ -217,14 +217,19 @@ CAlbumExeDoneDlg::CAlbumExeDoneDlg(QWidget* owner, const std::string& outputPath
     row->addWidget(ok);
     layout->addLayout(row);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    resize(560, 220);
+    // As high as the remark's lines need at this width: a fixed height cut it off.
+    setMinimumWidth(560);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 std::string CAlbumExeDoneDlg::RemarkText(const std::string& outputPath) {
     return FillPlaceholders(
         UiString(62333, "Remark:\nNo software installation is required to run this Photo Album File (*.exe). %s "
-                        "To start it, double-click it and choose \"Run\" (or \"Run as program\"), or run it "
-                        "from a terminal; a copy that lost its execute permission starts after \"chmod +x %s\"."),
+                        "Whoever receives it gives it back its permission to run, which mail and browsers drop "
+                        "(\"chmod +x %s\" in a terminal, or \"Allow executing file as program\" in the file "
+                        "manager's Properties), and starts it from a terminal: their file manager takes it for a "
+                        "Windows program by its name. The part \"Receiving an album\" of Mnemora's README tells "
+                        "them how to start each output."),
         {PlayerRequirementsText(), ShellWord(fs::path(outputPath).filename().string())});
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QPlainTextEdit>
 
@@ -15,6 +16,7 @@
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
+#include "tests/common/ShownBoxFit.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/create/WhenShown.h"
 
@@ -151,6 +153,22 @@ TEST(AlbumExeDlgTest, TheRemarkNamesTheProgramThatWasWritten) {
     for (const auto& [path, command] : cases)
         EXPECT_NE(zel::CAlbumExeDoneDlg::RemarkText(path).find(command), std::string::npos)
             << zel::CAlbumExeDoneDlg::RemarkText(path);
+}
+
+// The maker passes the program on; the box points to the README's part for the people who
+// receive it, which tells how to start each output.
+TEST(AlbumExeDlgTest, TheRemarkPointsToTheReadmePartForReceivers) {
+    const std::string remark = zel::CAlbumExeDoneDlg::RemarkText("/home/u/Desktop/Photo_Album.exe");
+    const std::string part = "Receiving an album";
+    EXPECT_NE(remark.find("\"" + part + "\""), std::string::npos) << remark;
+    const std::string readme = testenv::ReadFile(std::string(MNEMORA_SOURCE_DIR) + "/README.md");
+    EXPECT_NE(readme.find("\n## " + part + "\n"), std::string::npos);
+
+    // The box shows all of it, down to the pointer.
+    zel::CAlbumExeDoneDlg box(nullptr, "/home/u/Desktop/Photo_Album.exe");
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(testenv::WhyNotAllShown(&box, QString::fromStdString(part)), std::vector<std::string>{});
 }
 
 TEST(OutputSupportTest, StatusLineAndAlbumIcons) {
