@@ -86,6 +86,7 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
         text += "Terminal=false\n";
         AddLine(text, "Categories", entry.categories);
         AddLine(text, "MimeType", entry.mimeTypes);
+        AddLine(text, "StartupWMClass", entry.startupWmClass);
     }
     AddLine(text, "Icon", entry.icon);
     if (entry.noDisplay)

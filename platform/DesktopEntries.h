@@ -18,6 +18,7 @@ struct DesktopEntry {
     std::string mimeTypes;             // the types a launcher opens, "image/x-x9k;"; may be empty
     std::string fileFieldCode;         // "%f" or "%F" after the command, for openers; may be empty
     bool noDisplay = false;            // kept out of menus (an opener only "Open With" lists)
+    std::string startupWmClass;        // the class of the program's windows, which docks match
 };
 
 // One argument of an Exec line, quoted where the format asks for it, '%' doubled.

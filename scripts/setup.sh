@@ -20,6 +20,7 @@ packages=(
   xdg-utils shared-mime-info libfile-mimeinfo-perl
   # tests and benchmarks
   ccache zip unzip libjpeg-turbo-progs gstreamer1.0-tools imagemagick xvfb xauth xdotool libxtst-dev python3 openssl
+  desktop-file-utils  # desktop-file-validate, which the tests ask about every desktop entry the suite writes
   attr  # getfattr and setfattr, to look at the extended attributes the Photo Protector carries
 )
 

@@ -38,6 +38,7 @@ void CZELApp::InstallShortcutsAndAssociations() {
     LauncherNames names;
     names.desktop = names.start = LoadResString(128);
     names.uninstall = LauncherName(uninst::IDS_UNINSTALL_SHORTCUT);
+    names.imageEditor = UiString(62760, "Mnemora Image Editor");
     WriteDesktopIntegration(folder, names);
     WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", folder);
 }

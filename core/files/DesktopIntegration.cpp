@@ -11,6 +11,7 @@
 #include "core/files/FileUtils.h"
 #include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
+#include "core/files/MimeAppsList.h"
 #include "core/files/PathUtils.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
@@ -81,47 +82,19 @@ void CopyIcons(const std::string& programFolder) {
     }
 }
 
-// mimeapps.list with our two defaults set (`set`) or every line naming our openers removed.
-std::string EditMimeApps(const std::string& text, bool set) {
-    std::istringstream in(text);
-    std::string line, out, section;
-    bool added = false;
-    const std::string ours = std::string(kEjpMimeType) + "=" + kEjpOpenerFile + "\n" +
-                             kX9kMimeType + "=" + kX9kOpenerFile + "\n";
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[') {
-            section = line;
-            out += line + "\n";
-            if (set && section == "[Default Applications]" && !added) {
-                out += ours;
-                added = true;
-            }
-            continue;
-        }
-        const bool namesOurs = line.find(kEjpOpenerFile) != std::string::npos ||
-                               line.find(kX9kOpenerFile) != std::string::npos;
-        const bool isOurType = line.rfind(std::string(kEjpMimeType) + "=", 0) == 0 ||
-                               line.rfind(std::string(kX9kMimeType) + "=", 0) == 0;
-        if (namesOurs || (set && section == "[Default Applications]" && isOurType))
-            continue;
-        out += line + "\n";
-    }
-    if (set && !added) {
-        if (!out.empty() && out.back() != '\n')
-            out += "\n";
-        out += "[Default Applications]\n" + ours;
-    }
-    return out;
+std::vector<SuiteOpener> SuiteOpeners() {
+    return {{kEjpMimeType, kEjpOpenerFile}, {kX9kMimeType, kX9kOpenerFile}};
 }
 
 bool RewriteMimeApps(bool set) {
     const std::string path = platform::ConfigHomeFolder() + "/mimeapps.list";
     const bool exists = IsRegularFile(path);
     const std::string old = exists ? ReadWhole(path) : std::string();
-    const std::string edited = EditMimeApps(old, set);
+    const std::string edited =
+        set ? WithSuiteOpeners(old, SuiteOpeners()) : WithoutSuiteOpeners(old, SuiteOpeners());
     if (edited == old || (!exists && !set))
         return true;
-    // A list that held nothing but our defaults goes with them.
+    // A list that held nothing but our openers goes with them.
     if (!set && edited.find('=') == std::string::npos)
         return unlink(path.c_str()) == 0;
     MakePathDirs(path);
@@ -165,7 +138,26 @@ void RemoveLaunchersIn(const std::string& folder, const std::string& programFold
     for (const std::string& path : ours) RemoveOwnFile(path, failures);
 }
 
+constexpr ProgramEntry kProgramEntries[] = {{"zelapp", kStartLauncherFile, "mnemora"},
+                                            {"x9kimager", kX9kOpenerFile, "mnemora"},
+                                            {"uninstall", kUninstallLauncherFile, "mnemora-uninstall"}};
+
+// The entry's StartupWMClass and icon, from the table above.
+void TieToProgram(platform::DesktopEntry& entry, const char* ownName) {
+    const std::string program = *platform::OwnFileName(ownName);
+    const ProgramEntry* tie = EntryOfProgram(program);
+    entry.startupWmClass = program;
+    entry.icon = tie ? tie->icon : "mnemora";
+}
+
 }  // namespace
+
+const ProgramEntry* EntryOfProgram(const std::string& program) {
+    for (const ProgramEntry& entry : kProgramEntries)
+        if (program == entry.program)
+            return &entry;
+    return nullptr;
+}
 
 void RemoveEmptyFolderChain(const std::string& base, const std::string& relative) {
     std::string part = relative;
@@ -241,8 +233,8 @@ void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherN
     start.name = names.start;
     start.command = {zelapp, "login"};
     start.workingFolder = programFolder;
-    start.icon = "mnemora";
     start.categories = kCategories;
+    TieToProgram(start, "zelapp.exe");
     WriteLauncher(menu + "/" + kStartLauncherFile, start);
 
     platform::DesktopEntry desktop = start;
@@ -254,24 +246,25 @@ void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherN
     uninstall.name = names.uninstall;
     uninstall.command = {programFolder + *platform::OwnFileName("Uninstall.exe")};
     uninstall.workingFolder = programFolder;
-    uninstall.icon = "mnemora-uninstall";
     uninstall.categories = kCategories;
+    TieToProgram(uninstall, "Uninstall.exe");
     WriteLauncher(menu + "/" + kUninstallLauncherFile, uninstall);
 
+    // The openers "Open With" lists carry the names of the programs they start.
     platform::DesktopEntry ejp;
-    ejp.name = "ejp file type";
+    ejp.name = names.start;
     ejp.command = {zelapp};
     ejp.fileFieldCode = "%f";
     ejp.mimeTypes = std::string(kEjpMimeType) + ";";
-    ejp.icon = "application-x-ejp";
     ejp.noDisplay = true;
+    TieToProgram(ejp, "zelapp.exe");
     WriteLauncher(menu + "/" + kEjpOpenerFile, ejp);
 
     platform::DesktopEntry x9k = ejp;
-    x9k.name = "x9k file type";
+    x9k.name = names.imageEditor;
     x9k.command = {programFolder + *platform::OwnFileName("x9kimager.exe")};
     x9k.mimeTypes = std::string(kX9kMimeType) + ";";
-    x9k.icon = "image-x-x9k";
+    TieToProgram(x9k, "x9kimager.exe");
     WriteLauncher(menu + "/" + kX9kOpenerFile, x9k);
     if (!RewriteMimeApps(true))
         AppendLogLine("Can't write the file-type defaults");

@@ -16,6 +16,7 @@ struct LauncherNames {
     std::string desktop = "Mnemora";
     std::string start = "Mnemora";
     std::string uninstall = "Uninstall Mnemora";
+    std::string imageEditor = "Mnemora Image Editor";  // the name "Open With" shows for .x9k
 };
 
 // The menu's launcher file names; the desktop's is "<names.desktop>.desktop".
@@ -23,6 +24,17 @@ constexpr const char* kStartLauncherFile = "mnemora.desktop";
 constexpr const char* kUninstallLauncherFile = "mnemora-uninstall.desktop";
 constexpr const char* kEjpOpenerFile = "mnemora-ejp-opener.desktop";
 constexpr const char* kX9kOpenerFile = "mnemora-x9k-opener.desktop";
+
+// The entry a program's windows belong to: a dock shows them as that entry (the Wayland app id is
+// the entry's name, X11 matches the entry's StartupWMClass, the program's file name).
+struct ProgramEntry {
+    const char* program;       // the program's file name, the class of its windows
+    const char* launcherFile;  // in the applications menu
+    const char* icon;          // the icon the entry and the windows show
+};
+
+// Nothing for a program without an entry (the players go to machines the suite is not on).
+const ProgramEntry* EntryOfProgram(const std::string& program);
 
 // "<data home>/mime/packages/mnemora.xml".
 std::string MimePackagePath();
