@@ -1,4 +1,5 @@
 #include "uninstall/InstallationRemoval.h"
+#include "uninstall/InstallLeftovers.h"
 #include "uninstall/TempFolderRemoval.h"
 
 #include <fcntl.h>
@@ -164,6 +165,7 @@ RemovalReport RemoveInstallation(const std::string& programFolderIn,
     std::string bare = programFolder;
     bare.pop_back();
     rmdir(bare.c_str());  // the folder itself only when nothing of the user's is left in it
+    for (const std::string& path : RemoveInstallLeftovers(programFolder)) fail(path);
     // Last: a line logged after it would make the folder again.
     for (const std::string& path : RemoveSuiteTempFolder()) report.failures.push_back(path);
     return report;

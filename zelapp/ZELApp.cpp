@@ -88,6 +88,10 @@ CZELApp::~CZELApp() {
 }
 
 bool CZELApp::InitInstance(const std::vector<std::string>& arguments) {
+    if (arguments == std::vector<std::string>{kDesktopIntegrationSwitch}) {
+        WriteDesktopIntegrationOnly();
+        return false;
+    }
     StartupFacts facts;
     facts.commandLine = RawCommandLine(arguments);
     facts.ejpFile = EjpFileOnCommandLine(facts.commandLine);

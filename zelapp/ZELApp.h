@@ -78,6 +78,9 @@ public:
     // Launchers, file types, icons and `dir` (an installed program only), and the file-manager
     // actions: "/s" registers, "/u /s" unregisters; `withKeys` writes the menu texts first.
     void InstallShortcutsAndAssociations();
+    // "--desktop-integration": the install's run, which writes what a start writes and ends.
+    static constexpr const char* kDesktopIntegrationSwitch = "--desktop-integration";
+    void WriteDesktopIntegrationOnly();
     bool RegisterShellExtension(const std::string& switches, bool withKeys);
 
     // The uninstall run's sequence, at exit.

@@ -1,9 +1,10 @@
 // CZELApp's place on the desktop: the launchers, file types, icons and the `dir` value at each
-// start, and the file-manager actions while it runs. Only an installed ZELapp (its folder holds
+// start and at the install's own run, and the file-manager actions while it runs. Only an installed ZELapp (its folder holds
 // the install manifest) does this: a development run leaves the user's desktop alone.
 #include <dlfcn.h>
 
 #include "core/files/DesktopIntegration.h"
+#include "core/files/FileUtils.h"
 #include "core/files/InstallManifest.h"
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
@@ -12,7 +13,9 @@
 #include "core/files/SharedRegistryKey.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
+#include "platform/Strings.h"
 #include "uninstall/UninstallStrings.h"
+#include "zelapp/StartupDecisions.h"
 #include "zelapp/ZELApp.h"
 
 namespace zel {
@@ -41,6 +44,14 @@ void CZELApp::InstallShortcutsAndAssociations() {
     names.imageEditor = UiString(62760, "Mnemora Image Editor");
     WriteDesktopIntegration(folder, names);
     WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", folder);
+}
+
+void CZELApp::WriteDesktopIntegrationOnly() {
+    // In the language the next start speaks, as that start would write it.
+    const bool languageFile = FileAttrKind(platform::ProgramFolder() + kProgramName + ".lang") == 0;
+    if (languageFile && LanguageChosen(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid")))
+        m_bLanguageLoaded = platform::StringTable::LoadLanguageFor(kProgramName).has_value();
+    InstallShortcutsAndAssociations();
 }
 
 bool CZELApp::RegisterShellExtension(const std::string& switches, bool withKeys) {

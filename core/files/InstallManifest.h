@@ -9,6 +9,14 @@
 
 constexpr const char* kInstallManifestName = "install-manifest.txt";
 
+// What scripts/install.sh leaves beside the program folder when a run of it is cut short: the
+// folder it puts the new installation together in, and the previous installation it set aside
+// for the switch, each with the mark the script alone writes into it.
+constexpr const char* kInstallStagingFolder = ".mnemora-installing";
+constexpr const char* kInstallStagingMark = ".mnemora-install-stage";
+constexpr const char* kInstallReplacedFolder = ".mnemora-replaced";
+constexpr const char* kInstallReplacedMark = ".mnemora-install-replaced";
+
 // True when `folder` holds the manifest as a regular file (not a link) of the current user.
 bool IsInstallationFolder(const std::string& folder);
 

@@ -6,14 +6,14 @@
 #include <elf.h>
 
 #include <QProcess>
-#include <QProcessEnvironment>
-
+#include <QStandardPaths>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 
 #include "tests/common/TestEnvironment.h"
+#include "tests/uninstall/InstallRun.h"
 
 namespace fs = std::filesystem;
 
@@ -72,19 +72,11 @@ std::set<std::string> BuiltProgramsWithDebugInformation() {
 // Runs scripts/install.sh over what the build made, into a data folder of the test's own;
 // answers the program folder it installed, empty (after a failure) when it did not.
 std::string InstallTheBuild() {
-    const std::string dataHome = testenv::MakeTempFolder("data");
-    QProcess install;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome));
-    environment.insert("MNEMORA_BUILD_DIR", QString::fromStdString(fs::path(MNEMORA_BIN_DIR).parent_path().string()));
-    install.setProcessEnvironment(environment);
-    install.start("bash", {QString(MNEMORA_SOURCE_DIR) + "/scripts/install.sh", "--no-build"});
-    if (!install.waitForFinished(300000)) {
-        ADD_FAILURE() << "install.sh did not end";
-        return {};
-    }
-    if (install.exitCode() != 0) {
-        ADD_FAILURE() << install.readAllStandardError().toStdString();
+    // A home whose name the desktop-entry format must escape.
+    const std::string dataHome = testenv::MakeTempFolder("h9 my $dir");
+    const insttest::InstallRun run = insttest::RunInstallScript(dataHome);
+    if (!run.ended || run.exitCode != 0) {
+        ADD_FAILURE() << run.output;
         return {};
     }
     return dataHome + "/mnemora/";
@@ -117,6 +109,29 @@ TEST(InstallScript, InstallsEveryProgramWithItsModeAndLeavesTheBuildAsItWas) {
                                 "libzelctrl.so", "libqividle.so", "libmpegenc.so", "libmplex.so", "mnemora-videoframe"})
         EXPECT_EQ(programs.count(program), 1u) << program << " is installed";
     EXPECT_EQ(fs::file_size(kBin + "zelapp"), builtZelapp) << "the build keeps its debug information";
+}
+
+// The menu, the icons and the file types are there once the install has ended, written as a
+// start of ZELapp writes them, and each entry is one the desktop accepts.
+TEST(InstallScript, LeavesTheMenuIconsAndFileTypesInPlace) {
+    const std::string installed = InstallTheBuild();
+    ASSERT_FALSE(installed.empty());
+    const std::string dataHome = fs::path(installed).parent_path().parent_path().string();
+    for (const char* written : {"applications/mnemora.desktop", "applications/mnemora-uninstall.desktop",
+                                "applications/mnemora-ejp-opener.desktop", "applications/mnemora-x9k-opener.desktop",
+                                "mime/packages/mnemora.xml", "icons/hicolor/48x48/apps/mnemora.png",
+                                "icons/hicolor/48x48/mimetypes/image-x-x9k.png"})
+        EXPECT_TRUE(fs::exists(dataHome + "/" + written)) << written;
+    const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
+    if (validator.isEmpty())
+        return;
+    for (const auto& entry : fs::directory_iterator(dataHome + "/applications")) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(validator, {QString::fromStdString(entry.path().string())});
+        ASSERT_TRUE(validate.waitForFinished(60000));
+        EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+    }
 }
 
 TEST(InstallScript, InstallsTheProgramsWithoutTheirDebugInformation) {
