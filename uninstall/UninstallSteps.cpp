@@ -1,5 +1,7 @@
 #include "uninstall/UninstallSteps.h"
 
+#include <filesystem>
+
 #include "core/account/AccountRecord.h"
 #include "core/account/WorkingFolders.h"
 #include "core/files/FolderTree.h"
@@ -9,6 +11,7 @@
 #include "core/files/TextHelpers.h"
 #include "core/ui/UiText.h"
 #include "core/ui/ZelMessageBox.h"
+#include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
 #include "platform/ShellFolders.h"
@@ -16,6 +19,8 @@
 
 namespace uninst {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr uint32_t kTopmost = MB_TOPMOST | MB_SETFOREGROUND;
 
@@ -25,6 +30,11 @@ std::string MovedAndLinkedText() {
     return UiString(IDS_MOVED_AND_LINKED, LoadResString(IDS_MOVED_TO_FOLDER) + " \"%s\" " +
                                               LoadResString(IDS_SHORTCUT_LINK_TO) + " \"%s\" " +
                                               LoadResString(IDS_CREATED_ON_DESKTOP));
+}
+
+// A photo the Protector holds enciphered: the walk names each one ".ejp".
+bool IsEnciphered(const std::string& path) {
+    return path.size() > 4 && platform::EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".ejp");
 }
 
 std::string Listed(const std::vector<std::string>& paths) {
@@ -54,8 +64,15 @@ std::string ProtectorFolderOf(const std::string& root) {
 int CountProtectorFiles(const std::string& root) {
     if (root.empty())
         return 0;
-    uint64_t bytes = 0;
-    return CountFilesInFolder(ProtectorFolderOf(root), bytes);
+    int count = 0;
+    std::error_code error;
+    const std::string folder = ProtectorFolderOf(root);
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error) && !it->is_symlink(error) && IsEnciphered(it->path().string()))
+            ++count;
+    }
+    return count;
 }
 
 bool ConfirmUninstall(const std::string& rootName) {

@@ -18,8 +18,10 @@ bool AskUninstallNow();
 // The root folder's own name, the last part of its path ("Folder-Album").
 std::string RootFolderName(const std::string& root);
 
-// The files below the Photo Protector folder of the root, by the name it was made with.
+// The Photo Protector folder of the root, by the name it was made with.
 std::string ProtectorFolderOf(const std::string& root);
+// The enciphered photos (.ejp files) below it: the plain photos a killed ZELapp left open there
+// need no login to stay as they are.
 int CountProtectorFiles(const std::string& root);
 
 // The confirmation that everything stays in the root folder and a link to it is left on the

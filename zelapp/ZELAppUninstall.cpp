@@ -3,6 +3,8 @@
 // folder for good, leaves a desktop link to the Folder-Album and removes the installation.
 // Nothing is deleted unless the program folder is an installation, and nothing at all when a
 // single enciphered photo could not come back.
+#include <unistd.h>
+
 #include "core/files/FolderTree.h"
 #include "core/files/InstallManifest.h"
 #include "core/files/LogFile.h"
@@ -12,6 +14,7 @@
 #include "core/files/SharedRegistryKey.h"
 #include "core/files/TextHelpers.h"
 #include "core/ui/UiText.h"
+#include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "protector/ProtectorRelease.h"
 #include "protector/ProtectorStrings.h"
@@ -105,7 +108,9 @@ void CZELApp::RunUninstallSequence() {
             return;
         uninst::LeaveRootShortcut(root);
     }
-    uninst::RemoveAndReport(programFolder, LogRemoval);
+    // The lock file goes with the installation, still held: a start meanwhile ends as a second one.
+    if (uninst::RemoveAndReport(programFolder, LogRemoval).installation && m_hMutex)
+        unlink(m_hMutex->Path().c_str());
 }
 
 }  // namespace zel

@@ -142,3 +142,31 @@ TEST_F(UninstallSequence, AZelAppStartedDuringTheDialogsEndsAsASecondInstance) {
     platform::InstanceLock after(CZELApp::kInstanceLockName);
     EXPECT_TRUE(after.Held()) << "released once the sequence is over";
 }
+
+// A Protector a killed ZELapp left open holds plain photos only: nothing to decipher, so no
+// login is asked for; the photos stay as they are, and the lock file goes with the installation.
+TEST_F(UninstallSequence, AProtectorLeftOpenAsksNoLoginAndNoLockFileIsLeft) {
+    fs::remove(protector_ + "/mine.jpg.ejp");
+    WriteFile(protector_ + "/trip/mine.jpg", "my photo");
+    int logins = 0;
+    ZelAppParts parts;
+    parts.progressWindow = [](QWidget*, const std::string&, const std::string&, int, int) {
+        return std::unique_ptr<QObject>();
+    };
+    parts.uninstallLogin = [&](AccountRecord&) {
+        ++logins;
+        return CUninstallLoginDlg::Cancelled;
+    };
+    {
+        CZELApp app(parts);
+        ASSERT_FALSE(app.InitInstance({"uninstall"}));
+        app.ExitInstance();
+    }
+    EXPECT_EQ(logins, 0);
+    EXPECT_EQ(confirmations_, std::vector<int>{uninst::CUninstallConfirmDlg::IDD});
+    EXPECT_EQ(ReadFile(protector_ + "/trip/mine.jpg"), "my photo");
+    EXPECT_FALSE(fs::exists(program_ + kInstallManifestName));
+    const std::string lockFile = platform::InstanceLock::LockFilePath(CZELApp::kInstanceLockName);
+    ASSERT_FALSE(lockFile.empty());
+    EXPECT_FALSE(fs::exists(lockFile)) << lockFile;
+}
