@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/PlayerApp.h"
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("pocketreel");
     return player::RunPlayer(PlayerKind::Pocketreel);
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "platform/FirstWindowSignal.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallStrings.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("uninstall");
     uninst::RegisterUninstallStrings();
     uninst::CUninstallDlg dialog;
     dialog.OnInitDialog();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "editor/app/QivImagerApp.h"
 #include "platform/FirstWindowSignal.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("x9kimager");
     // The bytes as given (Qt has taken its own options out): a name that is no valid UTF-8 stays
     // the file's own name.
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -6,6 +6,7 @@
 
 #include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "core/ui/YesNoBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "platform/FirstWindowSignal.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     AskYesNoInTheSuitesBox();
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("zelapp");
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/FirstWindowSignal.h"
 #include "shellext/FileManagerHelper.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("zelctrl");
     zel::RegisterZelStrings();
     // The selected paths as the file manager gave their bytes (Qt has taken its own options
     // out): a name that is no valid UTF-8 would not survive a trip through text.

@@ -9,6 +9,7 @@
 
 #include "core/formats/AlbumPackage.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/WindowIdentity.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/ExtractionFolder.h"
 #include "players/SaverAlbum.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
+    ShowWindowsAsTheirEntry("zelsaver");
     player::SaverAlbum album;
     if (!player::UnpackSaverAlbum(GetModulePath(), album))
         return 1;

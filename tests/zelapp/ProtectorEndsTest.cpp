@@ -23,6 +23,7 @@
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorWalk.h"
 #include "tests/common/ChildProgram.h"
+#include "tests/common/PrivateDisplay.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
@@ -36,53 +37,6 @@ namespace {
 constexpr int kEndLimitMs = testenv::kEventLimitMs;
 const std::string kOwnerName = "keeper of photos";
 const std::string kOwnerPassword = "a long secret";
-
-// A private X server; it picks a free display number itself and says which.
-class PrivateDisplay {
-public:
-    PrivateDisplay() {
-        int ready[2];
-        if (pipe2(ready, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"Xvfb", "-displayfd",   "3",         "-screen",
-                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(ready[1]);
-        // The number comes with a newline once the server takes connections; a server that
-        // fails ends without one.
-        std::string number;
-        char last = 0;
-        while (m_pid > 0 && read(ready[0], &last, 1) == 1 && last != '\n')
-            number += last;
-        close(ready[0]);
-        if (last == '\n')
-            m_name = ":" + number;
-    }
-    ~PrivateDisplay() { Stop(); }
-
-    const std::string& Name() const { return m_name; }
-    // The X server goes away under whatever is connected to it.
-    void Stop() {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGKILL);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_name;
-};
 
 // Runs xdotool on the display; answers what it printed, trimmed.
 std::string Xdotool(const std::string& display, const QStringList& arguments) {
@@ -234,7 +188,7 @@ public:
         EXPECT_EQ(testenv::ReadFile(folder_ + "/song.mp3"), "music stays plain");
     }
 
-    PrivateDisplay display_;
+    testenv::PrivateDisplay display_;
     std::unique_ptr<testenv::ChildProgram> program_;
     AccountRecord account_;
     std::string root_, folder_;

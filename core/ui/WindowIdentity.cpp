@@ -1,0 +1,32 @@
+#include "core/ui/WindowIdentity.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include "core/files/DesktopIntegration.h"
+
+namespace {
+
+// The program's resources first (app/CMakeLists.txt puts them there), then the icon theme.
+QIcon SuiteIcon(const char* name) {
+    QIcon icon;
+    for (const char* size : {"48x48", "128x128"}) {
+        const QString file = QString(":/suite-icons/%1/%2.png").arg(size, name);
+        if (QFile::exists(file))
+            icon.addFile(file);
+    }
+    return icon.isNull() ? QIcon::fromTheme(name) : icon;
+}
+
+}  // namespace
+
+void ShowWindowsAsTheirEntry(const std::string& program) {
+    const ProgramEntry* entry = EntryOfProgram(program);
+    if (entry) {
+        QString file = entry->launcherFile;
+        file.chop(static_cast<int>(QString(".desktop").size()));
+        QGuiApplication::setDesktopFileName(file);
+    }
+    QGuiApplication::setWindowIcon(SuiteIcon(entry ? entry->icon : "mnemora"));
+}
