@@ -11,7 +11,7 @@
 namespace uninst {
 namespace {
 
-bool IsOwnFolder(const std::string& path) {
+bool IsFolderOfThisUser(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
 }
@@ -20,7 +20,7 @@ bool IsOwnFolder(const std::string& path) {
 // there is no failure, nor is one without the mark (it is not ours to remove).
 void RemoveMarkedFolder(const std::string& folder, const char* mark,
                         std::vector<std::string>& failures) {
-    if (!IsOwnFolder(folder))
+    if (!IsFolderOfThisUser(folder))
         return;
     const int fd = open((folder + "/" + mark).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
