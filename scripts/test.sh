@@ -54,6 +54,9 @@ keeping_program_folder() {  # tree command...
 
 step build bash scripts/build.sh -- suite "${plain[@]/#/tests_}"
 check_built build "${plain[@]}"
+# The build batches its sources; a user's edit, or another build, must not find one that compiles
+# only beside its neighbours.
+step "sources on their own" python3 scripts/check-sources.py build
 step tests keeping_program_folder build bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
 
 # The sanitizer tree builds only the test programs it runs and what they need. Line tables (-g1)
