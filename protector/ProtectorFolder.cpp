@@ -20,6 +20,7 @@
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorNotices.h"
+#include "protector/ProtectorPrivacy.h"
 #include "protector/ProtectorStrings.h"
 #include "protector/ProtectorWalk.h"
 
@@ -138,6 +139,10 @@ bool CProtectorFolder::Login(QWidget* owner) {
     CProtectorAccount account(m_account, m_folder);
     if (!account.LoginOrCreateAccount())
         return false;
+    // The photos about to lie plain there are for this user's eyes only.
+    const std::string notPrivate = ProtectorNotPrivateText(m_folder, KeepProtectorPrivate(m_folder));
+    if (!notPrivate.empty())
+        Tell(owner, notPrivate, MB_ICONWARNING);
     int left = 0;
     if (LockProtector(false, owner, &left) == LockResult::NoSpace) {
         // Nothing was deciphered: the folder stays locked and so does the session.

@@ -14,6 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "protector/ProtectorPrivacy.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
@@ -52,12 +53,19 @@ void CZELApp::BuildWorkingFolders(bool create) {
     if (!create)
         return;
     for (const std::string* folder : {&m_szOrganizerDir, &m_szMusicDir, &m_szProtectorDir}) {
-        const int made = mkdir(folder->c_str(), 0777) == 0 ? 0 : errno;
+        // The Protector holds plain photos while its owner is logged in: its owner's alone.
+        const mode_t mode = folder == &m_szProtectorDir ? 0700 : 0777;
+        const int made = mkdir(folder->c_str(), mode) == 0 ? 0 : errno;
         if (made == 0 || FileAttrKind(*folder) == 1)
             continue;
         AppendLogLine("Can't make the working folder [%s]: %s", folder->c_str(), std::strerror(made));
         Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDER_NOT_MADE), {*folder, SystemReasonText(made)}));
     }
+    // One made by an older version, or by the user, is made private too.
+    const std::string notPrivate =
+        ProtectorNotPrivateText(m_szProtectorDir, KeepProtectorPrivate(m_szProtectorDir));
+    if (!notPrivate.empty())
+        Warn(notPrivate);
     // A later start under another language file finds them by these names.
     RememberWorkingFolders(m_Account, folders);
 }

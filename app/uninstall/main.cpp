@@ -3,11 +3,13 @@
 
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/WindowIdentity.h"
+#include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "uninstall/UninstallDlg.h"
 #include "uninstall/UninstallStrings.h"
 
 int main(int argc, char** argv) {
+    platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);

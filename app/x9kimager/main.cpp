@@ -7,9 +7,11 @@
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/WindowIdentity.h"
 #include "editor/app/QivImagerApp.h"
+#include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 
 int main(int argc, char** argv) {
+    platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);

@@ -9,6 +9,7 @@
 #include "core/ui/WindowIdentity.h"
 #include "core/ui/YesNoBox.h"
 #include "organizer/DescriptionWnd.h"
+#include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/StartHeap.h"
 #include "zelapp/ZELApp.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv) {
     // Before any other allocation and before any thread.
     platform::GrowStartHeap();
+    platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
     const FontPreload fonts({DescriptionFont()});
     CloseOnTerminationSignals(application);

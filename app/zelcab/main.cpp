@@ -3,10 +3,12 @@
 
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/WindowIdentity.h"
+#include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/PlayerApp.h"
 
 int main(int argc, char** argv) {
+    platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);

@@ -10,6 +10,7 @@
 #include "core/formats/AlbumPackage.h"
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/WindowIdentity.h"
+#include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/ExtractionFolder.h"
 #include "players/SaverAlbum.h"
@@ -31,6 +32,7 @@ WId HostWindow(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);

@@ -3,16 +3,20 @@
 // waits for an answer: a session that ends must never find a program still running.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <QImage>
 #include <algorithm>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 
@@ -141,6 +145,8 @@ struct ProgramStart {
     const char* name;
     std::function<PreparedStart()> prepare;
     bool leavesNoExtractionFolder = false;
+    // Takes a password, or reads one from the settings store.
+    bool mayHoldAPassword = true;
 };
 
 PreparedStart RunPlain(std::vector<std::string> command) {
@@ -185,7 +191,8 @@ const ProgramStart kStarts[] = {
      [] {
          return RunPlain(
              {BuiltProgram("zelctrl"), "cpline", testenv::MakeTempFolder("gone") + "/missing.jpg"});
-     }},
+     },
+     false, false},
 };
 
 // Besides SIGTERM, each start is ended once by another signal whose default would end it at once;
@@ -219,6 +226,54 @@ TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartS
                 EXPECT_EQ(ExtractionFolders(earlier), std::vector<std::string>{});
             }
         }
+    }
+}
+
+// The lines the dump probe wrote, at its exit, for the process of this id.
+std::string DumpProbeLines(const std::string& notes, pid_t pid) {
+    std::string found;
+    std::istringstream lines(testenv::ReadFile(notes));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(std::to_string(pid) + " ", 0) == 0)
+            found += line.substr(line.find(' ') + 1);
+    return found;
+}
+
+// A program that may hold a password keeps it out of core files and debuggers of the same user
+// from its start: a crash or `kill -ABRT` must not leave the password on the disk.
+TEST(ProgramEnds, NoProgramThatMayHoldAPasswordCanLeaveACoreFile) {
+    // The programs start as `ulimit -c unlimited` would start them, where the system allows it.
+    rlimit inherited {};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &inherited), 0);
+    const rlimit raised{inherited.rlim_max, inherited.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_CORE, &raised), 0);
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { setrlimit(RLIMIT_CORE, &inherited); });
+    const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    for (const ProgramStart& start : kStarts) {
+        if (!start.mayHoldAPassword)
+            continue;
+        SCOPED_TRACE(start.name);
+        PreparedStart prepared = start.prepare();
+        const std::string notes = testenv::MakeTempFolder("dumps") + "/notes";
+        prepared.environment.push_back("LD_PRELOAD=" DUMP_PROBE);
+        prepared.environment.push_back("MNEMORA_DUMP_PROBE=" + notes);
+        // The probe is loaded ahead of a sanitized program's runtime.
+        prepared.environment.push_back(std::string("ASAN_OPTIONS=") +
+                                       (sanitizerOptions ? sanitizerOptions : "") +
+                                       ":verify_asan_link_order=0");
+        const std::vector<std::string>& command = prepared.command;
+        ChildProgram program(command.front(), {command.begin() + 1, command.end()},
+                             prepared.environment);
+        if (!program.WaitForFirstWindow(kStartLimitMs)) {
+            ADD_FAILURE() << "no window came up\n" << program.Output();
+            continue;
+        }
+        program.Signal(SIGTERM);
+        if (!program.WaitForEnd(kStartLimitMs)) {
+            ADD_FAILURE() << "still running after the signal\n" << program.Output();
+            continue;
+        }
+        EXPECT_EQ(DumpProbeLines(notes, program.Pid()), "dumpable=0 core=0");
     }
 }
 

@@ -3,6 +3,8 @@
 // comes or goes later, and the tree shows them under the language's names.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QTest>
 #include <QTreeWidget>
 #include <cerrno>
@@ -15,6 +17,7 @@
 #include "core/ui/ZelStrings.h"
 #include "organizer/DirTree.h"
 #include "organizer/OrgView.h"
+#include "tests/common/ScopedUmask.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
@@ -262,5 +265,50 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         // Once made again, or followed, the folder is simply there.
         EXPECT_TRUE(fs::is_directory(made.organizer));
         EXPECT_EQ(StartOnce(program, row.later, root).boxes, std::vector<std::string>{});
+    }
+}
+
+// The Photo Protector holds plain photos while its owner is logged in: every start leaves it to
+// its owner alone, the one it makes and one an older version made open to others, under any
+// name, reached through a link or not.
+TEST_F(WorkingFolderNames, ThePhotoProtectorIsItsOwnersAloneAfterEveryStart) {
+    const testenv::ScopedUmask usualMask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    enum class Before { Fresh, OpenToOthers, LinkedOpenToOthers };
+    struct Row {
+        const char* name;
+        Language language;
+        Before before;
+    };
+    const Row rows[] = {
+        {"made by the first start", Language::English, Before::Fresh},
+        {"made by the first start under German", Language::German, Before::Fresh},
+        {"left open to others by an older version", Language::English, Before::OpenToOthers},
+        {"left open to others, under German", Language::German, Before::OpenToOthers},
+        {"a link to a folder open to others", Language::English, Before::LinkedOpenToOthers},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DeleteRegKeyTree(HKEY_LOCAL_MACHINE, "Software\\Orvandel", "x9k_ctrl");
+        const std::string program = zeltest::MakeProgramFolder({}, {});
+        const std::string root = zeltest::MakeHomeFolder("private") + "/Folder-Album";
+        std::string protector = StartOnce(program, row.language, root).protector;
+        ASSERT_FALSE(protector.empty());
+        if (row.before == Before::OpenToOthers) {
+            ASSERT_EQ(chmod(protector.c_str(), 0755), 0);
+            protector = StartOnce(program, row.language, root).protector;
+        } else if (row.before == Before::LinkedOpenToOthers) {
+            const std::string elsewhere = testenv::MakeTempFolder("other disk") + "/kept";
+            ASSERT_TRUE(fs::create_directory(elsewhere));
+            ASSERT_EQ(chmod(elsewhere.c_str(), 0755), 0);
+            fs::remove_all(protector);
+            fs::create_directory_symlink(elsewhere, protector);
+            EXPECT_EQ(StartOnce(program, row.language, root).boxes, std::vector<std::string>{});
+            EXPECT_EQ(modeOf(elsewhere), 0700u);
+        }
+        EXPECT_EQ(modeOf(protector), 0700u);
     }
 }
