@@ -88,6 +88,9 @@ public:
     // the last row) in the Index order, saved, and are the selection. When the list shows
     // another folder by then, its rows and order stay as they are.
     void InsertArrivedFiles(const std::string& folder, const std::vector<std::string>& paths, int position);
+    // Rows for files still arriving in the folder shown, at `position` (-1: at the end); answers
+    // how many rows it added. InsertArrivedFiles ends the arrival.
+    int InsertArrivingFiles(const std::string& folder, const std::vector<std::string>& paths, int position);
     // These rows, and no others, are the selection; the first is the current row.
     void SelectOnly(std::vector<int> rows);
     // The hints an empty list shows for its category.

@@ -278,7 +278,13 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     // contents read here are then gone.
     const std::string destination = contents->GetFolderPath();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const TransferOutcome outcome = TransferIntoFolder(&m_list, collected, destination, copy);
+    // Rows show as their files arrive, each batch after the last, while the window paints.
+    int next = position;
+    const TransferOutcome outcome = TransferIntoFolder(
+        &m_list, collected, destination, copy, [this, &destination, &next](const std::vector<std::string>& there) {
+            const int added = m_list.InsertArrivingFiles(destination, there, next);
+            if (next >= 0) next += added;
+        });
     QApplication::restoreOverrideCursor();
     for (const std::string& target : outcome.targets)
         if (!target.empty()) arrived.push_back(target);

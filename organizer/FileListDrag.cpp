@@ -63,6 +63,22 @@ void CFileList::dragLeaveEvent(QDragLeaveEvent* event) {
     QTreeView::dragLeaveEvent(event);
 }
 
+int CFileList::InsertArrivingFiles(const std::string& folder, const std::vector<std::string>& paths,
+                                   int position) {
+    if (!m_pContents || m_pContents->GetFolderPath() != folder)
+        return 0;
+    std::vector<CFileItem*> added;
+    m_pContents->InsertFiles(paths, added, position, m_nCategory);
+    if (added.empty())
+        return 0;
+    m_model->AppendRows(position, added);
+    m_behindQueued = false;
+    RefreshIndexes();
+    UpdateEmptyHints();
+    RequestFill();
+    return static_cast<int>(added.size());
+}
+
 void CFileList::InsertArrivedFiles(const std::string& folder, const std::vector<std::string>& paths,
                                    int position) {
     if (!m_pContents || m_pContents->GetFolderPath() != folder)
@@ -74,8 +90,9 @@ void CFileList::InsertArrivedFiles(const std::string& folder, const std::vector<
         m_model->AppendRows(position, added);
         m_behindQueued = false;
         RefreshIndexes();
-        SaveOrder(true);
     }
+    // Rows shown while the files arrived are in the order by now too.
+    if (!paths.empty()) SaveOrder(true);
     // Whatever else changed on the disk meanwhile (a folder's photos, a page file) shows too.
     SyncWithDisk();
     std::vector<int> rows;

@@ -106,7 +106,7 @@ void ReportFailedItems(QWidget* owner, const std::string& what,
 }
 
 TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
-                                   const std::string& folder, bool copy) {
+                                   const std::string& folder, bool copy, const ArrivingFiles& arriving) {
     TransferOutcome outcome;
     outcome.targets.assign(paths.size(), std::string());
     const std::string destination = WithoutTrailingSeparators(folder) + "/";
@@ -145,6 +145,14 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         places.push_back(i);
     }
     if (!sources.empty()) {
+        if (arriving)
+            operation.SetOnProgress([&targets, &arriving, told = size_t(0)](size_t done) mutable {
+                // A file named otherwise on arrival is told with the outcome, under its new name.
+                std::vector<std::string> there;
+                for (; told < done && told < targets.size(); ++told)
+                    if (Exists(targets[told])) there.push_back(targets[told]);
+                if (!there.empty()) arriving(there);
+            });
         const int code = copy ? operation.Copy() : operation.Move();
         outcome.userCancelled = operation.AnyOperationsAborted();
         outcome.skipped = operation.SkippedItems();

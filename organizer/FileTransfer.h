@@ -4,6 +4,7 @@
 // never fail silently: whatever did not arrive (or was not deleted) is named to the user; only
 // the user's own cancel or "no" stays silent.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,12 @@ struct TransferOutcome {
 // given with its photo goes with it; one given alone is transferred itself). Links,
 // given or inside folders, are skipped: a link in the album would lead out of it (and out of
 // the Photo Protector's encryption). The user is told of every failure and skip over `owner`.
+// `arriving`, when given, is called on the GUI thread while the files travel with the targets
+// of the items done since its last call that are there under their own name, so the list can
+// show them before the whole transfer ends.
+using ArrivingFiles = std::function<void(const std::vector<std::string>& targets)>;
 TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
-                                   const std::string& folder, bool copy);
+                                   const std::string& folder, bool copy, const ArrivingFiles& arriving = {});
 
 // Deletes the items with their page files: to the Trash, or, inside the Photo Protector
 // folder (`permanently`), for good after the user confirmed it, since its photos must never

@@ -179,16 +179,16 @@ std::string RoomLeftText(const std::string& folder, bool encrypt) {
     return RoomMissingText(folder, RoomForWalk(folder, encrypt), FreeBytesOf(folder));
 }
 
-int CProtectorFolder::RecoverInterruptedSession(QWidget* owner) {
+int CProtectorFolder::RecoverInterruptedSession(QWidget* owner, const std::string& question) {
     TellKeptHiddenForms(owner, m_folder, RemovePartialCopies(m_folder));
     if (IsLoggedIn())
         return 0;
     const size_t plain = FindPlainProtectableFiles(m_folder).size();
     if (plain == 0)
         return 0;
-    const std::string question =
-        FillPlaceholders(LoadResString(IDS_PROTECTOR_PLAIN_LEFT), {std::to_string(plain)});
-    if (Tell(owner, question, MB_ICONWARNING, MB_OKCANCEL) != IDOK)
+    const std::string asked = FillPlaceholders(question.empty() ? LoadResString(IDS_PROTECTOR_PLAIN_LEFT) : question,
+                                               {std::to_string(plain)});
+    if (Tell(owner, asked, MB_ICONWARNING, MB_OKCANCEL) != IDOK)
         return static_cast<int>(plain);
     CProtectorAccount account(m_account, m_folder);
     if (!account.LoginOrCreateAccount())

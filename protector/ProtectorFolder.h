@@ -49,8 +49,8 @@ public:
     // still in the folder (the program was killed while logged in, or a logout failed), asks
     // for the login and enciphers them; the user is logged out again once all are enciphered
     // (otherwise stays logged in, as after a failed logout). Answers how many plain photos
-    // remain in the clear.
-    int RecoverInterruptedSession(QWidget* owner);
+    // remain in the clear. `question` (its "%d" the count) asks in place of the start's question.
+    int RecoverInterruptedSession(QWidget* owner, const std::string& question = {});
 
     // Where the free space is read (tests stand in for a full disk); null restores the file
     // system's own answer.

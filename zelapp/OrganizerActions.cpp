@@ -16,7 +16,8 @@
 #include "organizer/FileTransfer.h"
 #include "organizer/OrgView.h"
 #include "organizer/OrganizerStrings.h"
-#include "organizer/PhotoRotation.h"
+#include "organizer/PhotoTurnJob.h"
+#include "organizer/ProtectorPlainWatch.h"
 #include "organizer/ShellHandOver.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -52,12 +53,16 @@ private:
     void OnEditPhoto();
     void OnCreate();
     void OnEditDescription();
+    // Plain photos put into the locked Photo Protector while the program runs.
+    void WatchLockedProtector();
+    void OfferToLockPlainPhotos();
 
     CZELApp& m_app;
     CMainFrame& m_frame;
     COrgView& m_view;
     CProtectorFolder m_protector;
     CShellHandOver m_handOver;
+    std::unique_ptr<CProtectorPlainWatch> m_plainWatch;
 };
 
 HandOverActions COrganizerActions::HandOver() {
@@ -96,7 +101,7 @@ std::string COrganizerActions::SelectedPhoto(bool jpegOnly) {
 
 void COrganizerActions::OnRotate() {
     const std::string photo = SelectedPhoto(true);
-    if (photo.empty() || !RotatePhotoKeepingDescription(photo, &m_view)) return;
+    if (photo.empty() || !TurnPhotoOnWorker(photo, &m_view)) return;
     platform::SendUserMessage(&m_view, UM_REFRESH_PREVIEW);
     m_view.List()->UpdateRowColumns(m_view.List()->FirstSelectedRow(), true);
 }
@@ -175,6 +180,7 @@ void COrganizerActions::Attach() {
         m_view.List()->SetWorkingFolders(m_app.m_szOrganizerDir, m_app.m_szProtectorDir);
         m_view.Tree()->Rebuild();
         m_protector.SetFolder(m_app.m_szProtectorDir);
+        if (m_plainWatch) m_plainWatch->Watch(m_app.m_szProtectorDir);
         m_handOver = CShellHandOver(HandOver());
         return 0;
     });
@@ -184,7 +190,24 @@ void COrganizerActions::Attach() {
         new CFileListActions(*m_view.List(),
                              {&m_view, [this] { return m_protector.IsLoggedIn(); }, m_app.m_szProtectorDir});
         new CDirTreeActions(*m_view.Tree(), {&m_view, &m_protector});
+        WatchLockedProtector();
     });
+}
+
+void COrganizerActions::WatchLockedProtector() {
+    m_plainWatch = std::make_unique<CProtectorPlainWatch>([this] { return !m_protector.IsLoggedIn(); },
+                                                          [this](const std::vector<std::string>&) { OfferToLockPlainPhotos(); });
+    m_plainWatch->Watch(m_app.m_szProtectorDir);
+}
+
+void COrganizerActions::OfferToLockPlainPhotos() {
+    // As the start asks about plain photos a session left, with what happened this time.
+    m_protector.RecoverInterruptedSession(
+        &m_view, UiString(61204, "%d file(s) were put into Photo Protector while it is locked and are not "
+                                 "encrypted.\n\nLog in now so that they can be encrypted."));
+    // Locked or not, the tree and the list show the folders as they are now.
+    m_view.Tree()->RefreshAll();
+    m_view.List()->SyncWithDisk();
 }
 
 }  // namespace

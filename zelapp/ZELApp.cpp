@@ -30,6 +30,7 @@
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
 #include "zelapp/OutputHandlers.h"
+#include "zelapp/ProtectorStartScan.h"
 #include "zelapp/SettingsStoreCheck.h"
 #include "zelapp/StartupDecisions.h"
 
@@ -204,11 +205,10 @@ bool CZELApp::OnFileNew() {
     m_pMainFrame->show();
     // Plain photos an interrupted session left in the Photo Protector are locked first thing,
     // once the window is there to own the question. The look walks the whole folder: it waits
-    // until the cover is on the screen, as the organizer's own reading does.
+    // until the cover is on the screen, as the organizer's own reading does, and runs beside it.
     const auto recover = [this] {
         QTimer::singleShot(0, m_pMainFrame.get(), [this] {
-            CProtectorFolder(m_Account, m_szProtectorDir)
-                .RecoverInterruptedSession(m_pMainFrame.get());
+            RecoverProtectorAtStart(m_Account, m_szProtectorDir, m_pMainFrame.get());
         });
     };
     if (auto* organizer = dynamic_cast<COrgView*>(m_pMainFrame->m_pOrgView))

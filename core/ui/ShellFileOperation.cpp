@@ -1,9 +1,12 @@
 #include "core/ui/ShellFileOperation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -11,6 +14,7 @@
 #include "core/ui/ExtMessageBox.h"
 #include "core/ui/InputHold.h"
 #include "core/ui/UiText.h"
+#include "core/ui/WorkerRun.h"
 #include "core/files/MessageFormat.h"
 
 namespace {
@@ -31,6 +35,15 @@ bool ProgressWorthShowing(qint64 elapsedMs, size_t done, size_t total, std::chro
     if (done >= total) return false;
     const double remainingMs = double(elapsedMs) * double(total - done) / double(done);
     return remainingMs >= double(delay.count()) / 2;
+}
+
+// Runs the call on the GUI thread and waits for it; in place when already there.
+void OnGuiThread(const std::function<void()>& call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        call();
+    else
+        QMetaObject::invokeMethod(app, call, Qt::BlockingQueuedConnection);
 }
 
 std::string NameOf(const std::string& path) {
@@ -128,20 +141,26 @@ int CShellFileOperation::Run(unsigned function) {
     request.flags = m_flags;
     request.skipLinks = m_skipLinks;
     std::chrono::milliseconds showDelay;
+    platform::FileOpAsker asker;
     {
         std::lock_guard lock(g_askerLock);
-        request.asker = g_askerOverride;
+        asker = g_askerOverride;
         showDelay = g_progressShowDelay;
     }
+    // The file manager's own window comes with the program's own questions only.
+    const bool withWindow = !asker && !(m_flags & platform::FOF_SILENT);
+    // Run from a worker of its own (no window to keep answering), the job runs in place.
+    const bool onGuiThread = qApp && QThread::currentThread() == qApp->thread();
     QElapsedTimer started;
     started.start();
-    // The progress lets events through before its window is up; a click then would reach the
+    // The job runs on a worker while the window paints; a click meanwhile would reach the
     // organizer while the files are still on their way (a row deleted, another folder shown).
     CInputHold hold;
+    std::atomic<bool> cancelled{false};
     std::unique_ptr<QProgressDialog> progress;
-    if (!request.asker) {
-        QPointer<QWidget> owner(m_owner);
-        request.asker = [owner, &progress](const platform::FileOpQuestion& q) {
+    QPointer<QWidget> owner(m_owner);
+    if (!asker)
+        asker = [owner, &progress](const platform::FileOpQuestion& q) {
             // The progress window, once up, would lie over the question and take its clicks:
             // it steps aside while the user answers.
             const bool shown = progress && progress->isVisible();
@@ -150,31 +169,59 @@ int CShellFileOperation::Run(unsigned function) {
             if (shown) progress->show();
             return answer;
         };
-        if (!(m_flags & platform::FOF_SILENT)) {
-            // Brought up to date ten times a second, not for every item: a copy of many small
-            // photos would spend more time drawing the window than copying, and on a busy
-            // machine each drawing waits for Qt's painting threads. A Cancel is seen as often.
-            request.progress = [&progress, &hold, owner, function, showDelay, started, shown = QElapsedTimer()](
-                                   const std::string& item, size_t done, size_t total) mutable {
-                const auto going = [&progress] { return !(progress && progress->wasCanceled()); };
-                if (shown.isValid() && shown.elapsed() < kProgressIntervalMs)
-                    return going();
-                shown.start();
-                if (!progress && ProgressWorthShowing(started.elapsed(), done, total, showDelay)) {
-                    progress = MakeProgressWindow(owner.data(), function, total);
-                    progress->show();
-                    hold.Release();  // the window, modal, holds the rest off itself
-                }
-                if (progress) {
-                    progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
-                    progress->setValue(int(done));
-                }
-                QCoreApplication::processEvents();
-                return going();
-            };
+    // Every question is answered on the GUI thread, which owns the boxes and the progress window.
+    size_t reached = 0;  // items done by the worker's last report
+    // While a question is up, reports arriving in its loop leave the window as it is: shown,
+    // it would lie over the question.
+    bool asking = false;
+    request.asker = [&](const platform::FileOpQuestion& q) {
+        if (!onGuiThread) return asker(q);
+        platform::FileOpAnswer answer = platform::FileOpAnswer::Cancel;
+        OnGuiThread([&] {
+            // What arrived before the question shows while the user reads it.
+            if (m_onProgress) m_onProgress(reached);
+            asking = true;
+            answer = asker(q);
+            asking = false;
+        });
+        return answer;
+    };
+    // The window is brought up to date ten times a second, not for every item: a copy of many
+    // small photos would spend more time drawing it than copying. The worker never waits for
+    // the window; it sees a Cancel at its next item.
+    const auto showProgress = [&](const std::string& item, size_t done, size_t total) {
+        if (asking) return;
+        if (!progress && withWindow &&
+            ProgressWorthShowing(started.elapsed(), done, total, showDelay)) {
+            progress = MakeProgressWindow(owner.data(), function, total);
+            QObject::connect(progress.get(), &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+            progress->show();
+            hold.Release();  // the window, modal, holds the rest off itself
         }
-    }
-    const platform::FileOpResult result = platform::RunFileOperation(request);
+        if (progress) {
+            progress->setLabelText(QString::fromStdString(GetFileNamePart(item)));
+            progress->setValue(int(done));
+            if (progress->wasCanceled()) cancelled = true;
+        }
+        if (m_onProgress) m_onProgress(done);
+    };
+    // Receives the worker's reports; what is still queued when the job ends goes with it.
+    QObject reports;
+    request.progress = [&, shown = QElapsedTimer()](const std::string& item, size_t done,
+                                                     size_t total) mutable {
+        if (cancelled) return false;
+        reached = done;
+        if (!onGuiThread) return true;
+        if (shown.isValid() && shown.elapsed() < kProgressIntervalMs) return true;
+        shown.start();
+        QMetaObject::invokeMethod(
+            &reports, [&showProgress, item, done, total] { showProgress(item, done, total); },
+            Qt::QueuedConnection);
+        return !cancelled;
+    };
+    platform::FileOpResult result;
+    RunOnWorker([&] { result = platform::RunFileOperation(request); }, [&] { cancelled = true; });
+    if (m_onProgress) m_onProgress(request.sources.size());
     m_anyAborted = result.anyAborted;
     m_declined = result.declined;
     m_skipped = result.skipped;

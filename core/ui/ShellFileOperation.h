@@ -1,9 +1,11 @@
 #pragma once
 // One file operation of the organizer over growing source and target lists, with the
 // file manager's questions shown as the program's own message boxes, and the copy or move
-// of a list of files into a folder.
+// of a list of files into a folder. The files are handled on a worker while the window
+// paints and the user's input is held.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,9 @@ public:
     void SetFlags(platform::FILEOP_FLAGS flags) { m_flags = flags; }
     // Links, given or inside folders, are skipped and named with the special files.
     void SetSkipLinks(bool skip) { m_skipLinks = skip; }
+    // Called on the GUI thread as the operation goes, with how many items are done (a tenth
+    // of a second apart at most), and once more at its end with all of them.
+    void SetOnProgress(std::function<void(size_t done)> onProgress) { m_onProgress = std::move(onProgress); }
     // Appends the path to the targets (flag set) or the sources.
     void AddFile(bool target, const std::string& path);
 
@@ -56,6 +61,7 @@ private:
     QWidget* m_owner = nullptr;
     platform::FILEOP_FLAGS m_flags = 0;
     bool m_skipLinks = false;
+    std::function<void(size_t)> m_onProgress;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     bool m_anyAborted = false;

@@ -207,28 +207,46 @@ std::vector<std::string> SmallPhotos(const std::string& folder, int count) {
 // that outlasts it shows the window, and its Cancel stops the copy.
 TEST(ShellFileOperationCoreTest, TheProgressWindowComesOnlyForAJobOutlastingItsDelay) {
     const std::string from = testenv::MakeTempFolder("from");
-    bool anyWindow = false;
-    QProgressDialog* shown = nullptr;
-    QTimer watcher;
-    QObject::connect(&watcher, &QTimer::timeout, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(window)) {
-                anyWindow = true;
-                if (progress->isVisible() && !shown) {
-                    shown = progress;
-                    for (auto* button : progress->findChildren<QPushButton*>())
-                        if (button->text() == "Cancel") button->click();
-                }
+    // The window's Cancel is clicked as it shows: the copy, going on beside the window, stops
+    // at its next item.
+    class CCancelOnShow : public QObject {
+    public:
+        bool anyWindow = false;
+        QProgressDialog* shown = nullptr;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* e) override {
+            auto* progress = qobject_cast<QProgressDialog*>(watched);
+            if (!progress) return false;
+            anyWindow = true;
+            if (e->type() == QEvent::Show && !shown) {
+                shown = progress;
+                for (auto* button : progress->findChildren<QPushButton*>())
+                    if (button->text() == "Cancel") button->click();
             }
-    });
-    watcher.start(0);
+            return false;
+        }
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    bool& anyWindow = watcher.anyWindow;
+    QProgressDialog*& shown = watcher.shown;
     const std::vector<std::string> sources = SmallPhotos(from, 20);
     const std::string quick = testenv::MakeTempFolder("quick");
     EXPECT_EQ(TransferFilesToFolder(nullptr, sources, quick, true), TRUE);
     EXPECT_FALSE(anyWindow);
 
+    // A question halfway holds the copy until the window is up and its Cancel clicked.
     const ProgressShowDelay atOnce(std::chrono::milliseconds(0));
     const std::string slow = testenv::MakeTempFolder("slow");
+    testenv::WriteFile(slow + "/a10.jpg", "old");
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!box || qobject_cast<QProgressDialog*>(box)) return;
+        for (auto* button : box->findChildren<QPushButton*>())
+            if (button->text() == "&Yes") button->click();
+    });
+    answerer.start(0);
     EXPECT_EQ(TransferFilesToFolder(nullptr, sources, slow, true), FALSE);
     EXPECT_NE(shown, nullptr);
     EXPECT_LT(std::distance(fs::directory_iterator(slow), fs::directory_iterator()), 20);

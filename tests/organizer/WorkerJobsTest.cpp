@@ -1,0 +1,105 @@
+// The organizer's file jobs run on a worker: the window answers (paints, handles what is posted
+// to it) while photos are dropped or turned, and the job ends before its call returns.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImageReader>
+#include <QMetaObject>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ui/ShellFileOperation.h"
+#include "organizer/FileList.h"
+#include "organizer/FileListActions.h"
+#include "organizer/PhotoTurnJob.h"
+#include "tests/common/FolderChangeWait.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/organizer/OrganizerFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using orgfixture::MakeFolder;
+using orgfixture::MakePhoto;
+using orgfixture::ViewStandIn;
+using testenv::BlockUntilInFolder;
+
+QSize SizeOf(const std::string& photo) {
+    return QImageReader(QString::fromStdString(photo)).size();
+}
+
+// Posts `check` to the GUI thread: it runs when the thread is back in its event loop, which a
+// job on the GUI thread itself reaches only after its end.
+void PostToGuiThread(const std::function<void()>& check) {
+    QMetaObject::invokeMethod(qApp, check, Qt::QueuedConnection);
+}
+
+// A drop of photos, the first and the last of which ask to replace one already in the album.
+// What the first answer posts runs while the files are still on their way: it blocks the GUI
+// thread until the last plain photo has arrived, which only a copy beside it can bring. By the
+// last question the rows of the photos that arrived are shown.
+TEST(WorkerJobsTest, TheWindowAnswersWhileADropCopies) {
+    const std::string root = testenv::MakeTempFolder("Folder-Album");
+    const std::string outside = testenv::MakeTempFolder("camera");
+    const std::string album = MakeFolder(MakeFolder(root, "Photo Organizer"), "Trip");
+    ViewStandIn view;
+    CFileList list(nullptr, &view);
+    CFileListActions* actions =
+        new CFileListActions(list, {&view, [] { return false; }, root + "/Photo Protector"});
+    MakePhoto(album, "first.jpg");
+    MakePhoto(album, "last.jpg");
+    ASSERT_TRUE(list.FillFolder(album, 0));
+    std::vector<std::string> dropped{MakePhoto(outside, "first.jpg")};
+    constexpr int kPlain = 40;
+    for (int i = 0; i < kPlain; ++i)
+        dropped.push_back(MakePhoto(outside, "p" + std::to_string(i) + ".jpg"));
+    dropped.push_back(MakePhoto(outside, "last.jpg"));
+    const std::string lastPlain = album + "/p" + std::to_string(kPlain - 1) + ".jpg";
+
+    bool dropping = false, postedRan = false, arrivedMeanwhile = false;
+    int questions = 0, rowsAtLastQuestion = 0;
+    CShellFileOperation::SetAskerOverride([&](const platform::FileOpQuestion&) {
+        if (++questions == 1)
+            PostToGuiThread([&] {
+                postedRan = dropping;
+                arrivedMeanwhile = BlockUntilInFolder(album, [&] { return fs::exists(lastPlain); });
+            });
+        else
+            rowsAtLastQuestion = list.RowCount();
+        return platform::FileOpAnswer::Yes;
+    });
+    dropping = true;
+    const std::vector<std::string> arrived = actions->DropFiles(dropped, true);
+    dropping = false;
+    CShellFileOperation::SetAskerOverride(nullptr);
+
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(postedRan) << "the window answered only after the drop";
+    EXPECT_TRUE(arrivedMeanwhile) << "the copy stood still while the window answered";
+    EXPECT_EQ(rowsAtLastQuestion, kPlain + 2) << "rows wait for the whole drop";
+    EXPECT_EQ(arrived.size(), dropped.size());
+    EXPECT_EQ(list.RowCount(), kPlain + 2);
+}
+
+// A turn: what is posted before it runs while the photo is being turned, and the photo that the
+// call says is turned shows turned when it returns.
+TEST(WorkerJobsTest, TheWindowAnswersWhileAPhotoTurns) {
+    const std::string folder = testenv::MakeTempFolder("album");
+    const std::string photo = MakePhoto(folder, "wide.jpg", 64, 16);
+    bool turning = false, postedRan = false, turnedMeanwhile = false;
+    PostToGuiThread([&] {
+        postedRan = turning;
+        turnedMeanwhile =
+            BlockUntilInFolder(folder, [&] { return SizeOf(photo) == QSize(16, 64); });
+    });
+    turning = true;
+    EXPECT_TRUE(TurnPhotoOnWorker(photo, nullptr));
+    turning = false;
+    EXPECT_TRUE(postedRan) << "the window answered only after the turn";
+    EXPECT_TRUE(turnedMeanwhile);
+    EXPECT_EQ(SizeOf(photo), QSize(16, 64));
+}
+
+}  // namespace
