@@ -7,7 +7,8 @@
 // turns going first, so neither always follows the other's clean-up. On a busy
 // machine single runs of either side vary threefold with the disk's other writers, so the
 // medians of nine runs are compared; MNEMORA_BENCH_RUNS=1 prints every pair with the processor
-// time each side used.
+// time each side used. The longest time the GUI thread stays away from its event loop during a
+// drop ("longest_gui_stall_ms", goal <= 50) is the longest over the runs.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
+#include "bench/StallProbe.h"
 
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
@@ -23,6 +25,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
@@ -108,6 +111,7 @@ void BM_DropImport1000(benchmark::State& state) {
         reference.insert(reference.end(), one.begin(), one.end());
     };
     int arrived = 0;
+    bench::StallProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
         const bool referenceFirst = laps.size() % 2 == 1;
@@ -128,8 +132,15 @@ void BM_DropImport1000(benchmark::State& state) {
         {
             const double cpuBefore = ProcessorSeconds(RUSAGE_SELF);
             bench::Lap lap(laps);
-            QApplication::sendEvent(list.viewport(), &enter);
-            QApplication::sendEvent(list.viewport(), &drop);
+            // The drop is handled inside the probe's own turn: its gap counts from before it.
+            QTimer::singleShot(0, [&] {
+                QApplication::sendEvent(list.viewport(), &enter);
+                QApplication::sendEvent(list.viewport(), &drop);
+                QCoreApplication::exit(0);
+            });
+            probe.Start();
+            QCoreApplication::exec();
+            probe.Stop();
             ourCpu.push_back(ProcessorSeconds(RUSAGE_SELF) - cpuBefore);
         }
         state.PauseTiming();
@@ -155,6 +166,7 @@ void BM_DropImport1000(benchmark::State& state) {
                          laps[i] * 1e3, ourCpu[i] * 1e3, reference[i] * 1e3, referenceCpu[i] * 1e3);
     if (reference.size() == laps.size())
         bench::SetComparison(state, "vs_cp", laps, reference);
+    state.counters["longest_gui_stall_ms"] = static_cast<double>(probe.Stop());
 }
 BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

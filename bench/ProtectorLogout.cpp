@@ -1,14 +1,14 @@
 // Locking and opening a Photo Protector folder of 1 GiB (256 photos of 4 MiB in four albums):
 // the logout that enciphers every photo into its .ejp file under the "Processing!" window, and
-// the login's walk that deciphers them again, each against `cp -r` of the same folder as it
-// stands before the walk, followed by `sync` of the copied files and folders ("vs_cp_sync", goal
-// <= 1.5), run in the same repetition: the walk puts every new form on the disk before it removes
-// the old one, so the copy's reference is on the disk too. Like the walk, the reference flushes
-// only what it wrote: a `sync` of the whole machine would also time every other program's unwritten
-// data. Plain `cp -r` ("vs_cp") is shown beside it. The folder is made before any timing; the walk
-// that brings it back for the next run is not timed, nor is removing the reference's copy, and both
-// sides start with the disk written back. Seven runs each, so that the medians hold on a busy
-// machine.
+// the login's walk that deciphers them again, each against copies of the same folder as it
+// stands before the walk, run in the same repetition: `cp -r` followed by a flush of each copied
+// file and folder ("vs_cp_flush", goal <= 1.5; the walk puts every new form on the disk before it
+// removes the old one, and like the walk this flushes only what it wrote), `cp -r && sync`
+// ("vs_cp_sync", goal <= 1.5; `sync` writes back the whole machine, so it also times what other
+// programs left unwritten) and plain `cp -r` ("vs_cp", shown beside them). The folder is made
+// before any timing; the walk that brings it back for the next run is not timed, nor is removing
+// the references' copies, and every side starts with the disk written back. Seven runs each, so
+// that the medians hold on a busy machine.
 
 #include <benchmark/benchmark.h>
 
@@ -72,45 +72,66 @@ void LogIn(AccountRecord& account) {
     account.m_bLoggedIn = 1;
 }
 
-// `cp -r` of the folder to `copy`; with `durable` followed by `sync` of every file and folder of
-// the copy (each flushed on its own, as the walk flushes its new forms and their folders).
-bool CopyFolder(const std::string& folder, const std::string& copy, bool durable = false) {
-    if (!durable)
-        return bench::RunTool({"cp", "-r", folder, copy});
-    return bench::RunTool(
-        {"sh", "-c", "cp -r \"$0\" \"$1\" && find \"$1\" -exec sync -- {} +", folder, copy});
+// How a reference copies the folder.
+enum class Copy { Plain, FlushPerFile, SyncAfter };
+constexpr Copy kCopies[] = {Copy::Plain, Copy::FlushPerFile, Copy::SyncAfter};
+
+// `cp -r` of the folder to `copy`, then a flush of every file and folder of the copy (each on
+// its own, as the walk flushes its new forms and their folders), or `sync`.
+bool CopyFolder(const std::string& folder, const std::string& copy, Copy how) {
+    switch (how) {
+        case Copy::Plain:
+            return bench::RunTool({"cp", "-r", folder, copy});
+        case Copy::FlushPerFile:
+            return bench::RunTool(
+                {"sh", "-c", "cp -r \"$0\" \"$1\" && find \"$1\" -exec sync -- {} +", folder, copy});
+        case Copy::SyncAfter:
+            return bench::RunTool({"sh", "-c", "cp -r \"$0\" \"$1\" && sync", folder, copy});
+    }
+    return false;
 }
 
-// Both references, once each, into `plain` and `durable`.
-bool TimeReferences(const std::string& folder, std::vector<double>& plain, std::vector<double>& durable) {
+// Seconds of each reference's runs.
+struct References {
+    std::vector<double> plain, flushed, synced;
+    std::vector<double>& Of(Copy how) {
+        return how == Copy::Plain ? plain : how == Copy::FlushPerFile ? flushed : synced;
+    }
+};
+
+// Each reference once.
+bool TimeReferences(const std::string& folder, References& references) {
     const std::string copy = bench::RunScratch().File("cp-copy");
-    for (const bool sync : {false, true}) {
+    for (const Copy how : kCopies) {
         ::sync();
-        const std::vector<double> one = bench::TimeRuns(1, [&] { return CopyFolder(folder, copy, sync); });
+        const std::vector<double> one = bench::TimeRuns(1, [&] { return CopyFolder(folder, copy, how); });
         fs::remove_all(copy);
         if (one.empty())
             return false;
-        (sync ? durable : plain).push_back(one.front());
+        references.Of(how).push_back(one.front());
     }
     return true;
 }
 
-void SetRatios(benchmark::State& state, const std::vector<double>& laps, const std::vector<double>& plain,
-               const std::vector<double>& durable) {
-    if (laps.empty() || plain.size() != laps.size() || durable.size() != laps.size())
-        return;
-    state.counters["vs_cp"] = bench::Median(laps) / bench::Median(plain);
-    bench::SetComparison(state, "vs_cp_sync", laps, durable);
+void SetRatios(benchmark::State& state, const std::vector<double>& laps, const References& references) {
+    for (const auto* one : {&references.plain, &references.flushed, &references.synced})
+        if (laps.empty() || one->size() != laps.size())
+            return;
+    state.counters["vs_cp"] = bench::Median(laps) / bench::Median(references.plain);
+    state.counters["vs_cp_sync"] = bench::Median(laps) / bench::Median(references.synced);
+    state.counters["cp_sync_ms"] = bench::Median(references.synced) * 1e3;
+    bench::SetComparison(state, "vs_cp_flush", laps, references.flushed);
 }
 
 void BM_ProtectorLogout1GiB(benchmark::State& state) {
     Protector& p = TheProtector();
     CProtectorFolder protector(*p.account, p.folder);
-    std::vector<double> laps, plain, durable;
+    std::vector<double> laps;
+    References references;
     for (auto _ : state) {
         state.PauseTiming();
         // The references copy the folder as the logout finds it: in plaintext.
-        TimeReferences(p.folder, plain, durable);
+        TimeReferences(p.folder, references);
         LogIn(*p.account);
         sync();
         state.ResumeTiming();
@@ -128,20 +149,21 @@ void BM_ProtectorLogout1GiB(benchmark::State& state) {
             return;
         }
     }
-    SetRatios(state, laps, plain, durable);
+    SetRatios(state, laps, references);
 }
 BENCHMARK(BM_ProtectorLogout1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
 void BM_ProtectorLogin1GiB(benchmark::State& state) {
     Protector& p = TheProtector();
     CProtectorFolder protector(*p.account, p.folder);
-    std::vector<double> laps, plain, durable;
+    std::vector<double> laps;
+    References references;
     for (auto _ : state) {
         state.PauseTiming();
         LogIn(*p.account);
         const bool locked = protector.Logout(nullptr);
         // The references copy the folder as the login finds it: enciphered.
-        TimeReferences(p.folder, plain, durable);
+        TimeReferences(p.folder, references);
         LogIn(*p.account);
         sync();
         state.ResumeTiming();
@@ -155,7 +177,7 @@ void BM_ProtectorLogin1GiB(benchmark::State& state) {
             return;
         }
     }
-    SetRatios(state, laps, plain, durable);
+    SetRatios(state, laps, references);
 }
 BENCHMARK(BM_ProtectorLogin1GiB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 

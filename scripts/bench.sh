@@ -153,18 +153,28 @@ section_organizer() {
 section_acting() {
   header "Organizer at work: our median time over the reference's median, run by run"
   local program
-  for program in OrganizerTransfer PhotoSearchBench ProtectorLogout; do
+  for program in OrganizerTransfer OrganizerRotate PhotoSearchBench ProtectorLogout; do
     judge "$program" '
       function mine(name, counter, goal) {
         ref = v[counter] != "" ? (v["reference_ms"] != "" ? v["reference_ms"] : v["real_time"] / v[counter]) : ""
         row(name, v["ours_ms"] != "" ? v["ours_ms"] : v["real_time"], ref, v[counter], goal, load_of(v["load"]), 0, "ms")
       }
-      $1 ~ /^BM_DropImport1000/ { mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2) }
+      $1 ~ /^BM_DropImport1000/ {
+        mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2)
+        limit("longest GUI stall, drop of 1,000", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+      }
+      $1 ~ /^BM_OrganizerRotate/ {
+        mine("Rotate 6000x4000 vs jpegtran, flush per file", "vs_jpegtran_flush", 1.2)
+        limit("longest GUI stall, Rotate", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+      }
       $1 ~ /^BM_SearchByName10000/ { mine("search by name vs find in process", "vs_find", 1.2) }
       $1 ~ /^BM_SearchByDescription10000/ { mine("search by description vs tail -c", "vs_tail", 2) }
       $1 ~ /^BM_Protector/ {
-        mine($1 ~ /Logout/ ? "Protector logout 1 GiB vs cp -r + sync" : "Protector login 1 GiB vs cp -r + sync", "vs_cp_sync", 1.5)
-        printf "(against cp -r without sync: %.2f)\n", v["vs_cp"]
+        walk = $1 ~ /Logout/ ? "Protector logout 1 GiB" : "Protector login 1 GiB"
+        mine(walk " vs cp -r, flush per file", "vs_cp_flush", 1.5)
+        ours = v["ours_ms"]; synced = v["cp_sync_ms"]
+        row(walk " vs cp -r && sync", ours, synced, v["vs_cp_sync"], 1.5, load_of(v["load"]), 0, "ms")
+        printf "(against plain cp -r: %.2f)\n", v["vs_cp"]
       }'
   done
 }
