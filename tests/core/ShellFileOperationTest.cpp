@@ -270,17 +270,15 @@ TEST(ShellFileOperationCoreTest, TheProgressWindowNeverCoversAQuestion) {
     bool progressShown = false;
     QTimer watcher;
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        // The window comes up (as after a while of copying) before the question.
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(window); progress && !progressShown) {
-                progress->show();
-                progressShown = true;
-            }
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!box || qobject_cast<QProgressDialog*>(box)) return;
         ++questions;
+        // Without a delay the window came up with the copy's first item, before the question.
         for (QWidget* window : QApplication::topLevelWidgets())
-            if (qobject_cast<QProgressDialog*>(window) && window->isVisible()) ++coveredQuestions;
+            if (qobject_cast<QProgressDialog*>(window)) {
+                progressShown = true;
+                if (window->isVisible()) ++coveredQuestions;
+            }
         for (auto* button : box->findChildren<QPushButton*>())
             if (button->text() == "&Yes") {
                 button->click();
