@@ -10,6 +10,7 @@
 
 #include "core/account/AccountRecord.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "protector/EjpNames.h"
 #include "tests/common/FolderChangeWait.h"
 #include "tests/common/TestEnvironment.h"
