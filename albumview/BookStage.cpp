@@ -1,11 +1,14 @@
 #include "albumview/BookStage.h"
 
 #include "albumview/AlbumBackdropWnd.h"
+#include "albumview/AlbumWindowRules.h"
 #include "albumview/BackdropForm.h"
+#include "core/ui/QtRect.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 
 CBookStage::CBookStage(QWidget& window) : m_window(window), m_shape(window) {
@@ -24,6 +27,14 @@ void CBookStage::Place(const QRect& screenRect) {
     m_bookSize = screenRect.size();
     if (m_book)
         m_book->setGeometry(QRect(m_window.mapFromGlobal(screenRect.topLeft()), m_bookSize));
+}
+
+RECT CBookStage::WithinAvailableArea(const RECT& screenRect) const {
+    const QScreen* screen = m_window.screen();
+    if (!screen)
+        return screenRect;
+    const QPoint at = KeepWholeOnScreen(screenRect, ToRECT(screen->availableGeometry()));
+    return RECT{at.x(), at.y(), at.x() + screenRect.Width(), at.y() + screenRect.Height()};
 }
 
 void CBookStage::Shape(const QRegion& outline) {

@@ -29,6 +29,9 @@ public:
     // The book's rectangle on the screen, the frame's size rule applied: the window's geometry,
     // or in the painted form the view's place inside the full-screen window.
     void Place(const QRect& screenRect);
+    // `screenRect` moved wholly into the available area of the window's screen, where it would
+    // reach past it (a grown window, a window opened on a small screen).
+    RECT WithinAvailableArea(const RECT& screenRect) const;
     // The book's outline in its own coordinates: the window's mask, or the view's.
     void Shape(const QRegion& outline);
     // Keeps the window's own painting of its skin inside the book's outline.

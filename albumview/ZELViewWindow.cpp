@@ -256,7 +256,7 @@ void CZELView::ToggleSize(int screenWidth) {
     if (m_style.centreAfterSizeToggle) {
         if (const QScreen* screen = window()->screen()) {
             QRect centred(QPoint(0, 0), QSize(rect.Width(), rect.Height()));
-            centred.moveCenter(screen->geometry().center());
+            centred.moveCenter(screen->availableGeometry().center());
             MoveBookTo(centred.topLeft());
         }
     }

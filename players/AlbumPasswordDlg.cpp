@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "core/ui/DialogUnits.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/UiText.h"
 #include "platform/Messages.h"
 
@@ -72,6 +73,7 @@ CAlbumPasswordDlg::CAlbumPasswordDlg(QWidget* owner)
     cancel->setGeometry(DialogUnitsToPixels(kCancelRect, base));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_passwordEdit->setFocus();
+    WidenToTitle(*this);
 }
 
 CAlbumPasswordDlg::~CAlbumPasswordDlg() {

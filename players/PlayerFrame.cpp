@@ -22,6 +22,7 @@
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/image/DibPainters.h"
 #include "core/image/PictureConversion.h"
+#include "core/ui/QtRect.h"
 #include "core/ui/UiText.h"
 #include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
@@ -143,9 +144,9 @@ bool CMainFrame::OnCreate() {
     UpdateFrameRegion(1, rect);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect centred(QPoint(0, 0), size());
-        centred.moveCenter(screen->geometry().center());
-        move(centred.topLeft());
-        m_window = RECT{centred.left(), centred.top(), centred.right() + 1, centred.bottom() + 1};
+        centred.moveCenter(screen->availableGeometry().center());
+        m_window = m_bookStage.WithinAvailableArea(ToRECT(centred));
+        move(m_window.left, m_window.top);
     }
     CreateView();
     return true;
@@ -268,6 +269,7 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         const PackedDib header = LoadHeaderImage();
         zel::FrameSkin skin = RenderPlayerFrameSkin(m_kind, rect.Width(), body, header);
         rect.bottom = rect.top + PlayerSkinHeight(m_kind, rect.Width());
+        rect = m_bookStage.WithinAvailableArea(rect);
         m_skinImage = std::move(skin.dib);
         m_skinLeft = skin.skinLeft;
         m_bookStage.Place(QRect(rect.left, rect.top, rect.Width(), rect.Height()));

@@ -13,10 +13,10 @@ CProtectorAccount::CProtectorAccount(AccountRecord& account, std::string protect
     RegisterProtectorStrings();
 }
 
-bool CProtectorAccount::LoginOrCreateAccount() {
+bool CProtectorAccount::LoginOrCreateAccount(QWidget* owner) {
     if (m_account.m_OptionBlock.userName.empty())
-        return CreateAccount();
-    CProtectorLoginDlg dialog(m_account);
+        return CreateAccount(owner);
+    CProtectorLoginDlg dialog(m_account, owner);
     if (RunAccountDialog(dialog) != QDialog::Accepted)
         return false;
     m_account.m_OptionBlock.userName = dialog.UserName();
@@ -24,8 +24,8 @@ bool CProtectorAccount::LoginOrCreateAccount() {
     return true;
 }
 
-bool CProtectorAccount::CreateAccount() {
-    CNewAccountDlg dialog;
+bool CProtectorAccount::CreateAccount(QWidget* owner) {
+    CNewAccountDlg dialog(owner);
     if (RunAccountDialog(dialog) != QDialog::Accepted)
         return false;
     m_account.m_OptionBlock.userName = dialog.UserName();

@@ -14,11 +14,12 @@ public:
     CProtectorAccount(AccountRecord& account, std::string protectorDir);
 
     // With no account yet, the account is created; otherwise the login dialog checks the pair.
-    // True when logged in: the record's m_szPassword then holds the password.
-    bool LoginOrCreateAccount();
+    // True when logged in: the record's m_szPassword then holds the password. The dialogs
+    // belong to `owner`'s window.
+    bool LoginOrCreateAccount(QWidget* owner);
     // The new-account dialog; on OK the pair is stored and the user name remembered. True
     // after OK, also when the record could not be saved (the sink has reported that).
-    bool CreateAccount();
+    bool CreateAccount(QWidget* owner);
 
     // The change-of-password command: only while logged in, under the keyboard guard.
     void ChangePassword(QWidget* owner);

@@ -137,7 +137,7 @@ bool CProtectorFolder::Login(QWidget* owner) {
     if (IsLoggedIn())
         return true;
     CProtectorAccount account(m_account, m_folder);
-    if (!account.LoginOrCreateAccount())
+    if (!account.LoginOrCreateAccount(owner))
         return false;
     // The photos about to lie plain there are for this user's eyes only.
     const std::string notPrivate = ProtectorNotPrivateText(m_folder, KeepProtectorPrivate(m_folder));
@@ -191,7 +191,7 @@ int CProtectorFolder::RecoverInterruptedSession(QWidget* owner, const std::strin
     if (Tell(owner, asked, MB_ICONWARNING, MB_OKCANCEL) != IDOK)
         return static_cast<int>(plain);
     CProtectorAccount account(m_account, m_folder);
-    if (!account.LoginOrCreateAccount())
+    if (!account.LoginOrCreateAccount(owner))
         return static_cast<int>(plain);
     // Logged in for this one walk: what the walk cannot encipher is reported like at a logout.
     m_account.m_bLoggedIn = 1;

@@ -14,6 +14,7 @@
 #include "core/files/ResString.h"
 #include "core/formats/ThemeTables.h"
 #include "core/image/DibPainters.h"
+#include "core/ui/QtRect.h"
 #include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
@@ -126,10 +127,9 @@ void CMainFrame::OnCreate() {
     UpdateFrameRegion(1, rect);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect centred(QPoint(0, 0), size());
-        centred.moveCenter(screen->geometry().center());
-        move(centred.topLeft());
-        m_rcWindow =
-            RECT{centred.left(), centred.top(), centred.left() + width(), centred.top() + height()};
+        centred.moveCenter(screen->availableGeometry().center());
+        m_rcWindow = m_bookStage.WithinAvailableArea(ToRECT(centred));
+        move(m_rcWindow.left, m_rcWindow.top);
     }
     WatchScreen();
 }
@@ -166,6 +166,7 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         m_pSkinDib.Reset();
         rect = ApplyFrameSizeRule(rect, m_rcWindow);
         RenderFrameSkin(rect);
+        rect = m_bookStage.WithinAvailableArea(rect);
         m_bookStage.Place(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
         m_rcWindow = rect;
         update();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScreen>
@@ -16,7 +17,10 @@
 #include "core/image/PackedDibFile.h"
 #include "core/ui/WindowSystem.h"
 #include "platform/Messages.h"
+#include "core/ui/TitleWidth.h"
+#include "players/AlbumPasswordDlg.h"
 #include "players/PlayerFrame.h"
+#include "tests/common/LaptopScreen.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
@@ -139,4 +143,30 @@ TEST_F(PlayerWindowTest, NothingOutsideTheBooksOutlineShowsTheSkinsMaskColour) {
         EXPECT_EQ(maskColoured, 0);
         frame->close();
     }
+}
+
+TEST_F(PlayerWindowTest, TheSizeButtonKeepsTheBookWithinALaptopsScreen) {
+    if (!testenv::OnLaptopScreen()) return;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto frame = Start(kind);
+        EXPECT_TRUE(area.contains(frame->geometry())) << "opened within the screen";
+        const QSize before = frame->size();
+        frame->View()->OnCommand(ID_SIZE);
+        EXPECT_GT(frame->height(), before.height()) << "the book grew";
+        EXPECT_TRUE(area.contains(frame->geometry()))
+            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
+            << frame->height();
+        frame->close();
+    }
+}
+
+// Where the program draws the title bar (Wayland) a box narrower than its title shows it cut.
+TEST(PlayerBoxTitles, ThePasswordBoxIsAsWideAsItsTitleNeeds) {
+    player::CAlbumPasswordDlg box(nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, testenv::kEventLimitMs));
+    EXPECT_GE(box.width(), TitleBarWidthFor(box.windowTitle()));
+    EXPECT_GT(TitleBarWidthFor(box.windowTitle()), TitleBarWidthFor("Open")) << "the width follows the title";
 }

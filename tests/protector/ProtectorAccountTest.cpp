@@ -40,7 +40,7 @@ TEST_F(ProtectorAccountTest, FirstLoginCreatesTheAccountAndRemembersTheUser) {
                       {CNewAccountDlg::IDC_CONFIRM, kPassword}},
                      CNewAccountDlg::IDC_OK)};
     CProtectorAccount protector(account_, folder_);
-    EXPECT_TRUE(protector.LoginOrCreateAccount());
+    EXPECT_TRUE(protector.LoginOrCreateAccount(nullptr));
     EXPECT_EQ(dialogs_, std::vector<std::string>{"new account"});
     EXPECT_EQ(account_.m_szPassword, kPassword);
     EXPECT_EQ(account_.RememberedUser(), kUser);
@@ -51,7 +51,7 @@ TEST_F(ProtectorAccountTest, FirstLoginCreatesTheAccountAndRemembersTheUser) {
 TEST_F(ProtectorAccountTest, CancelledAccountCreationStoresNothing) {
     scripts_ = {Type({}, CNewAccountDlg::IDC_CANCEL)};
     CProtectorAccount protector(account_, folder_);
-    EXPECT_FALSE(protector.LoginOrCreateAccount());
+    EXPECT_FALSE(protector.LoginOrCreateAccount(nullptr));
     EXPECT_TRUE(account_.m_szPassword.empty());
     AccountRecord stored(registry_);
     stored.LoadOptionBlock();
@@ -79,7 +79,7 @@ TEST_F(ProtectorAccountTest, LoginAcceptsTheAccountsPairAndRefusesOthers) {
         scripts_ = c.tries;
         account_.m_szPassword.clear();
         CProtectorAccount protector(account_, folder_);
-        EXPECT_EQ(protector.LoginOrCreateAccount(), c.loggedIn);
+        EXPECT_EQ(protector.LoginOrCreateAccount(nullptr), c.loggedIn);
         EXPECT_EQ(dialogs_, std::vector<std::string>{"login"});
         EXPECT_EQ(account_.m_szPassword, c.loggedIn ? kPassword : "");
         EXPECT_EQ(account_.m_OptionBlock.userName, kUser);

@@ -184,9 +184,13 @@ TEST_F(PaintedBackdropTest, DragAndSizeButtonMoveAndResizeTheBookOnTheBackdrop) 
     EXPECT_EQ(view->geometry(), before.translated(40, 25));
     EXPECT_EQ(frame->geometry(), screen);
 
-    // The Size button makes the book larger where it stands.
+    // The Size button makes the book larger where it stands, as far as the screen's available
+    // area lets it: a book that would reach past its right edge comes back within it.
     view->OnCommand(ID_SIZE);
-    EXPECT_EQ(view->pos(), before.topLeft() + QPoint(40, 25));
+    const QRect grown(view->mapToGlobal(QPoint(0, 0)), view->size());
+    EXPECT_EQ(grown.top(), before.top() + 25);
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(grown))
+        << grown.x() << "," << grown.y() << " " << grown.width() << "x" << grown.height();
     EXPECT_GT(view->width(), before.width());
     EXPECT_EQ(frame->geometry(), screen);
     EXPECT_TRUE(frame->BookStage().IsPainted());

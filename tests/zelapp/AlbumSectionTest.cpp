@@ -6,6 +6,7 @@
 #include "albumview/ZELView.h"
 #include "core/files/MessageSink.h"
 #include "tests/albumview/PageFixtures.h"
+#include "tests/common/LaptopScreen.h"
 #include "tests/common/TestEnvironment.h"
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
@@ -15,6 +16,8 @@
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,30 @@ TEST(AlbumViewFactoryTest, MainFrameOpensTheAlbumSectionAtTheFrontCover) {
     EXPECT_STREQ(document.GetObjects()[0]->GetRuntimeClass()->m_lpszClassName, "CDrawJpeg");
     // Without a skin archive the page still draws, in its theme colour.
     EXPECT_FALSE(view->RenderPage().isNull());
+}
+
+// The album view's Size button grows the book from where it stands: on a laptop's screen the grown
+// book stays within the screen's available area.
+TEST(AlbumViewFactoryTest, SizeButtonKeepsTheBookWithinALaptopsScreen) {
+    if (!testenv::OnLaptopScreen()) return;
+    const std::string folder = testenv::MakeTempFolder("album");
+    ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + "/one.jpg", 100, 80, Qt::red));
+    CZELDoc document;
+    CSilentSink sink;
+    zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, testenv::kEventLimitMs));
+    frame.m_PageList = {QString::fromStdString(folder + "/one.jpg")};
+    ASSERT_EQ(frame.SwitchSection(1), 1);
+    auto* view = dynamic_cast<CZELView*>(frame.ShownView());
+    ASSERT_NE(view, nullptr);
+    const QRect area = frame.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(frame.geometry())) << "opened within the screen";
+    const int before = frame.height();
+    view->OnCommand(ID_SIZE);
+    EXPECT_GT(frame.height(), before) << "the book grew";
+    EXPECT_TRUE(area.contains(frame.geometry()))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 // The Options panel's settings come before any album is opened: the frame runs the dialog from

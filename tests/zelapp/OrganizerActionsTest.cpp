@@ -203,8 +203,11 @@ TEST_F(OrganizerActions, EditRunsTheEditorWhileTheFrameHidesAndLooksAtTheFileAga
 
 TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn) {
     std::vector<std::string> dialogs;
+    // The window each dialog belongs to, which a compositor keeps it above.
+    std::vector<QWidget*> owners;
     std::function<void(CAccountDlg&)> script;
     const AccountDialogRunner previous = SetAccountDialogRunner([&](CAccountDlg& dialog) {
+        owners.push_back(dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr);
         dialogs.push_back(dynamic_cast<CNewAccountDlg*>(&dialog)       ? "new account"
                           : dynamic_cast<CProtectorLoginDlg*>(&dialog) ? "login"
                                                                        : "other");
@@ -268,6 +271,7 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     EXPECT_EQ(dialogs, (std::vector<std::string>{"login", "login"}));
     EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir);
     EXPECT_EQ(testenv::ReadFile(longName), "a photo with a long name");
+    EXPECT_EQ(owners, std::vector<QWidget*>(dialogs.size() + 1, frame_.get()));
     SetAccountDialogRunner(previous);
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// A box's title where the program draws the title bar itself (a Wayland compositor that leaves
+// the decorations to the client): Qt centres the title in the bar and cuts it at the window
+// buttons, so a box narrower than its title shows a cut title ("Open Password Protected Albur").
+
+class QString;
+class QWidget;
+
+// The width a box needs to show `title` whole in a title bar drawn by the program.
+int TitleBarWidthFor(const QString& title);
+// Widens `box` (a fixed size too) to that width for its window title; call it once the title is set.
+void WidenToTitle(QWidget& box);
