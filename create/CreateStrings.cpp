@@ -16,27 +16,27 @@ void RegisterCreateStrings() {
         {IDS_EXE_BROWSE_TITLE, "Destination for Photo Album File (*.exe)"},
         {IDS_EXE_FILTER, "Photo Album File (*.exe)|*.exe|All Files (*.*)|*.*||"},
         {57777,
-         "Create an Email-Sized Photo Album File from a selected Photo Album.\r\n\r\nThe "
+         "Create an Email-Sized Photo Album File from a selected Photo Album.\n\nThe "
          "Email-Sized Photo Album File is a self-playing file that can run directly on computer "
          "without any software. It can be sent to others by emailing."},
         {57778,
-         "Create an Autorun Photo Album CD from a selected Photo Album. \r\n\r\nThe Album CD can "
-         "run on computer directly without any software.\r\n\r\nPassword and description can be "
+         "Create an Autorun Photo Album CD from a selected Photo Album. \n\nThe Album CD can "
+         "run on computer directly without any software.\n\nPassword and description can be "
          "added to the Album CD optionally."},
         {57779,
-         "Create a Zedaz EDE from a selected Photo Album.\r\n\r\nPlease note that this may take a "
+         "Create a Zedaz EDE from a selected Photo Album.\n\nPlease note that this may take a "
          "long processing time."},
         {57780,
-         "Create a Photo Album File (*.exe) from a selected Photo Album.\r\n\r\nThe Photo Album "
+         "Create a Photo Album File (*.exe) from a selected Photo Album.\n\nThe Photo Album "
          "File is a self-playing file that requires no software to run it. It can be used for "
          "making Multiple Photo Albums (High Quality) on a single CD."},
         {57781, "Create a Rezov Avadud Avedo from a selected Photo Album."},
         {57782, "Create a Vazodizoz Aredevuro from a photo (or an album page) of a selected Photo Album."},
         {57783,
          "Create a *.zip file from a selected Photo Album or Folder (containing Photo Albums) for "
-         "your backup storage.\r\n\r\nPlease note that this may take a long processing time."},
+         "your backup storage.\n\nPlease note that this may take a long processing time."},
         {57784,
-         "Create a Mnemora Backup Folder for backing up Mnemora.\r\n\r\nPlease note that this may "
+         "Create a Mnemora Backup Folder for backing up Mnemora.\n\nPlease note that this may "
          "take a very long processing time."},
         {IDS_SETTINGS_REMARK,
          "The Effects and Background Music will be based on selected album's Setting in Album View."},

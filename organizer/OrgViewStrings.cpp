@@ -21,7 +21,7 @@ void RegisterOrgViewStrings() {
             {320, "Drag file to arrange \"Index\""},
             {57637, "Description"},
             {57638, "Edited Album Page"},
-            {57661, "\r\n (This photo does not have any description.)"},
+            {57661, "\n (This photo does not have any description.)"},
             {57718, "Small"},
             {57719, "Large"},
             {57720, "Double-Click to Edit"},

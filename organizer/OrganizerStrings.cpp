@@ -27,7 +27,7 @@ void RegisterOrganizerStrings() {
                     "Photo Protector\"."},
             {57615, "Handing data ..."},
             {57623, "Searching ..."},
-            {57661, "\r\n (This photo does not have any description.)"},
+            {57661, "\n (This photo does not have any description.)"},
             {57665, "Edit Description:"},
             {57668, "No EXIF Information!"},
             {57669, "Make"},

@@ -4,70 +4,47 @@
 
 #include "platform/Messages.h"
 
+namespace {
+
+// Each button's or check box's number in the string table and its English.
+struct ButtonLabel {
+    int id;
+    uint32_t number;
+    const char* english;
+};
+constexpr ButtonLabel kLabels[] = {
+    {IDOK, 9001, "OK"},
+    {IDCANCEL, 9002, "Cancel"},
+    {IDIGNORE, 9003, "&Ignore"},
+    {IDRETRY, 9004, "&Retry"},
+    {IDABORT, 9005, "&Abort"},
+    {kMsgBoxHelpId, 9006, "&Help"},
+    {IDYES, 9007, "&Yes"},
+    {IDNO, 9008, "&No"},
+    {IDCONTINUE_EMB, 9009, "&Continue"},
+    {EMB_RESULT_DONTASK, 9010, "Don't ask me again"},
+    {EMB_RESULT_DONTTELL, 9011, "Don't tell me again"},
+    {IDYESTOALL, 9012, "Yes to &All"},
+    {IDNOTOALL, 9013, "No to A&ll"},
+};
+
+const ButtonLabel* LabelOf(int id) {
+    for (const ButtonLabel& label : kLabels)
+        if (label.id == id)
+            return &label;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string MsgBoxLabel(int id) {
-    switch (id) {
-        case IDOK:
-            return "OK";
-        case IDCANCEL:
-            return "Cancel";
-        case IDIGNORE:
-            return "&Ignore";
-        case IDRETRY:
-            return "&Retry";
-        case IDABORT:
-            return "&Abort";
-        case kMsgBoxHelpId:
-            return "&Help";
-        case IDYES:
-            return "&Yes";
-        case IDNO:
-            return "&No";
-        case IDCONTINUE_EMB:
-            return "&Continue";
-        case EMB_RESULT_DONTASK:
-            return "Don't ask me again";
-        case EMB_RESULT_DONTTELL:
-            return "Don't tell me again";
-        case IDYESTOALL:
-            return "Yes to &All";
-        case IDNOTOALL:
-            return "No to A&ll";
-        default:
-            return "";
-    }
+    const ButtonLabel* label = LabelOf(id);
+    return label ? label->english : "";
 }
 
 uint32_t MsgBoxLabelStringId(int id) {
-    switch (id) {
-        case IDOK:
-            return 9001;
-        case IDCANCEL:
-            return 9002;
-        case IDIGNORE:
-            return 9003;
-        case IDRETRY:
-            return 9004;
-        case IDABORT:
-            return 9005;
-        case kMsgBoxHelpId:
-            return 9006;
-        case IDYES:
-            return 9007;
-        case IDNO:
-            return 9008;
-        case IDCONTINUE_EMB:
-            return 9009;
-        case EMB_RESULT_DONTASK:
-            return 9010;
-        case EMB_RESULT_DONTTELL:
-            return 9011;
-        case IDYESTOALL:
-            return 9012;
-        case IDNOTOALL:
-            return 9013;
-        default:
-            return 0;
-    }
+    const ButtonLabel* label = LabelOf(id);
+    return label ? label->number : 0;
 }
 
 std::string MsgBoxQtLabel(int id) {

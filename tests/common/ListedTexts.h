@@ -16,7 +16,8 @@
 namespace testenv {
 
 struct ListedText {
-    std::string file;  // the source file the text stands in
+    std::string program;  // the program that shows it: "zelapp" for the lines under "## zelapp.lang"
+    std::string file;     // the source file the text stands in
     uint32_t number;
     std::string english;  // as a language file writes it
 };
@@ -36,7 +37,7 @@ inline std::string ReadmeTextsCommand() {
 }
 
 // What the README's command prints, run in the source folder.
-inline std::vector<ListedText> ReadmeListedTexts() {
+inline std::vector<ListedText> RunReadmeTextsCommand() {
     const std::string command = ReadmeTextsCommand();
     if (command.empty())
         return {};
@@ -48,18 +49,31 @@ inline std::vector<ListedText> ReadmeListedTexts() {
     char buffer[4096];
     for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
         output.append(buffer, n);
+    // A list the command could not finish is no list.
+    if (pclose(pipe.release()) != 0)
+        return {};
     std::vector<ListedText> texts;
     std::istringstream lines(output);
-    std::string file;
+    std::string program, file;
     for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("## ", 0) == 0) {
+            program = line.substr(3, line.rfind(".lang") - 3);
+            continue;
+        }
         if (line.rfind("# ", 0) == 0) {
             file = line.substr(2);
             continue;
         }
         const size_t tab = line.find('\t');
         if (tab != std::string::npos && tab > 0)
-            texts.push_back({file, uint32_t(std::stoul(line.substr(0, tab))), line.substr(tab + 1)});
+            texts.push_back({program, file, uint32_t(std::stoul(line.substr(0, tab))), line.substr(tab + 1)});
     }
+    return texts;
+}
+
+// The same, run once a process: the sources do not change while the tests run.
+inline const std::vector<ListedText>& ReadmeListedTexts() {
+    static const std::vector<ListedText> texts = RunReadmeTextsCommand();
     return texts;
 }
 
