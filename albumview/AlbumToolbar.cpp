@@ -2,6 +2,7 @@
 
 #include "albumview/AlbumWindowRules.h"
 #include "core/files/ResString.h"
+#include "core/ui/ToolbarTips.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -42,7 +43,7 @@ void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const Pi
         button->setFocusPolicy(Qt::NoFocus);
         button->LoadImages(&normal, nullptr, &hover, nullptr);
         button->resize(button->PictureSize());
-        std::string text = platform::GetPrivateProfileString(section, "tip", "", layoutIni);
+        std::string text = ToolbarTip(id, platform::GetPrivateProfileString(section, "tip", "", layoutIni));
         if (tip)
             text = tip(slot, text);
         if (!text.empty())

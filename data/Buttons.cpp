@@ -7,6 +7,8 @@
 #include "data/Encoders.h"
 #include "data/FrameSkin.h"
 
+#include "core/ui/ToolbarTips.h"
+
 namespace datagen {
 
 namespace {
@@ -174,20 +176,21 @@ QImage ButtonPicture(const ButtonSpec& button, bool hover) {
 
 }  // namespace
 
+// The tips the layout file writes are the English of the numbered tips the programs show.
 const std::vector<ButtonSpec>& AlbumViewButtons() {
     static const std::vector<ButtonSpec> table = {
-        {0, 1800, "av_play", "Autoplay", "", Glyph::Play, S::HeaderDisc},
-        {1, 1801, "av_stop", "Stop", "", Glyph::Stop, S::HeaderDisc},
-        {2, 1802, "av_first", "First Page", "", Glyph::First, S::HeaderDisc},
-        {3, 1803, "av_prev", "Previous Page", "", Glyph::Previous, S::HeaderDisc},
-        {4, 1804, "av_next", "Next Page", "", Glyph::Next, S::HeaderDisc},
-        {5, 1805, "av_last", "Last Page", "", Glyph::Last, S::HeaderDisc},
-        {6, 1806, "av_setting", "Setting", "", Glyph::Gear, S::HeaderDisc},
-        {7, 1807, "av_close", "Exit Album", "", Glyph::CloseBook, S::HeaderDisc},
-        {8, 1808, "win_min", "Minimize", "", Glyph::Minimize, S::Cap},
-        {9, 1809, "win_exit", "Exit", "", Glyph::Close, S::Cap},
-        {10, 1810, "win_size", "", "", Glyph::Maximize, S::Cap},
-        {11, 1811, "av_edit", "Edit", "", Glyph::Pencil, S::HeaderDisc},
+        {0, 1800, "av_play", ToolbarTipEnglish(1800), "", Glyph::Play, S::HeaderDisc},
+        {1, 1801, "av_stop", ToolbarTipEnglish(1801), "", Glyph::Stop, S::HeaderDisc},
+        {2, 1802, "av_first", ToolbarTipEnglish(1802), "", Glyph::First, S::HeaderDisc},
+        {3, 1803, "av_prev", ToolbarTipEnglish(1803), "", Glyph::Previous, S::HeaderDisc},
+        {4, 1804, "av_next", ToolbarTipEnglish(1804), "", Glyph::Next, S::HeaderDisc},
+        {5, 1805, "av_last", ToolbarTipEnglish(1805), "", Glyph::Last, S::HeaderDisc},
+        {6, 1806, "av_setting", ToolbarTipEnglish(1806), "", Glyph::Gear, S::HeaderDisc},
+        {7, 1807, "av_close", ToolbarTipEnglish(1807), "", Glyph::CloseBook, S::HeaderDisc},
+        {8, 1808, "win_min", ToolbarTipEnglish(1808), "", Glyph::Minimize, S::Cap},
+        {9, 1809, "win_exit", ToolbarTipEnglish(1809), "", Glyph::Close, S::Cap},
+        {10, 1810, "win_size", ToolbarTipEnglish(1810), "", Glyph::Maximize, S::Cap},
+        {11, 1811, "av_edit", ToolbarTipEnglish(1811), "", Glyph::Pencil, S::HeaderDisc},
     };
     return table;
 }
@@ -196,21 +199,21 @@ const std::vector<ButtonSpec>& OrganizerButtons() {
     // Positions: the organizer places every slot itself except the y of slots 8 and 9; the
     // others are written as they fall in an 800-pixel window.
     static const std::vector<ButtonSpec> table = {
-        {0, 1830, "org_album", "Album View", "Album", Glyph::Album, S::HeaderLabeled, 180, 9},
-        {1, 1831, "org_rotate", "Rotate", "Rotate", Glyph::Rotate, S::HeaderLabeled, 272, 9},
-        {2, 1832, "org_edit", "Edit Photo", "Edit", Glyph::Pencil, S::HeaderLabeled, 364, 9},
-        {3, 1833, "org_search", "Search", "Search", Glyph::Search, S::HeaderLabeled, 456, 9},
-        {4, 1834, "org_create", "Create", "Create", Glyph::Create, S::HeaderLabeled, 548, 9},
-        {5, 1835, "org_options", "Options", "Options", Glyph::Options, S::HeaderWide, 640, 9},
-        {6, 1836, "win_min", "Minimize", "", Glyph::Minimize, S::Cap, 728, 7},
-        {7, 1837, "win_exit", "Exit", "", Glyph::Close, S::Cap, 774, 7},
-        {8, 1838, "org_newfolder", "New Folder", "", Glyph::NewFolder, S::Panel, 140, 82},
-        {9, 1839, "org_delfolder", "Delete Folder", "", Glyph::DeleteFolder, S::Panel, 165, 82},
-        {10, 1840, "org_up", "Move Up", "", Glyph::Up, S::Panel, 648, 84},
-        {11, 1841, "org_down", "Move Down", "", Glyph::Down, S::Panel, 679, 84},
-        {12, 1842, "org_view", "View", "", Glyph::ViewMenu, S::Panel, 743, 83},
-        {13, 1843, "org_refresh", "Refresh", "", Glyph::Refresh, S::Panel, 711, 84},
-        {14, 1844, "win_size", "", "", Glyph::Maximize, S::Cap, 751, 7},
+        {0, 1830, "org_album", ToolbarTipEnglish(1830), "Album", Glyph::Album, S::HeaderLabeled, 180, 9},
+        {1, 1831, "org_rotate", ToolbarTipEnglish(1831), "Rotate", Glyph::Rotate, S::HeaderLabeled, 272, 9},
+        {2, 1832, "org_edit", ToolbarTipEnglish(1832), "Edit", Glyph::Pencil, S::HeaderLabeled, 364, 9},
+        {3, 1833, "org_search", ToolbarTipEnglish(1833), "Search", Glyph::Search, S::HeaderLabeled, 456, 9},
+        {4, 1834, "org_create", ToolbarTipEnglish(1834), "Create", Glyph::Create, S::HeaderLabeled, 548, 9},
+        {5, 1835, "org_options", ToolbarTipEnglish(1835), "Options", Glyph::Options, S::HeaderWide, 640, 9},
+        {6, 1836, "win_min", ToolbarTipEnglish(1836), "", Glyph::Minimize, S::Cap, 728, 7},
+        {7, 1837, "win_exit", ToolbarTipEnglish(1837), "", Glyph::Close, S::Cap, 774, 7},
+        {8, 1838, "org_newfolder", ToolbarTipEnglish(1838), "", Glyph::NewFolder, S::Panel, 140, 82},
+        {9, 1839, "org_delfolder", ToolbarTipEnglish(1839), "", Glyph::DeleteFolder, S::Panel, 165, 82},
+        {10, 1840, "org_up", ToolbarTipEnglish(1840), "", Glyph::Up, S::Panel, 648, 84},
+        {11, 1841, "org_down", ToolbarTipEnglish(1841), "", Glyph::Down, S::Panel, 679, 84},
+        {12, 1842, "org_view", ToolbarTipEnglish(1842), "", Glyph::ViewMenu, S::Panel, 743, 83},
+        {13, 1843, "org_refresh", ToolbarTipEnglish(1843), "", Glyph::Refresh, S::Panel, 711, 84},
+        {14, 1844, "win_size", ToolbarTipEnglish(1844), "", Glyph::Maximize, S::Cap, 751, 7},
     };
     return table;
 }
@@ -218,13 +221,13 @@ const std::vector<ButtonSpec>& OrganizerButtons() {
 const std::vector<ButtonSpec>& OptionsButtons() {
     static const std::vector<ButtonSpec> table = [] {
         std::vector<ButtonSpec> rows = {
-            {0, 1850, "opt_album", "Default Album Settings", "Default Album Settings", Glyph::Album, S::Option},
-            {1, 1851, "opt_organizer", "Mnemora Settings", "Mnemora Settings", Glyph::Gear, S::Option},
-            {2, 1852, "opt_move", "Move Folder-Album", "Move Folder-Album", Glyph::Move, S::Option},
-            {3, 1853, "opt_password", "Change Password", "Change Password", Glyph::Key, S::Option},
-            {4, 1854, "opt_tutorial", "Tutorial", "Tutorial", Glyph::Play, S::Option},
-            {5, 1855, "opt_help", "Help", "Help", Glyph::Question, S::Option},
-            {6, 1856, "opt_faq", "FAQ", "FAQ on the Web", Glyph::Globe, S::Option},
+            {0, 1850, "opt_album", ToolbarTipEnglish(1850), "Default Album Settings", Glyph::Album, S::Option},
+            {1, 1851, "opt_organizer", ToolbarTipEnglish(1851), "Mnemora Settings", Glyph::Gear, S::Option},
+            {2, 1852, "opt_move", ToolbarTipEnglish(1852), "Move Folder-Album", Glyph::Move, S::Option},
+            {3, 1853, "opt_password", ToolbarTipEnglish(1853), "Change Password", Glyph::Key, S::Option},
+            {4, 1854, "opt_tutorial", ToolbarTipEnglish(1854), "Tutorial", Glyph::Play, S::Option},
+            {5, 1855, "opt_help", ToolbarTipEnglish(1855), "Help", Glyph::Question, S::Option},
+            {6, 1856, "opt_faq", ToolbarTipEnglish(1856), "FAQ on the Web", Glyph::Globe, S::Option},
         };
         for (auto& row : rows) {
             row.x = kOptionsLeft + kOptionsButtonX;

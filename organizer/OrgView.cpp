@@ -11,6 +11,7 @@
 #include "core/formats/SkinArchive.h"
 #include "core/ui/ImageButton.h"
 #include "core/ui/QtRect.h"
+#include "core/ui/ToolbarTips.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
@@ -96,8 +97,8 @@ void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
         button->LoadImages(&picture.normal, nullptr, &picture.hover, nullptr);
         button->setGeometry(QRect(entry.place, button->PictureSize()));
         button->setVisible(entry.slot >= 6);
-        if (!entry.tip.empty())
-            button->SetTooltipText(entry.tip, true);
+        if (const std::string tip = ToolbarTip(entry.id, entry.tip); !tip.empty())
+            button->SetTooltipText(tip, true);
         const int command = entry.id;
         connect(button, &QAbstractButton::clicked, this, [this, button, command] {
             button->ResetState();
@@ -122,7 +123,7 @@ void COrgView::RelayoutControls() {
 
 void COrgView::OnSplitterMoved(int x) {
     const int W = width(), H = height();
-    m_nSplitterPos = ClampSplitterPos(x, W);
+    m_nSplitterPos = ClampSplitterPos(x, W, FolderAlbumLabelWidth());
     for (int slot : {8, 9})
         if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
             button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));

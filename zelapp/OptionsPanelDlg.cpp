@@ -11,6 +11,7 @@
 #include "core/files/TempFolder.h"
 #include "core/image/DibPainters.h"
 #include "core/ui/ImageButton.h"
+#include "core/ui/ToolbarTips.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -57,18 +58,6 @@ data. <b>Search</b> finds photos by name, description, keyword and dates.</p>
 drive, and change the Photo Protector password.</p>
 </body></html>
 )";
-
-// The tip of a panel button: the layout file's words are the English, a language file gives its
-// own under the number of the button's command (1850-1856: 62520-62526).
-std::string OptionsButtonTip(int id, const std::string& layoutTip) {
-    constexpr int kFirstTipNumber = 62520;
-    constexpr int kCommands = 7;
-    if (layoutTip.empty() || id < COptionsPanelDlg::kFirstCommand ||
-        id >= COptionsPanelDlg::kFirstCommand + kCommands)
-        return layoutTip;
-    return UiString(static_cast<uint32_t>(kFirstTipNumber + id - COptionsPanelDlg::kFirstCommand),
-                    layoutTip.c_str());
-}
 
 int ReadInt(const std::string& section, const char* key, const std::string& file) {
     return static_cast<int>(platform::GetPrivateProfileInt(section, key, 0, file));
@@ -120,7 +109,7 @@ void COptionsPanelDlg::CreateButtons() {
         button->setGeometry(ReadInt(section, "xx", layout), ReadInt(section, "yy", layout),
                             button->PictureSize().width(), button->PictureSize().height());
         const std::string tip =
-            OptionsButtonTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
+            ToolbarTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
         if (!tip.empty()) button->SetTooltipText(tip, true);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
