@@ -9,6 +9,7 @@
 #include "core/files/ResString.h"
 #include "core/files/TextHelpers.h"
 #include "core/image/JpegFile.h"
+#include "core/image/PhotoPropertiesText.h"
 
 #include <QDateTime>
 #include <QFileIconProvider>
@@ -26,7 +27,7 @@ std::string CreatedText(const std::string& path) {
     QDateTime created = info.birthTime();
     if (!created.isValid())
         created = info.lastModified();
-    return FormatTimeInLanguage(created.toSecsSinceEpoch(), kFileTimeForm);
+    return FormatListTime(created.toSecsSinceEpoch());
 }
 
 std::string PropertiesText(const std::string& path) {
@@ -34,7 +35,7 @@ std::string PropertiesText(const std::string& path) {
     CSilentSink sink;
     if (!ReadJpegSize(path, width, height, sink))
         return kNoReportText;
-    return std::to_string(width) + "x" + std::to_string(height) + "x16M jpeg";
+    return JpegPropertiesText(width, height);
 }
 
 }  // namespace

@@ -108,10 +108,10 @@ ExifLists MakeExifLists(const ExifSummary& s) {
     AddRow(image, 57674, Number(s.height));
     if (s.orientation > 1) AddRow(image, 57677, Number(s.orientation));
     if (s.isColor == 0) image.emplace_back(UiString(62134, "Color/bw"), LoadResString(57678));
-    if (s.focalLength != 0) AddRow(image, 57682, Printf("%4.1fmm", s.focalLength));
+    if (s.focalLength != 0) AddRow(image, 57682, Printf("%4.1f", s.focalLength) + LoadResString(57684));
     if (s.focalLength != 0 && s.ccdWidth != 0)
         AddRow(image, 57683,
-               Number(static_cast<long>(s.focalLength / s.ccdWidth * 36 + 0.5)) + "mm");
+               Number(static_cast<long>(s.focalLength / s.ccdWidth * 36 + 0.5)) + LoadResString(57684));
     if (s.ccdWidth != 0) AddRow(image, 57685, Printf("%4.2f", s.ccdWidth) + LoadResString(57684));
     if (s.exposureTime != 0) AddRow(image, 57686, Printf("%6.3f s ", s.exposureTime));
     // The brightness is a value in APEX units, not a time.

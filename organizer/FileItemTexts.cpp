@@ -12,6 +12,7 @@
 #include "core/formats/MediaTypes.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PageFileCompanions.h"
+#include "core/image/PhotoPropertiesText.h"
 #include "core/image/PhotoDescription.h"
 #include "core/image/TiffFile.h"
 #include "core/ui/UiText.h"
@@ -27,13 +28,6 @@ namespace {
 constexpr char kNoText[] = "--";
 // Longer descriptions are cut to this many characters in the list.
 constexpr size_t kDescriptionShown = 20;
-
-// The list's time in the form the string table gives, with the language's names of months; a
-// form that gives nothing falls back to the built-in one.
-std::string FormatListTime(time_t time) {
-    const std::string text = FormatTimeInLanguage(time, UiString(62146, "%I:%M%p %d %b %Y").c_str());
-    return text.empty() ? FormatTimeInLanguage(time, kFileTimeForm) : text;
-}
 
 // The first `count` characters of UTF-8 text, never cutting one in two; nothing when the text
 // is not longer.
@@ -102,7 +96,7 @@ std::string CFileItem::GetPropertiesText() const {
     CSilentSink sink;
     if (!ReadJpegSize(m_path, width, height, sink))
         return text;
-    return std::to_string(width) + "x" + std::to_string(height) + "x16M jpeg";
+    return JpegPropertiesText(width, height);
 }
 
 std::string CFileItem::GetDescriptionText() {

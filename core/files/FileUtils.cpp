@@ -46,7 +46,7 @@ std::string FormatFileTime(const std::string& path) {
     struct stat status;
     if (path.empty() || stat(path.c_str(), &status) != 0)
         return " ";
-    const std::string text = FormatTimeInLanguage(status.st_mtime, kFileTimeForm);
+    const std::string text = FormatListTime(status.st_mtime);
     return text.empty() ? std::string(" ") : text;
 }
 

@@ -16,8 +16,8 @@ int64_t FileSizeByStat(const std::string& path);
 // Answers 0 on success, -1 on failure.
 int RemoveFileNormal(const std::string& path);
 
-// The file's modification time as "%I:%M%p %d %b %Y" ("09:05PM 03 Mar 2025"; the month's name
-// in the loaded language's), or a single blank when the file's status cannot be read.
+// The file's modification time as the file lists show it (FormatListTime: "09:05PM 03 Mar
+// 2025" in English), or a single blank when the file's status cannot be read.
 std::string FormatFileTime(const std::string& path);
 // The form every list of files writes a time in (strftime's).
 constexpr char kFileTimeForm[] = "%I:%M%p %d %b %Y";

@@ -1,6 +1,7 @@
 #include "core/files/LanguageLocale.h"
 
 #include "core/files/FileUtils.h"
+#include "core/files/ResString.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -41,4 +42,9 @@ std::string FormatTimeInLanguage(time_t time, const char* form) {
         }
     }
     return FormatTimeInCLocale(time, expanded.c_str());
+}
+
+std::string FormatListTime(time_t time) {
+    const std::string text = FormatTimeInLanguage(time, UiString(62146, "%I:%M%p %d %b %Y").c_str());
+    return text.empty() ? FormatTimeInLanguage(time, kFileTimeForm) : text;
 }

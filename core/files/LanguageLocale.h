@@ -13,3 +13,7 @@ QLocale LanguageLocale();
 // A local time in strftime's `form` with the language's names of months and days and its
 // AM/PM (%a %A %b %B %h %p); empty when the time or the form gives nothing.
 std::string FormatTimeInLanguage(time_t time, const char* form);
+
+// A file's time as the file lists show it (the organizer's, the search results, the album view's
+// and the screen saver's): in the form the string table gives (62146), else the built-in one.
+std::string FormatListTime(time_t time);

@@ -1,20 +1,14 @@
 #include "core/files/TextHelpers.h"
 
+#include "core/files/LanguageLocale.h"
+
 #include <QString>
 
 std::string FormatThousands(int64_t number) {
-    const bool negative = number < 0;
-    // Unsigned, so that the most negative number has a magnitude too.
-    uint64_t magnitude =
-        negative ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
-    const std::string digits = std::to_string(magnitude);
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += ',';
-        grouped += digits[i];
-    }
-    return negative ? "-" + grouped : grouped;
+    QLocale locale = LanguageLocale();
+    // The C locale knows "," as its separator but leaves it out unless asked.
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(static_cast<qlonglong>(number)).toStdString();
 }
 
 int SplitString(const std::string& text, std::vector<std::string>& pieces,

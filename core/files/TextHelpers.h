@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-// Decimal text with "," between groups of three digits from the right: 1234567 -> "1,234,567".
+// Decimal text grouped as the loaded language file's language groups digits ("1.234.567" in
+// German); without a language file "," between groups of three: 1234567 -> "1,234,567".
 std::string FormatThousands(int64_t number);
 
 // Appends every piece of `text` between occurrences of `separator` to `pieces`, empty pieces

@@ -5,10 +5,10 @@
 
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
+#include "core/image/PhotoPropertiesText.h"
 #include "core/image/RgbRows.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <new>
 
 #include <sys/stat.h>
@@ -30,10 +30,7 @@ bool ReadTiffRaster(const std::string& path, TiffRaster& raster, bool readPixels
 void GetTiffInfoText(const std::string& path, std::string& text) {
     TiffRaster raster;
     if (!ReadTiffRaster(path, raster, false)) return;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%dx%dx16M tif", static_cast<int>(raster.width),
-                  static_cast<int>(raster.height));
-    text = buffer;
+    text = TiffPropertiesText(raster.width, raster.height);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "core/files/LanguageLocale.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/TextHelpers.h"
 #include "core/ui/UiText.h"
 #include "platform/Messages.h"
 
@@ -63,18 +64,6 @@ void CountFolder(const fs::path& folder, FileProperties& properties) {
     }
 }
 
-std::string WithThousands(int64_t value) {
-    const std::string digits = std::to_string(value);
-    std::string grouped;
-    grouped.reserve(digits.size() + digits.size() / 3);
-    for (size_t at = 0; at < digits.size(); ++at) {
-        if (at > 0 && (digits.size() - at) % 3 == 0)
-            grouped += ',';
-        grouped += digits[at];
-    }
-    return grouped;
-}
-
 }  // namespace
 
 FileProperties ReadFileProperties(const std::string& path) {
@@ -131,7 +120,7 @@ FileProperties ReadFilesProperties(const std::vector<std::string>& paths) {
 }
 
 std::string FormatSizeText(int64_t bytes) {
-    const std::string exact = FillPlaceholders(UiString(61936, "%s bytes"), {WithThousands(bytes)});
+    const std::string exact = FillPlaceholders(UiString(61936, "%s bytes"), {FormatThousands(bytes)});
     if (bytes < 1024)
         return exact;
     double value = double(bytes) / 1024.0;
@@ -144,7 +133,7 @@ std::string FormatSizeText(int64_t bytes) {
     // The unit's name and the order around it are the language's.
     const std::string forms[] = {UiString(61956, "%s KB (%s)"), UiString(61957, "%s MB (%s)"),
                                  UiString(61958, "%s GB (%s)"), UiString(61959, "%s TB (%s)")};
-    return FillPlaceholders(forms[unit], {QString::number(value, 'f', decimals).toStdString(), exact});
+    return FillPlaceholders(forms[unit], {LanguageLocale().toString(value, 'f', decimals).toStdString(), exact});
 }
 
 std::string FormatDateText(const QDateTime& time) {

@@ -6,6 +6,10 @@
 
 #include <filesystem>
 
+#include "core/files/TextHelpers.h"
+#include "core/image/PhotoPropertiesText.h"
+#include "platform/Strings.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -17,6 +21,25 @@ TEST(FilePropertiesTest, SizesReadLikeTheFileManagers) {
     EXPECT_EQ(FormatDateText(QDateTime()), "Unknown");
     EXPECT_EQ(FormatDateText(QDateTime(QDate(2026, 12, 14), QTime(17, 5, 9))),
               "Monday, December 14, 2026, 5:05:09 PM");
+}
+
+// Figures are grouped as the language file's language groups them, and the words beside them
+// (units, kinds of photo) come from the string table.
+TEST(FilePropertiesTest, FiguresAndUnitsSpeakTheLanguage) {
+    EXPECT_EQ(FormatThousands(7958), "7,958");
+    EXPECT_EQ(JpegPropertiesText(100, 68), "100x68x16M jpeg");
+    EXPECT_EQ(TiffPropertiesText(4000, 3000), "4000x3000x16M tif");
+    const std::string german = testenv::MakeTempFolder("grouping") + "/zelapp.lang";
+    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n61956\t%s KB (%s)\n61936\t%s Byte\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    EXPECT_EQ(FormatThousands(7958), "7.958");
+    EXPECT_EQ(FormatThousands(1234567), "1.234.567");
+    EXPECT_EQ(FormatSizeText(7958), "7,77 KB (7.958 Byte)");
+    platform::StringTable::DropLanguage();
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    for (const std::string& text : {JpegPropertiesText(100, 68), TiffPropertiesText(100, 68), FormatSizeText(7958)})
+        EXPECT_TRUE(testenv::IsMarked(text)) << text;
+    platform::StringTable::DropLanguage();
 }
 
 TEST(FilePropertiesTest, ReadsFilesFoldersAndSummaries) {

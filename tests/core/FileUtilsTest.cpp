@@ -72,6 +72,11 @@ TEST(FileUtils, FormatFileTimeIsTwelveHourInTheLanguagesNames) {
     ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
     EXPECT_EQ(FormatFileTime(path), "09:05PM 03 März 2025");
     EXPECT_EQ(FormatTimeInLanguage(mktime(&local), "%A %B %%b"), "Montag März %b");
+    // The language's form of a list's time (62146) holds for every file list.
+    ASSERT_TRUE(testenv::WriteFile(german, "language\tde\n62146\t%d. %b %Y, %H:%M\n"));
+    ASSERT_TRUE(platform::StringTable::LoadLanguageFile(german));
+    EXPECT_EQ(FormatFileTime(path), "03. März 2025, 21:05");
+    EXPECT_EQ(FormatListTime(mktime(&local)), "03. März 2025, 21:05");
     platform::StringTable::DropLanguage();
     EXPECT_EQ(FormatFileTime(path), "09:05PM 03 Mar 2025");
 }
