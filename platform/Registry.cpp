@@ -197,9 +197,18 @@ bool RemoveValue(sqlite3* db, int64_t key, std::string_view name) {
     return sqlite3_changes(db) > 0;
 }
 
+// Why a store file cannot be used: the fault and the system's error number.
+struct StoreFileProblem {
+    StoreFault fault = StoreFault::None;
+    int error = 0;
+};
+
+StoreFileProblem SystemProblem() { return {StoreFault::System, errno}; }
+
 // Creates the store file with mode 0600 before SQLite does, so it is never open to others, and
-// closes an existing one of ours that is. Answers why the file cannot be used, empty when it can.
-std::string PrepareStoreFile(const std::string& path) {
+// closes an existing one of ours that is. Answers why the file cannot be used, of fault None
+// when it can.
+StoreFileProblem PrepareStoreFile(const std::string& path) {
     std::error_code ec;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty())
@@ -215,14 +224,14 @@ std::string PrepareStoreFile(const std::string& path) {
         if (fd >= 0)
             close(fd);
         else if (errno != EEXIST)
-            return std::strerror(errno);
+            return SystemProblem();
         if (stat(path.c_str(), &st) != 0)
-            return std::strerror(errno);
+            return SystemProblem();
     }
     if (!S_ISREG(st.st_mode))
-        return "it is not a regular file";
+        return {StoreFault::NotRegularFile, 0};
     if (st.st_uid == geteuid() && (st.st_mode & 077) != 0 && chmod(path.c_str(), 0600) != 0)
-        return std::strerror(errno);
+        return SystemProblem();
     return {};
 }
 
@@ -299,6 +308,22 @@ void Registry::NoteFailure(int code) {
     lastFailure_ = message && *message && std::strcmp(message, "not an error") != 0
                        ? message
                        : sqlite3_errstr(code);
+    // A damaged file, a refusal of the system on the file (its errno, as SQLite saw it), or the
+    // database's own code.
+    const int primary = code & 0xff;
+    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        lastFault_ = StoreFault::Damaged;
+        lastError_ = 0;
+    } else if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR || primary == SQLITE_READONLY ||
+                primary == SQLITE_PERM || primary == SQLITE_FULL) &&
+               (systemError != 0 || primary == SQLITE_FULL)) {
+        lastFault_ = StoreFault::System;
+        lastError_ = systemError != 0 ? systemError : ENOSPC;
+    } else {
+        lastFault_ = StoreFault::Database;
+        lastError_ = code;
+    }
 }
 
 bool Registry::EnsureOpen(int busyWaitMs, int attempts) {
@@ -311,11 +336,15 @@ bool Registry::EnsureOpen(int busyWaitMs, int attempts) {
     }
     if (storePath_.empty()) {
         lastFailure_ = "no store is named";
+        lastFault_ = StoreFault::NotNamed;
+        lastError_ = 0;
         return false;
     }
-    if (std::string unusable = PrepareStoreFile(storePath_); !unusable.empty()) {
-        lastFailure_ = unusable;
+    if (const StoreFileProblem problem = PrepareStoreFile(storePath_); problem.fault != StoreFault::None) {
+        lastFailure_ = problem.fault == StoreFault::System ? std::strerror(problem.error) : "it is not a regular file";
         lastFailureBusy_ = false;
+        lastFault_ = problem.fault;
+        lastError_ = problem.error;
         return false;
     }
     if (struct stat st {}; stat(storePath_.c_str(), &st) == 0) {
@@ -371,6 +400,8 @@ auto Registry::InTransaction(bool write, Work work) -> decltype(work()) {
             auto result = work();
             Exec(db_, "COMMIT");
             lastFailure_.clear();
+            lastFault_ = StoreFault::None;
+            lastError_ = 0;
             lastFailureBusy_ = false;
             return result;
         } catch (const StoreFailure& failure) {
@@ -521,7 +552,7 @@ namespace platform {
 StoreCheck Registry::CheckStore(int busyWaitMs) {
     std::lock_guard lock(mutex_);
     const auto failed = [this] {
-        return StoreCheck{RegStatus::StoreError, lastFailureBusy_, lastFailure_};
+        return StoreCheck{RegStatus::StoreError, lastFailureBusy_, lastFailure_, lastFault_, lastError_};
     };
     if (!EnsureOpen(busyWaitMs, 1))
         return failed();
@@ -548,6 +579,8 @@ StoreCheck Registry::CheckStore(int busyWaitMs) {
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     lastFailure_.clear();
+    lastFault_ = StoreFault::None;
+    lastError_ = 0;
     lastFailureBusy_ = false;
     return {};
 }

@@ -53,11 +53,23 @@ struct NamedValue {
 
 enum class RegStatus { Ok, NotFound, StoreError };
 
+// What made the store unusable, for the program to word in its own language.
+enum class StoreFault {
+    None,
+    System,          // the system refused a step on the file: `error` is its errno
+    NotRegularFile,  // a folder, a pipe or a device has the store's name
+    NotNamed,        // no store is named
+    Damaged,         // the file is no settings store, or a page of it is damaged
+    Database,        // the database refused for another reason: `error` is its result code
+};
+
 // What a check of the whole store found.
 struct StoreCheck {
     RegStatus status = RegStatus::Ok;  // Ok or StoreError
     bool busy = false;                 // another process holds the store locked
-    std::string reason;                // the system's or the database's words; empty when Ok
+    std::string reason;                // the system's or the database's English, for the log; empty when Ok
+    StoreFault fault = StoreFault::None;
+    int error = 0;
 };
 
 // Whether a write may create its key (with every missing parent) or needs an existing key.
@@ -138,6 +150,8 @@ private:
     uint64_t openedDevice_ = 0, openedInode_ = 0;
     std::string lastFailure_;
     bool lastFailureBusy_ = false;
+    StoreFault lastFault_ = StoreFault::None;
+    int lastError_ = 0;
 };
 
 }  // namespace platform

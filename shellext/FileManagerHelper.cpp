@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/files/FileManagerActions.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/InstanceLock.h"
@@ -39,6 +40,32 @@ std::vector<std::string> NautilusSelection() {
             paths.push_back(line);
     }
     return paths;
+}
+
+// A refusal in the loaded language's words, naming the paths in its way a line each.
+std::string RefusalText(const HandOverRefusal& refusal) {
+    std::string paths;
+    for (const std::string& path : refusal.paths)
+        paths += (paths.empty() ? "" : "\n") + path;
+    switch (refusal.kind) {
+        case HandOverRefusal::Kind::None:
+            return {};
+        case HandOverRefusal::Kind::NameHoldsSeparator:
+            return FillPlaceholders(UiString(62570, "A name holding \"|\" cannot be passed to Mnemora:\n\n%s"), {paths});
+        case HandOverRefusal::Kind::NotAFullPath:
+            return FillPlaceholders(
+                UiString(62571, "Only existing files and folders, named by their full path, can be passed to "
+                                "Mnemora:\n\n%s"),
+                {paths});
+        case HandOverRefusal::Kind::Links:
+            return FillPlaceholders(UiString(62572, "Links cannot be passed to Mnemora; select the files or folders "
+                                                    "they lead to instead:\n\n%s"),
+                                    {paths});
+        case HandOverRefusal::Kind::StoreNotWritten:
+            return UiString(62573, "The selection could not be passed to Mnemora: its settings store cannot be "
+                                   "written.");
+    }
+    return {};
 }
 
 // The library and its menu object, released in the right order whatever happens.
@@ -113,17 +140,18 @@ int RunFileManagerHelper(const std::vector<std::string>& arguments, HelperParts 
     LoadedMenu loaded(library);
     IZELctrlMenu* menu = loaded.Menu();
     if (!menu) {
-        parts.warn("Mnemora's file-manager library cannot be loaded:\n\n" + library);
+        parts.warn(FillPlaceholders(UiString(62574, "Mnemora's file-manager library cannot be loaded:\n\n%s"),
+                                    {library}));
         return 1;
     }
     if (menu->Initialize(selection) != S_OK) {
-        parts.warn(menu->Refusal());
+        parts.warn(RefusalText(menu->Refusal()));
         return 1;
     }
     if (menu->QueryContextMenu(0) == 0)
         return 0;  // a hidden first item is not offered
     if (menu->InvokeCommand(static_cast<unsigned>(index)) != S_OK) {
-        parts.warn(menu->Refusal());
+        parts.warn(RefusalText(menu->Refusal()));
         return 1;
     }
     StartZelAppWhenNotRunning(parts);

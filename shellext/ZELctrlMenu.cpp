@@ -32,22 +32,21 @@ bool Exists(const std::string& path) {
 std::atomic<long> CZELctrlMenu::s_objects{0};
 std::atomic<long> CZELctrlMenu::s_locks{0};
 
-std::string SelectionRefusal(const std::vector<std::string>& selection) {
-    std::string links;
+HandOverRefusal SelectionRefusal(const std::vector<std::string>& selection) {
+    using Kind = HandOverRefusal::Kind;
+    HandOverRefusal links{Kind::Links, {}};
     for (const std::string& path : selection) {
         // "|" separates the paths of a hand-over; a name holding it would be read as two.
         if (path.find('|') != std::string::npos)
-            return "A name holding \"|\" cannot be passed to Mnemora:\n\n" + path;
+            return {Kind::NameHoldsSeparator, {path}};
         if (path.empty() || path.front() != '/' || !Exists(path))
-            return "Only existing files and folders, named by their full path, can be passed "
-                   "to Mnemora:\n\n" + path;
-        if (IsLink(path)) links += "\n" + path;
+            return {Kind::NotAFullPath, {path}};
+        if (IsLink(path)) links.paths.push_back(path);
     }
     // A copied link would still lead outside the Folder-Album (or nowhere, once the album is
     // backed up or sent): the user picks what it leads to instead.
-    if (!links.empty())
-        return "Links cannot be passed to Mnemora; select the files or folders they lead to "
-               "instead:\n" + links;
+    if (!links.paths.empty())
+        return links;
     return {};
 }
 
@@ -76,7 +75,7 @@ unsigned long CZELctrlMenu::Release() {
 
 HRESULT CZELctrlMenu::Initialize(const std::vector<std::string>& selection) {
     m_refusal = SelectionRefusal(selection);
-    if (!m_refusal.empty() || selection.empty())
+    if (m_refusal.kind != HandOverRefusal::Kind::None || selection.empty())
         return E_FAIL;
     m_paths.insert(m_paths.end(), selection.begin(), selection.end());
     return S_OK;
@@ -95,7 +94,7 @@ HRESULT CZELctrlMenu::QueryContextMenu(unsigned flags) {
 }
 
 HRESULT CZELctrlMenu::InvokeCommand(unsigned offset) {
-    m_refusal.clear();
+    m_refusal = {};
     if (offset >= kHandOverValues.size() || m_paths.empty())
         return S_OK;
     return WriteSelectionToRegistry(kHandOverValues[offset]) ? S_OK : E_FAIL;
@@ -112,8 +111,7 @@ bool CZELctrlMenu::WriteSelectionToRegistry(const char* valueName) {
         platform::KeyDisposition::CreateWithParents);
     if (status == platform::RegStatus::Ok)
         return true;
-    m_refusal = "The selection could not be passed to Mnemora: its settings store cannot be "
-                "written.";
+    m_refusal = {HandOverRefusal::Kind::StoreNotWritten, {}};
     AppendLogLine("Can't write the hand-over value %s", valueName);
     return false;
 }

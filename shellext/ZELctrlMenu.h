@@ -26,6 +26,19 @@ constexpr unsigned CMF_EXPLORE = 0x4;
 // The menu object's class, as ZELapp and the helper ask the library for it.
 constexpr const char* CLSID_ZELctrlMenu = "{5B2E7C41-9A3D-4E68-8F1B-6C0D2A9E7F53}";
 
+// Why a selection was not handed over, and the paths that stand in its way.
+struct HandOverRefusal {
+    enum class Kind {
+        None,
+        NameHoldsSeparator,  // a name holds "|", the hand-over's separator
+        NotAFullPath,        // a path that is not the full path of an existing file or folder
+        Links,               // links, which are not handed over
+        StoreNotWritten,     // the settings store the hand-over goes through cannot be written
+    };
+    Kind kind = Kind::None;
+    std::vector<std::string> paths;
+};
+
 class IZELctrlMenu {
 public:
     virtual unsigned long AddRef() = 0;
@@ -37,8 +50,9 @@ public:
     virtual HRESULT QueryContextMenu(unsigned flags) = 0;
     // Command 0, 1, 2 hands the selection over as `cpline`, `encline`, `musicline`.
     virtual HRESULT InvokeCommand(unsigned offset) = 0;
-    // Why the last call failed, for the user; empty when it did not.
-    virtual std::string Refusal() const = 0;
+    // Why the last call failed; of kind None when it did not. The library keeps no words: the
+    // program that shows the refusal words it in its own language.
+    virtual HandOverRefusal Refusal() const = 0;
 
 protected:
     ~IZELctrlMenu() = default;
@@ -59,9 +73,9 @@ using DllGetClassObjectFn = HRESULT (*)(const char* clsid, void** factory);
 using DllRegisterServerFn = HRESULT (*)();
 using DllUnregisterServerFn = HRESULT (*)();
 
-// Why a selection is refused; empty when every path may be handed over: each must be a full
-// path of an existing file or folder, and none may hold "|", the list's separator.
-std::string SelectionRefusal(const std::vector<std::string>& selection);
+// Why a selection is refused; of kind None when every path may be handed over: each must be a
+// full path of an existing file or folder, and none may hold "|", the list's separator.
+HandOverRefusal SelectionRefusal(const std::vector<std::string>& selection);
 
 // The hand-over text of a selection: each path followed by "|", folders ending with "/".
 std::string HandOverText(const std::vector<std::string>& selection);
@@ -74,7 +88,7 @@ public:
     HRESULT Initialize(const std::vector<std::string>& selection) override;
     HRESULT QueryContextMenu(unsigned flags) override;
     HRESULT InvokeCommand(unsigned offset) override;
-    std::string Refusal() const override { return m_refusal; }
+    HandOverRefusal Refusal() const override { return m_refusal; }
 
     // Appends the selection to the value (the reader may not have taken an earlier one yet, and
     // nothing may be lost) and empties the list. False when the store could not be written.
@@ -88,7 +102,7 @@ private:
     ~CZELctrlMenu();
     std::atomic<unsigned long> m_refs{1};
     std::vector<std::string> m_paths;
-    std::string m_refusal;
+    HandOverRefusal m_refusal;
 };
 
 }  // namespace zelctrl

@@ -9,6 +9,7 @@
 
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/SystemReason.h"
 #include "core/files/ResString.h"
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/ZelMessageBox.h"
@@ -35,6 +36,26 @@ std::unique_ptr<QDialog> ShowWaitingNotice(const std::string& storePath, int wai
     return notice;
 }
 
+// Why the store cannot be read, in the language file's words.
+std::string StoreFaultText(const platform::StoreCheck& check) {
+    switch (check.fault) {
+        case platform::StoreFault::System:
+            return SystemReasonText(check.error);
+        case platform::StoreFault::NotRegularFile:
+            return UiString(62580, "it is not a regular file");
+        case platform::StoreFault::NotNamed:
+            return UiString(62581, "no settings store is named");
+        case platform::StoreFault::Damaged:
+            return UiString(62582, "it is damaged or it is no settings store");
+        case platform::StoreFault::Database:
+            return FillPlaceholders(UiString(62583, "the database cannot read it (error %s)"),
+                                    {std::to_string(check.error)});
+        case platform::StoreFault::None:
+            break;
+    }
+    return check.reason;
+}
+
 }  // namespace
 
 std::string WaitForReadableStore(platform::Registry& store, int waitMs) {
@@ -44,7 +65,10 @@ std::string WaitForReadableStore(platform::Registry& store, int waitMs) {
     for (;;) {
         const platform::StoreCheck check = store.CheckStore(kLookMs);
         if (check.status == platform::RegStatus::Ok) return {};
-        if (!check.busy) return check.reason;
+        if (!check.busy) {
+            AppendLogLine("The settings store cannot be read: %s", check.reason.c_str());
+            return StoreFaultText(check);
+        }
         if (TerminationRequested())
             return kAskedToEnd;
         if (waited.elapsed() >= waitMs)

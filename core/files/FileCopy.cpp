@@ -12,7 +12,9 @@
 #include "core/files/FileIdentity.h"
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
 #include "core/files/YesNoQuestion.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
@@ -121,9 +123,10 @@ bool CopyFileAsk(const std::string& source, const std::string& target, bool ask)
     struct stat targetStatus;
     const bool targetExists = lstat(target.c_str(), &targetStatus) == 0;
     if (targetExists) {
-        if (ask && !AskYesNo("File/Folder: " + target +
-                                 " already exists in the folder, Do you want to replace it?",
-                             "Warning!")) {
+        if (ask && !AskYesNo(FillPlaceholders(UiString(61912, "File/Folder: %s already exists in the folder, "
+                                                              "Do you want to replace it?"),
+                                              {target}),
+                             UiString(61913, "Warning!"))) {
             return false;
         }
         // A folder is never replaced by a file.

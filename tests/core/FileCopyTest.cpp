@@ -11,6 +11,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/YesNoQuestion.h"
+#include "platform/Strings.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -86,6 +88,20 @@ TEST_F(FileCopyTest, AnExistingTargetIsReplacedOnlyAfterYes) {
     EXPECT_EQ(testenv::ReadFile(target), "newer");
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"a.jpg", "b.jpg"}));
+}
+
+TEST_F(FileCopyTest, TheReplaceQuestionSpeaksTheLanguageFile) {
+    const std::string source = folder + "/a.jpg";
+    const std::string target = folder + "/b.jpg";
+    testenv::WriteFile(source, "new");
+    testenv::WriteFile(target, "old");
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    EXPECT_FALSE(CopyFileAsk(source, target, true));
+    platform::StringTable::DropLanguage();
+    ASSERT_EQ(questions.size(), 1u);
+    const size_t bar = questions[0].find('|');
+    EXPECT_TRUE(testenv::IsMarked(questions[0].substr(0, bar))) << questions[0];
+    EXPECT_TRUE(testenv::IsMarked(questions[0].substr(bar + 1), {target})) << questions[0];
 }
 
 TEST_F(FileCopyTest, TheSourceUnderAnotherSpellingIsTheSameFile) {

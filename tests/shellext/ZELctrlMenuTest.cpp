@@ -11,8 +11,10 @@
 #include "core/files/SharedRegistryKey.h"
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
+#include "platform/ProgramNames.h"
 #include "platform/UserDataFolders.h"
 #include "shellext/FileManagerHelper.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -71,10 +73,11 @@ TEST_F(ZELctrl, SelectionIsRefusedWholeWhenOnePathCannotBeHandedOver) {
     for (const Case& c : cases) {
         Menu menu;
         EXPECT_EQ(menu->Initialize(c.selection) == S_OK, c.taken) << c.why;
-        EXPECT_EQ(menu->Refusal().empty(), c.taken || c.selection.empty()) << c.why;
+        EXPECT_EQ(menu->Refusal().kind == HandOverRefusal::Kind::None, c.taken || c.selection.empty()) << c.why;
         // A refused link is named.
         if (std::string(c.why).find("linked") != std::string::npos) {
-            EXPECT_NE(menu->Refusal().find(c.selection.back()), std::string::npos) << menu->Refusal();
+            EXPECT_EQ(menu->Refusal().kind, HandOverRefusal::Kind::Links) << c.why;
+            EXPECT_EQ(menu->Refusal().paths, std::vector<std::string>{c.selection.back()}) << c.why;
         }
         menu->InvokeCommand(0);
         EXPECT_EQ(Shared("cpline").empty(), !c.taken) << c.why;
@@ -205,4 +208,39 @@ TEST_F(ZELctrl, HelperHandsOverThroughTheLibraryAndStartsZelAppOnlyWhenNoneRuns)
     EXPECT_EQ(Shared("cpline"), "");
     EXPECT_EQ(RunFileManagerHelper({"rm", Path("a.jpg")}, parts), 2);
     platform::OverrideProgramFolder("");
+}
+
+// The helper words every refusal in the language file's words and names the paths in its way.
+TEST_F(ZELctrl, HelperRefusalsSpeakTheLanguageFile) {
+    platform::OverrideProgramFolder(fs::path(ZELCTRL_LIBRARY).parent_path().string());
+    std::vector<std::string> warnings;
+    HelperParts parts;
+    parts.startProgram = [](const std::vector<std::string>&) { return true; };
+    parts.warn = [&](const std::string& text) { warnings.push_back(text); };
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    const std::vector<std::vector<std::string>> refused = {
+        {Path("pipe|name.jpg")}, {"trip/b.jpg"}, {Path("a.jpg"), Path("linked trip"), Path("linked.jpg")}};
+    for (const auto& selection : refused) {
+        std::vector<std::string> arguments = {"cpline"};
+        arguments.insert(arguments.end(), selection.begin(), selection.end());
+        EXPECT_EQ(RunFileManagerHelper(arguments, parts), 1) << selection.back();
+    }
+    // A program folder without the library.
+    const std::string noLibrary = testenv::MakeTempFolder("nolibrary");
+    platform::OverrideProgramFolder(noLibrary);
+    const std::string library = platform::ProgramFolder() + *platform::OwnFileName("ZELCtrl.dll");
+    EXPECT_EQ(RunFileManagerHelper({"cpline", Path("a.jpg")}, parts), 1);
+    platform::StringTable::DropLanguage();
+    platform::OverrideProgramFolder("");
+    ASSERT_EQ(warnings.size(), 4u);
+    for (const std::string& warning : warnings)
+        EXPECT_TRUE(testenv::IsMarked(warning, {Path("pipe|name.jpg"), "trip/b.jpg", Path("linked trip"),
+                                                Path("linked.jpg"), library}))
+            << warning;
+    // In English too, every link in the way is named.
+    platform::OverrideProgramFolder(fs::path(ZELCTRL_LIBRARY).parent_path().string());
+    EXPECT_EQ(RunFileManagerHelper({"cpline", Path("linked trip"), Path("linked.jpg")}, parts), 1);
+    platform::OverrideProgramFolder("");
+    ASSERT_EQ(warnings.size(), 5u);
+    EXPECT_NE(warnings[4].find(Path("linked trip") + "\n" + Path("linked.jpg")), std::string::npos) << warnings[4];
 }

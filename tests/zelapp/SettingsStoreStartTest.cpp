@@ -10,8 +10,11 @@
 #include "core/account/AccountRecord.h"
 #include "core/files/RegistryHelpers.h"
 #include "platform/Registry.h"
+#include "platform/Strings.h"
+#include "tests/common/LanguageMarks.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/SettingsStoreCheck.h"
 #include "zelapp/ZELApp.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +56,7 @@ const StoreFault kStoreFaults[] = {
          bytes.replace(0, 16, "damaged, damaged");
          testenv::WriteFile(store, bytes);
      },
-     [](const std::string& store) { fs::rename(store + ".good", store); }, "not a database"},
+     [](const std::string& store) { fs::rename(store + ".good", store); }, "damaged"},
     {"unreadable",  // its journal cannot be made: a folder stands in its place
      [](const std::string& store) { fs::create_directories(store + "-wal"); },
      [](const std::string& store) { fs::remove(store + "-wal"); }, ""},
@@ -141,3 +144,33 @@ TEST(SettingsStoreAtStart, NoAccountIsWrittenAfterAFailedRead) {
 }
 
 }  // namespace
+
+// Why a store cannot be read reaches the user in the language file's words, whatever failed: the
+// system, the file's kind or the database.
+TEST(SettingsStoreAtStart, TheReasonSpeaksTheLanguageFile) {
+    const std::string folder = testenv::MakeTempFolder("worded");
+    const std::string damaged = folder + "/damaged.db";
+    ASSERT_TRUE(testenv::WriteFile(damaged, std::string(8192, 'x')));
+    const std::string walBlocked = folder + "/blocked.db";
+    {
+        platform::Registry good(walBlocked);
+        AccountRecord account(good);
+        account.m_OptionBlock.userName = kKeeperName;
+        ASSERT_TRUE(account.SaveOptionBlock());
+    }
+    fs::create_directories(walBlocked + "-wal");
+    const std::string aFolder = folder + "/folder.db";
+    fs::create_directories(aFolder);
+    ASSERT_TRUE(testenv::LoadMarkedLanguage());
+    for (const std::string& store : {damaged, walBlocked, aFolder}) {
+        platform::Registry settings(store);
+        const std::string reason = WaitForReadableStore(settings, 100);
+        EXPECT_TRUE(testenv::IsMarked(reason)) << store << ": " << reason;
+        zeltest::ScriptedMessageBoxes boxes;
+        ReportUnreadableStore(store, reason);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_TRUE(testenv::IsMarked(boxes.shown[0].text, {store})) << boxes.shown[0].text;
+    }
+    platform::StringTable::DropLanguage();
+    fs::remove(walBlocked + "-wal");
+}
