@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -396,13 +397,24 @@ void CDirTree::DrawFolderCaption(QPainter& painter, int x, int y, int width, int
     if (!item)
         return;
     const int category = item->data(0, kCategoryRole).toInt();
-    painter.drawText(QRect(x, y, 75, height), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(LoadResString(category == 2 ? 57735 : 57736)));
+    const QString label = QString::fromStdString(LoadResString(category == 2 ? 57735 : 57736));
+    const FolderCaptionPlaces places = PlaceFolderCaption(painter.fontMetrics(), label, x, y, width, height);
+    painter.drawText(places.label, Qt::AlignLeft | Qt::AlignVCenter, label);
     const QPixmap picture = item->icon(0).pixmap(QSize(16, 16), QIcon::Selected);
     if (!picture.isNull())
-        painter.drawPixmap(x + 75, y + (height - 16) / 2, picture);
-    painter.drawText(QRect(x + 95, y, width - 95, height), Qt::AlignLeft | Qt::AlignVCenter,
-                     item->text(0));
+        painter.drawPixmap(places.icon, picture);
+    painter.drawText(places.name, Qt::AlignLeft | Qt::AlignVCenter, item->text(0));
+}
+
+FolderCaptionPlaces PlaceFolderCaption(const QFontMetrics& metrics, const QString& label, int x, int y, int width,
+                                       int height) {
+    constexpr int kLeastLabelWidth = 75, kIconSide = 16, kIconRoom = 20;
+    const int labelWidth = std::max(kLeastLabelWidth, metrics.horizontalAdvance(label) + 4);
+    FolderCaptionPlaces places;
+    places.label = QRect(x, y, labelWidth, height);
+    places.icon = QPoint(x + labelWidth, y + (height - kIconSide) / 2);
+    places.name = QRect(x + labelWidth + kIconRoom, y, std::max(0, width - labelWidth - kIconRoom), height);
+    return places;
 }
 
 void CDirTree::OnSelectionChanged() {

@@ -6,6 +6,7 @@
 // the call, wParam the category), never a pointer to one of its items, which the next rebuild
 // frees. Walks never follow links to folders, so a link loop cannot make them hang.
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -21,6 +22,17 @@ class CAlbumFolderChecks;
 class CSkinArchive;
 class QMenu;
 class QPainter;
+
+// Where the parts of the folder caption above the file list stand in a box at (x, y): the label
+// ("Photo Files") as wide as its words need, 75 pixels at least, the folder's icon after it, then
+// the folder's name in what is left.
+struct FolderCaptionPlaces {
+    QRect label;
+    QPoint icon;
+    QRect name;
+};
+FolderCaptionPlaces PlaceFolderCaption(const QFontMetrics& metrics, const QString& label, int x, int y, int width,
+                                       int height);
 
 class CDirTree : public QTreeWidget {
 public:

@@ -2,6 +2,8 @@
 
 #include "albumview/AlbumWindowRules.h"
 
+#include <algorithm>
+
 namespace {
 
 RECT Rect(int left, int top, int right, int bottom) {
@@ -18,10 +20,13 @@ int InitialSplitterPos(int clientWidth) {
     return static_cast<int>((clientWidth - 14) * 0.3018108651911469 + 0.5);
 }
 
-int ClampSplitterPos(int x, int clientWidth) {
-    if (x < 200)
-        x = 200;
+int ClampSplitterPos(int x, int clientWidth, int labelWidth) {
     const int widest = clientWidth * 417 / 800;
+    // The label starts 5 pixels into the tree; the New Folder button stands 60 left of the splitter.
+    const int labelEnd = clientWidth * 66 / 800 + 5 + labelWidth + 4;
+    const int leftmost = labelWidth > 0 ? std::min(std::max(200, labelEnd + 60), widest) : 200;
+    if (x < leftmost)
+        x = leftmost;
     if (x > widest)
         x = widest;
     return x;

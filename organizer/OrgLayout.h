@@ -10,8 +10,10 @@
 
 // The tree ends at the splitter; a new view puts it at 300/994 of the design width.
 int InitialSplitterPos(int clientWidth);
-// The splitter never leaves 200 .. W*417/800.
-int ClampSplitterPos(int x, int clientWidth);
+// The splitter never leaves 200 .. W*417/800. A Folder-Album label `labelWidth` wide above the
+// tree moves its left end on: the label ends before the New Folder button, which stands left of
+// the splitter, wherever the window's width allows.
+int ClampSplitterPos(int x, int clientWidth, int labelWidth = 0);
 
 // Where a skin button of a slot goes; `fromFile` is the place the layout file gives (slots 8,
 // 9 keep its y, slots 15 and above take it whole). `buttonWidth` is not needed: every button

@@ -157,6 +157,9 @@ private:
     void SetDescriptionText(const std::string& description, const std::string& fileText);
     void UpdatePreviewHover(QPoint point);
     void DrawPreviewLabels(QPainter& painter);
+    // How wide the Folder-Album label above the tree is in the language's words; 0 until the
+    // organizer is built (the fonts load on a worker until then).
+    int FolderAlbumLabelWidth() const;
     void DrawPreviewBoxes(QPainter& painter);
     void EditPageInImageEditor(QPoint point);
     RECT ListRect() const;

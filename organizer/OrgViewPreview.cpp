@@ -22,6 +22,7 @@
 #include "organizer/FileList.h"
 #include "organizer/OrgLayout.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <sys/stat.h>
@@ -161,10 +162,24 @@ void COrgView::UpdatePreviewHover(QPoint point) {
         setToolTip(QString());
 }
 
-void COrgView::DrawPreviewLabels(QPainter& painter) {
+namespace {
+
+QFont PreviewLabelFont() {
     QFont font("Arial");
     font.setPixelSize(12);
-    painter.setFont(font);
+    return font;
+}
+
+}  // namespace
+
+int COrgView::FolderAlbumLabelWidth() const {
+    if (!m_built)
+        return 0;
+    return QFontMetrics(PreviewLabelFont()).horizontalAdvance(QString::fromStdString(LoadResString(57746)));
+}
+
+void COrgView::DrawPreviewLabels(QPainter& painter) {
+    painter.setFont(PreviewLabelFont());
     painter.setPen(Qt::black);
     const RECT tree = TreeRect(), list = ListRect();
     const int X = m_nSplitterPos, Lb = list.bottom, Lr = list.right;

@@ -14,6 +14,7 @@
 #include "core/ui/ImageButton.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
+#include "organizer/OrgLayout.h"
 #include "organizer/FileList.h"
 #include "organizer/FolderContents.h"
 #include "organizer/OrgMusic.h"
@@ -55,6 +56,8 @@ void COrgView::BuildOrganizer() {
     StartFolderWatch();
     m_host.DeleteSkinTemp();
     SetPreviewMode(m_nPreviewMode);
+    // The Folder-Album label takes the room its words need before the New Folder button.
+    m_nSplitterPos = ClampSplitterPos(m_nSplitterPos, width(), FolderAlbumLabelWidth());
     RelayoutControls();
     StartTimers();
     if (m_pagePreview)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 #include "editor/strings/ImagerStrings.h"
 
@@ -55,7 +56,7 @@ CColorBar::CColorBar(QWidget* parent) : QWidget(parent) {
     const auto row = [&](uint32_t name, int at) {
         grid->addWidget(new QLabel(ImagerLabel(name), group), at, 0);
         auto* value = new QLabel("...", group);
-        value->setMinimumWidth(26);
+        value->setMinimumWidth(std::max(26, value->fontMetrics().horizontalAdvance(QStringLiteral("255"))));
         grid->addWidget(value, at, 1);
         return value;
     };
@@ -66,7 +67,9 @@ CColorBar::CColorBar(QWidget* parent) : QWidget(parent) {
     grid->addWidget(m_sampleBox, 3, 0, 1, 2, Qt::AlignHCenter);
     layout->addWidget(group);
     layout->addStretch();
-    setFixedWidth(72);
+    // As wide as the labels' words need, 72 pixels at least: a language's "Rot" or "Grün" is
+    // longer than the English letter.
+    setFixedWidth(std::max(72, sizeHint().width()));
 }
 
 QRect CColorBar::SwatchFace() const {

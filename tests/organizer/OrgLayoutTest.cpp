@@ -1,3 +1,4 @@
+#include "organizer/DirTree.h"
 #include "organizer/OrgButtons.h"
 #include "organizer/OrgLayout.h"
 
@@ -15,6 +16,33 @@ TEST(OrgLayout, SplitterStaysBetweenItsLimits) {
     for (const Case& c : cases)
         EXPECT_EQ(ClampSplitterPos(c.x, c.width), c.expected) << c.x << " in " << c.width;
     EXPECT_EQ(InitialSplitterPos(800), 237);
+}
+
+// The Folder-Album label above the tree ends before the New Folder button left of the splitter,
+// and the name of the open folder's kind ("Photo Files") before the folder's icon, however long
+// the language's words are.
+TEST(OrgLayout, LabelsTakeTheRoomTheirWordsNeed) {
+    const QPoint file(11, 82);
+    struct Case {
+        int x, width, labelWidth;
+    } cases[] = {{200, 800, 70}, {200, 800, 150}, {237, 800, 200}, {200, 1008, 120}};
+    for (const Case& c : cases) {
+        const int splitter = ClampSplitterPos(c.x, c.width, c.labelWidth);
+        const int labelEnd = c.width * 66 / 800 + 5 + c.labelWidth;
+        EXPECT_LT(labelEnd, OrgButtonPlace(8, c.width, splitter, file).x()) << c.labelWidth << " in " << c.width;
+        EXPECT_LE(splitter, c.width * 417 / 800);
+    }
+    EXPECT_EQ(ClampSplitterPos(300, 800, 70), 300) << "a label that fits moves nothing";
+
+    QFont font("Arial");
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    for (const QString label : {QStringLiteral("Photo Files"), QStringLiteral("Fotodateien des Ordners")}) {
+        const FolderCaptionPlaces places = PlaceFolderCaption(metrics, label, 240, 86, 325, 20);
+        EXPECT_GE(places.label.width(), metrics.horizontalAdvance(label)) << label.toStdString();
+        EXPECT_GE(places.icon.x(), places.label.right()) << label.toStdString();
+        EXPECT_GE(places.name.left(), places.icon.x() + 16) << label.toStdString();
+    }
 }
 
 TEST(OrgLayout, ButtonsFollowTheWidthAndTheSplitter) {
