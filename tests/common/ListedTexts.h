@@ -98,13 +98,25 @@ std::map<uint32_t, std::string> RegisteredTexts(Register registerTable) {
     return texts;
 }
 
-// The texts the README's command lists for `file`, by number.
-inline std::map<uint32_t, std::string> ListedTextsOf(const std::string& file) {
+// The texts the README's command lists for `program` ("x9kimager", "uninstall"), by number.
+inline std::map<uint32_t, std::string> ListedTextsOfProgram(const std::string& program) {
     std::map<uint32_t, std::string> texts;
     for (const ListedText& text : ReadmeListedTexts())
-        if (text.file == file)
+        if (text.program == program)
             texts[text.number] = text.english;
     return texts;
+}
+
+// The texts of `registered` that the list of `program` misses or gives other words: empty when
+// it holds every one of them as the table has it.
+inline std::map<uint32_t, std::string> UnlistedTexts(const std::map<uint32_t, std::string>& registered,
+                                                     const std::string& program) {
+    const std::map<uint32_t, std::string> listed = ListedTextsOfProgram(program);
+    std::map<uint32_t, std::string> unlisted;
+    for (const auto& [number, text] : registered)
+        if (auto it = listed.find(number); it == listed.end() || it->second != text)
+            unlisted[number] = text;
+    return unlisted;
 }
 
 }  // namespace testenv

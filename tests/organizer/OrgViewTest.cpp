@@ -304,7 +304,10 @@ TEST_F(OrgView, PreviewModesAndTheDescription) {
 TEST_F(OrgView, SplitterAndViewModeAreKeptInTheirLimitsAndAcrossRuns) {
     Open();
     platform::SendUserMessage(view, UM_SPLITTER_MOVED, 150);
-    EXPECT_EQ(view->SplitterPos(), 200);
+    // The left limit: 200, or further right where the Folder-Album label needs the room
+    // before the New Folder button (the test's font may be wider than Arial).
+    EXPECT_GE(view->SplitterPos(), 200);
+    EXPECT_LT(view->SplitterPos(), 237);
     platform::SendUserMessage(view, UM_SPLITTER_MOVED, 700);
     EXPECT_EQ(view->SplitterPos(), 417);
     EXPECT_EQ(view->Tree()->geometry().right() + 1, 416);
