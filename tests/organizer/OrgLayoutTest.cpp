@@ -37,7 +37,7 @@ TEST(OrgLayout, LabelsTakeTheRoomTheirWordsNeed) {
     QFont font("Arial");
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
-    for (const QString label : {QStringLiteral("Photo Files"), QStringLiteral("Fotodateien des Ordners")}) {
+    for (const QString& label : {QStringLiteral("Photo Files"), QStringLiteral("Fotodateien des Ordners")}) {
         const FolderCaptionPlaces places = PlaceFolderCaption(metrics, label, 240, 86, 325, 20);
         EXPECT_GE(places.label.width(), metrics.horizontalAdvance(label)) << label.toStdString();
         EXPECT_GE(places.icon.x(), places.label.right()) << label.toStdString();
