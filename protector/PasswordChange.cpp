@@ -116,8 +116,8 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
                      [&](const std::string& path) { return IsEjpOf(cipher, path); });
         if (!own.empty()) {
             zel::ZelMessageBox(owner,
-                               LeftFilesText(IDS_PROTECTOR_UNDECIPHERED_NAMED, own, failures,
-                                             RoomLeftText(m_protectorDir, false)),
+                               LeftFilesBox(IDS_PROTECTOR_UNDECIPHERED_NAMED, own, failures,
+                                            RoomLeftText(m_protectorDir, false)),
                                LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
         }
         if (undeciphered)

@@ -36,9 +36,13 @@ uint64_t FreeBytesOf(const std::string& folder) {
     return Probe() ? Probe()(folder) : GetFreeDiskBytes(folder);
 }
 
-int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t buttons = MB_OK) {
+int Tell(QWidget* owner, const BoxParts& text, uint32_t icon, uint32_t buttons = MB_OK) {
     return zel::ZelMessageBox(owner, text, LoadResString(icon == MB_ICONINFORMATION ? 57812 : 57810),
                               buttons | icon | MB_TOPMOST);
+}
+
+int Tell(QWidget* owner, const std::string& text, uint32_t icon, uint32_t buttons = MB_OK) {
+    return Tell(owner, BoxParts{"", text, ""}, icon, buttons);
 }
 
 std::string WithoutTrailingSeparator(const std::string& path) {
@@ -151,8 +155,8 @@ bool CProtectorFolder::Login(QWidget* owner) {
     }
     m_account.m_bLoggedIn = 1;
     if (left > 0)
-        Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_DECRYPTED_NAMED, FindUndecipheredFiles(m_folder),
-                                  m_failures, RoomLeftText(m_folder, false)),
+        Tell(owner, LeftFilesBox(IDS_PROTECTOR_NOT_DECRYPTED_NAMED, FindUndecipheredFiles(m_folder),
+                                 m_failures, RoomLeftText(m_folder, false)),
              MB_ICONWARNING);
     return true;
 }
@@ -163,8 +167,8 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     const LockResult result = LockProtector(true, owner);
     if (result != LockResult::Done) {
         if (result == LockResult::FilesLeft)
-            Tell(owner, LeftFilesText(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),
-                                      m_failures, RoomLeftText(m_folder, true)),
+            Tell(owner, LeftFilesBox(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),
+                                     m_failures, RoomLeftText(m_folder, true)),
                  MB_ICONWARNING);
         else
             Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);

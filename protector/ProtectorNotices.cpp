@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <map>
 
+#include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/ui/FileProperties.h"
 #include "core/ui/ZelMessageBox.h"
+#include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
 #include "protector/ProtectorStrings.h"
 
@@ -13,6 +16,18 @@ namespace {
 
 std::string Relative(const std::string& path, const std::string& folder) {
     return std::filesystem::path(path).lexically_relative(folder).string();
+}
+
+// The text `textId` that counts `count` files and takes their list as its second placeholder:
+// the list scrolls in the box, what the text says before and after it stays in view, whatever
+// order a language file gives the sentences.
+BoxParts WithList(uint32_t textId, size_t count, const std::string& list) {
+    const std::string listMark = "\x1f";
+    const std::string text = FillPlaceholders(LoadResString(textId), {std::to_string(count), listMark});
+    const size_t at = text.find(listMark);
+    if (at == std::string::npos)
+        return {text, list, ""};
+    return {text.substr(0, at), list, text.substr(at + listMark.size())};
 }
 
 }  // namespace
@@ -24,16 +39,14 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
     std::string list;
     for (const RenamedPhoto& photo : renamed)
         list += Relative(photo.intended, folder) + "  ->  " + Relative(photo.given, folder) + "\n";
-    zel::ZelMessageBox(owner,
-                       FillPlaceholders(LoadResString(IDS_PROTECTOR_RENAMED),
-                                        {std::to_string(renamed.size()), list}),
-                       LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
+    zel::ZelMessageBox(owner, WithList(IDS_PROTECTOR_RENAMED, renamed.size(), list), LoadResString(57812),
+                       MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
-std::string LeftFilesText(uint32_t headId, const std::vector<std::string>& left,
-                          const std::vector<WalkFailure>& failures, const std::string& roomText) {
-    // Enough to find the files; the box stays on the screen, and the log has the rest.
-    constexpr size_t kMostNamed = 12;
+BoxParts LeftFilesBox(uint32_t headId, const std::vector<std::string>& left,
+                      const std::vector<WalkFailure>& failures, const std::string& roomText) {
+    // Enough to find the files in a list that scrolls; the log has the rest.
+    constexpr size_t kMostNamed = 100;
     std::map<std::string, const WalkFailure*> byPath;
     for (const WalkFailure& failure : failures)
         byPath[failure.path] = &failure;
@@ -52,15 +65,24 @@ std::string LeftFilesText(uint32_t headId, const std::vector<std::string>& left,
         named += left[i] + "\n    " + text + "\n";
     }
     if (left.size() > kMostNamed)
-        named += FillPlaceholders(LoadResString(IDS_PROTECTOR_MORE_FILES),
-                                  {std::to_string(left.size() - kMostNamed)}) +
+        named += FillPlaceholders(LoadResString(IDS_PROTECTOR_MORE_FILES_LOGGED),
+                                  {std::to_string(left.size() - kMostNamed), LogFilePath()}) +
                  "\n";
-    std::string text = FillPlaceholders(LoadResString(headId), {std::to_string(left.size()), named});
+    BoxParts box = WithList(headId, left.size(), named);
     if (!wantOfRoom || roomText.empty())
-        return text;
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    return text + "\n\n" + roomText;
+        return box;
+    while (!box.tail.empty() && box.tail.back() == '\n')
+        box.tail.pop_back();
+    box.tail += "\n\n" + roomText;
+    return box;
+}
+
+std::string RoomShortText(const std::string& mountPoint, uint64_t shortfall) {
+    const std::string disk = zel::DriveSpaceShortText(mountPoint);
+    if (shortfall == 0)
+        return disk;
+    return disk + "\n\n" +
+           FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING), {FormatSizeText(static_cast<int64_t>(shortfall))});
 }
 
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp) {
@@ -71,7 +93,6 @@ void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const Partia
     if (list.empty())
         return;
     zel::ZelMessageBox(owner,
-                       FillPlaceholders(LoadResString(IDS_PROTECTOR_HIDDEN_FORMS),
-                                        {std::to_string(cleanUp.named.size() + cleanUp.kept.size()), list}),
+                       WithList(IDS_PROTECTOR_HIDDEN_FORMS, cleanUp.named.size() + cleanUp.kept.size(), list),
                        LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }

@@ -30,9 +30,10 @@ constexpr uint32_t IDS_PROTECTOR_CAUSE_DAMAGED = 61132;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_COPY_KEEPINGS = 61133;
 constexpr uint32_t IDS_PROTECTOR_NOT_DECRYPTED_NAMED = 61134;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_NOT_REACHED = 61135;
-constexpr uint32_t IDS_PROTECTOR_MORE_FILES = 61136;
 constexpr uint32_t IDS_PROTECTOR_SYSTEM_SAYS = 61137;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NAMED = 61138;
+constexpr uint32_t IDS_PROTECTOR_MORE_FILES_LOGGED = 61150;
+constexpr uint32_t IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM = 61151;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

@@ -1,9 +1,12 @@
 #include "core/ui/BoxText.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
@@ -14,6 +17,10 @@
 namespace {
 
 constexpr int kUnbounded = 1 << 20;
+// What a window manager may add around a box: a title bar and borders, at a larger scale too.
+constexpr int kWindowFrame = 64;
+// A text that scrolls shows at least this much of itself.
+constexpr int kLeastTextRoom = 48;
 
 // Lays the text out in `layout` in lines at most `width` wide, each below the one before; answers
 // the size they take.
@@ -71,6 +78,28 @@ void CBoxText::paintEvent(QPaintEvent*) {
     layout.draw(&painter, contentsRect().topLeft());
 }
 
+int BoxTextRoom(int screenHeight, int otherHeight) {
+    return std::max(screenHeight - otherHeight - kWindowFrame, kLeastTextRoom);
+}
+
+int ScrollBarWidth() {
+    return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
+
+QScrollArea* ScrollingBoxText(const QString& text, QSize size, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The text is laid out once, at the width left beside the scroll bar, and keeps its height.
+    auto* shown = new CBoxText(text, area);
+    const int width = std::max(size.width() - ScrollBarWidth(), 1);
+    shown->setFixedSize(width, shown->heightForWidth(width));
+    area->setWidget(shown);
+    area->resize(size);
+    return area;
+}
+
 void BreakLongWordsIn(QMessageBox& box) {
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
@@ -78,11 +107,21 @@ void BreakLongWordsIn(QMessageBox& box) {
         return;
     int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
     grid->getItemPosition(grid->indexOf(label), &row, &column, &rowSpan, &columnSpan);
-    auto* text = new CBoxText(label->text(), &box);
-    text->setObjectName(QStringLiteral("box_text"));
-    const int screenWidth = box.screen() ? box.screen()->availableGeometry().width() : 1024;
+    const QSize screen = box.screen() ? box.screen()->availableGeometry().size() : QSize(1024, 768);
     const int iconWidth = box.iconPixmap().isNull() ? 0 : box.iconPixmap().width();
-    text->setMinimumWidth(std::min(text->sizeHint().width(), MsgBoxMaxTextWidth(screenWidth, iconWidth)));
+    const int width = std::min(BoxTextSize(label->font(), label->text(), kUnbounded).width(),
+                               MsgBoxMaxTextWidth(screen.width(), iconWidth));
+    // Qt's box puts its buttons below the text and little else: a few lines' room for those.
+    const int room = BoxTextRoom(screen.height(), 4 * box.fontMetrics().lineSpacing());
+    QWidget* text = nullptr;
+    if (BoxTextSize(label->font(), label->text(), width).height() > room) {
+        text = ScrollingBoxText(label->text(), QSize(width + ScrollBarWidth(), room), &box);
+        text->setFixedSize(width + ScrollBarWidth(), room);
+    } else {
+        text = new CBoxText(label->text(), &box);
+        text->setMinimumWidth(width);
+    }
+    text->setObjectName(QStringLiteral("box_text"));
     label->hide();
     grid->addWidget(text, row, column, rowSpan, columnSpan);
 }

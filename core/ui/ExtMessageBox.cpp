@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QThread>
 #include <QUrl>
@@ -72,9 +73,21 @@ std::string LabelFor(int id, uint32_t type) {
     return std::string(fixedtext::FitUtf8(ButtonText(id).toStdString(), 100));
 }
 
-int ScreenWidth() {
+QSize AvailableScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().width() : 1024;
+    return screen ? screen->availableGeometry().size() : QSize(1024, 768);
+}
+
+// A part without the blank lines at its edges: the box puts one blank line between parts.
+QString Trimmed(const std::string& part) {
+    QString text = QString::fromStdString(part);
+    text.remove(QLatin1Char('\r'));
+    qsizetype first = 0, end = text.size();
+    while (first < end && text[first] == QLatin1Char('\n'))
+        ++first;
+    while (end > first && text[end - 1] == QLatin1Char('\n'))
+        --end;
+    return text.mid(first, end - first);
 }
 
 // The box itself: Esc and Close answer as the type allows; every other button ends it.
@@ -144,16 +157,79 @@ int SystemMessageBox(QWidget* owner, const QString& text, const QString& caption
     return MsgBoxHasCancel(plain) ? IDCANCEL : IDOK;
 }
 
-int ShowOnGuiThread(QWidget* owner, const std::string& text, const std::string& caption,
+int ShowOnGuiThread(QWidget* owner, const BoxParts& text, const std::string& caption,
                     uint32_t type, unsigned helpContextId) {
     // Nobody is left to answer: the program is ending, or has no display any more.
     if (TerminationRequested() || DisplayLost())
         return MsgBoxEndingResult(type);
     const std::string title = MsgBoxCaption(caption, LoadResString(kApplicationTitleId));
     if ((type & MB_ICONHAND) && (type & MB_SYSTEMMODAL))
-        return SystemMessageBox(owner, QString::fromStdString(text), QString::fromStdString(title),
+        return SystemMessageBox(owner, QString::fromStdString(text.Whole()), QString::fromStdString(title),
                                 type);
     return CMsgBoxTemplate(text, type, helpContextId).Display(owner, title);
+}
+
+}  // namespace
+
+// One part of a box's text as the box shows it: laid out at its width, and shown whole or
+// through a scroll bar in a place of `shownHeight`.
+struct BoxPiece {
+    QString text;
+    bool list = false;
+    QSize laidOut;
+    bool scrolls = false;
+    int shownHeight = 0;
+};
+
+namespace {
+
+// The parts with text in them, each laid out within `maxWidth`.
+std::vector<BoxPiece> PiecesOf(const BoxParts& parts, const QFont& font, int maxWidth) {
+    std::vector<BoxPiece> pieces;
+    for (const auto& [part, list] : {std::pair{&parts.head, false}, std::pair{&parts.list, true}, std::pair{&parts.tail, false}}) {
+        BoxPiece piece;
+        piece.text = Trimmed(*part);
+        piece.list = list;
+        if (piece.text.isEmpty())
+            continue;
+        piece.laidOut = BoxTextSize(font, piece.text, maxWidth);
+        piece.shownHeight = piece.laidOut.height();
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+QSize ShownSize(const std::vector<BoxPiece>& pieces, int gap) {
+    QSize size(0, pieces.empty() ? 0 : gap * int(pieces.size() - 1));
+    for (const BoxPiece& piece : pieces)
+        size = QSize(std::max(size.width(), piece.laidOut.width() + (piece.scrolls ? ScrollBarWidth() : 0)),
+                     size.height() + piece.shownHeight);
+    return size;
+}
+
+// Makes the pieces fit `room` in height: the list scrolls when what stays in view leaves it a few
+// lines, otherwise all of the text scrolls as one piece.
+void FitPieces(std::vector<BoxPiece>& pieces, int room, const QFont& font, int maxWidth, int gap) {
+    if (ShownSize(pieces, gap).height() <= room)
+        return;
+    const int textWidth = maxWidth - ScrollBarWidth();
+    const auto list = std::find_if(pieces.begin(), pieces.end(), [](const BoxPiece& p) { return p.list; });
+    const int others = ShownSize(pieces, gap).height() - (list != pieces.end() ? list->shownHeight : 0);
+    if (list != pieces.end() && room - others >= 3 * gap) {
+        list->laidOut = BoxTextSize(font, list->text, textWidth);
+        list->scrolls = true;
+        list->shownHeight = room - others;
+        return;
+    }
+    QStringList texts;
+    for (const BoxPiece& piece : pieces)
+        texts << piece.text;
+    BoxPiece whole;
+    whole.text = texts.join(QStringLiteral("\n\n"));
+    whole.laidOut = BoxTextSize(font, whole.text, textWidth);
+    whole.scrolls = true;
+    whole.shownHeight = room;
+    pieces = {whole};
 }
 
 }  // namespace
@@ -165,6 +241,11 @@ void SetExtMessageBoxHelpHandler(std::function<void(unsigned)> handler) {
 
 int ExtMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                   uint32_t type, unsigned helpContextId) {
+    return ExtMessageBox(owner, BoxParts{"", text, ""}, caption, type, helpContextId);
+}
+
+int ExtMessageBox(QWidget* owner, const BoxParts& text, const std::string& caption, uint32_t type,
+                  unsigned helpContextId) {
     if (QThread::currentThread() == QCoreApplication::instance()->thread())
         return ShowOnGuiThread(owner, text, caption, type, helpContextId);
     // A worker never shows a window: the GUI thread shows the box and the worker waits.
@@ -179,35 +260,61 @@ int ExtMessageBox(QWidget* owner, const std::string& text, const std::string& ca
 
 CMsgBoxTemplate::CMsgBoxTemplate(const std::string& text, uint32_t type, unsigned helpContextId,
                                  int screenWidth)
+    : CMsgBoxTemplate(BoxParts{"", text, ""}, type, helpContextId,
+                      QSize(screenWidth > 0 ? screenWidth : AvailableScreen().width(),
+                            AvailableScreen().height())) {}
+
+CMsgBoxTemplate::CMsgBoxTemplate(const BoxParts& text, uint32_t type, unsigned helpContextId, QSize screen)
     : m_type(type), m_helpContextId(helpContextId) {
-    if (screenWidth <= 0)
-        screenWidth = ScreenWidth();
-    const QFontMetrics metrics(QApplication::font());
+    if (screen.isEmpty())
+        screen = AvailableScreen();
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
     const bool hasIcon = IconOf(type) != QStyle::SP_CustomBase;
     const QSize iconSize = hasIcon ? QSize(kIconSide, kIconSide) : QSize();
-    const int maxWidth = MsgBoxMaxTextWidth(screenWidth, iconSize.width());
-    const QString qtext = QString::fromStdString(text);
-    const QSize textSize = BoxTextSize(QApplication::font(), qtext, maxWidth);
+    const int maxWidth = MsgBoxMaxTextWidth(screen.width(), iconSize.width());
     const int checkBit = MsgBoxCheckBit(type);
     const int checkWidth =
         checkBit ? metrics.horizontalAdvance(QString::fromStdString(LabelFor(checkBit, type))) : 0;
-    m_layout = LayOutMsgBox(type, textSize, iconSize, checkWidth, screenWidth);
+    std::vector<BoxPiece> pieces = PiecesOf(text, font, maxWidth);
+    const int gap = metrics.lineSpacing();
+    const int otherHeight =
+        LayOutMsgBox(type, QSize(ShownSize(pieces, gap).width(), 0), iconSize, checkWidth, screen.width())
+            .client.height();
+    FitPieces(pieces, BoxTextRoom(screen.height(), otherHeight), font, maxWidth, gap);
+    m_layout = LayOutMsgBox(type, ShownSize(pieces, gap), iconSize, checkWidth, screen.width());
 
     if (m_layout.hasIcon)
         AddItem(Kind::Icon, kMsgBoxIconId, m_layout.icon, "");
-    AddItem(Kind::Static, kMsgBoxTextId, m_layout.text, text);
+    AddTextItems(pieces);
     for (const MsgBoxControl& button : m_layout.buttons)
         AddItem(Kind::PushButton, button.id, button.rect, LabelFor(button.id, type));
     if (m_layout.hasCheck)
         AddItem(Kind::CheckBox, kMsgBoxCheckId, m_layout.check, LabelFor(checkBit, type));
 }
 
+void CMsgBoxTemplate::AddTextItems(const std::vector<BoxPiece>& pieces) {
+    // An empty text still has its control, as a box without words has.
+    if (pieces.empty())
+        AddItem(Kind::Static, kMsgBoxTextId, m_layout.text, "");
+    const int gap = QFontMetrics(QApplication::font()).lineSpacing();
+    int top = m_layout.text.top();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const BoxPiece& piece = pieces[i];
+        const int bottom = i + 1 == pieces.size() ? m_layout.text.bottom() : top + piece.shownHeight - 1;
+        const QRect place(QPoint(m_layout.text.left(), top), QPoint(m_layout.text.right(), bottom));
+        AddItem(piece.scrolls ? Kind::ScrollingStatic : Kind::Static, kMsgBoxTextId + int(i), place,
+                piece.text.toStdString());
+        top = bottom + 1 + gap;
+    }
+}
+
 bool CMsgBoxTemplate::AddItem(Kind kind, int id, const QRect& rect, const std::string& text) {
     if (m_items.size() >= kMaxItems)
         return false;
-    m_items.push_back(
-        {kind, id, rect,
-         QString::fromStdString(std::string(fixedtext::FitUtf8(text, kMaxTextBytes + 1)))});
+    const bool isText = kind == Kind::Static || kind == Kind::ScrollingStatic;
+    m_items.push_back({kind, id, rect,
+                       QString::fromStdString(isText ? text : std::string(fixedtext::FitUtf8(text, kMaxLabelBytes + 1)))});
     return true;
 }
 
@@ -235,6 +342,9 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
             }
             case Kind::Static:
                 control = new CBoxText(item.text, dialog);
+                break;
+            case Kind::ScrollingStatic:
+                control = ScrollingBoxText(item.text, item.rect.size(), dialog);
                 break;
             case Kind::PushButton: {
                 auto* button = new QPushButton(item.text, dialog);

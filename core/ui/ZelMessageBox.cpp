@@ -23,13 +23,17 @@ bool HasZelMessageBoxAnswerer() {
 
 int ZelMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                   uint32_t type) {
+    return ZelMessageBox(owner, BoxParts{"", text, ""}, caption, type);
+}
+
+int ZelMessageBox(QWidget* owner, const BoxParts& text, const std::string& caption, uint32_t type) {
     MessageBoxAnswerer answerer;
     {
         std::lock_guard<std::mutex> guard(g_answererLock);
         answerer = g_answerer;
     }
     if (answerer)
-        return answerer(text, caption, type);
+        return answerer(text.Whole(), caption, type);
     return ExtMessageBox(owner, text, caption, type);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 class QWidget;
+struct BoxParts;
 
 namespace zel {
 
@@ -16,6 +17,8 @@ using MessageBoxAnswerer =
 // Shows the extended message box (or asks the installed answerer) and answers the button id.
 int ZelMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
                   uint32_t type);
+// The same for a box whose list scrolls inside it; the answerer reads its whole text.
+int ZelMessageBox(QWidget* owner, const BoxParts& text, const std::string& caption, uint32_t type);
 
 // Installs the answerer used from now on and hands back the one it replaces; an empty answerer
 // brings the message box back.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,11 +17,19 @@
 #include <memory>
 #include <thread>
 #include "platform/Strings.h"
+#include "tests/common/BoxOnScreen.h"
 #include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 
 namespace {
+
+// A part as the box shows it, without the blank lines at its edges.
+std::string Trimmed(std::string part) {
+    while (!part.empty() && part.front() == '\n') part.erase(0, 1);
+    while (!part.empty() && part.back() == '\n') part.pop_back();
+    return part;
+}
 
 struct SetCase {
     uint32_t type;
@@ -253,6 +262,69 @@ TEST(ExtMessageBoxTest, AShownBoxNamingALongNameFitsTheScreen) {
         EXPECT_LE(width, screenWidth);
         EXPECT_EQ(showing, 1);
         EXPECT_EQ(cut, std::vector<std::string>{});
+    }
+}
+
+// A text far beyond 1,023 bytes and taller than the screen: the box shows every word of it,
+// scrolling inside the box, within the screen with its buttons; with a head and a tail, only the
+// list between them scrolls and they stay in view.
+TEST(ExtMessageBoxTest, ATextTallerThanTheScreenScrollsInsideTheBoxAndIsNeverCut) {
+    std::string list;
+    for (int i = 1; i <= 60; ++i)
+        list += "/home/anna/Folder-Album/Photo Protector/Trip/photo " + std::to_string(i) + ".jpg\n";
+    const QSize screen(1024, 768);
+    struct Row {
+        const char* name;
+        BoxParts text;
+        uint32_t type;
+    };
+    const Row rows[] = {
+        {"one part", {"", list + "The end.", ""}, MB_OK},
+        {"a list between", {"These files:\n\n", list, "\nRemove the cause and log out again."}, MB_OK | MB_ICONWARNING},
+        {"with a check box", {"These files:\n\n", list, "\nGo on?"}, MB_YESNO | EMB_DONTASK},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<QDialog> dialog(CMsgBoxTemplate(row.text, row.type, 0, screen).Build(nullptr, "x"));
+        const testenv::BoxOnScreen seen = testenv::LookAtBox(*dialog, screen);
+        EXPECT_EQ(seen.why, std::vector<std::string>{}) << seen.height;
+        EXPECT_NE(seen.whole.find("photo 60.jpg"), std::string::npos);
+        EXPECT_NE(seen.whole.find("photo 1.jpg"), std::string::npos);
+        EXPECT_EQ(seen.inView.find("photo 60.jpg"), std::string::npos) << "it scrolls";
+        if (!row.text.tail.empty()) {
+            EXPECT_NE(seen.inView.find("These files:"), std::string::npos);
+            EXPECT_NE(seen.inView.find(Trimmed(row.text.tail)), std::string::npos) << seen.inView;
+        }
+    }
+    // A short text shows as one text, without a scroll bar.
+    std::unique_ptr<QDialog> small(CMsgBoxTemplate(BoxParts{"Head\n\n", "a\nb\n", "\nTail"}, MB_OK, 0, screen).Build(nullptr, "x"));
+    const testenv::BoxOnScreen seen = testenv::LookAtBox(*small, screen);
+    EXPECT_EQ(seen.inView, "Head\na\nb\nTail\n");
+    EXPECT_FALSE(small->findChild<QScrollArea*>());
+}
+
+// The same as shown on the screen it comes up on, the program's own box and the system's.
+TEST(ExtMessageBoxTest, AShownBoxTallerThanTheScreenKeepsItsButtonsOnIt) {
+    std::string text;
+    for (int i = 1; i <= 80; ++i)
+        text += "/home/anna/Folder-Album/Photo Protector/Trip/photo " + std::to_string(i) + ".jpg\n";
+    for (const uint32_t type : {uint32_t(MB_OK | MB_ICONWARNING), uint32_t(MB_OK | MB_ICONSTOP | MB_SYSTEMMODAL)}) {
+        SCOPED_TRACE(type);
+        testenv::BoxOnScreen seen;
+        seen.why = {"no box came"};
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || !modal->isVisible())
+                return;
+            answerer.stop();
+            seen = testenv::LookAtBox(*modal, modal->screen()->availableGeometry().size());
+            modal->done(IDOK);
+        });
+        answerer.start(10);
+        ExtMessageBox(nullptr, text, "Warning!", type);
+        EXPECT_EQ(seen.why, std::vector<std::string>{}) << seen.height;
+        EXPECT_NE(seen.whole.find("photo 80.jpg"), std::string::npos) << seen.whole;
     }
 }
 
