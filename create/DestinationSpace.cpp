@@ -1,9 +1,9 @@
 #include "create/DestinationSpace.h"
 
-#include <sys/stat.h>
 
 #include <filesystem>
 
+#include "core/files/DiskDrives.h"
 #include "core/files/ResString.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/Drives.h"
@@ -25,21 +25,7 @@ uint64_t FreeBytesAtDestination(const std::string& destination) {
 }
 
 std::string MountPointOf(const std::string& destination) {
-    std::error_code error;
-    fs::path folder = fs::canonical(ExistingFolderOf(destination), error);
-    if (error)
-        return ExistingFolderOf(destination);
-    // The mount point is the highest folder still on the same device.
-    struct stat here {};
-    if (stat(folder.c_str(), &here) != 0)
-        return folder.string();
-    while (folder != folder.root_path()) {
-        struct stat above {};
-        if (stat(folder.parent_path().c_str(), &above) != 0 || above.st_dev != here.st_dev)
-            break;
-        folder = folder.parent_path();
-    }
-    return folder.string();
+    return FileSystemMountPoint(ExistingFolderOf(destination));
 }
 
 std::string NotEnoughSpaceText(const std::string& destination) {

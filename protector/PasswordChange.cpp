@@ -117,7 +117,7 @@ bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,
         if (!own.empty()) {
             zel::ZelMessageBox(owner,
                                LeftFilesBox(IDS_PROTECTOR_UNDECIPHERED_NAMED, own, failures,
-                                            RoomLeftText(m_protectorDir, false)),
+                                            RoomLeftText(failures, false)),
                                LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
         }
         if (undeciphered)

@@ -1,5 +1,8 @@
 #include "protector/ProtectorFolder.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -85,28 +88,59 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
     return static_cast<int>(left);
 }
 
-// Which disk lacks room for a walk of the folder, and how much: what one worker needs beyond
-// what is free (nothing said of an amount when the room came back meanwhile).
-std::string RoomMissingText(const std::string& folder, const WalkRoom& room, uint64_t free) {
-    const uint64_t needed = room.NeededBy(1);
-    const std::string warning = zel::DriveSpaceShortText(folder);
-    if (needed < free)
-        return warning;
-    return warning + "\n\n" +
-           FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING),
-                            {FormatSizeText(static_cast<int64_t>(needed - free + 1))});
-}
+// What `needed` bytes lack on a file system with `free` bytes: nothing said of an amount when the
+// room came back meanwhile.
+uint64_t Shortfall(uint64_t needed, uint64_t free) { return needed < free ? 0 : needed - free + 1; }
+
+// The disk a file system is to the user: where it is mounted.
+std::string DiskOf(const std::string& folder) { return FileSystemMountPoint(folder); }
 
 }  // namespace
 
 int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner) {
-    const WalkRoom room = RoomForWalk(folder, encrypt);
-    const uint64_t free = FreeBytesOf(folder);
-    const int workers = room.WorkersWithin(free);
-    if (workers > 0)
-        return workers;
-    Tell(owner, RoomMissingText(folder, room, free), MB_ICONWARNING);
-    return 0;
+    // Every file system the walk writes to must have room for its workers: a card mounted inside
+    // the Photo Protector has its own.
+    int workers = ProtectorWalkThreads();
+    for (const FileSystemRoom& disk : RoomsForWalk(folder, encrypt)) {
+        const uint64_t free = FreeBytesOf(disk.folder);
+        const int within = disk.room.WorkersWithin(free);
+        if (within == 0) {
+            Tell(owner, RoomShortText(DiskOf(disk.folder), Shortfall(disk.room.NeededBy(1), free)), MB_ICONWARNING);
+            return 0;
+        }
+        workers = std::min(workers, within);
+    }
+    return workers;
+}
+
+std::string RoomLeftText(const std::vector<WalkFailure>& failures, bool encrypt) {
+    // Per file system the files left for want of room lie on: what one worker needs for the
+    // largest of them, beyond what is free there now.
+    struct Short {
+        dev_t device;
+        std::string folder;
+        uint64_t needed;
+    };
+    std::vector<Short> disks;
+    for (const WalkFailure& failure : failures) {
+        if (!IsWantOfRoom(failure))
+            continue;
+        const std::string folder = std::filesystem::path(failure.path).parent_path().string();
+        struct stat info {};
+        if (stat(folder.c_str(), &info) != 0)
+            continue;
+        const uint64_t needed = LargerFormOf(failure.path, encrypt);
+        auto found = std::find_if(disks.begin(), disks.end(), [&](const Short& d) { return d.device == info.st_dev; });
+        if (found == disks.end())
+            disks.push_back({info.st_dev, folder, needed});
+        else
+            found->needed = std::max(found->needed, needed);
+    }
+    std::string text;
+    for (const Short& disk : disks)
+        text += (text.empty() ? "" : "\n\n") +
+                RoomShortText(DiskOf(disk.folder), Shortfall(disk.needed, FreeBytesOf(disk.folder)));
+    return text;
 }
 
 CProtectorFolder::CProtectorFolder(AccountRecord& account, std::string folder)
@@ -156,7 +190,7 @@ bool CProtectorFolder::Login(QWidget* owner) {
     m_account.m_bLoggedIn = 1;
     if (left > 0)
         Tell(owner, LeftFilesBox(IDS_PROTECTOR_NOT_DECRYPTED_NAMED, FindUndecipheredFiles(m_folder),
-                                 m_failures, RoomLeftText(m_folder, false)),
+                                 m_failures, RoomLeftText(m_failures, false)),
              MB_ICONWARNING);
     return true;
 }
@@ -168,7 +202,7 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     if (result != LockResult::Done) {
         if (result == LockResult::FilesLeft)
             Tell(owner, LeftFilesBox(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),
-                                     m_failures, RoomLeftText(m_folder, true)),
+                                     m_failures, RoomLeftText(m_failures, true)),
                  MB_ICONWARNING);
         else
             Tell(owner, LoadResString(IDS_PROTECTOR_STILL_LOGGED_IN), MB_ICONWARNING);
@@ -177,10 +211,6 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     m_account.m_bLoggedIn = 0;
     m_account.m_szPassword.clear();
     return true;
-}
-
-std::string RoomLeftText(const std::string& folder, bool encrypt) {
-    return RoomMissingText(folder, RoomForWalk(folder, encrypt), FreeBytesOf(folder));
 }
 
 int CProtectorFolder::RecoverInterruptedSession(QWidget* owner, const std::string& question) {

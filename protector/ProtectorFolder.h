@@ -3,8 +3,8 @@
 // folder in place, logging out enciphers it again; the login state (the account's
 // m_bLoggedIn) changes only once the walk has done its work, so the state never claims a
 // locked folder while plaintext photos still lie in it. Every walk first checks that the
-// folder's own file system has the room it needs (RoomForWalk) and walks with as many
-// workers as that room allows.
+// folder's file systems have the room it needs (RoomsForWalk) and walks with as many workers as
+// that room allows.
 
 #include <cstdint>
 #include <functional>
@@ -63,13 +63,14 @@ private:
     std::vector<WalkFailure> m_failures;  // the files the last walk left as they were, and why
 };
 
-// How many workers a walk of the folder may have in the room its file system has: as many as
-// fit, down to one. 0 when not even one fits: the user is then told which disk lacks how much.
+// How many workers a walk of the folder may have in the room its file systems have (its own and
+// any mounted inside it): as many as fit on each, down to one. 0 when not even one fits on one
+// of them: the user is then told which disk that is and how much it lacks.
 int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner);
 
-// Which disk lacks room for a walk of the folder now, and how much, for a box about files that
-// a want of room left as they were.
-std::string RoomLeftText(const std::string& folder, bool encrypt);
+// Which disks (each file system where room ran out for `failures`) lack room now, and how much
+// one file at a time needs there, for a box about files that a want of room left as they were.
+std::string RoomLeftText(const std::vector<WalkFailure>& failures, bool encrypt);
 
 // The clean end of a session, at exit: while logged in the folder is enciphered again (and the
 // state cleared when that succeeded). True when nothing of the folder is left in the clear.

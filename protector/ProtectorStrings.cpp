@@ -59,8 +59,8 @@ void RegisterProtectorStrings() {
         {IDS_PROTECTOR_SYSTEM_SAYS, "The system says: %s."},
         {IDS_PROTECTOR_MORE_FILES_LOGGED, "... and %d more: the log %s names them all."},
         {IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM,
-         "Its tags or other attributes did not fit: its file system has no more room for the "
-         "attributes of one file. This is not the free space of the disk."},
+         "Its tags or other attributes did not fit: its file system keeps only so much of them "
+         "for one file, however much room the disk has."},
         {IDS_PROTECTOR_NOT_DECRYPTED_NAMED,
          "%d file(s) of Photo Protector could not be decrypted and stay encrypted:\n\n%s"},
         {IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED,

@@ -30,6 +30,7 @@
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorFiles.h"
 #include "protector/SpentForms.h"
+#include "protector/WalkRoomGate.h"
 
 namespace {
 
@@ -172,23 +173,6 @@ bool RemoveHeldEjpFile(const std::string& ejpPath, const std::string& plainPath,
     return true;
 }
 
-// The walk's thread count as set, 0 for one per core.
-int& WalkThreadSetting() {
-    static int threads = 0;
-    return threads;
-}
-
-int WalkThreads() {
-    // A worker waits for the disk much of its time (its file's flush, the removal of the old
-    // form), and on a busy machine a waking thread waits for a core as well: several workers
-    // per core keep the cores enciphering meanwhile. Beyond that the disk sets the pace.
-    constexpr int kThreadsPerCore = 4;
-    constexpr int kMostThreads = 32;
-    const int set = WalkThreadSetting();
-    return set > 0 ? set
-                   : std::min(COrderedWorkers::AvailableCores() * kThreadsPerCore, kMostThreads);
-}
-
 void LogEncryptFailure(const std::string& path, int code) {
     AppendLogLine("Can't encrypt file[%s]. code=%d", path.c_str(), code);
 }
@@ -313,6 +297,26 @@ void NoteFailure(const FileOutcome& outcome, const std::string& path, std::vecto
         failures->push_back(failure);
 }
 
+// One file of the walk into its other form, on the disk under its name and its old form gone, or
+// left as it was with the cause in the outcome. Safe on any thread.
+FileOutcome HandleFile(const EjpCipher& cipher, const std::string& path, bool encrypt, CSpentForms& spent) {
+    FileOutcome outcome;
+    if (encrypt) {
+        if (ProtectWith(cipher, path, outcome, &spent) && outcome.pending && !CommitDurably(outcome, path, &spent))
+            outcome.failure = kEjpCannotWrite;
+    } else {
+        outcome.failure = kEjpDone;
+        std::string decrypted;
+        if (UnprotectWith(cipher, path, decrypted, outcome, &spent))
+            CommitDurably(outcome, path, &spent);
+    }
+    return outcome;
+}
+
+bool MetWantOfRoom(const FileOutcome& outcome, const std::string& path) {
+    return outcome.failed && IsWantOfRoom(WalkFailure{path, outcome.step, outcome.error});
+}
+
 // Where a walk reports what it did: each handled file as a progress step, the photos whose
 // new forms took other names added to `renamed`, the files left as they were to `failures`
 // (any may be null).
@@ -327,7 +331,7 @@ struct WalkReport {
 // The listing is complete before any file changes, so the files the workers make are never
 // listed themselves.
 void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt,
-                const WalkReport& report, COrderedWorkers& workers, CSpentForms& spent) {
+                const WalkReport& report, COrderedWorkers& workers, CSpentForms& spent, CRoomGate& room) {
     std::vector<std::string> files, subFolders;
     if (DIR* listing = opendir(folder.c_str())) {
         while (const dirent* entry = readdir(listing)) {
@@ -347,42 +351,28 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
     for (const std::string& path : files) {
         // Written by the worker, read by the report once the work is done.
         auto outcome = std::make_shared<FileOutcome>();
-        if (encrypt) {
-            workers.Submit(
-                [&cipher, &spent, path, outcome] {
-                    // Handed over only when the work ran to its end.
-                    FileOutcome finished;
-                    if (ProtectWith(cipher, path, finished, &spent) && finished.pending &&
-                        !CommitDurably(finished, path, &spent))
-                        finished.failure = kEjpCannotWrite;
-                    *outcome = std::move(finished);
-                },
-                [report, path, outcome] {
+        workers.Submit(
+            [&cipher, &spent, &room, path, outcome, encrypt] {
+                // Handed over only when the work ran to its end.
+                FileOutcome finished = room.Run([&] { return HandleFile(cipher, path, encrypt, spent); },
+                                                [&](const FileOutcome& tried) { return MetWantOfRoom(tried, path); });
+                *outcome = std::move(finished);
+            },
+            [report, path, outcome, encrypt] {
+                if (encrypt || outcome->handled)
                     SendStep(report.progressWindow, path);
-                    if (outcome->failure != kEjpDone) {
-                        LogEncryptFailure(path, outcome->failure);
-                        NoteFailure(*outcome, path, report.failures);
-                    }
-                    NoteRenamed(*outcome, report.renamed);
-                });
-        } else {
-            workers.Submit(
-                [&cipher, &spent, path, outcome] {
-                    std::string decrypted;
-                    if (UnprotectWith(cipher, path, decrypted, *outcome, &spent))
-                        CommitDurably(*outcome, path, &spent);
-                },
-                [report, path, outcome] {
-                    if (outcome->handled)
-                        SendStep(report.progressWindow, path);
-                    if (outcome->failed)
-                        NoteFailure(*outcome, path, report.failures);
-                    NoteRenamed(*outcome, report.renamed);
-                });
-        }
+                // A job that never ran to its end left its file as it was: still plain when
+                // enciphering, so that failure is told as well.
+                const bool left = encrypt ? outcome->failure != kEjpDone : outcome->failed;
+                if (encrypt && left)
+                    LogEncryptFailure(path, outcome->failure);
+                if (left)
+                    NoteFailure(*outcome, path, report.failures);
+                NoteRenamed(*outcome, report.renamed);
+            });
     }
     for (const std::string& path : subFolders)
-        WalkFolder(cipher, path, encrypt, report, workers, spent);
+        WalkFolder(cipher, path, encrypt, report, workers, spent, room);
 }
 
 }  // namespace
@@ -392,49 +382,6 @@ bool NameIsTaken(const std::string& path) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// What a worker holds at any moment is one file's larger form: the new form it writes (over an
-// old form kept from an earlier file, cut to size, or in new blocks) or, between two files,
-// the old form it just handed over to be written over; the forms it is done with are on the
-// disk in place of their old ones. So each worker needs room for one of the largest files,
-// and the walk as a whole for what the headers add to every file.
-WalkRoom RoomForWalk(const std::string& folder, bool encrypt) {
-    struct statvfs disk {};
-    const uint64_t block = statvfs(folder.c_str(), &disk) == 0 && disk.f_frsize > 0 ? disk.f_frsize : 4096;
-    const auto inBlocks = [block](uint64_t bytes) { return (bytes + block - 1) / block * block; };
-    constexpr uint64_t kHeader = EjpHeader::kSize;
-    WalkRoom room;
-    std::vector<uint64_t>& largerForms = room.largest;
-    ForEachProtectorFile(folder, [&](const std::string&, const std::string& name, uint64_t bytes) {
-        if (encrypt && bytes > 0 && IsProtectableFile(name)) {
-            largerForms.push_back(inBlocks(bytes + kHeader));
-            room.growth += inBlocks(bytes + kHeader) - inBlocks(bytes);
-        } else if (!encrypt && bytes >= kHeader && HasEjpExtension(name)) {
-            largerForms.push_back(inBlocks(bytes));
-        }
-    });
-    const size_t underWay = std::min(largerForms.size(), static_cast<size_t>(WalkThreads()));
-    std::partial_sort(largerForms.begin(), largerForms.begin() + static_cast<std::ptrdiff_t>(underWay),
-                      largerForms.end(), std::greater<>());
-    largerForms.resize(underWay);
-    return room;
-}
-
-uint64_t WalkRoom::NeededBy(int workers) const {
-    const size_t underWay = std::min(largest.size(), static_cast<size_t>(std::max(workers, 0)));
-    return std::accumulate(largest.begin(), largest.begin() + static_cast<std::ptrdiff_t>(underWay),
-                           growth);
-}
-
-int WalkRoom::WorkersWithin(uint64_t freeBytes) const {
-    // A worker more than there are files needs nothing more, so the count stops only at room.
-    int workers = WalkThreads();
-    while (workers > 0 && NeededBy(workers) >= freeBytes)
-        --workers;
-    return workers;
-}
-
-void SetProtectorWalkThreads(int threads) { WalkThreadSetting() = std::max(threads, 0); }
-
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow, std::vector<RenamedPhoto>* renamed, int mostWorkers,
                        std::vector<WalkFailure>* failures) {
@@ -443,12 +390,13 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
         return false;
     }
     const EjpCipher cipher = LoggedInCipher(account);
-    const int threads = mostWorkers > 0 ? std::min(mostWorkers, WalkThreads()) : WalkThreads();
+    const int threads = mostWorkers > 0 ? std::min(mostWorkers, ProtectorWalkThreads()) : ProtectorWalkThreads();
     // About one old form per file under way: enough that each new form finds one to write
     // over, few enough that the walk's end has little left to remove.
     CSpentForms spent(static_cast<size_t>(threads));
+    CRoomGate room(threads);
     COrderedWorkers workers(threads);
-    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent);
+    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent, room);
     workers.Finish();
     spent.RemoveAll();
     return true;

@@ -13,6 +13,7 @@
 #include "protector/EjpNames.h"
 #include "protector/WalkFailure.h"
 #include "protector/WalkFlush.h"
+#include "protector/WalkRoom.h"
 
 class AccountRecord;
 class QObject;
@@ -39,31 +40,14 @@ struct RenamedPhoto {
 // takes a free name, is logged and is added to `renamed` (may be null). A plain file and an .ejp
 // file of one name are two photos until the .ejp file deciphers to the plain file's very bytes:
 // then the .ejp file goes, otherwise each walk keeps both. `mostWorkers` files at most are under
-// way at once (0: the walk's own count). Each file the walk leaves as it was is logged and added
-// to `failures` (may be null) with the step that failed and its errno. A folder path of fewer
-// than 4 characters is refused and logged.
+// way at once (0: the walk's own count); once a file meets a want of room, the walk goes on with
+// one file at a time and that file is tried again, as room for one new form may be there when
+// room for several was not. Each file the walk leaves as it was is logged and added to
+// `failures` (may be null) with the step that failed and its errno. A folder path of fewer than
+// 4 characters is refused and logged.
 bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, bool encrypt,
                        QObject* progressWindow, std::vector<RenamedPhoto>* renamed = nullptr,
                        int mostWorkers = 0, std::vector<WalkFailure>* failures = nullptr);
-
-// The free bytes a walk of the folder needs on the folder's file system, in whole blocks, by
-// how many workers it has: each worker one of the largest files in its larger form (the photo
-// and its header), and the walk what the headers add to every file when enciphering. The walk
-// works file by file, so this is far less than a copy of the folder.
-struct WalkRoom {
-    uint64_t growth = 0;
-    std::vector<uint64_t> largest;  // the larger forms of the largest files, one per worker at most
-
-    // The room `workers` workers need.
-    uint64_t NeededBy(int workers) const;
-    // The most workers, up to the walk's own count, whose need is less than `freeBytes`; 0 when
-    // not even one worker's is.
-    int WorkersWithin(uint64_t freeBytes) const;
-};
-WalkRoom RoomForWalk(const std::string& folder, bool encrypt);
-
-// How many files a walk handles at once; 0 (the default) is a few per core this process may use.
-void SetProtectorWalkThreads(int threads);
 
 // One plain file into its .ejp file, the plain file removed after success. An empty file is
 // not enciphered: it takes the encrypted name (or goes when that name exists). A failure is

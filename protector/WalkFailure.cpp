@@ -45,8 +45,17 @@ bool IsWantOfRoom(const WalkFailure& failure) {
     return writing && (failure.error == ENOSPC || failure.error == EDQUOT);
 }
 
+// An attribute that did not fit: the room a file system keeps for one file's attributes is full,
+// which the system words as if the disk were.
+bool IsWantOfAttributeRoom(const WalkFailure& failure) {
+    const bool attributes = failure.step == WalkStep::Keepings || failure.step == WalkStep::CopyKeepings;
+    return attributes && (failure.error == ENOSPC || failure.error == E2BIG);
+}
+
 std::string CauseText(const WalkFailure& failure) {
     const std::string step = LoadResString(StepTextId(failure.step));
+    if (IsWantOfAttributeRoom(failure))
+        return step + "\n    " + LoadResString(IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM);
     if (failure.error == 0)
         return step;
     return step + "\n    " + FillPlaceholders(LoadResString(IDS_PROTECTOR_SYSTEM_SAYS), {SystemReasonText(failure.error)});

@@ -28,5 +28,5 @@ struct WalkFailure {
 bool IsWantOfRoom(const WalkFailure& failure);
 
 // The user's words for the cause: the step, then on a line of its own the system's words for
-// its errno.
+// its errno; for attributes that did not fit, that the file's room for them is full.
 std::string CauseText(const WalkFailure& failure);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/files/DiskDrives.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -203,7 +205,7 @@ TEST_F(ProtectorAccountTest, PasswordChangeOnAFullDiskNamesTheDiskAndTheShortfal
     }
     CProtectorFolder::SetFreeSpaceProbe({});
     ASSERT_FALSE(boxes_.empty());
-    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + folder_ + "] is not enough!", 0), 0u)
+    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + FileSystemMountPoint(folder_) + "] is not enough!", 0), 0u)
         << boxes_[0];
     EXPECT_NE(boxes_[0].find("more free space"), std::string::npos) << boxes_[0];
     for (const std::string& box : boxes_)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/files/DiskDrives.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,7 +204,7 @@ TEST_F(ProtectorFolderTest, RoomForTheFilesUnderWayIsEnoughAndTooLittleSaysWhatI
     EXPECT_TRUE(protector_.IsLoggedIn());
     EXPECT_EQ(Files(folder_), photos);
     ASSERT_EQ(boxes_.size(), 2u);
-    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + folder_ + "] is not enough!", 0), 0u) << boxes_[0];
+    EXPECT_EQ(boxes_[0].rfind("Drive Space of [" + FileSystemMountPoint(folder_) + "] is not enough!", 0), 0u) << boxes_[0];
     EXPECT_NE(boxes_[0].find("more"), std::string::npos) << boxes_[0];
 
     // Less than twice the folder, more than the walk needs.

@@ -14,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "core/files/DiskDrives.h"
+#include "core/files/ResString.h"
 #include "protector/ProtectedFile.h"
+#include "protector/ProtectorStrings.h"
 #include "protector/ProtectorAccount.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/ProtectorFolder.h"
@@ -58,6 +61,13 @@ private:
 
 bool Says(const std::string& box, const std::string& words) { return box.find(words) != std::string::npos; }
 
+// Whether the box blames a disk: the words of the room text, "Drive Space of [...]" and what
+// Photo Protector needs more.
+bool BlamesADisk(const std::string& box) {
+    const std::string needs = LoadResString(IDS_PROTECTOR_ROOM_MISSING);
+    return Says(box, LoadResString(57609)) || Says(box, needs.substr(0, needs.find('%')));
+}
+
 class WalkCausesTest : public ProtectorFolderFixture {
 protected:
     bool LogInWith(const std::string& password) {
@@ -91,7 +101,9 @@ TEST_F(WalkCausesTest, AnImmutablePhotoIsNamedWithTheSystemsReasonAndNoDisk) {
         const std::string box = OnlyBox();
         EXPECT_TRUE(Says(box, Path("trip") + "/stuck.jpg")) << box;
         EXPECT_TRUE(Says(box, reason)) << box;
-        EXPECT_FALSE(Says(box, "disk")) << box;
+        EXPECT_TRUE(Says(box, LoadResString(IDS_PROTECTOR_CAUSE_NOT_REMOVED))) << "the step that failed: " << box;
+        EXPECT_FALSE(Says(box, LoadResString(IDS_PROTECTOR_CAUSE_NOT_NAMED))) << box;
+        EXPECT_FALSE(BlamesADisk(box)) << box;
         EXPECT_FALSE(fs::exists(Path("trip/stuck.jpg.ejp"))) << "logout";
         EXPECT_TRUE(IsProtectedFile(Path("free.jpg.ejp")));
     }
@@ -103,7 +115,9 @@ TEST_F(WalkCausesTest, AnImmutablePhotoIsNamedWithTheSystemsReasonAndNoDisk) {
         const std::string box = OnlyBox();
         EXPECT_TRUE(Says(box, Path("trip") + "/stuck.jpg.ejp")) << box;
         EXPECT_TRUE(Says(box, reason)) << box;
-        EXPECT_FALSE(Says(box, "disk")) << box;
+        EXPECT_TRUE(Says(box, LoadResString(IDS_PROTECTOR_CAUSE_NOT_REMOVED))) << "the step that failed: " << box;
+        EXPECT_FALSE(Says(box, LoadResString(IDS_PROTECTOR_CAUSE_NOT_NAMED))) << box;
+        EXPECT_FALSE(BlamesADisk(box)) << box;
         EXPECT_FALSE(Says(box, "another password")) << box;
         EXPECT_FALSE(fs::exists(Path("trip/stuck.jpg"))) << "login";
         EXPECT_TRUE(fs::exists(Path("free.jpg")));
@@ -160,7 +174,7 @@ TEST_F(WalkCausesTest, ADiskFilledMidwayIsNamedWithThePhotoTheDiskAndTheShortfal
         ASSERT_EQ(left.size(), 1u) << label;
         const std::string box = OnlyBox();
         EXPECT_TRUE(Says(box, left[0])) << label << ": " << box;
-        EXPECT_TRUE(Says(box, "[" + folder_ + "]")) << label << ": the disk: " << box;
+        EXPECT_TRUE(Says(box, "[" + FileSystemMountPoint(folder_) + "]")) << label << ": the disk: " << box;
         EXPECT_TRUE(Says(box, "more free space")) << label << ": the shortfall: " << box;
         EXPECT_FALSE(Says(box, "another password")) << label << ": " << box;
 
@@ -194,7 +208,8 @@ TEST_F(WalkCausesTest, ACopyThatCannotTakeThePhotosTagsIsNamedWithWhatHappened) 
     const std::string box = OnlyBox();
     EXPECT_TRUE(Says(box, Path("tagged.jpg.ejp"))) << box;
     EXPECT_TRUE(Says(box, "tags")) << box;
-    EXPECT_TRUE(Says(box, std::strerror(ENOSPC))) << box;
+    EXPECT_TRUE(Says(box, LoadResString(IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM))) << box;
+    EXPECT_FALSE(Says(box, std::strerror(ENOSPC))) << "no disk is full: " << box;
     EXPECT_FALSE(Says(box, "another password")) << box;
     EXPECT_TRUE(IsProtectedFile(Path("tagged.jpg.ejp")));
 
