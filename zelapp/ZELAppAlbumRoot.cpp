@@ -25,6 +25,7 @@
 #include "platform/Paths.h"
 #include "platform/Trash.h"
 #include "zelapp/AlbumDriveDlg.h"
+#include "zelapp/LinkedWorkingFolders.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
@@ -165,6 +166,16 @@ bool CZELApp::SetupAlbumRoot(bool firstRun) {
 }
 
 bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRoot) {
+    // A working folder linked elsewhere moves as a link; one that cannot stops the move before
+    // anything moves, so that no photo of the account is left outside its Folder-Album.
+    std::string refusal;
+    const std::vector<LinkedWorkingFolder> linked = LinkedWorkingFolders(m_Account, oldRoot, newRoot, refusal);
+    if (!refusal.empty()) {
+        AppendLogLine("Folder-Album [%s] not moved: a linked working folder cannot be carried", oldRoot.c_str());
+        ZelMessageBox(m_pMainFrame.get(), refusal, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        RemoveCreatedFolders(newRoot);
+        return false;
+    }
     uint64_t treeBytes = 0;
     const int fileCount = CountFilesInFolder(oldRoot, treeBytes);
     std::vector<std::string> drives;
@@ -185,8 +196,12 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
         progress = m_parts.progressWindow(m_pMainFrame.get(), LoadResString(57612),
                                           LoadResString(57611), fileCount + 6, 3);
     std::vector<std::string> skipped;
-    const bool copied = CopyFolderTree(oldRoot, newRoot, ProgressStepTo(progress.get()), &skipped);
+    bool copied = CopyFolderTree(oldRoot, newRoot, ProgressStepTo(progress.get()), &skipped);
     progress.reset();
+    if (copied && !CarryLinkedWorkingFolders(linked, refusal)) {
+        ZelMessageBox(m_pMainFrame.get(), refusal, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        copied = false;
+    }
 
     if (!copied) {
         // Every file is still in the old tree: the partial copy goes, the old root stays.
@@ -200,6 +215,17 @@ bool CZELApp::MoveAlbumTree(const std::string& oldRoot, const std::string& newRo
         if (wasGuarded)
             SetFolderGuard(true);
         return false;
+    }
+    if (!linked.empty()) {
+        std::string names;
+        for (const LinkedWorkingFolder& folder : linked) {
+            // Carried: the old link goes (the folder it leads to stays), and it is no skipped link.
+            skipped.erase(std::remove(skipped.begin(), skipped.end(), folder.link), skipped.end());
+            ::unlink(folder.link.c_str());
+            names += folder.moved + "  ->  " + folder.target + "\n";
+        }
+        ZelMessageBox(m_pMainFrame.get(), FillPlaceholders(LoadResString(IDS_ROOT_LINKS_CARRIED), {names}),
+                      LoadResString(57812), MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
     }
     if (!skipped.empty()) {
         std::string names;

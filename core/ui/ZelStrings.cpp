@@ -70,6 +70,13 @@ void RegisterZelStrings() {
          "or deleted:\n\n%s\n\nMnemora makes it again, empty, when you press OK. What was in "
          "it is wherever it was moved to, or gone if it was deleted. To go on using it, give it "
          "this name again before you press OK."},
+        {IDS_ROOT_LINK_NOT_CARRIED,
+         "Folder-Album has not been moved: its folder\n\n%s\n\nis a link to\n\n%s\n\nwhich the "
+         "moved Folder-Album cannot take along (%s).\n\nConnect the disk that folder lies on, "
+         "or clear the way, and move Folder-Album again."},
+        {IDS_ROOT_LINKS_CARRIED,
+         "These folders of Folder-Album are links to folders elsewhere. The moved Folder-Album "
+         "links to the same folders; their photos stay where they are:\n\n%s"},
         {IDS_WORKING_FOLDER_NOT_MADE,
          "Mnemora cannot make this working folder of the Folder-Album:\n\n%s\n\n(%s)"},
     });

@@ -22,6 +22,8 @@ constexpr uint32_t IDS_INSTANCE_LOCK_UNUSABLE = 61104;
 constexpr uint32_t IDS_ROOT_MOVE_LOGGED_IN = 61105;
 constexpr uint32_t IDS_WORKING_FOLDERS_GONE = 61106;
 constexpr uint32_t IDS_WORKING_FOLDER_NOT_MADE = 61107;
+constexpr uint32_t IDS_ROOT_LINK_NOT_CARRIED = 61160;
+constexpr uint32_t IDS_ROOT_LINKS_CARRIED = 61161;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterZelStrings();

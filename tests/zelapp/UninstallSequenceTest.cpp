@@ -126,6 +126,19 @@ TEST_F(UninstallSequence, DeciphersTheProtectorLeavesTheAlbumAndRemovesTheProgra
     EXPECT_EQ(boxes_.back(), "Mnemora has been uninstalled.");
 }
 
+// The Photo Protector linked to a folder on another disk: its photos come back there.
+TEST_F(UninstallSequence, DeciphersTheProtectorWhereItsLinkLeads) {
+    const std::string elsewhere = zeltest::MakeHomeFolder("other disk") + "/Private";
+    fs::create_directories(fs::path(elsewhere).parent_path());
+    fs::rename(protector_, elsewhere);
+    fs::create_symlink(elsewhere, protector_);
+    RunUninstall();
+    EXPECT_EQ(ReadFile(elsewhere + "/mine.jpg"), "my photo");
+    EXPECT_FALSE(fs::exists(elsewhere + "/mine.jpg.ejp"));
+    EXPECT_TRUE(fs::is_symlink(protector_));
+    EXPECT_FALSE(fs::exists(program_ + "zl_para.ini"));
+}
+
 TEST_F(UninstallSequence, AZelAppStartedDuringTheDialogsEndsAsASecondInstance) {
     bool lockFreeDuringDialogs = true;
     ZelAppParts parts;
