@@ -200,6 +200,24 @@ const ProgramStart kStarts[] = {
 const int kOtherEndingSignals[] = {SIGQUIT, SIGUSR1, SIGHUP,  SIGINT,  SIGUSR2, SIGALRM,
                                    SIGXFSZ, SIGPIPE, SIGPROF, SIGXCPU, SIGVTALRM};
 
+// Starts the program, sends the signal once its first window is up and answers its wait status
+// once it ended; nothing, after a failure that says why, when it showed no window or kept running.
+std::optional<int> StartAndEnd(const PreparedStart& prepared, int signal, pid_t* pid = nullptr) {
+    const std::vector<std::string>& command = prepared.command;
+    ChildProgram program(command.front(), {command.begin() + 1, command.end()}, prepared.environment);
+    if (pid)
+        *pid = program.Pid();
+    if (!program.WaitForFirstWindow(kStartLimitMs)) {
+        ADD_FAILURE() << "no window came up\n" << program.Output();
+        return std::nullopt;
+    }
+    program.Signal(signal);
+    const std::optional<int> status = program.WaitForEnd(kStartLimitMs);
+    if (!status)
+        ADD_FAILURE() << "still running after the signal\n" << program.Output();
+    return status;
+}
+
 TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartShows) {
     const std::vector<std::string> earlier = ExtractionFolders();
     size_t turn = 0;
@@ -207,20 +225,9 @@ TEST(ProgramEnds, EveryProgramEndsOnTheSignalsThroughItsOwnExitWhateverItsStartS
         for (const int signal :
              {SIGTERM, kOtherEndingSignals[turn++ % std::size(kOtherEndingSignals)]}) {
             SCOPED_TRACE(std::string(start.name) + ", " + strsignal(signal));
-            const PreparedStart prepared = start.prepare();
-            const std::vector<std::string>& command = prepared.command;
-            ChildProgram program(command.front(), {command.begin() + 1, command.end()},
-                                 prepared.environment);
-            if (!program.WaitForFirstWindow(kStartLimitMs)) {
-                ADD_FAILURE() << "no window came up\n" << program.Output();
+            const std::optional<int> status = StartAndEnd(start.prepare(), signal);
+            if (!status)
                 continue;
-            }
-            program.Signal(signal);
-            const std::optional<int> status = program.WaitForEnd(kStartLimitMs);
-            if (!status) {
-                ADD_FAILURE() << "still running after the signal\n" << program.Output();
-                continue;
-            }
             EXPECT_TRUE(WIFEXITED(*status)) << testenv::DescribeEnd(*status);
             if (start.leavesNoExtractionFolder) {
                 EXPECT_EQ(ExtractionFolders(earlier), std::vector<std::string>{});
@@ -261,19 +268,9 @@ TEST(ProgramEnds, NoProgramThatMayHoldAPasswordCanLeaveACoreFile) {
         prepared.environment.push_back(std::string("ASAN_OPTIONS=") +
                                        (sanitizerOptions ? sanitizerOptions : "") +
                                        ":verify_asan_link_order=0");
-        const std::vector<std::string>& command = prepared.command;
-        ChildProgram program(command.front(), {command.begin() + 1, command.end()},
-                             prepared.environment);
-        if (!program.WaitForFirstWindow(kStartLimitMs)) {
-            ADD_FAILURE() << "no window came up\n" << program.Output();
-            continue;
-        }
-        program.Signal(SIGTERM);
-        if (!program.WaitForEnd(kStartLimitMs)) {
-            ADD_FAILURE() << "still running after the signal\n" << program.Output();
-            continue;
-        }
-        EXPECT_EQ(DumpProbeLines(notes, program.Pid()), "dumpable=0 core=0");
+        pid_t pid = 0;
+        if (StartAndEnd(prepared, SIGTERM, &pid))
+            EXPECT_EQ(DumpProbeLines(notes, pid), "dumpable=0 core=0");
     }
 }
 
