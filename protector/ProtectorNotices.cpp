@@ -22,7 +22,8 @@ std::string Relative(const std::string& path, const std::string& folder) {
 // the list scrolls in the box, what the text says before and after it stays in view, whatever
 // order a language file gives the sentences.
 BoxParts WithList(uint32_t textId, size_t count, const std::string& list) {
-    const std::string listMark = "\x1f";
+    // A character no text holds marks where the list goes (a unit separator, not a text).
+    const std::string listMark(1, '\x1f');
     const std::string text = FillPlaceholders(LoadResString(textId), {std::to_string(count), listMark});
     const size_t at = text.find(listMark);
     if (at == std::string::npos)
