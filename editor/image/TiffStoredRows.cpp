@@ -372,7 +372,8 @@ struct TiffStoredRows::Codec {
         }
         for (;;) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(size, spelledEnd - spelledPos));
-            std::memcpy(out, &spelled[spelledPos], n);
+            if (n > 0)  // nothing spelled yet before the first string
+                std::memcpy(out, spelled.data() + spelledPos, n);
             spelledPos += n, out += n, size -= n;
             if (size == 0)
                 return true;

@@ -109,7 +109,7 @@ TEST_P(LeftFilesBoxTest, ShowsEveryFileTheDiskAndWhatToDoWithinTheScreen) {
         EXPECT_NE(seen.inView.find(logOutAgain), std::string::npos) << seen.inView;
         if (row.fullDisk) {
             EXPECT_NE(seen.inView.find("[" + disk + "]"), std::string::npos) << seen.inView;
-            EXPECT_NE(seen.inView.find(GetParam() ? "1.46 GB" : "1.46 GB"), std::string::npos) << seen.inView;
+            EXPECT_NE(seen.inView.find(GetParam() ? "1,46 GB" : "1.46 GB"), std::string::npos) << seen.inView;
         }
     }
 }
