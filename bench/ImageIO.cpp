@@ -19,6 +19,7 @@
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
+#include "bench/TakingTurns.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -188,35 +189,10 @@ void BM_RotateLossless90(benchmark::State& state) {
     const std::string theirScratch = bench::RunScratch().File("jpegtran-scratch.jpg");
     const std::string theirTurned = bench::RunScratch().File("jpegtran-turned.jpg");
     const std::vector<std::string> command = JpegtranCommand(theirScratch);
-    std::vector<double> laps, theirs;
-    const auto runReference = [&] {
-        sync();
-        const std::vector<double> one =
-            bench::TimeRuns(1, [&] { return RunJpegtranDurably(command, theirScratch, theirTurned); });
-        theirs.insert(theirs.end(), one.begin(), one.end());
-        return !one.empty();
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool referenceFirst = laps.size() % 2 == 1;
-        if (referenceFirst && !runReference()) {
-            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
-            return;
-        }
-        sync();
-        state.ResumeTiming();
-        {
-            bench::Lap lap(laps);
-            RotateJpegLossless(path, 90, out);
-        }
-        state.PauseTiming();
-        if (!referenceFirst && !runReference()) {
-            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
-            return;
-        }
-        state.ResumeTiming();
-    }
-    bench::SetComparison(state, "vs_jpegtran", laps, theirs);
+    bench::CompareTakingTurns(
+        state, "vs_jpegtran", [&] { RotateJpegLossless(path, 90, out); },
+        [&] { return RunJpegtranDurably(command, theirScratch, theirTurned); },
+        "jpegtran did not run (libjpeg-turbo-progs)");
     fs::remove(out);
     fs::remove(theirScratch);
     fs::remove(theirTurned);

@@ -14,6 +14,7 @@
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
 #include "bench/StallProbe.h"
+#include "bench/TakingTurns.h"
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/image/PhotoDescription.h"
@@ -86,31 +87,11 @@ bool JpegtranWithFlush(const std::string& photo) {
 
 void BM_OrganizerRotate(benchmark::State& state) {
     const TurnInput& input = TheInput();
-    std::vector<double> laps, reference;
     bench::StallProbe probe;
     bool allTurned = true;
-    const auto runReference = [&] {
-        sync();
-        const std::vector<double> one = bench::TimeRuns(1, [&] {
-            for (const std::string& photo : input.theirs)
-                if (!JpegtranWithFlush(photo))
-                    return false;
-            return true;
-        });
-        reference.insert(reference.end(), one.begin(), one.end());
-        return !one.empty();
-    };
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool referenceFirst = laps.size() % 2 == 1;
-        if (referenceFirst && !runReference()) {
-            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
-            return;
-        }
-        sync();
-        state.ResumeTiming();
-        {
-            bench::Lap lap(laps);
+    const bool compared = bench::CompareTakingTurns(
+        state, "vs_jpegtran_flush",
+        [&] {
             // Each turn starts from the event loop, as a click's does.
             QTimer::singleShot(0, [&] {
                 for (const std::string& photo : input.ours)
@@ -120,20 +101,21 @@ void BM_OrganizerRotate(benchmark::State& state) {
             probe.Start();
             QCoreApplication::exec();
             probe.Stop();
-        }
-        state.PauseTiming();
-        if (!referenceFirst && !runReference()) {
-            state.SkipWithError("jpegtran did not run (libjpeg-turbo-progs)");
-            return;
-        }
-        state.ResumeTiming();
-    }
+        },
+        [&] {
+            for (const std::string& photo : input.theirs)
+                if (!JpegtranWithFlush(photo))
+                    return false;
+            return true;
+        },
+        "jpegtran did not run (libjpeg-turbo-progs)");
+    if (!compared)
+        return;
     if (!allTurned) {
         state.SkipWithError("a photo was not turned");
         return;
     }
-    bench::SetComparison(state, "vs_jpegtran_flush", laps, reference);
-    state.counters["per_photo_ms"] = bench::Median(laps) * 1e3 / kPhotos;
+    state.counters["per_photo_ms"] = state.counters["ours_ms"] / kPhotos;
     state.counters["longest_gui_stall_ms"] = static_cast<double>(probe.Stop());
 }
 BENCHMARK(BM_OrganizerRotate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
