@@ -15,6 +15,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/files/MarkedFileJournal.h"
 #include "core/image/PhotoDescription.h"
 #include "organizer/PhotoRotation.h"
 #include "platform/Paths.h"
@@ -90,12 +91,6 @@ void KillAtNextNewName(testenv::ChildProgram& child, const std::string& folder) 
 }  // namespace
 
 TEST(RotationKill, AKilledRotationLeavesNoCopyOfAProtectorPhotoAfterTheNextStart) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Known fault, to be mended next: under the sanitizers a killed turn's marked file outlives
-    // the next start's clean-up since the journal moved to the state folder; the optimized build
-    // passes. Skipped here so that the fault is tracked, not hidden: see the open issue.
-    GTEST_SKIP() << "a killed turn's marked file outlives the clean-up under the sanitizers";
-#endif
     const std::string protector = testenv::MakeHomeFolder("Photo Protector");
     fs::create_directory(protector + "/Family");
     const std::string self = fs::read_symlink("/proc/self/exe").string();
@@ -109,10 +104,13 @@ TEST(RotationKill, AKilledRotationLeavesNoCopyOfAProtectorPhotoAfterTheNextStart
         ASSERT_TRUE(WritePhotoDescription(photo, "Grandma's birthday"));
         for (int kill = 0; kill < kKillsPerPhoto; ++kill) {
             const std::string ready = testenv::MakeTempFolder("ready") + "/ready";
+            // The child's sandbox is its own; its temp folder and its journal's state folder are
+            // this process's, where the clean-up below looks.
             testenv::ChildProgram child(
                 self,
                 {"--gtest_filter=RotationKill.DISABLED_RotatingChild", "--gtest_also_run_disabled_tests"},
-                {std::string(kRotationVariable) + "=" + std::getenv("TMPDIR") + "|" + ready + "|" + photo});
+                {std::string(kRotationVariable) + "=" + std::getenv("TMPDIR") + "|" + ready + "|" + photo,
+                 "XDG_STATE_HOME=" + fs::path(MarkedFileJournalPlace()).parent_path().parent_path().string()});
             ASSERT_TRUE(child.Started());
             const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kEventLimitMs);
             while (!fs::exists(ready) && !child.WaitForEnd(0) && std::chrono::steady_clock::now() < limit)
@@ -157,6 +155,9 @@ TEST(RotationKill, DISABLED_RotatingChild) {
     }
     setenv("TMPDIR", parts[0].c_str(), 1);
     const std::string ready = parts[1], photo = parts[2];
+    // As ZELapp does at its start: a kill in the instant the turn's file has its marked name
+    // leaves it to the next start only through this journal.
+    KeepMarkedFileJournal();
     ASSERT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
     testenv::WriteFile(ready + ".part", testenv::SandboxRoot());
     fs::rename(ready + ".part", ready);
