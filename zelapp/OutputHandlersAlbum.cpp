@@ -19,7 +19,7 @@
 #include "create/OutputDestination.h"
 #include "create/OutputDoneDlg.h"
 #include "create/OutputJob.h"
-#include "create/PlayerRequirements.h"
+#include "create/ReceiverRemarks.h"
 #include "platform/MailComposer.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -119,11 +119,7 @@ int CreateEmailAlbum(CMainFrame& frame) {
         &frame, UiString(62082, "Create: Email-Sized Photo Album"),
         UiString(62088, "The Email-Sized Photo Album is successfully created as follows! "),
         zipPath,
-        FillPlaceholders(UiString(62089,
-                                  "Remark:\nNo software installation is required to run this "
-                                  "Email-Sized Photo Album. %s The recipient unpacks the ZIP "
-                                  "file and runs Email_Album.exe."),
-                         {PlayerRequirementsText()}),
+        EmailAlbumRemarkText(),
         OutputDoneAction{UiString(62090, "Send by &E-mail..."),
                          [&frame, zipPath] { OfferMail(frame, zipPath); }});
     return 0;
@@ -184,12 +180,7 @@ int CreateAutorunCD(CMainFrame& frame) {
     ShowOutputDone(
         &frame, UiString(62083, "Create: Autorun Photo Album CD"),
         UiString(62093, "The Destination Folder is successfully created as follows! "), folder,
-        FillPlaceholders(UiString(62094,
-                                  "Note:\nNo software installation is required to run this "
-                                  "Autorun Photo Album CD. %s\nBurn the files of this folder "
-                                  "with Rock Ridge (Linux/Unix file names) so that Album_CD.exe "
-                                  "and autorun.sh keep their permission to run."),
-                         {PlayerRequirementsText()}));
+        AutorunCdRemarkText());
     return 0;
 }
 

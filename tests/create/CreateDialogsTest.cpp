@@ -12,7 +12,9 @@
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/OutputDoneDlg.h"
 #include "create/OutputSupport.h"
+#include "create/ReceiverRemarks.h"
 #include "create/SetAlbumPasswordDlg.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -169,6 +171,19 @@ TEST(AlbumExeDlgTest, TheRemarkPointsToTheReadmePartForReceivers) {
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     EXPECT_EQ(testenv::WhyNotAllShown(&box, QString::fromStdString(part)), std::vector<std::string>{});
+}
+
+// The e-mail album's and the CD's completion boxes send their receivers to the same part as the
+// album program's, and show it whole.
+TEST(AlbumExeDlgTest, TheEmailAlbumsAndTheCdsRemarksPointToTheReadmePartForReceivers) {
+    const std::string part = "\"Receiving an album\"";
+    for (const std::string& remark : {zel::EmailAlbumRemarkText(), zel::AutorunCdRemarkText()}) {
+        EXPECT_NE(remark.find(part), std::string::npos) << remark;
+        COutputDoneDlg box(nullptr, "Create", "Done", "/home/u/Desktop/Email_Album.zip", remark);
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        EXPECT_EQ(testenv::WhyNotAllShown(&box, QString::fromStdString(part)), std::vector<std::string>{});
+    }
 }
 
 TEST(OutputSupportTest, StatusLineAndAlbumIcons) {
