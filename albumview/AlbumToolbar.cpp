@@ -92,3 +92,11 @@ bool CAlbumToolbar::IsOverButton(QPoint pos) const {
     }
     return false;
 }
+
+QRegion CAlbumToolbar::Outline() const {
+    QRegion buttons;
+    for (const CImageButton* button : m_buttons)
+        if (button && !button->isHidden())
+            buttons += QRegion(button->geometry(), QRegion::Ellipse);
+    return buttons;
+}

@@ -6,6 +6,8 @@
 #include "albumview/AlbumWindowRules.h"
 #include "core/ui/ImageButton.h"
 
+#include <QRegion>
+
 #include <array>
 #include <functional>
 #include <string>
@@ -41,6 +43,10 @@ public:
     // Whether `pos` (parent coordinates) lies on a visible button; the walk stops at the first
     // slot without a button.
     bool IsOverButton(QPoint pos) const;
+    // The shown buttons in parent coordinates, each as the round button its picture draws. A
+    // window whose outline leaves the header out keeps these in it: a press that comes at once
+    // after the pointer arrived lands on the button, not on whatever lies behind the window.
+    QRegion Outline() const;
 
 private:
     std::array<CImageButton*, kSlots> m_buttons{};

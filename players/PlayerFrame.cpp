@@ -52,16 +52,6 @@ int ScreenWidth() {
     return screen ? screen->geometry().width() : kLargeScreenWidth;
 }
 
-// The toolbar's buttons in the view's coordinates, the book's own, each as the round button its
-// picture draws: without the header round it, the square of header colour would show.
-QRegion ToolbarOutline(const CAlbumToolbar& toolbar) {
-    QRegion buttons;
-    for (int slot = 0; slot < CAlbumToolbar::kSlots; ++slot)
-        if (const CImageButton* button = toolbar.Button(slot); button && !button->isHidden())
-            buttons += QRegion(button->geometry(), QRegion::Ellipse);
-    return buttons;
-}
-
 // No folder to unpack into, or an album without its page list.
 void WarnNoDocument() {
     zel::ZelMessageBox(nullptr, UiString(62606, "Failed to create empty document."),
@@ -277,10 +267,9 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
         update();
     }
     QRegion outline = PlayerFrameRegion(m_kind, m_skinImage, form);
-    // Without the header its buttons stay: a press that comes at once after the pointer arrived
-    // lands on the button, not on whatever lies behind the window.
+    // Without the header its buttons stay (in the view's coordinates, the book's own).
     if (form != 1 && m_view)
-        outline += ToolbarOutline(m_view->Toolbar());
+        outline += m_view->Toolbar().Outline();
     m_regions[form == 1 ? 1 : 0] = outline;
     m_bookStage.Shape(m_regions[form == 1 ? 1 : 0]);
     m_form = form == 1 ? 1 : 0;

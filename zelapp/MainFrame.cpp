@@ -21,6 +21,7 @@
 #include "platform/Paths.h"
 #include "albumview/BookFrameGeometry.h"
 #include "albumview/BookFrameSkin.h"
+#include "albumview/ZELView.h"
 #include "zelapp/MainFrameAlbum.h"
 #include "zelapp/MainFrameAlbumSettings.h"
 
@@ -173,6 +174,10 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
     }
     QRegion& kept = form == 1 ? m_hRgnFull : m_hRgnNoHeader;
     kept = FrameRegionFromSkin(m_pSkinDib, form);
+    // Without the header the album's buttons stay (in the view's coordinates, the book's own).
+    if (form != 1)
+        if (const auto* album = dynamic_cast<const CZELView*>(ShownView()))
+            kept += album->Toolbar().Outline();
     m_bookStage.Shape(kept);
     m_nRegionForm = form;
     if (QWidget* view = ShownView())

@@ -8,6 +8,11 @@
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/LaptopScreen.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
+#include "tests/core/BmpFixtures.h"
+#include "tests/zelapp/ZelAppFixture.h"
+#include "platform/Paths.h"
+#include "albumview/AlbumToolbar.h"
 #include "zelapp/AlbumViewFactory.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/MainFrameAlbumSettings.h"
@@ -83,6 +88,61 @@ TEST(AlbumViewFactoryTest, SizeButtonKeepsTheBookWithinALaptopsScreen) {
     EXPECT_GT(frame.height(), before) << "the book grew";
     EXPECT_TRUE(area.contains(frame.geometry()))
         << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+
+// A click on a toolbar button acts however soon after the pointer arrived: while the pointer is
+// on the page the header leaves the window's outline, but its buttons stay in it, round as they
+// are drawn, so a press at once lands on a button and not behind the window.
+TEST(AlbumViewFactoryTest, AToolbarClickActsAtOnceAfterThePointerArrives) {
+    const std::vector<uint32_t> pixels(20 * 18, 0x336699);
+    const std::string picture = bmpfixture::MakeBmp24(20, 18, pixels.data());
+    zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader(),
+                               {{"bkimage/b.bmp", picture}, {"bkimage/b_on.bmp", picture}});
+    std::string layout = "[btnzel]\nbtnnums=5\n";
+    for (int slot = 0; slot <= 5; ++slot)
+        layout += "[btnnums" + std::to_string(slot) + "]\nid=" + std::to_string(1800 + slot) + "\non=b_on\noff=b\n";
+    ASSERT_TRUE(testenv::WriteFile(platform::ProgramFolder() + "zl_para.ini", layout));
+    zel::CZELApp app;  // it opens the program folder made above
+    app.OpenSkinArchive();
+    const std::string folder = testenv::MakeTempFolder("album");
+    QStringList pages;
+    for (const char* name : {"/a.jpg", "/b.jpg", "/c.jpg"}) {
+        ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + name, 80, 60, Qt::red));
+        pages.push_back(QString::fromStdString(folder + name));
+    }
+    CZELDoc document;
+    CSilentSink sink;
+    zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, testenv::kEventLimitMs));
+    frame.m_PageList = pages;
+    ASSERT_EQ(frame.SwitchSection(1), 1);
+    auto* view = dynamic_cast<CZELView*>(frame.ShownView());
+    ASSERT_NE(view, nullptr);
+    view->OnCommand(ID_STOP);
+    CImageButton* next = view->Toolbar().ButtonFor(ID_NEXT_PAGE);
+    ASSERT_NE(next, nullptr);
+    const QPoint nextCentre = view->mapTo(&frame, next->geometry().center());
+
+    const RECT page = view->GetPageRect();
+    QTest::mouseMove(view, QPoint(page.left + 20, page.bottom - 20));
+    view->OnShapePoll();
+    ASSERT_EQ(frame.m_nRegionForm, 0) << "the header hides while the pointer is on the page";
+    EXPECT_TRUE(frame.mask().contains(nextCentre)) << "a press at once on the button reaches the window";
+    EXPECT_FALSE(frame.mask().contains(view->mapTo(&frame, next->geometry().topLeft())))
+        << "the button shows round";
+    const int before = view->GetPageIndex();
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->Engine().IsTurning() && view->GetPageIndex() != before; },
+                                testenv::kEventLimitMs));
+
+    // The pointer on a button that stayed brings the header back.
+    QTest::mouseMove(view, QPoint(page.left + 20, page.bottom - 20));
+    view->OnShapePoll();
+    ASSERT_EQ(frame.m_nRegionForm, 0);
+    QTest::mouseMove(next, QPoint(next->width() / 2, next->height() / 2));
+    view->OnShapePoll();
+    EXPECT_EQ(frame.m_nRegionForm, 1);
 }
 
 // The Options panel's settings come before any album is opened: the frame runs the dialog from
