@@ -64,6 +64,8 @@ public:
     std::string GetPropertiesText() const;
     std::string GetDescriptionText();
     std::string GetPageFileText() const;
+    // GetPageFileText of an item at the path, asked of the disk without an item (on any thread).
+    static std::string PageFileTextOf(const std::string& path, int category);
 
     // Renames the file (keeping its extension) or folder to `newName` in its folder; a name
     // holding a separator is refused with a warning over `owner`. A photo's album page file

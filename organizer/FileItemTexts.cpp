@@ -114,12 +114,14 @@ std::string CFileItem::GetDescriptionText() {
 }
 
 std::string CFileItem::GetPageFileText() const {
-    if ((m_category != kCategoryOrganizerPhotos && m_category != kCategoryProtectorPhotos) ||
-        IsFolder() != 0) {
+    return PageFileTextOf(m_path, m_category);
+}
+
+std::string CFileItem::PageFileTextOf(const std::string& path, int category) {
+    if ((category != kCategoryOrganizerPhotos && category != kCategoryProtectorPhotos) || FileAttrKind(path) != 0)
         return kNoText;
-    }
     std::string pagePath;
-    if (!CompanionPagePath(m_path, pagePath) || FileAttrKind(pagePath) != 0)
+    if (!CompanionPagePath(path, pagePath) || FileAttrKind(pagePath) != 0)
         return kNoText;
     return GetFileName(pagePath);
 }

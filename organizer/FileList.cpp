@@ -26,7 +26,6 @@
 #include <QStyle>
 #include <QTimer>
 
-#include <sys/stat.h>
 
 namespace {
 
@@ -248,13 +247,15 @@ void CFileList::FillVisibleThumbnails() {
     if (m_behindQueued)
         return;
     m_behindQueued = true;
+    std::vector<RowPictureJob> behind;
     for (int row = 0; row < count; ++row) {
         FileRow& state = m_model->Row(row);
         if (state.state != FileRow::kNotMade)
             continue;
         state.state = FileRow::kWaiting;
-        m_queue->Push(JobFor(row), false);
+        behind.push_back(JobFor(row));
     }
+    m_queue->PushBehind(std::move(behind));
 }
 
 void CFileList::TakeResult(RowPictureResult& result) {
@@ -367,9 +368,12 @@ bool CFileList::SaveOrder(bool tellUser) {
     if (m_pContents->SaveOrder())
         return true;
     if (tellUser)
-        zel::ZelMessageBox(this, LoadResString(zel::kIdsOrderNotSaved), LoadResString(57810),
-                           MB_OK | MB_ICONEXCLAMATION);
+        TellOrderNotSaved();
     return false;
+}
+
+void CFileList::TellOrderNotSaved() {
+    zel::ZelMessageBox(this, LoadResString(zel::kIdsOrderNotSaved), LoadResString(57810), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CFileList::TellTooLongNames() {
@@ -448,73 +452,6 @@ void CFileList::RefreshIndexes() {
     SortFileItems(items, 0);
     m_model->Reorder(items);
     m_model->IndexesChanged();
-    RequestFill();
-}
-
-bool CFileList::UpdateRowColumns(int row, bool force) {
-    CFileItem* item = m_model->ItemAt(row);
-    if (!item)
-        return false;
-    FileRow& state = m_model->Row(row);
-    // A row still waiting for its picture gets one from the file as it is then: a thousand
-    // rows just dropped need no status calls here.
-    if (!force && state.state != FileRow::kMade && state.state != FileRow::kFailed)
-        return false;
-    if (item->IsFolder() != 0)
-        return false;
-    struct stat status {};
-    if (stat(item->GetPath().c_str(), &status) != 0)
-        return false;
-    if (!force) {
-        if (status.st_mtime == item->GetModifiedTime() && FileSizeByStat(item->GetPath()) == item->GetSize()) {
-            // Only an album page file that came or went changes what the row shows.
-            const std::string pageText = item->GetPageFileText();
-            if (state.hasDetails && pageText != state.details[5]) {
-                state.details[5] = pageText;
-                m_model->RowChanged(row);
-            }
-            return false;
-        }
-    }
-    item->SetModifiedTime(status.st_mtime);
-    item->SetSize(FileSizeByStat(item->GetPath()));
-    state.state = FileRow::kWaiting;
-    m_queue->PushChangedFile(JobFor(row));
-    return true;
-}
-
-void CFileList::SyncWithDisk() {
-    if (!m_pContents)
-        return;
-    bool changed = false;
-    for (int row = m_model->RowCount() - 1; row >= 0; --row) {
-        CFileItem* item = m_model->ItemAt(row);
-        if (item->IsFolder() != -1)
-            continue;
-        const int at = m_pContents->IndexOf(item);
-        m_model->RemoveRow(row);
-        if (at >= 0)
-            m_pContents->RemoveAt(at);
-        changed = true;
-    }
-    std::vector<CFileItem*> added;
-    if (m_pContents->AddNewEntries(&added, m_nCategory) > 0 && !added.empty()) {
-        for (CFileItem* item : added)
-            item->SetSize(FileSizeByStat(item->GetPath()));
-        m_model->AppendRows(-1, added);
-        m_behindQueued = false;
-        changed = true;
-    }
-    if (changed) {
-        if (m_pContents->Renumber())
-            RefreshIndexes();
-        NotifyFoldersChanged();
-    }
-    TellTooLongNames();
-    for (int row = 0; row < m_model->RowCount(); ++row)
-        UpdateRowColumns(row, false);
-    UpdateEmptyHints();
-    PostToParent(UM_REFRESH_PREVIEW);
     RequestFill();
 }
 

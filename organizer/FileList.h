@@ -17,6 +17,9 @@
 #include <vector>
 
 class CFolderContents;
+struct RowStatus;
+struct RowSyncAsk;
+struct RowSyncLook;
 class CFileItem;
 class CHintLabel;
 class CHintPanel;
@@ -113,12 +116,18 @@ protected:
 
 private:
     void SetViewMode(int mode);
+    // The row sync's halves: what it reads from the disk, asked for from plain values, and what
+    // it makes of that; UpdateRowColumns with the file's status read already.
+    RowSyncAsk AskForRowSync() const;
+    void ApplyRowSync(const RowSyncLook& look);
+    bool UpdateRowColumns(int row, bool force, const RowStatus& status);
     void RequestFill();
     void TakeResult(RowPictureResult& result);
     RowPictureJob JobFor(int row) const;
     void LoadColumnWidths();
     void SaveColumnWidths();
     void NotifyFoldersChanged();
+    void TellOrderNotSaved();
     // Names the entries the contents left out for the length of their paths, each once while
     // the folder is on show.
     void TellTooLongNames();

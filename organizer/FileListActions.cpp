@@ -22,9 +22,12 @@
 #include "core/image/PageFileCompanions.h"
 #include "core/image/PhotoDescription.h"
 #include "core/ui/FileProperties.h"
+#include "core/ui/InputHold.h"
 #include "core/ui/OpenWith.h"
+#include "core/ui/WorkerRun.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DropChoice.h"
+#include "organizer/DropJudgement.h"
 #include "organizer/EditDescriptionDlg.h"
 #include "organizer/ExifDlg.h"
 #include "organizer/FileClipboard.h"
@@ -237,51 +240,33 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     const int category = m_list.Category();
     CFolderContents* contents = m_list.Contents();
     if (!contents || !contents->IsLoaded()) return arrived;
-    // A folder deleted meanwhile is never made again by putting files into it.
-    if (FileAttrKind(contents->GetFolderPath()) != 1) {
-        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_FOLDER_NO_LONGER_EXISTS), {contents->GetFolderPath()}));
-        return arrived;
-    }
-    if (category == kCategoryProtectorPhotos && !(m_context.loggedIn && m_context.loggedIn())) {
-        Warn(&m_list, LoadResString(57722));
-        return arrived;
-    }
-    std::vector<std::string> collected, collectedFolders;
-    bool foreign = false;
-    for (const std::string& path : paths) {
-        const int kind = FileAttrKind(path);
-        if (kind == 1 || (kind == 0 && FolderTakes(category, path))) {
-            collected.push_back(path);
-            if (kind == 1) collectedFolders.push_back(path);
-        } else if (category == kCategoryProtectorPhotos && IsEjpFile(path)) {
-            PostToView(UM_EJP_DROP_HINT);
-            return arrived;
-        } else if (kind >= 0) {
-            // One file of another kind refuses the whole drop: the user meant them together.
-            foreign = true;
-        }
-    }
-    if (collected.empty() || foreign) {
-        PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
-        return arrived;
-    }
-    // A file taken above fits by its name already: only the folders' contents are left to look
-    // into, so a drop of a thousand photos does not read their folder's hidden list per photo.
-    const bool fits = CheckDropCategory(collectedFolders, category) != FALSE;
-    const bool ejp = category == kCategoryProtectorPhotos && ContainsEjpFiles(collectedFolders);
-    if (!fits || ejp) {
-        if (!fits) PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
-        if (ejp) PostToView(UM_EJP_DROP_HINT);
-        return arrived;
-    }
     // Kept by value: the list may show another folder by the end of the transfer, and the
     // contents read here are then gone.
     const std::string destination = contents->GetFolderPath();
+    const bool protectorOpen = category != kCategoryProtectorPhotos || (m_context.loggedIn && m_context.loggedIn());
+    // From the drop on, the checks as well as the copy run beside the window, and a click
+    // meanwhile would act on a list about to change.
+    CInputHold hold;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    DropJudgement judgement;
+    RunOnWorker([&] { judgement = JudgeDrop(destination, protectorOpen, paths, category); });
+    if (!judgement.Takes()) {
+        QApplication::restoreOverrideCursor();
+        if (judgement.folderGone)
+            Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_FOLDER_NO_LONGER_EXISTS), {destination}));
+        else if (judgement.protectorLocked)
+            Warn(&m_list, LoadResString(57722));
+        else if (judgement.ejpFile)
+            PostToView(UM_EJP_DROP_HINT);
+        if (judgement.unsupported) PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
+        if (judgement.ejpInFolders) PostToView(UM_EJP_DROP_HINT);
+        return arrived;
+    }
     // Rows show as their files arrive, each batch after the last, while the window paints.
     int next = position;
     const TransferOutcome outcome = TransferIntoFolder(
-        &m_list, collected, destination, copy, [this, &destination, &next](const std::vector<std::string>& there) {
+        &m_list, judgement.collected, destination, copy,
+        [this, &destination, &next](const std::vector<std::string>& there) {
             const int added = m_list.InsertArrivingFiles(destination, there, next);
             if (next >= 0) next += added;
         });
@@ -290,7 +275,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
         if (!target.empty()) arrived.push_back(target);
     m_list.InsertArrivedFiles(destination, arrived, position);
     m_list.setFocus();
-    if (!collectedFolders.empty()) PostToView(UM_REFRESH_TREE_ONLY);
+    if (!judgement.collectedFolders.empty()) PostToView(UM_REFRESH_TREE_ONLY);
     return arrived;
 }
 

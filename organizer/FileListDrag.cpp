@@ -6,6 +6,9 @@
 
 #include "organizer/FolderContents.h"
 #include "organizer/HintLabel.h"
+#include "organizer/RowSyncLook.h"
+
+#include "core/ui/WorkerRun.h"
 
 #include <QDragEnterEvent>
 #include <QItemSelection>
@@ -91,10 +94,22 @@ void CFileList::InsertArrivedFiles(const std::string& folder, const std::vector<
         m_behindQueued = false;
         RefreshIndexes();
     }
-    // Rows shown while the files arrived are in the order by now too.
-    if (!paths.empty()) SaveOrder(true);
-    // Whatever else changed on the disk meanwhile (a folder's photos, a page file) shows too.
-    SyncWithDisk();
+    // Rows shown while the files arrived are in the order by now too, and whatever else changed
+    // on the disk meanwhile (a folder's photos, a page file) shows too. The order's write and
+    // the look at every row's file run on a worker while the window paints.
+    CFolderContents::OrderWrite order = m_pContents->OrderToWrite();
+    const RowSyncAsk ask = AskForRowSync();
+    int saved = 1;
+    RowSyncLook look;
+    RunOnWorker([&] {
+        if (!paths.empty()) saved = order.Write();
+        look = LookForRowSync(ask);
+    });
+    if (!m_pContents || m_pContents->GetFolderPath() != folder)
+        return;
+    m_pContents->TakeWritten(order);
+    if (!saved) TellOrderNotSaved();
+    ApplyRowSync(look);
     std::vector<int> rows;
     for (const std::string& path : paths)
         if (const int row = m_model->RowOfPath(path); row >= 0)

@@ -13,7 +13,9 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
+#include "core/ui/InputHold.h"
 #include "core/ui/ShellFileOperation.h"
+#include "core/ui/WorkerRun.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
 #include "organizer/OrganizerStrings.h"
@@ -105,19 +107,18 @@ void ReportFailedItems(QWidget* owner, const std::string& what,
     zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
-TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
-                                   const std::string& folder, bool copy, const ArrivingFiles& arriving) {
-    TransferOutcome outcome;
-    outcome.targets.assign(paths.size(), std::string());
-    const std::string destination = WithoutTrailingSeparators(folder) + "/";
-    CShellFileOperation operation;
-    operation.SetOwner(owner);
-    operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
-                       platform::FOF_ALLOWUNDO | platform::FOF_FILESONLY);
-    operation.SetSkipLinks(true);
+namespace {
+
+// The items of a transfer that can go, each with its target, and those that cannot.
+struct TransferPlan {
     std::vector<std::string> sources, targets;
-    std::vector<size_t> places;
-    std::vector<std::string> tooLong;
+    std::vector<size_t> places;        // each source's place among the paths given
+    std::vector<std::string> missing;  // given paths that are not there
+    std::vector<std::string> tooLong;  // sources whose target an album cannot hold
+};
+
+TransferPlan PlanTransfer(const std::vector<std::string>& paths, const std::string& destination) {
+    TransferPlan plan;
     CFolderNames given;
     // A page file given with its photo follows the photo (CarryCompanionPages); given alone it
     // travels as any file does.
@@ -130,70 +131,103 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         const std::string source = WithoutTrailingSeparators(paths[i]);
         if (carried.count(source)) continue;
         if (!given.Exists(source)) {
-            outcome.failed.push_back(paths[i]);
+            plan.missing.push_back(paths[i]);
             continue;
         }
         const std::string target = destination + GetFileNamePart(source);
         if (target.size() > kMaxItemPath) {
-            tooLong.push_back(source);
+            plan.tooLong.push_back(source);
             continue;
         }
-        operation.AddFile(false, source);
-        operation.AddFile(true, target);
-        sources.push_back(source);
-        targets.push_back(target);
-        places.push_back(i);
+        plan.sources.push_back(source);
+        plan.targets.push_back(target);
+        plan.places.push_back(i);
     }
-    if (!sources.empty()) {
+    return plan;
+}
+
+// After the file operation: the page files follow their photos, and each item is judged
+// arrived (its target into the outcome) or failed.
+void JudgeArrivals(const TransferPlan& plan, bool copy, int code, const std::vector<std::string>& declined,
+                   TransferOutcome& outcome) {
+    const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
+        return std::find(list.begin(), list.end(), path) != list.end();
+    };
+    // A moved folder stays where it was when skipped items are left in it: that is told
+    // with them, not as a failure of the folder.
+    const auto holdsSkipped = [&outcome](const std::string& folder) {
+        return std::any_of(outcome.skipped.begin(), outcome.skipped.end(),
+                           [&folder](const std::string& path) { return path.rfind(folder + "/", 0) == 0; });
+    };
+    CarryCompanionPages(plan.targets, plan.sources, copy);
+    CFolderNames present;
+    for (size_t k = 0; k < plan.sources.size(); ++k) {
+        const std::string& source = plan.sources[k];
+        const std::string& target = plan.targets[k];
+        // Arrived: the user let it go there, the target is there and, for a move, the
+        // source has gone. A file the user kept in the target's place is not the source's.
+        const bool declinedHere = contains(declined, source);
+        const bool arrived = !declinedHere && present.Exists(target) &&
+                             (copy || !present.Exists(source) || source == target);
+        if (arrived)
+            outcome.targets[plan.places[k]] = target;
+        else if (!outcome.userCancelled && !contains(outcome.skipped, source) &&
+                 !(code == 0 && present.Exists(target) && holdsSkipped(source)))
+            outcome.failed.push_back(source);
+    }
+}
+
+}  // namespace
+
+TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
+                                   const std::string& folder, bool copy, const ArrivingFiles& arriving) {
+    TransferOutcome outcome;
+    outcome.targets.assign(paths.size(), std::string());
+    const std::string destination = WithoutTrailingSeparators(folder) + "/";
+    // The looks before and after the copy run on a worker too (a status call or more per item):
+    // the user's input is held across all of it.
+    CInputHold hold;
+    TransferPlan plan;
+    RunOnWorker([&] { plan = PlanTransfer(paths, destination); });
+    outcome.failed = plan.missing;
+    if (!plan.sources.empty()) {
+        CShellFileOperation operation;
+        operation.SetOwner(owner);
+        operation.SetFlags(platform::FOF_MULTIDESTFILES | platform::FOF_WANTMAPPINGHANDLE |
+                           platform::FOF_ALLOWUNDO | platform::FOF_FILESONLY);
+        operation.SetSkipLinks(true);
+        for (size_t k = 0; k < plan.sources.size(); ++k) {
+            operation.AddFile(false, plan.sources[k]);
+            operation.AddFile(true, plan.targets[k]);
+        }
         if (arriving)
-            operation.SetOnProgress([&targets, &arriving, told = size_t(0)](size_t done) mutable {
+            operation.SetOnProgress([&plan, &arriving, told = size_t(0)](size_t done) mutable {
                 // A file named otherwise on arrival is told with the outcome, under its new name.
                 std::vector<std::string> there;
-                for (; told < done && told < targets.size(); ++told)
-                    if (Exists(targets[told])) there.push_back(targets[told]);
+                for (; told < done && told < plan.targets.size(); ++told)
+                    if (Exists(plan.targets[told])) there.push_back(plan.targets[told]);
                 if (!there.empty()) arriving(there);
             });
         const int code = copy ? operation.Copy() : operation.Move();
         outcome.userCancelled = operation.AnyOperationsAborted();
         outcome.skipped = operation.SkippedItems();
-        const std::vector<std::string>& declined = operation.DeclinedSources();
-        const auto contains = [](const std::vector<std::string>& list, const std::string& path) {
-            return std::find(list.begin(), list.end(), path) != list.end();
-        };
-        // A moved folder stays where it was when skipped items are left in it: that is told
-        // with them, not as a failure of the folder.
-        const auto holdsSkipped = [&outcome](const std::string& folder) {
-            return std::any_of(outcome.skipped.begin(), outcome.skipped.end(),
-                               [&folder](const std::string& path) { return path.rfind(folder + "/", 0) == 0; });
-        };
+        const std::vector<std::string> declined = operation.DeclinedSources();
         std::vector<std::string> mappings;
         operation.GetNameMappings(mappings);
-        for (size_t m = 0; m + 1 < mappings.size(); m += 2)
-            for (std::string& target : targets)
-                if (target == mappings[m]) target = mappings[m + 1];
-        CarryCompanionPages(targets, sources, copy);
-        CFolderNames present;
-        for (size_t k = 0; k < sources.size(); ++k) {
-            // Arrived: the user let it go there, the target is there and, for a move, the
-            // source has gone. A file the user kept in the target's place is not the source's.
-            const bool declinedHere = contains(declined, sources[k]);
-            const bool arrived = !declinedHere && present.Exists(targets[k]) &&
-                                 (copy || !present.Exists(sources[k]) || sources[k] == targets[k]);
-            if (arrived)
-                outcome.targets[places[k]] = targets[k];
-            else if (!outcome.userCancelled && !contains(outcome.skipped, sources[k]) &&
-                     !(code == 0 && present.Exists(targets[k]) && holdsSkipped(sources[k])))
-                outcome.failed.push_back(sources[k]);
-        }
+        std::unordered_map<std::string, std::string> renamed;
+        for (size_t m = 0; m + 1 < mappings.size(); m += 2) renamed.emplace(mappings[m], mappings[m + 1]);
+        for (std::string& target : plan.targets)
+            if (const auto it = renamed.find(target); it != renamed.end()) target = it->second;
+        RunOnWorker([&] { JudgeArrivals(plan, copy, code, declined, outcome); });
         if (code != 0 && !outcome.userCancelled)
             AppendLogLine("File operation into [%s] ended with %d", destination.c_str(), code);
     }
     zel::RegisterOrganizerStrings();
     ReportFailedItems(owner, LoadResString(copy ? zel::IDS_ITEMS_NOT_COPIED : zel::IDS_ITEMS_NOT_MOVED),
                       outcome.failed);
-    ReportFailedItems(owner, LoadResString(zel::IDS_NAMES_TOO_LONG), tooLong);
+    ReportFailedItems(owner, LoadResString(zel::IDS_NAMES_TOO_LONG), plan.tooLong);
     ReportFailedItems(owner, LoadResString(zel::IDS_SPECIAL_ITEMS_LEFT), outcome.skipped);
-    outcome.failed.insert(outcome.failed.end(), tooLong.begin(), tooLong.end());
+    outcome.failed.insert(outcome.failed.end(), plan.tooLong.begin(), plan.tooLong.end());
     return outcome;
 }
 

@@ -82,18 +82,34 @@ int CFolderContents::Load(const std::string& folder, int category) {
 }
 
 int CFolderContents::SaveOrder() {
-    // Contents that were never loaded know no order: writing would wipe the one on disk.
-    if (!m_loaded || m_folder.empty())
-        return 0;
-    // Items of a folder that has gone know nothing of the order of the one there now.
-    if (!m_listed.known || IdentityOf(m_folder) != m_listed)
-        return 1;
-    std::vector<OrderEntry> entries;
+    OrderWrite write = OrderToWrite();
+    const int saved = write.Write();
+    m_orderFile = std::move(write.file);
+    return saved;
+}
+
+CFolderContents::OrderWrite CFolderContents::OrderToWrite() const {
+    OrderWrite write{m_loaded, m_folder, m_listed, {}, m_orderFile};
     for (const auto& item : m_items) {
         if (item)
-            entries.push_back({item->GetNamePart(kNameWithExtension), item->WasFolder()});
+            write.entries.push_back({item->GetNamePart(kNameWithExtension), item->WasFolder()});
     }
-    return m_orderFile.Write(m_folder, entries) ? 1 : 0;
+    return write;
+}
+
+int CFolderContents::OrderWrite::Write() {
+    // Contents that were never loaded know no order: writing would wipe the one on disk.
+    if (!loaded || folder.empty())
+        return 0;
+    // Items of a folder that has gone know nothing of the order of the one there now.
+    if (!listed.known || IdentityOf(folder) != listed)
+        return 1;
+    return file.Write(folder, entries) ? 1 : 0;
+}
+
+void CFolderContents::TakeWritten(const OrderWrite& write) {
+    if (write.folder == m_folder)
+        m_orderFile = write.file;
 }
 
 CFileItem* CFolderContents::FindItem(const std::string& name, int mode) const {
@@ -220,18 +236,27 @@ void CFolderContents::InsertFiles(const std::vector<std::string>& paths,
     Renumber();
 }
 
+CFolderContents::Listing CFolderContents::ListNow(const std::string& folder) {
+    Listing listing;
+    listing.identity = IdentityOf(folder);
+    listing.listed = ListEntryNames(folder, listing.names);
+    return listing;
+}
+
 int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category) {
+    return added ? AddNewEntries(added, category, ListNow(m_folder)) : 0;
+}
+
+int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing) {
     if (!added)
         return 0;
     added->clear();
     m_tooLong.clear();
-    const FolderIdentity listed = IdentityOf(m_folder);
-    std::vector<std::string> names;
-    if (!ListEntryNames(m_folder, names)) {
+    if (!listing.listed) {
         m_listed = {};
         return -1;
     }
-    m_listed = listed;
+    m_listed = listing.identity;
     m_loaded = true;
     std::unordered_set<std::string> taken;
     for (const auto& item : m_items) {
@@ -239,7 +264,7 @@ int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category)
             taken.insert(item->GetNamePart(kNameWithExtension));
     }
     int index = GetCount() + 1;
-    for (const std::string& name : names) {
+    for (const std::string& name : listing.names) {
         if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, added))
             continue;
         ++index;

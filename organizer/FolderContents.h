@@ -61,6 +61,37 @@ public:
     // taken out the items whose files are gone: the items are then the folder's as it is now.
     int AddNewEntries(std::vector<CFileItem*>* added, int category);
 
+    // Which folder the items were last listed from: an order is written only into that one.
+    struct FolderIdentity {
+        bool known = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool operator==(const FolderIdentity&) const = default;
+    };
+    // A folder's entry names as AddNewEntries reads them, read on any thread.
+    struct Listing {
+        bool listed = false;  // false when the folder could not be listed
+        FolderIdentity identity;
+        std::vector<std::string> names;
+    };
+    static Listing ListNow(const std::string& folder);
+    // AddNewEntries from a listing made a moment before.
+    int AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing);
+
+    // SaveOrder in two halves, so that a worker can write while the window paints: the order
+    // as it is now, written by Write on any thread; TakeWritten keeps what the write learned.
+    struct OrderWrite {
+        bool loaded = false;
+        std::string folder;
+        FolderIdentity listed;
+        std::vector<OrderEntry> entries;
+        COrderFile file;
+        // What SaveOrder answers.
+        int Write();
+    };
+    OrderWrite OrderToWrite() const;
+    void TakeWritten(const OrderWrite& write);
+
     // After the folder or one above it was renamed or moved: the prefix of the folder path
     // and of every item changes, and the folder at the new path is the one listed. Nothing
     // happens when the folder does not start with it.
@@ -84,13 +115,6 @@ private:
     bool AppendNew(const std::string& path, int index, int category,
                    std::vector<CFileItem*>* added);
 
-    // Which folder the items were last listed from: an order is written only into that one.
-    struct FolderIdentity {
-        bool known = false;
-        dev_t device = 0;
-        ino_t inode = 0;
-        bool operator==(const FolderIdentity&) const = default;
-    };
     static FolderIdentity IdentityOf(const std::string& folder);
 
     bool m_loaded = false;

@@ -32,7 +32,10 @@ void LowerToPictureMakerPriority() {
 
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
     : m_deliver(std::move(deliver)), m_skin(skin),
-      m_workerCount(workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
+      m_workerCount(workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, [this] { HandOver(); });
+}
 
 void CThumbnailQueue::StartWorkers() {
     // Started with the first job: a list that is made and shown empty (the program's start,
@@ -57,39 +60,75 @@ CThumbnailQueue::~CThumbnailQueue() {
 }
 
 uint64_t CThumbnailQueue::Restart() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_urgent.clear();
-    m_behind.clear();
-    return ++m_generation;
+    m_inbox.clear();
+    m_clearWaiting = true;
+    const uint64_t generation = ++m_generation;
+    HandOver();
+    return generation;
 }
 
 void CThumbnailQueue::Push(RowPictureJob job, bool urgent) {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        job.generation = m_generation;
-        if (urgent) {
-            // The rows in view are asked for again on every scroll and resize: a row already
-            // at the front, being made or on its way back for this generation is not made twice.
-            if (IsUnderWay(job.path) || IsAtTheFront(job.path))
-                return;
-            PushToTheFront(std::move(job));
-        } else {
-            m_behind.push_back(std::move(job));
-        }
-    }
-    Wake();
+    m_inbox.emplace_back(std::move(job), urgent ? Hand::kUrgent : Hand::kBehind);
+    HandOver();
+}
+
+void CThumbnailQueue::PushBehind(std::vector<RowPictureJob> jobs) {
+    if (jobs.empty())
+        return;
+    for (RowPictureJob& job : jobs) m_inbox.emplace_back(std::move(job), Hand::kBehind);
+    HandOver();
 }
 
 void CThumbnailQueue::PushChangedFile(RowPictureJob job) {
+    m_inbox.emplace_back(std::move(job), Hand::kChanged);
+    HandOver();
+}
+
+void CThumbnailQueue::HandOver() {
+    bool anyJob = false;
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        job.generation = m_generation;
-        // A job at the front that has not started yet reads the file as it is now.
-        if (IsAtTheFront(job.path))
+        std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
+        if (!guard.owns_lock()) {
+            if (!m_retry.isActive())
+                m_retry.start(1);
             return;
-        PushToTheFront(std::move(job));
+        }
+        anyJob = TakeInbox();
     }
-    Wake();
+    if (anyJob)
+        Wake();
+}
+
+bool CThumbnailQueue::TakeInbox() const {
+    const bool anyJob = !m_inbox.empty();
+    for (const auto& [path, generation] : m_ended) EndMaking(path, generation);
+    m_ended.clear();
+    if (m_clearWaiting) {
+        m_urgent.clear();
+        m_behind.clear();
+        m_clearWaiting = false;
+    }
+    for (auto& [job, hand] : m_inbox) {
+        job.generation = m_generation;
+        switch (hand) {
+        case Hand::kUrgent:
+            // The rows in view are asked for again on every scroll and resize: a row already
+            // at the front, being made or on its way back for this generation is not made twice.
+            if (!IsUnderWay(job.path) && !IsAtTheFront(job.path))
+                PushToTheFront(std::move(job));
+            break;
+        case Hand::kBehind:
+            m_behind.push_back(std::move(job));
+            break;
+        case Hand::kChanged:
+            // A job at the front that has not started yet reads the file as it is now.
+            if (!IsAtTheFront(job.path))
+                PushToTheFront(std::move(job));
+            break;
+        }
+    }
+    m_inbox.clear();
+    return anyJob;
 }
 
 bool CThumbnailQueue::IsUnderWay(const std::string& path) const {
@@ -102,7 +141,7 @@ bool CThumbnailQueue::IsAtTheFront(const std::string& path) const {
     return std::any_of(m_urgent.begin(), m_urgent.end(), [&](const RowPictureJob& j) { return j.path == path; });
 }
 
-void CThumbnailQueue::PushToTheFront(RowPictureJob job) {
+void CThumbnailQueue::PushToTheFront(RowPictureJob job) const {
     const auto waiting =
         std::find_if(m_behind.begin(), m_behind.end(), [&](const RowPictureJob& j) { return j.path == job.path; });
     if (waiting != m_behind.end())
@@ -113,20 +152,26 @@ void CThumbnailQueue::PushToTheFront(RowPictureJob job) {
 void CThumbnailQueue::Wake() {
     if (m_workers.empty())
         StartWorkers();
-    m_wake.notify_one();
+    m_wake.notify_all();
 }
 
-void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) {
-    m_making.erase(std::find(m_making.begin(), m_making.end(), std::make_pair(path, generation)));
+void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) const {
+    const auto making = std::find(m_making.begin(), m_making.end(), std::make_pair(path, generation));
+    if (making != m_making.end())
+        m_making.erase(making);
 }
 
 size_t CThumbnailQueue::Waiting() const {
     std::lock_guard<std::mutex> guard(m_lock);
+    if (TakeInbox())
+        m_wake.notify_all();
     return m_urgent.size() + m_behind.size();
 }
 
 bool CThumbnailQueue::Idle() const {
     std::lock_guard<std::mutex> guard(m_lock);
+    if (TakeInbox())
+        m_wake.notify_all();
     return m_urgent.empty() && m_behind.empty() && m_busy == 0;
 }
 
@@ -141,6 +186,9 @@ void CThumbnailQueue::Work() {
             std::deque<RowPictureJob>& from = m_urgent.empty() ? m_behind : m_urgent;
             job = std::move(from.front());
             from.pop_front();
+            // Left from before a restart the lock was not free for.
+            if (job.generation != m_generation)
+                continue;
             ++m_busy;
             m_making.emplace_back(job.path, job.generation);
         }
@@ -159,10 +207,8 @@ void CThumbnailQueue::Work() {
         QMetaObject::invokeMethod(
             this,
             [this, path = job.path, generation = job.generation, result = std::move(result)]() mutable {
-                {
-                    std::lock_guard<std::mutex> guard(m_lock);
-                    EndMaking(path, generation);
-                }
+                m_ended.emplace_back(path, generation);
+                HandOver();
                 if (result.generation == m_generation)
                     m_deliver(result);
             },

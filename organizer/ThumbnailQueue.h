@@ -3,12 +3,17 @@
 // pictures and texts off the GUI thread. Rows in view are asked for first; the rest of the
 // folder follows behind them. Finished rows come back to the GUI thread as queued calls, each
 // carrying its path and the generation it was asked for, so a result for a folder that is no
-// longer shown is dropped.
+// longer shown is dropped. The GUI thread never waits for the workers' lock: a worker, running
+// at a lower priority, may be kept off a core while it holds it, so what the GUI thread hands
+// over waits in its own inbox until the lock is free.
 
 #include "core/files/MessageSink.h"
 #include "organizer/RowPicture.h"
 
 #include <QObject>
+#include <QTimer>
+
+#include <atomic>
 
 #include <condition_variable>
 #include <deque>
@@ -40,6 +45,9 @@ public:
     // An urgent job for a path already waiting behind is moved to the front instead; one for a
     // path already at the front, being made or on its way back in this generation is dropped.
     void Push(RowPictureJob job, bool urgent);
+    // Queues jobs of the current generation behind all others, under one lock: a folder of a
+    // thousand rows pushed one by one would meet the busy workers at the lock a thousand times.
+    void PushBehind(std::vector<RowPictureJob> jobs);
     // Queues a job at the front for a file that changed since it was last asked for: it is made
     // again even while an older make of it is under way or on its way to the GUI thread.
     void PushChangedFile(RowPictureJob job);
@@ -49,13 +57,19 @@ public:
     bool Idle() const;
 
 private:
+    enum class Hand { kUrgent, kBehind, kChanged };
+    // Hands the inbox over when the lock is free now, else a moment later.
+    void HandOver();
+    // Called with m_lock held: what the GUI thread queued and ended meanwhile; true when it
+    // queued a job.
+    bool TakeInbox() const;
     void StartWorkers();
     void Work();
     // These four are called with m_lock held.
     bool IsUnderWay(const std::string& path) const;
     bool IsAtTheFront(const std::string& path) const;
-    void PushToTheFront(RowPictureJob job);
-    void EndMaking(const std::string& path, uint64_t generation);
+    void PushToTheFront(RowPictureJob job) const;
+    void EndMaking(const std::string& path, uint64_t generation) const;
     // Starts the workers with the first job and wakes one.
     void Wake();
 
@@ -63,15 +77,23 @@ private:
     CSkinArchive* m_skin;
     CLogSink m_sink;
     mutable std::mutex m_lock;
-    std::condition_variable m_wake;
-    std::deque<RowPictureJob> m_urgent;
-    std::deque<RowPictureJob> m_behind;
+    mutable std::condition_variable m_wake;
+    // Under m_lock (mutable: the inbox is handed over by the const questions too).
+    mutable std::deque<RowPictureJob> m_urgent;
+    mutable std::deque<RowPictureJob> m_behind;
     int m_busy = 0;
     // The path and generation of each job a worker is making or whose result is on its way to
     // the GUI thread.
-    std::vector<std::pair<std::string, uint64_t>> m_making;
+    mutable std::vector<std::pair<std::string, uint64_t>> m_making;
     bool m_stopping = false;
-    uint64_t m_generation = 1;
+    // Stamped on each job; a worker skips a job of an older one.
+    std::atomic<uint64_t> m_generation{1};
+    // The GUI thread's own: jobs and delivered makes not yet handed over, and the cleared
+    // generation whose waiting jobs are still to go.
+    mutable std::vector<std::pair<RowPictureJob, Hand>> m_inbox;
+    mutable std::vector<std::pair<std::string, uint64_t>> m_ended;
+    mutable bool m_clearWaiting = false;
+    QTimer m_retry;
     const int m_workerCount;
     std::vector<std::thread> m_workers;
 };
