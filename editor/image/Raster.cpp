@@ -108,6 +108,14 @@ void CRaster::SyncHeaderToDib() {
 }
 
 uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t type) {
+    return MakeBuffer(width, height, bits, type, true);
+}
+
+uint8_t* CRaster::CreateBufferToOverwrite(int32_t width, int32_t height, int bits, int32_t type) {
+    return MakeBuffer(width, height, bits, type, false);
+}
+
+uint8_t* CRaster::MakeBuffer(int32_t width, int32_t height, int bits, int32_t type, bool white) {
     FreeContents();
     if (bits <= 1) {
         bits = 1;
@@ -143,7 +151,16 @@ uint8_t* CRaster::CreateBuffer(int32_t width, int32_t height, int bits, int32_t 
     m_header.biClrImportant = 0;
     m_info.type = type;
 
-    std::memset(block, 0xFF, blockSize);
+    if (white) {
+        std::memset(block, 0xFF, blockSize);
+    } else {
+        const uint64_t used = (uint64_t(width) * bits + 7) / 8;
+        uint8_t* pixels = block + 40 + size_t{colours} * 4;
+        if (used < rowLength) {
+            for (int32_t y = 0; y < height; ++y)
+                std::memset(pixels + rowLength * uint64_t(y) + used, 0, size_t(rowLength - used));
+        }
+    }
     std::memset(block + 40, 0, size_t{colours} * 4);
     m_dib = block;
     m_rowLength = static_cast<uint32_t>(rowLength);

@@ -49,6 +49,9 @@ public:
     // Allocates a white (true colour) or all-index-bits-set (palette) picture. Bit counts are
     // normalised to 1, 4, 8 or 24. Answers the DIB block, or nullptr (image left empty).
     uint8_t* CreateBuffer(int32_t width, int32_t height, int bits, int32_t type);
+    // As CreateBuffer, for a decoder that writes every pixel: only the rows' padding is set
+    // (to 0); the pixels hold whatever the memory held, which saves a pass over the picture.
+    uint8_t* CreateBufferToOverwrite(int32_t width, int32_t height, int bits, int32_t type);
     void FreeContents();
     void CopyFrom(const CRaster& source, bool copyPixels, bool copySelection);
     // A full copy (as CopyFrom with pixels and selection) that keeps this image's own memory
@@ -296,6 +299,7 @@ public:
     void SetExifBlock(std::shared_ptr<const std::string> block) { m_exifBlock = std::move(block); }
 
 private:
+    uint8_t* MakeBuffer(int32_t width, int32_t height, int bits, int32_t type, bool white);
     // Drops every pointer and region without freeing: the owner has freed or handed them on.
     void ForgetContents();
     bool CombineRegion(std::optional<QRegion>& target, const QRegion& region, int mode);

@@ -3,6 +3,7 @@
 #include "core/files/MessageFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "core/image/TiffDataCheck.h"
 #include "editor/image/ImageFile.h"
+#include "editor/image/ParallelRows.h"
 #include "editor/image/TiffPageParts.h"
 #include "editor/image/TiffLabColours.h"
 #include "editor/image/TiffStoredRows.h"
@@ -28,21 +30,36 @@ bool ToWhole(float value, int32_t& out) {
     return true;
 }
 
-// Each byte of 1-, 2- or 4-bit samples as its indexes, one a byte, the first from the high bits.
-const uint8_t (*WidenedBytes(uint32_t bits))[8] {
-    struct Tables {
-        uint8_t table[3][256][8] = {};
-        Tables() {
-            for (uint32_t depth = 0; depth < 3; ++depth) {
-                const uint32_t bits = 1u << depth, mask = (1u << bits) - 1;
-                for (uint32_t byte = 0; byte < 256; ++byte)
-                    for (uint32_t i = 0; i < 8 / bits; ++i)
-                        table[depth][byte][i] = static_cast<uint8_t>((byte >> (8 - bits * (i + 1))) & mask);
+// Each byte of 1-, 2- or 4-bit samples as its 8, 4 or 2 indexes, one a byte, the first from the
+// high bits, in the order memory holds them: one store writes them all.
+template <typename Word>
+const Word* WidenedBytes() {
+    constexpr uint32_t perByte = sizeof(Word), bits = 8 / perByte, mask = (1u << bits) - 1;
+    struct Table {
+        Word words[256] = {};
+        Table() {
+            for (uint32_t byte = 0; byte < 256; ++byte) {
+                uint8_t indexes[perByte];
+                for (uint32_t i = 0; i < perByte; ++i)
+                    indexes[i] = static_cast<uint8_t>((byte >> (8 - bits * (i + 1))) & mask);
+                std::memcpy(&words[byte], indexes, perByte);
             }
         }
     };
-    static const Tables tables;
-    return tables.table[bits == 1 ? 0 : bits == 2 ? 1 : 2];
+    static const Table table;
+    return table.words;
+}
+
+// The packed samples of `line` as one index a byte in `row`, `pixels` of them.
+template <typename Word>
+void Widen(const uint8_t* line, uint64_t pixels, uint8_t* row) {
+    constexpr uint64_t perByte = sizeof(Word);
+    const Word* widened = WidenedBytes<Word>();
+    uint64_t x = 0;
+    for (const uint8_t* in = line; x + perByte <= pixels; ++in, x += perByte)
+        std::memcpy(row + x, &widened[*in], perByte);
+    if (x < pixels)
+        std::memcpy(row + x, &widened[line[x / perByte]], pixels - x);
 }
 
 // Pages the library's RGBA conversion makes colours of; the line path reads the others.
@@ -194,7 +211,56 @@ bool CRasterTIF::ReadRow(TiffStoredRows* stored, uint32_t row, uint16_t plane, u
     return TIFFReadScanline(m_tiff, out, row, plane) >= 0;
 }
 
-bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes) {
+uint32_t CRasterTIF::StoreRowsInBands(TiffStoredRows* stored, const PageTags& tags, uint64_t scanline,
+                                      uint64_t scratchWords,
+                                      const std::function<bool(uint32_t, const uint8_t*, uint32_t*)>& store) {
+    const uint32_t bands = stored ? std::max<uint32_t>(1, std::min(m_bands, stored->StripsPerPlane())) : 1;
+    std::vector<std::unique_ptr<TiffStoredRows>> siblings;
+    std::vector<TiffStoredRows*> readers = {stored};
+    for (uint32_t b = 1; b < bands; ++b) {
+        siblings.push_back(stored->Sibling());
+        readers.push_back(siblings.back().get());
+    }
+    // Band b starts at the first row of its first strip.
+    const auto bandStart = [&](uint32_t b) -> uint32_t {
+        if (b >= bands)
+            return tags.length;
+        const uint64_t strip = uint64_t{stored ? stored->StripsPerPlane() : 1} * b / bands;
+        return static_cast<uint32_t>(std::min<uint64_t>(strip * (stored ? stored->RowsPerStrip() : 0), tags.length));
+    };
+    std::atomic<uint32_t> failure{0};
+    const auto fail = [&](uint32_t text) {
+        uint32_t none = 0;
+        failure.compare_exchange_strong(none, text);
+    };
+    const auto band = [&](uint32_t b) {
+        auto line = AllocateWork<uint8_t>(scanline);
+        auto scratch = AllocateWork<uint32_t>(std::max<uint64_t>(scratchWords, 1));
+        if (!line || !scratch)
+            return fail(IDS_TIFF_NO_BUFFER);
+        for (uint32_t row = bandStart(b); row < bandStart(b + 1) && failure.load(std::memory_order_relaxed) == 0;
+             ++row) {
+            if (IsCancelled())
+                return fail(IDS_CODEC_CANCELLED);
+            if (!ReadRow(readers[b], row, 0, line.get()))
+                return fail(IDS_TIFF_CORRUPT);
+            if (!store(row, line.get(), scratch.get()))
+                return fail(IDS_TIFF_CORRUPT);
+        }
+    };
+    if (bands == 1) {
+        band(0);
+    } else {
+        ParallelBands(int32_t(bands), int64_t{1} << 20, [&](int32_t begin, int32_t end) {
+            for (int32_t b = begin; b < end; ++b)
+                band(uint32_t(b));
+        });
+    }
+    return failure.load();
+}
+
+bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes,
+                             uint64_t bandBytes) {
     const uint64_t rowBytes = (uint64_t{tags.width} * bits + 31) / 32 * 4;
     uint64_t picture = rowBytes * tags.length + (alpha ? uint64_t{tags.width} * tags.length : 0) + 1024;
     // A quarter turn builds the turned picture beside the decoded one; a flip copies the alpha.
@@ -202,11 +268,26 @@ bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_
         picture *= 2;
     else if (tags.orientation != ORIENTATION_TOPLEFT && alpha)
         picture += uint64_t{tags.width} * tags.length;
-    if (!AdmitsDecode(tags.width, tags.length, picture + workingBytes + tiffparts::ChunkTableBytes(m_tiff))) {
+    const uint64_t held = picture + workingBytes + tiffparts::ChunkTableBytes(m_tiff);
+    // Bands of strips on threads of their own, each with enough rows to be worth a thread, and
+    // no more than the memory limit leaves room for (one band is always there).
+    m_bands = 1;
+    if (bandBytes > 0) {
+        constexpr uint64_t kBandWork = 256 * 1024;
+        const uint64_t decoded = uint64_t{tags.length} * ((uint64_t{tags.width} * tags.samples * tags.bitsPerSample + 7) / 8);
+        uint64_t bands = std::min<uint64_t>({uint64_t(EffectThreadCount()), TIFFNumberOfStrips(m_tiff),
+                                             std::max<uint64_t>(1, decoded / kBandWork)});
+        while (bands > 1 && MemoryLimit() != 0 && held + (bands - 1) * bandBytes > MemoryLimit())
+            --bands;
+        m_bands = static_cast<uint32_t>(bands);
+    }
+    if (!AdmitsDecode(tags.width, tags.length, held + (m_bands - 1) * bandBytes)) {
         CloseHandle();
         return false;
     }
-    if (!CreateBuffer(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits, kImageTiff) ||
+    // Every reader writes each pixel of the page (or fails): no fill first.
+    if (!CreateBufferToOverwrite(static_cast<int32_t>(tags.width), static_cast<int32_t>(tags.length), bits,
+                                 kImageTiff) ||
         (alpha && !CreateAlpha())) {
         return Fail(IDS_TIFF_CANNOT_CREATE);
     }
@@ -309,14 +390,13 @@ bool CRasterTIF::StoreLine(const uint8_t* line, uint64_t lineSize, const PageTag
         uint8_t* row = Row(y);
         if (8 % bits == 0) {
             // Whole bytes of samples at a time, each byte's indexes from a table.
-            const uint32_t perByte = 8 / bits;
-            const uint8_t(*widened)[8] = WidenedBytes(bits);
-            const uint64_t pixels = std::min<uint64_t>(width, lineSize * perByte);
-            uint64_t x = 0;
-            for (const uint8_t* in = line; x + perByte <= pixels; ++in, x += perByte)
-                std::memcpy(row + x, widened[*in], perByte);
-            if (x < pixels)
-                std::memcpy(row + x, widened[line[x / perByte]], pixels - x);
+            const uint64_t pixels = std::min<uint64_t>(width, lineSize * (8 / bits));
+            if (bits == 1)
+                Widen<uint64_t>(line, pixels, row);
+            else if (bits == 2)
+                Widen<uint32_t>(line, pixels, row);
+            else
+                Widen<uint16_t>(line, pixels, row);
             return true;
         }
         for (uint64_t x = 0; x < width && (x * bits) / 8 < lineSize; ++x)
@@ -362,23 +442,21 @@ bool CRasterTIF::ReadLinePage(const PageTags& tags, int bits) {
         return ReadLineTiles(tags, lineSize);
     }
 
-    // Row by row in stored order, however large the strips.
+    // Row by row in stored order, however large the strips; bands of strips on threads of their
+    // own where each row goes straight into its own bytes of the picture.
     const uint64_t scanline = std::max(lineSize, static_cast<uint64_t>(TIFFScanlineSize64(m_tiff)));
     std::unique_ptr<TiffStoredRows> stored;
-    if (!MakePicture(tags, bits, alpha, reduced + RowReadingBytes(scanline, tags, stored)) ||
+    const uint64_t reading = RowReadingBytes(scanline, tags, stored);
+    const bool inBands = stored && !lab && tags.photometric != PHOTOMETRIC_RGB;
+    if (!MakePicture(tags, bits, alpha, reduced + reading, inBands ? reduced + reading : 0) ||
         (bits != 24 && !MakeLinePalette(tags)))
         return false;
-    auto line = AllocateWork<uint8_t>(scanline);
-    if (!line)
-        return Fail(IDS_TIFF_NO_BUFFER);
-    for (uint32_t row = 0; row < tags.length; ++row) {
-        if (IsCancelled())
-            return Fail(IDS_CODEC_CANCELLED);
-        if (!ReadRow(stored.get(), row, 0, line.get()))
-            return Fail(IDS_TIFF_CORRUPT);
-        if (!StoreLine(line.get(), lineSize, tags, static_cast<int32_t>(row)))
-            return false;
-    }
+    if (const uint32_t failure = StoreRowsInBands(
+            stored.get(), tags, scanline, 0,
+            [&](uint32_t row, const uint8_t* line, uint32_t*) {
+                return StoreLine(line, lineSize, tags, static_cast<int32_t>(row));
+            }))
+        return Fail(failure);
     return true;
 }
 

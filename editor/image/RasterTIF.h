@@ -2,6 +2,7 @@
 // CRasterTIF: TIFF reading and writing for the editor's images (type code 4), on libtiff.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "editor/image/Raster.h"
@@ -26,7 +27,14 @@ private:
     bool Fail(uint32_t text);  // a number of the string table
     void CloseHandle();
     // Admits the picture with what its decode holds beside it (`workingBytes`), then makes it.
-    bool MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes);
+    // With `bandBytes`, what each further band of rows decoded on a thread of its own holds:
+    // the bands (m_bands) are as many as the cores, the strips and the memory allow.
+    bool MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes, uint64_t bandBytes = 0);
+    // Hands each row of the page (its first plane) to `store` with a scratch buffer of
+    // `scratchWords` words: in m_bands bands of whole strips, each decoded on a thread of its
+    // own by a reader of its own where `stored` reads the page. A failure's text, or 0.
+    uint32_t StoreRowsInBands(TiffStoredRows* stored, const PageTags& tags, uint64_t scanline, uint64_t scratchWords,
+                              const std::function<bool(uint32_t, const uint8_t*, uint32_t*)>& store);
     bool ReadColourPage(const PageTags& tags);
     // What reading the page row by row holds beside the picture; `stored` is made when the
     // rows can be decoded from the stored bytes a piece at a time.
@@ -50,6 +58,7 @@ private:
     TIFF* m_tiff = nullptr;
     CImageFile* m_file = nullptr;  // while a page is decoded
     bool m_multipage = false;
+    uint32_t m_bands = 1;  // of the page being decoded
     int32_t m_pageCounter = 0;
     TiffMessages m_messages;
     std::unique_ptr<TiffLabColours> m_lab;  // while an L*a*b* page is decoded

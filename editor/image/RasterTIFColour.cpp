@@ -83,10 +83,11 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
     const uint64_t scanline = static_cast<uint64_t>(TIFFScanlineSize64(m_tiff));
     const uint64_t planes = tags.planar == PLANARCONFIG_SEPARATE ? std::min<uint16_t>(tags.samples, 4) : 1;
     std::unique_ptr<TiffStoredRows> stored;
-    uint64_t working = 0;
+    uint64_t working = 0, bandBytes = 0;
     switch (how) {
         case ColourRead::kRows:
             working = uint64_t{tags.width} * 4 + RowReadingBytes(scanline, tags, stored);
+            bandBytes = stored ? working : 0;
             break;
         case ColourRead::kPlanes:
             working = RowReadingBytes(scanline, tags, stored);
@@ -106,7 +107,7 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
             break;
     }
     // An alpha wherever the conversion finds one (four samples keep a channel of their own).
-    if (!MakePicture(tags, 24, tags.samples == 4 || image.alpha != 0, working))
+    if (!MakePicture(tags, 24, tags.samples == 4 || image.alpha != 0, working, bandBytes))
         return false;
     switch (how) {
         case ColourRead::kRows:
@@ -139,32 +140,27 @@ uint8_t* CRasterTIF::AlphaRow(uint32_t y) {
     return HasAlpha() ? Alpha() + (size_t(Height()) - 1 - y) * size_t(Width()) : nullptr;
 }
 
-// Row by row in stored order. Picture row y is stored row y: the orientation is applied to the
-// whole picture after.
+// Row by row in stored order, in bands of strips on threads of their own where the rows are
+// decoded from their stored bytes (the conversion only reads its tables). Picture row y is
+// stored row y: the orientation is applied to the whole picture after.
 bool CRasterTIF::ReadColourRows(ColourReading& reading, const PageTags& tags, TiffStoredRows* stored) {
     const uint64_t scanline = static_cast<uint64_t>(TIFFScanlineSize64(m_tiff));
-    auto line = AllocateWork<uint8_t>(scanline);
-    auto rgba = AllocateWork<uint32_t>(tags.width);
-    if (!line || !rgba)
-        return Fail(IDS_TIFF_NO_BUFFER);
     // 8-bit RGB samples are the picture's bytes as they are: no round through the conversion.
-    const TIFFRGBAImage& image = reading.image;
+    TIFFRGBAImage& image = reading.image;
     const bool straight = image.photometric == PHOTOMETRIC_RGB && tags.bitsPerSample == 8 && tags.samples >= 3 &&
                           (image.alpha == 0 || image.alpha == EXTRASAMPLE_ASSOCALPHA) &&
                           scanline >= uint64_t{tags.width} * tags.samples;
-    for (uint32_t row = 0; row < tags.length; ++row) {
-        if (IsCancelled())
-            return Fail(IDS_CODEC_CANCELLED);
-        if (!ReadRow(stored, row, 0, line.get()))
-            return Fail(IDS_TIFF_CORRUPT);
-        if (straight) {
-            StoreRgbSamples(line.get(), row, tags, image.alpha != 0);
-            continue;
-        }
-        reading.image.put.contig(&reading.image, rgba.get(), 0, row, tags.width, 1, 0, 0, line.get());
-        StoreRgba(rgba.get(), 0, row, tags.width);
-    }
-    return true;
+    const uint32_t failure = StoreRowsInBands(
+        stored, tags, scanline, straight ? 0 : tags.width, [&](uint32_t row, const uint8_t* line, uint32_t* rgba) {
+            if (straight) {
+                StoreRgbSamples(line, row, tags, image.alpha != 0);
+                return true;
+            }
+            image.put.contig(&image, rgba, 0, row, tags.width, 1, 0, 0, const_cast<uint8_t*>(line));
+            StoreRgba(rgba, 0, row, tags.width);
+            return true;
+        });
+    return failure == 0 || Fail(failure);
 }
 
 void CRasterTIF::StoreRgbSamples(const uint8_t* line, uint32_t y, const PageTags& tags, bool alphaSample) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "editor/image/ImageFile.h"
 
@@ -74,9 +76,31 @@ void AddLeft(uint8_t* row, uint64_t size, uint16_t stride) {
 
 }  // namespace
 
+// What the readers of one page share: the file, read by one of them at a time, and where each
+// strip's stored bytes lie.
+struct TiffStoredRows::Page {
+    explicit Page(CImageFile& f) : file(f) {}
+
+    // Up to `count` bytes from `position`; how many were read.
+    size_t ReadAt(uint64_t position, uint8_t* out, size_t count) {
+        std::lock_guard lock(mutex);
+        if (!file.Seek(static_cast<int64_t>(position), CImageFile::kStart))
+            return 0;
+        return file.Read(out, 1, count);
+    }
+
+    struct Strip {
+        uint64_t offset = 0, count = 0;
+        bool known = false;
+    };
+    CImageFile& file;
+    std::mutex mutex;
+    std::vector<Strip> strips;
+};
+
 // The stored bytes of the strip now started, a piece at a time, and each codec's state.
 struct TiffStoredRows::Codec {
-    explicit Codec(CImageFile& f) : file(f), input(kInputPiece) {}
+    explicit Codec(Page& p) : page(p), input(kInputPiece) {}
     ~Codec() {
         if (zlibOpen)
             inflateEnd(&zlib);
@@ -110,9 +134,7 @@ struct TiffStoredRows::Codec {
         stored.resize(static_cast<size_t>(remaining));
         strip.resize(static_cast<size_t>(decoded));
         const uint64_t start = position, count = remaining;
-        size_t got = 0;
-        if (file.Seek(static_cast<int64_t>(position), CImageFile::kStart))
-            got = file.Read(stored.data(), 1, stored.size());
+        const size_t got = page.ReadAt(position, stored.data(), stored.size());
         size_t made = 0;
         if (got == stored.size() && libdeflate_zlib_decompress(whole, stored.data(), got, strip.data(), strip.size(),
                                                                &made) == LIBDEFLATE_SUCCESS) {
@@ -127,9 +149,7 @@ struct TiffStoredRows::Codec {
         if (remaining == 0)
             return false;
         const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, input.size()));
-        if (!file.Seek(static_cast<int64_t>(position), CImageFile::kStart))
-            return false;
-        const size_t got = file.Read(input.data(), 1, want);
+        const size_t got = page.ReadAt(position, input.data(), want);
         if (got == 0)
             return false;
         position += got;
@@ -256,7 +276,7 @@ struct TiffStoredRows::Codec {
         size_t end = spelledEnd, at = inPos, limit = inEnd;
         const size_t pos = spelledPos;
         const uint64_t base = spelledBase;
-        uint8_t* const text = spelled.data();
+        uint8_t* const text = spelled.get();
         const uint8_t* const in = input.data();
         LzwEntry* const table = lzw;
         const auto keep = [&] {
@@ -353,12 +373,13 @@ struct TiffStoredRows::Codec {
     // Makes room for the longest string after the spelled bytes: the bytes not yet handed out
     // move to the start; strings spelled before are then spelled through their prefixes.
     void LzwRoom() {
-        if (spelled.empty())
-            spelled.resize(kLzwSpelled + kLzwLongest + 8);
+        // Never read before it is written, but for the slack a word's copy reads past a string.
+        if (!spelled)
+            spelled = std::make_unique_for_overwrite<uint8_t[]>(kLzwSpelled + kLzwLongest + 8);
         if (spelledEnd + kLzwLongest <= kLzwSpelled)
             return;
         const size_t keep = spelledEnd - spelledPos;
-        std::memmove(spelled.data(), &spelled[spelledPos], keep);
+        std::memmove(spelled.get(), &spelled[spelledPos], keep);
         spelledBase += spelledPos;
         spelledPos = 0, spelledEnd = keep;
     }
@@ -373,7 +394,7 @@ struct TiffStoredRows::Codec {
         for (;;) {
             const size_t n = static_cast<size_t>(std::min<uint64_t>(size, spelledEnd - spelledPos));
             if (n > 0)  // nothing spelled yet before the first string
-                std::memcpy(out, spelled.data() + spelledPos, n);
+                std::memcpy(out, spelled.get() + spelledPos, n);
             spelledPos += n, out += n, size -= n;
             if (size == 0)
                 return true;
@@ -383,7 +404,7 @@ struct TiffStoredRows::Codec {
         }
     }
 
-    CImageFile& file;
+    Page& page;
     std::vector<uint8_t> input;
     uint64_t position = 0, remaining = 0;
     size_t inPos = 0, inEnd = 0;
@@ -407,7 +428,7 @@ struct TiffStoredRows::Codec {
     LzwEntry lzw[1 << kLzwMaxBits] = {};
     // The bytes spelled lately: [spelledPos, spelledEnd) are not yet handed out; index 0 is
     // byte `spelledBase` of the strips' bytes spelled so far.
-    std::vector<uint8_t> spelled;
+    std::unique_ptr<uint8_t[]> spelled;
     size_t spelledPos = 0, spelledEnd = 0;
     uint64_t spelledBase = 0;
 };
@@ -440,7 +461,7 @@ bool TiffStoredRows::Takes(TIFF* tif, CImageFile& file) {
     return compression != COMPRESSION_LZW || !IsOldStyleLzw(tif, file);
 }
 
-TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_tif(tif), m_file(file) {
+TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_page(std::make_shared<Page>(file)) {
     uint16_t samples = 1, planar = PLANARCONFIG_CONTIG;
     uint32_t length = 0;
     TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &m_compression);
@@ -458,22 +479,44 @@ TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_tif(tif), m_file
     m_stride = planar == PLANARCONFIG_SEPARATE ? 1 : samples;
     m_rowBytes = static_cast<uint64_t>(TIFFScanlineSize64(tif));
     m_swap = TIFFIsByteSwapped(tif) != 0;
-    m_codec = std::make_unique<Codec>(file);
+    // Bytes past the file's end are not there; the codec finds the data short.
+    const int64_t size = file.Size();
+    m_page->strips.resize(TIFFNumberOfStrips(tif));
+    for (uint32_t i = 0; i < m_page->strips.size(); ++i) {
+        int error = 0;
+        Page::Strip& strip = m_page->strips[i];
+        strip.offset = TIFFGetStrileOffsetWithErr(tif, i, &error);
+        strip.count = TIFFGetStrileByteCountWithErr(tif, i, &error);
+        strip.known = !error && (size < 0 || strip.offset <= static_cast<uint64_t>(size));
+        if (strip.known && size >= 0)
+            strip.count = std::min(strip.count, static_cast<uint64_t>(size) - strip.offset);
+    }
+    m_codec = std::make_unique<Codec>(*m_page);
+}
+
+TiffStoredRows::TiffStoredRows(const TiffStoredRows& other, int)
+    : m_page(other.m_page),
+      m_rowBytes(other.m_rowBytes),
+      m_rowsPerStrip(other.m_rowsPerStrip),
+      m_length(other.m_length),
+      m_stripsPerPlane(other.m_stripsPerPlane),
+      m_compression(other.m_compression),
+      m_predictor(other.m_predictor),
+      m_bits(other.m_bits),
+      m_stride(other.m_stride),
+      m_swap(other.m_swap),
+      m_codec(std::make_unique<Codec>(*m_page)) {}
+
+std::unique_ptr<TiffStoredRows> TiffStoredRows::Sibling() const {
+    return std::unique_ptr<TiffStoredRows>(new TiffStoredRows(*this, 0));
 }
 
 TiffStoredRows::~TiffStoredRows() = default;
 
 bool TiffStoredRows::StartStrip(uint32_t strip) {
-    if (strip >= TIFFNumberOfStrips(m_tif))
+    if (strip >= m_page->strips.size() || !m_page->strips[strip].known)
         return false;
-    int error = 0;
-    const uint64_t offset = TIFFGetStrileOffsetWithErr(m_tif, strip, &error);
-    const uint64_t count = TIFFGetStrileByteCountWithErr(m_tif, strip, &error);
-    const int64_t size = m_file.Size();
-    if (error || (size >= 0 && offset > static_cast<uint64_t>(size)))
-        return false;
-    // Bytes past the file's end are not there; the codec finds the data short.
-    m_codec->Start(offset, size >= 0 ? std::min(count, static_cast<uint64_t>(size) - offset) : count);
+    m_codec->Start(m_page->strips[strip].offset, m_page->strips[strip].count);
     if (m_compression == COMPRESSION_ADOBE_DEFLATE || m_compression == COMPRESSION_DEFLATE) {
         const uint32_t first = (strip % m_stripsPerPlane) * m_rowsPerStrip;
         m_codec->DeflateWhole(m_rowBytes * std::min(m_rowsPerStrip, m_length - std::min(first, m_length)));

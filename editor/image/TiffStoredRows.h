@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include <tiffio.h>
 
@@ -18,8 +17,15 @@ public:
     // Whether the page `tif` (whose strips are in `file`) can be read this way.
     static bool Takes(TIFF* tif, CImageFile& file);
 
+    // Reads the strip table of `tif` at once: the library's handle is not touched after.
     TiffStoredRows(TIFF* tif, CImageFile& file);
     ~TiffStoredRows();
+
+    // Another reader of the same page, with a codec of its own: readers of one page may each
+    // run on a thread of their own (their reads of the file take turns).
+    std::unique_ptr<TiffStoredRows> Sibling() const;
+    uint32_t RowsPerStrip() const { return m_rowsPerStrip; }
+    uint32_t StripsPerPlane() const { return m_stripsPerPlane; }
 
     // The stored row `row` of sample plane `plane` (0 when the samples lie together), as
     // TIFFReadScanline gives it: rows of one plane are read in order; going back starts the
@@ -28,12 +34,13 @@ public:
 
 private:
     struct Codec;
+    struct Page;
+    TiffStoredRows(const TiffStoredRows& other, int);
     bool StartStrip(uint32_t strip);
     bool DecodeRow(uint8_t* out);
     void UndoPredictor(uint8_t* row) const;
 
-    TIFF* m_tif;
-    CImageFile& m_file;
+    std::shared_ptr<Page> m_page;
     uint64_t m_rowBytes = 0;
     uint32_t m_rowsPerStrip = 1;
     uint32_t m_length = 0;  // rows of the page

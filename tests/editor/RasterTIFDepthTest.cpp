@@ -29,9 +29,12 @@ struct Page {
     std::vector<uint16_t> extras;  // EXTRASAMPLE_* of the samples after the colour ones
     bool tiled;
     bool wideMap = true;  // a palette's map holds 16-bit values; else 8-bit values in its fields
+    uint32_t width = 37, height = 11;  // rows end inside a byte at every packed depth
+    uint32_t rowsPerStrip = 4;
+    uint16_t predictor = PREDICTOR_NONE;
 };
 
-constexpr uint32_t kWidth = 37, kHeight = 11;  // rows end inside a byte at every packed depth
+constexpr uint32_t kWidth = 37, kHeight = 11;  // the size of every page but the large ones
 
 // Noise in every sample, but the first column is all zeros: black, or L* = 0.
 uint32_t SampleAt(uint32_t x, uint32_t y, uint16_t s, uint16_t bits) {
@@ -57,13 +60,15 @@ void PutSample(std::vector<uint8_t>& line, uint16_t bits, size_t index, uint32_t
 void WritePage(const std::string& path, const Page& p) {
     TIFF* t = TIFFOpen(path.c_str(), "w");
     ASSERT_NE(t, nullptr);
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, kWidth);
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, p.width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, p.height);
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, p.samples);
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.bits);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.photometric);
     TIFFSetField(t, TIFFTAG_COMPRESSION, p.compression);
     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    if (p.predictor != PREDICTOR_NONE)
+        TIFFSetField(t, TIFFTAG_PREDICTOR, p.predictor);
     if (!p.extras.empty())
         TIFFSetField(t, TIFFTAG_EXTRASAMPLES, static_cast<uint16_t>(p.extras.size()), p.extras.data());
     std::vector<uint16_t> map;
@@ -77,10 +82,10 @@ void WritePage(const std::string& path, const Page& p) {
         }
         TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + n, map.data() + 2 * n);
     }
-    const size_t lineBytes = (size_t{kWidth} * p.samples * p.bits + 7) / 8;
-    std::vector<std::vector<uint8_t>> lines(kHeight, std::vector<uint8_t>(lineBytes, 0));
-    for (uint32_t y = 0; y < kHeight; ++y)
-        for (uint32_t x = 0; x < kWidth; ++x)
+    const size_t lineBytes = (size_t{p.width} * p.samples * p.bits + 7) / 8;
+    std::vector<std::vector<uint8_t>> lines(p.height, std::vector<uint8_t>(lineBytes, 0));
+    for (uint32_t y = 0; y < p.height; ++y)
+        for (uint32_t x = 0; x < p.width; ++x)
             for (uint16_t s = 0; s < p.samples; ++s)
                 PutSample(lines[y], p.bits, size_t{x} * p.samples + s, SampleAt(x, y, s, p.bits));
     if (p.tiled) {
@@ -89,45 +94,48 @@ void WritePage(const std::string& path, const Page& p) {
         TIFFSetField(t, TIFFTAG_TILELENGTH, kTile);
         const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(t));
         std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize(t)));
-        for (uint32_t left = 0; left < kWidth; left += kTile) {
+        for (uint32_t left = 0; left < p.width; left += kTile) {
             std::fill(tile.begin(), tile.end(), 0);
             const size_t offset = size_t{left} * p.samples * p.bits / 8;
-            for (uint32_t r = 0; r < kHeight; ++r)
+            for (uint32_t r = 0; r < p.height; ++r)
                 std::memcpy(&tile[r * tileRow], &lines[r][offset], std::min(tileRow, lineBytes - offset));
             ASSERT_GE(TIFFWriteTile(t, tile.data(), left, 0, 0, 0), 0);
         }
     } else {
         // JPEG strips hold whole blocks of eight rows.
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, p.compression == COMPRESSION_JPEG ? 8u : 4u);
-        for (uint32_t y = 0; y < kHeight; ++y)
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, p.compression == COMPRESSION_JPEG ? 8u : p.rowsPerStrip);
+        for (uint32_t y = 0; y < p.height; ++y)
             ASSERT_GE(TIFFWriteScanline(t, lines[y].data(), y, 0), 0);
     }
     TIFFClose(t);
 }
 
-std::vector<uint32_t> LibraryReading(const std::string& path) {
-    std::vector<uint32_t> rgba(size_t{kWidth} * kHeight);
+std::vector<uint32_t> LibraryReading(const std::string& path, uint32_t width = kWidth, uint32_t height = kHeight) {
+    std::vector<uint32_t> rgba(size_t{width} * height);
     TIFF* t = TIFFOpen(path.c_str(), "r");
     EXPECT_NE(t, nullptr);
     if (!t)
         return {};
-    const bool read = TIFFReadRGBAImageOriented(t, kWidth, kHeight, rgba.data(), ORIENTATION_TOPLEFT, 1);
+    const bool read = TIFFReadRGBAImageOriented(t, width, height, rgba.data(), ORIENTATION_TOPLEFT, 1);
     TIFFClose(t);
     EXPECT_TRUE(read) << "the library reads the page";
     return read ? rgba : std::vector<uint32_t>{};
 }
 
 // The pixels where the editor's picture differs from the library's reading, the first few told.
-void ExpectAsLibrary(const std::string& path, const std::vector<uint32_t>& want) {
+// A memory limit of `limit` bytes where it is not 0.
+void ExpectAsLibrary(const std::string& path, const std::vector<uint32_t>& want, uint32_t width = kWidth,
+                     uint32_t height = kHeight, uint64_t limit = 0) {
     CRaster image;
+    image.SetMemoryLimit(limit);
     image.LoadFile(path, kImageTiff);
     ASSERT_FALSE(image.IsEmpty()) << image.LastError();
-    ASSERT_EQ(image.Width(), int(kWidth));
-    ASSERT_EQ(image.Height(), int(kHeight));
+    ASSERT_EQ(image.Width(), int(width));
+    ASSERT_EQ(image.Height(), int(height));
     int wrong = 0;
-    for (uint32_t y = 0; y < kHeight; ++y) {
-        for (uint32_t x = 0; x < kWidth; ++x) {
-            const uint32_t w = want[size_t{y} * kWidth + x];
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t w = want[size_t{y} * width + x];
             const RGBQUAD got = image.ReadPixel(int(x), int(y));
             const int alpha = image.HasAlpha() ? image.AlphaAt(int(x), int(y)) : 255;
             if (got.rgbRed == TIFFGetR(w) && got.rgbGreen == TIFFGetG(w) && got.rgbBlue == TIFFGetB(w) &&
@@ -200,6 +208,41 @@ TEST(RasterTIFDepth, PackedGreyAndPalettePagesDrawAsTheLibraryReadsThem) {
         const std::vector<uint32_t> want = LibraryReading(path);
         if (!want.empty())
             ExpectAsLibrary(path, want);
+    }
+}
+
+// Pages large enough to be decoded in bands of strips, a thread each: every codec and depth of
+// the editor's own decoders, in strips of a row and of an odd count of rows, again
+// where the memory limit leaves room for one band only. Each picture is made in memory a
+// picture before it held, so a pixel left unwritten shows.
+TEST(RasterTIFDepth, PagesDecodedInBandsOfStripsDrawAsTheLibraryReadsThem) {
+    std::vector<Page> pages = {
+        {"RGB 8-bit LZW predictor", PHOTOMETRIC_RGB, 8, COMPRESSION_LZW, 3},
+        {"RGB 8-bit Deflate", PHOTOMETRIC_RGB, 8, COMPRESSION_ADOBE_DEFLATE, 3},
+        {"RGB 16-bit LZW", PHOTOMETRIC_RGB, 16, COMPRESSION_LZW, 3},
+        {"RGB and alpha PackBits", PHOTOMETRIC_RGB, 8, COMPRESSION_PACKBITS, 4, {EXTRASAMPLE_ASSOCALPHA}},
+        {"palette 8-bit LZW", PHOTOMETRIC_PALETTE, 8, COMPRESSION_LZW},
+        {"grey 2-bit LZW", PHOTOMETRIC_MINISBLACK, 2, COMPRESSION_LZW},
+        {"min-is-white 1-bit none", PHOTOMETRIC_MINISWHITE, 1, COMPRESSION_NONE},
+        {"grey 4-bit Deflate", PHOTOMETRIC_MINISBLACK, 4, COMPRESSION_ADOBE_DEFLATE},
+        {"grey 8-bit PackBits", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_PACKBITS},
+        {"grey and alpha LZW", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2, {EXTRASAMPLE_ASSOCALPHA}},
+    };
+    pages[0].predictor = pages[2].predictor = pages[4].predictor = PREDICTOR_HORIZONTAL;
+    const std::string path = CasePath("bands.tif");
+    for (Page p : pages) {
+        for (const uint32_t rows : {1u, 97u}) {
+            p.width = 2003, p.height = 1031, p.rowsPerStrip = rows;
+            SCOPED_TRACE(p.name + ", strips of " + std::to_string(rows) + " rows");
+            WritePage(path, p);
+            const std::vector<uint32_t> want = LibraryReading(path, p.width, p.height);
+            if (want.empty())
+                continue;
+            ExpectAsLibrary(path, want, p.width, p.height);
+            // The picture and a single band's working memory fit, a second band's would not.
+            const uint64_t picture = uint64_t{p.width} * p.height * (p.photometric == PHOTOMETRIC_RGB ? 4 : 2);
+            ExpectAsLibrary(path, want, p.width, p.height, picture + (uint64_t{3} << 20));
+        }
     }
 }
 
