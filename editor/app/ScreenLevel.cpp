@@ -1,6 +1,7 @@
 #include "editor/app/ScreenLevel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "editor/image/LargeBlocks.h"
@@ -52,6 +53,26 @@ private:
     QRgb m_key = 0;
 };
 
+// Palette entries 0 .. count-1 that are greys `step` apart from `first`; count 0 when fewer than
+// two are.
+struct LinearGreys {
+    int first = 0, step = 0, count = 0;
+};
+
+LinearGreys FindLinearGreys(const ScreenRow& rows) {
+    const auto grey = [&](int i) {
+        const QRgb c = rows.PaletteColour(i);
+        return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) ? qRed(c) : -1;
+    };
+    LinearGreys greys{grey(0), grey(1) - grey(0), 0};
+    if (greys.first < 0 || grey(1) < 0 || greys.step == 0)
+        return {};
+    int count = 2;
+    while (count < 256 && grey(count) == greys.first + greys.step * count) ++count;
+    greys.count = count;
+    return greys;
+}
+
 }  // namespace
 
 QImage ScreenPixels(const CRaster& layer) {
@@ -87,20 +108,27 @@ QImage ScreenLevel(const CRaster& layer, int level) {
     QImage out = LargeImage(width, height, rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (out.isNull())
         return out;
-    const uint32_t count = uint32_t(side) * uint32_t(side), half = count / 2;
+    // A block holds a power of two pixels: each mean is a shift, not a division.
+    const uint32_t count = uint32_t(side) * uint32_t(side), half = count / 2, shift = 2 * uint32_t(level);
     const bool straight = layer.BitCount() == 24 && !rows.Keyed();
     // 256 colours without a see-through one: each index adds its colour's channels, packed in
     // 16 bits each, with one addition (a block of up to 16 x 16 pixels fits).
-    // 256 greys: the mean of the indexes is the grey, summed a row of bytes at a time.
-    bool grey = layer.BitCount() == 8 && !rows.Keyed();
-    for (int i = 0; grey && i < 256; ++i) grey = rows.PaletteColour(i) == qRgb(i, i, i);
-    if (grey) {
+    // Evenly spaced greys (those of a grey page of any depth, black or white first): the mean
+    // of the greys is the first grey plus a step for each of the indexes' mean, so the indexes
+    // are summed a row of bytes at a time. An index past the even greys sends the layer on to
+    // the palette's way.
+    const LinearGreys greys = layer.BitCount() == 8 && !rows.Keyed() ? FindLinearGreys(rows) : LinearGreys{};
+    if (greys.count > 0) {
+        std::atomic<bool> outside{false};
         ParallelBands(height, int64_t(width) * count, [&](int32_t begin, int32_t end) {
             std::vector<uint32_t> sums(static_cast<size_t>(width));
-            for (int32_t y = begin; y < end; ++y) {
+            const size_t used = size_t(width) * size_t(side);
+            for (int32_t y = begin; y < end && !outside.load(std::memory_order_relaxed); ++y) {
                 std::fill(sums.begin(), sums.end(), 0u);
+                uint8_t highest = 0;
                 for (int32_t row = y * side; row < (y + 1) * side; ++row) {
                     const uint8_t* in = layer.Row(row);
+                    for (size_t x = 0; x < used; ++x) highest = std::max(highest, in[x]);
                     if (side == 2) {
                         for (int32_t x = 0; x < width; ++x) sums[size_t(x)] += uint32_t(in[2 * x]) + in[2 * x + 1];
                         continue;
@@ -108,14 +136,20 @@ QImage ScreenLevel(const CRaster& layer, int level) {
                     for (int32_t x = 0; x < width; ++x, in += side)
                         for (int32_t k = 0; k < side; ++k) sums[size_t(x)] += in[k];
                 }
+                if (highest >= greys.count) {
+                    outside.store(true);
+                    return;
+                }
                 QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
+                const int64_t base = int64_t(greys.first) * count + half;
                 for (int32_t x = 0; x < width; ++x) {
-                    const int v = int((sums[size_t(x)] + half) / count);
+                    const int v = int((base + greys.step * int64_t(sums[size_t(x)])) >> shift);
                     target[x] = qRgb(v, v, v);
                 }
             }
         });
-        return out;
+        if (!outside.load())
+            return out;
     }
     if (layer.BitCount() == 8 && !rows.Keyed() && side <= 16) {
         uint64_t packed[256];
@@ -138,7 +172,7 @@ QImage ScreenLevel(const CRaster& layer, int level) {
                 QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
                 for (int32_t x = 0; x < width; ++x) {
                     const uint64_t sum = sums[size_t(x)];
-                    const auto mean = [&](int shift) { return int((((sum >> shift) & 0xFFFF) + half) / count); };
+                    const auto mean = [&](int at) { return int((((sum >> at) & 0xFFFF) + half) >> shift); };
                     target[x] = qRgb(mean(32), mean(16), mean(0));
                 }
             }
@@ -154,9 +188,11 @@ QImage ScreenLevel(const CRaster& layer, int level) {
                 if (straight) {
                     const uint8_t* in = layer.Row(row);
                     for (int32_t x = 0; x < width; ++x) {
-                        uint32_t* sum = &sums[size_t(x) * 4];
+                        uint32_t red = 0, green = 0, blue = 0;  // in registers, not through memory
                         for (int32_t k = 0; k < side; ++k, in += 3)
-                            sum[0] += in[2], sum[1] += in[1], sum[2] += in[0];
+                            red += in[2], green += in[1], blue += in[0];
+                        uint32_t* sum = &sums[size_t(x) * 4];
+                        sum[0] += red, sum[1] += green, sum[2] += blue;
                     }
                     continue;
                 }
@@ -171,9 +207,9 @@ QImage ScreenLevel(const CRaster& layer, int level) {
             QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
             for (int32_t x = 0; x < width; ++x) {
                 const uint32_t* sum = &sums[size_t(x) * 4];
-                const int alpha = straight ? 255 : int((sum[3] + half) / count);
-                target[x] = qRgba(int((sum[0] + half) / count), int((sum[1] + half) / count),
-                                  int((sum[2] + half) / count), rows.Keyed() ? alpha : 255);
+                const int alpha = straight ? 255 : int((sum[3] + half) >> shift);
+                target[x] = qRgba(int((sum[0] + half) >> shift), int((sum[1] + half) >> shift),
+                                  int((sum[2] + half) >> shift), rows.Keyed() ? alpha : 255);
             }
         }
     });

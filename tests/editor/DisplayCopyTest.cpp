@@ -54,17 +54,33 @@ TEST(DisplayCopy, EachLevelIsTheFullSizePictureScaled) {
         const char* name;
         int bits;
         bool keyed;
+        int greyFirst = 0, greyStep = 0;  // four evenly spaced greys, the rest of the palette black
+        bool pastGreys = false;           // and one pixel of an index past them
     };
     const Case cases[] = {{"true colour", 24, false}, {"true colour, a see-through colour", 24, true},
                           {"256 colours", 8, false},  {"256 greys", 8, false},
                           {"16 colours, a see-through colour", 4, true},
-                          {"two colours", 1, false}};
+                          {"two colours", 1, false},
+                          {"a 2-bit grey page's four greys", 8, false, 0, 85},
+                          {"four greys, white first", 8, false, 255, -85},
+                          {"four greys and an index past them", 8, false, 0, 85, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Sizes no power of two divides: the blocks at the edges are whole ones.
         const auto picture = NoisyPicture(203, 157, c.bits);
         if (std::string(c.name) == "256 greys")
             picture->MakeGrayPalette();
+        if (c.greyStep != 0) {
+            for (uint32_t i = 0; i < picture->ColorsUsed(); ++i) {
+                const BYTE v = BYTE(i < 4 ? c.greyFirst + c.greyStep * int(i) : 0);
+                picture->SetPaletteEntry(i, Bgr(v, v, v));
+            }
+            for (int y = 0; y < picture->Height(); ++y)
+                for (int x = 0; x < picture->Width(); ++x)
+                    picture->WritePixelIndex(x, y, BYTE(picture->ReadPixelIndex(x, y) % 4));
+            if (c.pastGreys)
+                picture->WritePixelIndex(100, 100, 9);
+        }
         if (c.keyed) {
             picture->SetTransparentIndex(c.bits == 24 ? 0 : 3);
             if (c.bits == 24)
