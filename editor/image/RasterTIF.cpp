@@ -273,7 +273,7 @@ bool CRasterTIF::MakePicture(const PageTags& tags, int bits, bool alpha, uint64_
     // no more than the memory limit leaves room for (one band is always there).
     m_bands = 1;
     if (bandBytes > 0) {
-        constexpr uint64_t kBandWork = 256 * 1024;
+        constexpr uint64_t kBandWork = 1024 * 1024;
         const uint64_t decoded = uint64_t{tags.length} * ((uint64_t{tags.width} * tags.samples * tags.bitsPerSample + 7) / 8);
         uint64_t bands = std::min<uint64_t>({uint64_t(EffectThreadCount()), TIFFNumberOfStrips(m_tiff),
                                              std::max<uint64_t>(1, decoded / kBandWork)});

@@ -96,11 +96,18 @@ struct TiffStoredRows::Page {
     CImageFile& file;
     std::mutex mutex;
     std::vector<Strip> strips;
+    uint64_t largestStored = 0;
 };
 
 // The stored bytes of the strip now started, a piece at a time, and each codec's state.
 struct TiffStoredRows::Codec {
-    explicit Codec(Page& p) : page(p), input(kInputPiece) {}
+    // `largestStored` and `stripBytes`: the most stored and decoded bytes of a strip, which
+    // bound the buffers: a page of small strips read on several threads holds little in each.
+    Codec(Page& p, uint64_t largestStored, uint64_t stripBytes)
+        : page(p),
+          inputSize(static_cast<size_t>(std::clamp<uint64_t>(largestStored, 8, kInputPiece))),
+          spelledRoom(static_cast<size_t>(std::clamp<uint64_t>(stripBytes + kLzwLongest, 2 * kLzwLongest, kLzwSpelled))),
+          input(std::make_unique_for_overwrite<uint8_t[]>(inputSize)) {}
     ~Codec() {
         if (zlibOpen)
             inflateEnd(&zlib);
@@ -148,8 +155,8 @@ struct TiffStoredRows::Codec {
     bool Refill() {
         if (remaining == 0)
             return false;
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, input.size()));
-        const size_t got = page.ReadAt(position, input.data(), want);
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, inputSize));
+        const size_t got = page.ReadAt(position, input.get(), want);
         if (got == 0)
             return false;
         position += got;
@@ -277,13 +284,13 @@ struct TiffStoredRows::Codec {
         const size_t pos = spelledPos;
         const uint64_t base = spelledBase;
         uint8_t* const text = spelled.get();
-        const uint8_t* const in = input.data();
+        const uint8_t* const in = input.get();
         LzwEntry* const table = lzw;
         const auto keep = [&] {
             bitBuffer = buffer, bitCount = count, lzwBits = bits, lzwNext = next, lzwOld = old;
             spelledEnd = end, inPos = at;
         };
-        while (end - pos < want && end + kLzwLongest <= kLzwSpelled) {
+        while (end - pos < want && end + kLzwLongest <= spelledRoom) {
             int code;
             if (count >= bits || limit - at >= 8) {
                 if (count < bits) {
@@ -375,8 +382,8 @@ struct TiffStoredRows::Codec {
     void LzwRoom() {
         // Never read before it is written, but for the slack a word's copy reads past a string.
         if (!spelled)
-            spelled = std::make_unique_for_overwrite<uint8_t[]>(kLzwSpelled + kLzwLongest + 8);
-        if (spelledEnd + kLzwLongest <= kLzwSpelled)
+            spelled = std::make_unique_for_overwrite<uint8_t[]>(spelledRoom + kLzwLongest + 8);
+        if (spelledEnd + kLzwLongest <= spelledRoom)
             return;
         const size_t keep = spelledEnd - spelledPos;
         std::memmove(spelled.get(), &spelled[spelledPos], keep);
@@ -399,13 +406,14 @@ struct TiffStoredRows::Codec {
             if (size == 0)
                 return true;
             LzwRoom();
-            if (!LzwSpellUntil(static_cast<size_t>(std::min<uint64_t>(size, kLzwSpelled))))
+            if (!LzwSpellUntil(static_cast<size_t>(std::min<uint64_t>(size, spelledRoom))))
                 return false;
         }
     }
 
     Page& page;
-    std::vector<uint8_t> input;
+    const size_t inputSize, spelledRoom;
+    std::unique_ptr<uint8_t[]> input;
     uint64_t position = 0, remaining = 0;
     size_t inPos = 0, inEnd = 0;
     z_stream zlib{};
@@ -491,7 +499,9 @@ TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_page(std::make_s
         if (strip.known && size >= 0)
             strip.count = std::min(strip.count, static_cast<uint64_t>(size) - strip.offset);
     }
-    m_codec = std::make_unique<Codec>(*m_page);
+    for (const Page::Strip& strip : m_page->strips)
+        m_page->largestStored = std::max(m_page->largestStored, strip.count);
+    m_codec = std::make_unique<Codec>(*m_page, m_page->largestStored, m_rowBytes * m_rowsPerStrip);
 }
 
 TiffStoredRows::TiffStoredRows(const TiffStoredRows& other, int)
@@ -505,7 +515,7 @@ TiffStoredRows::TiffStoredRows(const TiffStoredRows& other, int)
       m_bits(other.m_bits),
       m_stride(other.m_stride),
       m_swap(other.m_swap),
-      m_codec(std::make_unique<Codec>(*m_page)) {}
+      m_codec(std::make_unique<Codec>(*m_page, m_page->largestStored, m_rowBytes * m_rowsPerStrip)) {}
 
 std::unique_ptr<TiffStoredRows> TiffStoredRows::Sibling() const {
     return std::unique_ptr<TiffStoredRows>(new TiffStoredRows(*this, 0));

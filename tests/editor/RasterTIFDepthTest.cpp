@@ -211,10 +211,10 @@ TEST(RasterTIFDepth, PackedGreyAndPalettePagesDrawAsTheLibraryReadsThem) {
     }
 }
 
-// Pages large enough to be decoded in bands of strips, a thread each: every codec and depth of
-// the editor's own decoders, in strips of a row and of an odd count of rows, again
-// where the memory limit leaves room for one band only. Each picture is made in memory a
-// picture before it held, so a pixel left unwritten shows.
+// Pages large enough to be decoded in bands of strips, a thread each (the packed depths fill one
+// band at this size): every codec and depth of the editor's own decoders, in strips of a row
+// and of an odd count of rows, again where the memory limit leaves room for one band only. Each
+// picture is made in memory a picture before it held, so a pixel left unwritten shows.
 TEST(RasterTIFDepth, PagesDecodedInBandsOfStripsDrawAsTheLibraryReadsThem) {
     std::vector<Page> pages = {
         {"RGB 8-bit LZW predictor", PHOTOMETRIC_RGB, 8, COMPRESSION_LZW, 3},
