@@ -63,6 +63,12 @@ bool CFileItem::Init(const std::string& path, int index, int category) {
     struct stat status;
     if (path.size() > kMaxItemPath || path.empty() || stat(path.c_str(), &status) != 0)
         return false;
+    return Init(path, index, category, status);
+}
+
+bool CFileItem::Init(const std::string& path, int index, int category, const struct stat& status) {
+    if (path.size() > kMaxItemPath || path.empty())
+        return false;
     const bool folder = S_ISDIR(status.st_mode);
     // Pipes and devices would hang every later read of the "photo"; only files and folders count.
     if (!folder && (!S_ISREG(status.st_mode) || status.st_size == 0 || path.size() < 5 ||

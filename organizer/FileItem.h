@@ -6,6 +6,8 @@
 #include "core/formats/MediaTypes.h"  // the folder categories
 #include "platform/wintypes.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -40,6 +42,8 @@ public:
     // than kMaxItemPath, cannot be read or is an empty file. Otherwise keeps path, index,
     // category and what the one status call learned: size, folder or not, modification time.
     bool Init(const std::string& path, int index, int category);
+    // The same from a status call made already (on a worker).
+    bool Init(const std::string& path, int index, int category, const struct stat& status);
 
     // -1 when the path does not exist, 1 for a folder, 0 for a file; asks the disk now.
     int IsFolder() const;

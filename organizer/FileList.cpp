@@ -224,7 +224,9 @@ RowPictureJob CFileList::JobFor(int row) const {
     job.path = item->GetPath();
     job.category = m_nCategory;
     job.mode = m_nViewMode;
-    job.isFolder = item->IsFolder() == 1;
+    // As the row's item was made: a status call per row would cost a thousand-photo album a
+    // thousand on the GUI thread each time its pictures are asked for.
+    job.isFolder = item->WasFolder();
     job.organizerFolder = m_organizerFolder;
     job.protectorFolder = m_protectorFolder;
     return job;

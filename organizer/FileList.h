@@ -17,6 +17,7 @@
 #include <vector>
 
 class CFolderContents;
+struct ArrivedItem;
 struct RowStatus;
 struct RowSyncAsk;
 struct RowSyncLook;
@@ -93,7 +94,7 @@ public:
     void InsertArrivedFiles(const std::string& folder, const std::vector<std::string>& paths, int position);
     // Rows for files still arriving in the folder shown, at `position` (-1: at the end); answers
     // how many rows it added. InsertArrivedFiles ends the arrival.
-    int InsertArrivingFiles(const std::string& folder, const std::vector<std::string>& paths, int position);
+    int InsertArrivingFiles(const std::string& folder, const std::vector<ArrivedItem>& files, int position);
     // These rows, and no others, are the selection; the first is the current row.
     void SelectOnly(std::vector<int> rows);
     // The hints an empty list shows for its category.

@@ -266,7 +266,7 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     int next = position;
     const TransferOutcome outcome = TransferIntoFolder(
         &m_list, judgement.collected, destination, copy,
-        [this, &destination, &next](const std::vector<std::string>& there) {
+        [this, &destination, &next](const std::vector<ArrivedItem>& there) {
             const int added = m_list.InsertArrivingFiles(destination, there, next);
             if (next >= 0) next += added;
         });

@@ -8,6 +8,7 @@
 #include "organizer/HintLabel.h"
 #include "organizer/RowSyncLook.h"
 
+#include "core/ui/ShellFileOperation.h"
 #include "core/ui/WorkerRun.h"
 
 #include <QDragEnterEvent>
@@ -66,12 +67,18 @@ void CFileList::dragLeaveEvent(QDragLeaveEvent* event) {
     QTreeView::dragLeaveEvent(event);
 }
 
-int CFileList::InsertArrivingFiles(const std::string& folder, const std::vector<std::string>& paths,
+int CFileList::InsertArrivingFiles(const std::string& folder, const std::vector<ArrivedItem>& files,
                                    int position) {
     if (!m_pContents || m_pContents->GetFolderPath() != folder)
         return 0;
+    std::vector<std::string> paths;
+    std::vector<struct stat> statuses;
+    for (const ArrivedItem& file : files) {
+        paths.push_back(file.target);
+        statuses.push_back(file.status);
+    }
     std::vector<CFileItem*> added;
-    m_pContents->InsertFiles(paths, added, position, m_nCategory);
+    m_pContents->InsertFiles(paths, statuses, added, position, m_nCategory);
     if (added.empty())
         return 0;
     m_model->AppendRows(position, added);

@@ -79,7 +79,11 @@ void CFileList::ApplyRowSync(const RowSyncLook& look) {
         changed = true;
     }
     std::vector<CFileItem*> added;
-    if (m_pContents->AddNewEntries(&added, m_nCategory, look.listing) > 0 && !added.empty()) {
+    const auto known = [&look](const std::string& path) -> const struct stat* {
+        const auto found = look.rows.find(path);
+        return found != look.rows.end() && found->second.stated ? &found->second.status : nullptr;
+    };
+    if (m_pContents->AddNewEntries(&added, m_nCategory, look.listing, known) > 0 && !added.empty()) {
         // Each new item took its size from the one status call that made it.
         m_model->AppendRows(-1, added);
         m_behindQueued = false;

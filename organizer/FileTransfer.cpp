@@ -200,14 +200,8 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
             operation.AddFile(false, plan.sources[k]);
             operation.AddFile(true, plan.targets[k]);
         }
-        if (arriving)
-            operation.SetOnProgress([&plan, &arriving, told = size_t(0)](size_t done) mutable {
-                // A file named otherwise on arrival is told with the outcome, under its new name.
-                std::vector<std::string> there;
-                for (; told < done && told < plan.targets.size(); ++told)
-                    if (Exists(plan.targets[told])) there.push_back(plan.targets[told]);
-                if (!there.empty()) arriving(there);
-            });
+        // A file named otherwise on arrival is told with the outcome, under its new name.
+        if (arriving) operation.SetOnArrivals(arriving);
         const int code = copy ? operation.Copy() : operation.Move();
         outcome.userCancelled = operation.AnyOperationsAborted();
         outcome.skipped = operation.SkippedItems();

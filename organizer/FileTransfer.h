@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/ShellFileOperation.h"
+
 class QWidget;
 
 struct TransferOutcome {
@@ -27,9 +29,10 @@ struct TransferOutcome {
 // given or inside folders, are skipped: a link in the album would lead out of it (and out of
 // the Photo Protector's encryption). The user is told of every failure and skip over `owner`.
 // `arriving`, when given, is called on the GUI thread while the files travel with the targets
-// of the items done since its last call that are there under their own name, so the list can
-// show them before the whole transfer ends.
-using ArrivingFiles = std::function<void(const std::vector<std::string>& targets)>;
+// of the items done since its last call that are there under their own name, each with its
+// status as a worker read it, so the list can show them before the whole transfer ends without
+// asking the disk itself.
+using ArrivingFiles = std::function<void(const std::vector<ArrivedItem>& targets)>;
 TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string>& paths,
                                    const std::string& folder, bool copy, const ArrivingFiles& arriving = {});
 

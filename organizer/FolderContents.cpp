@@ -211,6 +211,11 @@ bool CFolderContents::MoveItems(const std::vector<CFileItem*>& items, int positi
 
 void CFolderContents::InsertFiles(const std::vector<std::string>& paths,
                                   std::vector<CFileItem*>& added, int position, int category) {
+    InsertFiles(paths, {}, added, position, category);
+}
+
+void CFolderContents::InsertFiles(const std::vector<std::string>& paths, const std::vector<struct stat>& statuses,
+                                  std::vector<CFileItem*>& added, int position, int category) {
     if (paths.empty())
         return;
     m_loaded = true;
@@ -221,11 +226,12 @@ void CFolderContents::InsertFiles(const std::vector<std::string>& paths,
     for (const auto& item : m_items)
         if (item)
             taken.insert(item->GetPath());
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (!taken.insert(path).second)
             continue;
         auto item = std::make_unique<CFileItem>();
-        if (!item->Init(path, 0, category))
+        if (!(i < statuses.size() ? item->Init(path, 0, category, statuses[i]) : item->Init(path, 0, category)))
             continue;
         added.push_back(item.get());
         block.push_back(std::move(item));
@@ -247,7 +253,8 @@ int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category)
     return added ? AddNewEntries(added, category, ListNow(m_folder)) : 0;
 }
 
-int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing) {
+int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing,
+                                   const KnownStatus& known) {
     if (!added)
         return 0;
     added->clear();
@@ -265,7 +272,10 @@ int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category,
     }
     int index = GetCount() + 1;
     for (const std::string& name : listing.names) {
-        if (taken.count(name) || !AppendNew(m_folder + "/" + name, index, category, added))
+        if (taken.count(name))
+            continue;
+        const std::string path = m_folder + "/" + name;
+        if (!AppendNew(path, index, category, added, known ? known(path) : nullptr))
             continue;
         ++index;
     }
@@ -309,9 +319,9 @@ CFileItem* CFolderContents::GetAt(int position) const {
 }
 
 bool CFolderContents::AppendNew(const std::string& path, int index, int category,
-                                std::vector<CFileItem*>* added) {
+                                std::vector<CFileItem*>* added, const struct stat* status) {
     auto item = std::make_unique<CFileItem>();
-    if (!item->Init(path, index, category)) {
+    if (!(status ? item->Init(path, index, category, *status) : item->Init(path, index, category))) {
         // Out of the list but not out of the user's sight: the list names it.
         const std::string name = path.substr(m_folder.size() + 1);
         if (path.size() > kMaxItemPath && FileFitsCategory(path, category) &&

@@ -8,6 +8,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // negative) and renumbers; `added` receives the new items in order.
     void InsertFiles(const std::vector<std::string>& paths, std::vector<CFileItem*>& added,
                      int position, int category);
+    // The same for files whose status a worker read (`statuses` one per path): no status call.
+    void InsertFiles(const std::vector<std::string>& paths, const std::vector<struct stat>& statuses,
+                     std::vector<CFileItem*>& added, int position, int category);
     // Appends the folder's entries that are no item yet (by name) after the items present;
     // answers how many, 0 without `added`, -1 when the folder cannot be listed. The caller has
     // taken out the items whose files are gone: the items are then the folder's as it is now.
@@ -75,8 +79,11 @@ public:
         std::vector<std::string> names;
     };
     static Listing ListNow(const std::string& folder);
-    // AddNewEntries from a listing made a moment before.
-    int AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing);
+    // AddNewEntries from a listing made a moment before; `known` gives the status of an entry
+    // read with it (null: the entry is asked about now).
+    using KnownStatus = std::function<const struct stat*(const std::string& path)>;
+    int AddNewEntries(std::vector<CFileItem*>* added, int category, const Listing& listing,
+                      const KnownStatus& known = {});
 
     // SaveOrder in two halves, so that a worker can write while the window paints: the order
     // as it is now, written by Write on any thread; TakeWritten keeps what the write learned.
@@ -113,7 +120,7 @@ public:
 private:
     // Makes the item; appends it with the running index when it fits.
     bool AppendNew(const std::string& path, int index, int category,
-                   std::vector<CFileItem*>* added);
+                   std::vector<CFileItem*>* added, const struct stat* status = nullptr);
 
     static FolderIdentity IdentityOf(const std::string& folder);
 

@@ -5,6 +5,8 @@
 
 #include "organizer/FolderContents.h"
 
+#include <sys/stat.h>
+
 #include <ctime>
 #include <string>
 #include <unordered_map>
@@ -16,6 +18,7 @@ struct RowStatus {
     time_t modified = 0;
     int64_t size = -1;
     std::string pageText;  // CFileItem::GetPageFileText
+    struct stat status {};  // as read, when stated
 };
 
 struct RowSyncAsk {
@@ -26,6 +29,7 @@ struct RowSyncAsk {
 
 struct RowSyncLook {
     CFolderContents::Listing listing;
+    // The rows' files, and the folder's entries that are no row (a photo that came, a page file).
     std::unordered_map<std::string, RowStatus> rows;
 };
 

@@ -169,6 +169,31 @@ int CShellFileOperation::Run(unsigned function) {
             if (shown) progress->show();
             return answer;
         };
+    // The targets of the items done are looked at on the worker, a status call each, and handed
+    // to the GUI thread with the progress.
+    std::mutex arrivalsLock;
+    std::vector<ArrivedItem> arrivals;  // looked at, not yet handed over
+    size_t looked = 0;                  // the worker's own
+    const auto lookAtArrivals = [&](size_t done) {
+        if (!m_onArrivals) return;
+        std::vector<ArrivedItem> found;
+        for (; looked < done && looked < request.targets.size(); ++looked) {
+            ArrivedItem item{request.targets[looked], {}};
+            if (stat(item.target.c_str(), &item.status) == 0) found.push_back(std::move(item));
+        }
+        if (found.empty()) return;
+        std::lock_guard lock(arrivalsLock);
+        arrivals.insert(arrivals.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+    };
+    const auto handArrivalsOver = [&] {
+        if (!m_onArrivals) return;
+        std::vector<ArrivedItem> batch;
+        {
+            std::lock_guard lock(arrivalsLock);
+            batch.swap(arrivals);
+        }
+        if (!batch.empty()) m_onArrivals(batch);
+    };
     // Every question is answered on the GUI thread, which owns the boxes and the progress window.
     size_t reached = 0;  // items done by the worker's last report
     // While a question is up, reports arriving in its loop leave the window as it is: shown,
@@ -180,6 +205,7 @@ int CShellFileOperation::Run(unsigned function) {
         OnGuiThread([&] {
             // What arrived before the question shows while the user reads it.
             if (m_onProgress) m_onProgress(reached);
+            handArrivalsOver();
             asking = true;
             answer = asker(q);
             asking = false;
@@ -204,6 +230,7 @@ int CShellFileOperation::Run(unsigned function) {
             if (progress->wasCanceled()) cancelled = true;
         }
         if (m_onProgress) m_onProgress(done);
+        handArrivalsOver();
     };
     // Receives the worker's reports; what is still queued when the job ends goes with it.
     QObject reports;
@@ -211,6 +238,7 @@ int CShellFileOperation::Run(unsigned function) {
                                                      size_t total) mutable {
         if (cancelled) return false;
         reached = done;
+        lookAtArrivals(done);
         if (!onGuiThread) return true;
         if (shown.isValid() && shown.elapsed() < kProgressIntervalMs) return true;
         shown.start();
@@ -220,8 +248,14 @@ int CShellFileOperation::Run(unsigned function) {
         return !cancelled;
     };
     platform::FileOpResult result;
-    RunOnWorker([&] { result = platform::RunFileOperation(request); }, [&] { cancelled = true; });
+    RunOnWorker(
+        [&] {
+            result = platform::RunFileOperation(request);
+            lookAtArrivals(request.targets.size());
+        },
+        [&] { cancelled = true; });
     if (m_onProgress) m_onProgress(request.sources.size());
+    handArrivalsOver();
     m_anyAborted = result.anyAborted;
     m_declined = result.declined;
     m_skipped = result.skipped;

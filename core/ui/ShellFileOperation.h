@@ -13,7 +13,15 @@
 #include "platform/ShellFileOperation.h"
 #include "platform/wintypes.h"
 
+#include <sys/stat.h>
+
 class QWidget;
+
+// A target that is there once its item is done, with its status as the worker saw it then.
+struct ArrivedItem {
+    std::string target;
+    struct stat status {};
+};
 
 class CShellFileOperation {
 public:
@@ -27,6 +35,11 @@ public:
     // Called on the GUI thread as the operation goes, with how many items are done (a tenth
     // of a second apart at most), and once more at its end with all of them.
     void SetOnProgress(std::function<void(size_t done)> onProgress) { m_onProgress = std::move(onProgress); }
+    // Called on the GUI thread with the targets of the items done since its last call that are
+    // there (the status call made on the worker), with the progress and once more at the end.
+    void SetOnArrivals(std::function<void(const std::vector<ArrivedItem>&)> onArrivals) {
+        m_onArrivals = std::move(onArrivals);
+    }
     // Appends the path to the targets (flag set) or the sources.
     void AddFile(bool target, const std::string& path);
 
@@ -62,6 +75,7 @@ private:
     platform::FILEOP_FLAGS m_flags = 0;
     bool m_skipLinks = false;
     std::function<void(size_t)> m_onProgress;
+    std::function<void(const std::vector<ArrivedItem>&)> m_onArrivals;
     std::vector<std::string> m_sources;
     std::vector<std::string> m_targets;
     bool m_anyAborted = false;

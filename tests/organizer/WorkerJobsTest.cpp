@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "core/image/PageFileCompanions.h"
 #include "core/ui/ShellFileOperation.h"
 #include "organizer/FileList.h"
 #include "organizer/FileListActions.h"
 #include "organizer/PhotoTurnJob.h"
 #include "tests/common/FolderChangeWait.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/organizer/GuiThreadFileCalls.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 namespace {
@@ -83,8 +85,50 @@ TEST(WorkerJobsTest, TheWindowAnswersWhileADropCopies) {
     EXPECT_EQ(list.RowCount(), kPlain + 2);
 }
 
+// The GUI thread's own share of a drop looks at no dropped photo: the checks before the copy,
+// the look at what arrived, the page files that follow, the album's order and the rows' look
+// at the disk run on workers, so its work between two events stays the same for ten photos or
+// a thousand. Its file-system calls are counted; a look per photo would come to hundreds.
+TEST(WorkerJobsTest, TheGuiThreadLooksAtNoDroppedPhotoItself) {
+    const std::string root = testenv::MakeTempFolder("Folder-Album");
+    const std::string outside = testenv::MakeTempFolder("camera");
+    const std::string album = MakeFolder(MakeFolder(root, "Photo Organizer"), "Trip");
+    ViewStandIn view;
+    CFileList list(nullptr, &view);
+    CFileListActions* actions =
+        new CFileListActions(list, {&view, [] { return false; }, root + "/Photo Protector"});
+    MakePhoto(album, "already.jpg");
+    ASSERT_TRUE(list.FillFolder(album, 0));
+    constexpr int kPhotos = 150;
+    std::vector<std::string> dropped;
+    for (int i = 0; i < kPhotos; ++i) {
+        dropped.push_back(MakePhoto(outside, "p" + std::to_string(i) + ".jpg"));
+        // Every tenth one was made into an album page, which follows it.
+        std::string page;
+        if (i % 10 == 0 && CompanionPagePath(dropped.back(), page))
+            std::filesystem::copy_file(dropped.back(), page);
+    }
+
+    size_t looks = 0, flushes = 0;
+    std::vector<std::string> arrived;
+    {
+        CGuiThreadFileCalls calls;
+        arrived = actions->DropFiles(dropped, true);
+        looks = calls.Looks();
+        flushes = calls.Flushes();
+    }
+    EXPECT_EQ(arrived.size(), dropped.size());
+    EXPECT_EQ(list.RowCount(), kPhotos + 1);
+    std::string page;
+    ASSERT_TRUE(CompanionPagePath(album + "/p0.jpg", page));
+    EXPECT_TRUE(fs::exists(page)) << "the page file did not follow its photo";
+    EXPECT_LT(looks, size_t{kPhotos / 10}) << "the GUI thread looked at the dropped photos itself";
+    EXPECT_EQ(flushes, 0u) << "the GUI thread waited for the disk";
+}
+
 // A turn: what is posted before it runs while the photo is being turned, and the photo that the
-// call says is turned shows turned when it returns.
+// call says is turned shows turned when it returns; the GUI thread reads, writes and flushes
+// nothing of the photo itself.
 TEST(WorkerJobsTest, TheWindowAnswersWhileAPhotoTurns) {
     const std::string folder = testenv::MakeTempFolder("album");
     const std::string photo = MakePhoto(folder, "wide.jpg", 64, 16);
@@ -94,12 +138,18 @@ TEST(WorkerJobsTest, TheWindowAnswersWhileAPhotoTurns) {
         turnedMeanwhile =
             BlockUntilInFolder(folder, [&] { return SizeOf(photo) == QSize(16, 64); });
     });
+    size_t flushes = 0;
     turning = true;
-    EXPECT_TRUE(TurnPhotoOnWorker(photo, nullptr));
+    {
+        CGuiThreadFileCalls calls;
+        EXPECT_TRUE(TurnPhotoOnWorker(photo, nullptr));
+        flushes = calls.Flushes();
+    }
     turning = false;
     EXPECT_TRUE(postedRan) << "the window answered only after the turn";
     EXPECT_TRUE(turnedMeanwhile);
     EXPECT_EQ(SizeOf(photo), QSize(16, 64));
+    EXPECT_EQ(flushes, 0u) << "the turn was written on the GUI thread";
 }
 
 }  // namespace
