@@ -15,6 +15,20 @@ QImage Halved(const QImage& source) {
     const int width = std::max(1, source.width() / 2), height = std::max(1, source.height() / 2);
     QImage half = LargeImage(width, height, source.format());
     const int lastX = source.width() - 1, lastY = source.height() - 1;
+    if (source.format() == QImage::Format_Grayscale8) {  // a grey page's level, a byte a pixel
+        ParallelBands(height, width, [&](int32_t begin, int32_t end) {
+            for (int y = begin; y < end; ++y) {
+                const uchar* a = source.constScanLine(std::min(2 * y, lastY));
+                const uchar* b = source.constScanLine(std::min(2 * y + 1, lastY));
+                uchar* out = half.scanLine(y);
+                for (int x = 0; x < width; ++x) {
+                    const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
+                    out[x] = uchar((a[x0] + a[x1] + b[x0] + b[x1] + 2) / 4);
+                }
+            }
+        });
+        return half;
+    }
     ParallelBands(height, width, [&](int32_t begin, int32_t end) {
         for (int y = begin; y < end; ++y) {
             const QRgb* a = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y, lastY)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "editor/image/LargeBlocks.h"
@@ -105,52 +106,81 @@ QImage ScreenLevel(const CRaster& layer, int level) {
     const ScreenRow rows(layer);
     const int32_t side = 1 << level;
     const int32_t width = layer.Width() >> level, height = layer.Height() >> level;
-    QImage out = LargeImage(width, height, rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
-    if (out.isNull())
-        return out;
     // A block holds a power of two pixels: each mean is a shift, not a division.
     const uint32_t count = uint32_t(side) * uint32_t(side), half = count / 2, shift = 2 * uint32_t(level);
     const bool straight = layer.BitCount() == 24 && !rows.Keyed();
-    // 256 colours without a see-through one: each index adds its colour's channels, packed in
-    // 16 bits each, with one addition (a block of up to 16 x 16 pixels fits).
     // Evenly spaced greys (those of a grey page of any depth, black or white first): the mean
     // of the greys is the first grey plus a step for each of the indexes' mean, so the indexes
-    // are summed a row of bytes at a time. An index past the even greys sends the layer on to
-    // the palette's way.
+    // are summed a row of bytes at a time, into a level of a byte a pixel. An index past the
+    // even greys sends the layer on to the palette's way.
     const LinearGreys greys = layer.BitCount() == 8 && !rows.Keyed() ? FindLinearGreys(rows) : LinearGreys{};
     if (greys.count > 0) {
+        QImage grey = LargeImage(width, height, QImage::Format_Grayscale8);
+        if (grey.isNull())
+            return grey;
         std::atomic<bool> outside{false};
+        const int64_t base = int64_t(greys.first) * count + half;
+        // Whether a row holds an index past the greys: with a power of two of them, any bit
+        // above theirs in the row's bytes, eight at a time.
+        const bool powerOfTwo = (greys.count & (greys.count - 1)) == 0;
+        const uint64_t above = uint64_t{0x0101010101010101} * uint64_t(0xFF & ~(greys.count - 1));
+        const auto past = [&](const uint8_t* in, size_t used) {
+            if (greys.count >= 256)
+                return false;
+            if (!powerOfTwo)
+                return *std::max_element(in, in + used) >= greys.count;
+            uint64_t bits = 0;
+            size_t x = 0;
+            for (; x + 8 <= used; x += 8) {
+                uint64_t word;
+                std::memcpy(&word, in + x, 8);
+                bits |= word;
+            }
+            for (; x < used; ++x) bits |= in[x];
+            return (bits & above) != 0;
+        };
         ParallelBands(height, int64_t(width) * count, [&](int32_t begin, int32_t end) {
-            std::vector<uint32_t> sums(static_cast<size_t>(width));
-            const size_t used = size_t(width) * size_t(side);
+            // Locals: the bytes written could otherwise be the captured sizes, read again each time.
+            const int32_t w = width, first = int32_t(base), step = greys.step;
+            const size_t used = size_t(w) * size_t(side);
+            std::vector<uint32_t> sums(static_cast<size_t>(w));
             for (int32_t y = begin; y < end && !outside.load(std::memory_order_relaxed); ++y) {
-                std::fill(sums.begin(), sums.end(), 0u);
-                uint8_t highest = 0;
-                for (int32_t row = y * side; row < (y + 1) * side; ++row) {
-                    const uint8_t* in = layer.Row(row);
-                    for (size_t x = 0; x < used; ++x) highest = std::max(highest, in[x]);
-                    if (side == 2) {
-                        for (int32_t x = 0; x < width; ++x) sums[size_t(x)] += uint32_t(in[2 * x]) + in[2 * x + 1];
-                        continue;
+                uint8_t* target = grey.scanLine(y);
+                bool beyond = false;
+                if (side == 2) {
+                    // Both rows at once, each mean straight to its byte.
+                    const uint8_t* a = layer.Row(2 * y);
+                    const uint8_t* b = layer.Row(2 * y + 1);
+                    beyond = past(a, used) || past(b, used);
+                    for (int32_t x = 0; x < w; ++x) {
+                        const int32_t sum = int32_t(a[2 * x]) + a[2 * x + 1] + b[2 * x] + b[2 * x + 1];
+                        target[x] = uint8_t((first + step * sum) >> 2);
                     }
-                    for (int32_t x = 0; x < width; ++x, in += side)
-                        for (int32_t k = 0; k < side; ++k) sums[size_t(x)] += in[k];
+                } else {
+                    std::fill(sums.begin(), sums.end(), 0u);
+                    for (int32_t row = y * side; row < (y + 1) * side; ++row) {
+                        const uint8_t* in = layer.Row(row);
+                        beyond = beyond || past(in, used);
+                        for (int32_t x = 0; x < w; ++x, in += side)
+                            for (int32_t k = 0; k < side; ++k) sums[size_t(x)] += in[k];
+                    }
+                    for (int32_t x = 0; x < w; ++x)
+                        target[x] = uint8_t((base + step * int64_t(sums[size_t(x)])) >> shift);
                 }
-                if (highest >= greys.count) {
+                if (beyond) {
                     outside.store(true);
                     return;
-                }
-                QRgb* target = reinterpret_cast<QRgb*>(out.scanLine(y));
-                const int64_t base = int64_t(greys.first) * count + half;
-                for (int32_t x = 0; x < width; ++x) {
-                    const int v = int((base + greys.step * int64_t(sums[size_t(x)])) >> shift);
-                    target[x] = qRgb(v, v, v);
                 }
             }
         });
         if (!outside.load())
-            return out;
+            return grey;
     }
+    QImage out = LargeImage(width, height, rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    // 256 colours without a see-through one: each index adds its colour's channels, packed in
+    // 16 bits each, with one addition (a block of up to 16 x 16 pixels fits).
     if (layer.BitCount() == 8 && !rows.Keyed() && side <= 16) {
         uint64_t packed[256];
         for (int i = 0; i < 256; ++i) {

@@ -115,3 +115,29 @@ TEST(DisplayCopy, AFittedDrawMakesOnlyTheLevelItShows) {
     painter.end();
     EXPECT_EQ(window.pixel(10, 20) & 0xFFFFFF, level.pixel(10, 20) & 0xFFFFFF);
 }
+
+// A grey page's levels hold a byte a pixel; a zoom out after the fitted draw halves the level at
+// hand, each pixel the rounded mean of four of it.
+TEST(DisplayCopy, AGreyPagesSmallerLevelIsItsLargerOneHalved) {
+    auto picture = NoisyPicture(64, 48, 8);
+    picture->MakeGrayPalette();
+    CDisplayCopy copy;
+    QImage window(64, 48, QImage::Format_RGB32);
+    QPainter painter(&window);
+    copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
+    const QImage larger = ScreenLevel(*picture, 1);
+    EXPECT_EQ(larger.format(), QImage::Format_Grayscale8);
+    EXPECT_EQ(copy.MemoryBytes(), size_t(larger.sizeInBytes()));
+    copy.Draw(painter, *picture, QRectF(0, 0, 16, 12), window.rect());
+    painter.end();
+    int wrong = 0;
+    for (int y = 0; y < 12; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int sum = qGray(larger.pixel(2 * x, 2 * y)) + qGray(larger.pixel(2 * x + 1, 2 * y)) +
+                            qGray(larger.pixel(2 * x, 2 * y + 1)) + qGray(larger.pixel(2 * x + 1, 2 * y + 1));
+            const int v = (sum + 2) / 4;
+            wrong += (window.pixel(x, y) & 0xFFFFFF) != (qRgb(v, v, v) & 0xFFFFFF);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
