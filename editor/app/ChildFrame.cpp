@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "core/ui/InputHold.h"
+#include "core/ui/WorkerRun.h"
 #include "editor/app/EditorMessageBox.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
@@ -115,6 +117,13 @@ void CChildFrame::BeginWaitCursor() {
 
 void CChildFrame::EndWaitCursor() {
     QApplication::restoreOverrideCursor();
+}
+
+void CChildFrame::RunWaitedJob(const std::function<void()>& work) {
+    // Clicks and keys meanwhile would act on a document still being filled.
+    CInputHold hold;
+    WaitCursor wait(*this);
+    RunOnWorker(work);
 }
 
 std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& defaultExtension,

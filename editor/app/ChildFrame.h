@@ -35,6 +35,7 @@ public:
     void StartUndoAllHintTimer() override;
     void TitleChanged(const std::string& title) override;
     void BeginWaitCursor() override;
+    void RunWaitedJob(const std::function<void()>& work) override;
     void EndWaitCursor() override;
     std::optional<std::string> AskSaveAsPath(const std::string& defaultExtension,
                                              const std::string& filter,

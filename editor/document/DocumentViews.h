@@ -3,6 +3,7 @@
 // colour bar, the wait cursor, the Save As dialog. Every call does nothing by default, so the
 // document also runs without any window (tests, and before its view exists).
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     virtual void TitleChanged(const std::string& /*title*/) {}
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // Runs a job the user waits for (a picture's decode at open) and returns when it has ended:
+    // a window runs it on a worker, repainting meanwhile with the user's input held; without
+    // one it runs in place. The job touches nothing the windows show.
+    virtual void RunWaitedJob(const std::function<void()>& work) { work(); }
     // The save-file dialog; nothing when the user cancels.
     virtual std::optional<std::string> AskSaveAsPath(const std::string& /*defaultExtension*/,
                                                      const std::string& /*filter*/,

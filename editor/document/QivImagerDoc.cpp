@@ -156,7 +156,10 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
             PageMode = kPageModeFinished;
             opened = LoadPageBackground(path, kImageAlbumPage);
         } else {
-            if (std::unique_ptr<CRaster> image = LoadPicture(path, GetImageType(extension))) {
+            // Decoded off the window's thread: a large page takes longer than a frame.
+            std::unique_ptr<CRaster> image;
+            m_views->RunWaitedJob([&] { image = LoadPicture(path, GetImageType(extension)); });
+            if (image) {
                 m_openedExif = image->ExifBlock();
                 incomplete = image->Info().dataEndedEarly;
                 m_workingImage = std::move(image);

@@ -1,0 +1,61 @@
+// A large page is decoded at open off the window's thread: the window serves its events while
+// the decode runs, and shows the page once it is decoded.
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <QTimer>
+
+#include <vector>
+
+#include "editor/app/ChildFrame.h"
+#include "editor/document/QivImagerDoc.h"
+#include "tests/editor/EditorAppFixture.h"
+
+namespace {
+
+// An RGB page of noise in LZW strips: a decode of a tenth of a second or more.
+bool WriteNoisyPage(const std::string& path, uint32_t width, uint32_t height) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    if (!t)
+        return false;
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 16u);
+    std::vector<uint8_t> line(size_t{width} * 3);
+    uint32_t noise = 7;
+    bool written = true;
+    for (uint32_t y = 0; y < height && written; ++y) {
+        for (uint8_t& v : line) {
+            noise = noise * 1103515245u + 12345u;
+            v = uint8_t(noise >> 24);
+        }
+        written = TIFFWriteScanline(t, line.data(), y, 0) >= 0;
+    }
+    TIFFClose(t);
+    return written;
+}
+
+}  // namespace
+
+class OpenOnWorker : public EditorAppTest {};
+
+TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    bool returned = false, servedDuringOpen = false;
+    QTimer::singleShot(0, [&] { servedDuringOpen = !returned; });
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    returned = true;
+    EXPECT_TRUE(servedDuringOpen) << "an event waited for the whole decode";
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    const CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    ASSERT_NE(doc.m_workingImage, nullptr);
+    EXPECT_EQ(doc.m_workingImage->Width(), 3000);
+    EXPECT_EQ(doc.m_workingImage->Height(), 2000);
+}
