@@ -218,6 +218,24 @@ struct TiffStoredRows::Codec {
         return true;
     }
 
+    static void CopyShort(uint8_t* out, const uint8_t* in, uint64_t n) {
+        uint64_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(out + i, in + i, 16);
+        for (; i < n; ++i)
+            out[i] = in[i];
+    }
+
+    static void FillShort(uint8_t* out, uint8_t value, uint64_t n) {
+        uint8_t block[16];
+        std::memset(block, value, 16);
+        uint64_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            std::memcpy(out + i, block, 16);
+        for (; i < n; ++i)
+            out[i] = value;
+    }
+
     bool PackBits(uint8_t* out, uint64_t size) {
         while (size > 0) {
             if (runLeft == 0) {
@@ -238,7 +256,10 @@ struct TiffStoredRows::Codec {
             }
             const uint64_t n = std::min<uint64_t>(size, static_cast<uint64_t>(runLeft));
             if (runRepeat) {
-                std::memset(out, runByte, n);
+                FillShort(out, runByte, n);
+            } else if (n <= inEnd - inPos) {
+                CopyShort(out, &input[inPos], n);  // runs are at most 128 bytes: no call for each
+                inPos += static_cast<size_t>(n);
             } else if (!Plain(out, n)) {
                 return false;
             }
