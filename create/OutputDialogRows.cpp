@@ -1,7 +1,9 @@
 #include "create/OutputDialogRows.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,8 +65,18 @@ void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const QString& text, const
     row->insertWidget(0, button);
 }
 
+QString BrowseStartPlace(const QString& suggested) {
+    // The chooser starts in the working folder when the suggestion's folder does not exist (a
+    // new account has no Desktop folder yet): the nearest folder of it that exists is closer.
+    const QFileInfo file(suggested);
+    QString folder = file.absolutePath();
+    while (!QFileInfo(folder).isDir() && folder != QDir::rootPath())
+        folder = QFileInfo(folder).path();
+    return QDir(folder).filePath(file.fileName());
+}
+
 void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const QString& title, const QString& filter) {
-    const QString chosen = QFileDialog::getSaveFileName(owner, title, edit->text(), filter);
+    const QString chosen = QFileDialog::getSaveFileName(owner, title, BrowseStartPlace(edit->text()), filter);
     if (!chosen.isEmpty())
         edit->setText(chosen);
 }

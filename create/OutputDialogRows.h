@@ -29,8 +29,11 @@ QHBoxLayout* MakeOkRow(QDialog* dialog, const char* okId);
 void AddLeftButton(QDialog* dialog, QHBoxLayout* row, const QString& text, const char* id,
                    std::function<void()> onClick);
 
-// Browse for a destination file: the save-file chooser starts at the edit's path and, when the
-// user chose a file, puts it into the edit.
+// Where a file chooser for `suggested` starts: the suggestion itself, its folder being the
+// nearest of its folders that exists.
+QString BrowseStartPlace(const QString& suggested);
+// Browse for a destination file: the save-file chooser starts at the edit's path (as above) and,
+// when the user chose a file, puts it into the edit.
 void BrowseDestinationFile(QWidget* owner, QLineEdit* edit, const QString& title, const QString& filter);
 
 // A file chooser's filter, "<description> (<patterns>)": the description is a text of the string

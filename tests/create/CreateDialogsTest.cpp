@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "create/AlbumExeDlg.h"
 #include "create/AutorunCdDlg.h"
 #include "create/CreateChooserDlg.h"
+#include "create/OutputDialogRows.h"
 #include "create/OutputDoneDlg.h"
 #include "create/OutputSupport.h"
 #include "create/ReceiverRemarks.h"
@@ -183,6 +185,34 @@ TEST(AlbumExeDlgTest, TheEmailAlbumsAndTheCdsRemarksPointToTheReadmePartForRecei
         box.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
         EXPECT_EQ(testenv::WhyNotAllShown(&box, QString::fromStdString(part)), std::vector<std::string>{});
+    }
+}
+
+// The file chooser of an output starts in the folder of the suggested destination, or in the
+// nearest folder of it that exists: never in whatever folder the program was started from.
+TEST(OutputDialogRowsTest, TheFileChooserStartsNearTheSuggestedDestination) {
+    const std::string home = testenv::MakeTempFolder("chooser");
+    fs::create_directories(home + "/Pictures");
+    struct Case {
+        std::string suggested, startFolder;
+    } const cases[] = {{home + "/Desktop/My Saver.scr", home},  // no Desktop folder yet
+                       {home + "/Pictures/My Saver.scr", home + "/Pictures"},
+                       {home + "/a/b/c/My Saver.scr", home}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.suggested);
+        QLineEdit edit(QString::fromStdString(c.suggested));
+        QString shownFolder;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                shownFolder = chooser->directory().absolutePath();
+                chooser->reject();
+            }
+        });
+        poll.start(10);
+        BrowseDestinationFile(nullptr, &edit, "Browse", "Screen Saver File (*.scr)");
+        EXPECT_EQ(shownFolder.toStdString(), c.startFolder);
+        EXPECT_EQ(edit.text().toStdString(), c.suggested) << "a cancelled choice changes nothing";
     }
 }
 
