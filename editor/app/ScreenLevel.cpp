@@ -151,11 +151,13 @@ QImage ScreenLevel(const CRaster& layer, int level) {
                     // Both rows at once, each mean straight to its byte.
                     const uint8_t* a = layer.Row(2 * y);
                     const uint8_t* b = layer.Row(2 * y + 1);
-                    beyond = past(a, used) || past(b, used);
+                    uint32_t seen = 0;  // the indexes' bits, or-ed as they are summed
                     for (int32_t x = 0; x < w; ++x) {
-                        const int32_t sum = int32_t(a[2 * x]) + a[2 * x + 1] + b[2 * x] + b[2 * x + 1];
-                        target[x] = uint8_t((first + step * sum) >> 2);
+                        const uint32_t p = a[2 * x], q = a[2 * x + 1], r = b[2 * x], t = b[2 * x + 1];
+                        seen |= p | q | r | t;
+                        target[x] = uint8_t((first + step * int32_t(p + q + r + t)) >> 2);
                     }
+                    beyond = powerOfTwo ? (seen & uint32_t(above & 0xFF)) != 0 : past(a, used) || past(b, used);
                 } else {
                     std::fill(sums.begin(), sums.end(), 0u);
                     for (int32_t row = y * side; row < (y + 1) * side; ++row) {
