@@ -1,5 +1,6 @@
 #include "protector/ProtectorNotices.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -44,10 +45,13 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
                        MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
 }
 
-BoxParts LeftFilesBox(uint32_t headId, const std::vector<std::string>& left,
+BoxParts LeftFilesBox(uint32_t headId, std::vector<std::string> left,
                       const std::vector<WalkFailure>& failures, const std::string& roomText) {
     // Enough to find the files in a list that scrolls; the log has the rest.
     constexpr size_t kMostNamed = 100;
+    // The walk's workers leave them in any order: by path the user finds one, and the hundred
+    // named are the same hundred every time.
+    std::sort(left.begin(), left.end());
     std::map<std::string, const WalkFailure*> byPath;
     for (const WalkFailure& failure : failures)
         byPath[failure.path] = &failure;

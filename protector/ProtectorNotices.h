@@ -23,7 +23,7 @@ void TellRenamedPhotos(QWidget* owner, const std::string& folder,
 // scrolls, the first hundred and how many more the log names; below it, always in view, what
 // the text says after the list and `roomText` (the disk and what it lacks) when any of them was
 // a want of room.
-BoxParts LeftFilesBox(uint32_t headId, const std::vector<std::string>& left,
+BoxParts LeftFilesBox(uint32_t headId, std::vector<std::string> left,
                       const std::vector<WalkFailure>& failures, const std::string& roomText);
 
 // Which disk (the mount point of a file system) lacks room, and how much more it must have free

@@ -98,8 +98,10 @@ TEST_P(LeftFilesBoxTest, ShowsEveryFileTheDiskAndWhatToDoWithinTheScreen) {
         std::unique_ptr<QDialog> dialog(box.Build(nullptr, "Warning!"));
         const testenv::BoxOnScreen seen = testenv::LookAtBox(*dialog, kScreen);
         EXPECT_EQ(seen.why, std::vector<std::string>{}) << "a box " << seen.height << " px tall";
-        for (size_t i = 0; i < std::min(left.size(), kNamed); ++i)
-            EXPECT_NE(seen.whole.find(left[i]), std::string::npos) << left[i] << " in\n" << seen.whole;
+        std::vector<std::string> byPath = left;
+        std::sort(byPath.begin(), byPath.end());
+        for (size_t i = 0; i < std::min(byPath.size(), kNamed); ++i)
+            EXPECT_NE(seen.whole.find(byPath[i]), std::string::npos) << byPath[i] << " in\n" << seen.whole;
         if (left.size() > kNamed) {
             EXPECT_NE(seen.whole.find(std::to_string(left.size() - kNamed)), std::string::npos);
             EXPECT_NE(seen.whole.find(LogFilePath()), std::string::npos) << seen.whole;
@@ -112,6 +114,22 @@ TEST_P(LeftFilesBoxTest, ShowsEveryFileTheDiskAndWhatToDoWithinTheScreen) {
             EXPECT_NE(seen.inView.find(GetParam() ? "1,46 GB" : "1.46 GB"), std::string::npos) << seen.inView;
         }
     }
+}
+
+// The walk's workers finish in any order: the box lists the files by their paths, so that the
+// user finds one and the hundred named are always the same hundred.
+TEST(LeftFilesBoxOrder, ListsTheFilesByTheirPathsWhateverOrderTheWalkLeftThem) {
+    RegisterProtectorStrings();
+    const std::string folder = "/home/anna/Folder-Album/Photo Protector/";
+    const std::vector<std::string> left = {folder + "Trip/photo 7.jpg", folder + "Trip/photo 1.jpg",
+                                           folder + "Beach.jpg", folder + "Trip/photo 4.jpg"};
+    std::vector<WalkFailure> failures;
+    for (const std::string& path : left) failures.push_back({path, WalkStep::RemoveOldForm, EPERM});
+    const std::string list = LeftFilesBox(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, left, failures, "").list;
+    std::vector<size_t> at;
+    for (const char* name : {"Beach.jpg", "Trip/photo 1.jpg", "Trip/photo 4.jpg", "Trip/photo 7.jpg"})
+        at.push_back(list.find(folder + name));
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()) && at.back() != std::string::npos) << list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LeftFilesBoxTest, ::testing::Values(false, true),
