@@ -91,7 +91,7 @@ public:
 
     // Whether the tree, list and description exist; anything that reaches them through the
     // view's commands or messages makes them first.
-    bool IsBuilt() const { return m_built; }
+    bool IsBuilt() const { return m_buildDone; }
     // Runs `step` once the tree, list and description exist (at once when they do).
     void WhenBuilt(std::function<void()> step);
 
@@ -126,8 +126,13 @@ private:
     LRESULT OnUserMessage(unsigned message, WPARAM wParam, LPARAM lParam);
     void OnInitialUpdate();
     void ShowCover();
-    // Makes the tree, list and description behind the cover; once.
+    // Makes the tree, list and description behind the cover; once. After the first paint the
+    // steps run one an event-loop turn (BuildNextStep); a command or message that reaches the
+    // controls before runs what is left at once.
     void BuildOrganizer();
+    void BuildNextStep();
+    bool RunBuildStep();  // false once built, or while a step runs
+    bool RunBuildStep(int which);
     void MakeControls();
     // The first run opens the sample album; later runs take the last run's view modes.
     void OpenAsLastLeft();
@@ -200,8 +205,11 @@ private:
     int m_nPreviewMode = 0;
     std::string m_lastOpened;
     int m_lastOpenedCategory = 0;
-    bool m_built = false;
+    bool m_built = false;  // the controls exist (made in the build's first step)
+    bool m_buildDone = false;
     bool m_buildAsked = false;
+    bool m_inBuildStep = false;
+    int m_buildStep = 0;
     std::vector<std::function<void()>> m_whenBuilt;
     bool m_startupDone = false;
     bool m_stateSaved = false;

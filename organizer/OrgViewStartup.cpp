@@ -39,22 +39,59 @@ COrgView::~COrgView() {
 }
 
 void COrgView::BuildAfterThisPaint() {
-    if (m_built || m_buildAsked)
+    if (m_buildDone || m_buildAsked)
         return;
     m_buildAsked = true;
     // Queued: the paint under way reaches the screen first.
-    QMetaObject::invokeMethod(this, [this] { BuildOrganizer(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { BuildNextStep(); }, Qt::QueuedConnection);
+}
+
+void COrgView::BuildNextStep() {
+    if (!RunBuildStep())
+        return;
+    // One step a turn: the window answers between them while the organizer is made.
+    QMetaObject::invokeMethod(this, [this] { BuildNextStep(); }, Qt::QueuedConnection);
 }
 
 void COrgView::BuildOrganizer() {
-    if (m_built)
-        return;
-    m_built = true;
-    MakeControls();
-    OpenAsLastLeft();
-    m_host.SetFolderGuard(true);
-    StartFolderWatch();
-    m_host.DeleteSkinTemp();
+    while (RunBuildStep()) {
+    }
+}
+
+bool COrgView::RunBuildStep() {
+    // A message a step brings about (the tree's selection opening a folder) finds the controls
+    // there: the steps left run after it, in their turn.
+    if (m_buildDone || m_inBuildStep)
+        return false;
+    m_inBuildStep = true;
+    const bool more = RunBuildStep(m_buildStep++);
+    m_inBuildStep = false;
+    return more;
+}
+
+bool COrgView::RunBuildStep(int which) {
+    switch (which) {
+    case 0:
+        m_built = true;
+        MakeControls();
+        if (m_pagePreview)
+            m_pagePreview->raise();  // the controls shown are made behind the cover
+        return true;
+    case 1:
+        m_tree->Rebuild();
+        return true;
+    case 2:
+        OpenAsLastLeft();
+        return true;
+    case 3:
+        m_host.SetFolderGuard(true);
+        StartFolderWatch();
+        m_host.DeleteSkinTemp();
+        return true;
+    default:
+        break;
+    }
+    m_buildDone = true;
     SetPreviewMode(m_nPreviewMode);
     // The Folder-Album label takes the room its words need before the New Folder button.
     m_nSplitterPos = ClampSplitterPos(m_nSplitterPos, width(), FolderAlbumLabelWidth());
@@ -67,6 +104,7 @@ void COrgView::BuildOrganizer() {
     // Without the cover panel there is no first page turn to wait for.
     if (!m_pagePreview)
         platform::PostUserMessage(this, UM_ORG_STARTUP);
+    return false;
 }
 
 void COrgView::MakeControls() {
@@ -86,7 +124,6 @@ void COrgView::MakeControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{m_list, m_tree, m_splitter})
         control->show();
     m_tree->SetIcons(treeIcons.get());
-    m_tree->Rebuild();
 }
 
 void COrgView::OpenAsLastLeft() {
@@ -104,7 +141,7 @@ void COrgView::OpenAsLastLeft() {
 }
 
 void COrgView::WhenBuilt(std::function<void()> step) {
-    if (m_built)
+    if (m_buildDone)
         step();
     else
         m_whenBuilt.push_back(std::move(step));

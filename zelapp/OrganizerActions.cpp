@@ -1,5 +1,7 @@
 #include "zelapp/OrganizerActions.h"
 
+#include <QTimer>
+
 #include <memory>
 
 #include "core/files/MessageFormat.h"
@@ -190,7 +192,8 @@ void COrganizerActions::Attach() {
         new CFileListActions(*m_view.List(),
                              {&m_view, [this] { return m_protector.IsLoggedIn(); }, m_app.m_szProtectorDir});
         new CDirTreeActions(*m_view.Tree(), {&m_view, &m_protector});
-        WatchLockedProtector();
+        // Lists the Protector's folders: a turn of its own, the window answering before it.
+        QTimer::singleShot(0, &m_view, [this] { WatchLockedProtector(); });
     });
 }
 

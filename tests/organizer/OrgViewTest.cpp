@@ -183,11 +183,15 @@ class PaintWatch : public QObject {
 public:
     explicit PaintWatch(COrgView* view) : view_(view) { view->installEventFilter(this); }
     std::vector<bool> builtAtPaint;
+    std::function<void()> onFirstPaint;  // after the view has handled its first paint
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            builtAtPaint.push_back(view_->IsBuilt());
+        if (event->type() != QEvent::Paint)
+            return false;
+        builtAtPaint.push_back(view_->IsBuilt());
+        if (builtAtPaint.size() == 1 && onFirstPaint)
+            QMetaObject::invokeMethod(view_, onFirstPaint, Qt::QueuedConnection);
         return false;
     }
 
@@ -228,6 +232,30 @@ TEST_F(OrgView, WithACoverTheControlsAreMadeBehindItOnceItIsPainted) {
     EXPECT_EQ(view->childAt(view->PagePreview()->geometry().center()), view->PagePreview());
     QCoreApplication::processEvents();
     EXPECT_EQ(host->reminderChecks, 0);
+}
+
+// The organizer is made behind the painted cover in steps, the window answering between them:
+// an event posted at the first paint, and again each time it is handled, is handled between the
+// steps before the organizer is whole (made in one go, not once; the first run's own command
+// finishes the last steps at once).
+TEST_F(OrgView, TheWindowAnswersWhileTheOrganizerIsMadeBehindTheCover) {
+    host->cover.coverPhoto = MakePhoto(root, "cover.jpg", 64, 48);
+    frame = std::make_unique<QWidget>();
+    frame->resize(800, 572);
+    view = new COrgView(*host, frame.get());
+    view->setGeometry(0, 0, 800, 572);
+    PaintWatch watch(view);
+    int answeredWhileBuilding = 0;
+    std::function<void()> answer = [&] {
+        if (view->IsBuilt())
+            return;
+        ++answeredWhileBuilding;
+        QMetaObject::invokeMethod(view, answer, Qt::QueuedConnection);
+    };
+    watch.onFirstPaint = [&] { QMetaObject::invokeMethod(view, answer, Qt::QueuedConnection); };
+    frame->show();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    EXPECT_GE(answeredWhileBuilding, 2);
 }
 
 TEST_F(OrgView, WhatReachesTheControlsBeforeTheFirstPaintMakesThemFirst) {
