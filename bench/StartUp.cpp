@@ -9,6 +9,10 @@
 // chosen and the sample albums in it, so that the first window is the main window and not the
 // first start's question. The second row adds an album of 5,000 photos and 5,000 locked photos
 // in the Photo Protector: the first window must not wait for anything that grows with them.
+//
+// The first seconds: ZELapp started with a stall probe preloaded (bench/stallprobe), which notes
+// every time its GUI thread stayed away from its event loop; the longest such stall from the
+// first window to five seconds after the start is the figure, for both albums.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,12 +21,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,9 @@ constexpr int kChildFd = 100;  // where the started program finds its end of the
 // A start that is late is waited for: on a machine busy many times over, a window may take
 // many times its usual second. Only a program that shows nothing for this long has failed.
 constexpr auto kTimeLimit = std::chrono::minutes(5);
+constexpr int kProbeFd = 101;  // where a probed program finds its end of the probe's pipe
+// How long after its start a program's GUI thread is watched for stalls.
+constexpr auto kFirstSeconds = std::chrono::seconds(5);
 
 std::string BuildBin() {
     return (fs::path(platform::ProgramFolder()).parent_path().parent_path() / "bin").string() + "/";
@@ -64,59 +73,160 @@ std::string OwnProgramFolder() {
     return folder;
 }
 
-// Waits for the byte the program writes when its first window is on the screen, until the
-// limit; a signal that interrupts the wait does not end it. False when the program ended
-// without a window (its end of the pipe closed) or the limit passed.
-bool FirstWindowSignalled(int fd, std::chrono::steady_clock::time_point until) {
-    char byte = 0;
-    return platform::ReadWithin(fd, &byte, 1, until) == 1;
-}
+// A start of the program: its process, the end of the pipe its first window is told on, and
+// with a probe the end of the pipe the stall probe reports on. Ended (SIGTERM) and waited for
+// when it goes; one that ended by itself keeps its status.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& program, const std::vector<std::string>& environment, bool probed) {
+        int window[2] = {-1, -1}, probe[2] = {-1, -1};
+        if (pipe2(window, O_CLOEXEC) != 0 || (probed && pipe2(probe, O_CLOEXEC) != 0)) {
+            for (const int fd : {window[0], window[1], probe[0], probe[1]})
+                if (fd >= 0)
+                    close(fd);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, window[1], kChildFd);
+        if (probed)
+            posix_spawn_file_actions_adddup2(&actions, probe[1], kProbeFd);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::string arg0 = program;
+        char* argv[] = {arg0.data(), nullptr};
+        std::vector<std::string> variables = environment;
+        std::vector<char*> envp;
+        for (std::string& variable : variables)
+            envp.push_back(variable.data());
+        envp.push_back(nullptr);
+        m_start = std::chrono::steady_clock::now();
+        m_started = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(window[1]);
+        m_window = window[0];
+        if (probed) {
+            close(probe[1]);
+            m_probe = probe[0];
+        }
+    }
+    ~StartedProgram() {
+        End();
+        for (const int fd : {m_window, m_probe})
+            if (fd >= 0)
+                close(fd);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
 
-// Why a start showed no window, for the benchmark's error: late, or how the program ended.
-std::string NoWindowReason(bool late, int status) {
-    if (late)
-        return "no window within " + std::to_string(kTimeLimit.count()) + " minutes";
-    if (WIFSIGNALED(status))
-        return std::string("ended by signal ") + strsignal(WTERMSIG(status)) + " before its window";
-    return "ended with code " + std::to_string(WEXITSTATUS(status)) + " before its window";
+    bool Started() const { return m_started; }
+    std::chrono::steady_clock::time_point StartedAt() const { return m_start; }
+
+    // Waits for the byte the program writes when its first window is on the screen, until the
+    // limit; a signal that interrupts the wait does not end it. False when the program ended
+    // without a window (its end of the pipe closed) or the limit passed.
+    bool FirstWindowShown() {
+        char byte = 0;
+        if (!m_started || platform::ReadWithin(m_window, &byte, 1, m_start + kTimeLimit) != 1)
+            return false;
+        m_shownAt = std::chrono::steady_clock::now();
+        return true;
+    }
+    std::chrono::steady_clock::time_point ShownAt() const { return m_shownAt; }
+
+    // All the probe wrote, up to its closing "end" line: empty when the program ended before.
+    std::string ProbeReport() {
+        std::string report;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = platform::ReadWithin(m_probe, buffer, sizeof buffer, m_start + kTimeLimit)) > 0)
+            report.append(buffer, static_cast<size_t>(got));
+        return report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0 ? report : std::string();
+    }
+
+    // Why the program showed no window or report: late, or how it ended.
+    std::string Failure() {
+        if (!m_started)
+            return "could not be started";
+        if (std::chrono::steady_clock::now() >= m_start + kTimeLimit)
+            return "nothing within " + std::to_string(kTimeLimit.count()) + " minutes";
+        End();
+        if (WIFSIGNALED(m_status))
+            return std::string("ended by signal ") + strsignal(WTERMSIG(m_status));
+        return "ended with code " + std::to_string(WEXITSTATUS(m_status));
+    }
+
+private:
+    void End() {
+        if (!m_started || m_ended)
+            return;
+        kill(m_pid, SIGTERM);
+        while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
+        }
+        m_ended = true;
+    }
+
+    pid_t m_pid = -1;
+    bool m_started = false, m_ended = false;
+    int m_status = 0;
+    int m_window = -1, m_probe = -1;
+    std::chrono::steady_clock::time_point m_start, m_shownAt;
+};
+
+std::vector<std::string> Environment() {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        variables.emplace_back(*variable);
+    return variables;
 }
 
 // Starts the program, waits for its first window and ends it again; the seconds from the start
 // to the window, or a negative number when no window came (`failure` then says why).
 double SecondsToFirstWindow(const std::string& program, std::string& failure) {
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        failure = "no pipe";
+    StartedProgram started(program, Environment(), false);
+    if (started.FirstWindowShown())
+        return std::chrono::duration<double>(started.ShownAt() - started.StartedAt()).count();
+    failure = started.Failure();
+    return -1;
+}
+
+// The longest time in milliseconds that the probe's report shows the GUI thread away from its
+// event loop between `from` and `to` (a gap that began before or ended after counts only its part
+// inside).
+double LongestGapMs(const std::string& report, std::chrono::steady_clock::time_point from,
+                    std::chrono::steady_clock::time_point to) {
+    const auto ns = [](std::chrono::steady_clock::time_point at) {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
+    };
+    const long long first = ns(from), last = ns(to);
+    long long longest = 0, start = 0, end = 0;
+    std::istringstream lines(report);
+    while (lines >> start >> end)
+        longest = std::max(longest, std::min(end, last) - std::max(start, first));
+    return static_cast<double>(longest) / 1e6;
+}
+
+// Starts ZELapp with the stall probe preloaded and lets it run its first seconds: the longest
+// GUI stall from its first window to kFirstSeconds after its start, in milliseconds, or a
+// negative number (`failure` says why). `shownMs` is when the window came.
+double LongestStallOfFirstSeconds(const std::string& program, double& shownMs, std::string& failure) {
+    std::vector<std::string> environment = Environment();
+    std::erase_if(environment, [](const std::string& v) { return v.rfind("LD_PRELOAD=", 0) == 0; });
+    environment.push_back("LD_PRELOAD=" + platform::ProgramFolder() + "libmnemora-stall-probe.so");
+    environment.push_back("MNEMORA_STALL_PROBE_FD=" + std::to_string(kProbeFd));
+    environment.push_back("MNEMORA_STALL_PROBE_SECONDS=" + std::to_string(kFirstSeconds.count()));
+    StartedProgram started(program, environment, true);
+    if (!started.FirstWindowShown()) {
+        failure = "no window: " + started.Failure();
         return -1;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], kChildFd);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string arg0 = program;
-    char* argv[] = {arg0.data(), nullptr};
-    pid_t pid = -1;
-    const auto start = std::chrono::steady_clock::now();
-    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    double seconds = -1;
-    failure = "could not be started";
-    if (started) {
-        if (FirstWindowSignalled(fds[0], start + kTimeLimit))
-            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const bool late = std::chrono::steady_clock::now() >= start + kTimeLimit;
-        // Ended whether it showed its window or not; one that ended by itself keeps its status.
-        kill(pid, SIGTERM);
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (seconds < 0)
-            failure = NoWindowReason(late, status);
+    shownMs = std::chrono::duration<double, std::milli>(started.ShownAt() - started.StartedAt()).count();
+    const std::string report = started.ProbeReport();
+    if (report.empty()) {
+        failure = "no report from the stall probe: " + started.Failure();
+        return -1;
     }
-    close(fds[0]);
-    return seconds;
+    return LongestGapMs(report, started.ShownAt(), started.StartedAt() + kFirstSeconds);
 }
 
 constexpr int kSamePhotoLinks = 5000;
@@ -198,7 +308,9 @@ std::string PrepareUser(bool bigAlbum) {
     return writer > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? home : std::string();
 }
 
-void BM_ZelappFirstWindow(benchmark::State& state) {
+// Sets the environment for a start of the benchmark's album (0: the samples, else the big
+// album too), its home made at the first use; false (the benchmark skipped with why) when not.
+bool UseHomeOf(benchmark::State& state) {
     // Both sides on the same display; without one, both on the offscreen platform.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -210,13 +322,19 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
         home = PrepareUser(state.range(0) > 0);
     if (home.empty()) {
         state.SkipWithError("the user's Folder-Album could not be set up");
-        return;
+        return false;
     }
     UseHome(home);
     if (OwnProgramFolder().empty()) {
         state.SkipWithError("no program folder of the run's own");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_ZelappFirstWindow(benchmark::State& state) {
+    if (!UseHomeOf(state))
+        return;
     const std::string zelapp = OwnProgramFolder() + "zelapp";
     std::vector<double> ours, theirs;
     bool oursFirst = true;
@@ -249,9 +367,37 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
     state.counters["load"] = bench::LoadAverage();
 }
 
+// ZELapp's first seconds with the probe: the longest time its GUI thread stays away from its
+// event loop from the first window on ("longest_gui_stall_ms", the median of the runs' longest;
+// "worst_gui_stall_ms" the longest of all), with the load meanwhile. The probe's own timer costs
+// the start a little, so its first windows are not the first-window figure.
+void BM_ZelappFirstSeconds(benchmark::State& state) {
+    if (!UseHomeOf(state))
+        return;
+    const std::string zelapp = OwnProgramFolder() + "zelapp";
+    std::vector<double> longest, shown;
+    for (auto _ : state) {
+        double shownMs = 0;
+        std::string failure;
+        const double stallMs = LongestStallOfFirstSeconds(zelapp, shownMs, failure);
+        if (stallMs < 0) {
+            state.SkipWithError(("ZELapp's first seconds: " + failure).c_str());
+            return;
+        }
+        longest.push_back(stallMs);
+        shown.push_back(shownMs);
+        state.SetIterationTime(shownMs / 1000);
+    }
+    state.counters["longest_gui_stall_ms"] = bench::Median(longest);
+    state.counters["worst_gui_stall_ms"] = *std::max_element(longest.begin(), longest.end());
+    state.counters["probed_first_window_ms"] = bench::Median(shown);
+    state.counters["load"] = bench::LoadAverage();
+}
+
 }  // namespace
 
 // 0: the sample albums; 5000: a 5,000-photo album beside them and 5,000 photos kept locked.
 BENCHMARK(BM_ZelappFirstWindow)->Arg(0)->Arg(kSamePhotoLinks)->Unit(benchmark::kMillisecond)->Iterations(25)->UseManualTime();
+BENCHMARK(BM_ZelappFirstSeconds)->Arg(0)->Arg(kSamePhotoLinks)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 int main(int argc, char** argv) { return bench::Main(argc, argv); }

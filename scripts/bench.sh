@@ -227,13 +227,30 @@ private_display() {
   echo "(on a private Xvfb, display $DISPLAY)"
 }
 
-# ZELapp's start to its first window against the smallest Qt Widgets program with a window.
+# ZELapp's start to its first window against the smallest Qt Widgets program with a window
+# (an empty window), and the longest GUI stall of its first five seconds, for the sample albums
+# and for 5,000 photos + 5,000 locked photos. The first window's goal follows the load: 1.2 of
+# the empty window on a quiet machine (load 1 or less), 1.5 at a load of twice the cores, and
+# in between on the straight line between the two.
 section_startup() {
-  header "Start to first window: ZELapp against a minimal Qt Widgets window started the same way, run by run"
+  header "Start: ZELapp's first window against an empty Qt window started the same way, run by run; GUI stalls"
   private_display
   judge StartUp '
-    $1 ~ /^BM_ZelappFirstWindow\/0\// { row("ZELapp first window vs minimal, samples", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 1.5, load_of(v["load"]), 0, "ms") }
-    $1 ~ /^BM_ZelappFirstWindow\/5000\// { row("ZELapp first window vs minimal, 5,000", v["ours_ms"], v["minimal_ms"], v["vs_minimal"], 1.5, load_of(v["load"]), 0, "ms") }'
+    function window_goal(load,   cores) {
+      "nproc" | getline cores; close("nproc")
+      if (load <= 1) return 1.2
+      if (load >= 2 * cores) return 1.5
+      return 1.2 + 0.3 * (load - 1) / (2 * cores - 1)
+    }
+    function album(name) { return name ~ /\/0\// ? "samples" : "5,000 + 5,000 locked" }
+    $1 ~ /^BM_ZelappFirstWindow\// {
+      load = load_of(v["load"])
+      row("first window vs empty window, " album($1), v["ours_ms"], v["minimal_ms"], v["vs_minimal"], window_goal(load), load, 0, "ms")
+    }
+    $1 ~ /^BM_ZelappFirstSeconds\// {
+      limit("longest GUI stall 1st 5 s, " album($1), v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+      printf "(worst of the runs %.1f ms; first window with the probe %.1f ms)\n", v["worst_gui_stall_ms"], v["probed_first_window_ms"]
+    }'
 }
 
 sections=("$@")
