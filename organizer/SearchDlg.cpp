@@ -33,6 +33,12 @@ QDateTimeEdit* MakePicker(QWidget* parent, const QDateTime& start) {
     return picker;
 }
 
+// The last second of the day a "To:" picker shows: it shows a day, and a photo changed late
+// on that day is within it (the picker itself holds the day's midnight).
+int64_t EndOfPickedDay(const QDateTimeEdit* picker) {
+    return QDateTime(picker->date().addDays(1), QTime(0, 0)).toSecsSinceEpoch() - 1;
+}
+
 std::string Lower(const QLineEdit* field) { return field->text().toLower().toStdString(); }
 
 }  // namespace
@@ -97,11 +103,11 @@ void CSearchDlg::FillJob(SearchJob& job) const {
     job.modifiedFrom = job.modifiedTo = job.createdFrom = job.createdTo = 0;
     if (job.modifiedCheck) {
         job.modifiedFrom = StartOfLocalDay(m_modifiedFrom->dateTime().toSecsSinceEpoch());
-        job.modifiedTo = m_modifiedTo->dateTime().toSecsSinceEpoch();
+        job.modifiedTo = EndOfPickedDay(m_modifiedTo);
     }
     if (job.createdCheck) {
         job.createdFrom = StartOfLocalDay(m_createdFrom->dateTime().toSecsSinceEpoch());
-        job.createdTo = m_createdTo->dateTime().toSecsSinceEpoch();
+        job.createdTo = EndOfPickedDay(m_createdTo);
     }
 }
 

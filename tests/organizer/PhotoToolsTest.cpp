@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,6 +34,8 @@
 #include "core/image/PageFileCompanions.h"
 #include "organizer/PhotoRotation.h"
 #include "organizer/PhotoSearch.h"
+#include "organizer/SearchDlg.h"
+#include "organizer/SearchJob.h"
 #include "organizer/SearchRun.h"
 #include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
@@ -453,6 +456,20 @@ TEST(PhotoSearch, NamesDescriptionsAndDatesOverRegularFilesOnly) {
     job.modifiedTo = old;
     EXPECT_EQ(hits(), std::vector<std::string>{beachName});
     EXPECT_EQ(zel::StartOfLocalDay(now) % 60, 0);
+}
+
+// The dialog's own dates reach today: a photo changed a moment ago is within them, whatever time
+// of the day its pickers hold.
+TEST(PhotoSearch, TheDialogsOwnDatesFindAPhotoChangedToday) {
+    const std::string photo = testenv::MakeTempFolder("search-today") + "/today.jpg";
+    ASSERT_TRUE(testenv::WriteFile(photo, "jpeg"));
+    zel::CSearchDlg dialog(nullptr);
+    for (QCheckBox* check : dialog.findChildren<QCheckBox*>())
+        check->setChecked(true);
+    zel::SearchJob job;
+    dialog.FillJob(job);
+    ASSERT_TRUE(job.modifiedCheck && job.createdCheck);
+    EXPECT_TRUE(zel::MatchesSearch(job, photo)) << job.modifiedFrom << ".." << job.modifiedTo;
 }
 
 TEST(PhotoSearch, TheWorkerCountsEveryCandidateOnTheBarAndKeepsTheHitsInOrder) {
