@@ -81,7 +81,7 @@ int CVcdProgressDlg::Run() {
     const uint64_t freeBytes = platform::FreeBytes(m_params.runFolder).value_or(0);
     if (pictures == 0 || freeBytes <= pictures * kVideoDiscBytesPerPicture) {
         if (pictures > 0)
-            zel::ZelMessageBox(nullptr, UiString(62299, "You don't have enough space to keep the Zedaz EDE File!"),
+            zel::ZelMessageBox(parentWidget(), UiString(62299, "You don't have enough space to keep the Zedaz EDE File!"),
                                UiString(57810, "Warning!"), MB_OK | MB_ICONWARNING | MB_TOPMOST);
         m_outcome = VideoDiscOutcome::NotWritten;
         return QDialog::Rejected;

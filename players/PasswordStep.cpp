@@ -56,6 +56,8 @@ PasswordAnswer AskAlbumPassword(const std::string& packagePath, const std::strin
     const std::string passwordFile = FirstFileInFolder(folder);
     // No password could match a record that did not arrive whole: asking for one would blame
     // the user for the album's damage.
+    // The player shows its window only once the album is open: these boxes come before it and
+    // have none to belong to.
     if (passwordFile.empty() || !HoldsAlbumPasswordBlock(passwordFile)) {
         zel::ZelMessageBox(nullptr,
                            UiString(62617, "This album is damaged: its password record is not whole, so no "

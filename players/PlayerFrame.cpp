@@ -52,7 +52,8 @@ int ScreenWidth() {
     return screen ? screen->geometry().width() : kLargeScreenWidth;
 }
 
-// No folder to unpack into, or an album without its page list.
+// No folder to unpack into, or an album without its page list: told before the player's window
+// shows, with no window to belong to.
 void WarnNoDocument() {
     zel::ZelMessageBox(nullptr, UiString(62606, "Failed to create empty document."),
                        LoadResString(IDS_WARNING), MB_OK | MB_ICONWARNING);
@@ -161,7 +162,7 @@ bool CMainFrame::Unpack() {
     }
     if (m_kind == PlayerKind::Zelcab)
         UseClockPicture(m_extractFolder);
-    CProcessingDlg progress(nullptr, LoadResString(IDS_OPENING_ALBUM));
+    CProcessingDlg progress(nullptr, LoadResString(IDS_OPENING_ALBUM));  // before the window shows
     ExtractionJob job;
     PrepareExtractionJob(job, m_extractFolder, entryIndex);
     job.packageFd = m_packageFd;

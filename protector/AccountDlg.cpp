@@ -92,10 +92,9 @@ void CAccountDlg::AddButtons(int okId, int cancelId) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CAccountDlg::Warn(uint32_t textId, Owner owner) {
-    const uint32_t type = MB_OK | MB_ICONWARNING | (owner == Owner::None ? MB_TOPMOST : 0);
-    zel::ZelMessageBox(owner == Owner::Dialog ? this : nullptr, LoadResString(textId),
-                       LoadResString(57810), type);
+void CAccountDlg::Warn(uint32_t textId, Stacking stacking) {
+    const uint32_t type = MB_OK | MB_ICONWARNING | (stacking == Stacking::Topmost ? MB_TOPMOST : 0);
+    zel::ZelMessageBox(this, LoadResString(textId), LoadResString(57810), type);
 }
 
 void CAccountDlg::OnFailedTry(QLineEdit* password) {

@@ -30,9 +30,9 @@ protected:
     // The OK and Cancel buttons under the separator; Cancel closes with Cancel.
     void AddButtons(int okId, int cancelId);
 
-    // A warning box with the dialog as owner, or without owner and topmost.
-    enum class Owner { Dialog, None };
-    void Warn(uint32_t textId, Owner owner = Owner::Dialog);
+    // A warning box over the dialog, which stays open under it; topmost where asked.
+    enum class Stacking { Normal, Topmost };
+    void Warn(uint32_t textId, Stacking stacking = Stacking::Normal);
 
     // One more failed login try: below the limit the password field is emptied and focused,
     // the last try closes the dialog with Cancel.

@@ -19,7 +19,7 @@ void CChangePasswordDlg::OnOK() {
     m_newPassword = m_newPasswordEdit->text();
     m_confirmation = m_confirmEdit->text();
     if (const uint32_t refusal = CheckNewPasswordConfirmation(m_confirmation)) {
-        Warn(refusal, Owner::None);
+        Warn(refusal, Stacking::Topmost);
         return;
     }
     accept();

@@ -27,18 +27,18 @@
 
 namespace {
 
-void Tell(uint32_t textId, uint32_t captionId, uint32_t icon) {
-    zel::ZelMessageBox(nullptr, LoadResString(textId), LoadResString(captionId),
+void Tell(QWidget* owner, uint32_t textId, uint32_t captionId, uint32_t icon) {
+    zel::ZelMessageBox(owner, LoadResString(textId), LoadResString(captionId),
                        MB_OK | MB_TOPMOST | icon);
 }
 
-void Warn(uint32_t textId) { Tell(textId, 57810, MB_ICONWARNING); }
+void Warn(QWidget* owner, uint32_t textId) { Tell(owner, textId, 57810, MB_ICONWARNING); }
 
 }  // namespace
 
 void CProtectorAccount::ChangePassword(QWidget* owner) {
     if (!m_account.m_bLoggedIn) {
-        Warn(57614);
+        Warn(owner, 57614);
         return;
     }
     // The guard keeps other programs' keyboard hooks from the three passwords, and stays until
@@ -49,9 +49,9 @@ void CProtectorAccount::ChangePassword(QWidget* owner) {
     CChangePasswordDlg dialog(owner);
     if (RunAccountDialog(dialog) == QDialog::Accepted) {
         if (dialog.OldPassword() != m_account.m_szPassword)
-            Warn(57795);
+            Warn(owner, 57795);
         else if (dialog.NewPassword().empty() || dialog.NewPassword() != dialog.Confirmation())
-            Warn(57796);
+            Warn(owner, 57796);
         else
             ApplyNewPassword(dialog.NewPassword(), owner);
     }
@@ -63,14 +63,14 @@ void CProtectorAccount::ApplyNewPassword(const std::string& newPassword, QWidget
     const std::string oldPassword = m_account.m_szPassword;
     int undeciphered = 0;
     if (ReencryptProtector(oldPassword, newPassword, owner, &undeciphered))
-        Tell(57805, 57809, MB_ICONINFORMATION);
+        Tell(owner, 57805, 57809, MB_ICONINFORMATION);
     else if (undeciphered > 0)
-        zel::ZelMessageBox(nullptr,
+        zel::ZelMessageBox(owner,
                            FillPlaceholders(LoadResString(IDS_PROTECTOR_UNDECIPHERED_PASSWORD),
                                             {std::to_string(undeciphered)}),
                            LoadResString(57810), MB_OK | MB_TOPMOST | MB_ICONWARNING);
     else
-        Warn(57794);
+        Warn(owner, 57794);
 }
 
 bool CProtectorAccount::ReencryptProtector(const std::string& oldPassword,

@@ -116,6 +116,7 @@ int RunFileManagerHelper(const std::vector<std::string>& arguments, HelperParts 
         parts.startProgram = [](const std::vector<std::string>& argv) {
             return platform::RunProcess(argv);
         };
+    // The helper runs for the file manager and has no window: its box stands alone.
     if (!parts.warn)
         parts.warn = [](const std::string& text) {
             zel::ZelMessageBox(nullptr, text, LoadResString(57810),

@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The uninstaller has no window of its own: its boxes stand alone, above the desktop.
 constexpr uint32_t kTopmost = MB_TOPMOST | MB_SETFOREGROUND;
 
 // The sentence naming the Folder-Album twice, one text for a language file; a language file of

@@ -76,8 +76,8 @@ HandOverActions COrganizerActions::HandOver() {
     actions.copy = [this](const std::vector<std::string>& paths, const std::string& folder) {
         return TransferIntoFolder(&m_view, paths, folder, true).AllArrived();
     };
-    actions.warn = [](const std::string& text) {
-        ZelMessageBox(nullptr, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    actions.warn = [this](const std::string& text) {
+        ZelMessageBox(&m_view, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
     };
     actions.showWindow = [this] {
         m_frame.showNormal();

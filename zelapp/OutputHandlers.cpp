@@ -348,7 +348,7 @@ int StartBackupZip(CMainFrame& frame, const std::string& folder, const std::stri
     counts = BackupZipCounts{};
     const FolderTotals totals = CountFolderTotals(folder);
     if (!BackupFits(FreeBytesAtDestination(destinationFolder), totals.bytes)) {
-        ZelMessageBox(nullptr, NotEnoughSpaceText(destinationFolder), UiString(57810, "Warning!"),
+        ZelMessageBox(&frame, NotEnoughSpaceText(destinationFolder), UiString(57810, "Warning!"),
                       MB_OK | MB_ICONWARNING | MB_TOPMOST);
         return -1;
     }

@@ -26,6 +26,7 @@ constexpr int kLookMs = 250;
 constexpr const char* kAskedToEnd = "the program was asked to end while the store was locked";
 
 std::unique_ptr<QDialog> ShowWaitingNotice(const std::string& storePath, int waitMs) {
+    // The store is looked at before ZELapp has any window: the notice and the boxes stand alone.
     auto notice = std::make_unique<QDialog>();
     notice->setWindowTitle(QString::fromStdString(LoadResString(128)));
     auto* layout = new QVBoxLayout(notice.get());

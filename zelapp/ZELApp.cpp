@@ -153,6 +153,7 @@ void CZELApp::RegisterTemplates() {
 }
 
 void CZELApp::ReportUnusableInstanceLock(const std::string& path, const std::string& reason) {
+    // The lock is taken before any window is made: the box has none to belong to.
     ZelMessageBox(nullptr,
                   FillPlaceholders(LoadResString(IDS_INSTANCE_LOCK_UNUSABLE), {path, reason}),
                   LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);

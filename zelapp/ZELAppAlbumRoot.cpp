@@ -92,6 +92,7 @@ std::string CZELApp::RunDriveDialog(bool firstRun) {
         return m_parts.driveDialog(firstRun, AlbumRoot());
     std::vector<std::string> drives;
     ListFixedDrives(drives);
+    // A first run asks before the frame is made: the dialog stands alone then.
     CAlbumDriveDlg dialog(firstRun ? DriveDialogKind::FirstRunSetup : DriveDialogKind::Change,
                           AlbumRoot(), drives, firstRun ? nullptr : m_pMainFrame.get());
     return dialog.exec() == QDialog::Accepted ? dialog.ChosenPath() : std::string();

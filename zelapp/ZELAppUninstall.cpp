@@ -40,12 +40,13 @@ std::string Listed(const std::vector<std::string>& paths) {
 int CZELApp::RunUninstallLogin() {
     if (m_parts.uninstallLogin)
         return m_parts.uninstallLogin(m_Account);
-    return CUninstallLoginDlg(m_Account).DoModal();
+    return CUninstallLoginDlg(m_Account).DoModal();  // no frame in an uninstall run
 }
 
 bool CZELApp::DecipherProtectorForUninstall() {
     uint64_t bytes = 0;
     const int files = CountFilesInFolder(m_szProtectorDir, bytes);
+    // An uninstall run of ZELapp opens no frame: the progress stands alone.
     std::unique_ptr<QObject> window =
         m_parts.progressWindow(nullptr, LoadResString(uninst::IDS_UNINSTALL_TITLE),
                                LoadResString(uninst::IDS_DECRYPTING), files + 4, 0);

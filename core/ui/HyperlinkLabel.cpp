@@ -189,7 +189,7 @@ void CLinkLabel::ReportError(int code) {
     QMessageBox box(QMessageBox::Warning, UiText(61938, "Warning!"),
                     QString::fromStdString(FillPlaceholders(
                         UiString(61939, "Unable to open hyperlink:\n\n%s"), {LinkErrorText(code)})),
-                    QMessageBox::Ok);
+                    QMessageBox::Ok, this);
     box.button(QMessageBox::Ok)->setText(ButtonText(IDOK));
     box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.exec();
