@@ -1,6 +1,6 @@
 #include "albumview/BackdropForm.h"
 
-#include <QGuiApplication>
+#include "core/ui/WindowSystem.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ BackdropForm BackdropFormFor(const QString& platformName) {
 BackdropForm CurrentBackdropForm() {
     if (const std::optional<BackdropForm> forced = ForcedForm())
         return *forced;
-    return BackdropFormFor(QGuiApplication::platformName());
+    return BackdropFormFor(WindowSystemName());
 }
 
 void ForceBackdropForm(std::optional<BackdropForm> form) { ForcedForm() = form; }

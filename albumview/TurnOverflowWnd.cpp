@@ -1,8 +1,8 @@
 #include "albumview/TurnOverflowWnd.h"
 
 #include "albumview/PageCurl.h"
+#include "core/ui/WindowSystem.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -46,7 +46,7 @@ QRegion CTurnOverflowWnd::SwungRegion(int spineLeft, int turnWidth, int swing, i
 void CTurnOverflowWnd::ShowFrame(const QImage& frame, const RECT& captured, const RECT& animated,
                                  int turnWidth, int swing, int viewHeight, QPoint viewOrigin) {
     // Wayland places no window of ours; there a window of its own is never shown.
-    if (isWindow() && QGuiApplication::platformName().startsWith("wayland"))
+    if (isWindow() && CompositorPlacesWindows())
         return;
     const QRegion swung =
         SwungRegion(animated.left, turnWidth, swing, animated.bottom, viewHeight);

@@ -9,6 +9,7 @@
 
 #include "albumview/AlbumWindowRules.h"
 #include "core/ui/QtRect.h"
+#include "core/ui/WindowSystem.h"
 #include "organizer/OrgLayout.h"
 
 #include <QGuiApplication>
@@ -25,10 +26,6 @@ namespace {
 constexpr int kDragStartDistance = 6;
 constexpr int kOutlineWidth = 4;
 constexpr int kMinimumOnScreen = 50;
-
-bool OnWayland() {
-    return QGuiApplication::platformName().startsWith("wayland");
-}
 
 Qt::CursorShape CursorForZone(int zone) {
     return static_cast<Qt::CursorShape>(DragZoneCursor(static_cast<DragMode>(zone)));
@@ -54,12 +51,9 @@ RECT COrgView::ClientOnScreen() const {
 
 void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
     QWidget* frame = window();
-    if (OnWayland() && frame->windowHandle()) {
+    if (CompositorPlacesWindows() && frame->windowHandle()) {
         // The compositor runs the drag; a resize comes back through the frame's size rules.
-        if (mode == 1)
-            frame->windowHandle()->startSystemMove();
-        else
-            frame->windowHandle()->startSystemResize(EdgesForMode(mode));
+        AskCompositorToMove(*frame, mode == 1 ? Qt::Edges{} : EdgesForMode(mode));
         return;
     }
     m_nDragMode = mode;

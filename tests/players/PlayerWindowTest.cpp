@@ -21,6 +21,7 @@
 #include "players/AlbumPasswordDlg.h"
 #include "players/PlayerFrame.h"
 #include "tests/common/LaptopScreen.h"
+#include "tests/common/OutsideOutline.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
@@ -29,7 +30,7 @@ using namespace playertest;
 
 namespace {
 
-constexpr QRgb kMaskColour = qRgb(255, 0, 0);
+constexpr QRgb kMaskColour = testenv::kSkinMaskColour;
 
 // The album with a skin whose body has the mask colour down its left margin, as the shipped one.
 AlbumFiles RedMarginAlbum() {
@@ -127,20 +128,11 @@ TEST_F(PlayerWindowTest, NothingOutsideTheBooksOutlineShowsTheSkinsMaskColour) {
     for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
         SCOPED_TRACE(static_cast<int>(kind));
         const auto frame = Start(kind);
-        const QRegion outline = frame->mask();
-        ASSERT_FALSE(outline.isEmpty());
+        ASSERT_FALSE(frame->mask().isEmpty());
         QApplication::processEvents();
-        // What the window drew for the compositor, not a fresh rendering.
-        const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage();
-        int outside = 0, maskColoured = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                if (outline.contains(QPoint(x, y))) continue;
-                ++outside;
-                maskColoured += (shown.pixel(x, y) | 0xFF000000) == kMaskColour;
-            }
-        EXPECT_GT(outside, 0) << "the skin's margin and corners lie outside the outline";
-        EXPECT_EQ(maskColoured, 0);
+        const testenv::OutsideOutline outside = testenv::CountOutsideOutline(*frame);
+        EXPECT_GT(outside.pixels, 0) << "the skin's margin and corners lie outside the outline";
+        EXPECT_EQ(outside.maskColoured, 0);
         frame->close();
     }
 }

@@ -12,6 +12,7 @@
 #include "core/formats/ThemeTables.h"
 #include "core/image/DibHelpers.h"
 #include "platform/Paths.h"
+#include "tests/common/OutsideOutline.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
@@ -23,7 +24,7 @@ using namespace zel;
 
 namespace {
 
-constexpr QRgb kMaskColour = qRgb(255, 0, 0);
+constexpr QRgb kMaskColour = testenv::kSkinMaskColour;
 
 // A view that counts the messages the frame sends it. It draws the skin's mask colour to its
 // edges, as the organizer draws the skin under its controls.
@@ -146,17 +147,10 @@ TEST(MainFrame, NothingOutsideTheOutlineShowsTheSkinsMaskColour) {
         RECT rect{frame.x(), frame.y(), frame.x() + frame.width(), frame.y() + frame.height()};
         frame.UpdateFrameRegion(form, rect);
         QApplication::processEvents();
+        const testenv::OutsideOutline outside = testenv::CountOutsideOutline(frame);
+        EXPECT_GT(outside.pixels, 0);
+        EXPECT_EQ(outside.maskColoured, 0);
         const QImage shown = frame.screen()->grabWindow(frame.winId()).toImage();
-        const QRegion outline = frame.mask();
-        int outside = 0, maskColoured = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                if (outline.contains(QPoint(x, y))) continue;
-                ++outside;
-                maskColoured += (shown.pixel(x, y) | 0xFF000000) == kMaskColour;
-            }
-        EXPECT_GT(outside, 0);
-        EXPECT_EQ(maskColoured, 0);
         EXPECT_EQ(shown.pixel(400, 300) | 0xFF000000, kMaskColour) << "the view shows inside";
     }
 }
