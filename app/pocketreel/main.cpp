@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("pocketreel");
+    KeepDialogTitlesWhole();
     return player::RunPlayer(PlayerKind::Pocketreel);
 }

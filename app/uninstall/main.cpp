@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("uninstall");
+    KeepDialogTitlesWhole();
     uninst::RegisterUninstallStrings();
     uninst::CUninstallDlg dialog;
     dialog.OnInitDialog();

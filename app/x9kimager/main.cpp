@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "editor/app/QivImagerApp.h"
 #include "platform/CoreDumps.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("x9kimager");
+    KeepDialogTitlesWhole();
     // The bytes as given (Qt has taken its own options out): a name that is no valid UTF-8 stays
     // the file's own name.
     std::vector<std::string> arguments(argv + 1, argv + argc);

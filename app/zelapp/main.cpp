@@ -6,6 +6,7 @@
 
 #include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "core/ui/YesNoBox.h"
 #include "organizer/DescriptionWnd.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     AskYesNoInTheSuitesBox();
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("zelapp");
+    KeepDialogTitlesWhole();
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();

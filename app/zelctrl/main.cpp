@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/FirstWindowSignal.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("zelctrl");
+    KeepDialogTitlesWhole();
     zel::RegisterZelStrings();
     // The helper is ZELapp's: it speaks ZELapp's language file beside it.
     platform::StringTable::LoadLanguageFor("zelapp");

@@ -9,6 +9,7 @@
 
 #include "core/formats/AlbumPackage.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("zelsaver");
+    KeepDialogTitlesWhole();
     player::SaverAlbum album;
     if (!player::UnpackSaverAlbum(GetModulePath(), album))
         return 1;

@@ -22,6 +22,7 @@
 #include "core/ui/BoxText.h"
 #include "core/ui/DisplayLoss.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/TitleWidth.h"
 #include "core/ui/UiText.h"
 #include "platform/FixedText.h"
 
@@ -268,6 +269,7 @@ CMsgBoxTemplate::CMsgBoxTemplate(const BoxParts& text, uint32_t type, unsigned h
     : m_type(type), m_helpContextId(helpContextId) {
     if (screen.isEmpty())
         screen = AvailableScreen();
+    m_screenWidth = screen.width();
     const QFont font = QApplication::font();
     const QFontMetrics metrics(font);
     const bool hasIcon = IconOf(type) != QStyle::SP_CustomBase;
@@ -327,7 +329,9 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint |
                            (MsgBoxCanClose(m_type) ? Qt::WindowCloseButtonHint : Qt::Widget));
-    dialog->setFixedSize(m_layout.client);
+    const QString title = QString::fromStdString(caption);
+    const int gained = std::max(0, std::min(TitleBarWidthFor(title), m_screenWidth) - m_layout.client.width());
+    dialog->setFixedSize(m_layout.client + QSize(gained, 0));
     QPushButton* defaultButton = nullptr;
     for (const Item& item : m_items) {
         QWidget* control = nullptr;
@@ -364,7 +368,7 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
             }
         }
         control->setObjectName(QString::number(item.id));
-        control->setGeometry(item.rect);
+        control->setGeometry(item.rect.translated(gained / 2, 0));
     }
     if (defaultButton) {
         defaultButton->setDefault(true);

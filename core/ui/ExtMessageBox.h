@@ -51,7 +51,9 @@ public:
     // kMaxLabelBytes, a text never.
     bool AddItem(Kind kind, int id, const QRect& rect, const std::string& text);
 
-    // Builds the dialog without running it (tests look at it); the caller owns it.
+    // Builds the dialog without running it (tests look at it); the caller owns it. A box is as
+    // wide as its caption needs in a title bar the program draws (within the screen), its
+    // controls centred in the width it gains.
     QDialog* Build(QWidget* owner, const std::string& caption) const;
     // Runs the dialog modally and answers its result.
     int Display(QWidget* owner, const std::string& caption) const;
@@ -70,6 +72,7 @@ private:
     };
     uint32_t m_type;
     unsigned m_helpContextId;
+    int m_screenWidth = 0;
     MsgBoxLayout m_layout;
     std::vector<Item> m_items;
 };

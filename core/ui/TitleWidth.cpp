@@ -1,7 +1,11 @@
 #include "core/ui/TitleWidth.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,6 +16,26 @@ namespace {
 // the bar's edge: the centred title keeps clear of them on both sides.
 constexpr int kButtonsWidth = 3 * 28 + 2 * 5 + 8;
 
+int NeededWidth(const QWidget& box) {
+    const int needed = TitleBarWidthFor(box.windowTitle());
+    const QScreen* screen = box.screen();
+    return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
+}
+
+// Widens each dialog before it is placed: its own show handler centres it at the new width.
+class CDialogTitleKeeper : public QObject {
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show && object->isWidgetType()) {
+            // A dialog already as wide keeps its own size rules (its layout may still grow it).
+            auto* dialog = qobject_cast<QDialog*>(object);
+            if (dialog && dialog->isWindow() && dialog->width() < NeededWidth(*dialog))
+                WidenToTitle(*dialog);
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 int TitleBarWidthFor(const QString& title) {
@@ -21,10 +45,19 @@ int TitleBarWidthFor(const QString& title) {
 }
 
 void WidenToTitle(QWidget& box) {
-    const int needed = TitleBarWidthFor(box.windowTitle());
+    const int needed = NeededWidth(box);
     if (box.maximumWidth() < needed)
         box.setMaximumWidth(needed);
     box.setMinimumWidth(std::max(box.minimumWidth(), needed));
     if (box.width() < needed)
         box.resize(needed, box.height());
+}
+
+void KeepDialogTitlesWhole() {
+    static QPointer<CDialogTitleKeeper> keeper;
+    if (keeper)
+        return;
+    keeper = new CDialogTitleKeeper;
+    keeper->setParent(qApp);  // goes with the application object
+    qApp->installEventFilter(keeper);
 }

@@ -8,5 +8,9 @@ class QWidget;
 
 // The width a box needs to show `title` whole in a title bar drawn by the program.
 int TitleBarWidthFor(const QString& title);
-// Widens `box` (a fixed size too) to that width for its window title; call it once the title is set.
+// Widens `box` (a fixed size too) to that width for its window title, never past its screen's
+// available width; call it once the title is set.
 void WidenToTitle(QWidget& box);
+// Every dialog of the program is widened to its title as it shows (a dialog placed by its own
+// rules that already has the width is left as it is). Call it once the application object exists.
+void KeepDialogTitlesWhole();
