@@ -20,11 +20,25 @@ bool Marked(const std::string& path) {
     return HasReplacementMark(std::filesystem::path(path).filename().string());
 }
 
-std::string RandomName(const std::string& folder, const std::string& prefix) {
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kUniqueLetters = 6;
+
+// splitmix64: each bit of the outcome hangs on every bit of the input.
+uint64_t Mix(uint64_t value) {
+    value += 0x9e3779b97f4a7c15u;
+    value = (value ^ (value >> 30)) * 0xbf58476d1ce4e5b9u;
+    value = (value ^ (value >> 27)) * 0x94d049bb133111ebu;
+    return value ^ (value >> 31);
+}
+
+std::string CandidateName(const std::string& folder, const std::string& prefix, uint64_t key, int attempt) {
     static thread_local std::mt19937 random{std::random_device{}()};
-    constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = prefix;
-    for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    if (key != 0) {
+        name += KeyedLetters(key, prefix, attempt);
+    } else {
+        for (size_t i = 0; i < kUniqueLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+    }
     if (folder.empty()) return name;
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
@@ -32,9 +46,10 @@ std::string RandomName(const std::string& folder, const std::string& prefix) {
 // Tries fresh names until `make` takes one or fails for another reason than a taken name. A name
 // found taken is noted gone at once: the file under it is not ours.
 template <typename Make>
-int UnderFreshName(const std::string& folder, const std::string& prefix, std::string& path, Make make) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = RandomName(folder, prefix);
+int UnderFreshName(const std::string& folder, const std::string& prefix, std::string& path, uint64_t key,
+                   Make make) {
+    for (int attempt = 0; attempt < kMarkedNameAttempts; ++attempt) {
+        const std::string candidate = CandidateName(folder, prefix, key, attempt);
         // A name whose note did not reach the disk is never made: a power cut would leave it
         // beside the photo with nothing to tell it from the user's.
         if (const int error = NoteMarkedName(candidate); error != 0) {
@@ -69,6 +84,43 @@ bool HasReplacementMark(const std::string& fileName) {
     return false;
 }
 
+uint64_t NewNameKey() {
+    std::random_device random;
+    uint64_t key = 0;
+    while (key == 0) key = (static_cast<uint64_t>(random()) << 32) ^ random();
+    return key;
+}
+
+int NoteNameKey(uint64_t key) {
+    IMarkedNameLog* log = g_log.load();
+    return log ? log->NotingKey(key) : 0;
+}
+
+void NoteNameKeyGone(uint64_t key) {
+    if (IMarkedNameLog* log = g_log.load())
+        log->KeyGone(key);
+}
+
+std::string KeyedLetters(uint64_t key, const std::string& prefix, int attempt) {
+    uint64_t value = Mix(key ^ Mix(static_cast<uint64_t>(attempt)));
+    for (const unsigned char byte : prefix) value = Mix(value ^ byte);
+    std::string letters;
+    for (size_t i = 0; i < kUniqueLetters; ++i, value /= sizeof kLetters - 1)
+        letters += kLetters[value % (sizeof kLetters - 1)];
+    return letters;
+}
+
+bool IsKeyedName(const std::string& fileName, uint64_t key) {
+    if (fileName.size() <= kUniqueLetters)
+        return false;
+    const std::string prefix = fileName.substr(0, fileName.size() - kUniqueLetters);
+    const std::string letters = fileName.substr(prefix.size());
+    for (int attempt = 0; attempt < kMarkedNameAttempts; ++attempt)
+        if (KeyedLetters(key, prefix, attempt) == letters)
+            return true;
+    return false;
+}
+
 void SetMarkedNameLog(IMarkedNameLog* log) { g_log.store(log); }
 
 int NoteMarkedName(const std::string& path) {
@@ -82,15 +134,16 @@ void NoteMarkedNameGone(const std::string& path) {
         log->Gone(path);
 }
 
-int CreateMarkedFile(const std::string& folder, const std::string& prefix, std::string& path) {
-    return UnderFreshName(folder, prefix, path, [](const std::string& candidate) {
+int CreateMarkedFile(const std::string& folder, const std::string& prefix, std::string& path, uint64_t key) {
+    return UnderFreshName(folder, prefix, path, key, [](const std::string& candidate) {
         return ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     });
 }
 
-int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& prefix, std::string& path) {
+int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& prefix, std::string& path,
+                        uint64_t key) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    const int linked = UnderFreshName(folder, prefix, path, [&](const std::string& candidate) {
+    const int linked = UnderFreshName(folder, prefix, path, key, [&](const std::string& candidate) {
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
     });
     return linked == 0 ? 0 : errno;

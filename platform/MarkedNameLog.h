@@ -4,6 +4,7 @@
 // renamed or removed, so that a start after a kill or a power cut can find what was left wherever
 // it lies. Without a log nothing is noted.
 
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -27,6 +28,9 @@ public:
     virtual int Noting(const std::string& path) = 0;
     // Called once nothing has the name `path` any more (renamed away or removed).
     virtual void Gone(const std::string& path) = 0;
+    // The same for every name made with `key` (KeyedLetters), noted once before the first.
+    virtual int NotingKey(uint64_t key) = 0;
+    virtual void KeyGone(uint64_t key) = 0;
 };
 
 // The program's log from now on; nullptr keeps none. The log lives as long as the process.
@@ -37,12 +41,32 @@ void SetMarkedNameLog(IMarkedNameLog* log);
 int NoteMarkedName(const std::string& path);
 void NoteMarkedNameGone(const std::string& path);
 
+// A writer that gives many hidden names (a walk of a whole folder) notes one key instead of each
+// name: the six letters of each of its names come from the key, so that a log that kept the key
+// knows every one of them, while a user's file of a like name is not taken for one. The key is
+// never 0; NoteNameKey answers 0 or the errno of a note that did not reach the disk.
+uint64_t NewNameKey();
+int NoteNameKey(uint64_t key);
+void NoteNameKeyGone(uint64_t key);
+
+// How many names a writer tries under one prefix before it gives up (each taken name, the next).
+inline constexpr int kMarkedNameAttempts = 100;
+
+// The six letters of the `attempt`-th name tried under `prefix` with `key`.
+std::string KeyedLetters(uint64_t key, const std::string& prefix, int attempt);
+
+// Whether `fileName` (no folder) is "<prefix>XXXXXX" with letters a writer holding `key` gives.
+bool IsKeyedName(const std::string& fileName, uint64_t key);
+
 // A new empty file "<folder>/<prefix>XXXXXX" (mode 0600, opened for reading and writing), noted
-// before it appears; answers its descriptor and sets `path`, or -1 with errno.
-int CreateMarkedFile(const std::string& folder, const std::string& prefix, std::string& path);
+// before it appears; answers its descriptor and sets `path`, or -1 with errno. With a `key`
+// (NewNameKey) the letters are the key's, else random.
+int CreateMarkedFile(const std::string& folder, const std::string& prefix, std::string& path,
+                     uint64_t key = 0);
 
 // Gives the open file without a name `fd` such a name in `folder`, noted before it appears;
 // answers 0 and sets `path`, or an errno.
-int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& prefix, std::string& path);
+int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& prefix, std::string& path,
+                        uint64_t key = 0);
 
 }  // namespace platform

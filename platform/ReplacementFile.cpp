@@ -42,7 +42,7 @@ bool ReplacementFile::Create() {
     const std::filesystem::path parent = std::filesystem::path(m_target).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     if (!m_options.unnamed || !CreateUnnamed(folder)) {
-        m_fd = CreateMarkedFile(folder, HiddenPrefix(), m_temp);
+        m_fd = CreateMarkedFile(folder, HiddenPrefix(), m_temp, m_options.nameKey);
         if (m_fd < 0) return Failed();
     }
     mode_t mode = 0644;
@@ -73,7 +73,7 @@ bool ReplacementFile::CreateUnnamed(const std::string& folder) {
 
 bool ReplacementFile::NameUnnamed() {
     const int error = LinkUnderMarkedName(m_fd, std::filesystem::path(m_target).parent_path().string(),
-                                          HiddenPrefix(), m_temp);
+                                          HiddenPrefix(), m_temp, m_options.nameKey);
     if (error != 0) {
         errno = error;
         return false;

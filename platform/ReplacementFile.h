@@ -31,6 +31,9 @@ struct ReplacementOptions {
     // way leaves nothing behind. Such a file has no TemporaryPath(); a file system without unnamed
     // files gets a hidden one all the same.
     bool unnamed = false;
+    // A key noted with the program's log (NewNameKey) the hidden name's letters come from; 0 for
+    // random letters.
+    uint64_t nameKey = 0;
 };
 
 // The suite's mark for the hidden names of new contents beside a photo (kSaveHiddenPrefix and

@@ -131,10 +131,11 @@ constexpr int kWritingMode = 0600;
 // A target is written under a hidden name of the walk's (EjpNames.h): short, so that a photo
 // whose other name just fits can be written, and marked, so that the start knows it for the
 // walk's own.
-platform::ReplacementOptions HiddenTargetOptions(const std::string& target) {
+platform::ReplacementOptions HiddenTargetOptions(const std::string& target, const CSpentForms* spent) {
     return {.mode = kWritingMode,
             .durable = false,
-            .hiddenPrefix = WalkHiddenPrefix(std::filesystem::path(target).filename().string())};
+            .hiddenPrefix = WalkHiddenPrefix(std::filesystem::path(target).filename().string()),
+            .nameKey = spent ? spent->NameKey() : 0};
 }
 
 // Hands over a target whose bytes are all written, with the source's extended attributes, then
@@ -170,7 +171,7 @@ int Encrypt(const std::string& source, const std::string& target, const Rc4Key& 
         std::equal(header.magic.begin(), header.magic.end(), block.begin()))
         return Refused(kEjpMagicMismatch);
 
-    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
+    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target, spent));
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size + static_cast<off_t>(EjpHeader::kSize))) return Failed(kEjpCannotWrite);
     // Even an empty source gets its header, so every .ejp written here can be checked and
@@ -205,7 +206,7 @@ int Decrypt(const std::string& source, const std::string& target, const Rc4Key& 
     if (check && header.version != expected.version) return Refused(kEjpVersionMismatch);
     if (check && header.check != expected.check) return Refused(kEjpCheckMismatch);
 
-    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target));
+    auto made = std::make_unique<platform::ReplacementFile>(target, HiddenTargetOptions(target, spent));
     platform::ReplacementFile& out = *made;
     if (!CreateTarget(out, spent, size - static_cast<off_t>(EjpHeader::kSize))) return Failed(kEjpCannotWrite);
     Rc4State state;

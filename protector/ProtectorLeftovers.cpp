@@ -10,6 +10,8 @@
 #include "core/files/FileUtils.h"
 #include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
+#include "core/files/MarkedFileJournal.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
@@ -89,7 +91,19 @@ struct MarkedForm {
     std::string name;                 // the name it was written for, without its folder
     std::vector<std::string> others;  // the paths the photo's other form may have
     uint64_t size = 0;
+    bool keyed = false;               // its name is one a killed walk's journaled key gives
 };
+
+bool MadeWithAnyKey(const std::string& fileName, const std::vector<uint64_t>& keys) {
+    return std::any_of(keys.begin(), keys.end(), [&](uint64_t key) { return platform::IsKeyedName(fileName, key); });
+}
+
+// Whether the account's cipher shows the form's bytes held by the photo under its other name.
+bool HeldByItsPhoto(const MarkedForm& form, const EjpCipher* cipher) {
+    return cipher && std::any_of(form.others.begin(), form.others.end(), [&](const std::string& other) {
+               return PhotoHoldsHiddenForm(*cipher, form.path, form.size, other);
+           });
+}
 
 // Finds the photos the short-named hidden forms of one folder belong to, by the digest of the
 // name each was written for (in `name`): the other form of that name is one of the folder's
@@ -162,6 +176,7 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
 }
 
 PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher) {
+    const std::vector<uint64_t> keys = LeftNameKeys();
     std::vector<MarkedForm> marked;
     std::map<std::string, std::vector<MarkedForm>> byDigest;  // per folder, `name` the digest
     std::vector<std::string> proven;
@@ -169,7 +184,7 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         folder, [&](const std::string& dir, const std::string& fileName, uint64_t size) {
             const std::string path = dir + "/" + fileName;
             if (const std::string digest = DigestOfWalkHiddenName(fileName); !digest.empty()) {
-                byDigest[dir].push_back({path, digest, {}, size});
+                byDigest[dir].push_back({path, digest, {}, size, MadeWithAnyKey(fileName, keys)});
                 return;
             }
             const std::string name = MarkedFormTarget(fileName);
@@ -188,12 +203,21 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         Fate fate;
     };
     std::vector<Hidden> found;
+    bool keysDone = true;
     for (const MarkedForm& form : marked) {
         if (!IsWalkedName(form.name) ||
             !std::any_of(form.others.begin(), form.others.end(), NameIsTaken))
             continue;
+        // A name is no proof: only a killed walk's journaled key, or the bytes the photo holds,
+        // make a hidden file the walk's. Anything else of a like name is the user's.
+        Fate fate = Fate::Remove;
+        if (form.keyed)
+            fate = FateOf(form, cipher);
+        else if (!HeldByItsPhoto(form, cipher))
+            continue;
+        keysDone = keysDone && fate != Fate::Wait;
         const std::string dir = form.path.substr(0, form.path.rfind('/'));
-        found.push_back({form.path, dir + "/" + form.name, FateOf(form, cipher)});
+        found.push_back({form.path, dir + "/" + form.name, fate});
     }
     PartialCopies result;
     for (const std::string& path : proven) {
@@ -207,6 +231,8 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
         if (hidden.fate == Fate::Remove) {
             if (RemoveFileNormal(hidden.path) == 0)
                 ++result.removed;
+            else
+                keysDone = false;
         } else if (hidden.fate == Fate::Wait) {
             AppendLogLine("Photo Protector: [%s] may be a hidden form of one of several photos; "
                           "it stays until their bytes can be compared",
@@ -224,5 +250,8 @@ PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* ci
     for (const std::string& path : result.kept)
         AppendLogLine("Photo Protector: a hidden form that may be a photo's only copy was kept [%s]",
                       path.c_str());
+    // Every form of those walks is judged: their keys would only cost later clean-ups a look.
+    if (keysDone && !keys.empty())
+        ForgetLeftNameKeys(keys);
     return result;
 }

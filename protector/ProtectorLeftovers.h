@@ -24,19 +24,21 @@ struct PartialCopies {
     std::vector<std::string> named, kept;
 };
 
-// Cleans up the hidden forms an interrupted walk leaves beside a photo, known by the walk's mark
-// (EjpNames.h): a plain form of "<name>" beside "<name>.ejp", or an enciphered form of
-// "<name>.ejp" beside "<name>". A hidden form goes only when the file of its other name holds the
-// whole photo: an .ejp file with its whole header and a body at least as long as the hidden plain
-// form, or a plain file at most a header shorter than the hidden enciphered form. Otherwise it may
-// be the photo's only copy (the other name an empty placeholder, say): it gets its own name back,
-// or stays where that name is taken. A form whose digest fits several photos takes neither name:
-// it goes where each of them is whole so, or where its bytes show that one of them holds it
-// (which takes `cipher`; without it the form waits for a clean-up that has it, and is not
-// counted), and otherwise stays. Hidden files without the mark are the user's and stay, but
-// for those named as an earlier version named its forms (".<name>.XXXXXX") whose bytes, with the
-// account's `cipher` (may be null: none is proven), are the beginning of the photo beside them.
-// The marked new contents of a turn, a copy or a save (".mnemora-save-XXXXXX") are not judged
-// here: they go by the journal of the run that named them, never by their names.
+// Cleans up the hidden forms an interrupted walk leaves beside a photo (EjpNames.h): a plain form
+// of "<name>" beside "<name>.ejp", or an enciphered form of "<name>.ejp" beside "<name>". A name
+// is no proof: a hidden form is the walk's only when its name is one a killed walk's journaled
+// key gives (LeftNameKeys), or when `cipher` shows that the photo holds its bytes (it then goes);
+// any other file of a like name is the user's and stays untouched. A form of a killed walk goes
+// only when the file of its other name holds the whole photo: an .ejp file with its whole header
+// and a body at least as long as the hidden plain form, or a plain file at most a header shorter
+// than the hidden enciphered form. Otherwise it may be the photo's only copy (the other name an
+// empty placeholder, say): it gets its own name back, or stays where that name is taken. A form
+// whose digest fits several photos takes neither name: it goes where each of them is whole so, or
+// where its bytes show that one of them holds it (which takes `cipher`; without it the form waits
+// for a clean-up that has it, and is not counted), and otherwise stays. Hidden files without the
+// mark are the user's and stay, but for those named as an earlier version named its forms
+// (".<name>.XXXXXX") whose bytes, with the account's `cipher` (may be null: none is proven), are
+// the beginning of the photo beside them. The marked new contents of a turn, a copy or a save
+// (".mnemora-save-XXXXXX") are not judged here: they go by the journal of the run that named them.
 struct EjpCipher;
 PartialCopies RemovePartialCopies(const std::string& folder, const EjpCipher* cipher = nullptr);

@@ -21,6 +21,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/RenameWithoutReplacing.h"
 #include "protector/DurableBatch.h"
 #include "protector/EjpBodyMatch.h"
@@ -393,12 +394,21 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
     const int threads = mostWorkers > 0 ? std::min(mostWorkers, ProtectorWalkThreads()) : ProtectorWalkThreads();
     // About one old form per file under way: enough that each new form finds one to write
     // over, few enough that the walk's end has little left to remove.
-    CSpentForms spent(static_cast<size_t>(threads));
-    CRoomGate room(threads);
-    COrderedWorkers workers(threads);
-    WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent, room);
-    workers.Finish();
-    spent.RemoveAll();
+    // The walk's hidden names come from one key on the program's journal, on the disk before
+    // the first: a walk killed half-way leaves names the next clean-up knows for its own, and a
+    // user's file of a like name stays. Without the note the names prove nothing; the walk goes on.
+    const uint64_t nameKey = platform::NewNameKey();
+    if (const int error = platform::NoteNameKey(nameKey); error != 0)
+        AppendLogLine("Photo Protector: the walk's names could not be journaled (errno %d)", error);
+    {
+        CSpentForms spent(static_cast<size_t>(threads), nameKey);
+        CRoomGate room(threads);
+        COrderedWorkers workers(threads);
+        WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent, room);
+        workers.Finish();
+        spent.RemoveAll();
+    }
+    platform::NoteNameKeyGone(nameKey);
     return true;
 }
 

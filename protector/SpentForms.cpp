@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "core/files/FileUtils.h"
-#include "platform/Paths.h"
+#include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "protector/EjpNames.h"
 #include "protector/WalkFlush.h"
@@ -38,7 +38,7 @@ std::string FolderOf(const std::string& path) {
 
 }  // namespace
 
-CSpentForms::CSpentForms(size_t mostKept) : m_mostKept(mostKept) {}
+CSpentForms::CSpentForms(size_t mostKept, uint64_t nameKey) : m_mostKept(mostKept), m_nameKey(nameKey) {}
 
 CSpentForms::~CSpentForms() { RemoveAll(); }
 
@@ -53,15 +53,19 @@ bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAft
     if (fd >= 0 && MayBeWrittenOver(fd, size)) {
         // A hidden name the leftover clean-up knows by the walk's mark, beside the new form.
         const std::filesystem::path path(oldForm);
-        const auto hidden = platform::MakeUniqueTempFile(
-            path.parent_path().string(), WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()));
-        if (hidden && std::rename(oldForm.c_str(), hidden->c_str()) == 0) {
+        std::string hidden;
+        const int made = platform::CreateMarkedFile(
+            path.parent_path().string(), WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()),
+            hidden, m_nameKey);
+        if (made >= 0)
+            ::close(made);
+        if (made >= 0 && std::rename(oldForm.c_str(), hidden.c_str()) == 0) {
             std::lock_guard lock(m_mutex);
-            m_kept.push_back({*hidden, fd, size, ++m_retirements});
+            m_kept.push_back({hidden, fd, size, ++m_retirements});
             return true;
         }
-        if (hidden)
-            ::unlink(hidden->c_str());
+        if (made >= 0)
+            ::unlink(hidden.c_str());
     }
     if (fd >= 0)
         ::close(fd);

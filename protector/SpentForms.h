@@ -17,7 +17,10 @@ class ReplacementFile;
 
 class CSpentForms {
 public:
-    explicit CSpentForms(size_t mostKept);
+    // `nameKey` (platform/MarkedNameLog.h) gives the letters of the hidden names of the walk's
+    // forms, those it keeps and those its files are written under; 0 for random letters.
+    explicit CSpentForms(size_t mostKept, uint64_t nameKey = 0);
+    uint64_t NameKey() const { return m_nameKey; }
     // Whatever no later file took is removed.
     ~CSpentForms();
     CSpentForms(const CSpentForms&) = delete;
@@ -57,6 +60,7 @@ private:
     std::mutex m_mutex;
     std::vector<Kept> m_kept;
     size_t m_mostKept;
+    uint64_t m_nameKey;
     uint64_t m_retirements = 0;
     // Per folder, the last retirement a finished flush of the folder covers.
     std::map<std::string, uint64_t> m_flushedThrough;

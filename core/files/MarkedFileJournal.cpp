@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "platform/FolderHold.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
 
 namespace {
 
@@ -32,6 +34,23 @@ ssize_t DiskWrite(int fd, const void* bytes, size_t length) {
 int DiskFlush(int fd) {
     std::lock_guard lock(g_diskMutex);
     return g_disk.flush ? g_disk.flush(fd) : ::fdatasync(fd);
+}
+
+// Records of a key of names (platform/MarkedNameLog.h), as 16 hexadecimal digits.
+constexpr char kKeyNoted = 'k', kKeyGone = 'x';
+// The keys of runs that are over, in the journals' place, until a clean-up has used them.
+constexpr char kLeftNameKeys[] = "left-name-keys";
+
+std::string KeyText(uint64_t key) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(key));
+    return digits;
+}
+
+std::optional<uint64_t> KeyOfText(const std::string& text) {
+    if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos)
+        return std::nullopt;
+    return std::stoull(text, nullptr, 16);
 }
 
 // Writes every byte; 0 or the errno that stopped it.
@@ -95,11 +114,23 @@ public:
         return m_folder && m_pid == getpid() ? *m_folder : std::string();
     }
 
-    int Noting(const std::string& path) override {
+    int Noting(const std::string& path) override { return Note('+', AbsolutePath(path)); }
+    void Gone(const std::string& path) override { NoteGone('-', AbsolutePath(path)); }
+    int NotingKey(uint64_t key) override { return Note(kKeyNoted, KeyText(key)); }
+    void KeyGone(uint64_t key) override { NoteGone(kKeyGone, KeyText(key)); }
+
+private:
+    static std::string AbsolutePath(const std::string& path) {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        return error ? path : absolute.string();
+    }
+
+    int Note(char kind, const std::string& what) {
         std::lock_guard lock(m_mutex);
         if (const int error = Opened(); error != 0)
             return error;
-        if (const int error = Append('+', path); error != 0)
+        if (const int error = Append(kind, what); error != 0)
             return error;
         if (DiskFlush(m_fd) != 0) {
             const int error = errno;
@@ -110,7 +141,7 @@ public:
         return 0;
     }
 
-    void Gone(const std::string& path) override {
+    void NoteGone(char kind, const std::string& what) {
         std::lock_guard lock(m_mutex);
         if (m_fd < 0 || m_pid != getpid())
             return;
@@ -120,17 +151,14 @@ public:
             m_length = 0;
             return;
         }
-        (void)Append('-', path);
+        (void)Append(kind, what);
     }
 
-private:
     // 0, or the errno of a record that did not reach the file (it is cut back to the records
     // before it, so that the next one is read whole).
-    int Append(char kind, const std::string& path) {
-        std::error_code error;
-        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    int Append(char kind, const std::string& what) {
         std::string record(1, kind);
-        record += error ? path : absolute.string();
+        record += what;
         record += '\0';
         if (const int failed = WriteRecord(m_fd, record); failed != 0) {
             Cut();
@@ -199,12 +227,11 @@ private:
     pid_t m_pid = getpid();
 };
 
-// Paths the journal's records leave named, in the order they came.
-std::set<std::string> StillNamed(const std::string& journal) {
-    std::set<std::string> named;
-    const int fd = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+// The bytes of a file of this user, not followed through a link; empty when there is none.
+std::string OwnFileBytes(const std::string& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return named;
+        return {};
     std::string bytes;
     struct stat status {};
     if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid()) {
@@ -218,18 +245,64 @@ std::set<std::string> StillNamed(const std::string& journal) {
         }
     }
     close(fd);
+    return bytes;
+}
+
+// What the journal's records leave named: paths, and keys of names (MarkedNameLog.h).
+struct StillNoted {
+    std::set<std::string> paths;
+    std::set<uint64_t> keys;
+};
+
+StillNoted StillNamed(const std::string& journal) {
+    StillNoted noted;
+    const std::string bytes = OwnFileBytes(journal);
     for (size_t start = 0; start < bytes.size();) {
         const size_t end = bytes.find('\0', start);
         if (end == std::string::npos)
             break;  // cut short by the kill: that name was never made
-        const std::string path = bytes.substr(start + 1, end - start - 1);
-        if (bytes[start] == '+')
-            named.insert(path);
-        else
-            named.erase(path);
+        const std::string what = bytes.substr(start + 1, end - start - 1);
+        const std::optional<uint64_t> key = KeyOfText(what);
+        switch (bytes[start]) {
+            case '+':
+                noted.paths.insert(what);
+                break;
+            case '-':
+                noted.paths.erase(what);
+                break;
+            case kKeyNoted:
+                if (key)
+                    noted.keys.insert(*key);
+                break;
+            case kKeyGone:
+                if (key)
+                    noted.keys.erase(*key);
+                break;
+            default:
+                break;
+        }
         start = end + 1;
     }
-    return named;
+    return noted;
+}
+
+// The keys a run that is over left noted go into the journals' place before its journal goes,
+// for the clean-up that knows the names they make.
+std::string LeftKeysPath() { return MarkedFileJournalPlace() + kLeftNameKeys; }
+
+std::set<uint64_t> KeysIn(const std::string& path) { return StillNamed(path).keys; }
+
+void HandOverKeys(const std::set<uint64_t>& keys) {
+    if (keys.empty() || MakePrivatePlace(MarkedFileJournalPlace()) != 0)
+        return;
+    std::string records;
+    for (const uint64_t key : keys) records += kKeyNoted + KeyText(key) + '\0';
+    const int fd = open(LeftKeysPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    if (WriteRecord(fd, records) == 0)
+        (void)DiskFlush(fd);
+    close(fd);
 }
 
 bool IsLeftMarkedFile(const std::string& path) {
@@ -269,10 +342,43 @@ std::string MarkedFileJournalFolder() {
 
 int RemoveJournaledFiles(const std::string& runFolder) {
     int removed = 0;
-    for (const std::string& path : StillNamed(runFolder + "/" + kMarkedFileJournal))
+    const StillNoted noted = StillNamed(runFolder + "/" + kMarkedFileJournal);
+    for (const std::string& path : noted.paths)
         if (IsLeftMarkedFile(path) && unlink(path.c_str()) == 0)
             ++removed;
+    HandOverKeys(noted.keys);
     return removed;
+}
+
+std::vector<uint64_t> LeftNameKeys() {
+    std::set<uint64_t> keys = KeysIn(LeftKeysPath());
+    const std::string own = MarkedFileJournalFolder();
+    for (const std::string& place : MarkedFileJournalPlaces()) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(place, error); !error && it != std::filesystem::end(it);
+             it.increment(error)) {
+            const std::string folder = it->path().string();
+            if (!it->path().filename().string().starts_with(kJournalRunPrefix) || folder == own ||
+                !it->is_directory(error) || it->is_symlink(error))
+                continue;
+            // A journal a running program holds is that program's: its names are still at work.
+            const platform::FolderHold hold = platform::FolderHold::Take(folder);
+            if (hold.Held())
+                keys.merge(KeysIn(folder + "/" + kMarkedFileJournal));
+        }
+    }
+    return {keys.begin(), keys.end()};
+}
+
+void ForgetLeftNameKeys(const std::vector<uint64_t>& keys) {
+    std::set<uint64_t> left = KeysIn(LeftKeysPath());
+    for (const uint64_t key : keys) left.erase(key);
+    std::string records;
+    for (const uint64_t key : left) records += kKeyNoted + KeyText(key) + '\0';
+    if (records.empty())
+        unlink(LeftKeysPath().c_str());
+    else
+        (void)platform::ReplaceFileContents(LeftKeysPath(), records, {.mode = 0600});
 }
 
 void SetJournalDiskCalls(JournalDiskCalls calls) {

@@ -4,6 +4,7 @@
 // a kill or a power cut removes what was left beside a photo, wherever the photo lies, without
 // walking the user's folders.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@
 #include "core/files/TempFolder.h"
 
 // The journal in the run folder (kJournalRunPrefix): records "+<path>\0", on the disk before a
-// name appears, and "-<path>\0" once it is gone.
+// name appears, and "-<path>\0" once it is gone; "k<key>\0" and "x<key>\0" the same for every
+// name made with a key.
 constexpr char kMarkedFileJournal[] = "marked-files";
 
 // Where the journals' run folders live: "mnemora" in the user's state folder ($XDG_STATE_HOME,
@@ -35,7 +37,14 @@ std::string MarkedFileJournalFolder();
 
 // Removes each file the journal in `runFolder` lists as still named that is still there: a
 // regular file of this user, no link, under the mark. Nothing else goes. Answers how many went.
+// The keys of names it still notes (a walk's) are kept for LeftNameKeys.
 int RemoveJournaledFiles(const std::string& runFolder);
+
+// The keys of names (platform/MarkedNameLog.h) that runs now over left noted: a name made with
+// one of them and still there is a leftover of that run. A clean-up that has judged every name
+// of some forgets them.
+std::vector<uint64_t> LeftNameKeys();
+void ForgetLeftNameKeys(const std::vector<uint64_t>& keys);
 
 // The journal's calls on its disk, so that a test can see their order or have one fail; an
 // empty member stands for the system's own (write, fdatasync).

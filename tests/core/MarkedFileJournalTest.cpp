@@ -72,6 +72,34 @@ TEST(MarkedFileJournal, ACleanUpRemovesOnlyTheMarkedFilesAKilledRunsJournalStill
     EXPECT_FALSE(fs::exists(*run));
 }
 
+// A key of names (a walk's) that a killed run left noted is known to the clean-up that judges
+// those names, even once the start has removed the run's folder, until that clean-up forgets it;
+// a key noted gone, or of a run still at work, is not.
+TEST(MarkedFileJournal, AKilledRunsKeyOutlivesItsRunFolderUntilItIsForgotten) {
+    constexpr uint64_t kLeft = 0x1111222233334444u, kDone = 0x5555666677778888u;
+    const auto known = [](uint64_t key) {
+        const std::vector<uint64_t> keys = LeftNameKeys();
+        return std::find(keys.begin(), keys.end(), key) != keys.end();
+    };
+    fs::create_directories(MarkedFileJournalPlace());
+    platform::FolderHold hold;
+    const std::optional<std::string> run = MakeRunFolderIn(MarkedFileJournalPlace(), kJournalRunPrefix, hold);
+    ASSERT_TRUE(run);
+    const std::string records = std::string("k1111222233334444") + '\0' + "k5555666677778888" + '\0' +
+                                "x5555666677778888" + '\0';
+    ASSERT_TRUE(testenv::WriteFile(*run + "/" + kMarkedFileJournal, records));
+    EXPECT_FALSE(known(kLeft)) << "a run still at work";
+
+    hold.Release();  // as a kill lets go
+    EXPECT_TRUE(known(kLeft));
+    EXPECT_FALSE(known(kDone));
+    RemoveLeftJournals();
+    EXPECT_FALSE(fs::exists(*run));
+    EXPECT_TRUE(known(kLeft)) << "the start removed the run's folder before the Protector's clean-up";
+    ForgetLeftNameKeys({kLeft});
+    EXPECT_FALSE(known(kLeft));
+}
+
 namespace {
 
 // Records the journal's calls on its disk, each with whether a marked name stood in `folder`
@@ -209,6 +237,7 @@ TEST(MarkedFileJournal, AnotherUsersFileAJournalNamesStays) {
     const std::string theirs = folder + "/.mnemora-copy-Their1";
     ASSERT_TRUE(testenv::WriteFile(theirs, "their file"));
     ASSERT_EQ(lchown(theirs.c_str(), 65534, 65534), 0);
+    fs::create_directories(MarkedFileJournalPlace());
     fs::create_directories(MarkedFileJournalPlace());
     platform::FolderHold hold;
     const std::optional<std::string> run = MakeRunFolderIn(MarkedFileJournalPlace(), kJournalRunPrefix, hold);

@@ -134,6 +134,8 @@ struct TurnNameLog : platform::IMarkedNameLog {
         return 0;
     }
     void Gone(const std::string& path) override { gone.push_back(path); }
+    int NotingKey(uint64_t) override { return 0; }
+    void KeyGone(uint64_t) override {}
     std::vector<std::string> noted, gone;
     bool stoodWhenNoted = false;
 };

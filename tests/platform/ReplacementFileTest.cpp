@@ -166,6 +166,8 @@ public:
         if (Stands(path)) outOfOrder.push_back("stood when gone: " + path);
         open.erase(path);
     }
+    int NotingKey(uint64_t) override { return 0; }
+    void KeyGone(uint64_t) override {}
     static bool Stands(const std::string& path) {
         std::error_code error;
         return fs::exists(fs::symlink_status(path, error));

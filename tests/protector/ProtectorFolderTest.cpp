@@ -23,6 +23,7 @@
 #include "protector/WalkFlush.h"
 #include "tests/common/FileSizeLimit.h"
 #include "platform/MarkedNameLog.h"
+#include "tests/protector/KilledWalk.h"
 #include "tests/protector/ProtectorFolderFixture.h"
 #include "zelapp/LeftRunFolders.h"
 
@@ -329,6 +330,7 @@ TEST_F(ProtectorFolderTest, AHalfWrittenFileOfAKilledWalkIsTheOwnersAlone) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            KeepMarkedFileJournal();  // as ZELapp does at its start
             std::signal(SIGXFSZ, SIG_DFL);
             rlimit limit{200000, 200000};
             setrlimit(RLIMIT_FSIZE, &limit);
@@ -397,6 +399,7 @@ TEST_F(ProtectorFolderTest, StartAfterAKilledLoginRemovesPartialCopiesAndLocksPl
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        KeepMarkedFileJournal();  // as ZELapp does at its start
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{200000, 200000};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -437,6 +440,7 @@ TEST_F(ProtectorFolderTest, LogoutKilledWhileSeveralFilesAreUnderWayLosesNoPhoto
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        KeepMarkedFileJournal();  // as ZELapp does at its start
         std::signal(SIGXFSZ, SIG_DFL);
         rlimit limit{300000, 300000};
         setrlimit(RLIMIT_FSIZE, &limit);
@@ -513,7 +517,7 @@ TEST_F(ProtectorFolderTest, APhotoCopiedInUnderALockedPhotosNameIsKeptBesideItAn
 // name is taken stays, and the user learns where it is.
 TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser) {
     StoreAccount();
-    const std::string hidden = WalkHiddenPrefix("g.jpg") + "Ab12Cd";
+    const std::string hidden = walktest::KilledWalkName(walktest::KeyOfAKilledWalk(), "g.jpg");
     Put(hidden, "perhaps the only copy of g.jpg");
     Put("g.jpg.ejp", "");
     fs::create_directories(Path("g.jpg"));
@@ -523,20 +527,29 @@ TEST_F(ProtectorFolderTest, AHiddenFormThatMayBeAPhotosOnlyCopyIsNamedToTheUser)
     EXPECT_NE(boxes_[0].find(hidden), std::string::npos) << boxes_[0];
 }
 
-// A hidden file of the user's beside a locked photo of its name is no walk's leftover, however
-// its name ends and however large it is: the start, a login and a logout leave it as it is.
+// A hidden file of the user's beside a photo of its name is no walk's leftover, however its
+// name ends and however large it is, even named as a walk names its forms (the digest of the
+// photo's name or of its .ejp name, beside a photo that would hold it whole by size): the start,
+// a login and a logout leave it as it is.
 TEST_F(ProtectorFolderTest, AUsersHiddenFileBesideALockedPhotoSurvivesStartLoginAndLogout) {
     LogIn();
     Put("holiday.jpg", PatternBytes(300000, 'h'));
     ASSERT_TRUE(protector_.Logout(nullptr));
     const std::string backup = PatternBytes(200000, 'b');
-    Put(".holiday.jpg.backup", backup);
+    const std::vector<std::string> users{".holiday.jpg.backup", WalkHiddenPrefix("holiday.jpg") + "Notes2",
+                                         WalkHiddenPrefix("holiday.jpg.ejp") + "Notes3"};
+    for (const std::string& name : users)
+        Put(name, backup);
+    const auto expectKept = [&](const char* when) {
+        for (const std::string& name : users)
+            EXPECT_TRUE(ReadFile(Path(name)) == backup) << when << ": " << name;
+    };
     EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
-    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "start";
+    expectKept("start");
     ASSERT_TRUE(LogInWith(kPassword));
-    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "login";
+    expectKept("login");
     ASSERT_TRUE(protector_.Logout(nullptr));
-    EXPECT_TRUE(ReadFile(Path(".holiday.jpg.backup")) == backup) << "logout";
+    expectKept("logout");
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

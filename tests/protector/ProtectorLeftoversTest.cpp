@@ -5,26 +5,23 @@
 #include <vector>
 
 #include "protector/ProtectorLeftovers.h"
+#include "tests/protector/KilledWalk.h"
 #include "tests/protector/WalkFixture.h"
 
 namespace {
 
 using namespace walktest;
 
-// A hidden name a walk gives its files beside `name`: the short name walks give them now, or the
-// name that holds the photo's own, as earlier walks gave them.
-std::string MarkedName(const std::string& name, bool shortName) {
-    return (shortName ? WalkHiddenPrefix(name) : "." + name + ".ejpwalk-") + "Ab12Cd";
-}
-
-// A hidden form an interrupted walk left (its name marked as the walk's) goes only when the file
-// of its counterpart name holds the whole photo; otherwise it may be the only copy and comes back.
+// A hidden form an interrupted walk left (its name one its journaled key gives) goes only when
+// the file of its counterpart name holds the whole photo; otherwise it may be the only copy and
+// comes back. A user's file of a like name, with letters no killed walk gave, is left alone.
 TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounterpart) {
-    for (const bool shortName : {true, false}) {
+    const uint64_t key = KeyOfAKilledWalk();
+    for (const bool walks : {true, false}) {
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        const auto Marked = [shortName](const std::string& name) {
-            return MarkedName(name, shortName);
+        const auto Marked = [walks, key](const std::string& name) {
+            return walks ? KilledWalkName(key, name) : WalkHiddenPrefix(name) + "Notes2";
         };
         const std::string photo = "the photo in its hidden form";
         struct Case {
@@ -73,6 +70,10 @@ TEST_F(ProtectorWalkTest, StartCleanUpRemovesAHiddenFormOnlyBesideItsWholeCounte
         const auto before = Snapshot(folder_);
 
         const PartialCopies cleanUp = RemovePartialCopies(folder_);
+        if (!walks) {
+            EXPECT_EQ(Snapshot(folder_), before) << "a user's files of like names";
+            continue;
+        }
         EXPECT_EQ(cleanUp.removed, 2);
         EXPECT_EQ(cleanUp.named.size(), 5u);
         EXPECT_EQ(cleanUp.kept, std::vector<std::string>{Path(Marked("g.jpg"))});

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/MarkedFileJournal.h"
 #include "protector/EjpNames.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
@@ -73,6 +74,7 @@ TEST_F(ProtectorWalkTest, AHiddenFormOfTwoPhotosIsJudgedByItsBytesAgainstEach) {
         {"the larger photo's .ejp form", true, large, "stays", "removed"},
         {"an .ejp form of neither photo", true, unknown, "stays", "kept"},
     };
+    const uint64_t key = KeyOfAKilledWalk();
     for (const Case& c : cases) {
         for (const bool withCipher : {false, true}) {
             const std::string label =
@@ -80,7 +82,7 @@ TEST_F(ProtectorWalkTest, AHiddenFormOfTwoPhotosIsJudgedByItsBytesAgainstEach) {
             fs::remove_all(folder_);
             fs::create_directories(folder_);
             const std::string writtenFor = c.enciphered ? EncryptedName(kOneName) : kOneName;
-            const std::string hidden = WalkHiddenPrefix(writtenFor) + "Ab12Cd";
+            const std::string hidden = KilledWalkName(key, writtenFor);
             if (c.enciphered) {
                 Put(kOneName, small);
                 Put(kOtherName, large);
@@ -163,6 +165,7 @@ TEST_F(SharedDigestAtStart, AKilledLogoutLeavesNoPlaintextOfTwoPhotosOfOneDigest
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        KeepMarkedFileJournal();  // as ZELapp does at its start
         SetProtectorWalkThreads(1);
         SetProtectorWalkFolderFlusher([this](const std::string&) {
             if (fs::exists(Path(kOneName + ".ejp")) && fs::exists(Path(kOtherName + ".ejp")))

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/MarkedFileJournal.h"
 #include "protector/ProtectorLeftovers.h"
 #include "tests/protector/AttributeRoom.h"
 #include "tests/protector/WalkFixture.h"
@@ -89,6 +90,7 @@ protected:
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            KeepMarkedFileJournal();  // as ZELapp does at its start
             int flushes = 0;
             SetProtectorWalkFlusher([&](const std::vector<int>& descriptors) {
                 if (++flushes == flush)

@@ -14,6 +14,7 @@
 #include "protector/EjpNames.h"
 #include "tests/common/FolderChangeWait.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/protector/KilledWalk.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/ProtectorStartScan.h"
 
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 // window was asked to do before the look runs while it works, and may wait for the name.
 TEST(ProtectorStartScan, TheLookAtALockedFolderRunsBesideTheWindow) {
     const std::string folder = testenv::MakeTempFolder("Photo Protector");
-    ASSERT_TRUE(testenv::WriteFile(folder + "/" + WalkHiddenPrefix("a.jpg") + "Ab12Cd",
+    ASSERT_TRUE(testenv::WriteFile(folder + "/" + walktest::KilledWalkName(walktest::KeyOfAKilledWalk(), "a.jpg"),
                                    "the photo, plain"));
     ASSERT_TRUE(testenv::WriteFile(folder + "/a.jpg.ejp", ""));
     AccountRecord account;
