@@ -192,12 +192,12 @@ TEST(PicturePrinting, PrintToFileNeverProposesTheProgramFolder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(imager::PrintToFileProposal(c.picture, program, c.pictures, protector), c.expected) << c.what;
-    if (geteuid() != 0) {  // the superuser writes any folder
-        fs::permissions(album, fs::perms::owner_write, fs::perm_options::remove);
-        EXPECT_EQ(imager::PrintToFileProposal(album + "/flower.jpg", program, pictures, protector),
-                  pictures + "/flower.pdf");
-        fs::permissions(album, fs::perms::owner_write, fs::perm_options::add);
-    }
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the row of an album folder the user may not write needs an ordinary user: "
+                        "the superuser writes any folder";
+    fs::permissions(album, fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(imager::PrintToFileProposal(album + "/flower.jpg", program, pictures, protector), pictures + "/flower.pdf");
+    fs::permissions(album, fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -59,6 +59,14 @@ private:
     bool m_set = false;
 };
 
+// Why a test of an immutable file cannot run here, or empty: only root (CAP_LINUX_IMMUTABLE) may
+// set the flag, and only on a file system that keeps it.
+std::string WhyNoImmutableFile(const Immutable& file) {
+    if (::geteuid() != 0)
+        return "making a file immutable needs root (CAP_LINUX_IMMUTABLE)";
+    return file.IsSet() ? std::string() : "the test folder's file system keeps no immutable flag";
+}
+
 bool Says(const std::string& box, const std::string& words) { return box.find(words) != std::string::npos; }
 
 // Whether the box blames a disk: the words of the room text, "Drive Space of [...]" and what
@@ -95,8 +103,8 @@ TEST_F(WalkCausesTest, AnImmutablePhotoIsNamedWithTheSystemsReasonAndNoDisk) {
     const std::string reason = std::strerror(EPERM);
     {
         Immutable stuck(Path("trip/stuck.jpg"));
-        if (!stuck.IsSet())
-            GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+        if (const std::string why = WhyNoImmutableFile(stuck); !why.empty())
+            GTEST_SKIP() << why;
         EXPECT_FALSE(protector_.Logout(nullptr));
         const std::string box = OnlyBox();
         EXPECT_TRUE(Says(box, Path("trip") + "/stuck.jpg")) << box;
@@ -130,8 +138,8 @@ TEST_F(WalkCausesTest, AnImmutablePhotosReasonIsInTheLanguageFilesWords) {
     LogIn();
     WriteFile(Path("stuck.jpg"), PatternBytes(3000, 's'));
     Immutable stuck(Path("stuck.jpg"));
-    if (!stuck.IsSet())
-        GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+    if (const std::string why = WhyNoImmutableFile(stuck); !why.empty())
+        GTEST_SKIP() << why;
     const std::string file = testenv::MakeTempFolder("lang") + "/zelapp.lang";
     ASSERT_TRUE(WriteFile(file, "language\tde\n62650\tVorgang nicht zul\u00E4ssig\n") &&
                 platform::StringTable::LoadLanguageFile(file));
@@ -226,8 +234,8 @@ TEST_F(WalkCausesTest, APasswordChangeNamesALockedPhotoThatStaysWithItsReason) {
     ASSERT_EQ(EncryptToFile(account_, Path("stuck.jpg"), Path("stuck.jpg.ejp")), kEjpDone);
     fs::remove(Path("stuck.jpg"));
     Immutable stuck(Path("stuck.jpg.ejp"));
-    if (!stuck.IsSet())
-        GTEST_SKIP() << "the test folder's file system keeps no immutable flag, or we may not set it";
+    if (const std::string why = WhyNoImmutableFile(stuck); !why.empty())
+        GTEST_SKIP() << why;
 
     CProtectorAccount(account_, folder_).ApplyNewPassword("the new secret", nullptr);
     ASSERT_FALSE(boxes_.empty());
