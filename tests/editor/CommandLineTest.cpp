@@ -7,6 +7,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 
@@ -55,10 +56,18 @@ TEST(ImagerCommandLine, APhotoWhoseNameIsNotUtf8OpensFromTheCommandLine) {
     testenv::ChildProgram editor(testenv::BuiltProgram("x9kimager"), {photo},
                                  {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb"});
     ASSERT_TRUE(editor.WaitForFirstWindow(testenv::kEventLimitMs)) << editor.Output();
-    const std::string names = WindowNames(display.Name(), editor.Pid());
+    // The picture is decoded while the window paints: its name shows in the title once it is
+    // open, or a box says it could not be.
+    const std::string opened = " - [" + folder + "/caf";
+    std::string names;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kEventLimitMs);
+    do {
+        names = WindowNames(display.Name(), editor.Pid());
+    } while (names.find(opened) == std::string::npos && std::count(names.begin(), names.end(), '\n') < 2 &&
+             std::chrono::steady_clock::now() < limit);
     editor.Signal(SIGTERM);
     editor.WaitForEnd(testenv::kEventLimitMs);
     // The title shows the name's byte that is no character as a stand-in; the folder is the photo's.
-    EXPECT_NE(names.find(" - [" + folder + "/caf"), std::string::npos) << names;
+    EXPECT_NE(names.find(opened), std::string::npos) << names;
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1) << "a box besides the window:\n" << names;
 }
