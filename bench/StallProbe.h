@@ -1,13 +1,22 @@
 #pragma once
 // The longest time the GUI thread stays away from its event loop: a timer due every few
 // milliseconds notes the gap between two of its turns (a timer due at once would spin the
-// thread on a core the workers need). Well under the 50 ms a stall may last.
+// thread on a core the workers need). Well under the 50 ms a stall may last. The thread's
+// processor time, its time ready to run without a core and its context switches over the
+// longest gap tell work done on it from waiting for a core on a busy machine and from sleeping
+// (on a lock, the disk, or the event loop itself).
 
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 
 namespace bench {
 
@@ -15,30 +24,75 @@ class StallProbe {
 public:
     static constexpr int kProbeMs = 5;
 
-    StallProbe() {
+    // What the GUI thread did over its longest gap.
+    struct Gap {
+        int64_t ms = 0;
+        double cpuMs = 0;    // its own processor time
+        double readyMs = 0;  // ready to run, waiting for a core
+        long waits = 0;      // waits it entered itself
+        long preempted = 0;  // times the system took the processor away
+    };
+
+    StallProbe() : schedstat_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max<int64_t>(longest_, sinceLastTurn_.restart());
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(sinceLastTurn_.restart()); });
     }
     // From now on; the longest gap so far is kept.
     void Start() {
         sinceLastTurn_.start();
+        atLastTurn_ = Now();
         timer_.start(kProbeMs);
     }
     // Ends the measure with the gap up to now; answers the longest gap in milliseconds.
     int64_t Stop() {
         if (timer_.isActive()) {
-            longest_ = std::max<int64_t>(longest_, sinceLastTurn_.elapsed());
+            Turn(sinceLastTurn_.elapsed());
             timer_.stop();
         }
-        return longest_;
+        return longest_.ms;
     }
+    const Gap& Longest() const { return longest_; }
+    ~StallProbe() {
+        if (schedstat_ >= 0)
+            ::close(schedstat_);
+    }
+    StallProbe(const StallProbe&) = delete;
+    StallProbe& operator=(const StallProbe&) = delete;
 
 private:
+    struct Usage {
+        double cpuMs = 0, readyMs = 0;
+        long waits = 0, preempted = 0;
+    };
+    // The thread's time on a run queue so far ("run_delay" of its schedstat), in milliseconds.
+    double ReadyMs() const {
+        char text[128] = {};
+        if (schedstat_ < 0 || ::pread(schedstat_, text, sizeof text - 1, 0) <= 0)
+            return 0;
+        unsigned long long running = 0, waiting = 0;
+        return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? static_cast<double>(waiting) / 1e6 : 0;
+    }
+    Usage Now() const {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, ReadyMs(),
+                usage.ru_nvcsw, usage.ru_nivcsw};
+    }
+    void Turn(int64_t gap) {
+        const Usage now = Now();
+        if (gap > longest_.ms)
+            longest_ = {gap, now.cpuMs - atLastTurn_.cpuMs, now.readyMs - atLastTurn_.readyMs,
+                        now.waits - atLastTurn_.waits, now.preempted - atLastTurn_.preempted};
+        atLastTurn_ = now;
+    }
+
+    const int schedstat_;
     QTimer timer_;
     QElapsedTimer sinceLastTurn_;
-    int64_t longest_ = 0;
+    Usage atLastTurn_;
+    Gap longest_;
 };
 
 }  // namespace bench
