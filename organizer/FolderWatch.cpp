@@ -2,10 +2,7 @@
 
 #include "core/files/FileUtils.h"
 
-#include <QFile>
-#include <QFileSystemWatcher>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -42,26 +39,13 @@ std::vector<std::string> FolderAndParents(const std::string& folder, const std::
     return chain;
 }
 
-QString ToQString(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 }  // namespace
 
 CFolderWatch::CFolderWatch(Gone gone, Ready ready)
     : m_gone(std::move(gone)),
       m_ready(std::move(ready)),
-      m_context(std::make_unique<QObject>()),
-      m_watcher(new QFileSystemWatcher(m_context.get())),
-      m_settle(new QTimer(m_context.get())) {
-    m_settle->setSingleShot(true);
-    QObject::connect(m_settle, &QTimer::timeout, m_context.get(), [this] { Check(); });
-    // Not restarted by later changes: a folder filling up must not put the look off for good.
-    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_context.get(), [this] {
-        if (!m_settle->isActive())
-            m_settle->start(kSettleMs);
-    });
-}
+      // Not put off by later changes: a folder filling up must not put the look off for good.
+      m_changes([this] { Check(); }, kSettleMs, CFolderChanges::Burst::kLookAfterFirst) {}
 
 CFolderWatch::~CFolderWatch() = default;
 
@@ -81,29 +65,17 @@ void CFolderWatch::Watch(const std::vector<std::string>& folders, const std::str
     m_folders = std::move(next);
     m_top = WithoutTrailingSlash(top);
     WatchFoldersAndParents();
-    if (missing && !m_settle->isActive())
-        m_settle->start(kSettleMs);
+    if (missing && !m_changes.LookWaits())
+        m_changes.LookIn(kSettleMs);
 }
 
 void CFolderWatch::WatchFoldersAndParents() {
-    QStringList wanted;
+    std::vector<std::string> wanted;
     for (const std::string& folder : m_folders)
         for (const std::string& path : FolderAndParents(folder, m_top))
-            if (const QString name = ToQString(path);
-                !wanted.contains(name) && FileAttrKind(path) == 1)
-                wanted.push_back(name);
-    const QStringList watched = m_watcher->directories();
-    QStringList stale, added;
-    for (const QString& path : watched)
-        if (!wanted.contains(path))
-            stale.push_back(path);
-    for (const QString& path : wanted)
-        if (!watched.contains(path))
-            added.push_back(path);
-    if (!stale.isEmpty())
-        m_watcher->removePaths(stale);
-    if (!added.isEmpty())
-        m_watcher->addPaths(added);
+            if (FileAttrKind(path) == 1)
+                wanted.push_back(path);
+    m_changes.WatchOnly(wanted);
 }
 
 void CFolderWatch::Check() {
@@ -112,7 +84,7 @@ void CFolderWatch::Check() {
     // Inside a dialog's, a drag's or a job's own loop, whatever moves folders there is followed
     // by its own refresh once it ends (a move of the Folder-Album shows the new one): look then.
     if (QThread::currentThread()->loopLevel() > 1 || (m_ready && !m_ready())) {
-        m_settle->start(kRetryMs);
+        m_changes.LookIn(kRetryMs);
         return;
     }
     std::vector<std::string> gone, left;

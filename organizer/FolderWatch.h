@@ -5,14 +5,12 @@
 // watched one, up to a top folder, are watched as well: a folder whose parent was renamed is gone
 // from its place too.
 
-#include <QObject>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QFileSystemWatcher;
-class QTimer;
+#include "organizer/FolderChanges.h"
 
 class CFolderWatch {
 public:
@@ -38,7 +36,5 @@ private:
     Ready m_ready;
     std::vector<std::string> m_folders;
     std::string m_top;
-    std::unique_ptr<QObject> m_context;  // ends every connection when the watch goes
-    QFileSystemWatcher* m_watcher;       // owned by m_context
-    QTimer* m_settle;                    // owned by m_context
+    CFolderChanges m_changes;
 };

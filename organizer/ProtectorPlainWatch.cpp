@@ -1,9 +1,6 @@
 #include "organizer/ProtectorPlainWatch.h"
 
-#include <QFile>
-#include <QFileSystemWatcher>
 #include <QThread>
-#include <QTimer>
 
 #include <filesystem>
 
@@ -27,23 +24,12 @@ std::vector<std::string> FolderTree(const std::string& folder) {
     return folders;
 }
 
-QString ToQString(const std::string& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
 }  // namespace
 
 CProtectorPlainWatch::CProtectorPlainWatch(Locked locked, Tell tell)
     : m_locked(std::move(locked)),
       m_tell(std::move(tell)),
-      m_context(std::make_unique<QObject>()),
-      m_watcher(new QFileSystemWatcher(m_context.get())),
-      m_quiet(new QTimer(m_context.get())) {
-    m_quiet->setSingleShot(true);
-    QObject::connect(m_quiet, &QTimer::timeout, m_context.get(), [this] { Check(); });
-    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_context.get(),
-                     [this] { m_quiet->start(kQuietMs); });
-}
+      m_changes([this] { Check(); }, kQuietMs, CFolderChanges::Burst::kLookWhenQuiet) {}
 
 CProtectorPlainWatch::~CProtectorPlainWatch() = default;
 
@@ -52,16 +38,7 @@ void CProtectorPlainWatch::Watch(const std::string& folder) {
         return;
     m_folder = folder;
     m_told.clear();
-    WatchFolders(FolderTree(folder));
-}
-
-void CProtectorPlainWatch::WatchFolders(const std::vector<std::string>& folders) {
-    if (!m_watcher->directories().isEmpty())
-        m_watcher->removePaths(m_watcher->directories());
-    QStringList paths;
-    for (const std::string& folder : folders) paths.push_back(ToQString(folder));
-    if (!paths.isEmpty())
-        m_watcher->addPaths(paths);
+    m_changes.WatchOnly(FolderTree(folder));
 }
 
 void CProtectorPlainWatch::Check() {
@@ -73,7 +50,7 @@ void CProtectorPlainWatch::Check() {
     }
     // A walk, a dialog or a job runs: its own changes are no news, look once it is over.
     if (QThread::currentThread()->loopLevel() > 1) {
-        m_quiet->start(kQuietMs);
+        m_changes.LookIn(kQuietMs);
         return;
     }
     m_checking = true;
@@ -89,7 +66,7 @@ void CProtectorPlainWatch::Check() {
     }
     m_checking = false;
     // Albums copied in are watched from now on.
-    WatchFolders(folders);
+    m_changes.WatchOnly(folders);
     bool news = false;
     for (const std::string& path : plain) news = m_told.insert(path).second || news;
     if (news && m_locked())

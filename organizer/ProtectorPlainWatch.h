@@ -4,15 +4,12 @@
 // the folder has been quiet for a moment it is looked at on a worker, and the photos found plain
 // that were not told before are handed to `tell` (which asks to log in and lock them).
 
-#include <QObject>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-class QFileSystemWatcher;
-class QTimer;
+#include "organizer/FolderChanges.h"
 
 class CProtectorPlainWatch {
 public:
@@ -29,14 +26,10 @@ public:
     void Check();
 
 private:
-    void WatchFolders(const std::vector<std::string>& folders);
-
     Locked m_locked;
     Tell m_tell;
     std::string m_folder;
     std::set<std::string> m_told;  // plain photos the user was told of
     bool m_checking = false;
-    std::unique_ptr<QObject> m_context;  // ends every connection when the watch goes
-    QFileSystemWatcher* m_watcher;       // owned by m_context
-    QTimer* m_quiet;                     // owned by m_context
+    CFolderChanges m_changes;
 };
