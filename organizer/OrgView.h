@@ -134,6 +134,7 @@ private:
     bool RunBuildStep();  // false once built, or while a step runs
     bool RunBuildStep(int which);
     void MakeControls();
+    void ShowControls();
     // The first run opens the sample album; later runs take the last run's view modes.
     void OpenAsLastLeft();
     void BuildAfterThisPaint();

@@ -21,6 +21,7 @@
 #include "platform/MusicPlayer.h"
 #include "platform/Registry.h"
 
+#include <QHeaderView>
 #include <QTimer>
 
 #include <future>
@@ -74,16 +75,24 @@ bool COrgView::RunBuildStep(int which) {
     case 0:
         m_built = true;
         MakeControls();
+        return true;
+    case 1:
+        // The list's header is the first text this thread lays out in its font, which costs
+        // the most the first time: a turn of its own, before the controls are shown.
+        m_list->header()->sizeHint();
+        return true;
+    case 2:
+        ShowControls();
         if (m_pagePreview)
             m_pagePreview->raise();  // the controls shown are made behind the cover
         return true;
-    case 1:
+    case 3:
         m_tree->Rebuild();
         return true;
-    case 2:
+    case 4:
         OpenAsLastLeft();
         return true;
-    case 3:
+    case 5:
         m_host.SetFolderGuard(true);
         StartFolderWatch();
         m_host.DeleteSkinTemp();
@@ -120,10 +129,13 @@ void COrgView::MakeControls() {
     m_description = new CDescriptionWnd(this);
     m_description->setProperty("controlId", kDescriptionPanelId);
     m_description->setGeometry(100, 100, 100, 100);
+    m_tree->SetIcons(treeIcons.get());
+}
+
+void COrgView::ShowControls() {
     // Made after the view was shown, they are shown by hand (the description by its mode).
     for (QWidget* control : std::initializer_list<QWidget*>{m_list, m_tree, m_splitter})
         control->show();
-    m_tree->SetIcons(treeIcons.get());
 }
 
 void COrgView::OpenAsLastLeft() {
