@@ -112,16 +112,21 @@ inline uint32_t* LibraryRaster() {
     return raster.get();
 }
 
-// libtiff reading the whole page as RGBA into LibraryRaster(), as a minimal viewer does; false
-// when the library could not read the page.
-inline bool LibraryRgba(const std::string& path) {
+// libtiff reading the whole page as RGBA into `raster` (kTiffWidth x kTiffHeight), top row first;
+// false when the library could not read the page.
+inline bool LibraryRgbaInto(const std::string& path, uint32_t* raster) {
     TIFF* t = TIFFOpen(path.c_str(), "r");
     if (!t)
         return false;
-    const bool read =
-        TIFFReadRGBAImageOriented(t, kTiffWidth, kTiffHeight, LibraryRaster(), ORIENTATION_TOPLEFT, 1) != 0;
+    const bool read = TIFFReadRGBAImageOriented(t, kTiffWidth, kTiffHeight, raster, ORIENTATION_TOPLEFT, 1) != 0;
     TIFFClose(t);
     return read;
+}
+
+// libtiff reading the whole page as RGBA into LibraryRaster(); false when the library could not
+// read the page.
+inline bool LibraryRgba(const std::string& path) {
+    return LibraryRgbaInto(path, LibraryRaster());
 }
 
 }  // namespace bench

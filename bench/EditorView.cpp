@@ -218,9 +218,12 @@ void BM_OpenDialogPreview(benchmark::State& state) {
 BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
 
 // A TIFF page of bench/BenchTiff.h opened in the editor until the fitted view is painted in its
-// window, against a minimal viewer that reads it with libtiff as RGBA into a QImage and paints
-// it fitted into a window of the same size; run by run ("vs_viewer": our median over the
-// viewer's). The document and its view are made before each open, as the editor's window is.
+// window, against a minimal viewer of the same file: at its open it makes a QImage of the page's
+// size, has libtiff read the page as RGBA into it and paints it fitted, Qt's default (fast)
+// scaling, into a surface of the window's size. Each side allocates what it opens with inside its
+// timed part (neither reuses memory touched before); the editor's document and view are made
+// before each open, untimed, as its window is. The two alternate which goes first, run by run
+// ("vs_viewer": our median over the viewer's).
 void BM_TiffOpenToPainted(benchmark::State& state) {
     const bench::TiffLayout& layout = bench::TiffLayouts()[size_t(state.range(0))];
     state.SetLabel(layout.name);
@@ -228,54 +231,78 @@ void BM_TiffOpenToPainted(benchmark::State& state) {
     if (path.empty())
         return state.SkipWithError("the page could not be written");
     QImage surface(kWindow, QImage::Format_RGB32);
+    surface.fill(Qt::gray);
     std::vector<double> ours, viewer;
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto openInEditor = [&]() -> bool {
         auto doc = std::make_unique<CQivImagerDoc>();
         auto view = std::make_unique<imager::CQivImagerView>(*doc);
         view->resize(kWindow + QSize(2, 2));
         view->show();
-        state.ResumeTiming();
+        bool opened = false;
         {
             bench::Lap lap(ours);
-            if (!doc->OnOpenDocument(path)) {
-                state.SkipWithError(doc->OpenFailure().c_str());
-                break;
+            opened = doc->OnOpenDocument(path);
+            if (opened) {
+                view->OnUpdate(kHintLayersChanged);
+                QPainter painter(&surface);
+                view->PaintTo(painter, QRegion(QRect(QPoint(0, 0), view->viewport()->size())));
             }
-            view->OnUpdate(kHintLayersChanged);
-            QPainter painter(&surface);
-            view->PaintTo(painter, QRegion(QRect(QPoint(0, 0), view->viewport()->size())));
         }
-        state.PauseTiming();
-        view.reset();
-        doc.reset();
-        const std::vector<double> one = bench::TimeRuns(1, [&] {
-            if (!bench::LibraryRgba(path))
-                return false;
-            // The library's bytes are red, green, blue, alpha in memory.
-            const QImage picture(reinterpret_cast<const uchar*>(bench::LibraryRaster()), int(bench::kTiffWidth),
-                                 int(bench::kTiffHeight), QImage::Format_RGBA8888);
-            const QSize fitted = picture.size().scaled(kWindow, Qt::KeepAspectRatio);
-            QPainter painter(&surface);
-            painter.fillRect(surface.rect(), Qt::gray);
-            painter.drawImage(QRect(QPoint(0, 0), fitted), picture);
-            return true;
+        if (!opened)
+            state.SkipWithError(doc->OpenFailure().c_str());
+        return opened;
+    };
+    // A viewer that kept its buffer from an earlier page, touched: no fresh memory at all, not
+    // the goal's reference but beside it, to show what fresh memory costs on this machine.
+    std::vector<double> reusing;
+    const auto viewerPaint = [&](QImage& picture, uint32_t* raster) {
+        if (picture.isNull() || !bench::LibraryRgbaInto(path, raster))
+            return false;
+        const QSize fitted = picture.size().scaled(kWindow, Qt::KeepAspectRatio);
+        QPainter painter(&surface);
+        painter.fillRect(surface.rect(), Qt::gray);
+        painter.drawImage(QRect(QPoint(0, 0), fitted), picture);
+        return true;
+    };
+    const auto openInViewer = [&]() -> bool {
+        const std::vector<double> kept = bench::TimeRuns(1, [&] {
+            QImage picture(reinterpret_cast<const uchar*>(bench::LibraryRaster()), int(bench::kTiffWidth),
+                           int(bench::kTiffHeight), QImage::Format_RGBA8888);
+            return viewerPaint(picture, bench::LibraryRaster());
         });
-        state.ResumeTiming();
-        if (one.empty()) {
+        if (!kept.empty())
+            reusing.push_back(kept.front());
+        const std::vector<double> one = bench::TimeRuns(1, [&] {
+            // libtiff's bytes are red, green, blue, alpha in memory.
+            QImage picture(int(bench::kTiffWidth), int(bench::kTiffHeight), QImage::Format_RGBA8888);
+            return viewerPaint(picture, reinterpret_cast<uint32_t*>(picture.bits()));
+        });
+        if (one.empty())
             state.SkipWithError("libtiff could not read the page");
+        else
+            viewer.push_back(one.front());
+        return !one.empty();
+    };
+    bool editorFirst = true;
+    for (auto _ : state) {
+        // The benchmark's own clock is not the figure: both sides time themselves.
+        state.PauseTiming();
+        const bool done = editorFirst ? openInEditor() && openInViewer() : openInViewer() && openInEditor();
+        editorFirst = !editorFirst;
+        state.ResumeTiming();
+        if (!done)
             break;
-        }
-        viewer.push_back(one.front());
     }
     bench::SetComparison(state, "vs_viewer", ours, viewer);
+    if (!ours.empty() && !reusing.empty())
+        state.counters["vs_viewer_reusing_ms"] = bench::Median(reusing) * 1e3;
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_TiffOpenToPainted)
     ->DenseRange(0, int(bench::TiffLayouts().size()) - 1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(11);
+    ->Iterations(12);
 
 }  // namespace
 

@@ -115,7 +115,8 @@ section_editor() {
       row("open dialog preview vs library 1/8", v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
     }
     $1 ~ /^BM_TiffOpenToPainted/ {
-      row("TIFF open to painted vs viewer, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
+      row("TIFF open to painted vs libtiff RGBA to QImage, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
+      printf "(the same viewer reusing a buffer it touched before: %.1f ms, ours over it %.2f)\n", v["vs_viewer_reusing_ms"], v["vs_viewer_reusing_ms"] > 0 ? v["ours_ms"] / v["vs_viewer_reusing_ms"] : 0
     }
     END {
       split("ellipse free-form", shape, " ")
