@@ -16,6 +16,7 @@
 #include "protector/ProtectorLeftovers.h"
 #include "protector/WalkFlush.h"
 #include "tests/protector/AccountFixture.h"
+#include "tests/protector/KilledWalk.h"
 #include "tests/protector/WalkFixture.h"
 
 namespace {
