@@ -269,8 +269,9 @@ TEST(ProgramEnds, NoProgramThatMayHoldAPasswordCanLeaveACoreFile) {
                                        (sanitizerOptions ? sanitizerOptions : "") +
                                        ":verify_asan_link_order=0");
         pid_t pid = 0;
-        if (StartAndEnd(prepared, SIGTERM, &pid))
+        if (StartAndEnd(prepared, SIGTERM, &pid)) {
             EXPECT_EQ(DumpProbeLines(notes, pid), "dumpable=0 core=0");
+        }
     }
 }
 
