@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,19 @@ using orgfixture::MakeFolder;
 using orgfixture::MakePhoto;
 using orgfixture::WaitFor;
 
+// Runs `command` as the program runs a user's: from inside the event loop, so the loop a job
+// waits in nests in it, and what holds off until a job's end (the folder watch's look) does.
+void RunAsTheProgramDoes(const std::function<void()>& command) {
+    QEventLoop loop;
+    QMetaObject::invokeMethod(
+        &loop,
+        [&] {
+            command();
+            loop.quit();
+        },
+        Qt::QueuedConnection);
+    loop.exec();
+}
 
 // The closed album the organizer opens with: a cover picture read from a photo file.
 class CoverHost : public IPagePreviewHost {
@@ -369,10 +383,13 @@ TEST_F(OrgView, DeletingTheOpenFolderOpensItsParentAndAPasteNeverMakesItAgain) {
     EXPECT_TRUE(std::filesystem::exists(parent + "/new.jpg"));
     EXPECT_FALSE(std::filesystem::exists(album));
 
-    // Deleted behind the organizer's back: a paste into the folder still listed is refused.
-    std::filesystem::remove_all(parent);
+    // Deleted behind the organizer's back: a paste into the folder still listed, before the
+    // folder watch looked, is refused (the watch tells of the deletion once the paste is done).
     boxes.texts.clear();
-    listActions->OnCommand(CFileListActions::kPaste);
+    RunAsTheProgramDoes([&] {
+        std::filesystem::remove_all(parent);
+        listActions->OnCommand(CFileListActions::kPaste);
+    });
     EXPECT_FALSE(std::filesystem::exists(parent));
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_NE(boxes.texts[0].find(parent), std::string::npos) << boxes.texts[0];
