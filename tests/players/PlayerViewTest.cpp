@@ -198,12 +198,13 @@ TEST_F(PlayerViewTest, PaintedBackdropCentresTheBookWhichTurnsWhereItStands) {
                             testenv::kEventLimitMs));
         const CImageButton* next = view.Toolbar().Button(4);
         ASSERT_NE(next, nullptr);
-        // The header hid while the pointer was over the page; as for a user, it comes back for
-        // its buttons once the pointer goes up to it.
+        // The header hid while the pointer was over the page; as for a user, it comes back once
+        // the pointer goes up to it (the buttons alone stay while it hides, so the wait is for
+        // the header: leaving the backdrop gives back the outline of the form then shown).
         const QPoint nextAt = book.topLeft() + next->geometry().center();
         QTest::mouseMove(frame.windowHandle(), nextAt);
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return frame.childAt(nextAt) == next; }, testenv::kEventLimitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.RegionForm() == 1; }, testenv::kEventLimitMs));
+        ASSERT_EQ(frame.childAt(nextAt), next);
         QTest::mouseClick(frame.windowHandle(), Qt::LeftButton, {}, nextAt);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !view.Engine().IsTurning() && view.GetPageIndex() == 1; },
