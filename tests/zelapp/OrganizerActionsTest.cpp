@@ -2,6 +2,8 @@
 // Edit (the image editor, run while the frame waits) and a click on the locked Photo Protector.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -9,6 +11,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -273,6 +279,69 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     EXPECT_EQ(testenv::ReadFile(longName), "a photo with a long name");
     EXPECT_EQ(owners, std::vector<QWidget*>(dialogs.size() + 1, frame_.get()));
     SetAccountDialogRunner(previous);
+}
+
+// Sets or clears the flag that keeps anyone, root too, from renaming or removing a file.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return done;
+}
+
+// The names the list shows, as bytes.
+std::vector<std::string> ListedNames(CFileList* list) {
+    std::vector<std::string> names;
+    for (int row = 0; row < list->RowCount(); ++row)
+        names.push_back(fs::path(list->ItemAt(row)->GetPath()).filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A logout that locks some photos but not all leaves the user logged in; the list of the open
+// album shows what is on the disk now, a name that is not UTF-8 included; a logout that
+// succeeds shows the locked folder.
+TEST_F(OrganizerActions, AfterALogoutTheListShowsTheAlbumAsItIsOnTheDisk) {
+    const std::string trip = MakeFolder(app_->m_szProtectorDir, "Trip");
+    // Named by bytes: the name is not UTF-8.
+    const std::string cafe = trip + "/caf\xe9.jpg";
+    fs::rename(MakePhoto(trip, "made.jpg"), cafe);
+    const std::string stuck = MakePhoto(trip, "stuck.jpg");
+    // Cleared however the test ends, so that the temp folder can go.
+    const std::unique_ptr<const std::string, void (*)(const std::string*)> clearAtEnd(
+        &stuck, [](const std::string* path) { SetImmutable(*path, false); });
+    if (!SetImmutable(stuck, true))
+        GTEST_SKIP() << "making a photo that cannot be locked needs root on a disk with the immutable flag";
+    app_->m_Account.m_OptionBlock.userName = "photographer";
+    app_->m_Account.m_szPassword = "a long secret";
+    app_->m_Account.m_bLoggedIn = 1;
+    Open();
+    Show(trip);
+    CFileList* list = view_->List();
+    ASSERT_TRUE(WaitFor([&] { return list->RowCount() == 2; }, testenv::kEventLimitMs));
+
+    CDirTree* tree = view_->Tree();
+    tree->OnCommand(CDirTree::kLogoutProtector);
+    EXPECT_EQ(app_->m_Account.m_bLoggedIn, 1);
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    ASSERT_TRUE(fs::exists(cafe + ".ejp")) << boxes_.shown.front().text;
+    ASSERT_FALSE(fs::exists(cafe));
+    // The list holds the photos it takes: the locked one's .ejp is not among them.
+    EXPECT_TRUE(WaitFor([&] { return ListedNames(list) == std::vector<std::string>{"stuck.jpg"}; },
+                        testenv::kEventLimitMs))
+        << "listed " << ::testing::PrintToString(ListedNames(list));
+
+    ASSERT_TRUE(SetImmutable(stuck, false));
+    tree->OnCommand(CDirTree::kLogoutProtector);
+    EXPECT_EQ(app_->m_Account.m_bLoggedIn, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(view_->OpenFolder(), app_->m_szProtectorDir) << "the locked folder's albums are not shown";
+    for (const std::string& name : ListedNames(list))
+        EXPECT_TRUE(fs::exists(app_->m_szProtectorDir + "/" + name)) << name;
 }
 
 // A move of the Folder-Album takes the working folders away while the organizer is shown, under
