@@ -3,6 +3,8 @@
 // whether it gave its windows an icon, read inside it by the identity probe (common/host), and
 // its first window's class and icon as the X server holds them. Header only: more than one test
 // program uses it.
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -55,7 +57,7 @@ inline std::optional<ShownIdentity> StartAndReadIdentity(const std::string& prog
         // A window may be made again while the program settles (a shaped player's is): the
         // properties are read once a visible one holds its class.
         ShownIdentity identity;
-        QTest::qWaitFor(
+        const bool classShown = QTest::qWaitFor(
             [&] {
                 const std::string window = OnDisplay(
                     display, "xdotool", {"search", "--onlyvisible", "--pid", QString::number(child.Pid())});
@@ -69,7 +71,10 @@ inline std::optional<ShownIdentity> StartAndReadIdentity(const std::string& prog
                 return identity.windowProperties.find("WM_CLASS(STRING)") != std::string::npos;
             },
             kEventLimitMs);
-        QTest::qWaitFor([&] { return !ReadFile(notes).empty(); }, kEventLimitMs);
+        if (!classShown)
+            ADD_FAILURE() << program << ": no visible window held its class\n" << identity.windowProperties;
+        if (!QTest::qWaitFor([&] { return !ReadFile(notes).empty(); }, kEventLimitMs))
+            ADD_FAILURE() << program << ": the probe wrote no note";
         identity.probeNote = ReadFile(notes);
         if (!identity.probeNote.empty() && identity.probeNote.back() == '\n')
             identity.probeNote.pop_back();
