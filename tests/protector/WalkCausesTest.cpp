@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include "protector/WalkFlush.h"
 #include "tests/protector/ProtectorFolderFixture.h"
 #include "tests/protector/AttributeRoom.h"
+#include "tests/common/ImmutableFile.h"
 #include "platform/Strings.h"
 
 namespace walkcauses {
@@ -32,40 +31,8 @@ using namespace protectortest;
 using testenv::PatternBytes;
 using testenv::WriteFile;
 
-// A file the system will not let anyone change, rename or remove, for the length of a scope.
-class Immutable {
-public:
-    explicit Immutable(std::string path) : m_path(std::move(path)) { m_set = SetFlag(true); }
-    ~Immutable() {
-        if (m_set)
-            SetFlag(false);
-    }
-    Immutable(const Immutable&) = delete;
-    Immutable& operator=(const Immutable&) = delete;
-    bool IsSet() const { return m_set; }
-
-private:
-    bool SetFlag(bool on) const {
-        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        int flags = 0;
-        bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return done;
-    }
-    std::string m_path;
-    bool m_set = false;
-};
-
-// Why a test of an immutable file cannot run here, or empty: only root (CAP_LINUX_IMMUTABLE) may
-// set the flag, and only on a file system that keeps it.
-std::string WhyNoImmutableFile(const Immutable& file) {
-    if (::geteuid() != 0)
-        return "making a file immutable needs root (CAP_LINUX_IMMUTABLE)";
-    return file.IsSet() ? std::string() : "the test folder's file system keeps no immutable flag";
-}
+using testenv::WhyNoImmutableFile;
+using Immutable = testenv::ImmutableFile;
 
 bool Says(const std::string& box, const std::string& words) { return box.find(words) != std::string::npos; }
 

@@ -12,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +28,7 @@
 #include "protector/AccountDialogRunner.h"
 #include "protector/NewAccountDlg.h"
 #include "protector/ProtectorLoginDlg.h"
+#include "tests/common/ImmutableFile.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/create/WhenShown.h"
@@ -281,18 +280,6 @@ TEST_F(OrganizerActions, ClickOnTheLockedPhotoProtectorCreatesTheAccountOrLogsIn
     SetAccountDialogRunner(previous);
 }
 
-// Sets or clears the flag that keeps anyone, root too, from renaming or removing a file.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    int flags = 0;
-    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    if (fd >= 0)
-        ::close(fd);
-    return done;
-}
-
 // The names the list shows, as bytes.
 std::vector<std::string> ListedNames(CFileList* list) {
     std::vector<std::string> names;
@@ -312,10 +299,9 @@ TEST_F(OrganizerActions, AfterALogoutTheListShowsTheAlbumAsItIsOnTheDisk) {
     fs::rename(MakePhoto(trip, "made.jpg"), cafe);
     const std::string stuck = MakePhoto(trip, "stuck.jpg");
     // Cleared however the test ends, so that the temp folder can go.
-    const std::unique_ptr<const std::string, void (*)(const std::string*)> clearAtEnd(
-        &stuck, [](const std::string* path) { SetImmutable(*path, false); });
-    if (!SetImmutable(stuck, true))
-        GTEST_SKIP() << "making a photo that cannot be locked needs root on a disk with the immutable flag";
+    testenv::ImmutableFile stuckFlag(stuck);
+    if (const std::string why = testenv::WhyNoImmutableFile(stuckFlag); !why.empty())
+        GTEST_SKIP() << why;
     app_->m_Account.m_OptionBlock.userName = "photographer";
     app_->m_Account.m_szPassword = "a long secret";
     app_->m_Account.m_bLoggedIn = 1;
@@ -335,7 +321,7 @@ TEST_F(OrganizerActions, AfterALogoutTheListShowsTheAlbumAsItIsOnTheDisk) {
                         testenv::kEventLimitMs))
         << "listed " << ::testing::PrintToString(ListedNames(list));
 
-    ASSERT_TRUE(SetImmutable(stuck, false));
+    ASSERT_TRUE(stuckFlag.Release());
     tree->OnCommand(CDirTree::kLogoutProtector);
     EXPECT_EQ(app_->m_Account.m_bLoggedIn, 0);
     QApplication::processEvents();
