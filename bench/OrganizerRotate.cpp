@@ -116,11 +116,7 @@ void BM_OrganizerRotate(benchmark::State& state) {
         return;
     }
     state.counters["per_photo_ms"] = state.counters["ours_ms"] / kPhotos;
-    state.counters["longest_gui_stall_ms"] = static_cast<double>(probe.Stop());
-    state.counters["longest_gui_stall_cpu_ms"] = probe.Longest().cpuMs;
-    state.counters["longest_gui_stall_ready_ms"] = probe.Longest().readyMs;
-    state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
-    state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
+    bench::ReportLongestStall(state, probe);
 }
 BENCHMARK(BM_OrganizerRotate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -166,11 +166,7 @@ void BM_DropImport1000(benchmark::State& state) {
                          laps[i] * 1e3, ourCpu[i] * 1e3, reference[i] * 1e3, referenceCpu[i] * 1e3);
     if (reference.size() == laps.size())
         bench::SetComparison(state, "vs_cp", laps, reference);
-    state.counters["longest_gui_stall_ms"] = static_cast<double>(probe.Stop());
-    state.counters["longest_gui_stall_cpu_ms"] = probe.Longest().cpuMs;
-    state.counters["longest_gui_stall_ready_ms"] = probe.Longest().readyMs;
-    state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
-    state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
+    bench::ReportLongestStall(state, probe);
 }
 BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 

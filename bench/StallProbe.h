@@ -6,6 +6,8 @@
 // longest gap tell work done on it from waiting for a core on a busy machine and from sleeping
 // (on a lock, the disk, or the event loop itself).
 
+#include <benchmark/benchmark.h>
+
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -94,5 +96,15 @@ private:
     Usage atLastTurn_;
     Gap longest_;
 };
+
+// Ends the probe and writes its longest gap, and what the GUI thread did over it, as the row's
+// counters.
+inline void ReportLongestStall(benchmark::State& state, StallProbe& probe) {
+    state.counters["longest_gui_stall_ms"] = static_cast<double>(probe.Stop());
+    state.counters["longest_gui_stall_cpu_ms"] = probe.Longest().cpuMs;
+    state.counters["longest_gui_stall_ready_ms"] = probe.Longest().readyMs;
+    state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
+    state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
+}
 
 }  // namespace bench

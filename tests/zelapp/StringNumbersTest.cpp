@@ -17,9 +17,10 @@ namespace zel {
 void RegisterCreateStrings();
 }
 
-// ZELapp keeps one string table for all its sections: a number two sections use for different
-// texts shows one section's box with the other's words.
-TEST(StringNumbers, EveryTextOfZELappHasANumberOfItsOwn) {
+namespace {
+
+// Every string table ZELapp registers, as its start does.
+void RegisterZelappTables() {
     zel::RegisterZelStrings();
     zel::RegisterOrganizerStrings();
     zel::RegisterOrgViewStrings();
@@ -27,24 +28,23 @@ TEST(StringNumbers, EveryTextOfZELappHasANumberOfItsOwn) {
     zel::RegisterCreateStrings();
     RegisterProtectorStrings();
     uninst::RegisterUninstallStrings();
+}
+
+}  // namespace
+
+// ZELapp keeps one string table for all its sections: a number two sections use for different
+// texts shows one section's box with the other's words.
+TEST(StringNumbers, EveryTextOfZELappHasANumberOfItsOwn) {
+    RegisterZelappTables();
     EXPECT_EQ(platform::StringTable::NumbersWithTwoTexts(), std::vector<uint32_t>{});
 }
 
 // A language file made of ZELapp's list, as the README makes one, gives every text of ZELapp's
 // tables back as the table has it: line breaks included, nothing shown as "\r".
 TEST(StringNumbers, ALanguageFileMadeOfTheListReadsAsZELappsTables) {
-    const auto registered = [] {
-        zel::RegisterZelStrings();
-        zel::RegisterOrganizerStrings();
-        zel::RegisterOrgViewStrings();
-        zel::RegisterAlbumViewStrings();
-        zel::RegisterCreateStrings();
-        RegisterProtectorStrings();
-        uninst::RegisterUninstallStrings();
-    };
     // The tables register once a process; what another table of the process registered is no
     // text of ZELapp's list and stays out.
-    registered();
+    RegisterZelappTables();
     std::map<uint32_t, std::string> listed;
     std::string lines = "language\ten\n";
     for (const testenv::ListedText& text : testenv::ReadmeListedTexts()) {
