@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include <QFile>
+
 namespace platform {
 
 bool IsRegularFile(const std::string& path) {
@@ -42,6 +44,17 @@ std::FILE* OpenRegularFileStream(const std::string& path) {
     if (!stream)
         ::close(fd);
     return stream;
+}
+
+bool OpenRegularFile(QFile& file, const std::string& path) {
+    const int fd = OpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    errno = EIO;
+    return false;
 }
 
 }  // namespace platform

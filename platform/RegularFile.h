@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+class QFile;
+
 namespace platform {
 
 // True when `path` (links followed) is a regular file.
@@ -18,5 +20,9 @@ int OpenRegularFile(const std::string& path);
 
 // The same as a stdio stream opened "rb"; null on failure.
 std::FILE* OpenRegularFileStream(const std::string& path);
+
+// The same opened into `file` (which closes it), for readers that take a device: the path's own
+// bytes name the file, a name that is no valid UTF-8 included. False with errno on failure.
+bool OpenRegularFile(QFile& file, const std::string& path);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "editor/app/ChildFrame.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -15,6 +17,7 @@
 #include "editor/app/MainFrame.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/app/QivImagerView.h"
+#include "platform/ShownPaths.h"
 
 namespace imager {
 
@@ -147,15 +150,19 @@ std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& default
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    const std::string typed = dialog.selectedFiles().front().toStdString();
-    // A dot inside the name is no extension to the document, which adds one: the dialog could
-    // not ask about replacing that file. A type the editor does not write: the document says so.
+    const QString shown = dialog.selectedFiles().front();
+    // A name that is no valid UTF-8 is saved under its own bytes, not the stand-in the dialog shows.
+    const std::string typed = platform::PathOfShownText(shown, currentPath);
+    // A dot inside the name is no extension to the document, which adds one, and a name shown
+    // with a stand-in is another file to the dialog: it could not ask about replacing that file.
+    // A type the editor does not write: the document says so.
     const std::optional<std::string> written =
         CQivImagerDoc::SaveAsPath(typed, dialog.defaultSuffix().toStdString());
     if (!written)
         return typed;
     const std::string& target = *written;
-    if (target != typed && QFileInfo::exists(QString::fromStdString(target))) {
+    struct stat status {};
+    if (target != shown.toStdString() && ::stat(target.c_str(), &status) == 0) {
         const auto answer = ShowMessageBox(
             this, QMessageBox::Question, dialog.windowTitle(),
             QString::fromStdString(FillPlaceholders(ImagerString(IDS_REPLACE_QUESTION), {target})),

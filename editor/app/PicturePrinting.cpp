@@ -5,23 +5,34 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string_view>
 
 #include "editor/app/EditorMessageBox.h"
 #include "core/account/AccountProtectorFolder.h"
+#include "core/files/DescriptorIo.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/SystemReason.h"
+#include "core/ui/InputHold.h"
 #include "core/ui/ProtectorQuestion.h"
+#include "core/ui/WorkerRun.h"
 #include "core/ui/ZelMessageBox.h"
 #include "editor/app/FolderPlaces.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerStrings.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
+#include "platform/ShownPaths.h"
 
 namespace imager {
 
@@ -73,31 +84,82 @@ std::string PrintToFileProposal(const std::string& picturePath, const std::strin
 
 namespace {
 
-// Runs the print dialog until the user cancels or chooses where to print. A file is never placed
-// in the Photo Protector, whose walk leaves anything but photos plain.
-bool ChoosePrintTarget(QWidget* parent, QPrinter& printer, const QString& proposal,
-                       const std::string& protector) {
+// Runs the print dialog until the user cancels or chooses where to print: nothing when cancelled,
+// an empty path for a printer, else the file's path as stored (the proposal's bytes when the user
+// kept a name shown with a stand-in). A file is never placed in the Photo Protector, whose walk
+// leaves anything but photos plain.
+std::optional<std::string> ChoosePrintTarget(QWidget* parent, QPrinter& printer, const std::string& proposal,
+                                             const std::string& protector) {
+    const QString shown = QString::fromStdString(proposal);
     for (;;) {
         if (printer.outputFormat() == QPrinter::PdfFormat)
-            printer.setOutputFileName(proposal);
+            printer.setOutputFileName(shown);
         QPrintDialog dialog(&printer, parent);
-        ProposePrintFile(dialog, proposal);
+        ProposePrintFile(dialog, shown);
         dialog.setMinMax(1, 1);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
         if (dialog.exec() != QDialog::Accepted)
-            return false;
-        const std::string file =
-            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName().toStdString() : std::string();
-        if (file.empty())
-            return true;  // to a printer
+            return std::nullopt;
+        if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
+            return std::string();  // to a printer
+        const std::string file = platform::PathOfShownText(printer.outputFileName(), proposal);
         if (IsWithinFolder(file, protector)) {
             zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_PRINT_IN_PROTECTOR), {file}),
                                ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);
             continue;
         }
-        return true;
+        return file;
     }
+}
+
+// Whether the descriptor's file ends as a whole PDF does: a writer that met a full disk on the
+// way may still have closed its document without a word.
+bool EndsAsAWholePdf(int fd) {
+    constexpr std::string_view kEnd = "%%EOF";
+    char tail[16] = {};
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    if (size < static_cast<off_t>(sizeof tail))
+        return false;
+    if (!ReadExactlyAt(fd, tail, sizeof tail, size - static_cast<off_t>(sizeof tail)))
+        return false;
+    return std::string_view(tail, sizeof tail).find(kEnd) != std::string_view::npos;
+}
+
+// The printout is written into a file without a name in the chosen folder, which takes the
+// chosen name, its very bytes, only once the PDF is whole and on the disk: the printer's own file
+// name could not carry a byte that is no character, a failed print leaves nothing behind, and an
+// old file of that name stays whole until then.
+// On failure `error` is the system's reason when it gave one, else 0.
+bool PrintIntoFile(QPrinter& printer, const std::string& file, const std::function<bool(QPrinter&)>& paint,
+                   int& error) {
+    platform::ReplacementFile out(file, {.hiddenPrefix = platform::kSaveHiddenPrefix, .unnamed = true});
+    error = 0;
+    if (!out.Create()) {
+        error = out.Error();
+        return false;
+    }
+    printer.setOutputFileName(QString::fromStdString("/proc/self/fd/" + std::to_string(out.Descriptor())));
+    errno = 0;
+    if (!paint(printer) || !EndsAsAWholePdf(out.Descriptor())) {
+        error = errno;
+        return false;
+    }
+    if (out.Commit())
+        return true;
+    error = out.Error();
+    return false;
+}
+
+// A large photo takes seconds to be drawn and compressed for the printer: that runs on a worker
+// while the window goes on painting, its input held.
+bool RunPrintJob(const std::function<bool()>& job) {
+    CInputHold hold;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    bool done = false;
+    RunOnWorker([&] { done = job(); });
+    QGuiApplication::restoreOverrideCursor();
+    return done;
 }
 
 }  // namespace
@@ -114,26 +176,38 @@ bool PrintDocument(QWidget* parent, const CQivImagerDoc& doc) {
     if (IsWithinFolder(doc.Folder, protector) &&
         !zel::ConfirmPlainProtectorPhoto(parent, ImagerString(IDS_PRINT_FILE_OUTPUT)))
         return false;
-    const QString proposal = QString::fromStdString(PrintToFileProposal(
-        doc.GetPathName(), platform::ProgramFolder(), PicturesOrHome(), protector));
-    if (!ChoosePrintTarget(parent, printer, proposal, protector))
+    const std::string proposal =
+        PrintToFileProposal(doc.GetPathName(), platform::ProgramFolder(), PicturesOrHome(), protector);
+    const std::optional<std::string> file = ChoosePrintTarget(parent, printer, proposal, protector);
+    if (!file)
         return false;
 
-    const QImage bitmap = picture->MakeBitmap();
-    const auto failed = [parent] {
+    const auto paint = [&picture](QPrinter& device) {
+        const QImage bitmap = picture->MakeBitmap();
+        QPainter painter;
+        if (bitmap.isNull() || !painter.begin(&device))
+            return false;
+        const QRect page = device.pageLayout().paintRectPixels(device.resolution());
+        const QRect target = PrintedPlacement(
+            bitmap.size(), QSizeF(picture->HorizontalDpi(), picture->VerticalDpi()),
+            QRect(QPoint(0, 0), page.size()), QSizeF(device.resolution(), device.resolution()));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, bitmap);
+        return painter.end();
+    };
+    if (file->empty()) {
+        if (RunPrintJob([&] { return paint(printer); }))
+            return true;
         ShowMessageBox(parent, QMessageBox::Warning, ImagerLabel(IDS_PRINT_CAPTION), ImagerLabel(IDS_PRINT_FAILED));
         return false;
-    };
-    QPainter painter;
-    if (bitmap.isNull() || !painter.begin(&printer))
-        return failed();
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect target = PrintedPlacement(
-        bitmap.size(), QSizeF(picture->HorizontalDpi(), picture->VerticalDpi()),
-        QRect(QPoint(0, 0), page.size()), QSizeF(printer.resolution(), printer.resolution()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(target, bitmap);
-    return painter.end() || failed();
+    }
+    int error = 0;
+    if (RunPrintJob([&] { return PrintIntoFile(printer, *file, paint, error); }))
+        return true;
+    const std::string reason = error != 0 ? SystemReasonText(error) : ImagerString(IDS_NOT_WRITTEN);
+    zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_NOT_SAVED), {*file, reason}),
+                       ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 }  // namespace imager

@@ -219,6 +219,51 @@ TEST_F(EditorShell, SaveAsThroughTheSaveDialogWritesTheTypeOfTheTypedName) {
     EXPECT_TRUE(Frame().OpenDocumentFile(folder + "/holiday copy.jpg", false));
 }
 
+// A photo named on an old system ("caf\xe9.jpg", Latin-1), which the save dialog can only show
+// with a stand-in: Save and Save As keeping the name write the photo's own bytes, after asking
+// before it is replaced, and no second file of the stand-in's bytes appears.
+TEST_F(EditorShell, SaveAndSaveAsOfANameThatIsNotUtf8WriteThatName) {
+    const std::string photo = folder + "/caf\xe9.jpg";
+    std::filesystem::rename(folder + "/photo.jpg", photo);
+    Start({photo});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    CQivImagerDoc& doc = child->Document();
+    const auto names = [this] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    const auto edit = [&] {
+        doc.m_workingImage->Negate();
+        doc.SetModifiedFlag();
+        Frame().RefreshCommands();
+        return testenv::ReadFile(photo);
+    };
+
+    std::string before = edit();
+    Frame().Dispatch(ID_FILE_SAVE);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_NE(testenv::ReadFile(photo), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"caf\xe9.jpg"});
+
+    before = edit();
+    const auto asked = WithModals([&] { Frame().Dispatch(ID_FILE_SAVE_AS_PAGE); },
+                                  [](QWidget* modal) {
+                                      if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+                                          static_cast<QDialog*>(dialog)->accept();  // the name as offered
+                                      else
+                                          Press(modal, QMessageBox::Yes);
+                                  });
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("already exists"), std::string::npos) << asked[0];
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), photo);
+    EXPECT_NE(testenv::ReadFile(photo), before);
+    EXPECT_EQ(names(), std::vector<std::string>{"caf\xe9.jpg"});
+}
+
 // A name with a picture type the editor does not write, typed into the save dialog: the message
 // names the types it writes, nothing is written, and the dialog comes again with the name typed;
 // Cancel there leaves the edits unsaved.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +12,8 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <algorithm>
 
 #include "core/account/AccountRecord.h"
 #include "core/ui/ZelMessageBox.h"
@@ -163,6 +168,75 @@ TEST(PicturePrinting, PrintToFileOfAProtectorPhotoAsksFirstAndNeverWritesIntoThe
     EXPECT_TRUE(fs::exists(pictures + "/Canon_40D.pdf"));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[1].find(protector + "/Family/Canon_40D.pdf"), std::string::npos) << asked[1];
+    zel::SetZelMessageBoxAnswerer({});
+}
+
+// The names in `folder`, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A photo named on an old system ("caf\xe9.jpg", Latin-1) prints to a PDF of its own bytes, where
+// the dialog can only show the name with a stand-in; a print that cannot be written says which
+// file and why, shows no success, and leaves nothing behind.
+TEST(PicturePrinting, PrintToFileWritesTheNameTheUserKeptByItsOwnBytes) {
+    const std::string album = testenv::MakeTempFolder("latin1");
+    const std::string photo = album + "/caf\xe9.jpg";
+    ASSERT_TRUE(doctest::SavePicture(doctest::Solid(40, 30, Qt::yellow), photo, kImageJpeg));
+    CQivImagerDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(photo));
+    std::vector<std::string> boxes;
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    const auto printAs = [&](const std::optional<QString>& typed) {
+        bool printed = false;
+        WithPrintDialogs([&] { printed = imager::PrintDocument(nullptr, doc); },
+                         [&](QPrintDialog& dialog) {
+                             auto* name = dialog.findChild<QLineEdit*>("filename");
+                             if (name && typed)
+                                 name->setText(*typed);
+                             dialog.accept();
+                         });
+        return printed;
+    };
+
+    EXPECT_TRUE(printAs(std::nullopt));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"caf\xe9.jpg", "caf\xe9.pdf"}));
+    EXPECT_EQ(testenv::ReadFile(album + "/caf\xe9.pdf").substr(0, 5), "%PDF-");
+
+    // A disk that takes half the printout: no success, and the PDF printed before stays whole.
+    const std::string printed = testenv::ReadFile(album + "/caf\xe9.pdf");
+    {
+        rlimit before {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit half = before;
+        half.rlim_cur = printed.size() / 2;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &half), 0);
+        EXPECT_FALSE(printAs(std::nullopt));
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, ignored);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find(album + "/caf"), 0u) << boxes[0];
+    EXPECT_EQ(testenv::ReadFile(album + "/caf\xe9.pdf"), printed);
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"caf\xe9.jpg", "caf\xe9.pdf"}));
+    boxes.clear();
+
+    // A folder typed that is not there.
+    const std::string gone = album + "/gone";
+    EXPECT_FALSE(printAs(QString::fromStdString(gone + "/caf\xe9.pdf")));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find(gone + "/caf"), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("could not be saved"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Names(album), (std::vector<std::string>{"caf\xe9.jpg", "caf\xe9.pdf"}));
     zel::SetZelMessageBoxAnswerer({});
 }
 
