@@ -10,23 +10,21 @@
 #include "core/files/TextHelpers.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PhotoPropertiesText.h"
+#include "platform/FileTimes.h"
 
 #include <QDateTime>
 #include <QFileIconProvider>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeDatabase>
 
 namespace {
 
 std::string CreatedText(const std::string& path) {
-    const QFileInfo info(QString::fromStdString(path));
-    if (!info.exists())
+    const std::optional<platform::FileTimes> times = platform::ReadFileTimes(path);
+    if (!times)
         return kNoReportText;
     // Some file systems keep no creation time; the last change of the contents is the nearest.
-    QDateTime created = info.birthTime();
-    if (!created.isValid())
-        created = info.lastModified();
+    const QDateTime created = times->created.isValid() ? times->created : times->modified;
     return FormatListTime(created.toSecsSinceEpoch());
 }
 
@@ -75,7 +73,8 @@ void CFileReportList::AddRow(const ReportRow& row) {
         item->setTextAlignment(static_cast<int>(i), m_alignments[i]);
     }
     item->setIcon(0, row.icon);
-    item->setData(0, Qt::UserRole, QString::fromStdString(row.path));
+    // The path's own bytes: a name that is no valid UTF-8 has no text that names it.
+    item->setData(0, Qt::UserRole, QByteArray::fromStdString(row.path));
 }
 
 std::string CFileReportList::CellText(int row, int column) const {
@@ -86,7 +85,7 @@ std::string CFileReportList::CellText(int row, int column) const {
 
 std::string CFileReportList::RowPath(int row) const {
     const QTreeWidgetItem* item = topLevelItem(row);
-    return item ? item->data(0, Qt::UserRole).toString().toStdString() : std::string();
+    return item ? item->data(0, Qt::UserRole).toByteArray().toStdString() : std::string();
 }
 
 QIcon CFileReportList::TypeIcon(const std::string& fileName) {

@@ -15,6 +15,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "core/ui/UiText.h"
 #include "platform/Messages.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -148,8 +149,8 @@ ExifLists MakeExifLists(const ExifSummary& s) {
 
 bool ReadExifSummary(const std::string& path, ExifSummary& summary, bool& opened) {
     std::memset(&summary, 0, sizeof summary);
-    QFile file(QString::fromStdString(path));
-    opened = file.open(QIODevice::ReadOnly);
+    QFile file;
+    opened = platform::OpenRegularFile(file, path);
     if (!opened) return false;
     CExifReader reader(&summary);
     reader.DecodeFile(file);

@@ -1,6 +1,6 @@
 #include "platform/DesktopBackground.h"
 
-#include <QUrl>
+#include <QByteArray>
 #include <cstdlib>
 
 #include "platform/CaseFold.h"
@@ -24,8 +24,9 @@ bool NamesDesktop(std::string_view value, std::string_view name) {
     return false;
 }
 
+// By the path's own bytes: a name that is no valid UTF-8 is encoded as it is stored.
 std::string FileUri(const std::string& picture) {
-    return QUrl::fromLocalFile(QString::fromStdString(picture)).toString(QUrl::FullyEncoded).toStdString();
+    return "file://" + QByteArray::fromStdString(picture).toPercentEncoding("/").toStdString();
 }
 
 // The GNOME family's option names: "zoom" fills the screen keeping the proportions.

@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 namespace platform {
 
 bool IsOwnerOnlyFolder(const std::string& folder) {
@@ -15,19 +12,6 @@ bool IsOwnerOnlyFolder(const std::string& folder) {
 
 mode_t NewModeIn(const std::string& folder, mode_t wanted) {
     return IsOwnerOnlyFolder(folder) ? wanted & ~mode_t{077} : wanted;
-}
-
-bool OpenForWriting(QSaveFile& file) {
-    const QFileInfo target(file.fileName());
-    const bool madeNew = !target.exists();
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (madeNew && IsOwnerOnlyFolder(target.absolutePath().toStdString()) &&
-        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        file.cancelWriting();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace platform

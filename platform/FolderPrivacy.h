@@ -6,8 +6,6 @@
 
 #include <string>
 
-class QSaveFile;
-
 namespace platform {
 
 // Whether nobody but its owner may enter `folder` (a folder without group and other bits).
@@ -16,9 +14,5 @@ bool IsOwnerOnlyFolder(const std::string& folder);
 // The permission bits for a new file or folder made in `folder`: `wanted`, without the group and
 // other bits when the folder lets in its owner alone.
 mode_t NewModeIn(const std::string& folder, mode_t wanted);
-
-// Opens `file` for writing; a new file in a folder that lets in its owner alone is made private
-// before its first byte.
-bool OpenForWriting(QSaveFile& file);
 
 }  // namespace platform

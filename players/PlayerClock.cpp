@@ -1,9 +1,13 @@
 #include "players/PlayerClock.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 
 #include "core/ui/ProcessingDialog.h"
 #include "platform/Paths.h"
+#include "platform/WriteFully.h"
 
 namespace player {
 
@@ -17,9 +21,11 @@ void UseClockPicture(const std::string& folder, const QString& picture) {
         const std::optional<std::string> path = platform::MakeUniqueTempFile(folder, "tmp", ".gif");
         if (!path)
             return {};
-        QFile out(QString::fromStdString(*path));
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-            out.remove();
+        // By the path's own bytes: the temp folder's name need not be valid UTF-8.
+        const int out = ::open(path->c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+        const bool written = out >= 0 && WriteFully(out, bytes.constData(), static_cast<size_t>(bytes.size()));
+        if ((out >= 0 && ::close(out) != 0) || !written) {
+            ::unlink(path->c_str());
             return {};
         }
         return *path;

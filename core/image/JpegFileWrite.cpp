@@ -3,7 +3,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
 #include "core/files/ResString.h"
-#include "platform/FolderPrivacy.h"
+#include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
@@ -11,7 +11,6 @@
 #include "core/image/PhotoOrientation.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstdlib>
@@ -60,16 +59,11 @@ bool RunEncode(Encoder& e, const uint8_t* rgb, UINT width, UINT height, bool col
     return true;
 }
 
-// Writes beside the target and renames, so a failed write never leaves a partial file.
+// Written without a name beside the target and named only once whole and on the disk, so a
+// failed write never leaves a partial file; the target is named by its own bytes.
 bool WriteWhole(const std::string& path, const unsigned char* bytes, size_t size) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!platform::OpenForWriting(file)) return false;
-    if (file.write(reinterpret_cast<const char*>(bytes), static_cast<qint64>(size)) !=
-        static_cast<qint64>(size)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    platform::ReplacementFile file(path, {.hiddenPrefix = platform::kSaveHiddenPrefix, .unnamed = true});
+    return file.Create() && file.Write(bytes, size) && file.Commit();
 }
 
 }  // namespace
@@ -170,9 +164,8 @@ int CombinedTransform(int first, int second) {
 }  // namespace
 
 std::string RotatedJpegBytes(const std::string& source, int angle) {
-    if (!platform::IsRegularFile(source)) return {};
-    QFile in(QString::fromStdString(source));
-    if (!in.open(QIODevice::ReadOnly) || in.size() < 2 || in.size() > kMaxJpegFileSize) return {};
+    QFile in;
+    if (!platform::OpenRegularFile(in, source) || in.size() < 2 || in.size() > kMaxJpegFileSize) return {};
     QByteArray bytes = in.readAll();
     in.close();
     auto* data = reinterpret_cast<uint8_t*>(bytes.data());

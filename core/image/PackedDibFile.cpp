@@ -1,12 +1,11 @@
 #include "core/image/PackedDibFile.h"
-#include "platform/FolderPrivacy.h"
+#include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
 
 #include "core/image/ImageLimits.h"
 #include "platform/ByteOrder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -202,9 +201,8 @@ PackedDib ReadDibFile(QIODevice& file) {
 }
 
 PackedDib ReadDibPath(const std::string& path) {
-    if (!platform::IsRegularFile(path)) return {};
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!platform::OpenRegularFile(file, path)) return {};
     return ReadDibFile(file);
 }
 
@@ -231,13 +229,14 @@ bool SaveDibFile(const PackedDib& dib, QIODevice& file) {
 }
 
 bool SaveDibToPath(const PackedDib& dib, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!platform::OpenForWriting(file)) return false;
-    if (!SaveDibFile(dib, file)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    // Named only once whole and on the disk, by the path's own bytes.
+    platform::ReplacementFile out(path, {.hiddenPrefix = platform::kSaveHiddenPrefix, .unnamed = true});
+    if (!out.Create()) return false;
+    QFile file;
+    if (!file.open(out.Descriptor(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return false;
+    const bool written = SaveDibFile(dib, file) && file.flush();
+    file.close();
+    return written && out.Commit();
 }
 
 RgbBuffer ReadBmpToRgb(const std::string& path, UINT& width, UINT& height) {

@@ -1,5 +1,6 @@
 #include "core/image/PictureConversion.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacementFile.h"
 
 #include "core/files/FileUtils.h"
 #include "core/files/MessageSink.h"
@@ -32,12 +33,24 @@ BOOL WriteImageAsJpeg(const std::string& path, const QImage& image, int quality,
     return WriteRgbToJpeg(path, rgb.get(), rgbImage.width(), rgbImage.height(), TRUE, quality, sink);
 }
 
+// The file itself under a name nobody has yet, both named by their own bytes. Its copies are
+// the scratch of an output's run, made again by a new run: they skip the wait for the disk.
+bool CopyToFreeName(const std::string& source, const std::string& destination) {
+    QFile in;
+    if (!platform::OpenRegularFile(in, source)) return false;
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) return false;
+    platform::ReplacementFile out(destination,
+                                  {.durable = false, .hiddenPrefix = platform::kCopyHiddenPrefix, .unnamed = true});
+    return out.Create() && out.Write(bytes.constData(), static_cast<size_t>(bytes.size())) &&
+           out.CommitWithoutReplacing(destination) == 0;
+}
+
 }  // namespace
 
 PackedDib LoadBmpFile(const std::string& path, IMessageSink& sink) {
-    if (!platform::IsRegularFile(path)) return {};
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!platform::OpenRegularFile(file, path)) return {};
     PackedDib dib = ReadDibFile(file);
     if (!dib) sink.Report(UiString(61965, "Insufficient Memory! The bmp image cannot be loaded!"));
     return dib;
@@ -92,7 +105,7 @@ BOOL ConvertToJpeg(const std::string& source, const std::string& destination, in
     if (fits) {
         // Already small enough: the file itself, page files keeping their "X9K".
         rgb.reset();
-        return QFile::copy(QString::fromStdString(source), QString::fromStdString(destination)) ? TRUE : FALSE;
+        return CopyToFreeName(source, destination) ? TRUE : FALSE;
     }
     // Area-averaging reduction, as the halftone stretch it stands for. At the picture's own size
     // scaled() answers a shallow copy over the decoded buffer, so that buffer lives until the

@@ -4,12 +4,14 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/TextHelpers.h"
 #include "core/ui/UiText.h"
+#include "platform/FileTimes.h"
 #include "platform/Messages.h"
+#include "platform/RegularFile.h"
 
 #include <sys/stat.h>
 #include <QCheckBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
+#include <QFile>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -35,15 +37,21 @@ bool ListedInHiddenFile(const fs::path& path) {
     return false;
 }
 
-std::string TypeText(const QFileInfo& info) {
-    if (info.isDir())
+// The type by the name and, for a regular file, its first bytes, read through the path's own bytes.
+std::string TypeText(const std::string& path, bool isFolder) {
+    if (isFolder)
         return UiString(61933, "Folder");
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+    const std::string name = fs::path(path).filename().string();
+    const QMimeDatabase types;
+    QFile content;
+    const QMimeType type = platform::OpenRegularFile(content, path)
+                               ? types.mimeTypeForFileNameAndData(QString::fromStdString(name), &content)
+                               : types.mimeTypeForFile(QString::fromStdString(name), QMimeDatabase::MatchExtension);
     const std::string comment = type.comment().toStdString();
-    const std::string suffix = info.suffix().toStdString();
-    if (suffix.empty())
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot + 1 == name.size())
         return comment;
-    return comment + " (." + suffix + ")";
+    return comment + " (." + name.substr(dot + 1) + ")";
 }
 
 void CountFolder(const fs::path& folder, FileProperties& properties) {
@@ -69,7 +77,6 @@ void CountFolder(const fs::path& folder, FileProperties& properties) {
 FileProperties ReadFileProperties(const std::string& path) {
     FileProperties properties;
     const fs::path item(path);
-    const QFileInfo info(QString::fromStdString(path));
     properties.name = item.filename().string();
     properties.folder = item.parent_path().string();
     struct stat st {};
@@ -77,14 +84,16 @@ FileProperties ReadFileProperties(const std::string& path) {
         return properties;
     properties.exists = true;
     properties.isFolder = S_ISDIR(st.st_mode);
-    properties.type = TypeText(info);
+    properties.type = TypeText(path, properties.isFolder);
     if (properties.isFolder)
         CountFolder(item, properties);
     else
         properties.size = int64_t(st.st_size);
-    properties.created = info.birthTime();
-    properties.modified = info.lastModified();
-    properties.accessed = info.lastRead();
+    if (const std::optional<platform::FileTimes> times = platform::ReadFileTimes(path)) {
+        properties.created = times->created;
+        properties.modified = times->modified;
+        properties.accessed = times->accessed;
+    }
     properties.readOnly = (st.st_mode & S_IWUSR) == 0;
     properties.hidden =
         (!properties.name.empty() && properties.name[0] == '.') || ListedInHiddenFile(item);

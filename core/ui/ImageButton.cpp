@@ -1,5 +1,6 @@
 #include "core/ui/ImageButton.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include "core/image/DibHelpers.h"
 #include "core/image/DibPainters.h"
 #include "core/image/PackedDibFile.h"
+#include "platform/RegularFile.h"
 
 ImageButtonTracking TrackImageButtonMove(ImageButtonTracking now, bool lostMouse, QPoint pos,
                                          QSize size) {
@@ -72,8 +74,8 @@ BOOL CImageButton::LoadImages(const std::string& normal, const std::string& pres
             continue;
         // Skin pictures are BMP files; other formats Qt reads serve as well.
         QImage picture = DibToImage(ReadDibPath(*paths[state]));
-        if (picture.isNull())
-            picture.load(QString::fromStdString(*paths[state]));
+        if (QFile file; picture.isNull() && platform::OpenRegularFile(file, *paths[state]))
+            picture.load(&file, nullptr);
         if (picture.isNull())
             return FALSE;
         StorePicture(state, picture);

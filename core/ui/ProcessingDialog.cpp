@@ -1,6 +1,7 @@
 #include "core/ui/ProcessingDialog.h"
 
-#include <QFile>
+#include <unistd.h>
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QEventLoop>
@@ -90,7 +91,7 @@ void CProcessingDlg::StartHourglass() {
     if (path.empty())
         return;
     const BOOL loaded = m_player->Load(path);
-    QFile::remove(QString::fromStdString(path));
+    ::unlink(path.c_str());
     if (!loaded)
         return;
     m_player->SetPosition(kHourglassAt.x(), kHourglassAt.y());

@@ -123,6 +123,20 @@ TEST(FileReportListTest, PhotoReportShowsSizesInWholeKilobytesAndPathsBelowTheRo
     platform::StringTable::DropLanguage();
 }
 
+// A photo and a folder named on an old system (Latin-1 "café"): the report shows the photo's
+// creation time, and a row's path is its own bytes, so the folder opens.
+TEST(FileReportListTest, NamesThatAreNotUtf8AreLookedAtByTheirBytes) {
+    const std::string root = testenv::MakeTempFolder("root");
+    const std::string folder = root + "/caf\xe9";
+    ASSERT_TRUE(testenv::WriteFile(folder + "/caf\xe9.jpg", "x"));
+    CFileReportList list;
+    FillPhotoReportList(list, {folder + "/caf\xe9.jpg", folder}, true, root);
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_NE(list.CellText(0, 4), "--") << "the creation time";
+    EXPECT_EQ(list.RowPath(0), folder + "/caf\xe9.jpg");
+    EXPECT_EQ(list.RowPath(1), folder);
+}
+
 // The photo list opens at an album and browses the Folder-Album from there: ".." up to the
 // root, where only the working folders are offered (the protected one only while logged in).
 TEST(PhotoFileListTest, BrowsesUpToTheRootWhichOffersTheWorkingFolders) {

@@ -59,6 +59,14 @@ TEST(FilePropertiesTest, ReadsFilesFoldersAndSummaries) {
     EXPECT_FALSE(photo.hidden);
     EXPECT_TRUE(photo.modified.isValid());
 
+    // A name that is no valid UTF-8 (Latin-1 "café") is looked at by its own bytes.
+    testenv::WriteFile(dir + "/album/caf\xe9.jpg", std::string(1500, 'x'));
+    const FileProperties latin1 = ReadFileProperties(dir + "/album/caf\xe9.jpg");
+    EXPECT_NE(latin1.type.find("(.jpg)"), std::string::npos) << latin1.type;
+    EXPECT_TRUE(latin1.modified.isValid());
+    EXPECT_TRUE(latin1.accessed.isValid());
+    fs::remove(dir + "/album/caf\xe9.jpg");
+
     EXPECT_TRUE(ReadFileProperties(dir + "/album/sub").hidden);  // listed in .hidden
     EXPECT_TRUE(ReadFileProperties(dir + "/album/.hidden").hidden);
     const FileProperties album = ReadFileProperties(dir + "/album");

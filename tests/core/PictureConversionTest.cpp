@@ -370,6 +370,46 @@ TEST(PictureConversion, DibsToAndFromFiles) {
     EXPECT_TRUE(AllocRowTable(2, 0xFFFFFFFFu).empty());  // refused, never the end of the process
 }
 
+// Photos named on an old system ("caf\xe9", Latin-1): every reader and writer of the album
+// outputs and pages takes the name's own bytes, never the text that shows it with a stand-in.
+TEST(PictureConversion, NamesThatAreNotUtf8AreReadAndWrittenByTheirBytes) {
+    const std::string folder = testenv::MakeTempFolder("latin1");
+    const std::string photo = JpegOf(folder, 64, 48, "caf\xe9.jpg");
+    const std::string bmp = folder + "/caf\xe9.bmp";
+    testenv::WriteFile(bmp, bmpfixture::MakeBmp({}, 13, 5));
+    CCollectingSink sink;
+    const auto dib = [&] { return ReadJpegToDib(photo, sink); };
+    const struct {
+        const char* what;
+        std::string target;
+        std::function<BOOL(const std::string&)> write;
+    } cases[] = {
+        {"a JPEG of RGB", folder + "/rgb\xe9.jpg",
+         [&](const std::string& to) { return SaveDibAsJpeg(to, dib(), sink); }},
+        {"a photo that fits its page, copied", folder + "/copy\xe9.jpg",
+         [&](const std::string& to) { return ConvertToJpeg(photo, to, 640, 480, TRUE, 90, sink); }},
+        {"a photo made smaller", folder + "/small\xe9.jpg",
+         [&](const std::string& to) { return ConvertToJpeg(photo, to, 32, 24, TRUE, 90, sink); }},
+        {"a lossless turn", folder + "/turned\xe9.jpg",
+         [&](const std::string& to) { return RotateJpegLossless(photo, 90, to); }},
+        {"a bitmap", folder + "/dib\xe9.bmp",
+         [&](const std::string& to) { return SaveDibToPath(dib(), to) ? TRUE : FALSE; }},
+        {"a bitmap resized", folder + "/resized\xe9.bmp",
+         [&](const std::string& to) { return ResizeBmpFile(bmp, to, 26, 10, TRUE, sink); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.write(c.target), TRUE) << c.what;
+        EXPECT_TRUE(fs::is_regular_file(c.target)) << c.what;
+    }
+    EXPECT_EQ(JpegSize(folder + "/turned\xe9.jpg"), std::make_pair(48u, 64u));
+    EXPECT_TRUE(LoadBmpFile(folder + "/dib\xe9.bmp", sink));
+    EXPECT_TRUE(ReadDibPath(bmp));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find("\xef\xbf\xbd"), std::string::npos)
+            << "a file of the stand-in's bytes: " << entry.path().filename().string();
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 8);
+}
+
 // What the conversions tell the user, the reason a target is refused included, comes from the
 // string table: under a language file that marks every number, only the paths stay as they are.
 TEST(PictureConversion, EveryReportTakesItsWordsFromTheLanguageFile) {

@@ -64,9 +64,11 @@ TEST(DesktopBackground, GnomeGetsTheFileUriAndTheStyleThroughGsettings) {
     MakeTool(folder, "gsettings", log, 0);
     ScopedDesktop desktop(folder, "ubuntu:GNOME");
     // A name that a shell would take apart reaches the settings store as one value.
-    const std::string picture = folder + "/my wall;$(x).bmp";
+    // A name that is no valid UTF-8 (Latin-1 "café") is encoded by its own bytes.
+    const std::string picture = folder + "/my wall;$(x) caf\xe9.bmp";
     ASSERT_TRUE(SetDesktopBackground(picture, BackgroundStyle::Tile));
     const std::string calls = testenv::ReadFile(log);
+    EXPECT_NE(calls.find("%20caf%E9.bmp]"), std::string::npos) << calls;
     EXPECT_NE(calls.find("[set][org.gnome.desktop.background][picture-options][wallpaper]"),
               std::string::npos)
         << calls;
