@@ -107,17 +107,30 @@ std::unique_ptr<CRaster> CQivImagerDoc::LoadPicture(const std::string& path, int
     return LoadPictureForEditing(path, type, m_openFailure);
 }
 
-bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type) {
-    std::unique_ptr<CRaster> page = LoadPicture(path, type);
-    if (!page)
+bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type, bool withHandOverPhoto) {
+    std::unique_ptr<CRaster> page, working, photo;
+    std::string failure;
+    // Decoded off the window's thread into nothing the views show: a page and its photo take
+    // longer than a frame.
+    m_views->RunWaitedJob([&] {
+        page = LoadPictureForEditing(path, type, failure);
+        if (page)
+            working = CutWorkingImage(*page);
+        if (working && withHandOverPhoto)
+            photo = LoadHandOverPhoto();
+    });
+    if (!page) {
+        m_openFailure = failure;
         return false;
-    auto working = CutWorkingImage(*page);
+    }
     if (!working) {
         m_openFailure = ImagerString(IDS_NOT_READABLE_PICTURE);
         return false;
     }
     m_pageBackground = std::move(page);
     m_workingImage = std::move(working);
+    if (withHandOverPhoto)
+        InstallPagePhoto(std::move(photo));
     return true;
 }
 
@@ -214,9 +227,8 @@ BOOL CQivImagerDoc::OpenAlbumPageSession(const std::string& iniPath) {
 
 BOOL CQivImagerDoc::StartComposedPage() {
     // ZELapp writes the background as a bitmap whatever its name says.
-    if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp))
+    if (!LoadPageBackground(PageHandOverBlock.backgroundPath, kImageBmp, true))
         return FALSE;
-    InstallPagePhoto(LoadHandOverPhoto());
     RefreshViews();
     return TRUE;
 }

@@ -238,7 +238,9 @@ private:
     std::unique_ptr<CRaster> ComposePageImage(const CRaster* working) const;
     // The picture of the file, refused beyond the editing budget; null with m_openFailure set.
     std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type);
-    bool LoadPageBackground(const std::string& path, int32_t type);
+    // The page file as background and working image, with the handed-over photo when asked;
+    // false with m_openFailure set.
+    bool LoadPageBackground(const std::string& path, int32_t type, bool withHandOverPhoto = false);
     // The working image written to the path in the type, as Save and Save As write it.
     bool SaveWorkingImage(const std::string& path, int32_t type);
     // The file a save would write now; empty when it writes none.

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <vector>
 
 #include "editor/app/ChildFrame.h"
 #include "editor/document/QivImagerDoc.h"
+#include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorAppFixture.h"
 
 namespace {
@@ -58,4 +60,39 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
     ASSERT_NE(doc.m_workingImage, nullptr);
     EXPECT_EQ(doc.m_workingImage->Width(), 3000);
     EXPECT_EQ(doc.m_workingImage->Height(), 2000);
+}
+
+// Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
+// file, a hand-over whose page exists, and one composed from its background and photo.
+TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {
+    struct Case {
+        const char* what;
+        bool pageExists;
+        bool openIni;
+    };
+    for (const Case& c : {Case{"an album page file", true, false},
+                          Case{"a hand-over of an existing page", true, true},
+                          Case{"a hand-over composed from background and photo", false, true}}) {
+        SCOPED_TRACE(c.what);
+        doctest::HandOver files;
+        if (c.pageExists) {
+            ASSERT_TRUE(doctest::SavePicture(doctest::Background(), files.page, kImageAlbumPage));
+        }
+        if (!started) {
+            Start({});
+        }
+        bool returned = false, servedDuringOpen = false;
+        QTimer::singleShot(0, [&] { servedDuringOpen = !returned; });
+        ASSERT_TRUE(Frame().OpenDocumentFile(c.openIni ? files.ini : files.page, c.openIni));
+        returned = true;
+        EXPECT_TRUE(servedDuringOpen) << "an event waited for the whole decode";
+        ASSERT_NE(Frame().ActiveChild(), nullptr);
+        const CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+        ASSERT_NE(doc.m_workingImage, nullptr);
+        EXPECT_EQ(doc.m_workingImage->Width(), doctest::kPageWidth - 90);
+        EXPECT_EQ(doc.m_workingImage->Height(), doctest::kPageHeight);
+        EXPECT_EQ(doc.m_pagePhoto != nullptr, !c.pageExists);
+        // Let the timer of a case whose open served nothing go before the next case starts.
+        QCoreApplication::processEvents();
+    }
 }
