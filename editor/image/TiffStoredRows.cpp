@@ -96,16 +96,15 @@ struct TiffStoredRows::Page {
     CImageFile& file;
     std::mutex mutex;
     std::vector<Strip> strips;
-    uint64_t largestStored = 0;
 };
 
 // The stored bytes of the strip now started, a piece at a time, and each codec's state.
 struct TiffStoredRows::Codec {
-    // `largestStored` and `stripBytes`: the most stored and decoded bytes of a strip, which
-    // bound the buffers: a page of small strips read on several threads holds little in each.
-    Codec(Page& p, uint64_t largestStored, uint64_t stripBytes)
+    // `stripBytes`: the most decoded bytes of a strip, which bound the spelled bytes kept: a page
+    // of small strips read on several threads holds little in each.
+    Codec(Page& p, uint64_t stripBytes)
         : page(p),
-          inputSize(static_cast<size_t>(std::clamp<uint64_t>(largestStored, 8, kInputPiece))),
+          inputSize(kInputPiece),
           spelledRoom(static_cast<size_t>(std::clamp<uint64_t>(stripBytes + kLzwLongest, 2 * kLzwLongest, kLzwSpelled))),
           input(std::make_unique_for_overwrite<uint8_t[]>(inputSize)) {}
     ~Codec() {
@@ -155,14 +154,19 @@ struct TiffStoredRows::Codec {
     bool Refill() {
         if (remaining == 0)
             return false;
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(remaining, inputSize));
-        const size_t got = page.ReadAt(position, input.get(), want);
-        if (got == 0)
-            return false;
+        // A whole piece is read even for a small strip: the strips of a band mostly follow one
+        // another in the file, so the next few come from the same read.
+        if (position < windowStart || position - windowStart >= windowFill) {
+            windowFill = page.ReadAt(position, input.get(), inputSize);
+            windowStart = position;
+            if (windowFill == 0)
+                return false;
+        }
+        inPos = static_cast<size_t>(position - windowStart);
+        const size_t got = static_cast<size_t>(std::min<uint64_t>(remaining, windowFill - inPos));
         position += got;
         remaining -= got;
-        inPos = 0;
-        inEnd = got;
+        inEnd = inPos + got;
         return true;
     }
 
@@ -435,6 +439,9 @@ struct TiffStoredRows::Codec {
     Page& page;
     const size_t inputSize, spelledRoom;
     std::unique_ptr<uint8_t[]> input;
+    // The file's bytes `input` holds: `windowFill` of them from `windowStart`.
+    uint64_t windowStart = 0;
+    size_t windowFill = 0;
     uint64_t position = 0, remaining = 0;
     size_t inPos = 0, inEnd = 0;
     z_stream zlib{};
@@ -520,9 +527,7 @@ TiffStoredRows::TiffStoredRows(TIFF* tif, CImageFile& file) : m_page(std::make_s
         if (strip.known && size >= 0)
             strip.count = std::min(strip.count, static_cast<uint64_t>(size) - strip.offset);
     }
-    for (const Page::Strip& strip : m_page->strips)
-        m_page->largestStored = std::max(m_page->largestStored, strip.count);
-    m_codec = std::make_unique<Codec>(*m_page, m_page->largestStored, m_rowBytes * m_rowsPerStrip);
+    m_codec = std::make_unique<Codec>(*m_page, m_rowBytes * m_rowsPerStrip);
 }
 
 TiffStoredRows::TiffStoredRows(const TiffStoredRows& other, int)
@@ -536,7 +541,7 @@ TiffStoredRows::TiffStoredRows(const TiffStoredRows& other, int)
       m_bits(other.m_bits),
       m_stride(other.m_stride),
       m_swap(other.m_swap),
-      m_codec(std::make_unique<Codec>(*m_page, m_page->largestStored, m_rowBytes * m_rowsPerStrip)) {}
+      m_codec(std::make_unique<Codec>(*m_page, m_rowBytes * m_rowsPerStrip)) {}
 
 std::unique_ptr<TiffStoredRows> TiffStoredRows::Sibling() const {
     return std::unique_ptr<TiffStoredRows>(new TiffStoredRows(*this, 0));
