@@ -224,6 +224,19 @@ BENCHMARK(BM_OpenDialogPreview)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // timed part (neither reuses memory touched before); the editor's document and view are made
 // before each open, untimed, as its window is. The two alternate which goes first, run by run
 // ("vs_viewer": our median over the viewer's).
+// What the editor's frame gives the document of a page being opened: its layers' updates go to
+// the view, which makes the fitted level as the page is decoded. The decode runs in place.
+class ViewOfTheOpen : public IDocumentViews {
+public:
+    explicit ViewOfTheOpen(imager::CQivImagerView& view) : m_view(view) {}
+    void UpdateAllViews(int hint) override { m_view.OnUpdate(hint); }
+    IRowsWatcher* OpeningRowsWatcher() override { return &m_view.StartOpeningLevel(); }
+    SIZE ClientSize() override { return m_view.ClientSize(); }
+
+private:
+    imager::CQivImagerView& m_view;
+};
+
 void BM_TiffOpenToPainted(benchmark::State& state) {
     const bench::TiffLayout& layout = bench::TiffLayouts()[size_t(state.range(0))];
     state.SetLabel(layout.name);
@@ -238,18 +251,22 @@ void BM_TiffOpenToPainted(benchmark::State& state) {
         auto view = std::make_unique<imager::CQivImagerView>(*doc);
         view->resize(kWindow + QSize(2, 2));
         view->show();
+        ViewOfTheOpen views(*view);
+        doc->SetViews(&views);
         bool opened = false;
         {
             bench::Lap lap(ours);
             opened = doc->OnOpenDocument(path);
             if (opened) {
-                view->OnUpdate(kHintLayersChanged);
+                // As the frame does after an open: laid out again, the screen copies kept.
+                view->OnUpdate(kHintLayersPlaced);
                 QPainter painter(&surface);
                 view->PaintTo(painter, QRegion(QRect(QPoint(0, 0), view->viewport()->size())));
             }
         }
         if (!opened)
             state.SkipWithError(doc->OpenFailure().c_str());
+        doc->SetViews(nullptr);
         return opened;
     };
     // A viewer that kept its buffer from an earlier page, touched: no fresh memory at all, not

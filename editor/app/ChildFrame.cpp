@@ -129,6 +129,10 @@ void CChildFrame::RunWaitedJob(const std::function<void()>& work) {
     RunOnWorker(work);
 }
 
+IRowsWatcher* CChildFrame::OpeningRowsWatcher() {
+    return &m_view->StartOpeningLevel();
+}
+
 std::optional<std::string> CChildFrame::AskSaveAsPath(const std::string& defaultExtension,
                                                       const std::string& filter,
                                                       const std::string& currentPath) {

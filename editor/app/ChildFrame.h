@@ -36,6 +36,7 @@ public:
     void TitleChanged(const std::string& title) override;
     void BeginWaitCursor() override;
     void RunWaitedJob(const std::function<void()>& work) override;
+    IRowsWatcher* OpeningRowsWatcher() override;
     void EndWaitCursor() override;
     std::optional<std::string> AskSaveAsPath(const std::string& defaultExtension,
                                              const std::string& filter,

@@ -34,14 +34,14 @@ public:
     // painter coordinates) lets it show. Zooms below 1 sample a halved copy smoothly; zooms
     // of 1 and above show each pixel as a block.
     void Draw(QPainter& painter, const CRaster& layer, const QRectF& target, const QRect& visible);
+    // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
+    static int LevelFor(double zoom, int width, int height);
     // Bytes held, for the benchmarks.
     size_t MemoryBytes() const;
 
 private:
     // The level `index` of the layer shown, made when first asked.
     const QImage& Level(int index);
-    // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
-    static int LevelFor(double zoom, int width, int height);
 
     const CRaster* m_source = nullptr;
     const void* m_sourcePixels = nullptr;

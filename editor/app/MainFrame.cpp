@@ -92,7 +92,9 @@ bool CMainFrame::OpenDocumentFile(const std::string& path, bool handOverAllowed)
         return false;
     }
     child->TitleChanged(raw->GetTitle());
-    child->View().OnUpdate(kHintLayersChanged);
+    // The open laid out the new layers already (and gave the view the level its decode made):
+    // this lays out again without dropping the screen copies.
+    child->View().OnUpdate(kHintLayersPlaced);
     raw->ShowImageSize();
     RefreshCommands();
     m_app.NoteOpened(raw->Folder);

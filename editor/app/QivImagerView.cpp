@@ -101,6 +101,12 @@ void CQivImagerView::ScrollTo(QPoint position) {
     verticalScrollBar()->setValue(position.y());
 }
 
+COpeningLevel& CQivImagerView::StartOpeningLevel() {
+    const SIZE client = ClientSize();
+    m_openingLevel = std::make_unique<COpeningLevel>(QSize(client.cx, client.cy));
+    return *m_openingLevel;
+}
+
 void CQivImagerView::PixelsChanged() {
     m_workingCopy.Invalidate();
     m_floatingCopy.Invalidate();
@@ -128,6 +134,12 @@ void CQivImagerView::OnUpdate(int hint) {
         // Until the window has a size there is nothing to fit to; the next update tries again.
         m_firstFitPending = false;
         m_doc.UpdateSelectionOutline();
+    }
+    if (hint == kHintLayersChanged && m_openingLevel) {
+        std::vector<QImage> levels = m_openingLevel->TakeLevels(*m_doc.m_workingImage);
+        if (!levels.empty())
+            m_workingCopy.Adopt(*m_doc.m_workingImage, std::move(levels));
+        m_openingLevel.reset();
     }
     UpdateScrollBars();
     int* anchor = m_doc.m_zoomAnchor;

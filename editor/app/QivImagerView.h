@@ -15,6 +15,7 @@
 
 #include "editor/app/DisplayCopy.h"
 #include "editor/app/EffectPreview.h"
+#include "editor/app/OpeningLevel.h"
 #include "editor/app/RectTracker.h"
 #include "platform/wintypes.h"
 
@@ -51,6 +52,9 @@ public:
     void OnUpdate(int hint);
     // The layers' pixels changed in place: the screen copies renew at the next paint.
     void PixelsChanged();
+    // The level the fitted view will show of the picture about to be opened, for its decoder
+    // to make; the next layout of new layers (OnUpdate 1025) takes it when it is theirs.
+    COpeningLevel& StartOpeningLevel();
 
     POINT ScrollPosition() const;
     SIZE ClientSize() const;
@@ -165,6 +169,7 @@ private:
     QImage m_checkerA, m_checkerB;
 
     CDisplayCopy m_workingCopy, m_floatingCopy, m_innerCopy, m_photoCopy;
+    std::unique_ptr<COpeningLevel> m_openingLevel;
     std::optional<EffectPreview> m_effectPreview;
     std::optional<QRegion> m_boundaryCache;  // of SelectionOutline, view coordinates
     QRegion m_boundarySource;

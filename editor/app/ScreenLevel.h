@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <atomic>
+#include <cstdint>
+
 class CRaster;
 
 // The picture in the colours the screen takes; a transparent colour becomes see-through.
@@ -14,3 +17,35 @@ QImage ScreenPixels(const CRaster& layer);
 // The level `level` of the screen copy of `layer` (0: ScreenPixels); each pixel the rounded
 // mean of its block, a see-through pixel counting as nothing.
 QImage ScreenLevel(const CRaster& layer, int level);
+
+// A level (1 or more) made a band of its rows at a time, on whichever thread has the layer's
+// rows at hand: the decoder's, as it finishes them, or the workers of ScreenLevel.
+class CLevelRows {
+public:
+    // The empty level of `layer`: its size, format and way of summing. A null Image() when
+    // there is no memory for it. `evenGreys` false leaves out the way of a grey page.
+    CLevelRows(const CRaster& layer, int level, bool evenGreys = true);
+    CLevelRows(const CLevelRows&) = delete;
+    CLevelRows& operator=(const CLevelRows&) = delete;
+
+    // Makes rows [begin, end) of the level from `layer` (the one it was begun for, or one with
+    // its pixels); threads may make rows apart at once. False once any row held an index past
+    // the even greys the level was begun for: the level is then to be made without them.
+    bool Make(const CRaster& layer, int32_t begin, int32_t end);
+    int Level() const { return m_level; }
+    const QImage& Image() const { return m_image; }
+    QImage Take() { return std::move(m_image); }
+
+private:
+    enum class Way { Greys, Palette, Straight, Colours };
+    void MakeGreys(const CRaster& layer, int32_t begin, int32_t end);
+    void MakePalette(const CRaster& layer, int32_t begin, int32_t end);
+    void MakeColours(const CRaster& layer, int32_t begin, int32_t end);
+
+    int m_level;
+    Way m_way = Way::Colours;
+    bool m_keyed = false;
+    int m_greyFirst = 0, m_greyStep = 0, m_greyCount = 0;
+    std::atomic<bool> m_outside{false};
+    QImage m_image;
+};

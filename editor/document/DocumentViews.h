@@ -10,6 +10,7 @@
 #include "platform/wintypes.h"
 
 class IMessageSink;
+class IRowsWatcher;
 
 // Hint of a view update that means "the layers changed: lay out and repaint".
 constexpr int kHintLayersChanged = 1025;
@@ -39,6 +40,9 @@ public:
     // a window runs it on a worker, repainting meanwhile with the user's input held; without
     // one it runs in place. The job touches nothing the windows show.
     virtual void RunWaitedJob(const std::function<void()>& work) { work(); }
+    // Who hears of the rows of a picture being opened as its decoder finishes them (the view,
+    // making the level its fitted paint shows); null for no one. Asked before the decode.
+    virtual IRowsWatcher* OpeningRowsWatcher() { return nullptr; }
     // The save-file dialog; nothing when the user cancels.
     virtual std::optional<std::string> AskSaveAsPath(const std::string& /*defaultExtension*/,
                                                      const std::string& /*filter*/,

@@ -53,12 +53,15 @@ std::string RefusalOfSize(uint64_t width, uint64_t height) {
 }
 
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
-                                               std::string& reason) {
+                                               std::string& reason, IRowsWatcher* watcher) {
     const uint64_t budget = EditingBudgetBytes();
     auto image = std::make_unique<CRaster>();
     image->SetPixelLimit(std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels));
     image->SetMemoryLimit(budget);
-    if (image->LoadFile(path, type) && !image->IsEmpty()) {
+    image->SetRowsWatcher(watcher);
+    const bool loaded = image->LoadFile(path, type);
+    image->SetRowsWatcher(nullptr);
+    if (loaded && !image->IsEmpty()) {
         image->SetPixelLimit(0);
         image->SetMemoryLimit(0);
         return image;

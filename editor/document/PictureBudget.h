@@ -11,13 +11,15 @@
 #include <string>
 
 class CRaster;
+class IRowsWatcher;
 
 // The picture of the file for editing, by type code (0: the decoders look at the content);
 // refused beyond the budget (half the memory the machine has available) before anything is
 // decoded. Null, with `reason` set to words for the user, when it cannot be had. The editor's
-// documents, Add Photo, Mix and the open dialog's preview all take pictures this way.
+// documents, Add Photo, Mix and the open dialog's preview all take pictures this way. The
+// decoder tells `watcher` (when given) of the rows it finishes.
 std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t type,
-                                               std::string& reason);
+                                               std::string& reason, IRowsWatcher* watcher = nullptr);
 
 // Why the editor would refuse a picture of that size, in words for the user; empty when it
 // fits the budget now.

@@ -103,8 +103,8 @@ std::unique_ptr<CRaster> CQivImagerDoc::CutWorkingImage(CRaster& page) {
     return working;
 }
 
-std::unique_ptr<CRaster> CQivImagerDoc::LoadPicture(const std::string& path, int32_t type) {
-    return LoadPictureForEditing(path, type, m_openFailure);
+std::unique_ptr<CRaster> CQivImagerDoc::LoadPicture(const std::string& path, int32_t type, IRowsWatcher* watcher) {
+    return LoadPictureForEditing(path, type, m_openFailure, watcher);
 }
 
 bool CQivImagerDoc::LoadPageBackground(const std::string& path, int32_t type, bool withHandOverPhoto) {
@@ -171,7 +171,8 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
         } else {
             // Decoded off the window's thread: a large page takes longer than a frame.
             std::unique_ptr<CRaster> image;
-            m_views->RunWaitedJob([&] { image = LoadPicture(path, GetImageType(extension)); });
+            IRowsWatcher* watcher = m_views->OpeningRowsWatcher();
+            m_views->RunWaitedJob([&] { image = LoadPicture(path, GetImageType(extension), watcher); });
             if (image) {
                 m_openedExif = image->ExifBlock();
                 incomplete = image->Info().dataEndedEarly;

@@ -237,7 +237,7 @@ private:
     // The page with `working` as its right part; nullptr without a page background.
     std::unique_ptr<CRaster> ComposePageImage(const CRaster* working) const;
     // The picture of the file, refused beyond the editing budget; null with m_openFailure set.
-    std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type);
+    std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type, IRowsWatcher* watcher = nullptr);
     // The page file as background and working image, with the handed-over photo when asked;
     // false with m_openFailure set.
     bool LoadPageBackground(const std::string& path, int32_t type, bool withHandOverPhoto = false);

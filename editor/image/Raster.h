@@ -19,6 +19,7 @@
 class CImageFile;
 class IMessageSink;
 class QPainter;
+class IRowsWatcher;
 
 // Largest DIB block or work buffer an image may have; sizes read from files are checked
 // against it before anything is allocated.
@@ -277,6 +278,10 @@ public:
     // the file's layout asks AdmitsDecode with its count before it reads any pixel.
     void SetMemoryLimit(uint64_t bytes) { m_memoryLimit = bytes; }
     uint64_t MemoryLimit() const { return m_memoryLimit; }
+    // Who is told of the rows a decode into this image finishes; null (the default) tells no
+    // one. A decoder that cannot say when its rows are final (a turn or flip after) never calls.
+    void SetRowsWatcher(IRowsWatcher* watcher) { m_rowsWatcher = watcher; }
+    IRowsWatcher* RowsWatcher() const { return m_rowsWatcher; }
     bool AdmitsDecode(uint64_t width, uint64_t height, uint64_t heldBytes);
     struct DeclaredSize {
         uint64_t width = 0, height = 0;
@@ -323,5 +328,6 @@ private:
     std::shared_ptr<const std::string> m_exifBlock;
     uint64_t m_pixelLimit = 0;
     uint64_t m_memoryLimit = 0;
+    IRowsWatcher* m_rowsWatcher = nullptr;
     std::optional<DeclaredSize> m_refusedSize;
 };

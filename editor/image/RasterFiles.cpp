@@ -26,6 +26,7 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
         }
         codec.SetPixelLimit(image.PixelLimit());
         codec.SetMemoryLimit(image.MemoryLimit());
+        codec.SetRowsWatcher(image.RowsWatcher());
         ok = decode(codec);
         if (ok) {
             image.TakeOver(codec);

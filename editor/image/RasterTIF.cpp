@@ -13,6 +13,7 @@
 #include "core/image/TiffDataCheck.h"
 #include "editor/image/ImageFile.h"
 #include "editor/image/ParallelRows.h"
+#include "editor/image/RowsWatcher.h"
 #include "editor/image/TiffPageParts.h"
 #include "editor/image/TiffLabColours.h"
 #include "editor/image/TiffStoredRows.h"
@@ -233,12 +234,19 @@ uint32_t CRasterTIF::StoreRowsInBands(TiffStoredRows* stored, const PageTags& ta
         uint32_t none = 0;
         failure.compare_exchange_strong(none, text);
     };
+    // Rows turned or flipped after the decode are not final when stored: no one is told of them.
+    IRowsWatcher* watcher = tags.orientation == ORIENTATION_TOPLEFT ? RowsWatcher() : nullptr;
+    if (watcher)
+        watcher->RowsStarting(*this);
     const auto band = [&](uint32_t b) {
         auto line = AllocateWork<uint8_t>(scanline);
         auto scratch = AllocateWork<uint32_t>(std::max<uint64_t>(scratchWords, 1));
         if (!line || !scratch)
             return fail(IDS_TIFF_NO_BUFFER);
-        for (uint32_t row = bandStart(b); row < bandStart(b + 1) && failure.load(std::memory_order_relaxed) == 0;
+        // The watcher hears of the rows a few at a time, while they are still in the cache.
+        constexpr uint32_t kTold = 16;
+        uint32_t untold = bandStart(b);
+        for (uint32_t row = untold; row < bandStart(b + 1) && failure.load(std::memory_order_relaxed) == 0;
              ++row) {
             if (IsCancelled())
                 return fail(IDS_CODEC_CANCELLED);
@@ -246,6 +254,10 @@ uint32_t CRasterTIF::StoreRowsInBands(TiffStoredRows* stored, const PageTags& ta
                 return fail(IDS_TIFF_CORRUPT);
             if (!store(row, line.get(), scratch.get()))
                 return fail(IDS_TIFF_CORRUPT);
+            if (watcher && ((row + 1) % kTold == 0 || row + 1 == bandStart(b + 1))) {
+                watcher->RowsReady(*this, int32_t(untold), int32_t(row + 1));
+                untold = row + 1;
+            }
         }
     };
     if (bands == 1) {

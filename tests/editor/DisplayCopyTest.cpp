@@ -1,10 +1,13 @@
 // The view's screen copy: the level a fitted view needs is made first, straight from the
 // picture's rows, and equals the full-size screen picture scaled down by block means.
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <QPainter>
 
 #include "editor/app/DisplayCopy.h"
+#include "editor/app/OpeningLevel.h"
+#include "editor/document/PictureBudget.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -47,7 +50,69 @@ QImage ScaledByBlocks(const QImage& full, int level) {
     return out;
 }
 
+// An LZW page of noise in strips of three rows: its bands of strips never start on a block of
+// a level's rows.
+void WriteNoisyPage(const std::string& path, uint32_t width, uint32_t height, uint16_t photometric,
+                    uint16_t bits, uint16_t samples) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(t, nullptr);
+    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 3u);
+    std::vector<uint16_t> map;
+    if (photometric == PHOTOMETRIC_PALETTE) {
+        map.resize(3 * 256);
+        for (uint32_t i = 0; i < map.size(); ++i) map[i] = uint16_t((i * 40961u + 255u) & 0xFFFFu);
+        TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
+    }
+    std::vector<uint8_t> line((size_t{width} * samples * bits + 7) / 8);
+    uint32_t noise = 5;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint8_t& v : line) {
+            noise = noise * 1103515245u + 12345u;
+            v = uint8_t(noise >> 24);
+        }
+        ASSERT_GE(TIFFWriteScanline(t, line.data(), y, 0), 0);
+    }
+    TIFFClose(t);
+}
+
 }  // namespace
+
+// A page opened into a fitted view: the decoder's bands make the level the view shows as they
+// finish their rows, and it is the full-size picture scaled, the blocks across two bands too.
+TEST(DisplayCopy, TheLevelMadeAsAPageIsDecodedIsTheFullSizePictureScaled) {
+    struct Case {
+        const char* name;
+        uint16_t photometric, bits, samples;
+    };
+    const std::string path = CasePath("opening.tif");
+    for (const Case& c : {Case{"grey 2-bit", PHOTOMETRIC_MINISBLACK, 2, 1}, Case{"grey 8-bit", PHOTOMETRIC_MINISBLACK, 8, 1},
+                          Case{"palette 8-bit", PHOTOMETRIC_PALETTE, 8, 1}, Case{"RGB", PHOTOMETRIC_RGB, 8, 3}}) {
+        SCOPED_TRACE(c.name);
+        // Over 2 MB of rows at 8 bits: several bands where there are cores for them.
+        WriteNoisyPage(path, 2003, 1501, c.photometric, c.bits, c.samples);
+        COpeningLevel opening(QSize(500, 400));
+        std::string reason;
+        const auto picture = LoadPictureForEditing(path, kImageTiff, reason, &opening);
+        ASSERT_NE(picture, nullptr) << reason;
+        const std::vector<QImage> levels = opening.TakeLevels(*picture);
+        // A quarter of the size fits 500 x 400: each pixel the mean of a 4 x 4 block.
+        ASSERT_EQ(levels.size(), 3u);
+        const QImage want = ScaledByBlocks(ScreenPixels(*picture), 2);
+        ASSERT_EQ(levels.back().size(), want.size());
+        int wrong = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                wrong += (levels.back().pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0);
+    }
+}
 
 TEST(DisplayCopy, EachLevelIsTheFullSizePictureScaled) {
     struct Case {

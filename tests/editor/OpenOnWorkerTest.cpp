@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/app/ChildFrame.h"
+#include "editor/app/QivImagerView.h"
 #include "editor/document/QivImagerDoc.h"
 #include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorAppFixture.h"
@@ -60,6 +61,8 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
     ASSERT_NE(doc.m_workingImage, nullptr);
     EXPECT_EQ(doc.m_workingImage->Width(), 3000);
     EXPECT_EQ(doc.m_workingImage->Height(), 2000);
+    // The decode made the level the fitted view shows: the view holds it before its first paint.
+    EXPECT_GT(Frame().ActiveChild()->View().DisplayMemory(), 0u);
 }
 
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
