@@ -154,6 +154,8 @@ CLevelRows::CLevelRows(const CRaster& layer, int level, bool evenGreys) : m_leve
                                   : m_keyed           ? QImage::Format_ARGB32_Premultiplied
                                                       : QImage::Format_RGB32;
     m_image = LargeImage(width, height, format);
+    // Taken once here: each scanLine() call would count a detach, from every thread at once.
+    m_pixels = m_image.isNull() ? nullptr : m_image.bits();
 }
 
 bool CLevelRows::Make(const CRaster& layer, int32_t begin, int32_t end) {
@@ -197,7 +199,7 @@ void CLevelRows::MakeGreys(const CRaster& layer, int32_t begin, int32_t end) {
     const size_t used = size_t(w) * size_t(side);
     std::vector<uint32_t> sums(side == 2 ? 0 : static_cast<size_t>(w));
     for (int32_t y = begin; y < end && !m_outside.load(std::memory_order_relaxed); ++y) {
-        uint8_t* target = m_image.scanLine(y);
+        uint8_t* target = LevelRow(y);
         bool beyond = false;
         if (side == 2) {
             // Both rows at once, each mean straight to its byte.
@@ -248,7 +250,7 @@ void CLevelRows::MakePalette(const CRaster& layer, int32_t begin, int32_t end) {
                 sums[size_t(x)] += sum;
             }
         }
-        QRgb* target = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        QRgb* target = reinterpret_cast<QRgb*>(LevelRow(y));
         for (int32_t x = 0; x < width; ++x) {
             const uint64_t sum = sums[size_t(x)];
             const auto mean = [&](int at) { return int((((sum >> at) & 0xFFFF) + half) >> shift); };
@@ -286,7 +288,7 @@ void CLevelRows::MakeColours(const CRaster& layer, int32_t begin, int32_t end) {
                     sum[0] += qRed(*in), sum[1] += qGreen(*in), sum[2] += qBlue(*in), sum[3] += qAlpha(*in);
             }
         }
-        QRgb* target = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        QRgb* target = reinterpret_cast<QRgb*>(LevelRow(y));
         for (int32_t x = 0; x < width; ++x) {
             const uint32_t* sum = &sums[size_t(x) * 4];
             const int alpha = straight ? 255 : int((sum[3] + half) >> shift);

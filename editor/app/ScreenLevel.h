@@ -34,13 +34,17 @@ public:
     bool Make(const CRaster& layer, int32_t begin, int32_t end);
     int Level() const { return m_level; }
     const QImage& Image() const { return m_image; }
-    QImage Take() { return std::move(m_image); }
+    QImage Take() {
+        m_pixels = nullptr;
+        return std::move(m_image);
+    }
 
 private:
     enum class Way { Greys, Palette, Straight, Colours };
     void MakeGreys(const CRaster& layer, int32_t begin, int32_t end);
     void MakePalette(const CRaster& layer, int32_t begin, int32_t end);
     void MakeColours(const CRaster& layer, int32_t begin, int32_t end);
+    uint8_t* LevelRow(int32_t y) const { return m_pixels + size_t(y) * size_t(m_image.bytesPerLine()); }
 
     int m_level;
     Way m_way = Way::Colours;
@@ -48,4 +52,5 @@ private:
     int m_greyFirst = 0, m_greyStep = 0, m_greyCount = 0;
     std::atomic<bool> m_outside{false};
     QImage m_image;
+    uint8_t* m_pixels = nullptr;
 };
