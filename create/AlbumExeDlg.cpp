@@ -24,6 +24,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -153,7 +154,7 @@ void CAlbumExeDlg::SetDestinationText(const std::string& text) {
 }
 
 void CAlbumExeDlg::OnBrowse() {
-    m_destination = m_destinationEdit->text().toStdString();
+    m_destination = platform::PathOfShownText(m_destinationEdit->text());
     const std::string desktop = platform::DesktopFolder();
     const std::string proposed = desktop + "/" + fs::path(DefaultDestination()).filename().string();
     const QString chosen = QFileDialog::getSaveFileName(
@@ -161,7 +162,7 @@ void CAlbumExeDlg::OnBrowse() {
         QtFilter(LoadResString(IDS_EXE_FILTER)), nullptr, QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return;
-    std::string path = chosen.toStdString();
+    std::string path = platform::PathOfShownText(chosen, proposed);
     if (fs::path(path).extension().empty())
         path += ".exe";
     m_destination = path;
@@ -179,7 +180,7 @@ void CAlbumExeDlg::OnAddPassword() {
 
 bool CAlbumExeDlg::OnOk() {
     InitDialog();
-    m_destination = m_destinationEdit->text().trimmed().toStdString();
+    m_destination = platform::PathOfShownText(m_destinationEdit->text().trimmed());
     if (m_destination.empty())
         return false;
     return AcceptDestination(this, m_destination, false);

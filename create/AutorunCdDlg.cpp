@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::string CAutorunCdDlg::DefaultDestination() {
 }
 
 std::string CAutorunCdDlg::Destination() const {
-    std::string folder = m_destination->text().trimmed().toStdString();
+    std::string folder = platform::PathOfShownText(m_destination->text().trimmed());
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     return folder;

@@ -14,6 +14,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ CBackupFolderDlg::CBackupFolderDlg(QWidget* owner, std::vector<std::string> sour
 }
 
 std::string CBackupFolderDlg::Destination() const {
-    return m_destination->text().toStdString();
+    return platform::PathOfShownText(m_destination->text());
 }
 
 void CBackupFolderDlg::SetDestination(const std::string& path) {
@@ -57,7 +58,7 @@ void CBackupFolderDlg::OnBrowse() {
         return;
     while (chosen.size() > 1 && chosen.endsWith('/'))
         chosen.chop(1);
-    SetDestination(FirstFreeDestination(chosen.toStdString(), BackupFolderName(), "", true));
+    SetDestination(FirstFreeDestination(platform::PathOfShownText(chosen), BackupFolderName(), "", true));
 }
 
 void CBackupFolderDlg::OnOK() {

@@ -14,6 +14,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ CBackupZipDlg::CBackupZipDlg(QWidget* owner, const std::string& folder, const st
 }
 
 std::string CBackupZipDlg::Destination() const {
-    return m_destination->text().toStdString();
+    return platform::PathOfShownText(m_destination->text());
 }
 
 void CBackupZipDlg::SetDestination(const std::string& path) {

@@ -19,6 +19,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::string CEmailAlbumDlg::DefaultDestination() {
 }
 
 std::string CEmailAlbumDlg::Destination() const {
-    return m_destination->text().trimmed().toStdString();
+    return platform::PathOfShownText(m_destination->text().trimmed());
 }
 
 void CEmailAlbumDlg::SetDestination(const std::string& path) {

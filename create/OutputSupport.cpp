@@ -11,6 +11,7 @@
 #include "platform/CaseFold.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
+#include "platform/ShownPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -59,7 +60,7 @@ bool BrowseForFolder(QWidget* owner, const std::string& title, std::string& path
         QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (chosen.isEmpty())
         return false;
-    path = chosen.toStdString();
+    path = platform::PathOfShownText(chosen);
     return true;
 }
 

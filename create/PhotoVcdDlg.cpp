@@ -14,6 +14,7 @@
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const std::string& albumPath)
     : QDialog(owner) {
@@ -60,7 +61,7 @@ CPhotoVcdDlg::CPhotoVcdDlg(QWidget* owner, const std::string& albumName, const s
 }
 
 std::string CPhotoVcdDlg::OutputPath() const {
-    return m_output->text().toStdString();
+    return platform::PathOfShownText(m_output->text());
 }
 
 void CPhotoVcdDlg::SetOutputPath(const std::string& path) {

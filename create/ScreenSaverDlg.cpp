@@ -18,6 +18,7 @@
 #include "create/OutputDialogRows.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 CScreenSaverDlg::CScreenSaverDlg(QWidget* owner, const std::vector<std::string>& pages,
                                  const std::string& albumName)
@@ -107,7 +108,7 @@ void CScreenSaverDlg::SetAlbumPages(bool albumPages) {
 }
 
 std::string CScreenSaverDlg::Destination() const {
-    return m_destination->text().toStdString();
+    return platform::PathOfShownText(m_destination->text());
 }
 
 void CScreenSaverDlg::SetDestination(const std::string& path) {

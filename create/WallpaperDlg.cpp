@@ -25,6 +25,7 @@
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "core/ui/UiText.h"
+#include "platform/ShownPaths.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ std::string CWallpaperDlg::SelectedPicture() const {
 }
 
 std::string CWallpaperDlg::Destination() const {
-    return m_destination->text().toStdString();
+    return platform::PathOfShownText(m_destination->text());
 }
 
 void CWallpaperDlg::SetDestination(const std::string& path) {

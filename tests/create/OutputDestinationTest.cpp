@@ -124,6 +124,65 @@ TEST(OutputDestination, EveryOutputDialogMakesAMissingDesktop) {
     EXPECT_EQ(QImage(QString::fromStdString(desktop + "/Vazodizoz Aredevuro.bmp")).size(), QSize(32, 24));
 }
 
+// A destination folder named on an old system (Latin-1 "café"), which a field can only show with
+// a stand-in: every output dialog takes the folder's own bytes, and no folder of the stand-in's
+// bytes is made.
+TEST(OutputDestination, EveryOutputDialogTakesAFolderNameThatIsNotUtf8ByItsBytes) {
+    const std::string base = testenv::MakeTempFolder("latin1");
+    const std::string folder = base + "/caf\xe9";
+    fs::create_directories(folder);
+    const std::string packed = testenv::MakeTempFolder("packed");
+    // Each output pressed OK on `path`: the destination it then holds, empty when refused.
+    const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> outputs = {
+        {"Photo_Album.exe",
+         [](const std::string& path) {
+             zel::CAlbumExeDlg dialog;
+             dialog.SetDestinationText(path);
+             return dialog.OnOk() ? dialog.Destination() : std::string();
+         }},
+        {"Email_Album.zip",
+         [](const std::string& path) {
+             CEmailAlbumDlg dialog(nullptr, AlbumHeader{}, "");
+             return Accepted(dialog, path) ? dialog.Destination() : std::string();
+         }},
+        {"CD_Folder",
+         [](const std::string& path) {
+             CAutorunCdDlg dialog(nullptr, AlbumHeader{});
+             return Accepted(dialog, path) ? dialog.Destination() : std::string();
+         }},
+        {"Rezov Avadud Avedo.scr",
+         [](const std::string& path) {
+             CScreenSaverDlg dialog(nullptr, {}, "Album");
+             return Accepted(dialog, path) ? dialog.Destination() : std::string();
+         }},
+        {"Album Backup File.zip",
+         [&packed](const std::string& path) {
+             CBackupZipDlg dialog(nullptr, packed, fs::path(packed).filename().string());
+             return Accepted(dialog, path) ? dialog.Destination() : std::string();
+         }},
+        {"Mnemora Backup Folder",
+         [](const std::string& path) {
+             CBackupFolderDlg dialog(nullptr);
+             return Accepted(dialog, path) ? dialog.Destination() : std::string();
+         }},
+        {"Photo_VCD.mpg",
+         [&packed](const std::string& path) {
+             CPhotoVcdDlg dialog(nullptr, "Album", packed);
+             dialog.SetOutputPath(path);
+             dialog.OnOK();
+             return dialog.result() == QDialog::Accepted ? dialog.OutputPath() : std::string();
+         }},
+        {"Vazodizoz Aredevuro.bmp",
+         [](const std::string& path) { return WallpaperOk(path) ? path : std::string(); }},
+    };
+    BoxRecorder boxes(IDYES);
+    for (const auto& [name, pressOk] : outputs)
+        EXPECT_EQ(pressOk(folder + "/" + name), folder + "/" + name) << name;
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    EXPECT_FALSE(fs::exists(base + "/caf\xef\xbf\xbd"));
+    EXPECT_TRUE(fs::is_regular_file(folder + "/Vazodizoz Aredevuro.bmp"));
+}
+
 // Where the folder cannot be made the output fails in its own words and claims nothing.
 TEST(OutputDestination, AFileInTheWayFailsTheOutputWithItsOwnText) {
     const std::string desktop = platform::DesktopFolder();
