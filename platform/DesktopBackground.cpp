@@ -1,9 +1,9 @@
 #include "platform/DesktopBackground.h"
 
-#include <QByteArray>
 #include <cstdlib>
 
 #include "platform/CaseFold.h"
+#include "platform/FileUri.h"
 #include "platform/Process.h"
 
 namespace platform {
@@ -22,11 +22,6 @@ bool NamesDesktop(std::string_view value, std::string_view name) {
         start = end + 1;
     }
     return false;
-}
-
-// By the path's own bytes: a name that is no valid UTF-8 is encoded as it is stored.
-std::string FileUri(const std::string& picture) {
-    return "file://" + QByteArray::fromStdString(picture).toPercentEncoding("/").toStdString();
 }
 
 // The GNOME family's option names: "zoom" fills the screen keeping the proportions.
@@ -78,14 +73,14 @@ std::vector<std::vector<std::string>> BackgroundCommands(DesktopKind desktop,
     switch (desktop) {
     case DesktopKind::Gnome:
         return {{"gsettings", "set", "org.gnome.desktop.background", "picture-options", option},
-                {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", FileUri(picture)},
+                {"gsettings", "set", "org.gnome.desktop.background", "picture-uri", FileUriOfPath(picture)},
                 // GNOME 42 and later show this one while the dark style is on.
                 {"gsettings", "set", "org.gnome.desktop.background", "picture-uri-dark",
-                 FileUri(picture)}};
+                 FileUriOfPath(picture)}};
     case DesktopKind::Cinnamon:
         return {{"gsettings", "set", "org.cinnamon.desktop.background", "picture-options", option},
                 {"gsettings", "set", "org.cinnamon.desktop.background", "picture-uri",
-                 FileUri(picture)}};
+                 FileUriOfPath(picture)}};
     case DesktopKind::Mate:
         return {{"gsettings", "set", "org.mate.background", "picture-options", option},
                 {"gsettings", "set", "org.mate.background", "picture-filename", picture}};

@@ -1,10 +1,8 @@
 #include "platform/DesktopEntries.h"
 
-
-#include <QString>
-#include <QUrl>
 #include <filesystem>
 
+#include "platform/FileUri.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 
@@ -67,8 +65,7 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
         text += "Type=Link\n";
         AddLine(text, "Name", entry.name);
         AddLine(text, "Comment", entry.comment);
-        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(entry.linkTarget));
-        AddLine(text, "URL", url.toString(QUrl::FullyEncoded).toStdString());
+        AddLine(text, "URL", FileUriOfPath(entry.linkTarget));
     } else {
         text += "Type=Application\n";
         AddLine(text, "Name", entry.name);

@@ -50,6 +50,9 @@ TEST(DesktopEntries, LaunchersAndLinksAreWrittenWhole) {
     EXPECT_EQ(platform::FormatDesktopEntry(link),
               "[Desktop Entry]\nVersion=1.0\nType=Link\nName=Folder-Album\n"
               "Comment=line one\\nline two\nURL=file:///home/u/My%20Folder-Album\nIcon=folder\n");
+    // A folder named on an old system (Latin-1 "café") by its own bytes.
+    link.linkTarget = "/home/u/caf\xe9";
+    EXPECT_NE(platform::FormatDesktopEntry(link).find("\nURL=file:///home/u/caf%E9\n"), std::string::npos);
 
     const std::string folder = testenv::MakeTempFolder("entries");
     const std::string path = folder + "/Mnemora.desktop";
