@@ -94,6 +94,10 @@ void CDisplayCopy::Refresh(const CRaster& layer) {
     m_sourcePixels = layer.Dib();
 }
 
+bool CDisplayCopy::Made(int index) const {
+    return int(m_levels.size()) > index && !m_levels[size_t(index)].isNull();
+}
+
 const QImage& CDisplayCopy::Level(int index) {
     if (int(m_levels.size()) <= index)
         m_levels.resize(size_t(index) + 1);
@@ -116,16 +120,36 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
     if (shown.isEmpty())
         return;
     const double zoom = target.width() / double(layer.Width());
-    const QImage& pixels = Level(LevelFor(zoom, layer.Width(), layer.Height()));
-    if (pixels.isNull())
+    const int index = LevelFor(zoom, layer.Width(), layer.Height());
+    const QImage* pixels = nullptr;
+    QImage part;
+    QPointF partAt;
+    if (index == 0 && !Made(0)) {
+        // Closer than half size only the part shown is converted, at each paint: a full-size
+        // copy of a large picture takes longer than a frame and as much memory again.
+        const double sx = layer.Width() / target.width(), sy = layer.Height() / target.height();
+        const QRect needed = QRectF((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,
+                                    shown.width() * sx, shown.height() * sy)
+                                 .toAlignedRect()
+                                 .adjusted(-1, -1, 1, 1);  // the pixels a smooth draw reads beside its edge
+        part = ScreenPart(layer, needed);
+        partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
+        pixels = &part;
+    } else {
+        pixels = &Level(index);
+    }
+    if (pixels->isNull())
         return;
-    const double sx = pixels.width() / target.width();
-    const double sy = pixels.height() / target.height();
-    const QRectF source((shown.x() - target.x()) * sx, (shown.y() - target.y()) * sy,
+    // The level's scale to the target, measured on the whole level (a part is of level 0).
+    const double levelWidth = pixels == &part ? layer.Width() : pixels->width();
+    const double levelHeight = pixels == &part ? layer.Height() : pixels->height();
+    const double sx = levelWidth / target.width();
+    const double sy = levelHeight / target.height();
+    const QRectF source((shown.x() - target.x()) * sx - partAt.x(), (shown.y() - target.y()) * sy - partAt.y(),
                         shown.width() * sx, shown.height() * sy);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
-    painter.drawImage(shown, pixels, source);
+    painter.drawImage(shown, *pixels, source);
     painter.restore();
 }
 

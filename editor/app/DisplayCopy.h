@@ -40,6 +40,8 @@ public:
     size_t MemoryBytes() const;
 
 private:
+    // Whether the level `index` is at hand.
+    bool Made(int index) const;
     // The level `index` of the layer shown, made when first asked.
     const QImage& Level(int index);
 

@@ -29,19 +29,22 @@ public:
             m_key = Opaque(layer.TransparentColor()) & 0xFFFFFF;
     }
 
-    void Read(int32_t y, QRgb* out) const {
-        const int32_t width = m_layer.Width();
+    void Read(int32_t y, QRgb* out) const { Read(y, out, 0, m_layer.Width()); }
+    // The `count` pixels from `left` of row y.
+    void Read(int32_t y, QRgb* out, int32_t left, int32_t count) const {
         const uint8_t* in = m_layer.Row(y);
         if (m_bits == 24) {
-            for (int32_t x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
+            in += size_t(left) * 3;
+            for (int32_t x = 0; x < count; ++x, in += 3) out[x] = qRgb(in[2], in[1], in[0]);
         } else if (m_bits == 8) {
-            for (int32_t x = 0; x < width; ++x) out[x] = m_palette[in[x]];
+            in += left;
+            for (int32_t x = 0; x < count; ++x) out[x] = m_palette[in[x]];
         } else {
-            for (int32_t x = 0; x < width; ++x) out[x] = m_palette[m_layer.ReadPixelIndex(x, y) & 0xFF];
+            for (int32_t x = 0; x < count; ++x) out[x] = m_palette[m_layer.ReadPixelIndex(left + x, y) & 0xFF];
         }
         if (!m_keyed)
             return;
-        for (int32_t x = 0; x < width; ++x) {
+        for (int32_t x = 0; x < count; ++x) {
             if ((out[x] & 0xFFFFFF) == m_key)
                 out[x] = 0;
         }
@@ -296,6 +299,19 @@ void CLevelRows::MakeColours(const CRaster& layer, int32_t begin, int32_t end) {
                               int((sum[2] + half) >> shift), m_keyed ? alpha : 255);
         }
     }
+}
+
+QImage ScreenPart(const CRaster& layer, const QRect& area) {
+    const QRect part = area & QRect(0, 0, layer.Width(), layer.Height());
+    if (layer.IsEmpty() || part.isEmpty())
+        return {};
+    const ScreenRow rows(layer);
+    QImage out(part.size(), rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    for (int y = 0; y < part.height(); ++y)
+        rows.Read(part.top() + y, reinterpret_cast<QRgb*>(out.scanLine(y)), part.left(), part.width());
+    return out;
 }
 
 QImage ScreenLevel(const CRaster& layer, int level) {

@@ -14,6 +14,10 @@ class CRaster;
 // The picture in the colours the screen takes; a transparent colour becomes see-through.
 QImage ScreenPixels(const CRaster& layer);
 
+// The part `area` (picture pixels, clipped to the picture) of ScreenPixels(layer), made
+// without the rest: what a view at 1:1 or closer shows of a large picture.
+QImage ScreenPart(const CRaster& layer, const QRect& area);
+
 // The level `level` of the screen copy of `layer` (0: ScreenPixels); each pixel the rounded
 // mean of its block, a see-through pixel counting as nothing.
 QImage ScreenLevel(const CRaster& layer, int level);

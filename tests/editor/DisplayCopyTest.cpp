@@ -181,6 +181,32 @@ TEST(DisplayCopy, AFittedDrawMakesOnlyTheLevelItShows) {
     EXPECT_EQ(window.pixel(10, 20) & 0xFFFFFF, level.pixel(10, 20) & 0xFFFFFF);
 }
 
+// At 1:1 and closer a draw converts only the part of the picture it shows: no full-size copy is
+// made, and each pixel shown is the full-size screen picture's.
+TEST(DisplayCopy, ADrawAtOneToOneOrCloserConvertsOnlyThePartShown) {
+    for (const int bits : {24, 8}) {
+        SCOPED_TRACE(bits);
+        const auto picture = NoisyPicture(1600, 1200, bits);
+        const QImage full = ScreenPixels(*picture);
+        for (const int zoom : {1, 2}) {
+            SCOPED_TRACE(zoom);
+            CDisplayCopy copy;
+            QImage window(400, 300, QImage::Format_RGB32);
+            const QPoint scroll(501, 303);  // the picture's top left lies above and left of the window
+            QPainter painter(&window);
+            copy.Draw(painter, *picture, QRectF(-scroll.x(), -scroll.y(), 1600 * zoom, 1200 * zoom), window.rect());
+            painter.end();
+            EXPECT_LT(copy.MemoryBytes(), size_t(full.sizeInBytes()) / 4);
+            int wrong = 0;
+            for (int y = 0; y < window.height(); ++y)
+                for (int x = 0; x < window.width(); ++x)
+                    wrong += (window.pixel(x, y) & 0xFFFFFF) !=
+                             (full.pixel((x + scroll.x()) / zoom, (y + scroll.y()) / zoom) & 0xFFFFFF);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+}
+
 // A grey page's levels hold a byte a pixel; a zoom out after the fitted draw halves the level at
 // hand, each pixel the rounded mean of four of it.
 TEST(DisplayCopy, AGreyPagesSmallerLevelIsItsLargerOneHalved) {
