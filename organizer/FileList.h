@@ -45,6 +45,10 @@ public:
     void ForgetFolder();
     // Folder contents as they are on disk now: vanished rows go, new entries are appended.
     void SyncWithDisk();
+    // The same after another program changed the shown folder: read on a worker, and the rows
+    // change only when a file came or went (the folder watch calls it; a folder that is gone is
+    // the watch's to tell).
+    void FollowDisk();
     // Re-reads the row's file when it changed (or always with `force`): its texts and picture
     // are made again. True when the row was refreshed.
     bool UpdateRowColumns(int row, bool force);
@@ -121,6 +125,8 @@ private:
     // it makes of that; UpdateRowColumns with the file's status read already.
     RowSyncAsk AskForRowSync() const;
     void ApplyRowSync(const RowSyncLook& look);
+    // Whether the look holds a file a row shows no more, or an entry no row shows yet.
+    bool CameOrWent(const RowSyncLook& look) const;
     bool UpdateRowColumns(int row, bool force, const RowStatus& status);
     void RequestFill();
     void TakeResult(RowPictureResult& result);

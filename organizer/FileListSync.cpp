@@ -6,7 +6,11 @@
 #include "organizer/FileItem.h"
 #include "organizer/FolderContents.h"
 #include "organizer/RowSyncLook.h"
+#include "core/ui/InputHold.h"
+#include "core/ui/WorkerRun.h"
 #include "platform/Messages.h"
+
+#include <unordered_set>
 
 bool CFileList::UpdateRowColumns(int row, bool force) {
     const CFileItem* item = m_model->ItemAt(row);
@@ -56,6 +60,47 @@ void CFileList::SyncWithDisk() {
     if (!m_pContents)
         return;
     ApplyRowSync(LookForRowSync(AskForRowSync()));
+}
+
+void CFileList::FollowDisk() {
+    // A folder never loaded (the locked Photo Protector) is not listed: nothing shows there.
+    if (!m_pContents || !m_pContents->IsLoaded())
+        return;
+    const std::string folder = m_pContents->GetFolderPath();
+    const RowSyncAsk ask = AskForRowSync();
+    RowSyncLook look;
+    {
+        // The rows the look was asked for stay as they are until it is applied.
+        CInputHold hold;
+        RunOnWorker([&] { look = LookForRowSync(ask); });
+    }
+    if (!m_pContents || m_pContents->GetFolderPath() != folder || !look.listing.listed)
+        return;
+    if (CameOrWent(look))
+        ApplyRowSync(look);
+}
+
+bool CFileList::CameOrWent(const RowSyncLook& look) const {
+    std::unordered_set<std::string> rows;
+    for (int row = 0; row < m_model->RowCount(); ++row) {
+        const std::string& path = m_model->ItemAt(row)->GetPath();
+        const auto found = look.rows.find(path);
+        if (found != look.rows.end() && found->second.kind == -1)
+            return true;
+        rows.insert(path);
+    }
+    const std::string folder = m_pContents->GetFolderPath();
+    for (const std::string& name : look.listing.names) {
+        const std::string path = folder + "/" + name;
+        if (rows.count(path))
+            continue;
+        // An entry the list would show, judged from the look's status as the sync will judge it.
+        const auto found = look.rows.find(path);
+        if (CFileItem probe; found != look.rows.end() && found->second.stated &&
+                             probe.Init(path, 0, m_nCategory, found->second.status))
+            return true;
+    }
+    return false;
 }
 
 void CFileList::ApplyRowSync(const RowSyncLook& look) {

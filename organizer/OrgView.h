@@ -181,6 +181,8 @@ private:
     void StartFolderWatch();
     void WatchShownFolders();
     void OnFoldersGone(const std::vector<std::string>& gone);
+    // Another program put a file into the open folder or took one out: the list follows.
+    void OnOpenFolderChanged();
     // A working folder that came back, or lost its guard file, is guarded again.
     void RenewFolderGuards();
     void RemakeWorkingFolders(const std::vector<std::string>& folders);
@@ -237,6 +239,7 @@ private:
     QTimer* m_pollTimer = nullptr;     // 2 s: the shell hand-over
     QTimer* m_recheckTimer = nullptr;  // 5 s: the shown files changed on disk
     std::unique_ptr<CFolderWatch> m_folderWatch;
+    std::unique_ptr<CFolderChanges> m_openFolderChanges;
 
     // Window drag state: 0 none, 1 move, 2 top, 3 right, 4 bottom, 5 top-right, 6 bottom-right.
     int m_nDragMode = 0;

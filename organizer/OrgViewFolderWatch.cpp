@@ -23,6 +23,12 @@
 
 namespace {
 
+// A copy into the open folder shows a moment after it began, and a long one row by row: a look
+// at most this often, however many files come.
+constexpr int kOpenFolderLookMs = 300;
+// While a dialog or a job runs, or the organizer is not on the screen, look again this much later.
+constexpr int kOpenFolderRetryMs = 500;
+
 bool Contains(const std::vector<std::string>& list, const std::string& path) {
     return std::find(list.begin(), list.end(), path) != list.end();
 }
@@ -70,18 +76,34 @@ void COrgView::StartFolderWatch() {
         [this](const std::vector<std::string>& gone) { OnFoldersGone(gone); },
         // Told while the organizer is on the screen, not over the album view.
         [this] { return isVisible(); });
+    m_openFolderChanges = std::make_unique<CFolderChanges>([this] { OnOpenFolderChanged(); }, kOpenFolderLookMs,
+                                                           CFolderChanges::Burst::kLookAfterFirst);
     WatchShownFolders();
 }
 
 void COrgView::WatchShownFolders() {
     if (!m_folderWatch)
         return;
+    m_openFolderChanges->WatchOnly(m_lastOpened.empty() ? std::vector<std::string>{}
+                                                         : std::vector<std::string>{m_lastOpened});
     std::vector<std::string> folders = WorkingFolders();
     const std::string albumRoot =
         std::filesystem::path(m_host.OrganizerFolder()).parent_path().string();
     if (!m_lastOpened.empty())
         folders.push_back(m_lastOpened);
     m_folderWatch->Watch(folders, albumRoot);
+}
+
+void COrgView::OnOpenFolderChanged() {
+    // Inside a dialog's or a job's own loop the organizer changes the folder itself and brings
+    // the list up to date once it ends; the look comes after that.
+    if (QThread::currentThread()->loopLevel() > 1 || !isVisible()) {
+        m_openFolderChanges->LookIn(kOpenFolderRetryMs);
+        return;
+    }
+    // The locked Photo Protector lists nothing: what comes into it is the Protector's watch's.
+    if (!IsInsideLockedProtector(m_lastOpened))
+        m_list->FollowDisk();
 }
 
 void COrgView::OnFoldersGone(const std::vector<std::string>& gone) {

@@ -435,6 +435,29 @@ TEST_F(OrgView, ACutTreeFolderIsCompletedWhenItIsMovedAway) {
     EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
+// Another program puts a photo into the open folder or takes one out (a file manager, a shell's
+// `cp`): the list follows without Refresh, in an album and in the open Photo Protector alike.
+TEST_F(OrgView, APhotoCopiedIntoTheOpenFolderFromOutsideShowsWithoutRefresh) {
+    host->loggedIn = true;
+    MakePhoto(host->protector, "private.jpg", 40, 30);
+    const std::string outside = testenv::MakeTempFolder("outside");
+    const std::string copied = MakePhoto(outside, "copied.jpg", 40, 30);
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    const auto shows = [&](const std::string& path) { return view->List()->Model()->RowOfPath(path) >= 0; };
+    for (const auto& [folder, present] : {std::pair{album, std::string("one.jpg")},
+                                          std::pair{host->protector, std::string("private.jpg")}}) {
+        SCOPED_TRACE(folder);
+        view->Tree()->setCurrentItem(view->Tree()->ItemOfPath(folder));
+        ASSERT_EQ(view->OpenFolder(), folder);
+        ASSERT_TRUE(shows(folder + "/" + present));
+        std::filesystem::copy_file(copied, folder + "/copied.jpg");
+        EXPECT_TRUE(WaitFor([&] { return shows(folder + "/copied.jpg"); }));
+        std::filesystem::remove(folder + "/" + present);
+        EXPECT_TRUE(WaitFor([&] { return !shows(folder + "/" + present); }));
+    }
+}
+
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
     const std::string inside = MakeFolder(host->protector, "Private");
     MakeFolder(inside, "Deeper");
