@@ -325,7 +325,29 @@ struct WalkReport {
     QObject* progressWindow;
     std::vector<RenamedPhoto>* renamed;
     std::vector<WalkFailure>* failures;
+    // The files that met a want of room, to be tried once more at the walk's end (null: told
+    // as they are).
+    std::vector<std::string>* tryAgain;
 };
+
+// Reports one file's outcome; `stepSent` when its progress step was sent already.
+void ReportOutcome(const FileOutcome& outcome, const std::string& path, bool encrypt, const WalkReport& report,
+                   bool stepSent) {
+    if (!stepSent && (encrypt || outcome.handled))
+        SendStep(report.progressWindow, path);
+    // A job that never ran to its end left its file as it was: still plain when enciphering,
+    // so that failure is told as well.
+    const bool left = encrypt ? outcome.failure != kEjpDone : outcome.failed;
+    if (left && report.tryAgain && MetWantOfRoom(outcome, path)) {
+        report.tryAgain->push_back(path);
+        return;
+    }
+    if (encrypt && left)
+        LogEncryptFailure(path, outcome.failure);
+    if (left)
+        NoteFailure(outcome, path, report.failures);
+    NoteRenamed(outcome, report.renamed);
+}
 
 // The folder's files go to the workers in the order they are listed, then each sub-folder in
 // turn; the progress steps and log lines follow that order whichever file finishes first.
@@ -359,18 +381,7 @@ void WalkFolder(const EjpCipher& cipher, const std::string& folder, bool encrypt
                                                 [&](const FileOutcome& tried) { return MetWantOfRoom(tried, path); });
                 *outcome = std::move(finished);
             },
-            [report, path, outcome, encrypt] {
-                if (encrypt || outcome->handled)
-                    SendStep(report.progressWindow, path);
-                // A job that never ran to its end left its file as it was: still plain when
-                // enciphering, so that failure is told as well.
-                const bool left = encrypt ? outcome->failure != kEjpDone : outcome->failed;
-                if (encrypt && left)
-                    LogEncryptFailure(path, outcome->failure);
-                if (left)
-                    NoteFailure(*outcome, path, report.failures);
-                NoteRenamed(*outcome, report.renamed);
-            });
+            [report, path, outcome, encrypt] { ReportOutcome(*outcome, path, encrypt, report, false); });
     }
     for (const std::string& path : subFolders)
         WalkFolder(cipher, path, encrypt, report, workers, spent, room);
@@ -404,9 +415,18 @@ bool ProtectFolderTree(const AccountRecord& account, const std::string& folder, 
         CSpentForms spent(static_cast<size_t>(threads), nameKey);
         CRoomGate room(threads);
         COrderedWorkers workers(threads);
-        WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures}, workers, spent, room);
+        std::vector<std::string> tryAgain;
+        WalkFolder(cipher, folder, encrypt, {progressWindow, renamed, failures, &tryAgain}, workers, spent, room);
         workers.Finish();
         spent.RemoveAll();
+        // Room that ran out may be back by the walk's end (the walk's own old forms are gone,
+        // another program may have freed its own): each such file is tried once more, alone,
+        // before the user is told of a disk that may not be full any more.
+        for (const std::string& path : tryAgain) {
+            const FileOutcome outcome = HandleFile(cipher, path, encrypt, spent);
+            spent.RemoveAll();
+            ReportOutcome(outcome, path, encrypt, {progressWindow, renamed, failures, nullptr}, encrypt);
+        }
     }
     platform::NoteNameKeyGone(nameKey);
     return true;

@@ -182,6 +182,48 @@ TEST_F(TightDiskTest, ACardFilledDuringTheWalkIsNamedWithItsShortfall) {
     ExpectLocked(card + "/later", later);
 }
 
+// Another program fills the card and gives the room back while the walk runs (a download's
+// scratch file, say): the photo that found no room meanwhile is tried again at the walk's end
+// and locked, and the user is not told of a full disk that is not full.
+TEST_F(TightDiskTest, APhotoThatFoundNoRoomIsLockedOnceTheRoomIsBack) {
+    LogIn();
+    SetProtectorWalkThreads(1);
+    const std::string card = Path("card");
+    SmallFileSystem mounted(card, 8 * kPhoto);
+    MOUNT_OR_SKIP(mounted);
+    // A folder's own files come before its sub-folders: a, then b (too large for a's old form
+    // on a full card), then c, whose flush comes after the room is back.
+    fs::create_directories(card + "/later/deeper");
+    const std::map<std::string, std::string> first{{"a.jpg", PatternBytes(kPhoto, 'a')}},
+        later{{"b.jpg", PatternBytes(kPhoto + 65536, 'b')}}, deeper{{"c.jpg", PatternBytes(kPhoto / 2, 'c')}};
+    ASSERT_TRUE(WriteFile(card + "/a.jpg", first.at("a.jpg")));
+    ASSERT_TRUE(WriteFile(card + "/later/b.jpg", later.at("b.jpg")));
+    ASSERT_TRUE(WriteFile(card + "/later/deeper/c.jpg", deeper.at("c.jpg")));
+    const std::string filler = card + "/filler.bin";
+    int flushes = 0;
+    SetProtectorWalkFlusher([&](const std::vector<int>& descriptors) {
+        if (++flushes == 1) {
+            const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            const std::string block(65536, 'z');
+            for (const size_t size : {size_t{65536}, size_t{4096}, size_t{1}})
+                while (::write(fd, block.data(), size) > 0) {
+                }
+            ::close(fd);
+        } else {
+            fs::remove(filler);
+        }
+        for (const int fd : descriptors)
+            ::fdatasync(fd);
+        return true;
+    });
+    EXPECT_TRUE(protector_.Logout(nullptr)) << (boxes_.empty() ? "" : boxes_[0]);
+    SetProtectorWalkFlusher({});
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+    ExpectLocked(card, first);
+    ExpectLocked(card + "/later", later);
+    ExpectLocked(card + "/later/deeper", deeper);
+}
+
 // The same without a small file system: the walk's first flush meets a full disk, which one new
 // form at a time would not have met. A walk of several workers goes on with one and tries that
 // file again, alone; every photo is locked and opened, and nothing is said.

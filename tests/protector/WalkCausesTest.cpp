@@ -130,8 +130,10 @@ TEST_F(WalkCausesTest, ADiskFilledMidwayIsNamedWithThePhotoTheDiskAndTheShortfal
         int flushes = 0;
         CProtectorFolder::SetFreeSpaceProbe(
             [&full](const std::string&) -> uint64_t { return full ? 4096 : uint64_t{1} << 40; });
+        // The second photo's flush finds the disk full, and so does its second try at the walk's
+        // end (the third photo's flush got through, written over the first one's old form).
         SetProtectorWalkFlusher([&](const std::vector<int>& descriptors) {
-            if (++flushes == 2) {
+            if (++flushes == 2 || flushes > 3) {
                 full = true;
                 errno = ENOSPC;
                 return false;
