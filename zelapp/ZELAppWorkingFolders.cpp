@@ -1,6 +1,9 @@
 // The three working folders of the Folder-Album at a start: found by the names remembered for
 // them, and made where they are missing.
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <cerrno>
 #include <cstring>
@@ -32,17 +35,38 @@ void Warn(const std::string& text) {
                   MB_OK | MB_ICONWARNING | MB_TOPMOST);
 }
 
+// Where a link at `path` leads when it leads to nothing (a folder on a disk not connected);
+// empty when `path` is no such link.
+std::string LinkLeadingNowhere(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode) || stat(path.c_str(), &status) == 0)
+        return {};
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = readlink(path.c_str(), target.data(), target.size());
+    target.resize(length > 0 ? static_cast<size_t>(length) : 0);
+    return target.empty() ? path : target;
+}
+
 }  // namespace
 
 void CZELApp::TellWorkingFoldersGone() {
     const std::vector<std::string> gone =
         RememberedFoldersGone(m_Account, FindWorkingFolders(m_Account, AlbumRoot()));
-    if (gone.empty())
-        return;
-    for (const std::string& folder : gone)
+    std::vector<std::string> madeAgain;
+    for (const std::string& folder : gone) {
+        // A link whose disk is not connected keeps its photos there: nothing takes its place.
+        if (const std::string target = LinkLeadingNowhere(folder); !target.empty()) {
+            AppendLogLine("The working folder [%s] leads to [%s], which is not there", folder.c_str(),
+                          target.c_str());
+            Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDER_LINK_NOWHERE), {folder, target}));
+            continue;
+        }
         AppendLogLine("The working folder [%s] is gone", folder.c_str());
+        madeAgain.push_back(folder);
+    }
     // Told before it is made again: the user may still give the folder back its name.
-    Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDERS_GONE), {Lines(gone)}));
+    if (!madeAgain.empty())
+        Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDERS_GONE), {Lines(madeAgain)}));
 }
 
 void CZELApp::BuildWorkingFolders(bool create) {
@@ -56,7 +80,8 @@ void CZELApp::BuildWorkingFolders(bool create) {
         // The Protector holds plain photos while its owner is logged in: its owner's alone.
         const mode_t mode = folder == &m_szProtectorDir ? 0700 : 0777;
         const int made = mkdir(folder->c_str(), mode) == 0 ? 0 : errno;
-        if (made == 0 || FileAttrKind(*folder) == 1)
+        // A link leading nowhere was told of at the start; its folder comes back with its disk.
+        if (made == 0 || FileAttrKind(*folder) == 1 || !LinkLeadingNowhere(*folder).empty())
             continue;
         AppendLogLine("Can't make the working folder [%s]: %s", folder->c_str(), std::strerror(made));
         Warn(FillPlaceholders(LoadResString(IDS_WORKING_FOLDER_NOT_MADE), {*folder, SystemReasonText(made)}));

@@ -77,6 +77,10 @@ void RegisterZelStrings() {
         {IDS_ROOT_LINKS_CARRIED,
          "These folders of Folder-Album are links to folders elsewhere. The moved Folder-Album "
          "links to the same folders; their photos stay where they are:\n\n%s"},
+        {IDS_WORKING_FOLDER_LINK_NOWHERE,
+         "This working folder of the Folder-Album is a link:\n\n%s\n\nThe folder it leads to is not "
+         "there now:\n\n%s\n\nMnemora leaves the link as it is and does not use the folder until it is "
+         "back. Connect the disk that folder lies on and start Mnemora again."},
         {IDS_WORKING_FOLDER_NOT_MADE,
          "Mnemora cannot make this working folder of the Folder-Album:\n\n%s\n\n(%s)"},
     });

@@ -24,6 +24,7 @@ constexpr uint32_t IDS_WORKING_FOLDERS_GONE = 61106;
 constexpr uint32_t IDS_WORKING_FOLDER_NOT_MADE = 61107;
 constexpr uint32_t IDS_ROOT_LINK_NOT_CARRIED = 61160;
 constexpr uint32_t IDS_ROOT_LINKS_CARRIED = 61161;
+constexpr uint32_t IDS_WORKING_FOLDER_LINK_NOWHERE = 61162;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterZelStrings();

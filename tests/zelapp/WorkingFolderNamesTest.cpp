@@ -174,7 +174,7 @@ TEST_F(WorkingFolderNames, StayWhateverLanguageFileComesOrGoes) {
 // language file gives.
 TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNextStart) {
     using enum Language;
-    enum class Change { Renamed, GivenBackWhileTold, Linked, FileInItsPlace };
+    enum class Change { Renamed, GivenBackWhileTold, Linked, FileInItsPlace, LinkedToADiskNotConnected };
     struct Row {
         const char* name;
         Language made;
@@ -196,6 +196,7 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         {"linked, made under German", German, false, Change::Linked, German, nullptr},
         {"linked, made by an older version, started under German", English, true, Change::Linked, German,
          nullptr},
+        {"linked to a disk not connected", English, false, Change::LinkedToADiskNotConnected, English, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -212,7 +213,8 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
         }
         const std::string renamed = root + "/My Photos";
         const std::string elsewhere = testenv::MakeTempFolder("other disk") + "/Photos";
-        if (row.change != Change::Linked) {
+        const bool linked = row.change == Change::Linked || row.change == Change::LinkedToADiskNotConnected;
+        if (!linked) {
             fs::rename(made.organizer, renamed);
             if (row.change == Change::FileInItsPlace) {
                 ASSERT_TRUE(testenv::WriteFile(made.organizer, "a file"));
@@ -221,6 +223,8 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
             fs::copy(made.organizer, elsewhere, fs::copy_options::recursive);
             fs::remove_all(made.organizer);
             fs::create_directory_symlink(elsewhere, made.organizer);
+            if (row.change == Change::LinkedToADiskNotConnected)
+                fs::rename(elsewhere, elsewhere + " unplugged");
         }
         const auto entries = [&] {
             return std::distance(fs::directory_iterator(root), fs::directory_iterator());
@@ -239,6 +243,20 @@ TEST_F(WorkingFolderNames, AFolderGoneOrLinkedWhileClosedIsToldOrFollowedAtTheNe
             EXPECT_EQ(later.boxes.size(), 1u);
             EXPECT_EQ(later.organizerRows, std::vector<std::string>{"Trip"});
             EXPECT_EQ(testenv::ReadFile(made.organizer + "/Trip/Beach.jpg"), "photo");
+        } else if (row.change == Change::LinkedToADiskNotConnected) {
+            // One box: the link, where it leads, that it is not there now; no folder is promised
+            // or made in the link's place, so the photos are there once the disk is back.
+            ASSERT_EQ(later.boxes.size(), 1u);
+            const std::string& box = later.boxes[0];
+            EXPECT_NE(box.find(made.organizer), std::string::npos) << box;
+            EXPECT_NE(box.find(elsewhere), std::string::npos) << box;
+            EXPECT_EQ(box.find("empty"), std::string::npos) << box;
+            EXPECT_TRUE(fs::is_symlink(made.organizer));
+            fs::rename(elsewhere + " unplugged", elsewhere);
+            const Start connected = StartOnce(program, row.later, root);
+            EXPECT_EQ(connected.boxes, std::vector<std::string>{});
+            EXPECT_EQ(connected.organizerRows, std::vector<std::string>{"Trip"});
+            continue;
         } else if (row.change == Change::Linked) {
             EXPECT_EQ(later.boxes, std::vector<std::string>{});
             EXPECT_TRUE(fs::is_symlink(made.organizer));
