@@ -10,6 +10,7 @@
 
 #include <QRegion>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -243,6 +244,10 @@ private:
     bool LoadPageBackground(const std::string& path, int32_t type, bool withHandOverPhoto = false);
     // The working image written to the path in the type, as Save and Save As write it.
     bool SaveWorkingImage(const std::string& path, int32_t type);
+    // Writes `image` (or what `prepare` makes of it there) on a worker, the window painting
+    // meanwhile; the writer's reports reach the views' notices once it is done.
+    bool WriteWaited(CRaster& image, const std::string& path, int32_t type,
+                     const std::function<CRaster*()>& prepare = {});
     // The file a save would write now; empty when it writes none.
     std::string SaveTarget(const std::string* path) const;
     // Whether the file at `path` may be replaced: a read-only one (or the one a link leads to)

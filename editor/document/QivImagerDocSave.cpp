@@ -198,9 +198,7 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
         if (!page)
             return FALSE;
         SetPageBackground(std::move(page), true);
-        WaitCursor wait(*m_views);
-        if (!m_pageBackground->SaveImageFile(PageHandOverBlock.pagePath, kImageAlbumPage,
-                                             m_views->Notices()))
+        if (!WriteWaited(*m_pageBackground, PageHandOverBlock.pagePath, kImageAlbumPage))
             return FALSE;  // still modified: the page is not on disk
         SetModifiedFlag(false);
         return TRUE;
@@ -209,7 +207,7 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
         std::unique_ptr<CRaster> page = ComposePageImage();
         if (!page)
             return FALSE;
-        if (!page->SaveImageFile(m_pathName, kImageAlbumPage, m_views->Notices()))
+        if (!WriteWaited(*page, m_pathName, kImageAlbumPage))
             return FALSE;
         SetModifiedFlag(false);
         return TRUE;
@@ -289,19 +287,40 @@ void CQivImagerDoc::OnFileSaveAs() {
     SetModifiedFlag(false);
 }
 
+bool CQivImagerDoc::WriteWaited(CRaster& image, const std::string& path, int32_t type,
+                                const std::function<CRaster*()>& prepare) {
+    // Encoding a large picture takes longer than a frame: it runs on a worker while the window
+    // paints, and what the writer has to say is told afterwards, on the window's thread.
+    CCollectingSink told;
+    bool saved = false;
+    m_views->RunWaitedJob([&] {
+        CRaster* written = prepare ? prepare() : &image;
+        saved = written && written->SaveImageFile(path, type, &told);
+    });
+    if (IMessageSink* notices = m_views->Notices()) {
+        for (const std::string& text : told.Messages()) notices->Report(text);
+    }
+    return saved;
+}
+
 bool CQivImagerDoc::SaveWorkingImage(const std::string& path, int32_t type) {
     CRaster* image = m_workingImage.get();
     // JPEG holds true colour or grey only: a palette picture goes in as its true-colour copy,
     // and the document keeps its own.
     std::unique_ptr<CRaster> trueColour;
+    std::function<CRaster*()> prepare;
     if (type == kImageJpeg && image->BitCount() < 24 && !image->HasGrayPalette()) {
-        const QImage pixels = image->MakeBitmap().convertToFormat(QImage::Format_RGB32);
-        trueColour = std::make_unique<CRaster>();
-        trueColour->CreateFromBitmap(&pixels);
-        image = trueColour.get();
+        prepare = [&]() -> CRaster* {
+            const QImage pixels = image->MakeBitmap().convertToFormat(QImage::Format_RGB32);
+            trueColour = std::make_unique<CRaster>();
+            trueColour->CreateFromBitmap(&pixels);
+            KeepOpenedExif(*trueColour, type, m_openedExif);
+            return trueColour.get();
+        };
+    } else {
+        KeepOpenedExif(*image, type, m_openedExif);
     }
-    KeepOpenedExif(*image, type, m_openedExif);
-    return image->SaveImageFile(path, type, m_views->Notices());
+    return WriteWaited(*image, path, type, prepare);
 }
 
 std::string CQivImagerDoc::SaveAsFilter(int32_t type) {

@@ -1,5 +1,5 @@
-// A large page is decoded at open off the window's thread: the window serves its events while
-// the decode runs, and shows the page once it is decoded.
+// A large page is decoded at open and written at save off the window's thread: the window serves
+// its events while the decode or the encode runs, and shows the page once it is decoded.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -11,6 +11,7 @@
 #include "editor/app/ChildFrame.h"
 #include "editor/app/QivImagerView.h"
 #include "editor/document/QivImagerDoc.h"
+#include "editor/strings/ImagerCommands.h"
 #include "tests/editor/DocFixtures.h"
 #include "tests/editor/EditorAppFixture.h"
 
@@ -63,6 +64,35 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
     EXPECT_EQ(doc.m_workingImage->Height(), 2000);
     // The decode made the level the fitted view shows: the view holds it before its first paint.
     EXPECT_GT(Frame().ActiveChild()->View().DisplayMemory(), 0u);
+}
+
+// Save writes the page on a worker: the window answers meanwhile, and the file written is the
+// picture shown.
+TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsSaved) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    ASSERT_NE(doc.m_workingImage, nullptr);
+    // A changed picture, so that Save writes it.
+    doc.m_workingImage->WritePixel(5, 7, RGBQUAD{1, 2, 3, 0}, false);
+    doc.SetModifiedFlag(true);
+    bool returned = false, servedDuringSave = false;
+    QTimer::singleShot(0, [&] { servedDuringSave = !returned; });
+    Frame().Dispatch(ID_FILE_SAVE);
+    returned = true;
+    EXPECT_TRUE(servedDuringSave) << "an event waited for the whole encode";
+    EXPECT_FALSE(doc.IsModified());
+    CRaster saved;
+    ASSERT_TRUE(saved.LoadFile(page, kImageTiff)) << saved.LastError();
+    ASSERT_EQ(saved.Width(), 3000);
+    const RGBQUAD changed = saved.ReadPixel(5, 7);
+    EXPECT_EQ(changed.rgbBlue, 1);
+    EXPECT_EQ(changed.rgbGreen, 2);
+    EXPECT_EQ(changed.rgbRed, 3);
+    EXPECT_EQ(saved.ReadPixel(2999, 1999).rgbRed, doc.m_workingImage->ReadPixel(2999, 1999).rgbRed);
 }
 
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
