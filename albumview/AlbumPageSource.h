@@ -27,6 +27,8 @@ public:
     virtual COLORREF InsideThemeColor() const = 0;
     // The header band picture of the album view.
     virtual PackedDib LoadHeaderImage() = 0;
+    // Whether the header shows the album's caption under the program's name.
+    virtual bool HeaderHasCaption() const { return false; }
 
     // The frame's rendered skin (null when there is none) and the width of its left key columns.
     virtual const PackedDib* FrameSkin() const = 0;

@@ -2,6 +2,7 @@
 
 #include "albumview/AlbumWindowRules.h"
 #include "core/files/ResString.h"
+#include "core/ui/SkinWords.h"
 #include "core/ui/ToolbarTips.h"
 #include "platform/Profile.h"
 
@@ -43,6 +44,7 @@ void CAlbumToolbar::Load(QWidget& parent, const std::string& layoutIni, const Pi
         button->setFocusPolicy(Qt::NoFocus);
         button->LoadImages(&normal, nullptr, &hover, nullptr);
         button->resize(button->PictureSize());
+        button->SetWord(SkinButtonWord(id), SkinWordLook::PlateWord);
         std::string text = ToolbarTip(id, platform::GetPrivateProfileString(section, "tip", "", layoutIni));
         if (tip)
             text = tip(slot, text);

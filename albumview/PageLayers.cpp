@@ -3,6 +3,7 @@
 #include "albumview/PageGeometry.h"
 #include "core/image/DibHelpers.h"
 #include "core/image/DibPainters.h"
+#include "core/ui/SkinWords.h"
 
 #include <QPainter>
 
@@ -44,8 +45,12 @@ void DrawPageLayers(QPainter& painter, int clientWidth, int clientHeight,
         DrawDibAt(painter, *pictures.frameSkin, 0, 0);
     const COLORREF c = pictures.pageColor;
     painter.fillRect(ToQRect(geometry.page), QColor(GetRValue(c), GetGValue(c), GetBValue(c)));
-    if (Usable(pictures.header))
+    if (Usable(pictures.header)) {
         DrawHeader(painter, clientWidth, *pictures.header, pictures.skinLeft, pictures.layout);
+        // Over the band's left part, where the picture's column 10 - skinLeft is at x 0.
+        if (pictures.headerCaption)
+            DrawAlbumHeaderCaption(painter, QPointF(pictures.skinLeft - 10, 0));
+    }
     if (photoPage && Usable(pictures.insideStrip)) {
         const PackedDib& strip = *pictures.insideStrip;
         DrawDib(painter, ToQRect(geometry.insideStrip), strip,

@@ -14,6 +14,7 @@ struct PageLayerPictures {
     int skinLeft = 0;                      // the frame skin's left key columns
     COLORREF pageColor = 0;                // the inside-page theme's page colour
     const PackedDib* header = nullptr;     // the album view's header band, 1008 x 64
+    bool headerCaption = false;            // the caption under the name, drawn over the band
     const PackedDib* insideStrip = nullptr;  // the inside-page theme strip, 90 x 622
     PageLayout layout = PageLayout::Book;
 };

@@ -153,6 +153,7 @@ void CZELView::DrawPage(QPainter& target, const QRect& rect) {
         pictures.skinLeft = m_source->SkinLeft();
         pictures.pageColor = m_source->InsideThemeColor();
         pictures.header = &m_headerImage;
+        pictures.headerCaption = m_source->HeaderHasCaption();
         pictures.insideStrip = &m_insideImage;
         pictures.layout = m_source->Layout();
         DrawPageLayers(painter, width(), height(), pictures, m_nPageIndex >= 0);

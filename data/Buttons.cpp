@@ -125,11 +125,9 @@ QImage ButtonPicture(const ButtonSpec& button, bool hover) {
     switch (button.style) {
         case S::HeaderDisc:
             if (button.glyph == Glyph::CloseBook) {
-                // Closing the album is a word, not a symbol: it must not be mistaken for Exit.
+                // Closing the album is a word, not a symbol: it must not be mistaken for Exit. The
+                // album view writes the word on the plate.
                 DrawPlate(p, QRectF(1.5, 4.5, w - 3, h - 10), 12, hover);
-                p.setFont(LabelFont(12));
-                p.setPen(GlyphColor(hover));
-                p.drawText(QRectF(1.5, 4.5, w - 3, h - 11), Qt::AlignCenter, QStringLiteral("Close"));
             } else {
                 DrawDisc(p, QRectF(2, 1.5, w - 4, h - 5), hover);
                 DrawGlyph(p, button.glyph, QRectF(8, 7, w - 16, h - 16), GlyphColor(hover));
@@ -140,13 +138,7 @@ QImage ButtonPicture(const ButtonSpec& button, bool hover) {
             const double disc = 30;
             DrawDisc(p, QRectF((w - disc) / 2, 1, disc, disc), hover);
             DrawGlyph(p, button.glyph, QRectF((w - 18) / 2, 7, 18, 18), GlyphColor(hover));
-            p.setFont(LabelFont(10.5));
-            p.setPen(QColor(0x1c, 0x08, 0x04));
-            p.drawText(QRectF(0, 34, w, 14).translated(0.8, 0.8), Qt::AlignCenter,
-                       QString::fromStdString(button.label));
-            p.setPen(hover ? QColor(0xff, 0xf6, 0xdc) : Cream());
-            p.drawText(QRectF(0, 34, w, 14), Qt::AlignCenter, QString::fromStdString(button.label));
-            break;
+            break;  // the organizer writes the label under the disc
         }
         case S::Cap: {
             const QRectF box(1, 1, w - 2, h - 2);
@@ -163,11 +155,7 @@ QImage ButtonPicture(const ButtonSpec& button, bool hover) {
         case S::Option: {
             DrawPlate(p, QRectF(1, 1, w - 2, h - 4), 9, hover);
             DrawGlyph(p, button.glyph, QRectF(12, 6, 22, 22), GlyphColor(hover));
-            p.setFont(LabelFont(14));
-            p.setPen(GlyphColor(hover));
-            p.drawText(QRectF(46, 1, w - 56, h - 4), Qt::AlignLeft | Qt::AlignVCenter,
-                       QString::fromStdString(button.label));
-            break;
+            break;  // the panel writes the label beside the glyph
         }
         case S::Panel: break;
     }
@@ -179,18 +167,18 @@ QImage ButtonPicture(const ButtonSpec& button, bool hover) {
 // The tips the layout file writes are the English of the numbered tips the programs show.
 const std::vector<ButtonSpec>& AlbumViewButtons() {
     static const std::vector<ButtonSpec> table = {
-        {0, 1800, "av_play", ToolbarTipEnglish(1800), "", Glyph::Play, S::HeaderDisc},
-        {1, 1801, "av_stop", ToolbarTipEnglish(1801), "", Glyph::Stop, S::HeaderDisc},
-        {2, 1802, "av_first", ToolbarTipEnglish(1802), "", Glyph::First, S::HeaderDisc},
-        {3, 1803, "av_prev", ToolbarTipEnglish(1803), "", Glyph::Previous, S::HeaderDisc},
-        {4, 1804, "av_next", ToolbarTipEnglish(1804), "", Glyph::Next, S::HeaderDisc},
-        {5, 1805, "av_last", ToolbarTipEnglish(1805), "", Glyph::Last, S::HeaderDisc},
-        {6, 1806, "av_setting", ToolbarTipEnglish(1806), "", Glyph::Gear, S::HeaderDisc},
-        {7, 1807, "av_close", ToolbarTipEnglish(1807), "", Glyph::CloseBook, S::HeaderDisc},
-        {8, 1808, "win_min", ToolbarTipEnglish(1808), "", Glyph::Minimize, S::Cap},
-        {9, 1809, "win_exit", ToolbarTipEnglish(1809), "", Glyph::Close, S::Cap},
-        {10, 1810, "win_size", ToolbarTipEnglish(1810), "", Glyph::Maximize, S::Cap},
-        {11, 1811, "av_edit", ToolbarTipEnglish(1811), "", Glyph::Pencil, S::HeaderDisc},
+        {0, 1800, "av_play", ToolbarTipEnglish(1800), Glyph::Play, S::HeaderDisc},
+        {1, 1801, "av_stop", ToolbarTipEnglish(1801), Glyph::Stop, S::HeaderDisc},
+        {2, 1802, "av_first", ToolbarTipEnglish(1802), Glyph::First, S::HeaderDisc},
+        {3, 1803, "av_prev", ToolbarTipEnglish(1803), Glyph::Previous, S::HeaderDisc},
+        {4, 1804, "av_next", ToolbarTipEnglish(1804), Glyph::Next, S::HeaderDisc},
+        {5, 1805, "av_last", ToolbarTipEnglish(1805), Glyph::Last, S::HeaderDisc},
+        {6, 1806, "av_setting", ToolbarTipEnglish(1806), Glyph::Gear, S::HeaderDisc},
+        {7, 1807, "av_close", ToolbarTipEnglish(1807), Glyph::CloseBook, S::HeaderDisc},
+        {8, 1808, "win_min", ToolbarTipEnglish(1808), Glyph::Minimize, S::Cap},
+        {9, 1809, "win_exit", ToolbarTipEnglish(1809), Glyph::Close, S::Cap},
+        {10, 1810, "win_size", ToolbarTipEnglish(1810), Glyph::Maximize, S::Cap},
+        {11, 1811, "av_edit", ToolbarTipEnglish(1811), Glyph::Pencil, S::HeaderDisc},
     };
     return table;
 }
@@ -199,21 +187,21 @@ const std::vector<ButtonSpec>& OrganizerButtons() {
     // Positions: the organizer places every slot itself except the y of slots 8 and 9; the
     // others are written as they fall in an 800-pixel window.
     static const std::vector<ButtonSpec> table = {
-        {0, 1830, "org_album", ToolbarTipEnglish(1830), "Album", Glyph::Album, S::HeaderLabeled, 180, 9},
-        {1, 1831, "org_rotate", ToolbarTipEnglish(1831), "Rotate", Glyph::Rotate, S::HeaderLabeled, 272, 9},
-        {2, 1832, "org_edit", ToolbarTipEnglish(1832), "Edit", Glyph::Pencil, S::HeaderLabeled, 364, 9},
-        {3, 1833, "org_search", ToolbarTipEnglish(1833), "Search", Glyph::Search, S::HeaderLabeled, 456, 9},
-        {4, 1834, "org_create", ToolbarTipEnglish(1834), "Create", Glyph::Create, S::HeaderLabeled, 548, 9},
-        {5, 1835, "org_options", ToolbarTipEnglish(1835), "Options", Glyph::Options, S::HeaderWide, 640, 9},
-        {6, 1836, "win_min", ToolbarTipEnglish(1836), "", Glyph::Minimize, S::Cap, 728, 7},
-        {7, 1837, "win_exit", ToolbarTipEnglish(1837), "", Glyph::Close, S::Cap, 774, 7},
-        {8, 1838, "org_newfolder", ToolbarTipEnglish(1838), "", Glyph::NewFolder, S::Panel, 140, 82},
-        {9, 1839, "org_delfolder", ToolbarTipEnglish(1839), "", Glyph::DeleteFolder, S::Panel, 165, 82},
-        {10, 1840, "org_up", ToolbarTipEnglish(1840), "", Glyph::Up, S::Panel, 648, 84},
-        {11, 1841, "org_down", ToolbarTipEnglish(1841), "", Glyph::Down, S::Panel, 679, 84},
-        {12, 1842, "org_view", ToolbarTipEnglish(1842), "", Glyph::ViewMenu, S::Panel, 743, 83},
-        {13, 1843, "org_refresh", ToolbarTipEnglish(1843), "", Glyph::Refresh, S::Panel, 711, 84},
-        {14, 1844, "win_size", ToolbarTipEnglish(1844), "", Glyph::Maximize, S::Cap, 751, 7},
+        {0, 1830, "org_album", ToolbarTipEnglish(1830), Glyph::Album, S::HeaderLabeled, 180, 9},
+        {1, 1831, "org_rotate", ToolbarTipEnglish(1831), Glyph::Rotate, S::HeaderLabeled, 272, 9},
+        {2, 1832, "org_edit", ToolbarTipEnglish(1832), Glyph::Pencil, S::HeaderLabeled, 364, 9},
+        {3, 1833, "org_search", ToolbarTipEnglish(1833), Glyph::Search, S::HeaderLabeled, 456, 9},
+        {4, 1834, "org_create", ToolbarTipEnglish(1834), Glyph::Create, S::HeaderLabeled, 548, 9},
+        {5, 1835, "org_options", ToolbarTipEnglish(1835), Glyph::Options, S::HeaderWide, 640, 9},
+        {6, 1836, "win_min", ToolbarTipEnglish(1836), Glyph::Minimize, S::Cap, 728, 7},
+        {7, 1837, "win_exit", ToolbarTipEnglish(1837), Glyph::Close, S::Cap, 774, 7},
+        {8, 1838, "org_newfolder", ToolbarTipEnglish(1838), Glyph::NewFolder, S::Panel, 140, 82},
+        {9, 1839, "org_delfolder", ToolbarTipEnglish(1839), Glyph::DeleteFolder, S::Panel, 165, 82},
+        {10, 1840, "org_up", ToolbarTipEnglish(1840), Glyph::Up, S::Panel, 648, 84},
+        {11, 1841, "org_down", ToolbarTipEnglish(1841), Glyph::Down, S::Panel, 679, 84},
+        {12, 1842, "org_view", ToolbarTipEnglish(1842), Glyph::ViewMenu, S::Panel, 743, 83},
+        {13, 1843, "org_refresh", ToolbarTipEnglish(1843), Glyph::Refresh, S::Panel, 711, 84},
+        {14, 1844, "win_size", ToolbarTipEnglish(1844), Glyph::Maximize, S::Cap, 751, 7},
     };
     return table;
 }
@@ -221,13 +209,13 @@ const std::vector<ButtonSpec>& OrganizerButtons() {
 const std::vector<ButtonSpec>& OptionsButtons() {
     static const std::vector<ButtonSpec> table = [] {
         std::vector<ButtonSpec> rows = {
-            {0, 1850, "opt_album", ToolbarTipEnglish(1850), "Default Album Settings", Glyph::Album, S::Option},
-            {1, 1851, "opt_organizer", ToolbarTipEnglish(1851), "Mnemora Settings", Glyph::Gear, S::Option},
-            {2, 1852, "opt_move", ToolbarTipEnglish(1852), "Move Folder-Album", Glyph::Move, S::Option},
-            {3, 1853, "opt_password", ToolbarTipEnglish(1853), "Change Password", Glyph::Key, S::Option},
-            {4, 1854, "opt_tutorial", ToolbarTipEnglish(1854), "Tutorial", Glyph::Play, S::Option},
-            {5, 1855, "opt_help", ToolbarTipEnglish(1855), "Help", Glyph::Question, S::Option},
-            {6, 1856, "opt_faq", ToolbarTipEnglish(1856), "FAQ on the Web", Glyph::Globe, S::Option},
+            {0, 1850, "opt_album", ToolbarTipEnglish(1850), Glyph::Album, S::Option},
+            {1, 1851, "opt_organizer", ToolbarTipEnglish(1851), Glyph::Gear, S::Option},
+            {2, 1852, "opt_move", ToolbarTipEnglish(1852), Glyph::Move, S::Option},
+            {3, 1853, "opt_password", ToolbarTipEnglish(1853), Glyph::Key, S::Option},
+            {4, 1854, "opt_tutorial", ToolbarTipEnglish(1854), Glyph::Play, S::Option},
+            {5, 1855, "opt_help", ToolbarTipEnglish(1855), Glyph::Question, S::Option},
+            {6, 1856, "opt_faq", ToolbarTipEnglish(1856), Glyph::Globe, S::Option},
         };
         for (auto& row : rows) {
             row.x = kOptionsLeft + kOptionsButtonX;
@@ -257,17 +245,17 @@ const std::vector<ButtonSpec>& ZelcabButtons() {
 const std::vector<ButtonSpec>& PocketreelButtons() {
     // Pocketreel places no Edit and no Minimize button.
     static const std::vector<ButtonSpec> table = {
-        {0, 1800, "pr_play", "", "", Glyph::Play, S::Pocket},
-        {1, 1801, "pr_stop", "", "", Glyph::Stop, S::Pocket},
-        {2, 1802, "pr_first", "", "", Glyph::First, S::Pocket},
-        {3, 1803, "pr_prev", "", "", Glyph::Previous, S::Pocket},
-        {4, 1804, "pr_next", "", "", Glyph::Next, S::Pocket},
-        {5, 1805, "pr_last", "", "", Glyph::Last, S::Pocket},
-        {6, 1806, "pr_setting", "", "", Glyph::Gear, S::Pocket},
-        {7, 0, "", "", "", Glyph::Pencil, S::Pocket},
-        {8, 0, "", "", "", Glyph::Minimize, S::Pocket},
-        {9, 1809, "pr_exit", "", "", Glyph::Close, S::Pocket},
-        {10, 1810, "pr_size", "", "", Glyph::Maximize, S::Pocket},
+        {0, 1800, "pr_play", "", Glyph::Play, S::Pocket},
+        {1, 1801, "pr_stop", "", Glyph::Stop, S::Pocket},
+        {2, 1802, "pr_first", "", Glyph::First, S::Pocket},
+        {3, 1803, "pr_prev", "", Glyph::Previous, S::Pocket},
+        {4, 1804, "pr_next", "", Glyph::Next, S::Pocket},
+        {5, 1805, "pr_last", "", Glyph::Last, S::Pocket},
+        {6, 1806, "pr_setting", "", Glyph::Gear, S::Pocket},
+        {7, 0, "", "", Glyph::Pencil, S::Pocket},
+        {8, 0, "", "", Glyph::Minimize, S::Pocket},
+        {9, 1809, "pr_exit", "", Glyph::Close, S::Pocket},
+        {10, 1810, "pr_size", "", Glyph::Maximize, S::Pocket},
     };
     return table;
 }
@@ -277,7 +265,7 @@ QImage OptionsPicture() {
     image.fill(Cream());
     QPainter p(&image);
     Smooth(p);
-    // Left: the album's leather cover with the panel's title; right: the page the buttons sit on.
+    // Left: the album's leather cover; right: the page the buttons sit on.
     const QRectF cover(0, 0, 236, kOptionsHeight);
     QLinearGradient leather(cover.topLeft(), cover.bottomRight());
     leather.setColorAt(0, LeatherTop());
@@ -289,13 +277,7 @@ QImage OptionsPicture() {
     p.setPen(QPen(Gold(), 0.8));
     p.drawRoundedRect(cover.adjusted(17, 17, -17, -17), 7, 7);
     DrawGlyph(p, Glyph::Book, QRectF(78, 66, 80, 80), GoldLight());
-    p.setFont(TitleFont(34, true));
-    p.setPen(GoldLight());
-    p.drawText(QRectF(0, 160, 236, 50), Qt::AlignCenter, QStringLiteral("Options"));
-    p.setFont(LabelFont(12, false));
-    p.setPen(Cream());
-    p.drawText(QRectF(24, 210, 188, 60), Qt::AlignCenter | Qt::TextWordWrap,
-               QStringLiteral("Settings, your Folder-Album and help"));
+    // The panel writes its title and remark under the book.
     // The page's shaded gutter beside the cover.
     QLinearGradient gutter(236, 0, 256, 0);
     gutter.setColorAt(0, QColor(0xc8, 0xb8, 0x98));

@@ -24,8 +24,7 @@ struct ButtonSpec {
     int slot;
     int id;               // command id; 0 leaves the slot empty
     std::string picture;  // base name; the hover picture adds "_h"
-    std::string tip;
-    std::string label;    // text on the picture, where the style shows one
+    std::string tip;      // the words on a button are the program's own (core/ui/SkinWords)
     Glyph glyph;
     ButtonStyle style;
     int x = 0, y = 0;  // position written to the layout file, where it takes one
@@ -40,7 +39,7 @@ const std::vector<ButtonSpec>& PocketreelButtons();
 // Hover picture name of a button.
 inline std::string HoverName(const std::string& picture) { return picture + "_h"; }
 
-// The Options panel background (its buttons are baked onto it).
+// The Options panel background: the cover and the page the buttons sit on.
 QImage OptionsPicture();
 
 }  // namespace datagen

@@ -61,14 +61,7 @@ void DrawWordmark(QPainter& painter, const QRectF& box, double size, bool captio
                      QStringLiteral("Mnemora"));
     painter.setPen(GoldLight());
     painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Mnemora"));
-    if (caption) {
-        QFont font = LabelFont(size * 0.38);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, size * 0.12);
-        painter.setFont(font);
-        painter.setPen(Gold());
-        painter.drawText(box.adjusted(bookSize + size * 0.35, size * 1.05, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("PHOTO ALBUM"));
-    }
+    // A caption's words are the album view's own: it writes them under the name.
 }
 
 // The recessed plate behind the window buttons in the header's right cap.

@@ -5,14 +5,16 @@
 #include <QTransform>
 #include <cmath>
 
+#include "core/ui/SkinWords.h"
+
 namespace datagen {
 
 QColor LeatherTop() { return QColor(0x8c, 0x3f, 0x2b); }
 QColor LeatherMid() { return QColor(0x6a, 0x2a, 0x1c); }
 QColor LeatherDark() { return QColor(0x3e, 0x17, 0x0f); }
-QColor Gold() { return QColor(0xd4, 0xa8, 0x55); }
-QColor GoldLight() { return QColor(0xf6, 0xdc, 0x98); }
-QColor Cream() { return QColor(0xfb, 0xf3, 0xe1); }
+QColor Gold() { return SkinGold(); }
+QColor GoldLight() { return SkinGoldLight(); }
+QColor Cream() { return SkinCream(); }
 QColor Ink() { return QColor(0x4a, 0x26, 0x18); }
 
 namespace {
@@ -80,20 +82,9 @@ void Smooth(QPainter& painter) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
 }
 
-QFont TitleFont(double pixelSize, bool italic) {
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
-    font.setBold(true);
-    font.setItalic(italic);
-    return font;
-}
+QFont TitleFont(double pixelSize, bool italic) { return SkinTitleFont(pixelSize, italic); }
 
-QFont LabelFont(double pixelSize, bool bold) {
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(static_cast<int>(std::lround(pixelSize)));
-    font.setBold(bold);
-    return font;
-}
+QFont LabelFont(double pixelSize, bool bold) { return SkinLabelFont(pixelSize, bold); }
 
 namespace {
 

@@ -442,15 +442,8 @@ void DrawTitlePlate(QPainter& p, const Theme& t, double scale) {
     p.drawRoundedRect(plate, 14 * scale, 14 * scale);
     p.setPen(QPen(Ink(t), 1.2 * scale));
     p.drawRoundedRect(plate.adjusted(9 * scale, 9 * scale, -9 * scale, -9 * scale), 9 * scale, 9 * scale);
-    p.setFont(TitleFont(60 * scale, true));
-    p.setPen(Ink(t));
-    p.drawText(plate.adjusted(0, -14 * scale, 0, -14 * scale), Qt::AlignCenter, QStringLiteral("Photo Album"));
-    QFont small = LabelFont(13 * scale);
-    small.setLetterSpacing(QFont::AbsoluteSpacing, 4 * scale);
-    p.setFont(small);
-    p.setPen(Ink(t).lighter(130));
-    p.drawText(plate.adjusted(0, 84 * scale, 0, 0).adjusted(0, 0, 0, -22 * scale), Qt::AlignCenter,
-               QString::fromStdString(t.name).toUpper());
+    // The title and the theme's name are written on the plate, in the frame's ink, by the
+    // program that reads the page (in its user's language).
 }
 
 QImage Page(const Theme& t, bool front) {

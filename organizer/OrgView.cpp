@@ -11,6 +11,7 @@
 #include "core/formats/SkinArchive.h"
 #include "core/ui/ImageButton.h"
 #include "core/ui/QtRect.h"
+#include "core/ui/SkinWords.h"
 #include "core/ui/ToolbarTips.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/DescriptionWnd.h"
@@ -39,6 +40,9 @@ namespace {
 constexpr int kBuildUnpaintedMs = 2000;
 // The design width the first splitter place is taken from when the view has no size yet.
 constexpr int kDesignClientWidth = 800;
+// A command's label may run this far past its disc on each side: the commands stand 92 pixels
+// apart, so a longer word of a language file keeps its size and still leaves a gap.
+constexpr int kLabelSpill = 18;
 
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -96,6 +100,7 @@ void COrgView::CreateOrgButtons(std::vector<OrgButtonPictures> pictures) {
         button->SetUseImageList(entry.transparent);
         button->LoadImages(&picture.normal, nullptr, &picture.hover, nullptr);
         button->setGeometry(QRect(entry.place, button->PictureSize()));
+        button->SetWord(SkinButtonWord(entry.id), SkinWordLook::DiscLabel, kLabelSpill);
         button->setVisible(entry.slot >= 6);
         if (const std::string tip = ToolbarTip(entry.id, entry.tip); !tip.empty())
             button->SetTooltipText(tip, true);
@@ -113,7 +118,7 @@ void COrgView::RelayoutControls() {
     const int W = width(), H = height();
     for (int slot : {6, 14, 7, 5, 0, 1, 2, 3, 4, 10, 11, 13, 12}) {
         if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
-            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
+            button->PlacePicture(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
     }
     OnSplitterMoved(m_nSplitterPos);
     if (CImageButton* size = m_buttons[14])
@@ -126,7 +131,7 @@ void COrgView::OnSplitterMoved(int x) {
     m_nSplitterPos = ClampSplitterPos(x, W, FolderAlbumLabelWidth());
     for (int slot : {8, 9})
         if (CImageButton* button = m_buttons[static_cast<size_t>(slot)])
-            button->move(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
+            button->PlacePicture(OrgButtonPlace(slot, W, m_nSplitterPos, m_buttonFilePlaces[static_cast<size_t>(slot)]));
     if (!m_built)
         return;
     const OrgControlRects rects = ComputeOrgControls(W, H, m_nSplitterPos);

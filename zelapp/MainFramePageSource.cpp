@@ -33,6 +33,8 @@ PackedDib CMainFramePageSource::LoadHeaderImage() {
     return app ? app->LoadSkinDib("bkimage\\bkhead2_l.bmp") : PackedDib();
 }
 
+bool CMainFramePageSource::HeaderHasCaption() const { return true; }
+
 const PackedDib* CMainFramePageSource::FrameSkin() const {
     return m_frame.m_pSkinDib.IsNull() ? nullptr : &m_frame.m_pSkinDib;
 }

@@ -20,6 +20,7 @@ public:
     PackedDib LoadInsidePageImage() override;
     COLORREF InsideThemeColor() const override;
     PackedDib LoadHeaderImage() override;
+    bool HeaderHasCaption() const override;
     const PackedDib* FrameSkin() const override;
     int SkinLeft() const override;
 

@@ -11,6 +11,7 @@
 #include "core/files/TempFolder.h"
 #include "core/image/DibPainters.h"
 #include "core/ui/ImageButton.h"
+#include "core/ui/SkinWords.h"
 #include "core/ui/ToolbarTips.h"
 #include "platform/DesktopOpen.h"
 #include "platform/Messages.h"
@@ -111,6 +112,7 @@ void COptionsPanelDlg::CreateButtons() {
         const std::string tip =
             ToolbarTip(id, platform::GetPrivateProfileString(section, "tip", "", layout));
         if (!tip.empty()) button->SetTooltipText(tip, true);
+        button->SetWord(SkinButtonWord(id), SkinWordLook::OptionLabel);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
         m_buttons[static_cast<size_t>(b)] = button;
@@ -179,6 +181,7 @@ void COptionsPanelDlg::paintEvent(QPaintEvent*) {
     if (m_background.IsNull()) return;
     QPainter painter(this);
     DrawDibAt(painter, m_background, 45, 38);
+    DrawOptionsCoverWords(painter, QPointF(45, 38));
 }
 
 }  // namespace zel

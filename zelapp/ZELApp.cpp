@@ -1,5 +1,7 @@
 #include "zelapp/ZELApp.h"
 
+#include "albumview/CoverTitle.h"
+
 #include <QTimer>
 #include <cerrno>
 
@@ -73,6 +75,7 @@ CZELApp::CZELApp(ZelAppParts parts)
       m_Account(parts.settingsStore ? *parts.settingsStore : platform::Registry::User()),
       m_parts(std::move(parts)) {
     RegisterZelStrings();
+    m_SkinArchive.SetEntryDresser(DressCoverEntry);
     if (!m_parts.progressWindow) m_parts.progressWindow = CreateProcessingWindow;
     g_theApp = this;
     CProcessingDlg::SetHourglassSource([this] { return ExtractSkinImage("bkimage\\time.gif"); });

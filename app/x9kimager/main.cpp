@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/FileDialogRoom.h"
 #include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "editor/app/QivImagerApp.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("x9kimager");
     KeepDialogTitlesWhole();
+    GiveFileDialogsRoom();
     // The bytes as given (Qt has taken its own options out): a name that is no valid UTF-8 stays
     // the file's own name.
     std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -6,6 +6,7 @@
 
 #include "core/ui/FontPreload.h"
 #include "core/ui/TerminationSignals.h"
+#include "core/ui/FileDialogRoom.h"
 #include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "core/ui/YesNoBox.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("zelapp");
     KeepDialogTitlesWhole();
+    GiveFileDialogsRoom();
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();

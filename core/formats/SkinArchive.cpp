@@ -121,16 +121,21 @@ int64_t CSkinArchive::FindLocked(std::string_view name) const {
 bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
     bytes.clear();
     CZipReader::PackedEntry packed;
+    bool read = false;
     {
         std::lock_guard lock(m_lock);
         const int64_t index = FindLocked(name);
         if (index < 0) return false;
         // Only the archive read is under the lock: unpacking a large picture there kept the
         // start's other pictures waiting on the worker that composes the frame skin.
-        if (!m_archive.ReadPackedEntry(index, packed, kLargestEntry))
-            return m_archive.ReadEntry(index, bytes, kLargestEntry);
+        if (!m_archive.ReadPackedEntry(index, packed, kLargestEntry)) {
+            if (!m_archive.ReadEntry(index, bytes, kLargestEntry)) return false;
+            read = true;
+        }
     }
-    return CZipReader::UnpackEntry(packed, bytes);
+    if (!read && !CZipReader::UnpackEntry(packed, bytes)) return false;
+    if (m_dresser) m_dresser(name, bytes);
+    return true;
 }
 
 bool CSkinArchive::ReadSkinDib(std::string_view name, PackedDib& dib) {
@@ -167,6 +172,7 @@ std::string CSkinArchive::ExtractIntoLocked(std::string_view name, const std::st
     std::string bytes;
     std::error_code ec;
     if (!m_archive.ReadEntry(index, bytes, kLargestEntry)) return fs::is_regular_file(target, ec) ? target : std::string();
+    if (m_dresser) m_dresser(name, bytes);
     // A copy that already holds these bytes is used as it is: replacing a file by renaming
     // over it makes the file system write the new one out at once, which a start waits for.
     if (FileHolds(target, bytes)) return target;

@@ -7,6 +7,7 @@
 // ("BackPg\Snowy Day.jpg" finds "backpg/Snowy Day.jpg"). The UI thread and the output workers
 // extract at the same time, so every extraction runs under one lock.
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ public:
     // DIB when it is no BMP we read.
     bool ReadSkinDib(std::string_view name, PackedDib& dib);
 
+    // A program that writes words onto some pictures (the skin's pictures hold none) sees each
+    // entry's bytes as they are read, by the name asked for, and may change them; false leaves
+    // them as they are. Set before the archive is used.
+    using EntryDresser = std::function<bool(std::string_view name, std::string& bytes)>;
+    void SetEntryDresser(EntryDresser dresser) { m_dresser = std::move(dresser); }
+
     // Deletes the scratch folder with everything in it.
     bool DeleteSkinTemp();
 
@@ -73,4 +80,5 @@ private:
     mutable std::mutex m_lock;
     CZipReader m_archive;
     std::unordered_map<std::string, int64_t> m_index;  // folded name -> entry
+    EntryDresser m_dresser;
 };

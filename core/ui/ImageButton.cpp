@@ -121,13 +121,29 @@ void CImageButton::paintEvent(QPaintEvent*) {
     const int state = isEnabled() ? m_tracking.state : int(ImageButtonTracking::kDisabled);
     const std::array<bool, 4> has{!m_pictures[0].isNull(), !m_pictures[1].isNull(), !m_pictures[2].isNull(),
                                   !m_pictures[3].isNull()};
-    const QImage& picture = m_pictures[static_cast<size_t>(
-        ImageButtonPictureShown(ImageButtonPictureFor(state, m_latched), has))];
+    const int shown = ImageButtonPictureShown(ImageButtonPictureFor(state, m_latched), has);
+    const QImage& picture = m_pictures[static_cast<size_t>(shown)];
     // A button without pictures draws nothing: what lies under it stays.
     if (picture.isNull())
         return;
     QPainter painter(this);
+    painter.translate(m_spill, 0);
     DrawBitmap(painter, picture);
+    const bool lit = shown == ImageButtonTracking::kHover || shown == ImageButtonTracking::kPressed;
+    DrawSkinButtonWord(painter, m_pictureSize, m_wordLook, m_word, lit, m_spill);
+}
+
+void CImageButton::SetWord(const QString& word, SkinWordLook look, int spill) {
+    m_word = word;
+    m_wordLook = look;
+    const QPoint place = pos() + QPoint(m_spill, 0);
+    m_spill = word.isEmpty() ? 0 : spill;
+    PlacePicture(place);
+    update();
+}
+
+void CImageButton::PlacePicture(QPoint place) {
+    setGeometry(QRect(place - QPoint(m_spill, 0), m_pictureSize + QSize(2 * m_spill, 0)));
 }
 
 void CImageButton::Leave() {

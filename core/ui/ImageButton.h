@@ -9,6 +9,7 @@
 #include <array>
 
 #include "core/image/PackedDib.h"
+#include "core/ui/SkinWords.h"
 #include "platform/wintypes.h"
 
 // Where the mouse tracking of a button stands.
@@ -57,6 +58,13 @@ public:
     void ResetState();
     // An empty text does nothing; otherwise sets the text and turns the tooltip on or off.
     void SetTooltipText(const std::string& text, bool activate);
+    // The word drawn over every picture (the skin's pictures hold none); empty draws none. A
+    // word under its picture may take `spill` pixels more on each side: the button is that much
+    // wider than its picture, which stands in its middle (place it with PlacePicture).
+    void SetWord(const QString& word, SkinWordLook look, int spill = 0);
+    // Puts the picture's top left corner at `place` (parent coordinates).
+    void PlacePicture(QPoint place);
+    const QString& Word() const { return m_word; }
 
     int State() const { return m_tracking.state; }
     bool IsHover() const { return m_tracking.hover; }
@@ -64,7 +72,7 @@ public:
     QSize PictureSize() const { return m_pictureSize; }
     bool HasTooltip() const { return !m_tooltip.isEmpty(); }
 
-    QSize sizeHint() const override { return m_pictureSize; }
+    QSize sizeHint() const override { return m_pictureSize + QSize(2 * m_spill, 0); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -85,4 +93,7 @@ private:
     bool m_latched = false;
     ImageButtonTracking m_tracking;
     QString m_tooltip;
+    QString m_word;
+    SkinWordLook m_wordLook = SkinWordLook::DiscLabel;
+    int m_spill = 0;
 };

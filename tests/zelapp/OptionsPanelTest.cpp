@@ -89,7 +89,7 @@ TEST(OptionsPanel, ButtonsComeFromTheLayoutAndTheMoveTellsTheOrganizerTheOldRoot
 }
 
 // The layout file's tip is the English of its button; a language file gives each button's tip
-// under a number of its own.
+// and label under numbers of their own.
 TEST(OptionsPanel, ButtonTipsTakeTheirWordsFromTheLanguageFile) {
     zeltest::MakeProgramFolder(
         {}, {}, {{"bkimage/move_on.bmp", Picture()}, {"bkimage/move_off.bmp", Picture()}});
@@ -103,6 +103,7 @@ TEST(OptionsPanel, ButtonTipsTakeTheirWordsFromTheLanguageFile) {
         COptionsPanelDlg english(nullptr);
         ASSERT_NE(english.Button(0), nullptr);
         EXPECT_EQ(english.Button(0)->toolTip().toStdString(), "Default Album Settings");
+        EXPECT_EQ(english.Button(1)->Word().toStdString(), "FAQ on the Web") << "the label the button shows";
     }
     ASSERT_TRUE(testenv::LoadMarkedLanguage());
     {
@@ -111,6 +112,8 @@ TEST(OptionsPanel, ButtonTipsTakeTheirWordsFromTheLanguageFile) {
             ASSERT_NE(panel.Button(slot), nullptr) << slot;
             EXPECT_TRUE(testenv::IsMarked(panel.Button(slot)->toolTip().toStdString()))
                 << panel.Button(slot)->toolTip().toStdString();
+            EXPECT_TRUE(testenv::IsMarked(panel.Button(slot)->Word().toStdString()))
+                << panel.Button(slot)->Word().toStdString();
         }
     }
     platform::StringTable::DropLanguage();
