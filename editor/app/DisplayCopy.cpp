@@ -4,52 +4,50 @@
 #include <cmath>
 
 #include "editor/image/LargeBlocks.h"
-#include "editor/image/ParallelRows.h"
 #include "editor/image/Raster.h"
 #include "editor/app/ScreenLevel.h"
 
 namespace {
 
-// Each pixel the mean of a 2 x 2 block (premultiplied pixels average correctly too).
+// Each pixel the mean of a 2 x 2 block (premultiplied pixels average correctly too). Made on
+// the calling thread: a level halved from the next larger one reads at most a quarter of the
+// picture, a few milliseconds of work, and a paint that waited for helper threads would wait
+// for the slowest of them on a busy machine.
 QImage Halved(const QImage& source) {
     const int width = std::max(1, source.width() / 2), height = std::max(1, source.height() / 2);
     QImage half = LargeImage(width, height, source.format());
+    if (half.isNull())
+        return half;
     const int lastX = source.width() - 1, lastY = source.height() - 1;
     if (source.format() == QImage::Format_Grayscale8) {  // a grey page's level, a byte a pixel
-        ParallelBands(height, width, [&](int32_t begin, int32_t end) {
-            for (int y = begin; y < end; ++y) {
-                const uchar* a = source.constScanLine(std::min(2 * y, lastY));
-                const uchar* b = source.constScanLine(std::min(2 * y + 1, lastY));
-                uchar* out = half.scanLine(y);
-                for (int x = 0; x < width; ++x) {
-                    const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
-                    out[x] = uchar((a[x0] + a[x1] + b[x0] + b[x1] + 2) / 4);
-                }
-            }
-        });
-        return half;
-    }
-    ParallelBands(height, width, [&](int32_t begin, int32_t end) {
-        for (int y = begin; y < end; ++y) {
-            const QRgb* a = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y, lastY)));
-            const QRgb* b =
-                reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y + 1, lastY)));
-            QRgb* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int y = 0; y < height; ++y) {
+            const uchar* a = source.constScanLine(std::min(2 * y, lastY));
+            const uchar* b = source.constScanLine(std::min(2 * y + 1, lastY));
+            uchar* out = half.scanLine(y);
             for (int x = 0; x < width; ++x) {
                 const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
-                const QRgb p[4] = {a[x0], a[x1], b[x0], b[x1]};
-                uint32_t sum[4] = {};
-                for (QRgb v : p) {
-                    sum[0] += qAlpha(v);
-                    sum[1] += qRed(v);
-                    sum[2] += qGreen(v);
-                    sum[3] += qBlue(v);
-                }
-                out[x] = qRgba(int((sum[1] + 2) / 4), int((sum[2] + 2) / 4), int((sum[3] + 2) / 4),
-                               int((sum[0] + 2) / 4));
+                out[x] = uchar((a[x0] + a[x1] + b[x0] + b[x1] + 2) / 4);
             }
         }
-    });
+        return half;
+    }
+    for (int y = 0; y < height; ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y, lastY)));
+        const QRgb* b = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y + 1, lastY)));
+        QRgb* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
+            const QRgb p[4] = {a[x0], a[x1], b[x0], b[x1]};
+            uint32_t sum[4] = {};
+            for (QRgb v : p) {
+                sum[0] += qAlpha(v);
+                sum[1] += qRed(v);
+                sum[2] += qGreen(v);
+                sum[3] += qBlue(v);
+            }
+            out[x] = qRgba(int((sum[1] + 2) / 4), int((sum[2] + 2) / 4), int((sum[3] + 2) / 4), int((sum[0] + 2) / 4));
+        }
+    }
     return half;
 }
 
@@ -101,14 +99,55 @@ bool CDisplayCopy::Made(int index) const {
 const QImage& CDisplayCopy::Level(int index) {
     if (int(m_levels.size()) <= index)
         m_levels.resize(size_t(index) + 1);
-    QImage& level = m_levels[size_t(index)];
-    if (level.isNull() && m_source) {
-        // A smaller level is made from the next larger one where that is at hand, else from
-        // the rows.
-        const size_t larger = size_t(index) - 1;
-        level = index > 0 && !m_levels[larger].isNull() ? Halved(m_levels[larger]) : ScreenLevel(*m_source, index);
+    if (!m_levels[size_t(index)].isNull() || !m_source)
+        return m_levels[size_t(index)];
+    // A smaller level is halved down from the nearest larger one at hand, else made from the
+    // rows.
+    int larger = index - 1;
+    while (larger >= 0 && m_levels[size_t(larger)].isNull()) --larger;
+    if (larger < 0) {
+        m_levels[size_t(index)] = ScreenLevel(*m_source, index);
+        return m_levels[size_t(index)];
     }
-    return level;
+    for (int k = larger + 1; k <= index; ++k) {
+        if (m_levels[size_t(k)].isNull())
+            m_levels[size_t(k)] = Halved(m_levels[size_t(k) - 1]);
+    }
+    return m_levels[size_t(index)];
+}
+
+const QImage* CDisplayCopy::NearestMade(int index) const {
+    for (int k = std::min(index, int(m_levels.size()) - 1); k >= 0; --k) {
+        if (!m_levels[size_t(k)].isNull())
+            return &m_levels[size_t(k)];
+    }
+    for (int k = index + 1; k < int(m_levels.size()); ++k) {
+        if (!m_levels[size_t(k)].isNull())
+            return &m_levels[size_t(k)];
+    }
+    return nullptr;
+}
+
+int CDisplayCopy::LevelFromRows(const CRaster& layer, int drawnWidth) {
+    if (layer.IsEmpty() || drawnWidth <= 0)
+        return -1;
+    Refresh(layer);
+    const int index = LevelFor(double(drawnWidth) / layer.Width(), layer.Width(), layer.Height());
+    if (index == 0)
+        return -1;  // the part shown is converted at each paint
+    for (int k = 0; k <= index && k < int(m_levels.size()); ++k) {
+        if (!m_levels[size_t(k)].isNull())
+            return -1;
+    }
+    return index;
+}
+
+void CDisplayCopy::Provide(const CRaster& layer, int index, QImage level) {
+    if (level.isNull() || index < 0 || m_source != &layer || m_sourcePixels != layer.Dib())
+        return;
+    if (int(m_levels.size()) <= index)
+        m_levels.resize(size_t(index) + 1);
+    m_levels[size_t(index)] = std::move(level);
 }
 
 void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& target,
@@ -135,6 +174,8 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
         part = ScreenPart(layer, needed);
         partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
         pixels = &part;
+    } else if (m_standIn && !Made(index) && NearestMade(index)) {
+        pixels = NearestMade(index);  // until the worker's level comes
     } else {
         pixels = &Level(index);
     }

@@ -36,6 +36,16 @@ public:
     void Draw(QPainter& painter, const CRaster& layer, const QRectF& target, const QRect& visible);
     // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
     static int LevelFor(double zoom, int width, int height);
+    // The level a draw of `layer` `drawnWidth` pixels wide would have to make from the layer's
+    // rows, a pass over the whole picture, because no larger level is at hand to halve; -1
+    // when the draw needs no such level.
+    int LevelFromRows(const CRaster& layer, int drawnWidth);
+    // Takes `level`, made elsewhere (on a worker) by ScreenLevel, as level `index` of `layer`
+    // when the copy still shows the layer as it was when it was asked for.
+    void Provide(const CRaster& layer, int index, QImage level);
+    // While on, a draw whose level is not at hand shows the nearest level that is, scaled,
+    // instead of making its own: the level is being made on a worker.
+    void SetStandIn(bool on) { m_standIn = on; }
     // Bytes held, for the benchmarks.
     size_t MemoryBytes() const;
 
@@ -44,8 +54,11 @@ private:
     bool Made(int index) const;
     // The level `index` of the layer shown, made when first asked.
     const QImage& Level(int index);
+    // The made level nearest to `index`, larger ones first; null when none is made.
+    const QImage* NearestMade(int index) const;
 
     const CRaster* m_source = nullptr;
     const void* m_sourcePixels = nullptr;
     std::vector<QImage> m_levels;
+    bool m_standIn = false;
 };

@@ -10,6 +10,9 @@
 #include <QScrollBar>
 
 #include "core/files/MessageFormat.h"
+#include "core/ui/InputHold.h"
+#include "core/ui/WorkerRun.h"
+#include "editor/app/ScreenLevel.h"
 #include "editor/strings/ImagerCommands.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
@@ -169,6 +172,27 @@ void CQivImagerView::OnUpdate(int hint) {
     viewport()->update();
     if (m_events.stateChanged)
         m_events.stateChanged();
+    if (hint == kHintZoomChanged)
+        MakeZoomLevelAside();
+}
+
+void CQivImagerView::MakeZoomLevelAside() {
+    const CRaster* layer = m_doc.m_workingImage.get();
+    if (!layer)
+        return;
+    const int index = m_workingCopy.LevelFromRows(*layer, ZoomedSize().width());
+    if (index < 0)
+        return;
+    QImage level;
+    {
+        // Clicks and keys meanwhile would change the picture being read.
+        CInputHold hold;
+        m_workingCopy.SetStandIn(true);
+        RunOnWorker([&] { level = ScreenLevel(*layer, index); });
+        m_workingCopy.SetStandIn(false);
+    }
+    m_workingCopy.Provide(*layer, index, std::move(level));
+    viewport()->update();
 }
 
 void CQivImagerView::resizeEvent(QResizeEvent* event) {

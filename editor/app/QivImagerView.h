@@ -103,6 +103,11 @@ private:
     enum class Drag { None, Band, FreeForm, Floating, Tracker, Frame };
     enum class Tracked { Selection, Inner, Photo };
 
+    // A zoom whose level would be made from the picture's rows, a pass over the whole picture,
+    // has it made on a worker with the user's input held; the window paints the nearest level
+    // at hand meanwhile.
+    void MakeZoomLevelAside();
+
     // --- geometry ---
     QSize ZoomedSize() const;
     QRect ImageRectClient() const;  // the image rectangle in client coordinates

@@ -207,28 +207,42 @@ TEST(DisplayCopy, ADrawAtOneToOneOrCloserConvertsOnlyThePartShown) {
     }
 }
 
-// A grey page's levels hold a byte a pixel; a zoom out after the fitted draw halves the level at
-// hand, each pixel the rounded mean of four of it.
-TEST(DisplayCopy, AGreyPagesSmallerLevelIsItsLargerOneHalved) {
-    auto picture = NoisyPicture(64, 48, 8);
-    picture->MakeGrayPalette();
-    CDisplayCopy copy;
-    QImage window(64, 48, QImage::Format_RGB32);
-    QPainter painter(&window);
-    copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
-    const QImage larger = ScreenLevel(*picture, 1);
-    EXPECT_EQ(larger.format(), QImage::Format_Grayscale8);
-    EXPECT_EQ(copy.MemoryBytes(), size_t(larger.sizeInBytes()));
-    copy.Draw(painter, *picture, QRectF(0, 0, 16, 12), window.rect());
-    painter.end();
-    int wrong = 0;
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 16; ++x) {
-            const int sum = qGray(larger.pixel(2 * x, 2 * y)) + qGray(larger.pixel(2 * x + 1, 2 * y)) +
-                            qGray(larger.pixel(2 * x, 2 * y + 1)) + qGray(larger.pixel(2 * x + 1, 2 * y + 1));
-            const int v = (sum + 2) / 4;
-            wrong += (window.pixel(x, y) & 0xFFFFFF) != (qRgb(v, v, v) & 0xFFFFFF);
+// A zoom out after the fitted draw halves the level at hand, down as many levels as it goes,
+// each pixel the rounded mean of four of the level above; a grey page's levels hold a byte a
+// pixel, a colour page's four.
+TEST(DisplayCopy, ASmallerLevelIsTheLevelAtHandHalved) {
+    const auto halved = [](const QImage& from) {
+        QImage half(from.width() / 2, from.height() / 2, QImage::Format_RGB32);
+        for (int y = 0; y < half.height(); ++y) {
+            for (int x = 0; x < half.width(); ++x) {
+                const QRgb p[4] = {from.pixel(2 * x, 2 * y), from.pixel(2 * x + 1, 2 * y), from.pixel(2 * x, 2 * y + 1),
+                                   from.pixel(2 * x + 1, 2 * y + 1)};
+                int r = 2, g = 2, b = 2;
+                for (const QRgb c : p) r += qRed(c), g += qGreen(c), b += qBlue(c);
+                half.setPixel(x, y, qRgb(r / 4, g / 4, b / 4));
+            }
         }
+        return half;
+    };
+    for (const bool grey : {true, false}) {
+        SCOPED_TRACE(grey ? "grey" : "colour");
+        auto picture = NoisyPicture(64, 48, grey ? 8 : 24);
+        if (grey)
+            picture->MakeGrayPalette();
+        CDisplayCopy copy;
+        QImage window(64, 48, QImage::Format_RGB32);
+        QPainter painter(&window);
+        copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
+        const QImage larger = ScreenLevel(*picture, 1);
+        EXPECT_EQ(larger.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        EXPECT_EQ(copy.MemoryBytes(), size_t(larger.sizeInBytes()));
+        // Two levels down at once: level 2 is made on the way.
+        copy.Draw(painter, *picture, QRectF(0, 0, 8, 6), window.rect());
+        painter.end();
+        const QImage want = halved(halved(larger));
+        int wrong = 0;
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x) wrong += (window.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(wrong, 0);
     }
-    EXPECT_EQ(wrong, 0);
 }

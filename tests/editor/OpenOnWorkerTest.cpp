@@ -1,5 +1,6 @@
-// A large page is decoded at open and written at save off the window's thread: the window serves
-// its events while the decode or the encode runs, and shows the page once it is decoded.
+// A large page is decoded at open, written at save and shown at a zoom whose level is made from
+// its rows off the window's thread: the window serves its events while the decode, the encode
+// or the level's pass over the picture runs.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -93,6 +94,27 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsSaved) {
     EXPECT_EQ(changed.rgbGreen, 2);
     EXPECT_EQ(changed.rgbRed, 3);
     EXPECT_EQ(saved.ReadPixel(2999, 1999).rgbRed, doc.m_workingImage->ReadPixel(2999, 1999).rgbRed);
+}
+
+// Zooming in from a fitted view whose level is the smallest made needs a larger level, a pass
+// over the whole picture: it is made on a worker, and the view holds it when the zoom is done.
+TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServingItsEvents) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    Frame().resize(640, 480);
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    QCoreApplication::processEvents();  // the first paint
+    ASSERT_LE(Frame().ActiveChild()->Document().ZoomFactor, 0.25f) << "the window fits more than this case needs";
+    const size_t fitted = view.DisplayMemory();
+    bool returned = false, servedDuringZoom = false;
+    QTimer::singleShot(0, [&] { servedDuringZoom = !returned; });
+    Frame().Dispatch(ID_ZOOM_IN_AT);
+    returned = true;
+    EXPECT_TRUE(servedDuringZoom) << "an event waited for the zoom's level";
+    EXPECT_GT(view.DisplayMemory(), fitted) << "the zoom's level is held before its first paint";
 }
 
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
