@@ -184,9 +184,13 @@ BOOL CQivImagerDoc::DoSave(const std::string* path, bool replacePathName) {
     // Asked before anything changes: No leaves the document as it was, edits and layers.
     if (!UserLetsReplace(SaveTarget(path)))
         return FALSE;
+    // Merged layers change the picture's pixels; a picture saved as it is shown keeps the
+    // screen copies its window made (making them again is a pass over the whole picture).
+    const bool merging = m_floating || m_workingImage->InnerImage() || PageMode != kPageModeImage;
     MergeFloatingSelection(true);
     MergeImageLayer(true);
-    m_views->RepaintFirstView();
+    if (merging)
+        m_views->RepaintFirstView();
 
     if (PageMode == kPageModeComposed) {
         // A reset page saved unchanged: nothing is written, and closing deletes the page file.

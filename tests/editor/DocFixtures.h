@@ -88,6 +88,7 @@ struct HandOver {
 class RecordingViews : public IDocumentViews {
 public:
     void UpdateAllViews(int hint) override { updates.push_back(hint); }
+    void RepaintFirstView() override { ++repaints; }
     void SetStatusText(int pane, const std::string& text) override { status[pane] = text; }
     void StartUndoAllHintTimer() override { ++hintTimers; }
     void CloseViews() override { closed = true; }
@@ -107,6 +108,7 @@ public:
     IMessageSink* Notices() override { return &notices; }
 
     std::vector<int> updates;
+    int repaints = 0;  // the pixels changed in place: the screen copies are made again
     std::string status[7];
     int hintTimers = 0;
     bool closed = false;

@@ -104,6 +104,30 @@ TEST(QivImagerDoc, SavingAChangedComposedPageWritesThePageAndFlattens) {
     EXPECT_FALSE(Exists(files.background));
 }
 
+// A save renews the screen copies only when it merged a lifted piece into the picture: a
+// picture written as it is shown keeps the copies its window made of it.
+TEST(QivImagerDoc, ASaveRedrawsThePictureOnlyWhenItMergedALiftedPiece) {
+    const std::string folder = testenv::MakeTempFolder();
+    for (const bool lifted : {false, true}) {
+        SCOPED_TRACE(lifted ? "a piece lifted" : "nothing lifted");
+        const std::string path = folder + "/photo.bmp";
+        ASSERT_TRUE(SavePicture(Solid(40, 30, QColor(0, 0, 200)), path, kImageBmp));
+        CQivImagerDoc doc;
+        RecordingViews views;
+        doc.SetViews(&views);
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        if (lifted) {
+            doc.SetSelectionRegion(QRegion(5, 5, 10, 8), CRaster::RGN_COPY);
+            doc.MakeFloating();
+            ASSERT_TRUE(doc.m_floating);
+        }
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(doc.DoSave(&path));
+        EXPECT_EQ(views.repaints > 0, lifted);
+        doc.SetViews(nullptr);
+    }
+}
+
 TEST(QivImagerDoc, UnchangedSaveWritesNothing) {
     HandOver files;
     CQivImagerDoc doc;
