@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
-#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, tiff, organizer, acting,
-#                                    turn, outputs, startup)
+#   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, editor_window, tiff,
+#                                    organizer, acting, turn, outputs, startup)
 # Every figure is one row: measure, ours, the reference, the ratio, the goal, the load (one-minute
 # average) when it was taken, and "ok" or what is wrong. A section that fails does not stop the
 # others; the status is non-zero when a section failed or a figure missed its goal or is missing.
@@ -123,6 +123,18 @@ section_editor() {
       for (k = 1; k <= 2; k++)
         row("lift and merge, " shape[k] " vs its box", lift[k], lift[0], lift[0] > 0 ? lift[k] / lift[0] : "", 1.5, load_now(), 0, "ms")
       row("lift and merge, rotated vs its box", lift[3], lift[4], lift[4] > 0 ? lift[3] / lift[4] : "", 1.5, load_now(), 0, "ms")
+    }'
+}
+
+# The editor's window while a 4000 x 3000 LZW TIFF page is opened, zoomed and saved: its longest
+# GUI stall in each, beside an event loop with nothing to do (what the load alone makes of it).
+section_editor_window() {
+  header "image editor's window on a 4000 x 3000 LZW TIFF: longest GUI stall (idle loop beside it)"
+  judge EditorWindowStalls '
+    $1 ~ /^BM_IdleLoopStalls/ { idle = sprintf("%.0f", v["longest_gui_stall_ms"]) }
+    $1 ~ /^BM_EditorTiffStalls/ {
+      limit("longest GUI stall, TIFF " v["label"], v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+      printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits; idle loop %s ms)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], idle
     }'
 }
 
@@ -257,7 +269,7 @@ section_startup() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor tiff organizer acting turn outputs startup)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor editor_window tiff organizer acting turn outputs startup)
 failed=()
 for section in "${sections[@]}"; do
   # Each section in a shell of its own that stops at its first failure; the run goes on. Each
