@@ -1,10 +1,14 @@
 #include "core/ui/FileDialogRoom.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
+#include <QLocale>
 #include <QPointer>
 #include <QScreen>
 #include <QTreeView>
@@ -18,6 +22,25 @@ constexpr int kNameColumn = 300;
 constexpr int kListHeight = 300;
 // The window frame a desktop puts around the dialog, and the dialog's own margins and spacing.
 constexpr int kFrameWidth = 24, kFrameHeight = 64, kMargins = 48;
+// A column's padding beside its widest row.
+constexpr int kColumnPadding = 24;
+constexpr const char* kFitted = "mnemoraColumnsFitted";
+
+QTreeView* ListOf(const QFileDialog& dialog) { return dialog.findChild<QTreeView*>(QStringLiteral("treeView")); }
+
+// The widest row each column is likely to show before the folder is listed: a size, a type's
+// name, a date and time, in the desktop's language as the list writes them.
+int LikelyRowWidth(const QFontMetrics& metrics, int column) {
+    const QLocale locale = QLocale::system();
+    switch (column) {
+        case 1: return metrics.horizontalAdvance(locale.formattedDataSize(1023LL * 1024 * 1024 - 1));
+        case 2: return metrics.horizontalAdvance(QStringLiteral("JPEG-Bild-Datei"));
+        case 3:
+            return metrics.horizontalAdvance(
+                locale.toString(QDateTime(QDate(2026, 9, 28), QTime(23, 59, 59)), QLocale::ShortFormat));
+        default: return 0;
+    }
+}
 
 QRect RoomOn(const QWidget& dialog) {
     const QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen();
@@ -34,13 +57,12 @@ protected:
         auto* dialog = qobject_cast<QFileDialog*>(object);
         if (!dialog || !dialog->isWindow() || event->spontaneous())
             return false;
+        FitFileDialogColumns(*dialog);
         const QRect room = RoomOn(*dialog);
         if (room.isEmpty())
             return false;
         // Before the dialog's own show handler places it: it is centred at its new size.
         dialog->resize(FileDialogSizeFor(*dialog, room).expandedTo(dialog->size()).boundedTo(room.size()));
-        if (auto* list = dialog->findChild<QTreeView*>(QStringLiteral("treeView")))
-            list->header()->resizeSection(0, std::max(list->header()->sectionSize(0), kNameColumn));
         return false;
     }
 };
@@ -49,19 +71,36 @@ protected:
 
 QSize FileDialogSizeFor(const QFileDialog& dialog, const QRect& room) {
     int columns = kNameColumn;
-    if (const auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    if (const QTreeView* list = ListOf(dialog)) {
         const QHeaderView* header = list->header();
+        const QFontMetrics metrics(list->font());
         for (int i = 1; i < header->count(); ++i)
             if (!header->isSectionHidden(i))
-                columns += std::max(header->sectionSize(i), header->sectionSizeHint(i));
+                columns += std::max({header->sectionSize(i), header->sectionSizeHint(i),
+                                     LikelyRowWidth(metrics, i) + kColumnPadding});
     }
     int places = 0;
-    if (const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar")); sidebar && sidebar->isVisibleTo(&dialog))
+    if (const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+        sidebar && sidebar->isVisibleTo(&dialog))
         places = sidebar->sizeHint().width();
     const QSize least = dialog.minimumSizeHint();
     const QSize wanted(std::max(least.width(), places + columns + kMargins),
                        std::max(least.height(), kListHeight + least.height()));
     return wanted.boundedTo(room.size());
+}
+
+void FitFileDialogColumns(QFileDialog& dialog) {
+    QTreeView* list = ListOf(dialog);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!list || !model || dialog.property(kFitted).toBool())
+        return;
+    dialog.setProperty(kFitted, true);
+    list->header()->resizeSection(0, std::max(list->header()->sectionSize(0), kNameColumn));
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, list, [list] {
+        for (int i = 1; i < list->header()->count(); ++i)
+            if (!list->header()->isSectionHidden(i))
+                list->resizeColumnToContents(i);
+    });
 }
 
 void GiveFileDialogsRoom() {

@@ -7,17 +7,21 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTranslator>
 #include <QTreeView>
 
+#include <filesystem>
 #include <memory>
 
 #include "tests/common/QtTranslation.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 
 namespace {
 
@@ -26,18 +30,33 @@ struct Screen {
     QRect room;  // the screen's available area less the window's frame
 };
 
-// What a user cannot see of the dialog at `size`: a column of the list cut, a button narrower
-// than its words; empty when everything shows.
+// What a user cannot see of the dialog at `size` once its folder is listed: a column narrower
+// than its title or its rows, the columns wider than the list, a button narrower than its words;
+// empty when everything shows.
 std::string WhatIsCut(QFileDialog& dialog, QSize size) {
     dialog.resize(size);
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (!model)
+        return "no file list";
+    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
     dialog.show();
+    if (!listed.wait(testenv::kEventLimitMs))
+        return "the folder was never listed";
     QApplication::processEvents();
     std::string cut;
     if (auto* list = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         const QHeaderView* header = list->header();
         int columns = 0;
-        for (int i = 0; i < header->count(); ++i)
-            columns += header->isSectionHidden(i) ? 0 : std::max(header->sectionSize(i), header->sectionSizeHint(i));
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            const int shown = header->sectionSize(i);
+            columns += shown;
+            list->resizeColumnToContents(i);  // the width its title and rows need
+            if (shown < header->sectionSize(i))
+                cut += "column " + model->headerData(i, Qt::Horizontal).toString().toStdString() + " is " +
+                       std::to_string(shown) + " of " + std::to_string(header->sectionSize(i)) + "; ";
+        }
         if (columns > list->viewport()->width())
             cut += "columns need " + std::to_string(columns) + " of " + std::to_string(list->viewport()->width()) + "; ";
     }
@@ -53,6 +72,7 @@ std::string WhatIsCut(QFileDialog& dialog, QSize size) {
 TEST(FileDialogRoom, OpenAndSaveShowTheirColumnsAndButtonsWithinTheScreen) {
     const std::string folder = testenv::MakeTempFolder("files");
     ASSERT_TRUE(testenv::WriteFile(folder + "/a photo with a long name of its own.jpg", "x"));
+    ASSERT_TRUE(std::filesystem::create_directory(folder + "/a folder"));
     std::unique_ptr<QTranslator> german;
     if (testenv::QtTranslationInstalled("de")) {
         german = std::make_unique<QTranslator>();
@@ -71,6 +91,7 @@ TEST(FileDialogRoom, OpenAndSaveShowTheirColumnsAndButtonsWithinTheScreen) {
                 dialog.setOption(QFileDialog::DontUseNativeDialog, true);
                 dialog.setAcceptMode(mode);
                 dialog.setViewMode(QFileDialog::Detail);
+                FitFileDialogColumns(dialog);
                 const QSize size = FileDialogSizeFor(dialog, screen.room);
                 EXPECT_LE(size.width(), screen.room.width());
                 EXPECT_LE(size.height(), screen.room.height());
