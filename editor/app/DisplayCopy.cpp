@@ -19,18 +19,6 @@ QImage Halved(const QImage& source) {
     if (half.isNull())
         return half;
     const int lastX = source.width() - 1, lastY = source.height() - 1;
-    if (source.format() == QImage::Format_Grayscale8) {  // a grey page's level, a byte a pixel
-        for (int y = 0; y < height; ++y) {
-            const uchar* a = source.constScanLine(std::min(2 * y, lastY));
-            const uchar* b = source.constScanLine(std::min(2 * y + 1, lastY));
-            uchar* out = half.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const int x0 = std::min(2 * x, lastX), x1 = std::min(2 * x + 1, lastX);
-                out[x] = uchar((a[x0] + a[x1] + b[x0] + b[x1] + 2) / 4);
-            }
-        }
-        return half;
-    }
     for (int y = 0; y < height; ++y) {
         const QRgb* a = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y, lastY)));
         const QRgb* b = reinterpret_cast<const QRgb*>(source.constScanLine(std::min(2 * y + 1, lastY)));

@@ -82,14 +82,16 @@ LinearGreys FindLinearGreys(const ScreenRow& rows) {
 }
 
 // The means of the 2 x 2 blocks of rows `a` and `b` of indexes into evenly spaced greys,
-// sixteen at a time in 16-bit lanes (every sum of greys fits 10 bits), into `target`; the
-// indexes' bits or-ed into `seen`. How many pixels were made: the rest are left to the caller.
-int32_t SumGreyPairs(const uint8_t* a, const uint8_t* b, int32_t w, int32_t first, int32_t step, uint8_t* target,
+// sixteen at a time in 16-bit lanes (every sum of greys fits 10 bits), into `target` as screen
+// pixels; the indexes' bits or-ed into `seen`. How many pixels were made: the rest are left to
+// the caller.
+int32_t SumGreyPairs(const uint8_t* a, const uint8_t* b, int32_t w, int32_t first, int32_t step, QRgb* target,
                      uint32_t& seen) {
     int32_t x = 0;
 #if defined(__SSE2__)
     const __m128i low = _mm_set1_epi16(0x00FF);
     const __m128i base = _mm_set1_epi16(int16_t(first)), steps = _mm_set1_epi16(int16_t(step));
+    const __m128i opaque = _mm_set1_epi32(int32_t(0xFF000000u));
     const auto pairs = [&](__m128i v) { return _mm_add_epi16(_mm_and_si128(v, low), _mm_srli_epi16(v, 8)); };
     __m128i bits = _mm_setzero_si128();
     for (; x + 16 <= w; x += 16) {
@@ -101,7 +103,14 @@ int32_t SumGreyPairs(const uint8_t* a, const uint8_t* b, int32_t w, int32_t firs
         const __m128i left = _mm_add_epi16(pairs(a0), pairs(b0)), right = _mm_add_epi16(pairs(a1), pairs(b1));
         const __m128i meanLeft = _mm_srai_epi16(_mm_add_epi16(base, _mm_mullo_epi16(steps, left)), 2);
         const __m128i meanRight = _mm_srai_epi16(_mm_add_epi16(base, _mm_mullo_epi16(steps, right)), 2);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + x), _mm_packus_epi16(meanLeft, meanRight));
+        // Each grey byte spread over a pixel's three colours, the alpha byte set.
+        const __m128i greys = _mm_packus_epi16(meanLeft, meanRight);
+        const __m128i first8 = _mm_unpacklo_epi8(greys, greys), last8 = _mm_unpackhi_epi8(greys, greys);
+        __m128i* out = reinterpret_cast<__m128i*>(target + x);
+        _mm_storeu_si128(out, _mm_or_si128(_mm_unpacklo_epi16(first8, first8), opaque));
+        _mm_storeu_si128(out + 1, _mm_or_si128(_mm_unpackhi_epi16(first8, first8), opaque));
+        _mm_storeu_si128(out + 2, _mm_or_si128(_mm_unpacklo_epi16(last8, last8), opaque));
+        _mm_storeu_si128(out + 3, _mm_or_si128(_mm_unpackhi_epi16(last8, last8), opaque));
     }
     alignas(16) uint8_t lanes[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), bits);
@@ -142,8 +151,9 @@ CLevelRows::CLevelRows(const CRaster& layer, int level, bool evenGreys) : m_leve
         return;
     // Evenly spaced greys (those of a grey page of any depth, black or white first): the mean
     // of the greys is the first grey plus a step for each of the indexes' mean, so the indexes
-    // are summed a row of bytes at a time, into a level of a byte a pixel. An index past the
-    // even greys sends the layer on to the palette's way.
+    // are summed a row of bytes at a time. An index past the even greys sends the layer on to
+    // the palette's way. Every level is in the screen's own pixels: the paint scales it without
+    // converting it first.
     const LinearGreys greys = evenGreys && layer.BitCount() == 8 && !m_keyed ? FindLinearGreys(rows) : LinearGreys{};
     if (greys.count > 0) {
         m_way = Way::Greys;
@@ -153,9 +163,7 @@ CLevelRows::CLevelRows(const CRaster& layer, int level, bool evenGreys) : m_leve
     } else {
         m_way = layer.BitCount() == 24 && !m_keyed ? Way::Straight : Way::Colours;
     }
-    const QImage::Format format = m_way == Way::Greys ? QImage::Format_Grayscale8
-                                  : m_keyed           ? QImage::Format_ARGB32_Premultiplied
-                                                      : QImage::Format_RGB32;
+    const QImage::Format format = m_keyed ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     m_image = LargeImage(width, height, format);
     // Taken once here: each scanLine() call would count a detach, from every thread at once.
     m_pixels = m_image.isNull() ? nullptr : m_image.bits();
@@ -202,17 +210,18 @@ void CLevelRows::MakeGreys(const CRaster& layer, int32_t begin, int32_t end) {
     const size_t used = size_t(w) * size_t(side);
     std::vector<uint32_t> sums(side == 2 ? 0 : static_cast<size_t>(w));
     for (int32_t y = begin; y < end && !m_outside.load(std::memory_order_relaxed); ++y) {
-        uint8_t* target = LevelRow(y);
+        QRgb* target = reinterpret_cast<QRgb*>(LevelRow(y));
         bool beyond = false;
         if (side == 2) {
-            // Both rows at once, each mean straight to its byte.
+            // Both rows at once, each mean straight to its pixel.
             const uint8_t* a = layer.Row(2 * y);
             const uint8_t* b = layer.Row(2 * y + 1);
             uint32_t seen = 0;  // the indexes' bits, or-ed as they are summed
             for (int32_t x = SumGreyPairs(a, b, w, first, step, target, seen); x < w; ++x) {
                 const uint32_t p = a[2 * x], q = a[2 * x + 1], r = b[2 * x], t = b[2 * x + 1];
                 seen |= p | q | r | t;
-                target[x] = uint8_t((first + step * int32_t(p + q + r + t)) >> 2);
+                const int grey = (first + step * int32_t(p + q + r + t)) >> 2;
+                target[x] = qRgb(grey, grey, grey);
             }
             beyond = powerOfTwo ? (seen & uint32_t(above & 0xFF)) != 0 : past(a, used) || past(b, used);
         } else {
@@ -223,8 +232,10 @@ void CLevelRows::MakeGreys(const CRaster& layer, int32_t begin, int32_t end) {
                 for (int32_t x = 0; x < w; ++x, in += side)
                     for (int32_t k = 0; k < side; ++k) sums[size_t(x)] += in[k];
             }
-            for (int32_t x = 0; x < w; ++x)
-                target[x] = uint8_t((base + step * int64_t(sums[size_t(x)])) >> shift);
+            for (int32_t x = 0; x < w; ++x) {
+                const int grey = int((base + step * int64_t(sums[size_t(x)])) >> shift);
+                target[x] = qRgb(grey, grey, grey);
+            }
         }
         if (beyond)
             m_outside.store(true);

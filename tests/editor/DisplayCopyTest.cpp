@@ -208,8 +208,8 @@ TEST(DisplayCopy, ADrawAtOneToOneOrCloserConvertsOnlyThePartShown) {
 }
 
 // A zoom out after the fitted draw halves the level at hand, down as many levels as it goes,
-// each pixel the rounded mean of four of the level above; a grey page's levels hold a byte a
-// pixel, a colour page's four.
+// each pixel the rounded mean of four of the level above; every level is in the screen's own
+// pixels, a grey page's too.
 TEST(DisplayCopy, ASmallerLevelIsTheLevelAtHandHalved) {
     const auto halved = [](const QImage& from) {
         QImage half(from.width() / 2, from.height() / 2, QImage::Format_RGB32);
@@ -234,7 +234,7 @@ TEST(DisplayCopy, ASmallerLevelIsTheLevelAtHandHalved) {
         QPainter painter(&window);
         copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
         const QImage larger = ScreenLevel(*picture, 1);
-        EXPECT_EQ(larger.format(), grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+        EXPECT_EQ(larger.format(), QImage::Format_RGB32);
         EXPECT_EQ(copy.MemoryBytes(), size_t(larger.sizeInBytes()));
         // Two levels down at once: level 2 is made on the way.
         copy.Draw(painter, *picture, QRectF(0, 0, 8, 6), window.rect());
