@@ -20,8 +20,10 @@ namespace {
 // The name column shows a long file name whole; the list keeps a dozen rows in sight.
 constexpr int kNameColumn = 300;
 constexpr int kListHeight = 300;
-// The window frame a desktop puts around the dialog, and the dialog's own margins and spacing.
-constexpr int kFrameWidth = 24, kFrameHeight = 64, kMargins = 48;
+// The window frame a desktop puts around the dialog.
+constexpr int kFrameWidth = 24, kFrameHeight = 64;
+// The list's frame and its vertical scroll bar beside the columns.
+constexpr int kListFrame = 24;
 // A column's padding beside its widest row.
 constexpr int kColumnPadding = 24;
 constexpr const char* kFitted = "mnemoraColumnsFitted";
@@ -70,22 +72,24 @@ protected:
 }  // namespace
 
 QSize FileDialogSizeFor(const QFileDialog& dialog, const QRect& room) {
-    int columns = kNameColumn;
+    // The dialog at its least, then its list and its places widened to what they show: whatever
+    // else a program put beside them (a preview) keeps its own room.
+    const QSize least = dialog.minimumSizeHint();
+    int wider = 0;
     if (const QTreeView* list = ListOf(dialog)) {
         const QHeaderView* header = list->header();
         const QFontMetrics metrics(list->font());
+        int columns = kNameColumn;
         for (int i = 1; i < header->count(); ++i)
             if (!header->isSectionHidden(i))
                 columns += std::max({header->sectionSize(i), header->sectionSizeHint(i),
                                      LikelyRowWidth(metrics, i) + kColumnPadding});
+        wider += std::max(0, columns + kListFrame - list->minimumSizeHint().width());
     }
-    int places = 0;
     if (const auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
         sidebar && sidebar->isVisibleTo(&dialog))
-        places = sidebar->sizeHint().width();
-    const QSize least = dialog.minimumSizeHint();
-    const QSize wanted(std::max(least.width(), places + columns + kMargins),
-                       std::max(least.height(), kListHeight + least.height()));
+        wider += std::max(0, sidebar->sizeHint().width() - sidebar->minimumSizeHint().width());
+    const QSize wanted(least.width() + wider, least.height() + kListHeight);
     return wanted.boundedTo(room.size());
 }
 

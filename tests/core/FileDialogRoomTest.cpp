@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
@@ -84,13 +86,21 @@ TEST(FileDialogRoom, OpenAndSaveShowTheirColumnsAndButtonsWithinTheScreen) {
         if (language)
             QCoreApplication::installTranslator(language);
         for (const Screen& screen : screens) {
-            for (const auto mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+            // Open, Save, and the editor's Open with a preview beside the list.
+            for (const auto& [mode, preview] : {std::pair{QFileDialog::AcceptOpen, false},
+                                                std::pair{QFileDialog::AcceptSave, false},
+                                                std::pair{QFileDialog::AcceptOpen, true}}) {
                 SCOPED_TRACE(std::string(screen.name) + (language ? " German " : " English ") +
-                             (mode == QFileDialog::AcceptOpen ? "Open" : "Save"));
+                             (mode == QFileDialog::AcceptOpen ? "Open" : "Save") + (preview ? " with a preview" : ""));
                 QFileDialog dialog(nullptr, QStringLiteral("Title"), QString::fromStdString(folder));
                 dialog.setOption(QFileDialog::DontUseNativeDialog, true);
                 dialog.setAcceptMode(mode);
                 dialog.setViewMode(QFileDialog::Detail);
+                if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()); grid && preview) {
+                    auto* picture = new QLabel(&dialog);
+                    picture->setFixedSize(200, 200);
+                    grid->addWidget(picture, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+                }
                 FitFileDialogColumns(dialog);
                 const QSize size = FileDialogSizeFor(dialog, screen.room);
                 EXPECT_LE(size.width(), screen.room.width());
