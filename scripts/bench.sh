@@ -116,7 +116,8 @@ section_editor() {
     }
     $1 ~ /^BM_TiffOpenToPainted/ {
       row("TIFF open to painted vs libtiff RGBA to QImage, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
-      printf "(the same viewer reusing a buffer it touched before: %.1f ms, ours over it %.2f)\n", v["vs_viewer_reusing_ms"], v["vs_viewer_reusing_ms"] > 0 ? v["ours_ms"] / v["vs_viewer_reusing_ms"] : 0
+      # In parentheses: a bare ">" among the arguments of printf would send the line into a file.
+      printf "(the same viewer reusing a buffer it touched before: %.1f ms, ours over it %.2f)\n", v["vs_viewer_reusing_ms"], (v["vs_viewer_reusing_ms"] > 0 ? v["ours_ms"] / v["vs_viewer_reusing_ms"] : 0)
     }
     END {
       split("ellipse free-form", shape, " ")
