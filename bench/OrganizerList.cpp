@@ -8,8 +8,8 @@
 #include "core/files/MessageSink.h"
 #include "core/image/JpegFile.h"
 #include "organizer/FileList.h"
-#include "organizer/ThumbnailQueue.h"
 #include "platform/Paths.h"
+#include "platform/ThreadPriority.h"
 
 #include <benchmark/benchmark.h>
 
@@ -220,7 +220,7 @@ bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back([&] {
-            LowerToPictureMakerPriority();
+            platform::LowerThisThreadForBulkWork();
             for (size_t n; (n = next++) < photos.size();)
                 if (!DecodeScaledJpeg(photos[n], 8))
                     failed = true;

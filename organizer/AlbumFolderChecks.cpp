@@ -2,6 +2,7 @@
 
 #include "core/files/PathUtils.h"
 #include "platform/CaseFold.h"
+#include "platform/ThreadPriority.h"
 
 #include <initializer_list>
 
@@ -69,6 +70,8 @@ void CAlbumFolderChecks::StartNextBatch() {
         m_running.wait();  // the last worker has delivered and is ending
     m_running = std::async(std::launch::async, [this, batch = std::exchange(m_waiting, {}), check = m_check,
                                                 stop = m_stop] {
+        // An album of thousands of photos is looked through while the tree is scrolled.
+        platform::LowerThisThreadForBulkWork();
         Answers answers;
         for (const auto& [folder, category] : batch) {
             if (stop->load())

@@ -2,33 +2,9 @@
 
 #include <QMetaObject>
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include "platform/ThreadPriority.h"
 
 #include <algorithm>
-#include <cerrno>
-
-namespace {
-
-// How much nicer than the program the picture makers run. They keep every core busy while a
-// folder fills; at the program's own priority the scheduler lets them hold a core the GUI
-// thread is waiting for, and scrolling stalls on a busy machine even though the GUI thread
-// itself has next to nothing to do.
-constexpr int kWorkerNiceness = 10;
-
-}  // namespace
-
-// Linux keeps a nice value per thread (POSIX would apply it to the whole process), and a
-// thread of the normal policy has no other priority that takes effect: QThread::LowPriority
-// changes nothing there.
-void LowerToPictureMakerPriority() {
-    const pid_t thread = gettid();
-    errno = 0;
-    const int current = getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
-    if (current == -1 && errno != 0)
-        return;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(thread), std::min(current + kWorkerNiceness, 19));
-}
 
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
     : m_deliver(std::move(deliver)), m_skin(skin),
@@ -42,7 +18,8 @@ void CThumbnailQueue::StartWorkers() {
     // behind the closed album cover) costs no threads.
     for (int i = 0; i < m_workerCount; ++i)
         m_workers.emplace_back([this] {
-            LowerToPictureMakerPriority();
+            // They keep every core busy while a folder fills: scrolling must not wait for them.
+            platform::LowerThisThreadForBulkWork();
             Work();
         });
 }

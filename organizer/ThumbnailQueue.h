@@ -24,9 +24,6 @@
 #include <utility>
 #include <vector>
 
-// Lowers the calling thread to the priority every picture maker runs at, below the program's.
-void LowerToPictureMakerPriority();
-
 class CThumbnailQueue : public QObject {
 public:
     using Delivery = std::function<void(RowPictureResult&)>;

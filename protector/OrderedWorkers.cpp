@@ -1,5 +1,7 @@
 #include "protector/OrderedWorkers.h"
 
+#include "platform/ThreadPriority.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -25,7 +27,11 @@ COrderedWorkers::COrderedWorkers(int threads) {
         return;
     try {
         for (int t = 0; t < threads; ++t)
-            m_threads.emplace_back([this] { Work(); });
+            m_threads.emplace_back([this] {
+                // The walk's window keeps answering while every core ciphers.
+                platform::LowerThisThreadForBulkWork();
+                Work();
+            });
     } catch (const std::system_error&) {
         // The threads that started share the jobs; with none, the jobs run in place.
     }

@@ -4,6 +4,8 @@
 #include <QEventLoop>
 #include <QThread>
 
+#include "platform/ThreadPriority.h"
+
 #include <atomic>
 #include <thread>
 
@@ -17,6 +19,8 @@ void RunOnWorker(const std::function<void()>& work, const std::function<void()>&
     QEventLoop loop;
     std::atomic<bool> done{false};
     std::thread worker([&] {
+        // The window the user watches meanwhile comes first.
+        platform::LowerThisThreadForBulkWork();
         work();
         done = true;
         // Posted, never called: a quit before the loop runs would be lost.
