@@ -10,6 +10,7 @@
 #include "core/formats/MediaTypes.h"
 #include "core/formats/SkinArchive.h"
 #include "core/ui/ImageButton.h"
+#include "core/ui/LatestOnWorker.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/SkinWords.h"
 #include "core/ui/ToolbarTips.h"

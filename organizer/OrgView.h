@@ -33,11 +33,13 @@ class CDescriptionWnd;
 class CPagePreviewDlg;
 class CDirTree;
 class CDrawObj;
+class CLatestOnWorker;
 class CFileList;
 class CImageButton;
 class COrgSplitterBar;
 class QRubberBand;
 class QTimer;
+struct PreviewPictures;
 
 // Command ids of the skin buttons and the view menu.
 enum OrgCommand : int {
@@ -108,6 +110,10 @@ public:
     bool HasPhotoObject() const { return m_pPhotoObj != nullptr; }
     bool HasPageFileObject() const { return m_pPageFileObj != nullptr; }
     bool HasPageBackObject() const { return m_pPageBackObj != nullptr; }
+    // The photo the preview box shows; empty while none is shown.
+    std::string PhotoObjectPath() const;
+    // The selected photo's preview is still being made on its worker.
+    bool PreviewPending() const;
     // The cover panel that lies over the organizer until the user opens it; null without one.
     CPagePreviewDlg* PagePreview() const { return m_pagePreview; }
     // Runs every 2 seconds: the hand-over of files from the file manager.
@@ -159,6 +165,7 @@ private:
     // Preview boxes.
     void OnRefreshPreview();
     void BuildPreview();
+    void ShowPreview(PreviewPictures made);
     void ClearPreviewObjects();
     void SetDescriptionText(const std::string& description, const std::string& fileText);
     void UpdatePreviewHover(QPoint point);
@@ -222,6 +229,7 @@ private:
     std::unique_ptr<CDrawObj> m_pPhotoObj;
     std::unique_ptr<CDrawObj> m_pPageFileObj;
     std::unique_ptr<CDrawObj> m_pPageBackObj;
+    std::unique_ptr<CLatestOnWorker> m_previewMaker;  // made with the first preview
     RECT m_rcPhotoBox{};
     RECT m_rcPageBox{};
     bool m_bPageFileShown = false;

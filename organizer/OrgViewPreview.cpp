@@ -4,28 +4,22 @@
 
 #include "organizer/OrgView.h"
 
-#include "albumview/DrawBmp.h"
-#include "albumview/DrawJpeg.h"
-#include "albumview/DrawTiff.h"
+#include "albumview/DrawPicture.h"
 #include "core/files/FileUtils.h"
-#include "core/files/MessageSink.h"
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/formats/MediaTypes.h"
-#include "core/formats/SkinArchive.h"
-#include "core/image/PageFileCompanions.h"
-#include "core/image/PhotoDescription.h"
+#include "core/ui/LatestOnWorker.h"
 #include "core/ui/QtRect.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileList.h"
 #include "organizer/OrgLayout.h"
+#include "organizer/PreviewPictures.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -36,18 +30,6 @@ bool Contains(const CDrawObj* object, QPoint p) {
 std::string NameWithExtension(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Decoding failures of a preview are never shown: the box stays empty.
-CSilentSink& PreviewSink() {
-    static CSilentSink sink;
-    return sink;
-}
-
-std::unique_ptr<CDrawObj> MakePhotoObject(const std::string& path, const RECT& box) {
-    if (IsTiffPath(path))
-        return std::make_unique<CDrawTiff>(path, box);
-    return std::make_unique<CDrawJpeg>(path, box, PreviewSink());
 }
 
 }  // namespace
@@ -81,6 +63,8 @@ void COrgView::OnRefreshPreview() {
     UpdatePreviewHover(QPoint(0, 0));
     m_szPreviewPhoto.clear();
     ClearPreviewObjects();
+    if (m_previewMaker)
+        m_previewMaker->Forget();
     setToolTip(QString());
     const int row = m_list->FirstSelectedRow();
     const CFileItem* item = row >= 0 ? m_list->ItemAt(row) : nullptr;
@@ -107,32 +91,40 @@ void COrgView::BuildPreview() {
     const PreviewBoxes boxes = ComputePreviewBoxes(m_nPreviewMode, m_nSplitterPos, list.bottom, list.right);
     m_rcPhotoBox = boxes.photo;
     m_rcPageBox = boxes.page;
-    if (m_nPreviewMode != 0) {
-        std::string description;
-        if (!ReadPhotoDescription(m_szPreviewPhoto, description) || description.empty())
-            description = LoadResString(57661);
-        SetDescriptionText(description, NameWithExtension(m_szPreviewPhoto));
-    }
-    m_pPhotoObj = MakePhotoObject(m_szPreviewPhoto, m_rcPhotoBox);
     m_bPageFileShown = false;
-    if (m_nPreviewMode != 1) {
-        std::string pagePath;
-        struct stat status {};
-        if (CompanionPagePath(m_szPreviewPhoto, pagePath) && stat(pagePath.c_str(), &status) == 0 &&
-            S_ISREG(status.st_mode)) {
-            const RECT inset{m_rcPageBox.left + 3, m_rcPageBox.top + 1, m_rcPageBox.right - 3,
-                             m_rcPageBox.bottom - 3};
-            m_pPageFileObj = std::make_unique<CDrawJpeg>(pagePath, inset, PreviewSink());
-            m_PageFileTime = status.st_mtime;
-            m_nPageFileSize = status.st_size;
-            m_bPageFileShown = true;
-        }
-        std::string background;
-        if (CSkinArchive* skin = m_host.Skin())
-            background = skin->ExtractSkinImage("bkimage\\inside\\" + m_host.WorkingInsideTheme() + ".bmp");
-        m_pPageBackObj = std::make_unique<CDrawBmp>(background, m_rcPageBox);
-    }
+    // Until the pictures come the boxes stay empty, and the description is not another photo's.
+    if (m_nPreviewMode != 0)
+        SetDescriptionText("", NameWithExtension(m_szPreviewPhoto));
+    PreviewRequest request{m_szPreviewPhoto, m_nPreviewMode, m_rcPhotoBox, m_rcPageBox, m_host.Skin(),
+                           m_host.WorkingInsideTheme()};
+    if (!m_previewMaker)
+        m_previewMaker = std::make_unique<CLatestOnWorker>();
+    // Decoding a camera photo takes longer than a frame: the window answers meanwhile, and a
+    // photo passed over on the way to another is never shown.
+    m_previewMaker->Ask([this, request = std::move(request)]() -> std::function<void()> {
+        auto made = std::make_shared<PreviewPictures>(MakePreviewPictures(request));
+        return [this, made] { ShowPreview(std::move(*made)); };
+    });
+}
+
+void COrgView::ShowPreview(PreviewPictures made) {
+    if (m_nPreviewMode != 0)
+        SetDescriptionText(made.descriptionRead ? made.description : LoadResString(57661),
+                           NameWithExtension(m_szPreviewPhoto));
+    m_pPhotoObj = std::move(made.photo);
+    m_pPageFileObj = std::move(made.pageFile);
+    m_pPageBackObj = std::move(made.pageBack);
+    m_bPageFileShown = m_pPageFileObj != nullptr;
+    m_PageFileTime = made.pageFileTime;
+    m_nPageFileSize = made.pageFileSize;
     update();
+}
+
+bool COrgView::PreviewPending() const { return m_previewMaker && m_previewMaker->Pending(); }
+
+std::string COrgView::PhotoObjectPath() const {
+    const auto* picture = dynamic_cast<const CDrawPicture*>(m_pPhotoObj.get());
+    return picture ? picture->GetPath() : std::string();
 }
 
 void COrgView::UpdatePreviewHover(QPoint point) {

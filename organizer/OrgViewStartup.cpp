@@ -11,6 +11,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/image/PageFileCompanions.h"
+#include "core/ui/LatestOnWorker.h"
 #include "core/ui/ImageButton.h"
 #include "organizer/DescriptionWnd.h"
 #include "organizer/DirTree.h"

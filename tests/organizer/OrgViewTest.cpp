@@ -15,6 +15,7 @@
 #include "organizer/FileListActions.h"
 #include "organizer/FileItem.h"
 #include "organizer/FileList.h"
+#include "organizer/PreviewPictures.h"
 #include "organizer/ZeldeskIni.h"
 #include "tests/common/TestEnvironment.h"
 #include "platform/Strings.h"
@@ -31,8 +32,11 @@
 #include <QMimeData>
 #include <QGuiApplication>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -296,6 +300,17 @@ TEST_F(OrgView, WhatReachesTheControlsBeforeTheFirstPaintMakesThemFirst) {
     }
 }
 
+// The preview is made on a worker: what it shows has come once it is no longer pending.
+bool PreviewShown(COrgView& view) {
+    return WaitFor([&] { return !view.PreviewPending(); });
+}
+
+void SelectRow(COrgView& view, int row) {
+    view.List()->clearSelection();
+    view.List()->selectionModel()->select(view.List()->Model()->index(row, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 TEST_F(OrgView, AlbumViewOpensAtTheSelectedPhotoAndComesBackToTheSameFolder) {
     Open();
     view->List()->selectionModel()->select(view->List()->Model()->index(2, 0),
@@ -309,6 +324,8 @@ TEST_F(OrgView, AlbumViewOpensAtTheSelectedPhotoAndComesBackToTheSameFolder) {
     platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
     EXPECT_EQ(view->OpenFolder(), album);
     EXPECT_EQ(view->PreviewPhoto(), album + "/two.jpg");
+    ASSERT_TRUE(PreviewShown(*view));
+    EXPECT_EQ(view->PhotoObjectPath(), album + "/two.jpg");
 }
 
 TEST_F(OrgView, AlbumViewNeedsAnAlbumOfPhotos) {
@@ -323,24 +340,78 @@ TEST_F(OrgView, AlbumViewNeedsAnAlbumOfPhotos) {
 
 TEST_F(OrgView, PreviewModesAndTheDescription) {
     Open();
-    view->List()->selectionModel()->select(view->List()->Model()->index(1, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelectRow(*view, 1);
     platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    ASSERT_TRUE(PreviewShown(*view));
     EXPECT_TRUE(view->HasPhotoObject());
     EXPECT_TRUE(view->HasPageBackObject());
     EXPECT_TRUE(view->DescriptionPanel()->isHidden());
     view->OnCommand(kCmdNormalPreview + 1);
+    ASSERT_TRUE(PreviewShown(*view));
     EXPECT_FALSE(view->DescriptionPanel()->isHidden());
     EXPECT_FALSE(view->HasPageBackObject());
     EXPECT_NE(view->DescriptionPanel()->toPlainText().toStdString().find("does not have any description"),
               std::string::npos);
     // A video is not previewed.
-    view->List()->clearSelection();
-    view->List()->selectionModel()->select(view->List()->Model()->index(0, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelectRow(*view, 0);
     platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    EXPECT_FALSE(view->PreviewPending());
     EXPECT_FALSE(view->HasPhotoObject());
     EXPECT_TRUE(view->PreviewPhoto().empty());
+}
+
+// Holds the first two previews' making on the worker until the test lets them go: the n-th
+// waits for the n-th release (or for the event limit, so a window that waited for it shows as a
+// failure, not a hang). Later ones (a selection change asks again) pass.
+struct PreviewGate {
+    static inline std::mutex lock;
+    static inline std::condition_variable changed;
+    static inline int entered = 0, released = 0;
+
+    static void Hold(const std::string&) {
+        std::unique_lock guard(lock);
+        const int mine = ++entered;
+        changed.notify_all();
+        if (mine <= 2)
+            changed.wait_for(guard, std::chrono::milliseconds(testenv::kEventLimitMs), [&] { return released >= mine; });
+    }
+    static int Entered() {
+        std::lock_guard guard(lock);
+        return entered;
+    }
+    static void Release() {
+        std::lock_guard guard(lock);
+        ++released;
+        changed.notify_all();
+    }
+};
+
+// The photo the user passes over: its preview is still being made when the next photo is
+// selected, and the window answers meanwhile. Its pictures, finished after the next photo was
+// asked for, never show; the box ends with the photo selected.
+TEST_F(OrgView, APhotoPassedOverNeverShowsInThePreview) {
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    const std::string second = view->List()->ItemAt(2)->GetPath();
+    PreviewGate::entered = PreviewGate::released = 0;
+    SetPreviewWorkHook(PreviewGate::Hold);
+    SelectRow(*view, 1);
+    platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    // Back in the event loop while the first photo is being made.
+    EXPECT_TRUE(WaitFor([] { return PreviewGate::Entered() == 1; }));
+    EXPECT_TRUE(view->PreviewPending());
+    SelectRow(*view, 2);
+    platform::SendUserMessage(view, UM_REFRESH_PREVIEW);
+    PreviewGate::Release();
+    // The second is taken up only after the first has handed in its pictures.
+    EXPECT_TRUE(WaitFor([] { return PreviewGate::Entered() >= 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->PhotoObjectPath(), "") << "the photo passed over was shown";
+    PreviewGate::Release();
+    EXPECT_TRUE(PreviewShown(*view));
+    SetPreviewWorkHook(nullptr);
+    EXPECT_EQ(view->PreviewPhoto(), second);
+    EXPECT_EQ(view->PhotoObjectPath(), second);
 }
 
 TEST_F(OrgView, SplitterAndViewModeAreKeptInTheirLimitsAndAcrossRuns) {
