@@ -190,26 +190,39 @@ double SecondsToFirstWindow(const std::string& program, std::string& failure) {
     return -1;
 }
 
-// The longest time in milliseconds that the probe's report shows the GUI thread away from its
-// event loop between `from` and `to` (a gap that began before or ended after counts only its part
-// inside).
-double LongestGapMs(const std::string& report, std::chrono::steady_clock::time_point from,
-                    std::chrono::steady_clock::time_point to) {
+// The longest gap of a probe's report, with what the GUI thread did over it.
+struct Stall {
+    double ms = 0;       // the part of the gap inside the measured time
+    double cpuMs = 0;    // the thread's own processor time over the whole gap
+    double readyMs = 0;  // its time ready to run without a core over the whole gap
+};
+
+// The longest time that the probe's report shows the GUI thread away from its event loop
+// between `from` and `to` (a gap that began before or ended after counts only its part inside).
+Stall LongestGap(const std::string& report, std::chrono::steady_clock::time_point from,
+                 std::chrono::steady_clock::time_point to) {
     const auto ns = [](std::chrono::steady_clock::time_point at) {
         return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
     };
     const long long first = ns(from), last = ns(to);
-    long long longest = 0, start = 0, end = 0;
+    Stall longest;
     std::istringstream lines(report);
-    while (lines >> start >> end)
-        longest = std::max(longest, std::min(end, last) - std::max(start, first));
-    return static_cast<double>(longest) / 1e6;
+    std::string line;
+    while (std::getline(lines, line)) {
+        long long start = 0, end = 0, cpu = 0, ready = 0;
+        if (std::sscanf(line.c_str(), "%lld %lld %lld %lld", &start, &end, &cpu, &ready) < 2)
+            continue;
+        const double inside = static_cast<double>(std::min(end, last) - std::max(start, first)) / 1e6;
+        if (inside > longest.ms)
+            longest = {inside, static_cast<double>(cpu) / 1e6, static_cast<double>(ready) / 1e6};
+    }
+    return longest;
 }
 
 // Starts ZELapp with the stall probe preloaded and lets it run its first seconds: the longest
-// GUI stall from its first window to kFirstSeconds after its start, in milliseconds, or a
-// negative number (`failure` says why). `shownMs` is when the window came.
-double LongestStallOfFirstSeconds(const std::string& program, double& shownMs, std::string& failure) {
+// GUI stall from its first window to kFirstSeconds after its start, or a negative length
+// (`failure` says why). `shownMs` is when the window came.
+Stall LongestStallOfFirstSeconds(const std::string& program, double& shownMs, std::string& failure) {
     std::vector<std::string> environment = Environment();
     std::erase_if(environment, [](const std::string& v) { return v.rfind("LD_PRELOAD=", 0) == 0; });
     environment.push_back("LD_PRELOAD=" + platform::ProgramFolder() + "libmnemora-stall-probe.so");
@@ -218,15 +231,15 @@ double LongestStallOfFirstSeconds(const std::string& program, double& shownMs, s
     StartedProgram started(program, environment, true);
     if (!started.FirstWindowShown()) {
         failure = "no window: " + started.Failure();
-        return -1;
+        return {-1};
     }
     shownMs = std::chrono::duration<double, std::milli>(started.ShownAt() - started.StartedAt()).count();
     const std::string report = started.ProbeReport();
     if (report.empty()) {
         failure = "no report from the stall probe: " + started.Failure();
-        return -1;
+        return {-1};
     }
-    return LongestGapMs(report, started.ShownAt(), started.StartedAt() + kFirstSeconds);
+    return LongestGap(report, started.ShownAt(), started.StartedAt() + kFirstSeconds);
 }
 
 constexpr int kSamePhotoLinks = 5000;
@@ -369,27 +382,36 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
 
 // ZELapp's first seconds with the probe: the longest time its GUI thread stays away from its
 // event loop from the first window on ("longest_gui_stall_ms", the median of the runs' longest;
-// "worst_gui_stall_ms" the longest of all), with the load meanwhile. The probe's own timer costs
+// "worst_gui_stall_ms" the longest of all, with the GUI thread's processor time and its time
+// waiting for a core over it), with the load meanwhile. The probe's own timer costs
 // the start a little, so its first windows are not the first-window figure.
 void BM_ZelappFirstSeconds(benchmark::State& state) {
     if (!UseHomeOf(state))
         return;
     const std::string zelapp = OwnProgramFolder() + "zelapp";
     std::vector<double> longest, shown;
+    Stall worst;
     for (auto _ : state) {
         double shownMs = 0;
         std::string failure;
-        const double stallMs = LongestStallOfFirstSeconds(zelapp, shownMs, failure);
-        if (stallMs < 0) {
+        const Stall stall = LongestStallOfFirstSeconds(zelapp, shownMs, failure);
+        if (stall.ms < 0) {
             state.SkipWithError(("ZELapp's first seconds: " + failure).c_str());
             return;
         }
-        longest.push_back(stallMs);
+        if (std::getenv("MNEMORA_BENCH_RUNS"))
+            std::fprintf(stderr, "run %zu: window at %.0f ms, longest stall %.1f ms (processor %.1f ms, ready %.1f ms)\n",
+                         longest.size(), shownMs, stall.ms, stall.cpuMs, stall.readyMs);
+        if (stall.ms >= worst.ms)
+            worst = stall;
+        longest.push_back(stall.ms);
         shown.push_back(shownMs);
         state.SetIterationTime(shownMs / 1000);
     }
     state.counters["longest_gui_stall_ms"] = bench::Median(longest);
-    state.counters["worst_gui_stall_ms"] = *std::max_element(longest.begin(), longest.end());
+    state.counters["worst_gui_stall_ms"] = worst.ms;
+    state.counters["worst_gui_stall_cpu_ms"] = worst.cpuMs;
+    state.counters["worst_gui_stall_ready_ms"] = worst.readyMs;
     state.counters["probed_first_window_ms"] = bench::Median(shown);
     state.counters["load"] = bench::LoadAverage();
 }

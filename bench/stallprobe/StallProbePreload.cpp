@@ -2,7 +2,9 @@
 // GUI thread stays away from its event loop in its first seconds, without a line of the program
 // knowing it. As the application object is made, a timer due every few milliseconds starts on
 // the GUI thread; every gap between two of its turns longer than kReportedMs is written, as
-// "<start ns> <end ns>" on the monotonic clock, to the descriptor MNEMORA_STALL_PROBE_FD names,
+// "<start ns> <end ns> <processor ns> <ready ns>" (the monotonic clock; the thread's own processor
+// time over the gap and its time ready to run without a core), to the descriptor
+// MNEMORA_STALL_PROBE_FD names,
 // until MNEMORA_STALL_PROBE_SECONDS after the application object was made; then "end" and the
 // descriptor is closed. The benchmark lays the gaps beside the moment the first window showed.
 #include <QCoreApplication>
@@ -22,10 +24,23 @@ namespace {
 constexpr int kProbeMs = 5;  // well under the 50 ms a stall may last
 constexpr int64_t kReportedMs = 10;
 
-int64_t NowNs() {
+int64_t NsOf(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+}
+
+int64_t NowNs() { return NsOf(CLOCK_MONOTONIC); }
+
+// The thread's time on a run queue so far ("run_delay" of its schedstat): a gap it spent
+// waiting for a core is the machine's load, not the program's work.
+int64_t ReadyNs(int schedstat) {
+    char text[128] = {};
+    unsigned long long running = 0, waiting = 0;
+    if (schedstat < 0 || ::pread(schedstat, text, sizeof text - 1, 0) <= 0 ||
+        std::sscanf(text, "%llu %llu", &running, &waiting) != 2)
+        return 0;
+    return static_cast<int64_t>(waiting);
 }
 
 void WriteAll(int fd, const std::string& text) {
@@ -40,7 +55,9 @@ void WriteAll(int fd, const std::string& text) {
 
 class GapProbe : public QObject {
 public:
-    GapProbe(int fd, int64_t untilNs) : m_fd(fd), m_untilNs(untilNs), m_lastTurnNs(NowNs()) {
+    GapProbe(int fd, int64_t untilNs)
+        : m_fd(fd), m_schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)), m_untilNs(untilNs),
+          m_lastTurnNs(NowNs()), m_lastCpuNs(NsOf(CLOCK_THREAD_CPUTIME_ID)), m_lastReadyNs(ReadyNs(m_schedstat)) {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Turn(); });
         m_timer.start(kProbeMs);
@@ -49,22 +66,29 @@ public:
 private:
     void Turn() {
         const int64_t now = NowNs();
+        const int64_t cpu = NsOf(CLOCK_THREAD_CPUTIME_ID), ready = ReadyNs(m_schedstat);
         if (now - m_lastTurnNs > kReportedMs * 1000000)
-            m_gaps += std::to_string(m_lastTurnNs) + " " + std::to_string(now) + "\n";
+            m_gaps += std::to_string(m_lastTurnNs) + " " + std::to_string(now) + " " +
+                      std::to_string(cpu - m_lastCpuNs) + " " + std::to_string(ready - m_lastReadyNs) + "\n";
         m_lastTurnNs = now;
+        m_lastCpuNs = cpu;
+        m_lastReadyNs = ready;
         if (now < m_untilNs)
             return;
         // Written only at the end: writing as it goes would be work of its own on the thread.
         m_timer.stop();
         WriteAll(m_fd, m_gaps + "end\n");
         ::close(m_fd);
+        if (m_schedstat >= 0)
+            ::close(m_schedstat);
         deleteLater();
     }
 
     QTimer m_timer;
     int m_fd;
+    int m_schedstat;
     int64_t m_untilNs;
-    int64_t m_lastTurnNs;
+    int64_t m_lastTurnNs, m_lastCpuNs, m_lastReadyNs;
     std::string m_gaps;
 };
 
