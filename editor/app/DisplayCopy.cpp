@@ -162,8 +162,11 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
         part = ScreenPart(layer, needed);
         partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
         pixels = &part;
-    } else if (m_standIn && !Made(index) && NearestMade(index)) {
-        pixels = NearestMade(index);  // until the worker's level comes
+    } else if (m_standIn && !Made(index)) {
+        // Until the worker's level comes: the nearest level at hand, or nothing new drawn.
+        pixels = NearestMade(index);
+        if (!pixels)
+            return;
     } else {
         pixels = &Level(index);
     }

@@ -43,8 +43,8 @@ public:
     // Takes `level`, made elsewhere (on a worker) by ScreenLevel, as level `index` of `layer`
     // when the copy still shows the layer as it was when it was asked for.
     void Provide(const CRaster& layer, int index, QImage level);
-    // While on, a draw whose level is not at hand shows the nearest level that is, scaled,
-    // instead of making its own: the level is being made on a worker.
+    // While on, a draw whose level is not at hand shows the nearest level that is, scaled, or
+    // draws nothing, instead of making its own: the level is being made on a worker.
     void SetStandIn(bool on) { m_standIn = on; }
     // Bytes held, for the benchmarks.
     size_t MemoryBytes() const;

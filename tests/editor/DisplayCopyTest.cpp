@@ -246,3 +246,35 @@ TEST(DisplayCopy, ASmallerLevelIsTheLevelAtHandHalved) {
         EXPECT_EQ(wrong, 0);
     }
 }
+
+// While a zoom's level is made on a worker, a draw that needs it makes none of its own: it shows
+// the nearest level at hand, scaled, or with none at hand draws nothing; the level given later
+// is the one the draws use.
+TEST(DisplayCopy, WhileALevelIsMadeElsewhereADrawMakesNoneOfItsOwn) {
+    auto picture = NoisyPicture(64, 48, 24);
+    CDisplayCopy copy;
+    QImage window(64, 48, QImage::Format_RGB32);
+    window.fill(Qt::black);
+    QPainter painter(&window);
+    EXPECT_EQ(copy.LevelFromRows(*picture, 32), 1) << "nothing at hand: the level comes from the rows";
+    copy.SetStandIn(true);
+    copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
+    EXPECT_EQ(copy.MemoryBytes(), 0u);
+    EXPECT_EQ(window.pixel(3, 3), qRgb(0, 0, 0)) << "nothing drawn";
+
+    const QImage smallest = ScreenLevel(*picture, 3);
+    copy.Provide(*picture, 3, smallest);
+    copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
+    EXPECT_EQ(copy.MemoryBytes(), size_t(smallest.sizeInBytes())) << "the smaller level stands in";
+    EXPECT_NE(window.pixel(3, 3), qRgb(0, 0, 0));
+    EXPECT_EQ(copy.LevelFromRows(*picture, 4), -1) << "a smaller level is halved from one at hand";
+
+    const QImage wanted = ScreenLevel(*picture, 1);
+    copy.Provide(*picture, 1, wanted);
+    copy.SetStandIn(false);
+    copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
+    painter.end();
+    EXPECT_EQ(copy.MemoryBytes(), size_t(smallest.sizeInBytes() + wanted.sizeInBytes()));
+    EXPECT_EQ(window.pixel(5, 7), wanted.pixel(5, 7));
+    EXPECT_EQ(copy.LevelFromRows(*picture, 32), -1);
+}
