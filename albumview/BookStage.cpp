@@ -4,29 +4,35 @@
 #include "albumview/AlbumWindowRules.h"
 #include "albumview/BackdropForm.h"
 #include "core/ui/QtRect.h"
+#include "core/ui/WindowSystem.h"
+
+#include <algorithm>
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 CBookStage::CBookStage(QWidget& window) : m_window(window), m_shape(window) {
-    // The full-screen size comes when the window system grants it, later than the request on
-    // Wayland: the book is centred again whenever the window's size arrives.
+    // The full-screen or maximized size comes when the window system grants it, later than the
+    // request on Wayland: the book is centred again whenever the window's size arrives.
     m_window.installEventFilter(this);
 }
 
 void CBookStage::SetBook(QWidget* view) { m_book = view; }
 
 void CBookStage::Place(const QRect& screenRect) {
-    if (!m_painted) {
+    if (!IsInside()) {
         m_window.setGeometry(screenRect);
         return;
     }
     m_bookSize = screenRect.size();
     if (m_book)
-        m_book->setGeometry(QRect(m_window.mapFromGlobal(screenRect.topLeft()), m_bookSize));
+        m_book->setGeometry(QRect(WithinWindow(m_window.mapFromGlobal(screenRect.topLeft())), m_bookSize));
+    TakeClicksOnTheBook();
 }
 
 RECT CBookStage::WithinAvailableArea(const RECT& screenRect) const {
@@ -38,7 +44,7 @@ RECT CBookStage::WithinAvailableArea(const RECT& screenRect) const {
 }
 
 void CBookStage::Shape(const QRegion& outline) {
-    if (!m_painted) {
+    if (!IsInside()) {
         m_shape.Cut(outline);
         return;
     }
@@ -46,12 +52,14 @@ void CBookStage::Shape(const QRegion& outline) {
     if (!m_book)
         return;
     m_book->setMask(outline);
+    TakeClicksOnTheBook();
 }
 
 void CBookStage::MoveTo(QPoint screenTopLeft) {
-    if (m_painted) {
+    if (IsInside()) {
         if (m_book)
-            m_book->move(m_window.mapFromGlobal(screenTopLeft));
+            m_book->move(WithinWindow(m_window.mapFromGlobal(screenTopLeft)));
+        TakeClicksOnTheBook();
         return;
     }
     // move() places the window's outer corner; the book is its inside.
@@ -62,14 +70,19 @@ void CBookStage::ShowBackdrop(bool show, COLORREF color, CAlbumBackdropWnd* sepa
     const bool painted = show && CurrentBackdropForm() == BackdropForm::PaintedRound;
     if (separate && separate->isVisible() && (painted || !show))
         separate->ShowFullScreen(false, color);
-    if (!painted && m_painted)
-        LeavePainted();
+    if (!painted && m_painted) {
+        m_painted = false;
+        Restage(true);
+    }
     if (!show)
         return;
     if (painted) {
         PaintColor(color);
-        if (!m_painted)
-            EnterPainted();
+        if (!m_painted) {
+            const bool wasInside = IsInside();
+            m_painted = true;
+            Restage(wasInside);
+        }
     } else if (separate) {
         separate->ShowFullScreen(true, color);
     } else {
@@ -86,36 +99,79 @@ void CBookStage::PaintColor(COLORREF color) {
         m_window.update();
 }
 
-void CBookStage::EnterPainted() {
-    // Until now the window is the book: its place, size and outline are what leaving gives back.
+void CBookStage::HoldWithinArea(bool hold) {
+    hold = hold && CompositorPlacesWindows();
+    if (hold == m_held)
+        return;
+    const bool wasInside = IsInside();
+    m_held = hold;
+    Restage(wasInside);
+}
+
+QSize CBookStage::OwnSize() const { return IsInside() ? m_ownSize : m_window.size(); }
+
+void CBookStage::Restage(bool wasInside) {
+    if (!IsInside()) {
+        if (wasInside)
+            LeaveInside();
+        return;
+    }
+    if (!wasInside)
+        EnterInside();
+    m_window.update();
+    // The compositor grants the size: the whole screen for the backdrop, the area it leaves
+    // free for a held book.
+    if (m_painted)
+        m_window.showFullScreen();
+    else
+        m_window.showMaximized();
+    CentreBook();
+}
+
+void CBookStage::EnterInside() {
+    // Until now the window is the book: its place, size and outline are what coming out gives back.
     m_windowPos = m_window.geometry().topLeft();
+    m_ownSize = m_window.size();
     m_bookSize = m_window.size();
     m_outline = m_shape.Outline();
-    m_painted = true;
     m_shape.Cut(QRegion());
     if (m_book) {
         if (!m_outline.isEmpty())
             m_book->setMask(m_outline);
     }
-    m_window.update();
-    m_window.showFullScreen();
-    CentreBook();
 }
 
-void CBookStage::LeavePainted() {
-    m_painted = false;
+void CBookStage::LeaveInside() {
+    const bool maximized = m_window.isMaximized();
     m_window.update();
     m_window.showNormal();
-    m_window.setGeometry(QRect(m_windowPos, m_bookSize));
     if (m_book) {
         m_book->clearMask();
         m_book->setGeometry(QRect(QPoint(0, 0), m_bookSize));
     }
     m_shape.Cut(m_outline);
+    // A compositor holds a maximized window to the size it gave until its answer lets the
+    // window go (a surface of another size before it is a protocol error that ends the program).
+    if (maximized && CompositorPlacesWindows()) {
+        m_sizeWhenLetGo = true;
+        return;
+    }
+    m_window.setGeometry(QRect(m_windowPos, m_bookSize));
+}
+
+void CBookStage::TakeOwnSizeOnceLetGo() {
+    if (!m_sizeWhenLetGo || IsInside() || m_window.isMaximized())
+        return;
+    m_sizeWhenLetGo = false;
+    // After the resize that brought the answer, which the frame sees too.
+    QTimer::singleShot(0, this, [this] {
+        if (!IsInside())
+            m_window.setGeometry(QRect(m_windowPos, m_bookSize));
+    });
 }
 
 void CBookStage::ClipToOutline(QPainter& painter) const {
-    if (!m_painted)
+    if (!IsInside())
         m_shape.Clip(painter);
 }
 
@@ -123,22 +179,50 @@ void CBookStage::CentreBook() {
     if (!m_book)
         return;
     const QSize area = m_window.size();
-    m_book->setGeometry(QRect(QPoint((area.width() - m_bookSize.width()) / 2,
-                                     (area.height() - m_bookSize.height()) / 2),
+    m_book->setGeometry(QRect(WithinWindow(QPoint((area.width() - m_bookSize.width()) / 2,
+                                                  (area.height() - m_bookSize.height()) / 2)),
                               m_bookSize));
     m_book->raise();
+    TakeClicksOnTheBook();
+}
+
+QPoint CBookStage::WithinWindow(QPoint bookTopLeft) const {
+    // A book larger than the window keeps its top and left, where its buttons are.
+    const QSize room = m_window.size() - m_bookSize;
+    return QPoint(std::max(0, std::min(bookTopLeft.x(), room.width())),
+                  std::max(0, std::min(bookTopLeft.y(), room.height())));
+}
+
+void CBookStage::TakeClicksOnTheBook() {
+    QWindow* handle = m_window.windowHandle();
+    if (!handle || !IsInside())
+        return;
+    // The backdrop takes every click; a held window only those on the book. The mask goes to
+    // the window system alone: the window's own painting, a drag's outline beside the book
+    // included, is not cut.
+    if (m_painted || !m_book) {
+        handle->setMask(QRegion());
+        return;
+    }
+    const QRegion book = m_outline.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_bookSize)) : m_outline;
+    handle->setMask(book.translated(m_book->pos()));
 }
 
 bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &m_window || !m_painted)
+    if (watched == &m_window && event->type() == QEvent::Resize)
+        TakeOwnSizeOnceLetGo();
+    if (watched != &m_window || !IsInside())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Resize)
         CentreBook();
-    // The window is the backdrop: it paints the colour in place of its own picture.
+    // The window is the backdrop, or clear round a held book: it paints the colour, or nothing,
+    // in place of its own picture.
     if (event->type() == QEvent::Paint) {
         QPainter painter(&m_window);
-        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(),
-                         QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color)));
+        const QColor fill = m_painted ? QColor(GetRValue(m_color), GetGValue(m_color), GetBValue(m_color))
+                                      : QColor(Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(static_cast<QPaintEvent*>(event)->rect(), fill);
         return true;
     }
     return QObject::eventFilter(watched, event);

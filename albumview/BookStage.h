@@ -1,10 +1,12 @@
 #pragma once
 // CBookStage: where the album's book stands on the screen. Normally the book is the album window
-// itself, placed and shaped by its frame. In the painted backdrop form (BackdropForm.h) the
-// window covers the screen in the backdrop colour and the book is the album view inside it,
-// first in the middle: the frame's placing and shaping then go to the view, and leaving the
-// backdrop gives the window back its own place, size and outline. The frames of ZELapp and of
-// both players place their window through one of these, so the album behaves alike in each.
+// itself, placed and shaped by its frame. The book stands inside a larger window in two cases:
+// in the painted backdrop form (BackdropForm.h) the window covers the screen in the backdrop
+// colour; and where the compositor places the windows, a grown book is held within the area the
+// compositor leaves free (HoldWithinArea). Inside, the book is the album view, first in the
+// middle: the frame's placing and shaping then go to the view, and coming out gives the window
+// back its own place, size and outline. The frames of ZELapp and of both players place their
+// window through one of these, so the album behaves alike in each.
 
 #include "core/ui/SkinWindowShape.h"
 #include "platform/wintypes.h"
@@ -46,21 +48,45 @@ public:
     // The painted form is on: the window covers the screen and the book stands inside it.
     bool IsPainted() const { return m_painted; }
 
+    // A program cannot keep a window on the screen by placing it where the compositor places the
+    // windows (Wayland), and a book grown from where it stands may reach past the screen's edge.
+    // Held, the window asks the compositor to maximize it, which fits it to the area the
+    // compositor leaves free, and the book stands inside, the window clear and open to clicks
+    // round it. Let go, the window is the book again. Elsewhere the window stays the book.
+    void HoldWithinArea(bool hold);
+    bool IsHeld() const { return m_held; }
+    // The window's own size, before the book went inside a larger window.
+    QSize OwnSize() const;
+
+    // The book stands inside a larger window (painted round or held): the program places and
+    // sizes it there itself.
+    bool IsInside() const { return m_painted || m_held; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void EnterPainted();
-    void LeavePainted();
+    // Follows a change of m_painted or m_held, which made the book inside or not `wasInside`.
+    void Restage(bool wasInside);
+    void EnterInside();
+    void LeaveInside();
+    void TakeOwnSizeOnceLetGo();
     void PaintColor(COLORREF color);
     void CentreBook();
+    // The book's place inside the window, kept wholly within it as far as its size allows.
+    QPoint WithinWindow(QPoint bookTopLeft) const;
+    // Held, only the book takes the pointer: clicks beside it reach the windows below.
+    void TakeClicksOnTheBook();
 
     QWidget& m_window;
     CSkinWindowShape m_shape;
     QPointer<QWidget> m_book;
     bool m_painted = false;
+    bool m_held = false;
+    bool m_sizeWhenLetGo = false;  // the window takes the book's size once the compositor lets it go
     COLORREF m_color = 0;
-    QPoint m_windowPos;  // the window's own place, given back on leaving the painted form
+    QPoint m_windowPos;  // the window's own place and size, given back on coming out
+    QSize m_ownSize;
     QSize m_bookSize;
     QRegion m_outline;
 };

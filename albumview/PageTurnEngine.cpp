@@ -179,7 +179,7 @@ void CPageTurnEngine::DrawNextFrame() {
         // The swung corner reaches below the view: that part goes into a window of its own, or
         // onto the backdrop painted round the book.
         if (m_view.isVisible()) {
-            QWidget* backdrop = m_view.IsBookPainted() ? m_view.window() : nullptr;
+            QWidget* backdrop = m_view.IsBookInside() ? m_view.window() : nullptr;
             if (!m_overflow || m_overflow->parentWidget() != backdrop) {
                 delete m_overflow.data();
                 m_overflow = new CTurnOverflowWnd(backdrop);

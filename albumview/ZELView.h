@@ -171,8 +171,11 @@ public:
 
     // The client size the size toggle moves to, from the screen width.
     void ToggleSize(int screenWidth);
-    // The backdrop is painted round the book: the view stands inside a full-screen window.
-    bool IsBookPainted() const;
+    // The view stands inside a larger window: the backdrop painted round the book, or the book
+    // held within the compositor's area.
+    bool IsBookInside() const;
+    // A held book gives its window back at the window's own size.
+    void LetGoOfArea();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -238,6 +238,8 @@ void CZELView::SetBackdropMode(bool on) {
 
 void CZELView::ExitAlbum() {
     SetBackdropMode(false);
+    // The organizer takes the window as it was before the album held it maximized.
+    LetGoOfArea();
     m_bSelectionShown = false;
     m_shapeTimer.stop();
     StopAutoplay();

@@ -76,7 +76,7 @@ void CZELView::mousePressEvent(QMouseEvent* event) {
 void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
     // Where the compositor places windows it runs the drag itself: the program draws nothing
     // over the book and gets no release that counts as a click on the page.
-    if (!IsBookPainted() && CompositorPlacesWindows()) {
+    if (!IsBookInside() && CompositorPlacesWindows()) {
         CPageTool::s_currentTool = kPageToolWindowDragEnded;
         AskCompositorToMove(*this, CompositorEdges(mode));
         return;
@@ -91,7 +91,7 @@ void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
 }
 
 void CZELView::ShowDragOutline(const QRect& screenRect) {
-    QWidget* backdrop = IsBookPainted() ? window() : nullptr;
+    QWidget* backdrop = IsBookInside() ? window() : nullptr;
     if (m_outline && m_outline->parentWidget() != backdrop)
         delete m_outline.data();
     if (!m_outline)
@@ -176,9 +176,9 @@ void CZELView::EndDrag(QPoint globalPos) {
     UpdateCursor(mapFromGlobal(QCursor::pos()));
 }
 
-bool CZELView::IsBookPainted() const {
+bool CZELView::IsBookInside() const {
     const CBookStage* stage = m_frame->BookStage();
-    return stage && stage->IsPainted();
+    return stage && stage->IsInside();
 }
 
 void CZELView::MoveBookTo(QPoint screenTopLeft) {
@@ -250,9 +250,17 @@ void CZELView::OnShapePoll() {
 
 void CZELView::ToggleSize(int screenWidth) {
     const QSize next = m_frame->SizeToggleTarget(screenWidth, width());
+    const bool grows = next.width() > width() || next.height() > height();
+    CBookStage* stage = m_frame->BookStage();
+    // Grown from where it stands the book may reach past the screen, and on Wayland the window
+    // cannot be moved back: the stage holds it within the area the compositor leaves free.
+    if (stage && grows)
+        stage->HoldWithinArea(true);
     const QPoint at = ScreenRect().topLeft();
     RECT rect{at.x(), at.y(), at.x() + next.width(), at.y() + next.height()};
     m_frame->UpdateFrameRegion(1, rect);
+    if (stage && !grows)
+        stage->HoldWithinArea(false);
     if (m_style.centreAfterSizeToggle) {
         if (const QScreen* screen = window()->screen()) {
             QRect centred(QPoint(0, 0), QSize(rect.Width(), rect.Height()));
@@ -261,4 +269,15 @@ void CZELView::ToggleSize(int screenWidth) {
         }
     }
     m_dragRect = ScreenRect();
+}
+
+void CZELView::LetGoOfArea() {
+    CBookStage* stage = m_frame->BookStage();
+    if (!stage || !stage->IsHeld())
+        return;
+    const QSize own = stage->OwnSize();
+    const QPoint at = ScreenRect().topLeft();
+    RECT rect{at.x(), at.y(), at.x() + own.width(), at.y() + own.height()};
+    m_frame->UpdateFrameRegion(1, rect);
+    stage->HoldWithinArea(false);
 }

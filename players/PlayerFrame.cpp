@@ -275,8 +275,8 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
     m_bookStage.Shape(m_regions[form == 1 ? 1 : 0]);
     m_form = form == 1 ? 1 : 0;
     if (m_view) {
-        // In the painted backdrop the window is the screen; the stage has placed the view.
-        if (!m_bookStage.IsPainted())
+        // Inside a larger window (the painted backdrop, a held book) the stage has placed the view.
+        if (!m_bookStage.IsInside())
             m_view->setGeometry(QWidget::rect());
         platform::SendUserMessage(m_view, UM_RELAYOUT, static_cast<WPARAM>(m_form), 0);
     }
@@ -312,11 +312,11 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Where the compositor resizes the window itself, the size it gave still follows the
     // player's size rule once the resize has settled.
-    if (!CompositorPlacesWindows() || m_bookStage.IsPainted() ||
+    if (!CompositorPlacesWindows() || m_bookStage.IsInside() ||
         event->size() == QSize(m_window.Width(), m_window.Height()))
         return;
     QTimer::singleShot(0, this, [this] {
-        if (m_bookStage.IsPainted() || size() == QSize(m_window.Width(), m_window.Height()))
+        if (m_bookStage.IsInside() || size() == QSize(m_window.Width(), m_window.Height()))
             return;
         RECT given{x(), y(), x() + width(), y() + height()};
         UpdateFrameRegion(m_form, given);

@@ -317,9 +317,10 @@ void CMainFrame::paintEvent(QPaintEvent*) {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // With the backdrop painted round the book the window is the screen, not the book: the
-    // stage keeps the album view at the book's place and size.
-    if (m_bookStage.IsPainted())
+    // With the book inside a larger window (the backdrop painted round it, or held within the
+    // compositor's area) the window is not the book: the stage keeps the album view at the
+    // book's place and size.
+    if (m_bookStage.IsInside())
         return;
     for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
         if (view)
@@ -330,7 +331,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     if (CompositorPlacesWindows() &&
         event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
         QTimer::singleShot(0, this, [this] {
-            if (m_bookStage.IsPainted() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
+            if (m_bookStage.IsInside() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
                 return;
             RECT given{x(), y(), x() + width(), y() + height()};
             UpdateFrameRegion(m_nRegionForm, given);

@@ -20,6 +20,7 @@
 #include "core/ui/TitleWidth.h"
 #include "players/AlbumPasswordDlg.h"
 #include "players/PlayerFrame.h"
+#include "tests/common/CompositorPlacement.h"
 #include "tests/common/LaptopScreen.h"
 #include "tests/common/OutsideOutline.h"
 #include "tests/common/TestEnvironment.h"
@@ -137,21 +138,55 @@ TEST_F(PlayerWindowTest, NothingOutsideTheBooksOutlineShowsTheSkinsMaskColour) {
     }
 }
 
+// The Size button grows the book from where it stands (a centred player stands 98 pixels down on
+// a laptop's screen). Where the compositor places the windows the player cannot move its window
+// back onto the screen: the window is maximized by the compositor and the book stands inside
+// it, the window clear and open to clicks round the book; the Size button back gives the
+// window the book's size again.
 TEST_F(PlayerWindowTest, TheSizeButtonKeepsTheBookWithinALaptopsScreen) {
     if (!testenv::OnLaptopScreen()) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        const auto frame = Start(kind);
-        EXPECT_TRUE(area.contains(frame->geometry())) << "opened within the screen";
-        const QSize before = frame->size();
-        frame->View()->OnCommand(ID_SIZE);
-        EXPECT_GT(frame->height(), before.height()) << "the book grew";
-        EXPECT_TRUE(area.contains(frame->geometry()))
-            << frame->geometry().x() << "," << frame->geometry().y() << " " << frame->width() << "x"
-            << frame->height();
-        frame->close();
-    }
+    for (const char* windowSystem : {"xcb", "wayland"})
+        for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+            SCOPED_TRACE(std::string(windowSystem) + " " + std::to_string(static_cast<int>(kind)));
+            StandInWindowSystem(windowSystem);
+            const bool compositorPlaces = CompositorPlacesWindows();
+            const auto frame = Start(kind);
+            CZELView& view = *frame->View();
+            const QPoint given = frame->geometry().topLeft();
+            const auto shownBook = [&] {
+                return testenv::ShownRect(*frame, view, compositorPlaces, given);
+            };
+            EXPECT_TRUE(area.contains(shownBook())) << "opened within the screen";
+            const QSize before = view.size();
+            view.OnCommand(ID_SIZE);
+            EXPECT_GT(view.height(), before.height()) << "the book grew";
+            // A maximized window takes its size when the window system grants it.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !frame->isMaximized() || frame->rect().contains(view.geometry()); },
+                testenv::kEventLimitMs));
+            const QRect book = shownBook();
+            EXPECT_TRUE(area.contains(book))
+                << book.x() << "," << book.y() << " " << book.width() << "x" << book.height();
+            if (frame->size() != view.size()) {
+                // A corner of the window beside the book.
+                const QRect inside = frame->rect();
+                QPoint beside;
+                for (const QPoint corner : {inside.topLeft(), inside.bottomRight()})
+                    if (!view.geometry().contains(corner)) beside = corner;
+                ASSERT_FALSE(view.geometry().contains(beside));
+                const QImage drawn = frame->grab().toImage();
+                EXPECT_EQ(qAlpha(drawn.pixel(beside)), 0) << "nothing is drawn beside the book";
+                EXPECT_FALSE(frame->windowHandle()->mask().contains(beside)) << "a click there passes";
+                EXPECT_TRUE(frame->windowHandle()->mask().contains(view.geometry().center()));
+            }
+            view.OnCommand(ID_SIZE);
+            EXPECT_EQ(view.size(), before) << "the book is back to its size";
+            EXPECT_TRUE(QTest::qWaitFor([&] { return frame->size() == before; }, testenv::kEventLimitMs))
+                << "the window is the book again: " << frame->width() << "x" << frame->height();
+            EXPECT_FALSE(frame->windowState() & Qt::WindowMaximized);
+            frame->close();
+        }
 }
 
 // Where the program draws the title bar (Wayland) a box narrower than its title shows it cut.

@@ -6,7 +6,9 @@
 #include "albumview/ZELView.h"
 #include "core/files/MessageSink.h"
 #include "tests/albumview/PageFixtures.h"
+#include "tests/common/CompositorPlacement.h"
 #include "tests/common/LaptopScreen.h"
+#include "core/ui/WindowSystem.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/core/BmpFixtures.h"
@@ -67,27 +69,51 @@ TEST(AlbumViewFactoryTest, MainFrameOpensTheAlbumSectionAtTheFrontCover) {
 }
 
 // The album view's Size button grows the book from where it stands: on a laptop's screen the grown
-// book stays within the screen's available area.
+// book stays within the screen's available area. Where the compositor places the windows ZELapp
+// cannot move its window back onto the screen: the compositor maximizes it and the book stands
+// inside; leaving the album gives the organizer the window as it was.
 TEST(AlbumViewFactoryTest, SizeButtonKeepsTheBookWithinALaptopsScreen) {
     if (!testenv::OnLaptopScreen()) return;
     const std::string folder = testenv::MakeTempFolder("album");
     ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + "/one.jpg", 100, 80, Qt::red));
-    CZELDoc document;
-    CSilentSink sink;
-    zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
-    frame.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, testenv::kEventLimitMs));
-    frame.m_PageList = {QString::fromStdString(folder + "/one.jpg")};
-    ASSERT_EQ(frame.SwitchSection(1), 1);
-    auto* view = dynamic_cast<CZELView*>(frame.ShownView());
-    ASSERT_NE(view, nullptr);
-    const QRect area = frame.screen()->availableGeometry();
-    EXPECT_TRUE(area.contains(frame.geometry())) << "opened within the screen";
-    const int before = frame.height();
-    view->OnCommand(ID_SIZE);
-    EXPECT_GT(frame.height(), before) << "the book grew";
-    EXPECT_TRUE(area.contains(frame.geometry()))
-        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    for (const char* windowSystem : {"xcb", "wayland"}) {
+        SCOPED_TRACE(windowSystem);
+        StandInWindowSystem(windowSystem);
+        const bool compositorPlaces = CompositorPlacesWindows();
+        CZELDoc document;
+        CSilentSink sink;
+        zel::CMainFrame frame(nullptr, MakeAlbumViewFactory(document, sink));
+        frame.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, testenv::kEventLimitMs));
+        frame.m_PageList = {QString::fromStdString(folder + "/one.jpg")};
+        ASSERT_EQ(frame.SwitchSection(1), 1);
+        auto* view = dynamic_cast<CZELView*>(frame.ShownView());
+        ASSERT_NE(view, nullptr);
+        const QRect area = frame.screen()->availableGeometry();
+        const QPoint given = frame.geometry().topLeft();
+        const auto shownBook = [&] { return testenv::ShownRect(frame, *view, compositorPlaces, given); };
+        EXPECT_TRUE(area.contains(shownBook())) << "opened within the screen";
+        const QSize before = frame.size();
+        view->OnCommand(ID_SIZE);
+        EXPECT_GT(view->height(), before.height()) << "the book grew";
+        // A maximized window takes its size when the window system grants it.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !frame.isMaximized() || frame.rect().contains(view->geometry()); },
+            testenv::kEventLimitMs));
+        const QRect book = shownBook();
+        EXPECT_TRUE(area.contains(book)) << book.x() << "," << book.y() << " " << book.width() << "x" << book.height();
+
+        view->OnCommand(ID_EXIT_ALBUM);
+        const auto shownWindow = [&] { return testenv::ShownWindowRect(frame, compositorPlaces, given); };
+        EXPECT_FALSE(frame.isMaximized());
+        // A compositor lets a maximized window go in its own time.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.geometry() != area; }, testenv::kEventLimitMs));
+        const QRect organizer = shownWindow();
+        EXPECT_TRUE(area.contains(organizer))
+            << organizer.x() << "," << organizer.y() << " " << organizer.width() << "x" << organizer.height();
+        EXPECT_EQ(frame.ShownView()->geometry(), frame.rect());
+    }
+    StandInWindowSystem({});
 }
 
 // A click on a toolbar button acts however soon after the pointer arrived: while the pointer is
