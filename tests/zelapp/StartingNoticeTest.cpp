@@ -37,26 +37,38 @@ void WriteArchive(const std::string& path, const Files& files) {
     ASSERT_TRUE(writer.Close());
 }
 
-// The texts of the notice the organizer's first-start step shows, or nothing when it shows none.
-// A dialog it shows is closed as soon as it is up; one it does not show leaves the call at once.
-std::vector<std::string> NoticeShown(CZELApp& app) {
-    std::vector<std::string> texts;
-    bool seen = false;
-    QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&] {
-        auto* notice = dynamic_cast<CStartingNoticeDlg*>(QApplication::activeModalWidget());
-        if (!notice || seen)
-            return;
-        seen = true;
-        for (const QLabel* label : notice->findChildren<QLabel*>())
-            if (!label->text().isEmpty())
-                texts.push_back(label->text().toStdString());
-        notice->reject();
-    });
-    closer.start(5);
+// Closes every starting notice as soon as it is up and keeps the texts of each. The organizer
+// shows its own notice a moment after the first paint, which can come while the start is still
+// busy (it serves events while its look into the Photo Protector runs on a worker): the closer
+// is there from before the start, so a notice shown then is answered too.
+class NoticeCloser {
+public:
+    NoticeCloser() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* notice = dynamic_cast<CStartingNoticeDlg*>(QApplication::activeModalWidget());
+            if (!notice)
+                return;
+            std::vector<std::string> texts;
+            for (const QLabel* label : notice->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts.push_back(label->text().toStdString());
+            m_shown.push_back(texts);
+            notice->reject();
+        });
+        m_timer.start(5);
+    }
+    // The texts of the first notice shown, or nothing when none was.
+    std::vector<std::string> FirstShown() const { return m_shown.empty() ? std::vector<std::string>{} : m_shown.front(); }
+
+private:
+    QTimer m_timer;
+    std::vector<std::vector<std::string>> m_shown;
+};
+
+// The organizer's first-start step, as the organizer takes it after its first paint.
+void TakeStartingNoticeStep(CZELApp& app) {
     COrganizerLink link(app, *app.MainFrame());
     link.ShowStartingNotice(app.MainFrame());
-    return texts;
 }
 
 }  // namespace
@@ -93,11 +105,13 @@ TEST(StartingNotice, IsShownOnlyWhenTheStartMadeTheSampleFoldersItNames) {
             return root;
         };
         parts.uninstallSequence = [] {};
+        NoticeCloser closer;
         CZELApp app(parts);
         ASSERT_TRUE(app.InitInstance({}));
         EXPECT_EQ(app.m_bFirstRun, 1);
         EXPECT_EQ(app.m_SampleFolders, row.made);
-        const std::vector<std::string> notice = NoticeShown(app);
+        TakeStartingNoticeStep(app);
+        const std::vector<std::string> notice = closer.FirstShown();
         if (row.made.size() == 2) {
             ASSERT_FALSE(notice.empty());
             EXPECT_NE(notice.front().find("\"Sample Folder 1\" and \"Sample Folder 2\""), std::string::npos)
