@@ -1,9 +1,9 @@
 // The editor's window while a user opens a 4000 x 3000 LZW TIFF page, zooms it from fitted to
-// 8:1 and back, and saves it: the longest time its GUI thread stays away from its event loop
-// in each (goal at most 50 ms, a frame at 20 Hz). Every step starts from the event loop, as
-// a command from a menu does, and each is followed by the paints it brings. Beside them, the
-// same probe over an event loop with nothing to do for as long: what the machine's load alone
-// makes of the figure.
+// 8:1 and back, saves it, and selects all of it and flips it: the longest time its GUI thread
+// stays away from its event loop in each (goal at most 50 ms, a frame at 20 Hz). Every step
+// starts from the event loop, as a command from a menu does, and each is followed by the paints
+// it brings. Beside them, the same probe over an event loop with nothing to do for as long: what
+// the machine's load alone makes of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -98,11 +98,21 @@ bool Command(int id) {
     return true;
 }
 
-enum Phase { kOpen, kZoom, kSave };
+enum Phase { kOpen, kZoom, kSave, kFlip };
+
+const char* PhaseName(Phase phase) {
+    switch (phase) {
+        case kOpen: return "open";
+        case kZoom: return "zoom";
+        case kSave: return "save";
+        case kFlip: return "flip";
+    }
+    return "";
+}
 
 void BM_EditorTiffStalls(benchmark::State& state) {
     const Phase phase = Phase(state.range(0));
-    state.SetLabel(phase == kOpen ? "open" : phase == kZoom ? "zoom" : "save");
+    state.SetLabel(PhaseName(phase));
     if (!Editor().MainFrame() || PagePath().empty())
         return state.SkipWithError("no editor or no page");
     bench::StallProbe probe;
@@ -121,6 +131,13 @@ void BM_EditorTiffStalls(benchmark::State& state) {
                 steps.push_back([] { return Command(ID_BEST_FIT); });
                 for (int i = 0; i < 2; ++i) steps.push_back([] { return Command(ID_ZOOM_OUT_AT); });
                 steps.push_back([] { return Command(ID_ZOOM_NORMAL); });
+            } else if (phase == kFlip) {
+                steps = {[] { return Command(ID_SELECT_ALL); },
+                         [] {
+                             if (!Command(ID_VERTICAL_FLIP))
+                                 return false;
+                             return Child()->Document().m_floating != nullptr;
+                         }};
             } else {
                 steps = {[] {
                     if (!Child())
@@ -153,7 +170,7 @@ void BM_IdleLoopStalls(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleLoopStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-BENCHMARK(BM_EditorTiffStalls)->DenseRange(kOpen, kSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EditorTiffStalls)->DenseRange(kOpen, kFlip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -185,6 +185,13 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
     painter.restore();
 }
 
+bool CDisplayCopy::ReadyFor(const CRaster& layer, double zoom) const {
+    if (m_source != &layer || m_sourcePixels != layer.Dib())
+        return false;
+    const int index = LevelFor(zoom, layer.Width(), layer.Height());
+    return index == 0 || Made(index);
+}
+
 size_t CDisplayCopy::MemoryBytes() const {
     size_t bytes = 0;
     for (const QImage& level : m_levels) bytes += size_t(level.sizeInBytes());

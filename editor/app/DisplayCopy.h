@@ -46,6 +46,9 @@ public:
     // While on, a draw whose level is not at hand shows the nearest level that is, scaled, or
     // draws nothing, instead of making its own: the level is being made on a worker.
     void SetStandIn(bool on) { m_standIn = on; }
+    // Whether a draw of `layer` at `zoom` finds the level it samples made for the layer's pixels
+    // as they are, so that it converts no more than the part it shows; for tests and benchmarks.
+    bool ReadyFor(const CRaster& layer, double zoom) const;
     // Bytes held, for the benchmarks.
     size_t MemoryBytes() const;
 

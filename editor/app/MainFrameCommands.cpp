@@ -14,6 +14,7 @@
 #include "editor/app/ColorBar.h"
 #include "editor/app/HintDialog.h"
 #include "editor/app/ImageOpenDialog.h"
+#include "editor/app/ImageOperations.h"
 #include "editor/strings/ImagerCommands.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/app/MainFrame.h"
@@ -92,7 +93,10 @@ bool CMainFrame::DispatchDocumentCommand(int id, CChildFrame& child) {
         case ID_VERTICAL_FLIP:
         case ID_HORIZONTAL_FLIP:
         case ID_NEGATIVE:
-        case ID_GRAY_SCALE: doc.OnImageOperation(id); break;
+        case ID_GRAY_SCALE:
+            RunImageOperation(id, child);
+            RefreshCommands();
+            break;
         case ID_SELECT_RECTANGLE:
         case ID_SELECT_ELLIPSE:
         case ID_SELECT_FREEFORM:

@@ -124,6 +124,20 @@ size_t CQivImagerView::DisplayMemory() const {
            m_innerCopy.MemoryBytes() + m_photoCopy.MemoryBytes();
 }
 
+bool CQivImagerView::LevelsAtHand() const {
+    const CRaster* working = m_doc.m_workingImage.get();
+    if (!working)
+        return true;
+    const double zoom = m_doc.ZoomFactor;
+    const auto ready = [zoom](const CDisplayCopy& copy, const CRaster* layer) {
+        return !layer || layer->IsEmpty() || copy.ReadyFor(*layer, zoom);
+    };
+    const CRaster* photo =
+        m_doc.PageMode == kPageModeComposed ? m_doc.m_pagePhoto.get() : nullptr;
+    return ready(m_workingCopy, working) && ready(m_floatingCopy, m_doc.m_floating.get()) &&
+           ready(m_innerCopy, working->InnerImage()) && ready(m_photoCopy, photo);
+}
+
 void CQivImagerView::OnUpdate(int hint) {
     if (hint == kHintLayersChanged)
         PixelsChanged();

@@ -74,6 +74,8 @@ public:
     void ScrollTo(QPoint position);
     // Memory the kept screen copies hold.
     size_t DisplayMemory() const;
+    // Whether the next paint finds every layer's level made, and so converts no whole layer.
+    bool LevelsAtHand() const;
     // An open effect dialog's result, shown in place of its layer; null takes it away.
     void SetEffectPreview(const EffectPreview* preview);
     // An open effect dialog changed the layers: the screen copies it made are taken as they are.

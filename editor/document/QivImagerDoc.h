@@ -140,6 +140,12 @@ public:
                                   bool hasBackPaster) const;
     // Vertical Flip, Horizontal Flip, Negative, Gray Scale.
     void OnImageOperation(int id);
+    // Whether those may run now; when not, the user is told to select a region first.
+    bool ImageOperationAllowed();
+    // Applies one of them to `layer`, in place; false when it failed (no memory).
+    static bool ApplyImageOperation(int id, CRaster& layer);
+    // What follows one of them on a layer of the undo `kind`: the outlines it moved.
+    void ImageOperationDone(int id, int kind);
     void OnToolCommand(int id);
     void SetTool(int tool);
     void LeaveBackgroundFrameTool();

@@ -21,14 +21,30 @@ void CQivImagerDoc::FlattenActivePhoto() {
     SetPageBackground(ComposePageImage(), false);
 }
 
-void CQivImagerDoc::OnImageOperation(int id) {
+bool CQivImagerDoc::ImageOperationAllowed() {
     if (!m_workingImage)
-        return;
+        return false;
     const bool pagePhoto = PageMode == kPageModeComposed && m_pagePhoto;
     if (!m_workingImage->Selection() && !pagePhoto && !m_workingImage->InnerImage()) {
         m_views->ShowInformation(ImagerString(IDS_SELECT_REGION_FIRST));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool CQivImagerDoc::ApplyImageOperation(int id, CRaster& layer) {
+    switch (id) {
+        case ID_VERTICAL_FLIP: return layer.FlipVertical();
+        case ID_HORIZONTAL_FLIP: return layer.MirrorHorizontal();
+        case ID_NEGATIVE: return layer.Negate();
+        case ID_GRAY_SCALE: return layer.ToGrayScale();
+        default: return false;
+    }
+}
+
+void CQivImagerDoc::OnImageOperation(int id) {
+    if (!ImageOperationAllowed())
+        return;
     WaitCursor wait(*m_views);
     int kind = 0;
     CRaster* target = TargetLayer(&kind);
@@ -40,14 +56,13 @@ void CQivImagerDoc::OnImageOperation(int id) {
         PushUndoStep(kind);
     SetModifiedFlag();
     PageChanged = 1;
+    ApplyImageOperation(id, *target);
+    ImageOperationDone(id, kind);
+    m_views->RepaintFirstView();
+}
+
+void CQivImagerDoc::ImageOperationDone(int id, int kind) {
     const bool flip = id == ID_VERTICAL_FLIP || id == ID_HORIZONTAL_FLIP;
-    switch (id) {
-        case ID_VERTICAL_FLIP: target->FlipVertical(); break;
-        case ID_HORIZONTAL_FLIP: target->MirrorHorizontal(); break;
-        case ID_NEGATIVE: target->Negate(); break;
-        case ID_GRAY_SCALE: target->ToGrayScale(); break;
-        default: break;
-    }
     if (kind == UNDO_FLOATING) {
         m_views->InvalidateSelectionOutline();
         if (flip && m_workingImage->Selection()) {
@@ -55,12 +70,10 @@ void CQivImagerDoc::OnImageOperation(int id) {
             UpdateFloatingOutline();
         }
         m_views->InvalidateSelectionOutline();
-        m_views->RepaintFirstView();
         return;
     }
     if (kind == UNDO_PAGE_PHOTO)
         RebuildPhotoFrameRegion();
-    m_views->RepaintFirstView();
 }
 
 void CQivImagerDoc::ClearBackgroundFrame() {

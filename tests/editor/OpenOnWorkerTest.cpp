@@ -1,6 +1,6 @@
-// A large page is decoded at open, written at save and shown at a zoom whose level is made from
-// its rows off the window's thread: the window serves its events while the decode, the encode
-// or the level's pass over the picture runs.
+// A large page is decoded at open, written at save, flipped, and shown at a zoom whose level is
+// made from its rows off the window's thread: the window serves its events while the decode, the
+// encode, the flip or the level's pass over the picture runs.
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
@@ -115,6 +115,61 @@ TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServi
     returned = true;
     EXPECT_TRUE(servedDuringZoom) << "an event waited for the zoom's level";
     EXPECT_GT(view.DisplayMemory(), fitted) << "the zoom's level is held before its first paint";
+}
+
+// Select All and a flip lift the whole picture, copy it for undo and flip it: all on a worker,
+// the window answering meanwhile. The lifted pixels are flipped (or mirrored), the view holds the
+// new layer's screen copy before its first paint, and one Undo gives the unflipped pixels back.
+TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlipped) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    ASSERT_NE(doc.m_workingImage, nullptr);
+    struct Probe {
+        int x, y;
+        RGBQUAD was;
+    };
+    std::vector<Probe> probes{{0, 0, {}}, {2999, 0, {}}, {17, 1999, {}}, {1500, 1234, {}}};
+    for (Probe& p : probes) p.was = doc.m_workingImage->ReadPixel(p.x, p.y);
+    const auto same = [](RGBQUAD a, RGBQUAD b) {
+        return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
+    };
+    struct Case {
+        int command;
+        bool vertical;
+    };
+    for (const Case& c : {Case{ID_VERTICAL_FLIP, true}, Case{ID_HORIZONTAL_FLIP, false}}) {
+        SCOPED_TRACE(c.vertical ? "vertical flip" : "horizontal flip");
+        Frame().Dispatch(ID_SELECT_ALL);
+        QCoreApplication::processEvents();
+        bool returned = false, servedDuringFlip = false;
+        QTimer::singleShot(0, [&] { servedDuringFlip = !returned; });
+        Frame().Dispatch(c.command);
+        returned = true;
+        EXPECT_TRUE(servedDuringFlip) << "an event waited for the whole flip";
+        ASSERT_NE(doc.m_floating, nullptr);
+        const CRaster& lifted = *doc.m_floating;
+        ASSERT_EQ(lifted.Width(), 3000);
+        ASSERT_EQ(lifted.Height(), 2000);
+        for (const Probe& p : probes) {
+            const int x = c.vertical ? p.x : 2999 - p.x, y = c.vertical ? 1999 - p.y : p.y;
+            EXPECT_TRUE(same(lifted.ReadPixel(x, y), p.was)) << "pixel " << p.x << "," << p.y;
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(view.LevelsAtHand()) << "the first paint would convert a whole layer";
+        Frame().Dispatch(ID_EDIT_UNDO);
+        ASSERT_NE(doc.m_floating, nullptr);
+        for (const Probe& p : probes) {
+            EXPECT_TRUE(same(doc.m_floating->ReadPixel(p.x, p.y), p.was)) << "undone " << p.x << "," << p.y;
+        }
+        Frame().Dispatch(ID_EDIT_UNDO);  // the lift goes too: the picture is whole again
+        ASSERT_EQ(doc.m_floating, nullptr);
+        for (const Probe& p : probes) EXPECT_TRUE(same(doc.m_workingImage->ReadPixel(p.x, p.y), p.was));
+    }
 }
 
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
