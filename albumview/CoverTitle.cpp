@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/formats/ThemeTables.h"
+#include "core/ui/FontThatFits.h"
 #include "core/ui/SkinWords.h"
 #include "core/ui/UiText.h"
 

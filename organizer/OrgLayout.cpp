@@ -1,6 +1,9 @@
 #include "organizer/OrgLayout.h"
 
 #include "albumview/AlbumWindowRules.h"
+#include "core/ui/FontThatFits.h"
+
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -104,6 +107,21 @@ RECT FileTextRect(int X, int Lb, int Lr, int treeBottom) {
     if (Lr > X + 360)
         return Rect(X + 360, Lb + 16, Lr, treeBottom);
     return Rect(X + 330, Lb + 16, X + 330, Lb + 16);
+}
+
+PreviewLabelPlace PlacePreviewLabel(const QFont& font, const QString& label, int left, int lineTop,
+                                    const RECT& box) {
+    constexpr int kGap = 1;  // between the label and its box
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    const QRect room(left, box.top, std::max(box.left - kGap - left, 1), box.bottom - box.top);
+    PreviewLabelPlace place{{}, FontThatFits(font, label, room, flags)};
+    const QFontMetrics metrics(place.font);
+    const QRect needed = metrics.boundingRect(QRect(left, 0, room.width(), room.height()), flags, label);
+    // Centred where its one line stood, within the box's height.
+    const int top = std::clamp(lineTop + metrics.height() / 2 - needed.height() / 2, room.top(),
+                               std::max(room.top(), room.bottom() + 1 - needed.height()));
+    place.rect = QRect(left, top, room.width(), needed.height());
+    return place;
 }
 
 RECT DescriptionLabelRect(int X, int Lb, int Lr, int treeBottom) {

@@ -5,8 +5,11 @@
 
 #include "platform/wintypes.h"
 
+#include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 // The tree ends at the splitter; a new view puts it at 300/994 of the design width.
 int InitialSplitterPos(int clientWidth);
@@ -40,6 +43,16 @@ PreviewBoxes ComputePreviewBoxes(int mode, int X, int listBottom, int listRight)
 RECT DescriptionPanelRect(int X, int listBottom, int listRight, int treeBottom);
 RECT FileTextRect(int X, int listBottom, int listRight, int treeBottom);
 RECT DescriptionLabelRect(int X, int listBottom, int listRight, int treeBottom);
+
+// A preview box's label left of `box`, from `left` on: on the line at `lineTop` where it fits
+// there, else broken over lines centred on that line and, where a word is still too wide, in
+// a smaller font; never under the box.
+struct PreviewLabelPlace {
+    QRect rect;  // drawn with Qt::TextWordWrap, left and top aligned
+    QFont font;
+};
+PreviewLabelPlace PlacePreviewLabel(const QFont& font, const QString& label, int left, int lineTop,
+                                    const RECT& box);
 
 // Window dragging inside the view: which zone a press at the screen point hits in the client
 // rectangle `client` (screen coordinates): the window's resize zones (DragMode: 2 top edge,

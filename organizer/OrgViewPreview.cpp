@@ -180,14 +180,27 @@ void COrgView::DrawPreviewLabels(QPainter& painter) {
     };
     text(tree.left + 5, tree.top - 20, 57746);
     m_tree->DrawFolderCaption(painter, X + 5, list.top - 20, 325, 20);
+    // Beside its box, broken over lines where its words need more room than the line has.
+    auto label = [&](int x, int y, uint32_t id, const RECT& box) {
+        const PreviewLabelPlace place =
+            PlacePreviewLabel(painter.font(), QString::fromStdString(LoadResString(id)), x, y, box);
+        painter.save();
+        painter.setFont(place.font);
+        painter.drawText(place.rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         QString::fromStdString(LoadResString(id)));
+        painter.restore();
+    };
     if (m_nPreviewMode == 0) {
         if (m_rcPhotoBox.left - X >= 88)
-            text(X + 6, Lb + 49, 57727);
+            label(X + 6, Lb + 49, 57727, m_rcPhotoBox);
         if (m_rcPageBox.left - m_rcPhotoBox.right >= 128)
-            text(X + 246, Lb + 49, 57728);
+            label(X + 246, Lb + 49, 57728, m_rcPageBox);
         return;
     }
-    text(X + 6, Lb + 16, m_nPreviewMode == 1 ? 57729 : 57731);
+    if (m_nPreviewMode == 1)
+        label(X + 6, Lb + 16, 57729, m_rcPhotoBox);
+    else
+        label(X + 6, Lb + 16, 57731, m_rcPageBox);
     if (X + 330 < Lr)
         text(X + 330, Lb + 16, 57730);
     painter.drawText(ToQRect(FileTextRect(X, Lb, Lr, tree.bottom)), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/ui/FontThatFits.h"
 #include "core/ui/UiText.h"
 
 namespace {
@@ -74,19 +75,6 @@ QFont SkinLabelFont(double pixelSize, bool bold) {
 QColor SkinGold() { return QColor(0xd4, 0xa8, 0x55); }
 QColor SkinGoldLight() { return QColor(0xf6, 0xdc, 0x98); }
 QColor SkinCream() { return QColor(0xfb, 0xf3, 0xe1); }
-
-QFont FontThatFits(QFont font, const QString& text, const QRectF& box, int flags) {
-    // Six pixels still reads; a word that does not fit even then is drawn at that size.
-    constexpr int kSmallest = 6;
-    for (int size = font.pixelSize(); size > kSmallest; --size) {
-        font.setPixelSize(size);
-        const QRectF needed = QFontMetricsF(font).boundingRect(box, flags, text);
-        if (needed.width() <= box.width() + 0.5 && needed.height() <= box.height() + 0.5)
-            return font;
-    }
-    font.setPixelSize(kSmallest);
-    return font;
-}
 
 void DrawSkinButtonWord(QPainter& painter, QSize size, SkinWordLook look, const QString& word, bool hover,
                         double spill) {

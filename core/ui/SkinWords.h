@@ -63,7 +63,3 @@ void DrawOptionsCoverWords(QPainter& painter, QPointF origin);
 // The caption under the name in the album header; `origin` is where the header picture's (0, 0)
 // lands.
 void DrawAlbumHeaderCaption(QPainter& painter, QPointF origin);
-
-// The largest font of `font`'s family and weight, at most its size, that shows `text` within
-// `box` (wrapped at word boundaries when `flags` says so).
-QFont FontThatFits(QFont font, const QString& text, const QRectF& box, int flags);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 namespace {
 
 TEST(OrgLayout, SplitterStaysBetweenItsLimits) {
@@ -42,6 +44,37 @@ TEST(OrgLayout, LabelsTakeTheRoomTheirWordsNeed) {
         EXPECT_GE(places.label.width(), metrics.horizontalAdvance(label)) << label.toStdString();
         EXPECT_GE(places.icon.x(), places.label.right()) << label.toStdString();
         EXPECT_GE(places.name.left(), places.icon.x() + 16) << label.toStdString();
+    }
+}
+
+// A preview box's label ends before its box, whatever the language's words, and stays on its
+// one line where it fits there.
+TEST(OrgLayout, PreviewLabelsEndBeforeTheirBoxes) {
+    QFont font("Arial");
+    font.setPixelSize(12);
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    struct Case {
+        int mode, left;
+        const char* label;
+        bool oneLine;
+    } cases[] = {{0, 6, "Photo Preview:", true},
+                 {0, 246, "Album Page Preview:", false},
+                 {0, 6, "\u00A7Fotovorschau:", false},
+                 {0, 246, "\u00A7Albumseitenvorschau:", false},
+                 {2, 6, "Album Page Preview:", false}};
+    for (const Case& c : cases) {
+        const QString label = QString::fromUtf8(c.label);
+        const PreviewBoxes boxes = ComputePreviewBoxes(c.mode, 240, 400, 900);
+        const RECT& box = c.left == 246 || c.mode == 2 ? boxes.page : boxes.photo;
+        const PreviewLabelPlace place = PlacePreviewLabel(font, label, 240 + c.left, 449, box);
+        const QRect drawn = QFontMetrics(place.font).boundingRect(place.rect, flags, label);
+        EXPECT_LT(drawn.right(), box.left) << c.label;
+        EXPECT_GE(drawn.top(), box.top) << c.label;
+        EXPECT_LE(drawn.bottom(), box.bottom) << c.label;
+        EXPECT_EQ(drawn.height() <= QFontMetrics(place.font).height(), c.oneLine) << c.label;
+        if (c.oneLine) {
+            EXPECT_EQ(place.rect.top(), 449) << "a label that fits stays where it stood";
+        }
     }
 }
 
