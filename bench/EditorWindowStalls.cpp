@@ -1,9 +1,9 @@
 // The editor's window while a user opens a 4000 x 3000 LZW TIFF page, zooms it from fitted to
-// 8:1 and back, saves it, and selects all of it and flips it: the longest time its GUI thread
-// stays away from its event loop in each (goal at most 50 ms, a frame at 20 Hz). Every step
-// starts from the event loop, as a command from a menu does, and each is followed by the paints
-// it brings. Beside them, the same probe over an event loop with nothing to do for as long: what
-// the machine's load alone makes of the figure.
+// 8:1 and back, saves it, selects all of it and flips it, and undoes and redoes the flip: the
+// longest time its GUI thread stays away from its event loop in each (goal at most 50 ms, a frame
+// at 20 Hz). Every step starts from the event loop, as a command from a menu does, and each is
+// followed by the paints it brings. Beside them, the same probe over an event loop with nothing to
+// do for as long: what the machine's load alone makes of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -98,14 +98,20 @@ bool Command(int id) {
     return true;
 }
 
-enum Phase { kOpen, kZoom, kSave, kFlip };
+enum Phase { kOpen, kZoom, kSave, kFlip, kUndo };
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
-        case kOpen: return "open";
-        case kZoom: return "zoom";
-        case kSave: return "save";
-        case kFlip: return "flip";
+        case kOpen:
+            return "open";
+        case kZoom:
+            return "zoom";
+        case kSave:
+            return "save";
+        case kFlip:
+            return "flip";
+        case kUndo:
+            return "undo";
     }
     return "";
 }
@@ -126,11 +132,19 @@ void BM_EditorTiffStalls(benchmark::State& state) {
             bench::StallProbe unwatched;
             if (!RunSteps(unwatched, {Open}))
                 return state.SkipWithError("the page did not open");
+            if (phase == kUndo && !RunSteps(unwatched, {[] { return Command(ID_SELECT_ALL); },
+                                                        [] { return Command(ID_VERTICAL_FLIP); }}))
+                return state.SkipWithError("the page was not flipped");
             if (phase == kZoom) {
                 for (int i = 0; i < 5; ++i) steps.push_back([] { return Command(ID_ZOOM_IN_AT); });
                 steps.push_back([] { return Command(ID_BEST_FIT); });
                 for (int i = 0; i < 2; ++i) steps.push_back([] { return Command(ID_ZOOM_OUT_AT); });
                 steps.push_back([] { return Command(ID_ZOOM_NORMAL); });
+            } else if (phase == kUndo) {
+                // The flip and the lift undone, then the flip done again.
+                steps = {[] { return Command(ID_EDIT_UNDO); }, [] { return Command(ID_EDIT_UNDO); },
+                         [] { return Command(ID_EDIT_REDO); },
+                         [] { return Command(ID_EDIT_REDO); }};
             } else if (phase == kFlip) {
                 steps = {[] { return Command(ID_SELECT_ALL); },
                          [] {
@@ -170,7 +184,11 @@ void BM_IdleLoopStalls(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleLoopStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-BENCHMARK(BM_EditorTiffStalls)->DenseRange(kOpen, kFlip)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_EditorTiffStalls)
+    ->DenseRange(kOpen, kUndo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "editor/app/ChildFrame.h"
@@ -107,7 +109,8 @@ TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServi
     ASSERT_NE(Frame().ActiveChild(), nullptr);
     imager::CQivImagerView& view = Frame().ActiveChild()->View();
     QCoreApplication::processEvents();  // the first paint
-    ASSERT_LE(Frame().ActiveChild()->Document().ZoomFactor, 0.25f) << "the window fits more than this case needs";
+    ASSERT_LE(Frame().ActiveChild()->Document().ZoomFactor, 0.25f)
+        << "the window fits more than this case needs";
     const size_t fitted = view.DisplayMemory();
     bool returned = false, servedDuringZoom = false;
     QTimer::singleShot(0, [&] { servedDuringZoom = !returned; });
@@ -117,10 +120,11 @@ TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServi
     EXPECT_GT(view.DisplayMemory(), fitted) << "the zoom's level is held before its first paint";
 }
 
-// Select All and a flip lift the whole picture, copy it for undo and flip it: all on a worker,
-// the window answering meanwhile. The lifted pixels are flipped (or mirrored), the view holds the
-// new layer's screen copy before its first paint, and one Undo gives the unflipped pixels back.
-TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlipped) {
+// Select All and a flip (or Negative, Gray Scale) lift the whole picture, copy it for undo and
+// change it: all on a worker, the window answering meanwhile. The lifted pixels are changed, the
+// view holds the new layer's screen copy before its first paint, and one Undo gives the pixels
+// back as they were.
+TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlippedOrChanged) {
     const std::string page = folder + "/large.tif";
     ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
     Start({});
@@ -138,37 +142,65 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlipped) {
     const auto same = [](RGBQUAD a, RGBQUAD b) {
         return a.rgbRed == b.rgbRed && a.rgbGreen == b.rgbGreen && a.rgbBlue == b.rgbBlue;
     };
+    // Whether the lifted layer holds, for the probe, what the command makes of its pixel.
+    using Check = std::function<bool(const CRaster&, const Probe&)>;
     struct Case {
+        const char* what;
         int command;
-        bool vertical;
+        Check right;
     };
-    for (const Case& c : {Case{ID_VERTICAL_FLIP, true}, Case{ID_HORIZONTAL_FLIP, false}}) {
-        SCOPED_TRACE(c.vertical ? "vertical flip" : "horizontal flip");
+    const Case cases[] = {
+        {"vertical flip", ID_VERTICAL_FLIP,
+         [&](const CRaster& l, const Probe& p) {
+             return same(l.ReadPixel(p.x, 1999 - p.y), p.was);
+         }},
+        {"horizontal flip", ID_HORIZONTAL_FLIP,
+         [&](const CRaster& l, const Probe& p) {
+             return same(l.ReadPixel(2999 - p.x, p.y), p.was);
+         }},
+        {"negative", ID_NEGATIVE,
+         [&](const CRaster& l, const Probe& p) {
+             const RGBQUAD w = p.was;
+             return same(
+                 l.ReadPixel(p.x, p.y),
+                 RGBQUAD{BYTE(255 - w.rgbBlue), BYTE(255 - w.rgbGreen), BYTE(255 - w.rgbRed), 0});
+         }},
+        {"gray scale", ID_GRAY_SCALE,
+         [&](const CRaster& l, const Probe& p) {
+             const RGBQUAD v = l.ReadPixel(p.x, p.y), w = p.was;
+             const int low = std::min({w.rgbRed, w.rgbGreen, w.rgbBlue});
+             const int high = std::max({w.rgbRed, w.rgbGreen, w.rgbBlue});
+             return v.rgbRed == v.rgbGreen && v.rgbGreen == v.rgbBlue && v.rgbRed >= low &&
+                    v.rgbRed <= high;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Frame().Dispatch(ID_SELECT_ALL);
         QCoreApplication::processEvents();
         bool returned = false, servedDuringFlip = false;
         QTimer::singleShot(0, [&] { servedDuringFlip = !returned; });
         Frame().Dispatch(c.command);
         returned = true;
-        EXPECT_TRUE(servedDuringFlip) << "an event waited for the whole flip";
+        EXPECT_TRUE(servedDuringFlip) << "an event waited for the whole operation";
         ASSERT_NE(doc.m_floating, nullptr);
         const CRaster& lifted = *doc.m_floating;
         ASSERT_EQ(lifted.Width(), 3000);
         ASSERT_EQ(lifted.Height(), 2000);
-        for (const Probe& p : probes) {
-            const int x = c.vertical ? p.x : 2999 - p.x, y = c.vertical ? 1999 - p.y : p.y;
-            EXPECT_TRUE(same(lifted.ReadPixel(x, y), p.was)) << "pixel " << p.x << "," << p.y;
-        }
+        for (const Probe& p : probes)
+            EXPECT_TRUE(c.right(lifted, p)) << "pixel " << p.x << "," << p.y;
         EXPECT_TRUE(doc.IsModified());
         EXPECT_TRUE(view.LevelsAtHand()) << "the first paint would convert a whole layer";
         Frame().Dispatch(ID_EDIT_UNDO);
         ASSERT_NE(doc.m_floating, nullptr);
         for (const Probe& p : probes) {
-            EXPECT_TRUE(same(doc.m_floating->ReadPixel(p.x, p.y), p.was)) << "undone " << p.x << "," << p.y;
+            EXPECT_TRUE(same(doc.m_floating->ReadPixel(p.x, p.y), p.was))
+                << "undone " << p.x << "," << p.y;
         }
         Frame().Dispatch(ID_EDIT_UNDO);  // the lift goes too: the picture is whole again
         ASSERT_EQ(doc.m_floating, nullptr);
-        for (const Probe& p : probes) EXPECT_TRUE(same(doc.m_workingImage->ReadPixel(p.x, p.y), p.was));
+        for (const Probe& p : probes)
+            EXPECT_TRUE(same(doc.m_workingImage->ReadPixel(p.x, p.y), p.was));
     }
 }
 
