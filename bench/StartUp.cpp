@@ -383,25 +383,34 @@ void BM_ZelappFirstWindow(benchmark::State& state) {
 // ZELapp's first seconds with the probe: the longest time its GUI thread stays away from its
 // event loop from the first window on ("longest_gui_stall_ms", the median of the runs' longest;
 // "worst_gui_stall_ms" the longest of all, with the GUI thread's processor time and its time
-// waiting for a core over it), with the load meanwhile. The probe's own timer costs
+// waiting for a core over it), with the load meanwhile; "idle_window_stall_ms" is the same
+// median for the empty window started right after each, whose loop has nothing to do. The probe's own timer costs
 // the start a little, so its first windows are not the first-window figure.
 void BM_ZelappFirstSeconds(benchmark::State& state) {
     if (!UseHomeOf(state))
         return;
     const std::string zelapp = OwnProgramFolder() + "zelapp";
-    std::vector<double> longest, shown;
+    std::vector<double> longest, shown, idle;
     Stall worst;
     for (auto _ : state) {
-        double shownMs = 0;
+        double shownMs = 0, idleShownMs = 0;
         std::string failure;
         const Stall stall = LongestStallOfFirstSeconds(zelapp, shownMs, failure);
         if (stall.ms < 0) {
             state.SkipWithError(("ZELapp's first seconds: " + failure).c_str());
             return;
         }
+        // The empty window's first seconds beside it: what the load alone makes of a loop
+        // with nothing to do.
+        const Stall idleStall = LongestStallOfFirstSeconds(MinimalWindowProgram(), idleShownMs, failure);
+        if (idleStall.ms < 0) {
+            state.SkipWithError(("the empty window's first seconds: " + failure).c_str());
+            return;
+        }
+        idle.push_back(idleStall.ms);
         if (std::getenv("MNEMORA_BENCH_RUNS"))
-            std::fprintf(stderr, "run %zu: window at %.0f ms, longest stall %.1f ms (processor %.1f ms, ready %.1f ms)\n",
-                         longest.size(), shownMs, stall.ms, stall.cpuMs, stall.readyMs);
+            std::fprintf(stderr, "run %zu: window at %.0f ms, longest stall %.1f ms (processor %.1f ms, ready %.1f ms), empty window's %.1f ms\n",
+                         longest.size(), shownMs, stall.ms, stall.cpuMs, stall.readyMs, idleStall.ms);
         if (stall.ms >= worst.ms)
             worst = stall;
         longest.push_back(stall.ms);
@@ -412,6 +421,7 @@ void BM_ZelappFirstSeconds(benchmark::State& state) {
     state.counters["worst_gui_stall_ms"] = worst.ms;
     state.counters["worst_gui_stall_cpu_ms"] = worst.cpuMs;
     state.counters["worst_gui_stall_ready_ms"] = worst.readyMs;
+    state.counters["idle_window_stall_ms"] = bench::Median(idle);
     state.counters["probed_first_window_ms"] = bench::Median(shown);
     state.counters["load"] = bench::LoadAverage();
 }

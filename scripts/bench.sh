@@ -265,7 +265,7 @@ section_startup() {
     }
     $1 ~ /^BM_ZelappFirstSeconds\// {
       limit("longest GUI stall 1st 5 s, " album($1), v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-      printf "(worst of the runs %.1f ms: processor %.1f ms, ready without a core %.1f ms; first window with the probe %.1f ms)\n", v["worst_gui_stall_ms"], v["worst_gui_stall_cpu_ms"], v["worst_gui_stall_ready_ms"], v["probed_first_window_ms"]
+      printf "(worst of the runs %.1f ms: processor %.1f ms, ready without a core %.1f ms; an empty window meanwhile %.1f ms; first window with the probe %.1f ms)\n", v["worst_gui_stall_ms"], v["worst_gui_stall_cpu_ms"], v["worst_gui_stall_ready_ms"], v["idle_window_stall_ms"], v["probed_first_window_ms"]
     }'
 }
 
