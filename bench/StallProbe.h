@@ -4,7 +4,10 @@
 // thread on a core the workers need). Well under the 50 ms a stall may last. The thread's
 // processor time, its time ready to run without a core and its context switches over the
 // longest gap tell work done on it from waiting for a core on a busy machine and from sleeping
-// (on a lock, the disk, or the event loop itself).
+// (on a lock, the disk, or the event loop itself). Beside it a thread of its own only sleeps
+// as long at a time: how late its wake-ups come is what the machine alone does to any thread
+// (a loaded or virtual machine's timers come up to a hundred milliseconds late), told apart from
+// what the program does.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +18,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -44,6 +52,7 @@ public:
         sinceLastTurn_.start();
         atLastTurn_ = Now();
         timer_.start(kProbeMs);
+        StartSleeper();
     }
     // Ends the measure with the gap up to now; answers the longest gap in milliseconds.
     int64_t Stop() {
@@ -51,10 +60,14 @@ public:
             Turn(sinceLastTurn_.elapsed());
             timer_.stop();
         }
+        StopSleeper();
         return longest_.ms;
     }
     const Gap& Longest() const { return longest_; }
+    // The latest a wake-up of the sleeping thread came, in milliseconds, over every measure.
+    double MachineLateMs() const { return static_cast<double>(sleeperLateUs_.load()) / 1e3; }
     ~StallProbe() {
+        StopSleeper();
         if (schedstat_ >= 0)
             ::close(schedstat_);
     }
@@ -62,6 +75,27 @@ public:
     StallProbe& operator=(const StallProbe&) = delete;
 
 private:
+    void StartSleeper() {
+        if (sleeper_.joinable())
+            return;
+        sleeping_ = true;
+        sleeper_ = std::thread([this] {
+            while (sleeping_) {
+                const auto before = std::chrono::steady_clock::now();
+                ::poll(nullptr, 0, kProbeMs);
+                const auto late = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - before).count() - kProbeMs * 1000;
+                if (late > sleeperLateUs_)
+                    sleeperLateUs_ = late;
+            }
+        });
+    }
+    void StopSleeper() {
+        sleeping_ = false;
+        if (sleeper_.joinable())
+            sleeper_.join();
+    }
+
     struct Usage {
         double cpuMs = 0, readyMs = 0;
         long waits = 0, preempted = 0;
@@ -95,6 +129,9 @@ private:
     QElapsedTimer sinceLastTurn_;
     Usage atLastTurn_;
     Gap longest_;
+    std::thread sleeper_;
+    std::atomic<bool> sleeping_{false};
+    std::atomic<int64_t> sleeperLateUs_{0};
 };
 
 // Ends the probe and writes its longest gap, and what the GUI thread did over it, as the row's
@@ -105,6 +142,7 @@ inline void ReportLongestStall(benchmark::State& state, StallProbe& probe) {
     state.counters["longest_gui_stall_ready_ms"] = probe.Longest().readyMs;
     state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
     state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
+    state.counters["machine_late_ms"] = probe.MachineLateMs();
 }
 
 }  // namespace bench

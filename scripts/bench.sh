@@ -176,12 +176,12 @@ section_acting() {
       $1 ~ /^BM_DropImport1000/ {
         mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2)
         limit("longest GUI stall, drop of 1,000", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"]
+        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
       }
       $1 ~ /^BM_OrganizerRotate/ {
         mine("Rotate 6000x4000 vs jpegtran, flush per file", "vs_jpegtran_flush", 1.2)
         limit("longest GUI stall, Rotate", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"]
+        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
       }
       $1 ~ /^BM_SearchByName10000/ { mine("search by name vs find in process", "vs_find", 1.2) }
       $1 ~ /^BM_SearchByDescription10000/ { mine("search by description vs tail -c", "vs_tail", 2) }
