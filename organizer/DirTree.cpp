@@ -9,8 +9,10 @@
 #include "core/formats/SkinArchive.h"
 #include "core/ui/ImageButton.h"
 #include "core/ui/ShellFileOperation.h"
+#include "core/ui/WorkerRun.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/AlbumFolderChecks.h"
+#include "organizer/FolderTreeListing.h"
 #include "organizer/OrgMenuStrings.h"
 #include "organizer/OrgViewStrings.h"
 #include "organizer/PasteFit.h"
@@ -193,36 +195,33 @@ QTreeWidgetItem* CDirTree::AddRoot(uint32_t textId, const std::string& path, int
 }
 
 void CDirTree::FillFromDisk(QTreeWidgetItem* item, bool orderFileFirst) {
+    FolderTreeListing listing;
+    ListFolderTree(PathOf(item), orderFileFirst, listing);
+    FillFrom(item, listing);
+}
+
+void CDirTree::FillFrom(QTreeWidgetItem* item, const FolderTreeListing& listing) {
     const std::string folder = PathOf(item);
     const int category = item->data(0, kCategoryRole).toInt();
-    std::vector<std::string> names;
-    if (orderFileFirst)
-        for (const std::string& name : ReadOrderedNames(folder))
-            if (IsFolder(folder + "/" + name))
-                names.push_back(name);
-    for (const std::string& name : SubFolders(folder))
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            names.push_back(name);
-    for (const std::string& name : names) {
+    for (const std::string& name : listing.SubfoldersOf(folder)) {
         const std::string path = folder + "/" + name;
         bool known = false;
         for (int i = 0; i < item->childCount() && !known; ++i)
             known = PathOf(item->child(i)) == path;
         if (known)
             continue;
-        FillFromDisk(AddNode(item, path, category), orderFileFirst);
+        FillFrom(AddNode(item, path, category), listing);
     }
 }
 
-void CDirTree::SortChildren(QTreeWidgetItem* item) {
+void CDirTree::SortChildren(QTreeWidgetItem* item, const FolderTreeListing& listing) {
     const int count = item->childCount();
     if (count == 0)
         return;
-    const std::string folder = PathOf(item);
     std::vector<std::pair<int, QTreeWidgetItem*>> children;
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* child = item->child(i);
-        children.emplace_back(ReadFolderIndex(folder, LastComponent(PathOf(child))), child);
+        children.emplace_back(listing.OrderIndexOf(PathOf(child)), child);
     }
     std::stable_sort(children.begin(), children.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -230,12 +229,26 @@ void CDirTree::SortChildren(QTreeWidgetItem* item) {
     item->takeChildren();
     for (auto& [index, child] : children) {
         item->addChild(child);
-        SortChildren(child);
+        SortChildren(child, listing);
     }
     blockSignals(blocked);
 }
 
+FolderTreeListing CDirTree::ListRoots(bool withProtector) const {
+    // Walked on a worker: the window answers while a Folder-Album of many folders is read.
+    FolderTreeListing listing;
+    RunOnWorker([&, organizer = m_roots.organizer, music = m_roots.music, protector = m_roots.protector] {
+        ListFolderTree(organizer, false, listing);
+        ListFolderTree(music, false, listing);
+        if (withProtector)
+            ListFolderTree(protector, true, listing);
+    });
+    return listing;
+}
+
 void CDirTree::Rebuild() {
+    const bool protectorShown = ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "hidepp") != "1";
+    const FolderTreeListing listing = ListRoots(protectorShown && LoggedIn());
     m_rebuilding = true;
     const bool blocked = blockSignals(true);
     clear();
@@ -243,55 +256,56 @@ void CDirTree::Rebuild() {
     LoadIcons();
     m_remembered = m_roots.organizer;
     m_organizerItem = AddRoot(57833, m_roots.organizer, 0, -1);
-    if (ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "hidepp") != "1")
+    if (protectorShown)
         m_protectorItem = AddRoot(57834, m_roots.protector, 1, -1);
     m_musicItem = AddRoot(57835, m_roots.music, 2, -1);
     for (QTreeWidgetItem* root : {m_organizerItem, m_protectorItem, m_musicItem})
         if (root)
             UpdateIcon(root);
-    FillFromDisk(m_organizerItem, false);
-    FillFromDisk(m_musicItem, false);
+    FillFrom(m_organizerItem, listing);
+    FillFrom(m_musicItem, listing);
     if (m_protectorItem && LoggedIn())
-        FillFromDisk(m_protectorItem, true);
-    SortChildren(m_organizerItem);
-    SortChildren(m_musicItem);
+        FillFrom(m_protectorItem, listing);
+    SortChildren(m_organizerItem, listing);
+    SortChildren(m_musicItem, listing);
     blockSignals(blocked);
     m_rebuilding = false;
     setCurrentItem(m_organizerItem);
 }
 
-void CDirTree::RefreshNode(QTreeWidgetItem* item) {
+void CDirTree::RefreshNode(QTreeWidgetItem* item, const FolderTreeListing& listing) {
     for (int i = item->childCount() - 1; i >= 0; --i) {
         QTreeWidgetItem* child = item->child(i);
-        if (IsFolder(PathOf(child))) {
+        if (listing.Holds(PathOf(child))) {
             UpdateIcon(child);
-            RefreshNode(child);
+            RefreshNode(child, listing);
         } else {
             if (m_current == child || m_current == nullptr)
                 m_current = nullptr;
             delete item->takeChild(i);
         }
     }
-    FillFromDisk(item, false);
+    FillFrom(item, listing);
     if (!IsRoot(item))
         UpdateIcon(item);
 }
 
 void CDirTree::RefreshAll() {
+    const FolderTreeListing listing = ListRoots(m_protectorItem && LoggedIn());
     const bool blocked = blockSignals(true);
     const std::string selected = PathOf(currentItem());
     for (QTreeWidgetItem* root : {m_organizerItem, m_musicItem})
         if (root)
-            RefreshNode(root);
+            RefreshNode(root, listing);
     if (m_protectorItem && LoggedIn())
-        RefreshNode(m_protectorItem);
+        RefreshNode(m_protectorItem, listing);
     else if (m_protectorItem)
         // Locked: its folders hold ciphered files only, and opening one must write nothing there.
         qDeleteAll(m_protectorItem->takeChildren());
     for (QTreeWidgetItem* root : {m_organizerItem, m_protectorItem, m_musicItem})
         if (root) {
             UpdateIcon(root);
-            SortChildren(root);
+            SortChildren(root, listing);
         }
     QTreeWidgetItem* again = ItemOfPath(selected);
     // The open folder went (deleted here or by another program): its nearest folder that is

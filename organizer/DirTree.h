@@ -19,6 +19,7 @@
 #include <vector>
 
 class CAlbumFolderChecks;
+struct FolderTreeListing;
 class CSkinArchive;
 class QMenu;
 class QPainter;
@@ -113,11 +114,15 @@ private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const std::string& path, int category);
     QTreeWidgetItem* AddRoot(uint32_t textId, const std::string& path, int category, int at);
     void FillFromDisk(QTreeWidgetItem* item, bool orderFileFirst);
-    void RefreshNode(QTreeWidgetItem* item);
+    // Adds the folders of the listing below the item that it does not show yet.
+    void FillFrom(QTreeWidgetItem* item, const FolderTreeListing& listing);
+    // The roots' folders, read on a worker.
+    FolderTreeListing ListRoots(bool withProtector) const;
+    void RefreshNode(QTreeWidgetItem* item, const FolderTreeListing& listing);
     // The item of the path, or of its nearest parent folder that has one (else the Photo
     // Organizer root).
     QTreeWidgetItem* NearestExistingItem(std::string path) const;
-    void SortChildren(QTreeWidgetItem* item);
+    void SortChildren(QTreeWidgetItem* item, const FolderTreeListing& listing);
     // Roots at once; a folder's album picture once a worker has looked into it.
     void UpdateIcon(QTreeWidgetItem* item);
     void SetPictures(QTreeWidgetItem* item, const std::string& normal, const std::string& selected);

@@ -20,6 +20,7 @@
 #include "tests/common/TestEnvironment.h"
 #include "platform/Strings.h"
 #include "platform/TextFile.h"
+#include "tests/organizer/GuiThreadFileCalls.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 
@@ -728,6 +729,27 @@ TEST(DirTree, WalksSkipLinksAndFollowTheOrderFile) {
     tree.RefreshAll();
     EXPECT_EQ(tree.ItemOfPath(host.organizer + "/B"), nullptr);
     EXPECT_NE(tree.ItemOfPath(host.organizer + "/D"), nullptr);
+}
+
+// The tree's walks of the disk run on a worker: building it and refreshing it, the GUI thread
+// itself looks at none of the folders, however many the Folder-Album holds.
+TEST(DirTree, TheGuiThreadWalksNoFolderItself) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    constexpr int kFolders = 12;
+    for (int i = 0; i < kFolders; ++i)
+        MakeFolder(MakeFolder(host.organizer, "Trip " + std::to_string(i)), "Day");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    size_t looks = 0;
+    {
+        CGuiThreadFileCalls calls;
+        tree.Rebuild();
+        tree.RefreshAll();
+        looks = calls.Looks();
+    }
+    EXPECT_NE(tree.ItemOfPath(host.organizer + "/Trip 11/Day"), nullptr);
+    EXPECT_LT(looks, size_t{kFolders}) << "the GUI thread walked the folders itself";
 }
 
 TEST(DirTree, FoldersHoldingPhotosOrMusicShowTheAlbumPicture) {
