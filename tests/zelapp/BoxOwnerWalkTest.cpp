@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QEventLoop>
+#include <QTest>
 #include <QThread>
 #include <functional>
 #include <string>
@@ -112,7 +113,10 @@ TEST_F(BoxOwnerWalk, EveryBoxNamesTheWindowThatAskedAsItsParent) {
         {"a copy's replace question asked from a worker",
          [](BoxOwnerWalk& t, testenv::ShownWindows& walk) {
              AskYesNoInTheSuitesBox();
+             // The window in front owns the question; activation reaches a window through the
+             // event loop, later on a busy machine.
              t.frame_->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(t.frame_.get(), testenv::kEventLimitMs));
              walk.Watch();
              QEventLoop answered;
              std::thread worker([&answered] {
