@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +107,16 @@ void CBookStage::HoldWithinArea(bool hold) {
     const bool wasInside = IsInside();
     m_held = hold;
     Restage(wasInside);
+}
+
+void CBookStage::Resize(bool grows, const std::function<void()>& resize) {
+    // Grown from where it stands the book may reach past the screen, and where the compositor
+    // places the windows the window cannot be moved back.
+    if (grows)
+        HoldWithinArea(true);
+    resize();
+    if (!grows)
+        HoldWithinArea(false);
 }
 
 QSize CBookStage::OwnSize() const { return IsInside() ? m_ownSize : m_window.size(); }
@@ -226,4 +237,18 @@ bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ShowDragOutline(QPointer<QRubberBand>& outline, const QRect& screenRect, const CBookStage* stage) {
+    QWidget* window = stage && stage->IsInside() ? &stage->Window() : nullptr;
+    if (outline && outline->parentWidget() != window)
+        delete outline.data();
+    if (!outline)
+        outline = new QRubberBand(QRubberBand::Rectangle, window);
+    if (window)
+        outline->setGeometry(QRect(window->mapFromGlobal(screenRect.topLeft()), screenRect.size()));
+    else
+        outline->setGeometry(screenRect);
+    outline->show();
+    outline->raise();
 }

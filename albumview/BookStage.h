@@ -6,10 +6,13 @@
 // compositor leaves free (HoldWithinArea). Inside, the book is the album view, first in the
 // middle: the frame's placing and shaping then go to the view, and coming out gives the window
 // back its own place, size and outline. The frames of ZELapp and of both players place their
-// window through one of these, so the album behaves alike in each.
+// window through one of these, so the album behaves alike in each; in ZELapp the organizer
+// stands in the same window, and the book is whichever of the two is shown.
 
 #include "core/ui/SkinWindowShape.h"
 #include "platform/wintypes.h"
+
+#include <functional>
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +21,7 @@
 
 class CAlbumBackdropWnd;
 class QPainter;
+class QRubberBand;
 class QWidget;
 
 class CBookStage : public QObject {
@@ -25,7 +29,7 @@ public:
     // `window` is the album window; the stage lives no longer than it.
     explicit CBookStage(QWidget& window);
 
-    // The album view, the book inside the window (ZELapp makes its view with the first album).
+    // The view that is the book: the album view, or in ZELapp the organizer while it is shown.
     void SetBook(QWidget* view);
 
     // The book's rectangle on the screen, the frame's size rule applied: the window's geometry,
@@ -55,12 +59,17 @@ public:
     // round it. Let go, the window is the book again. Elsewhere the window stays the book.
     void HoldWithinArea(bool hold);
     bool IsHeld() const { return m_held; }
+    // Sizes the book through `resize` (the frame's size rule, placing and outline): a book that
+    // grows is held first, one that shrinks is let go once it has its size.
+    void Resize(bool grows, const std::function<void()>& resize);
     // The window's own size, before the book went inside a larger window.
     QSize OwnSize() const;
 
     // The book stands inside a larger window (painted round or held): the program places and
     // sizes it there itself.
     bool IsInside() const { return m_painted || m_held; }
+    // The window the book stands in.
+    QWidget& Window() const { return m_window; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,3 +99,9 @@ private:
     QSize m_bookSize;
     QRegion m_outline;
 };
+
+// Shows `outline` (made when null) over `screenRect`, where a drag puts the book: a window of its
+// own on the screen, or, while the book stands inside a larger window, inside that window, where
+// the book can go (no window of the program's is placed where it likes on Wayland). `stage` is
+// null where the window is always the book.
+void ShowDragOutline(QPointer<QRubberBand>& outline, const QRect& screenRect, const CBookStage* stage);

@@ -91,17 +91,7 @@ void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
 }
 
 void CZELView::ShowDragOutline(const QRect& screenRect) {
-    QWidget* backdrop = IsBookInside() ? window() : nullptr;
-    if (m_outline && m_outline->parentWidget() != backdrop)
-        delete m_outline.data();
-    if (!m_outline)
-        m_outline = new QRubberBand(QRubberBand::Rectangle, backdrop);
-    if (backdrop)
-        m_outline->setGeometry(QRect(backdrop->mapFromGlobal(screenRect.topLeft()), screenRect.size()));
-    else
-        m_outline->setGeometry(screenRect);
-    m_outline->show();
-    m_outline->raise();
+    ::ShowDragOutline(m_outline, screenRect, m_frame->BookStage());
 }
 
 void CZELView::mouseMoveEvent(QMouseEvent* event) {
@@ -251,16 +241,14 @@ void CZELView::OnShapePoll() {
 void CZELView::ToggleSize(int screenWidth) {
     const QSize next = m_frame->SizeToggleTarget(screenWidth, width());
     const bool grows = next.width() > width() || next.height() > height();
-    CBookStage* stage = m_frame->BookStage();
-    // Grown from where it stands the book may reach past the screen, and on Wayland the window
-    // cannot be moved back: the stage holds it within the area the compositor leaves free.
-    if (stage && grows)
-        stage->HoldWithinArea(true);
     const QPoint at = ScreenRect().topLeft();
     RECT rect{at.x(), at.y(), at.x() + next.width(), at.y() + next.height()};
-    m_frame->UpdateFrameRegion(1, rect);
-    if (stage && !grows)
-        stage->HoldWithinArea(false);
+    const auto resize = [&] { m_frame->UpdateFrameRegion(1, rect); };
+    // The stage keeps a grown book within the area the compositor leaves free.
+    if (CBookStage* stage = m_frame->BookStage())
+        stage->Resize(grows, resize);
+    else
+        resize();
     if (m_style.centreAfterSizeToggle) {
         if (const QScreen* screen = window()->screen()) {
             QRect centred(QPoint(0, 0), QSize(rect.Width(), rect.Height()));

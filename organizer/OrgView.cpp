@@ -1,5 +1,7 @@
 #include "organizer/OrgView.h"
 
+#include "albumview/BookStage.h"
+
 #include "albumview/AlbumWindowRules.h"
 #include "albumview/DrawObj.h"
 #include "albumview/PagePreviewDlg.h"
@@ -368,9 +370,15 @@ void COrgView::InvalidateFolderCaption() {
 
 void COrgView::OnToggleSize() {
     const QSize next = NextAlbumClientSize(ScreenWidth(), width());
+    const bool grows = next.width() > width() || next.height() > height();
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     RECT rect{topLeft.x(), topLeft.y(), topLeft.x() + next.width(), topLeft.y() + next.height()};
-    m_host.UpdateFrameRegion(1, rect);
+    const auto resize = [&] { m_host.UpdateFrameRegion(1, rect); };
+    // The stage keeps a grown organizer within the area the compositor leaves free.
+    if (CBookStage* stage = m_host.BookStage())
+        stage->Resize(grows, resize);
+    else
+        resize();
     m_rcDrag = rect;
     if (CImageButton* size = m_buttons[14])
         size->SetTooltipText(LoadResString(SizeToggleEnlarges(ScreenWidth(), next.width()) ? 57719 : 57718), true);

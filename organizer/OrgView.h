@@ -20,6 +20,7 @@
 #include "platform/wintypes.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -196,6 +197,8 @@ private:
 
     // Window dragging.
     void StartWindowDrag(int mode, QPoint globalPoint);
+    // The outline of the window as the drag leaves it (m_rcDrag).
+    void ShowDragOutline();
     void EndWindowDrag(QPoint globalPoint);
     RECT ClientOnScreen() const;
 
@@ -255,5 +258,5 @@ private:
     QPoint m_ptDragLast;
     QPoint m_ptPress;
     bool m_pressed = false;
-    QRubberBand* m_outline = nullptr;
+    QPointer<QRubberBand> m_outline;
 };

@@ -1,13 +1,16 @@
 // Moving and resizing the frameless main window by dragging inside the organizer. On X11 the
 // drag shows an outline and the window follows on release, through the frame's size rules; on
 // Wayland, where a program cannot place its own windows, the compositor moves and resizes it
-// and the size rules are applied once the new size arrives.
+// and the size rules are applied once the new size arrives. A grown organizer held within the
+// compositor's area stands inside a maximized window, which no compositor moves: there the
+// drag moves and resizes the organizer inside the window, as on X11.
 
 #include "organizer/OrgView.h"
 
 #include "albumview/PagePreviewDlg.h"
 
 #include "albumview/AlbumWindowRules.h"
+#include "albumview/BookStage.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/WindowSystem.h"
 #include "organizer/OrgLayout.h"
@@ -49,9 +52,17 @@ RECT COrgView::ClientOnScreen() const {
     return RECT{topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height()};
 }
 
+void COrgView::ShowDragOutline() {
+    ::ShowDragOutline(m_outline, ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
+                                                           kOutlineWidth / 2, kOutlineWidth / 2),
+                      m_host.BookStage());
+}
+
 void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
     QWidget* frame = window();
-    if (CompositorPlacesWindows() && frame->windowHandle()) {
+    const CBookStage* stage = m_host.BookStage();
+    const bool inside = stage && stage->IsInside();
+    if (CompositorPlacesWindows() && frame->windowHandle() && !inside) {
         // The compositor runs the drag; a resize comes back through the frame's size rules.
         AskCompositorToMove(*frame, mode == 1 ? Qt::Edges{} : EdgesForMode(mode));
         return;
@@ -59,11 +70,7 @@ void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
     m_nDragMode = mode;
     m_rcDrag = ClientOnScreen();
     m_ptDragLast = globalPoint;
-    if (!m_outline)
-        m_outline = new QRubberBand(QRubberBand::Rectangle, nullptr);
-    m_outline->setGeometry(ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2, kOutlineWidth / 2,
-                                                     kOutlineWidth / 2));
-    m_outline->show();
+    ShowDragOutline();
     grabMouse(mode == 1 ? Qt::ClosedHandCursor : CursorForZone(mode));
 }
 
@@ -88,7 +95,10 @@ void COrgView::EndWindowDrag(QPoint globalPoint) {
         target = KeepOnScreen(m_rcDrag, RECT{area.left(), area.top(), area.left() + area.width(),
                                              area.top() + area.height()}, kMinimumOnScreen);
     }
-    frame->move(target - (mapToGlobal(QPoint(0, 0)) - frame->pos()));
+    if (CBookStage* stage = m_host.BookStage())
+        stage->MoveTo(target);
+    else
+        frame->move(target - (mapToGlobal(QPoint(0, 0)) - frame->pos()));
     update();
     unsetCursor();
 }
@@ -122,8 +132,7 @@ void COrgView::mouseMoveEvent(QMouseEvent* event) {
                              global.y() - m_ptDragLast.y());
         m_ptDragLast = global;
         if (m_outline)
-            m_outline->setGeometry(ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
-                                                             kOutlineWidth / 2, kOutlineWidth / 2));
+            ShowDragOutline();
         return;
     }
     const int zone = OrgDragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});

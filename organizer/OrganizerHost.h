@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CBookStage;
 class CSkinArchive;
 class IPagePreviewHost;
 class PackedDib;
@@ -49,6 +50,9 @@ public:
     virtual int RegionForm() const = 0;
     // Applies the frame's size rule to the rectangle (screen coordinates), moves and reshapes.
     virtual void UpdateFrameRegion(int form, RECT& rect) = 0;
+    // Where the organizer stands in the frame (the window itself, or inside it while held
+    // within the compositor's area); null where the frame's window is always the organizer.
+    virtual CBookStage* BookStage() { return nullptr; }
     // Switches the frame to the album of the page list; false when it did not switch.
     virtual bool ShowAlbumView() = 0;
     // The image editor on the photo, or on the photo's album page with the working theme; true

@@ -13,7 +13,6 @@ zel::ViewFactory MakeAlbumViewFactory(CZELDoc& document, IMessageSink& sink) {
         auto* view =
             new CZELView(document, std::make_unique<CMainFramePageSource>(frame), sink, &frame);
         view->SetAlbumFrame(std::make_unique<CMainFrameAlbum>(frame));
-        frame.BookStage().SetBook(view);
         return view;
     };
 }

@@ -113,6 +113,7 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
     if (!m_pOrgView)
         m_pOrgView = new CEmptyOrganizerPane(this);
     m_pOrgView->setGeometry(rect());
+    m_bookStage.SetBook(m_pOrgView);
     InstallSearchHandler(*this);
     SetAlbumSettingsDialog(RunAlbumSettingsDialog);
     OnCreate();
@@ -197,6 +198,14 @@ int CMainFrame::SwitchSection(int which) {
         if (m_nSection == 2 || m_PageList.isEmpty())
             return 0;
         m_WorkingSettings = LoadAlbumFolderSettings(AlbumFolder(), m_DefaultSettings);
+        // A grown organizer held within the compositor's area gives the window back at its own
+        // size first: the album opens as from the organizer at that size, and grows on its own.
+        if (m_bookStage.IsHeld()) {
+            const QSize own = m_bookStage.OwnSize();
+            RECT rect{m_rcWindow.left, m_rcWindow.top, m_rcWindow.left + own.width(),
+                      m_rcWindow.top + own.height()};
+            m_bookStage.Resize(false, [&] { UpdateFrameRegion(1, rect); });
+        }
         if (!m_pAlbumView) {
             if (!m_albumViewFactory)
                 return 0;  // the album view is not part of this program
@@ -209,6 +218,7 @@ int CMainFrame::SwitchSection(int which) {
         hide = m_pOrgView;
         m_nSection = 2;
     }
+    m_bookStage.SetBook(show);
     if (hide)
         hide->hide();
     show->show();

@@ -106,8 +106,8 @@ public:
     void SetMessageHandler(unsigned message, MessageHandler handler);
 
     QWidget* ShownView() const { return m_nSection == 2 ? m_pAlbumView : m_pOrgView; }
-    // Where the album's book stands: this window, or the album view inside it while the
-    // backdrop is painted round the book.
+    // Where the shown view stands: this window, or inside it while the backdrop is painted
+    // round the album's book or the view is held within the compositor's area.
     CBookStage& BookStage() { return m_bookStage; }
 
     // Album outputs (MainFrameCreate.cpp). The chooser sends the chosen output's Create message

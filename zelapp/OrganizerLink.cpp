@@ -77,6 +77,7 @@ COLORREF COrganizerLink::OrganizerPageColor() const { return GetThemeColor(m_fra
 const PackedDib* COrganizerLink::FrameSkin() const { return &m_frame.m_pSkinDib; }
 int COrganizerLink::RegionForm() const { return m_frame.m_nRegionForm; }
 void COrganizerLink::UpdateFrameRegion(int form, RECT& rect) { m_frame.UpdateFrameRegion(form, rect); }
+CBookStage* COrganizerLink::BookStage() { return &m_frame.BookStage(); }
 bool COrganizerLink::ShowAlbumView() { return m_frame.SwitchSection(1) == 1; }
 bool COrganizerLink::EditPhoto(const std::string& photo) { return m_frame.EditPhoto(photo) == 1; }
 bool COrganizerLink::EditAlbumPage(const std::string& photo) {

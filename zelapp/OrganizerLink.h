@@ -36,6 +36,7 @@ public:
     const PackedDib* FrameSkin() const override;
     int RegionForm() const override;
     void UpdateFrameRegion(int form, RECT& rect) override;
+    CBookStage* BookStage() override;
     bool ShowAlbumView() override;
     bool EditPhoto(const std::string& photo) override;
     bool EditAlbumPage(const std::string& photo) override;
