@@ -41,16 +41,6 @@ void LogTreeFailure(int line) {
     AppendLogLine("%s in %d lines is error.", kModuleName, line);
 }
 
-bool IsFolder(const std::string& path) {
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-std::string LastComponent(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string PathOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, CDirTree::kPathRole).toString().toStdString() : std::string();
 }
@@ -174,7 +164,7 @@ void CDirTree::TakeAlbumAnswers(const std::vector<std::pair<std::string, bool>>&
 
 QTreeWidgetItem* CDirTree::AddNode(QTreeWidgetItem* parent, const std::string& path, int category) {
     auto* item = new QTreeWidgetItem(parent);
-    item->setText(0, QString::fromStdString(LastComponent(path)));
+    item->setText(0, QString::fromStdString(LastPathComponent(path)));
     item->setData(0, kPathRole, QString::fromStdString(path));
     item->setData(0, kCategoryRole, category);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
@@ -519,7 +509,7 @@ void CDirTree::FinishRename(QTreeWidgetItem* item) {
     const std::string oldPath = m_renaming;
     m_renaming.clear();
     std::string name = item->text(0).toStdString();
-    const std::string oldName = LastComponent(oldPath);
+    const std::string oldName = LastPathComponent(oldPath);
     // The tree sets the text itself once the folder has its new name.
     const bool blocked = blockSignals(true);
     item->setText(0, QString::fromStdString(oldName));
@@ -538,7 +528,7 @@ void CDirTree::FinishRename(QTreeWidgetItem* item) {
     rename.SetFlags(platform::FOF_NOCONFIRMMKDIR | platform::FOF_SILENT);
     rename.AddFile(false, oldPath);
     rename.AddFile(true, newPath);
-    if (rename.Rename() != 0 || !IsFolder(newPath))
+    if (rename.Rename() != 0 || !IsTreeFolder(newPath))
         return;
     const bool blockedAgain = blockSignals(true);
     qDeleteAll(item->takeChildren());
@@ -570,7 +560,7 @@ void CDirTree::DeleteFolder() {
         LogTreeFailure(__LINE__);
         return;
     }
-    if (IsFolder(path))
+    if (IsTreeFolder(path))
         return;  // the user kept it
     QTreeWidgetItem* parent = item->parent();
     m_current = nullptr;

@@ -7,19 +7,15 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsFolder(const std::string& path) {
+bool IsTreeFolder(const std::string& path) {
     struct stat status {};
     return lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-std::string LastComponent(const std::string& path) {
+std::string LastPathComponent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-}  // namespace
 
 const std::vector<std::string>& FolderTreeListing::SubfoldersOf(const std::string& folder) const {
     static const std::vector<std::string> none;
@@ -32,14 +28,14 @@ int FolderTreeListing::OrderIndexOf(const std::string& folder) const {
     if (found != orderIndex.end())
         return found->second;
     const size_t slash = folder.find_last_of('/');
-    return ReadFolderIndex(slash == std::string::npos ? std::string() : folder.substr(0, slash), LastComponent(folder));
+    return ReadFolderIndex(slash == std::string::npos ? std::string() : folder.substr(0, slash), LastPathComponent(folder));
 }
 
 void ListFolderTree(const std::string& root, bool orderFileFirst, FolderTreeListing& into) {
     std::vector<std::string> names;
     if (orderFileFirst)
         for (const std::string& name : ReadOrderedNames(root))
-            if (IsFolder(root + "/" + name))
+            if (IsTreeFolder(root + "/" + name))
                 names.push_back(name);
     std::vector<FolderEntry> entries;
     if (ListFolder(root, entries))

@@ -19,5 +19,10 @@ struct FolderTreeListing {
     int OrderIndexOf(const std::string& folder) const;
 };
 
+// True when `path` is a folder itself, never a link to one: the tree shows no links.
+bool IsTreeFolder(const std::string& path);
+// The name after the last '/', the whole path when it has none.
+std::string LastPathComponent(const std::string& path);
+
 // Adds `root` and every folder below it to `into`.
 void ListFolderTree(const std::string& root, bool orderFileFirst, FolderTreeListing& into);
