@@ -43,7 +43,8 @@ public:
     // Lets go of the shown folder without saving its order: it has been locked meanwhile (the
     // Photo Protector's logout) and nothing may be written there now.
     void ForgetFolder();
-    // Folder contents as they are on disk now: vanished rows go, new entries are appended.
+    // Folder contents as they are on disk now: vanished rows go, new entries are appended. When
+    // another folder is at the path now, the organizer opens that one as the user would.
     void SyncWithDisk();
     // The same after another program changed the shown folder: read on a worker, and the rows
     // change only when a file came or went (the folder watch calls it; a folder that is gone is
@@ -127,6 +128,8 @@ private:
     void ApplyRowSync(const RowSyncLook& look);
     // Whether the look holds a file a row shows no more, or an entry no row shows yet.
     bool CameOrWent(const RowSyncLook& look) const;
+    // Another folder is at the shown one's path now: the organizer opens it anew.
+    void OpenFolderAnew();
     bool UpdateRowColumns(int row, bool force, const RowStatus& status);
     void RequestFill();
     void TakeResult(RowPictureResult& result);

@@ -76,8 +76,17 @@ void CFileList::FollowDisk() {
     }
     if (!m_pContents || m_pContents->GetFolderPath() != folder || !look.listing.listed)
         return;
-    if (CameOrWent(look))
+    if (m_pContents->IsAnotherFolder(look.listing) || CameOrWent(look))
         ApplyRowSync(look);
+}
+
+void CFileList::OpenFolderAnew() {
+    // The organizer opens it as when the user picks it: its rows in its order, its pages and
+    // its album settings. The message is sent: the contents are new when it returns.
+    const std::string folder = m_pContents->GetFolderPath();
+    if (parentWidget())
+        platform::SendUserMessage(parentWidget(), UM_OPEN_FOLDER, static_cast<WPARAM>(m_nCategory),
+                                  reinterpret_cast<LPARAM>(folder.c_str()));
 }
 
 bool CFileList::CameOrWent(const RowSyncLook& look) const {
@@ -106,6 +115,11 @@ bool CFileList::CameOrWent(const RowSyncLook& look) const {
 void CFileList::ApplyRowSync(const RowSyncLook& look) {
     if (!m_pContents)
         return;
+    // Rows appended to another folder's would be saved as its order over the user's own.
+    if (m_pContents->IsAnotherFolder(look.listing)) {
+        OpenFolderAnew();
+        return;
+    }
     // Rows that came after the look was asked for are as new as it.
     const auto statusOf = [&look](const CFileItem* item) -> const RowStatus* {
         const auto found = look.rows.find(item->GetPath());

@@ -249,6 +249,10 @@ CFolderContents::Listing CFolderContents::ListNow(const std::string& folder) {
     return listing;
 }
 
+bool CFolderContents::IsAnotherFolder(const Listing& listing) const {
+    return listing.listed && listing.identity.known && m_listed.known && listing.identity != m_listed;
+}
+
 int CFolderContents::AddNewEntries(std::vector<CFileItem*>* added, int category) {
     return added ? AddNewEntries(added, category, ListNow(m_folder)) : 0;
 }

@@ -79,6 +79,9 @@ public:
         std::vector<std::string> names;
     };
     static Listing ListNow(const std::string& folder);
+    // Whether the listing is of another folder than the one the items were listed from: that one
+    // went away and another was made or put back at its path, with an order of its own.
+    bool IsAnotherFolder(const Listing& listing) const;
     // AddNewEntries from a listing made a moment before; `known` gives the status of an entry
     // read with it (null: the entry is asked about now).
     using KnownStatus = std::function<const struct stat*(const std::string& path)>;

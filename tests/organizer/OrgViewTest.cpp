@@ -645,11 +645,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<GoneCase>& info) { return std::string(info.param.name); });
 
 // The Folder-Album is moved away, the empty working folders are made again, then the user puts
-// the old one back in their place and refreshes: its order files stay, and the working folders
-// that came back are guarded again, as is one found without its guard file.
+// the old one back in their place: the list shows it in its own order, a Refresh keeps its order
+// files, and the working folders that came back are guarded again, as is one found without its
+// guard file.
 TEST_F(OrgView, AFolderAlbumThatComesBackKeepsItsOrderAndIsGuardedAgain) {
     host->realGuards = true;
-    orgfixture::WriteOrder(host->organizer, "[FILES]\r\n1=Other\r\n2=Sample Folder 1\r\n");
+    const std::vector<std::string> order = {"Sample Folder 1", "Other"};
+    orgfixture::WriteOrder(host->organizer, "[FILES]\r\n1=Sample Folder 1\r\n2=Other\r\n");
     Open();
     ASSERT_TRUE(WaitFor([&] { return host->guard; }));
     orgfixture::Boxes boxes;
@@ -663,9 +665,18 @@ TEST_F(OrgView, AFolderAlbumThatComesBackKeepsItsOrderAndIsGuardedAgain) {
     std::filesystem::remove_all(root);
     std::filesystem::rename(away, root);
 
+    // The organizer's look at the open folder, as its watch or a change in the tree makes it.
+    platform::SendUserMessage(view, UM_TREE_CHANGED);
+    const auto listed = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < view->List()->RowCount(); ++row)
+            names.push_back(view->List()->ItemAt(row)->GetNamePart(kNameWithExtension));
+        return names;
+    };
+    EXPECT_EQ(listed(), order);
     view->OnCommand(kCmdRefresh);
-    EXPECT_EQ(ReadOrderedNames(host->organizer), (std::vector<std::string>{"Other", "Sample Folder 1"}));
-    EXPECT_EQ(view->List()->RowCount(), 2);
+    EXPECT_EQ(ReadOrderedNames(host->organizer), order);
+    EXPECT_EQ(listed(), order);
     const auto guarded = [&] {
         for (const std::string& folder : {host->organizer, host->music, host->protector})
             if (!std::filesystem::is_regular_file(folder + "/" + CFolderGuard::kGuardFileName))

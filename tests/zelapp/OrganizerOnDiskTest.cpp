@@ -68,10 +68,12 @@ protected:
                 return;
             for (QAction* action : menu->actions())
                 if (action->text() == text && action->isEnabled()) {
-                    chosen = true;
                     menu->setActiveAction(action);
                     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
                     QApplication::sendEvent(menu, &enter);
+                    // A job that holds the user's input may have run just then and dropped the
+                    // key, as it drops a real one: the next tick presses it again.
+                    chosen = !menu->isVisible();
                     return;
                 }
             ADD_FAILURE() << "no " << text.toStdString() << " in the menu";
