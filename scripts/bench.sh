@@ -254,6 +254,8 @@ section_startup() {
   judge StartUp '
     function window_goal(load,   cores) {
       "nproc" | getline cores; close("nproc")
+      # The load comes as printed text: compared as text, "2.2" >= "16" would hold.
+      load += 0; cores += 0
       if (load <= 1) return 1.2
       if (load >= 2 * cores) return 1.5
       return 1.2 + 0.3 * (load - 1) / (2 * cores - 1)
