@@ -1,9 +1,10 @@
 // The editor's window while a user opens a 4000 x 3000 LZW TIFF page, zooms it from fitted to
-// 8:1 and back, saves it, selects all of it and flips it, and undoes and redoes the flip: the
-// longest time its GUI thread stays away from its event loop in each (goal at most 50 ms, a frame
-// at 20 Hz). Every step starts from the event loop, as a command from a menu does, and each is
-// followed by the paints it brings. Beside them, the same probe over an event loop with nothing to
-// do for as long: what the machine's load alone makes of the figure.
+// 8:1 and back, saves it, selects all of it and flips it, undoes and redoes the flip, and puts
+// the flipped picture down (Deselect) or deletes it: the longest time its GUI thread stays away
+// from its event loop in each (goal at most 50 ms, a frame at 20 Hz). Every step starts from the
+// event loop, as a command from a menu does, and each is followed by the paints it brings. Beside
+// them, the same probe over an event loop with nothing to do for as long: what the machine's load
+// alone makes of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -98,7 +99,7 @@ bool Command(int id) {
     return true;
 }
 
-enum Phase { kOpen, kZoom, kSave, kFlip, kUndo };
+enum Phase { kOpen, kZoom, kSave, kFlip, kUndo, kDeselect, kDelete };
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
@@ -112,6 +113,10 @@ const char* PhaseName(Phase phase) {
             return "flip";
         case kUndo:
             return "undo";
+        case kDeselect:
+            return "deselect after flip";
+        case kDelete:
+            return "delete after flip";
     }
     return "";
 }
@@ -132,8 +137,9 @@ void BM_EditorTiffStalls(benchmark::State& state) {
             bench::StallProbe unwatched;
             if (!RunSteps(unwatched, {Open}))
                 return state.SkipWithError("the page did not open");
-            if (phase == kUndo && !RunSteps(unwatched, {[] { return Command(ID_SELECT_ALL); },
-                                                        [] { return Command(ID_VERTICAL_FLIP); }}))
+            const bool flipped = phase == kUndo || phase == kDeselect || phase == kDelete;
+            if (flipped && !RunSteps(unwatched, {[] { return Command(ID_SELECT_ALL); },
+                                                 [] { return Command(ID_VERTICAL_FLIP); }}))
                 return state.SkipWithError("the page was not flipped");
             if (phase == kZoom) {
                 for (int i = 0; i < 5; ++i) steps.push_back([] { return Command(ID_ZOOM_IN_AT); });
@@ -145,6 +151,11 @@ void BM_EditorTiffStalls(benchmark::State& state) {
                 steps = {[] { return Command(ID_EDIT_UNDO); }, [] { return Command(ID_EDIT_UNDO); },
                          [] { return Command(ID_EDIT_REDO); },
                          [] { return Command(ID_EDIT_REDO); }};
+            } else if (phase == kDeselect || phase == kDelete) {
+                const int command = phase == kDeselect ? ID_DESELECT : ID_EDIT_DELETE;
+                steps = {[command] {
+                    return Command(command) && Child()->Document().m_floating == nullptr;
+                }};
             } else if (phase == kFlip) {
                 steps = {[] { return Command(ID_SELECT_ALL); },
                          [] {
@@ -185,7 +196,7 @@ void BM_IdleLoopStalls(benchmark::State& state) {
 BENCHMARK(BM_IdleLoopStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK(BM_EditorTiffStalls)
-    ->DenseRange(kOpen, kUndo)
+    ->DenseRange(kOpen, kDelete)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

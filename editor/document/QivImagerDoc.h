@@ -243,6 +243,16 @@ private:
     static std::unique_ptr<CRaster> CutWorkingImage(CRaster& page);
     // The page with `working` as its right part; nullptr without a page background.
     std::unique_ptr<CRaster> ComposePageImage(const CRaster* working) const;
+    // The floating selection pasted into the working image, with its undo step; the caller
+    // drops what is left in m_floating. A photo-sized paste and the copies its step would take
+    // stop the window: the paste is made on a worker into a copy of the picture, which takes the
+    // picture's place, and the layers as they were become the step without being copied.
+    void PasteFloatingWithUndo();
+    // That worker's paste; false, and nothing changed, without memory for the copy.
+    bool PasteFloatingAside();
+    // The floating selection dropped, itself the undo step that brings it back: a copy of a
+    // photo-sized piece would stop the window.
+    void DropFloatingWithUndo();
     // The picture of the file, refused beyond the editing budget; null with m_openFailure set.
     std::unique_ptr<CRaster> LoadPicture(const std::string& path, int32_t type, IRowsWatcher* watcher = nullptr);
     // The page file as background and working image, with the handed-over photo when asked;

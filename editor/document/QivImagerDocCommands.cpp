@@ -234,10 +234,14 @@ void CQivImagerDoc::OnEditDelete() {
         kind = UNDO_WORKING_IMAGE;
     if (kind == 0)
         return;
-    PushUndoStep(kind);
+    const bool lifted = kind == UNDO_FLOATING;
+    if (lifted)
+        DropFloatingWithUndo();
+    else
+        PushUndoStep(kind);
     PageChanged = 1;
     SetModifiedFlag();
-    if (m_floating) {
+    if (lifted || m_floating) {
         m_floating.reset();
         MergeFloatingSelection(true);
     } else if (m_workingImage->InnerImage()) {

@@ -130,12 +130,50 @@ bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
     return true;
 }
 
+bool CQivImagerDoc::PasteFloatingAside() {
+    if (!m_workingImage || !m_floating)
+        return false;
+    const CRaster& picture = *m_workingImage;
+    const CRaster& floating = *m_floating;
+    // Taken here: a paint meanwhile may set the picture's selection again.
+    const std::optional<QRegion> selection =
+        picture.Selection() ? std::optional<QRegion>(*picture.Selection()) : std::nullopt;
+    std::unique_ptr<CRaster> merged;
+    m_views->RunWaitedJob([&] {
+        auto copy = std::make_unique<CRaster>(picture, true, false);
+        if (copy->IsEmpty())
+            return;
+        if (selection)
+            copy->SetSelection(*selection, CRaster::RGN_COPY);
+        copy->PasteFloating(&floating);
+        merged = std::move(copy);
+    });
+    if (!merged)
+        return false;
+    std::unique_ptr<CRaster> before = std::move(m_workingImage);
+    m_workingImage = std::move(merged);
+    m_undo->PushMergeStep(*this, std::move(before), std::move(m_floating));
+    return true;
+}
+
+void CQivImagerDoc::PasteFloatingWithUndo() {
+    if (PasteFloatingAside())
+        return;
+    // No memory for the pasted copy: pasted in place, with the step the stack can still make.
+    PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    if (m_workingImage)
+        m_workingImage->PasteFloating(m_floating.get());
+}
+
+void CQivImagerDoc::DropFloatingWithUndo() {
+    if (m_floating)
+        PushLayerStep(std::move(m_floating), UNDO_FLOATING);
+}
+
 void CQivImagerDoc::MergeFloatingSelection(bool paste) {
     if (m_floating) {
         if (paste) {
-            PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
-            if (m_workingImage)
-                m_workingImage->PasteFloating(m_floating.get());
+            PasteFloatingWithUndo();
         } else {
             PushUndoStep(UNDO_FLOATING);
         }
@@ -157,9 +195,7 @@ void CQivImagerDoc::MergeFloatingSelection(bool paste) {
 void CQivImagerDoc::PasteFloatingKeepSelection() {
     if (!m_floating)
         return;
-    PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
-    if (m_workingImage)
-        m_workingImage->PasteFloating(m_floating.get());
+    PasteFloatingWithUndo();
     m_floating.reset();
 }
 

@@ -31,13 +31,14 @@ std::unique_ptr<CRaster> CQivImagerDoc::CopySelectionImage() const {
 void CQivImagerDoc::RemoveCutSelection() {
     if (!m_workingImage || !m_workingImage->Selection())
         return;
-    PushUndoStep(m_floating ? UNDO_FLOATING : UNDO_WORKING_IMAGE);
+    if (m_floating) {
+        DropFloatingWithUndo();
+    } else {
+        PushUndoStep(UNDO_WORKING_IMAGE);
+        m_workingImage->FillSelection(kWhitePixel);
+    }
     PageChanged = 1;
     SetModifiedFlag();
-    if (m_floating)
-        m_floating.reset();
-    else
-        m_workingImage->FillSelection(kWhitePixel);
     m_views->InvalidateSelectionOutline();
     MergeFloatingSelection(true);
     m_views->StopOutlineTimer();

@@ -204,6 +204,17 @@ void CUndoStack::PushLiftStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> befor
     Store(std::move(entry));
 }
 
+void CUndoStack::PushMergeStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> before,
+                               std::unique_ptr<CRaster> floating) {
+    DropRedoTail();
+    if (!before || before->IsEmpty())
+        return;
+    auto entry = NewEntry(doc, UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    entry->savedWorkingImage = std::move(before);
+    entry->savedLayer = std::move(floating);
+    Store(std::move(entry));
+}
+
 void CUndoStack::PushPhotoCopyStep(CQivImagerDoc& doc) {
     PushUndoStep(doc, UNDO_PAGE_PHOTO);
 }

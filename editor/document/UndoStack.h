@@ -19,6 +19,8 @@ public:
     void PushLayerStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> image, int kinds) override;
     void PushPhotoStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> image) override;
     void PushLiftStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> before) override;
+    void PushMergeStep(CQivImagerDoc& doc, std::unique_ptr<CRaster> before,
+                       std::unique_ptr<CRaster> floating) override;
     void PushPhotoCopyStep(CQivImagerDoc& doc) override;
     bool Undo(CQivImagerDoc& doc) override;
     bool Redo(CQivImagerDoc& doc) override;

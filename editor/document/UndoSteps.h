@@ -33,6 +33,11 @@ public:
     // A selection was lifted into a new floating selection: `before` is the working image as
     // it was (the caller's, the step owns it), and there was no floating selection.
     virtual void PushLiftStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*before*/) {}
+    // The floating selection was pasted into a new working image, made elsewhere, which the
+    // document holds now: `before` is the working image and `floating` the floating selection
+    // as they were (the caller's, the step owns them).
+    virtual void PushMergeStep(CQivImagerDoc& /*doc*/, std::unique_ptr<CRaster> /*before*/,
+                               std::unique_ptr<CRaster> /*floating*/) {}
     // A copy of the page photo as it is now (none when there is none).
     virtual void PushPhotoCopyStep(CQivImagerDoc& /*doc*/) {}
     // Swap the layers of the step below / at the index; false when there is none.

@@ -163,6 +163,34 @@ TEST(DocPaste, CutLeavesAWhiteHoleThatUndoFills) {
     EXPECT_EQ(e.At(8, 8).rgbGreen, 0);
 }
 
+// Delete and Cut of a lifted piece keep the piece itself for Undo, where a copy of a photo-sized
+// piece would stop the window; Undo brings it back floating where it lay.
+TEST(DocPaste, DeleteAndCutOfALiftedPieceKeepThePieceItselfForUndo) {
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut" : "delete");
+        Editing e;
+        e.doc.m_workingImage->SetSelection(QRegion(5, 6, 10, 10), CRaster::RGN_COPY);
+        e.doc.MakeFloating();
+        ASSERT_TRUE(e.doc.m_floating);
+        const CRaster* piece = e.doc.m_floating.get();
+        if (cut)
+            e.doc.RemoveCutSelection();
+        else
+            e.doc.OnEditDelete();
+        EXPECT_FALSE(e.doc.m_floating);
+        EXPECT_FALSE(e.doc.m_workingImage->Selection());
+        EXPECT_EQ(e.At(8, 8).rgbGreen, 255);  // the lifted place stays white
+        e.doc.OnEditUndo();
+        ASSERT_TRUE(e.doc.m_floating);
+        EXPECT_EQ(e.doc.m_floating.get(), piece) << "the step held a copy";
+        EXPECT_EQ(e.doc.m_floating->ReadPixel(2, 2).rgbRed, 255);
+        RECT box{};
+        e.doc.m_workingImage->SelectionBox(box);
+        EXPECT_EQ(box.left, 5);
+        EXPECT_EQ(box.top, 6);
+    }
+}
+
 TEST(DocPaste, BackgroundFrameCopiesItsRectangleAndLeavesNoSelection) {
     Editing small(800, 600);
     EXPECT_FALSE(small.doc.StartBackgroundFrame());

@@ -204,6 +204,63 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlippedOrChan
     }
 }
 
+// Deselect, Select All again and the rectangle tool put a lifted, flipped whole picture back
+// into it: the paste and its undo step are made on a worker, the window answering meanwhile.
+// The picture then holds the flipped pixels, and Undo takes the same steps back as before: the
+// piece floats again, then unflipped, then the picture is whole as it was.
+TEST_F(OpenOnWorker, PuttingALargeLiftedPieceBackLeavesTheWindowServingItsEvents) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    ASSERT_NE(doc.m_workingImage, nullptr);
+    struct Probe {
+        int x, y;
+        RGBQUAD was;
+    };
+    std::vector<Probe> probes{{0, 0, {}}, {2999, 0, {}}, {17, 1999, {}}, {1500, 1234, {}}};
+    for (Probe& p : probes) p.was = doc.m_workingImage->ReadPixel(p.x, p.y);
+    const auto flippedAt = [](const CRaster& layer, const Probe& p) {
+        return CRaster::ColorsEqual(layer.ReadPixel(p.x, 1999 - p.y), p.was);
+    };
+    struct Case {
+        const char* what;
+        int command;
+    };
+    for (const Case& c : {Case{"deselect", ID_DESELECT}, Case{"select all again", ID_SELECT_ALL},
+                          Case{"rectangle tool", ID_SELECT_RECTANGLE}}) {
+        SCOPED_TRACE(c.what);
+        Frame().Dispatch(ID_SELECT_ALL);
+        Frame().Dispatch(ID_VERTICAL_FLIP);
+        ASSERT_NE(doc.m_floating, nullptr);
+        QCoreApplication::processEvents();
+        bool returned = false, servedDuringMerge = false;
+        QTimer::singleShot(0, [&] { servedDuringMerge = !returned; });
+        Frame().Dispatch(c.command);
+        returned = true;
+        EXPECT_TRUE(servedDuringMerge) << "an event waited for the whole paste";
+        ASSERT_EQ(doc.m_floating, nullptr);
+        EXPECT_FALSE(doc.m_workingImage->Selection());
+        for (const Probe& p : probes)
+            EXPECT_TRUE(flippedAt(*doc.m_workingImage, p)) << "merged " << p.x << "," << p.y;
+
+        Frame().Dispatch(ID_EDIT_UNDO);
+        ASSERT_NE(doc.m_floating, nullptr) << "the piece floats again";
+        for (const Probe& p : probes)
+            EXPECT_TRUE(flippedAt(*doc.m_floating, p)) << "floating " << p.x << "," << p.y;
+        EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(1500, 1234), kWhitePixel));
+        Frame().Dispatch(ID_EDIT_UNDO);
+        Frame().Dispatch(ID_EDIT_UNDO);
+        ASSERT_EQ(doc.m_floating, nullptr);
+        for (const Probe& p : probes) {
+            EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(p.x, p.y), p.was))
+                << "as opened " << p.x << "," << p.y;
+        }
+    }
+}
+
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
 // file, a hand-over whose page exists, and one composed from its background and photo.
 TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {

@@ -13,6 +13,10 @@ constexpr RGBQUAD kWhite{255, 255, 255, 0};
 class RecordingUndo : public IUndoSteps {
 public:
     void PushUndoStep(CQivImagerDoc&, int kinds) override { pushes.push_back(kinds); }
+    void PushMergeStep(CQivImagerDoc&, std::unique_ptr<CRaster>,
+                       std::unique_ptr<CRaster>) override {
+        pushes.push_back(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    }
     void ClearUndoStack(CQivImagerDoc&) override { ++clears; }
     std::vector<int> pushes;
     int clears = 0;
