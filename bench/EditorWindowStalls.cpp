@@ -1,10 +1,10 @@
 // The editor's window while a user opens a 4000 x 3000 LZW TIFF page, zooms it from fitted to
-// 8:1 and back, saves it, selects all of it and flips it, undoes and redoes the flip, and puts
-// the flipped picture down (Deselect) or deletes it: the longest time its GUI thread stays away
-// from its event loop in each (goal at most 50 ms, a frame at 20 Hz). Every step starts from the
-// event loop, as a command from a menu does, and each is followed by the paints it brings. Beside
-// them, the same probe over an event loop with nothing to do for as long: what the machine's load
-// alone makes of the figure.
+// 8:1 and back, saves it, selects all of it and flips it, undoes and redoes the flip, puts the
+// flipped picture down (Deselect) or deletes it, and copies the whole picture: the longest time
+// its GUI thread stays away from its event loop in each (goal at most 50 ms, a frame at 20 Hz).
+// Every step starts from the event loop, as a command from a menu does, and each is followed by
+// the paints it brings. Beside them, the same probe over an event loop with nothing to do for as
+// long: what the machine's load alone makes of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -99,7 +99,7 @@ bool Command(int id) {
     return true;
 }
 
-enum Phase { kOpen, kZoom, kSave, kFlip, kUndo, kDeselect, kDelete };
+enum Phase { kOpen, kZoom, kSave, kFlip, kUndo, kDeselect, kDelete, kCopy };
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
@@ -117,6 +117,8 @@ const char* PhaseName(Phase phase) {
             return "deselect after flip";
         case kDelete:
             return "delete after flip";
+        case kCopy:
+            return "copy";
     }
     return "";
 }
@@ -151,6 +153,12 @@ void BM_EditorTiffStalls(benchmark::State& state) {
                 steps = {[] { return Command(ID_EDIT_UNDO); }, [] { return Command(ID_EDIT_UNDO); },
                          [] { return Command(ID_EDIT_REDO); },
                          [] { return Command(ID_EDIT_REDO); }};
+            } else if (phase == kCopy) {
+                steps = {[] { return Command(ID_SELECT_ALL); },
+                         [] {
+                             Editor().m_paster.reset();
+                             return Command(ID_EDIT_COPY) && Editor().m_paster != nullptr;
+                         }};
             } else if (phase == kDeselect || phase == kDelete) {
                 const int command = phase == kDeselect ? ID_DESELECT : ID_EDIT_DELETE;
                 steps = {[command] {
@@ -196,7 +204,7 @@ void BM_IdleLoopStalls(benchmark::State& state) {
 BENCHMARK(BM_IdleLoopStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK(BM_EditorTiffStalls)
-    ->DenseRange(kOpen, kDelete)
+    ->DenseRange(kOpen, kCopy)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);

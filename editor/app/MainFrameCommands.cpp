@@ -123,18 +123,25 @@ void CMainFrame::ClipboardCommand(int id, CChildFrame& child) {
     switch (id) {
         case ID_EDIT_COPY:
         case ID_EDIT_CUT: {
-            std::unique_ptr<CRaster> piece = doc.CopySelectionImage();
+            // Copying a photo-sized piece twice and converting it for the clipboard takes longer
+            // than a frame: it is done on a worker, the window painting meanwhile.
+            std::unique_ptr<CRaster> kept;
+            QImage shared;
+            child.RunWaitedJob([&] {
+                std::unique_ptr<CRaster> piece = doc.CopySelectionImage();
+                if (!piece)
+                    return;
+                kept = std::make_unique<CRaster>(*piece, true, true);
+                // Copy shows other programs the piece on white; Cut gives it as it was.
+                if (id == ID_EDIT_COPY)
+                    piece->FillOutsideSelection(kWhitePixel);
+                shared = piece->MakeBitmap();
+            });
             // The kept piece is replaced only by a copy that exists.
-            if (!piece)
-                return;
-            auto kept = std::make_unique<CRaster>(*piece, true, true);
-            if (kept->IsEmpty())
+            if (!kept || kept->IsEmpty())
                 return;
             m_app.m_paster = std::move(kept);
-            // Copy shows other programs the piece on white; Cut gives it as it was.
-            if (id == ID_EDIT_COPY)
-                piece->FillOutsideSelection(kWhitePixel);
-            clipboard->setMimeData(MimeDataOfImage(*piece));
+            clipboard->setMimeData(MimeDataOfBitmap(shared));
             if (id == ID_EDIT_CUT)
                 doc.RemoveCutSelection();
             break;

@@ -63,8 +63,8 @@ std::unique_ptr<CRaster> ImageFromMimeData(const QMimeData* data) {
     return nullptr;
 }
 
-QMimeData* MimeDataOfImage(const CRaster& image) {
+QMimeData* MimeDataOfBitmap(const QImage& bitmap) {
     auto* data = new QMimeData;
-    data->setImageData(image.MakeBitmap());
+    data->setImageData(bitmap);
     return data;
 }

@@ -11,5 +11,6 @@
 // Null when the data holds no picture, or one beyond the caps.
 std::unique_ptr<CRaster> ImageFromMimeData(const QMimeData* data);
 bool MimeDataHasImage(const QMimeData* data);
-// The picture as the clipboard takes it (a BMP and the usual image formats).
-QMimeData* MimeDataOfImage(const CRaster& image);
+// The picture, as CRaster::MakeBitmap makes it, as the clipboard takes it (a BMP and the usual
+// image formats).
+QMimeData* MimeDataOfBitmap(const QImage& bitmap);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QTimer>
 
@@ -259,6 +261,39 @@ TEST_F(OpenOnWorker, PuttingALargeLiftedPieceBackLeavesTheWindowServingItsEvents
                 << "as opened " << p.x << "," << p.y;
         }
     }
+}
+
+// Copy and Cut of a whole large picture make the kept piece and the clipboard's picture on a
+// worker, the window answering meanwhile; both hold the picture's pixels.
+TEST_F(OpenOnWorker, CopyingALargeSelectionLeavesTheWindowServingItsEvents) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    Start({});
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    ASSERT_NE(doc.m_workingImage, nullptr);
+    const RGBQUAD was = doc.m_workingImage->ReadPixel(1500, 1234);
+    for (const int command : {ID_EDIT_COPY, ID_EDIT_CUT}) {
+        SCOPED_TRACE(command == ID_EDIT_COPY ? "copy" : "cut");
+        app.m_paster.reset();
+        QApplication::clipboard()->clear();
+        Frame().Dispatch(ID_DESELECT);
+        Frame().Dispatch(ID_SELECT_ALL);
+        QCoreApplication::processEvents();
+        bool returned = false, servedDuringCopy = false;
+        QTimer::singleShot(0, [&] { servedDuringCopy = !returned; });
+        Frame().Dispatch(command);
+        returned = true;
+        EXPECT_TRUE(servedDuringCopy) << "an event waited for the whole copy";
+        const QImage shared = QApplication::clipboard()->image();
+        ASSERT_EQ(shared.size(), QSize(3000, 2000));
+        EXPECT_EQ(shared.pixel(1500, 1234), qRgb(was.rgbRed, was.rgbGreen, was.rgbBlue));
+        ASSERT_NE(app.m_paster, nullptr);
+        EXPECT_TRUE(CRaster::ColorsEqual(app.m_paster->ReadPixel(1500, 1234), was));
+    }
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(1500, 1234), kWhitePixel))
+        << "the cut left its place white";
 }
 
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
