@@ -1,10 +1,11 @@
 // The editor's window while a user opens a 4000 x 3000 LZW TIFF page, zooms it from fitted to
 // 8:1 and back, saves it, selects all of it and flips it, undoes and redoes the flip, puts the
-// flipped picture down (Deselect) or deletes it, and copies the whole picture: the longest time
-// its GUI thread stays away from its event loop in each (goal at most 50 ms, a frame at 20 Hz).
-// Every step starts from the event loop, as a command from a menu does, and each is followed by
-// the paints it brings. Beside them, the same probe over an event loop with nothing to do for as
-// long: what the machine's load alone makes of the figure.
+// flipped picture down (Deselect) or deletes it, copies the whole picture, and fills a plain
+// picture of that size with the fill tool: the longest time its GUI thread stays away from its
+// event loop in each (goal at most 50 ms, a frame at 20 Hz). Every step starts from the event
+// loop, as a command from a menu does, and each is followed by the paints it brings. Beside them,
+// the same probe over an event loop with nothing to do for as long: what the machine's load alone
+// makes of the figure.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include "editor/app/ChildFrame.h"
 #include "editor/app/MainFrame.h"
 #include "editor/app/QivImagerApp.h"
+#include "editor/app/QivImagerView.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerCommands.h"
 #include "platform/Paths.h"
@@ -76,6 +78,16 @@ bool RunSteps(bench::StallProbe& probe, const std::vector<std::function<bool()>>
     return ok;
 }
 
+// A white picture of the page's size: the fill tool reaches every pixel of it.
+const std::string& PlainPath() {
+    static const std::string path = [] {
+        const std::string plainPath = bench::RunScratch().Path() + "/plain.bmp";
+        CRaster plain(4000, 3000, 24, kImageBmp);
+        return plain.SaveImageFile(plainPath, kImageBmp) ? plainPath : std::string();
+    }();
+    return path;
+}
+
 imager::CChildFrame* Child() {
     return Editor().MainFrame() ? Editor().MainFrame()->ActiveChild() : nullptr;
 }
@@ -92,6 +104,10 @@ void CloseAll() {
     QCoreApplication::processEvents();
 }
 
+bool OpenPlain() {
+    return !PlainPath().empty() && Editor().MainFrame()->OpenDocumentFile(PlainPath(), false);
+}
+
 bool Command(int id) {
     if (!Child())
         return false;
@@ -99,7 +115,7 @@ bool Command(int id) {
     return true;
 }
 
-enum Phase { kOpen, kZoom, kSave, kFlip, kUndo, kDeselect, kDelete, kCopy };
+enum Phase { kOpen, kZoom, kSave, kFlip, kUndo, kDeselect, kDelete, kCopy, kFill };
 
 const char* PhaseName(Phase phase) {
     switch (phase) {
@@ -119,6 +135,8 @@ const char* PhaseName(Phase phase) {
             return "delete after flip";
         case kCopy:
             return "copy";
+        case kFill:
+            return "fill";
     }
     return "";
 }
@@ -137,7 +155,7 @@ void BM_EditorTiffStalls(benchmark::State& state) {
             steps = {Open};
         } else {
             bench::StallProbe unwatched;
-            if (!RunSteps(unwatched, {Open}))
+            if (!RunSteps(unwatched, {phase == kFill ? OpenPlain : Open}))
                 return state.SkipWithError("the page did not open");
             const bool flipped = phase == kUndo || phase == kDeselect || phase == kDelete;
             if (flipped && !RunSteps(unwatched, {[] { return Command(ID_SELECT_ALL); },
@@ -153,6 +171,16 @@ void BM_EditorTiffStalls(benchmark::State& state) {
                 steps = {[] { return Command(ID_EDIT_UNDO); }, [] { return Command(ID_EDIT_UNDO); },
                          [] { return Command(ID_EDIT_REDO); },
                          [] { return Command(ID_EDIT_REDO); }};
+            } else if (phase == kFill) {
+                steps = {[] { return Command(ID_FILL_COLOR); },
+                         [] {
+                             CQivImagerDoc& doc = Child()->Document();
+                             doc.CurrentColor = RGB(0, 0, 255);
+                             Child()->View().PressAt(QPoint(10, 10), Qt::NoModifier);
+                             Child()->View().ReleaseAt(QPoint(10, 10), Qt::NoModifier);
+                             return doc.m_workingImage->ReadPixel(3999, 2999).rgbBlue == 255 &&
+                                    doc.m_workingImage->ReadPixel(3999, 2999).rgbRed == 0;
+                         }};
             } else if (phase == kCopy) {
                 steps = {[] { return Command(ID_SELECT_ALL); },
                          [] {
@@ -204,7 +232,7 @@ void BM_IdleLoopStalls(benchmark::State& state) {
 BENCHMARK(BM_IdleLoopStalls)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 BENCHMARK(BM_EditorTiffStalls)
-    ->DenseRange(kOpen, kCopy)
+    ->DenseRange(kOpen, kFill)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(5);
@@ -221,5 +249,6 @@ int main(int argc, char** argv) {
         EditorHolder().reset();
     }
     std::filesystem::remove(PagePath());
+    std::filesystem::remove(PlainPath());
     return status;
 }

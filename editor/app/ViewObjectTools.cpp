@@ -323,11 +323,7 @@ void CQivImagerView::PickOrFill(QPoint client) {
         return;
     doc.SetModifiedFlag();
     doc.PageChanged = 1;
-    if (layer == doc.m_pagePhoto.get())
-        doc.PushPhotoCopyStep();
-    else
-        doc.PushUndoStep(layer == doc.m_floating.get() ? UNDO_FLOATING : UNDO_WORKING_IMAGE);
-    layer->FloodFill(paint, pixel.x(), pixel.y());
+    doc.FillLayerAt(*layer, paint, pixel.x(), pixel.y());
     PixelsChanged();
 }
 

@@ -131,6 +131,10 @@ public:
     void MergeImageLayer(bool withUndo);
     BOOL ResizeFloating(const RECT* viewRect);
     const QRegion* MoveSelectionTo(const RECT* viewRect);
+    // The fill tool at (x, y) of `layer` (a layer of the document), with its undo step. A fill of
+    // a photo-sized area and the copy its step takes would stop the window: a copy of the layer
+    // is filled on a worker and takes the layer's place, and the layer becomes the step.
+    void FillLayerAt(CRaster& layer, RGBQUAD colour, int32_t x, int32_t y);
     // The layer that pixel operations change, after lifting the selection; with the undo kind
     // that saves it. Nullptr without any image.
     CRaster* TargetLayer(int* undoKind = nullptr);

@@ -165,6 +165,44 @@ void CQivImagerDoc::PasteFloatingWithUndo() {
         m_workingImage->PasteFloating(m_floating.get());
 }
 
+void CQivImagerDoc::FillLayerAt(CRaster& layer, RGBQUAD colour, int32_t x, int32_t y) {
+    std::unique_ptr<CRaster>* slot = &layer == m_workingImage.get() ? &m_workingImage
+                                     : &layer == m_floating.get()   ? &m_floating
+                                     : &layer == m_pagePhoto.get()  ? &m_pagePhoto
+                                                                    : nullptr;
+    std::unique_ptr<CRaster> filled;
+    if (slot) {
+        // Taken here: a paint meanwhile may set the picture's selection again.
+        const std::optional<QRegion> selection =
+            layer.Selection() ? std::optional<QRegion>(*layer.Selection()) : std::nullopt;
+        m_views->RunWaitedJob([&] {
+            auto copy = std::make_unique<CRaster>(layer, true, false);
+            if (copy->IsEmpty())
+                return;
+            if (selection)
+                copy->SetSelection(*selection, CRaster::RGN_COPY);
+            copy->FloodFill(colour, x, y);
+            filled = std::move(copy);
+        });
+    }
+    if (!filled) {
+        // An inner image, or no memory for the copy: filled in place.
+        if (&layer == m_pagePhoto.get())
+            PushPhotoCopyStep();
+        else
+            PushUndoStep(&layer == m_floating.get() ? UNDO_FLOATING : UNDO_WORKING_IMAGE);
+        layer.FloodFill(colour, x, y);
+        return;
+    }
+    std::swap(*slot, filled);  // `filled` holds the layer as it was
+    if (slot == &m_pagePhoto)
+        PushPhotoStep(std::move(filled));
+    else if (slot == &m_floating)
+        PushLayerStep(std::move(filled), UNDO_FLOATING);
+    else
+        PushImageStep(std::move(filled), UNDO_WORKING_IMAGE);
+}
+
 void CQivImagerDoc::DropFloatingWithUndo() {
     if (m_floating)
         PushLayerStep(std::move(m_floating), UNDO_FLOATING);

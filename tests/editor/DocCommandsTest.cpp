@@ -109,6 +109,40 @@ TEST(DocCommands, AddPhotoPlacesAtTheQuarterPointWithinHalfTheImage) {
     EXPECT_FALSE(e.doc.m_workingImage->InnerImage());
 }
 
+// The fill tool's fill of each kind of layer is one step: Undo gives the layer back as it was,
+// Redo fills it again.
+TEST(DocCommands, AFillOfEachLayerIsOneStep) {
+    constexpr RGBQUAD kBlue{255, 0, 0, 0};
+    enum Layer { kPicture, kLifted, kPagePhoto };
+    for (const Layer which : {kPicture, kLifted, kPagePhoto}) {
+        SCOPED_TRACE(which);
+        Editing e;
+        if (which == kLifted) {
+            e.doc.m_workingImage->SetSelection(QRegion(5, 5, 10, 10), CRaster::RGN_COPY);
+            e.doc.MakeFloating();
+        } else if (which == kPagePhoto) {
+            e.doc.PageMode = kPageModeComposed;
+            e.doc.m_pagePhoto = std::make_unique<CRaster>(12, 8, 24, kImageUnknown);
+        }
+        const auto layer = [&e, which]() -> CRaster* {
+            return which == kPicture  ? e.doc.m_workingImage.get()
+                   : which == kLifted ? e.doc.m_floating.get()
+                                      : e.doc.m_pagePhoto.get();
+        };
+        ASSERT_TRUE(layer());
+        const RGBQUAD was = layer()->ReadPixel(2, 2);
+        e.doc.FillLayerAt(*layer(), kBlue, 2, 2);
+        ASSERT_TRUE(layer());
+        EXPECT_TRUE(CRaster::ColorsEqual(layer()->ReadPixel(2, 2), kBlue));
+        e.doc.OnEditUndo();
+        ASSERT_TRUE(layer());
+        EXPECT_TRUE(CRaster::ColorsEqual(layer()->ReadPixel(2, 2), was));
+        e.doc.OnEditRedo();
+        ASSERT_TRUE(layer());
+        EXPECT_TRUE(CRaster::ColorsEqual(layer()->ReadPixel(2, 2), kBlue));
+    }
+}
+
 TEST(DocCommands, ToolSwitchesToggleBackToTheRectangle) {
     Editing e;
     struct Case {

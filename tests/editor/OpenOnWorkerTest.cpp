@@ -296,6 +296,38 @@ TEST_F(OpenOnWorker, CopyingALargeSelectionLeavesTheWindowServingItsEvents) {
         << "the cut left its place white";
 }
 
+// The fill tool on a large area of one colour fills a copy of the picture on a worker, the
+// window answering meanwhile; the whole area takes the colour, and Undo gives it back.
+TEST_F(OpenOnWorker, AFillOfALargeAreaLeavesTheWindowServingItsEvents) {
+    const std::string page = folder + "/plain.bmp";
+    {
+        CRaster plain(3000, 2000, 24, kImageBmp);  // white
+        ASSERT_TRUE(plain.SaveImageFile(page, kImageBmp));
+    }
+    Start({});
+    Frame().resize(640, 480);
+    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    QCoreApplication::processEvents();
+    Frame().Dispatch(ID_FILL_COLOR);
+    doc.CurrentColor = RGB(0, 0, 255);
+    bool returned = false, servedDuringFill = false;
+    QTimer::singleShot(0, [&] { servedDuringFill = !returned; });
+    view.PressAt(QPoint(5, 5), Qt::NoModifier);
+    view.ReleaseAt(QPoint(5, 5), Qt::NoModifier);
+    returned = true;
+    EXPECT_TRUE(servedDuringFill) << "an event waited for the whole fill";
+    constexpr RGBQUAD kBlue{255, 0, 0, 0};
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(0, 0), kBlue));
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(2999, 1999), kBlue));
+    Frame().Dispatch(ID_EDIT_UNDO);
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(2999, 1999), kWhitePixel));
+    Frame().Dispatch(ID_EDIT_REDO);
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(1500, 1000), kBlue));
+}
+
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
 // file, a hand-over whose page exists, and one composed from its background and photo.
 TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {
