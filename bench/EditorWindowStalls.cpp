@@ -136,7 +136,7 @@ const char* PhaseName(Phase phase) {
         case kCopy:
             return "copy";
         case kFill:
-            return "fill";
+            return "fill (a plain BMP of its size)";
     }
     return "";
 }
