@@ -98,6 +98,14 @@ void DrawCoverTitle(QImage& page, const QString& theme) {
     p.drawText(nameBox, Qt::AlignCenter, name);
 }
 
+bool WriteCoverWords(std::string_view name, QImage& page) {
+    const std::string theme = CoverThemeOf(name);
+    if (theme.empty())
+        return false;
+    DrawCoverTitle(page, ThemeName(theme));
+    return true;
+}
+
 bool DressCoverEntry(std::string_view name, std::string& bytes) {
     const std::string theme = CoverThemeOf(name);
     if (theme.empty())

@@ -13,6 +13,10 @@
 // pages and their previews share one layout, scaled to the picture).
 void DrawCoverTitle(QImage& page, const QString& theme);
 
+// Writes the title and the theme's name on the decoded picture of the skin entry `name`, a cover
+// page or its preview (as below); false, the picture untouched, for any other entry.
+bool WriteCoverWords(std::string_view name, QImage& page);
+
 // The skin entry's bytes with the cover's title written on them, for the cover pages
 // ("coverpg/<theme>.jpg") and their previews ("bkimage/cover/<theme>.bmp"); other entries
 // are left as they are. False when the entry is no cover or cannot be read as a picture.

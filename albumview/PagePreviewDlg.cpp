@@ -1,5 +1,6 @@
 #include "albumview/PagePreviewDlg.h"
 
+#include "albumview/CoverTitle.h"
 #include "albumview/PageGeometry.h"
 #include "albumview/PageTurnRenderer.h"
 #include "core/files/MessageSink.h"
@@ -81,15 +82,14 @@ void CPagePreviewDlg::StartLoadingThemeCover() {
     const std::string source = "skin:" + entry;
     if (source == m_coverSource)
         return;
-    // Decoded from the archive in memory: a start writes no copy of it to disk.
-    std::string bytes;
-    if (!m_host.ReadSkinEntry(entry, bytes)) {
-        m_cover = CJpegPixelBlock();
-        m_coverSource.clear();
-        return;
-    }
-    DecodeCoverLater(source, false, [bytes = std::move(bytes)](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
-        return cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
+    // Read and decoded on the worker, from the archive in memory: a start writes no copy of it
+    // to disk. The words go on the decoded picture: written on the stored page, they cost the
+    // window a decode and an encode more before its first paint.
+    DecodeCoverLater(source, false, [&host = m_host, entry](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
+        std::string bytes;
+        return host.ReadSkinEntry(entry, bytes) &&
+               cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink,
+                                     [&entry](QImage& page) { WriteCoverWords(entry, page); });
     });
 }
 

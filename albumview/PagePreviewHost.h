@@ -19,8 +19,9 @@ public:
     virtual std::string OrganizerCoverTheme() const = 0;
     virtual void SetOrganizerCoverTheme(const std::string& theme) = 0;
     virtual std::string DefaultCoverTheme() const = 0;
-    // The bytes of an entry of the skin archive ("coverpg\\Snowy Day.jpg"); false when it
-    // cannot be read.
+    // The bytes of an entry of the skin archive ("coverpg\\Snowy Day.jpg") as stored, without
+    // the cover's words, which the panel writes itself; false when it cannot be read. Asked on
+    // the worker that decodes the cover.
     virtual bool ReadSkinEntry(const std::string& entry, std::string& bytes) = 0;
     // The organizer settings' flip file (forward) and page-turn sound; either empty when none.
     virtual PageTurnFiles OrganizerTurnFiles() = 0;

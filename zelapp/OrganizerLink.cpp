@@ -127,7 +127,8 @@ void COrganizerLink::SetOrganizerCoverTheme(const std::string& theme) { m_frame.
 std::string COrganizerLink::DefaultCoverTheme() const { return m_frame.m_DefaultSettings.coverTheme; }
 bool COrganizerLink::ReadSkinEntry(const std::string& entry, std::string& bytes) {
     CSkinArchive* skin = Skin();
-    return skin && skin->ReadSkinEntry(entry, bytes);
+    // As stored: the cover panel writes the cover's words on the picture it decodes.
+    return skin && skin->ReadStoredEntry(entry, bytes);
 }
 
 PageTurnFiles COrganizerLink::OrganizerTurnFiles() {

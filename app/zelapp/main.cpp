@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ui/FontPreload.h"
+#include "core/ui/SkinWords.h"
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/FileDialogRoom.h"
 #include "core/ui/TitleWidth.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv) {
     platform::GrowStartHeap();
     platform::ForbidCoreDumps();  // before any password is typed or read
     QApplication application(argc, argv);
-    const FontPreload fonts({DescriptionFont()});
+    // The cover's words are written in the skin's lettering while the first window is made.
+    const FontPreload fonts({DescriptionFont(), SkinTitleFont(60, true), SkinLabelFont(13)});
     CloseOnTerminationSignals(application);
     AskYesNoInTheSuitesBox();
     platform::SignalFirstWindowWhenAsked(application);

@@ -119,6 +119,12 @@ int64_t CSkinArchive::FindLocked(std::string_view name) const {
 }
 
 bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
+    if (!ReadStoredEntry(name, bytes)) return false;
+    if (m_dresser) m_dresser(name, bytes);
+    return true;
+}
+
+bool CSkinArchive::ReadStoredEntry(std::string_view name, std::string& bytes) {
     bytes.clear();
     CZipReader::PackedEntry packed;
     bool read = false;
@@ -133,9 +139,7 @@ bool CSkinArchive::ReadSkinEntry(std::string_view name, std::string& bytes) {
             read = true;
         }
     }
-    if (!read && !CZipReader::UnpackEntry(packed, bytes)) return false;
-    if (m_dresser) m_dresser(name, bytes);
-    return true;
+    return read || CZipReader::UnpackEntry(packed, bytes);
 }
 
 bool CSkinArchive::ReadSkinDib(std::string_view name, PackedDib& dib) {

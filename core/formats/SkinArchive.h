@@ -54,6 +54,9 @@ public:
 
     // The entry's bytes without touching the scratch folder; false when the entry is missing.
     bool ReadSkinEntry(std::string_view name, std::string& bytes);
+    // The same as the archive stores them, without the words a dresser writes (for a caller
+    // that writes them on the decoded picture itself).
+    bool ReadStoredEntry(std::string_view name, std::string& bytes);
     // The entry, a BMP, as a packed DIB read in memory; false when the entry is missing, a null
     // DIB when it is no BMP we read.
     bool ReadSkinDib(std::string_view name, PackedDib& dib);

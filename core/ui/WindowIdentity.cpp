@@ -3,10 +3,21 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include "core/files/DesktopIntegration.h"
 
 namespace {
+
+// A PNG of the program's resources, read by Qt's own PNG reader: a reader left to find the
+// format (as QIcon::addFile's is) first loads every image format plugin there is, which cost
+// each start more than its icon.
+QImage ResourcePng(const QString& file) {
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 // The program's resources first (app/CMakeLists.txt puts them there), then the icon theme.
 QIcon SuiteIcon(const char* name) {
@@ -14,7 +25,8 @@ QIcon SuiteIcon(const char* name) {
     for (const char* size : {"48x48", "128x128"}) {
         const QString file = QString(":/suite-icons/%1/%2.png").arg(size, name);
         if (QFile::exists(file))
-            icon.addFile(file);
+            if (const QImage image = ResourcePng(file); !image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon.isNull() ? QIcon::fromTheme(name) : icon;
 }

@@ -96,6 +96,32 @@ TEST_F(PagePreviewDlgTest, CoversThePageAreaWithTheOrganizerTheme) {
     EXPECT_TRUE(pagefixture::Near(picture.pixel(picture.width() - 2, 10), Qt::yellow));
 }
 
+// The skin stores the cover page with an empty plate: the panel writes the title and the
+// theme's name on the picture it decodes, so the cover a user clicks open carries them.
+TEST_F(PagePreviewDlgTest, TheCoverCarriesItsTitleOnItsPlate) {
+    const QColor cream(0xfb, 0xf3, 0xe1);
+    // A cream page whose plate has a dark frame along its top: the words take its ink.
+    QImage page(978, 622, QImage::Format_RGB32);
+    page.fill(cream);
+    for (int x = 319; x < 749; ++x)
+        for (int y = 224; y < 229; ++y)
+            page.setPixelColor(x, y, QColor(0x40, 0x20, 0x10));
+    ASSERT_TRUE(page.save(QString::fromStdString(folder + "/cover.jpg"), "JPG", 95));
+    panel->LoadCover();
+    ASSERT_TRUE(panel->HasCover());
+    // The page at its own size inside the panel's one-pixel frame.
+    const QImage picture = panel->RenderCover(QSize(980, 624));
+    int rowsWithLetters = 0;
+    for (int y = 232; y < 395; ++y) {
+        bool plain = true;
+        for (int x = 330; x < 750 && plain; ++x)
+            plain = pagefixture::Near(picture.pixel(x, y), cream, 12);
+        rowsWithLetters += plain ? 0 : 1;
+    }
+    EXPECT_GT(rowsWithLetters, 40) << "the title and the theme's name are written on the plate";
+    EXPECT_TRUE(pagefixture::Near(picture.pixel(100, 100), cream, 12)) << "and nothing outside it";
+}
+
 TEST_F(PagePreviewDlgTest, WhichCoverItShows) {
     // The user-edited cover wins: the theme is neither consulted nor changed.
     host.userCover = folder + "/qiv_cvpg.x9k";

@@ -278,5 +278,29 @@ TEST(SkinArchive, ReadSkinEntryUnpacksStoredAndDeflatedEntriesAndRefusesDamagedO
         std::string bytes;
         EXPECT_EQ(skins.ReadSkinEntry("bkimage\\A.txt", bytes), !c.damage);
         EXPECT_EQ(bytes, c.damage ? std::string() : text);
+        EXPECT_EQ(skins.ReadStoredEntry("bkimage\\A.txt", bytes), !c.damage);
+        EXPECT_EQ(bytes, c.damage ? std::string() : text);
     }
+}
+
+// A program that writes words on some pictures sees them read; a caller that writes them itself
+// on the decoded picture asks for the entry as stored.
+TEST(SkinArchive, TheDresserChangesEntriesReadButNotEntriesAsStored) {
+    const std::string folder = MakeProgramFolder({{"coverpg/Snowy Day.jpg", "page"}, {"bkimage/a.bmp", "other"}});
+    CSkinArchive skins(folder);
+    ASSERT_TRUE(skins.OpenSkinArchive());
+    skins.SetEntryDresser([](std::string_view name, std::string& bytes) {
+        if (!name.starts_with("coverpg"))
+            return false;
+        bytes += " with words";
+        return true;
+    });
+    std::string bytes;
+    ASSERT_TRUE(skins.ReadSkinEntry("coverpg\\Snowy Day.jpg", bytes));
+    EXPECT_EQ(bytes, "page with words");
+    ASSERT_TRUE(skins.ReadStoredEntry("coverpg\\Snowy Day.jpg", bytes));
+    EXPECT_EQ(bytes, "page");
+    ASSERT_TRUE(skins.ReadSkinEntry("bkimage\\a.bmp", bytes));
+    EXPECT_EQ(bytes, "other");
+    EXPECT_FALSE(skins.ReadStoredEntry("coverpg\\Rainy Day.jpg", bytes));
 }
