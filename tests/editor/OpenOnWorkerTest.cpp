@@ -51,17 +51,36 @@ bool WriteNoisyPage(const std::string& path, uint32_t width, uint32_t height) {
 
 }  // namespace
 
-class OpenOnWorker : public EditorAppTest {};
+class OpenOnWorker : public EditorAppTest {
+protected:
+    // Whether an event that came in as the step began was served before the step ended: the
+    // window answered while the step's work ran.
+    static bool ServesEventsDuring(const std::function<void()>& step) {
+        QObject lifetime;  // an event still waiting when the step ends goes with it
+        bool returned = false, served = false;
+        QTimer::singleShot(0, &lifetime, [&] { served = !returned; });
+        step();
+        returned = true;
+        return served;
+    }
+    // The editor started on a large page of noise written at `page`.
+    void OpenLargePage(const std::string& page) {
+        ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+        Start({});
+        ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
+        ASSERT_NE(Frame().ActiveChild(), nullptr);
+        ASSERT_NE(Frame().ActiveChild()->Document().m_workingImage, nullptr);
+    }
+};
 
 TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
     const std::string page = folder + "/large.tif";
     ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
     Start({});
-    bool returned = false, servedDuringOpen = false;
-    QTimer::singleShot(0, [&] { servedDuringOpen = !returned; });
-    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
-    returned = true;
-    EXPECT_TRUE(servedDuringOpen) << "an event waited for the whole decode";
+    bool opened = false;
+    EXPECT_TRUE(ServesEventsDuring([&] { opened = Frame().OpenDocumentFile(page, false); }))
+        << "an event waited for the whole decode";
+    ASSERT_TRUE(opened);
     ASSERT_NE(Frame().ActiveChild(), nullptr);
     const CQivImagerDoc& doc = Frame().ActiveChild()->Document();
     ASSERT_NE(doc.m_workingImage, nullptr);
@@ -75,20 +94,13 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
 // picture shown.
 TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsSaved) {
     const std::string page = folder + "/large.tif";
-    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
-    Start({});
-    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
-    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(page));
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
-    ASSERT_NE(doc.m_workingImage, nullptr);
     // A changed picture, so that Save writes it.
     doc.m_workingImage->WritePixel(5, 7, RGBQUAD{1, 2, 3, 0}, false);
     doc.SetModifiedFlag(true);
-    bool returned = false, servedDuringSave = false;
-    QTimer::singleShot(0, [&] { servedDuringSave = !returned; });
-    Frame().Dispatch(ID_FILE_SAVE);
-    returned = true;
-    EXPECT_TRUE(servedDuringSave) << "an event waited for the whole encode";
+    EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(ID_FILE_SAVE); }))
+        << "an event waited for the whole encode";
     EXPECT_FALSE(doc.IsModified());
     CRaster saved;
     ASSERT_TRUE(saved.LoadFile(page, kImageTiff)) << saved.LastError();
@@ -114,11 +126,8 @@ TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServi
     ASSERT_LE(Frame().ActiveChild()->Document().ZoomFactor, 0.25f)
         << "the window fits more than this case needs";
     const size_t fitted = view.DisplayMemory();
-    bool returned = false, servedDuringZoom = false;
-    QTimer::singleShot(0, [&] { servedDuringZoom = !returned; });
-    Frame().Dispatch(ID_ZOOM_IN_AT);
-    returned = true;
-    EXPECT_TRUE(servedDuringZoom) << "an event waited for the zoom's level";
+    EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(ID_ZOOM_IN_AT); }))
+        << "an event waited for the zoom's level";
     EXPECT_GT(view.DisplayMemory(), fitted) << "the zoom's level is held before its first paint";
 }
 
@@ -128,13 +137,9 @@ TEST_F(OpenOnWorker, AZoomThatNeedsALevelFromThePicturesRowsLeavesTheWindowServi
 // back as they were.
 TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlippedOrChanged) {
     const std::string page = folder + "/large.tif";
-    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
-    Start({});
-    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
-    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(page));
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
     imager::CQivImagerView& view = Frame().ActiveChild()->View();
-    ASSERT_NE(doc.m_workingImage, nullptr);
     struct Probe {
         int x, y;
         RGBQUAD was;
@@ -180,11 +185,8 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlippedOrChan
         SCOPED_TRACE(c.what);
         Frame().Dispatch(ID_SELECT_ALL);
         QCoreApplication::processEvents();
-        bool returned = false, servedDuringFlip = false;
-        QTimer::singleShot(0, [&] { servedDuringFlip = !returned; });
-        Frame().Dispatch(c.command);
-        returned = true;
-        EXPECT_TRUE(servedDuringFlip) << "an event waited for the whole operation";
+        EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(c.command); }))
+            << "an event waited for the whole operation";
         ASSERT_NE(doc.m_floating, nullptr);
         const CRaster& lifted = *doc.m_floating;
         ASSERT_EQ(lifted.Width(), 3000);
@@ -212,12 +214,8 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargeSelectionIsFlippedOrChan
 // piece floats again, then unflipped, then the picture is whole as it was.
 TEST_F(OpenOnWorker, PuttingALargeLiftedPieceBackLeavesTheWindowServingItsEvents) {
     const std::string page = folder + "/large.tif";
-    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
-    Start({});
-    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
-    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(page));
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
-    ASSERT_NE(doc.m_workingImage, nullptr);
     struct Probe {
         int x, y;
         RGBQUAD was;
@@ -238,11 +236,8 @@ TEST_F(OpenOnWorker, PuttingALargeLiftedPieceBackLeavesTheWindowServingItsEvents
         Frame().Dispatch(ID_VERTICAL_FLIP);
         ASSERT_NE(doc.m_floating, nullptr);
         QCoreApplication::processEvents();
-        bool returned = false, servedDuringMerge = false;
-        QTimer::singleShot(0, [&] { servedDuringMerge = !returned; });
-        Frame().Dispatch(c.command);
-        returned = true;
-        EXPECT_TRUE(servedDuringMerge) << "an event waited for the whole paste";
+        EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(c.command); }))
+            << "an event waited for the whole paste";
         ASSERT_EQ(doc.m_floating, nullptr);
         EXPECT_FALSE(doc.m_workingImage->Selection());
         for (const Probe& p : probes)
@@ -267,12 +262,8 @@ TEST_F(OpenOnWorker, PuttingALargeLiftedPieceBackLeavesTheWindowServingItsEvents
 // worker, the window answering meanwhile; both hold the picture's pixels.
 TEST_F(OpenOnWorker, CopyingALargeSelectionLeavesTheWindowServingItsEvents) {
     const std::string page = folder + "/large.tif";
-    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
-    Start({});
-    ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
-    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(page));
     CQivImagerDoc& doc = Frame().ActiveChild()->Document();
-    ASSERT_NE(doc.m_workingImage, nullptr);
     const RGBQUAD was = doc.m_workingImage->ReadPixel(1500, 1234);
     for (const int command : {ID_EDIT_COPY, ID_EDIT_CUT}) {
         SCOPED_TRACE(command == ID_EDIT_COPY ? "copy" : "cut");
@@ -281,11 +272,8 @@ TEST_F(OpenOnWorker, CopyingALargeSelectionLeavesTheWindowServingItsEvents) {
         Frame().Dispatch(ID_DESELECT);
         Frame().Dispatch(ID_SELECT_ALL);
         QCoreApplication::processEvents();
-        bool returned = false, servedDuringCopy = false;
-        QTimer::singleShot(0, [&] { servedDuringCopy = !returned; });
-        Frame().Dispatch(command);
-        returned = true;
-        EXPECT_TRUE(servedDuringCopy) << "an event waited for the whole copy";
+        EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(command); }))
+            << "an event waited for the whole copy";
         const QImage shared = QApplication::clipboard()->image();
         ASSERT_EQ(shared.size(), QSize(3000, 2000));
         EXPECT_EQ(shared.pixel(1500, 1234), qRgb(was.rgbRed, was.rgbGreen, was.rgbBlue));
@@ -313,12 +301,10 @@ TEST_F(OpenOnWorker, AFillOfALargeAreaLeavesTheWindowServingItsEvents) {
     QCoreApplication::processEvents();
     Frame().Dispatch(ID_FILL_COLOR);
     doc.CurrentColor = RGB(0, 0, 255);
-    bool returned = false, servedDuringFill = false;
-    QTimer::singleShot(0, [&] { servedDuringFill = !returned; });
-    view.PressAt(QPoint(5, 5), Qt::NoModifier);
-    view.ReleaseAt(QPoint(5, 5), Qt::NoModifier);
-    returned = true;
-    EXPECT_TRUE(servedDuringFill) << "an event waited for the whole fill";
+    EXPECT_TRUE(ServesEventsDuring([&] {
+        view.PressAt(QPoint(5, 5), Qt::NoModifier);
+        view.ReleaseAt(QPoint(5, 5), Qt::NoModifier);
+    })) << "an event waited for the whole fill";
     constexpr RGBQUAD kBlue{255, 0, 0, 0};
     EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(0, 0), kBlue));
     EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(2999, 1999), kBlue));
@@ -347,18 +333,16 @@ TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEven
         if (!started) {
             Start({});
         }
-        bool returned = false, servedDuringOpen = false;
-        QTimer::singleShot(0, [&] { servedDuringOpen = !returned; });
-        ASSERT_TRUE(Frame().OpenDocumentFile(c.openIni ? files.ini : files.page, c.openIni));
-        returned = true;
-        EXPECT_TRUE(servedDuringOpen) << "an event waited for the whole decode";
+        bool opened = false;
+        EXPECT_TRUE(ServesEventsDuring([&] {
+            opened = Frame().OpenDocumentFile(c.openIni ? files.ini : files.page, c.openIni);
+        })) << "an event waited for the whole decode";
+        ASSERT_TRUE(opened);
         ASSERT_NE(Frame().ActiveChild(), nullptr);
         const CQivImagerDoc& doc = Frame().ActiveChild()->Document();
         ASSERT_NE(doc.m_workingImage, nullptr);
         EXPECT_EQ(doc.m_workingImage->Width(), doctest::kPageWidth - 90);
         EXPECT_EQ(doc.m_workingImage->Height(), doctest::kPageHeight);
         EXPECT_EQ(doc.m_pagePhoto != nullptr, !c.pageExists);
-        // Let the timer of a case whose open served nothing go before the next case starts.
-        QCoreApplication::processEvents();
     }
 }
