@@ -254,6 +254,9 @@ private:
     void PasteFloatingWithUndo();
     // That worker's paste; false, and nothing changed, without memory for the copy.
     bool PasteFloatingAside();
+    // A copy of the layer with its selection as it is now, changed on a worker while the window
+    // answers; null when there is no memory for the copy.
+    std::unique_ptr<CRaster> ChangedCopy(const CRaster& layer, const std::function<void(CRaster&)>& change);
     // The floating selection dropped, itself the undo step that brings it back: a copy of a
     // photo-sized piece would stop the window.
     void DropFloatingWithUndo();

@@ -130,24 +130,30 @@ bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
     return true;
 }
 
-bool CQivImagerDoc::PasteFloatingAside() {
-    if (!m_workingImage || !m_floating)
-        return false;
-    const CRaster& picture = *m_workingImage;
-    const CRaster& floating = *m_floating;
-    // Taken here: a paint meanwhile may set the picture's selection again.
+std::unique_ptr<CRaster> CQivImagerDoc::ChangedCopy(const CRaster& layer,
+                                                   const std::function<void(CRaster&)>& change) {
+    // Taken here: a paint meanwhile may set the layer's selection again.
     const std::optional<QRegion> selection =
-        picture.Selection() ? std::optional<QRegion>(*picture.Selection()) : std::nullopt;
-    std::unique_ptr<CRaster> merged;
+        layer.Selection() ? std::optional<QRegion>(*layer.Selection()) : std::nullopt;
+    std::unique_ptr<CRaster> changed;
     m_views->RunWaitedJob([&] {
-        auto copy = std::make_unique<CRaster>(picture, true, false);
+        auto copy = std::make_unique<CRaster>(layer, true, false);
         if (copy->IsEmpty())
             return;
         if (selection)
             copy->SetSelection(*selection, CRaster::RGN_COPY);
-        copy->PasteFloating(&floating);
-        merged = std::move(copy);
+        change(*copy);
+        changed = std::move(copy);
     });
+    return changed;
+}
+
+bool CQivImagerDoc::PasteFloatingAside() {
+    if (!m_workingImage || !m_floating)
+        return false;
+    const CRaster& floating = *m_floating;
+    std::unique_ptr<CRaster> merged =
+        ChangedCopy(*m_workingImage, [&floating](CRaster& copy) { copy.PasteFloating(&floating); });
     if (!merged)
         return false;
     std::unique_ptr<CRaster> before = std::move(m_workingImage);
@@ -171,20 +177,8 @@ void CQivImagerDoc::FillLayerAt(CRaster& layer, RGBQUAD colour, int32_t x, int32
                                      : &layer == m_pagePhoto.get()  ? &m_pagePhoto
                                                                     : nullptr;
     std::unique_ptr<CRaster> filled;
-    if (slot) {
-        // Taken here: a paint meanwhile may set the picture's selection again.
-        const std::optional<QRegion> selection =
-            layer.Selection() ? std::optional<QRegion>(*layer.Selection()) : std::nullopt;
-        m_views->RunWaitedJob([&] {
-            auto copy = std::make_unique<CRaster>(layer, true, false);
-            if (copy->IsEmpty())
-                return;
-            if (selection)
-                copy->SetSelection(*selection, CRaster::RGN_COPY);
-            copy->FloodFill(colour, x, y);
-            filled = std::move(copy);
-        });
-    }
+    if (slot)
+        filled = ChangedCopy(layer, [&](CRaster& copy) { copy.FloodFill(colour, x, y); });
     if (!filled) {
         // An inner image, or no memory for the copy: filled in place.
         if (&layer == m_pagePhoto.get())
