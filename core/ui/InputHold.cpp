@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,9 +41,29 @@ bool InsideActiveModal(QObject* receiver) {
 
 }  // namespace
 
-CInputHold::CInputHold() { qApp->installEventFilter(this); }
+namespace {
 
-CInputHold::~CInputHold() { Release(); }
+int g_holds = 0;
+// The windows the user closed while a hold was on, closed when the last one ends.
+std::vector<QPointer<QWindow>> g_closesPutOff;
+
+}  // namespace
+
+CInputHold::CInputHold() {
+    ++g_holds;
+    qApp->installEventFilter(this);
+}
+
+CInputHold::~CInputHold() {
+    Release();
+    if (--g_holds > 0)
+        return;
+    // Posted: the job's caller finishes with what the job made before the window goes.
+    for (const QPointer<QWindow>& window : std::exchange(g_closesPutOff, {}))
+        if (window)
+            QMetaObject::invokeMethod(
+                window, [w = window.data()] { w->close(); }, Qt::QueuedConnection);
+}
 
 void CInputHold::Release() {
     if (m_holding) qApp->removeEventFilter(this);
@@ -47,5 +71,12 @@ void CInputHold::Release() {
 }
 
 bool CInputHold::eventFilter(QObject* watched, QEvent* event) {
+    // The window manager's close reaches the window first, then its widget.
+    if (event->type() == QEvent::Close && event->spontaneous() && watched->isWindowType() &&
+        !InsideActiveModal(watched)) {
+        event->ignore();
+        g_closesPutOff.emplace_back(static_cast<QWindow*>(watched));
+        return true;
+    }
     return IsUserInput(event->type()) && !InsideActiveModal(watched);
 }

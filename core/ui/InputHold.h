@@ -2,7 +2,9 @@
 // Holds the user's input (mouse, keys, wheel, touch, drops) off every window of the program
 // while a job runs whose outcome depends on what is shown: a click made meanwhile is dropped,
 // never delivered later to whatever is shown by then. A modal window that comes up meanwhile
-// (a question the job asks) still takes its input.
+// (a question the job asks) still takes its input. A window the user closes meanwhile (the
+// window manager's close) closes once the last hold has ended: the job may be working on what
+// the window's close would free.
 
 #include <QObject>
 

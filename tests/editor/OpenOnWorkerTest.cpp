@@ -7,7 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -63,10 +67,11 @@ protected:
         returned = true;
         return served;
     }
-    // The editor started on a large page of noise written at `page`.
+    // The editor (started when it is not yet) on a large page of noise written at `page`.
     void OpenLargePage(const std::string& page) {
         ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
-        Start({});
+        if (!started)
+            Start({});
         ASSERT_TRUE(Frame().OpenDocumentFile(page, false));
         ASSERT_NE(Frame().ActiveChild(), nullptr);
         ASSERT_NE(Frame().ActiveChild()->Document().m_workingImage, nullptr);
@@ -345,4 +350,39 @@ TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEven
         EXPECT_EQ(doc.m_workingImage->Height(), doctest::kPageHeight);
         EXPECT_EQ(doc.m_pagePhoto != nullptr, !c.pageExists);
     }
+}
+
+// The editor closed from the window manager while a job works on its picture closes once the
+// job has ended (the job works on the pictures the close frees), asking about the changes as
+// any close does.
+TEST_F(OpenOnWorker, TheEditorClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    ASSERT_NE(doc.m_floating, nullptr);
+    QWindow* window = Frame().windowHandle();
+    ASSERT_NE(window, nullptr);
+    bool asked = false;
+    QTimer answerer;  // the question about the changes: they are not kept
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answerer.start(10);
+    bool closedDuringJob = false;
+    EXPECT_TRUE(ServesEventsDuring([&] {
+        // What the window manager's close button does: a close from the window system.
+        QTimer::singleShot(0, window, [&] { closedDuringJob = window->close(); });
+        Frame().Dispatch(ID_DESELECT);
+    }));
+    EXPECT_FALSE(closedDuringJob) << "closed under the job";
+    ASSERT_TRUE(Frame().isVisible());
+    EXPECT_EQ(doc.m_floating, nullptr);
+    for (int turn = 0; turn < 100 && Frame().isVisible(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(Frame().isVisible()) << "the close asked meanwhile was forgotten";
 }
