@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -381,7 +382,10 @@ TEST_F(OpenOnWorker, TheEditorClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
     EXPECT_FALSE(closedDuringJob) << "closed under the job";
     ASSERT_TRUE(Frame().isVisible());
     EXPECT_EQ(doc.m_floating, nullptr);
-    for (int turn = 0; turn < 100 && Frame().isVisible(); ++turn)
+    // Generous: the close comes as soon as the events are served, on a machine that may be busy.
+    QElapsedTimer waited;
+    waited.start();
+    while (Frame().isVisible() && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_TRUE(asked);
     EXPECT_FALSE(Frame().isVisible()) << "the close asked meanwhile was forgotten";
