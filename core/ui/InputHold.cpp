@@ -39,13 +39,13 @@ bool InsideActiveModal(QObject* receiver) {
     return receiver->isWindowType() && modal->windowHandle() == receiver;
 }
 
-}  // namespace
-
-namespace {
-
 int g_holds = 0;
-// The windows the user closed while a hold was on, closed when the last one ends.
-std::vector<QPointer<QWindow>> g_closesPutOff;
+// The windows whose close came while a hold was on, closed when the last one ends.
+std::vector<QPointer<QWidget>> g_closesPutOff;
+
+void CloseLater(QWidget* window) {
+    QMetaObject::invokeMethod(window, [window] { window->close(); }, Qt::QueuedConnection);
+}
 
 }  // namespace
 
@@ -59,10 +59,9 @@ CInputHold::~CInputHold() {
     if (--g_holds > 0)
         return;
     // Posted: the job's caller finishes with what the job made before the window goes.
-    for (const QPointer<QWindow>& window : std::exchange(g_closesPutOff, {}))
+    for (const QPointer<QWidget>& window : std::exchange(g_closesPutOff, {}))
         if (window)
-            QMetaObject::invokeMethod(
-                window, [w = window.data()] { w->close(); }, Qt::QueuedConnection);
+            CloseLater(window);
 }
 
 void CInputHold::Release() {
@@ -71,12 +70,14 @@ void CInputHold::Release() {
 }
 
 bool CInputHold::eventFilter(QObject* watched, QEvent* event) {
-    // The window manager's close reaches the window first, then its widget.
-    if (event->type() == QEvent::Close && event->spontaneous() && watched->isWindowType() &&
-        !InsideActiveModal(watched)) {
-        event->ignore();
-        g_closesPutOff.emplace_back(static_cast<QWindow*>(watched));
-        return true;
-    }
     return IsUserInput(event->type()) && !InsideActiveModal(watched);
+}
+
+bool CInputHold::IsOn() { return g_holds > 0; }
+
+void CInputHold::CloseAfterwards(QWidget* window) {
+    if (g_holds > 0)
+        g_closesPutOff.emplace_back(window);
+    else
+        CloseLater(window);
 }

@@ -77,6 +77,12 @@ void CChildFrame::CloseDocument() {
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
+    // A job works on the document meanwhile: the close would free it under the job.
+    if (CInputHold::IsOn()) {
+        event->ignore();
+        CInputHold::CloseAfterwards(this);
+        return;
+    }
     if (!m_closing) {
         if (!SaveModified()) {
             event->ignore();

@@ -14,6 +14,7 @@
 
 #include "editor/app/EditorMessageBox.h"
 #include "core/files/MessageFormat.h"
+#include "core/ui/InputHold.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/ColorBar.h"
 #include "editor/app/EffectCommands.h"
@@ -146,6 +147,12 @@ void CMainFrame::UpdateReadout() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The window manager's close, served by a job's loop: the documents go once it has ended.
+    if (CInputHold::IsOn()) {
+        event->ignore();
+        CInputHold::CloseAfterwards(this);
+        return;
+    }
     if (!m_app.OnCloseAll()) {
         event->ignore();
         return;
