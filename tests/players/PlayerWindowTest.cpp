@@ -23,6 +23,7 @@
 #include "tests/common/CompositorPlacement.h"
 #include "tests/common/LaptopScreen.h"
 #include "tests/common/OutsideOutline.h"
+#include "tests/common/PointerDrag.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
@@ -66,17 +67,6 @@ protected:
     CZELDoc document;
 };
 
-// A left-button drag over the view from `from` by `by`, as the pointer gives it.
-void Drag(QWidget& view, QPoint from, QPoint by) {
-    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&view, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + by * step / 4, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
-}
-
 bool AnOutlineIsShown() {
     for (QWidget* widget : QApplication::allWidgets())
         if (qobject_cast<QRubberBand*>(widget) && widget->isVisible()) return true;
@@ -109,8 +99,8 @@ TEST_F(PlayerWindowTest, ADragOnWaylandAsksTheCompositorToMoveAndDrawsNothingOve
         const int pageBefore = view.GetPageIndex();
 
         // A drag from the page, then one from the right edge, which resizes.
-        Drag(view, QPoint(page.left + 40, page.top + 40), QPoint(60, 30));
-        Drag(view, QPoint(view.width() - 2, view.height() / 2), QPoint(40, 0));
+        testenv::Drag(view, QPoint(page.left + 40, page.top + 40), QPoint(60, 30));
+        testenv::Drag(view, QPoint(view.width() - 2, view.height() / 2), QPoint(40, 0));
         if (c.compositorMoves) {
             EXPECT_EQ(asked.edges, (std::vector<Qt::Edges>{{}, Qt::RightEdge}));
             EXPECT_FALSE(asked.outlineShown);

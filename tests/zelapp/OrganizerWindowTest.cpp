@@ -17,21 +17,11 @@
 #include "zelapp/AlbumViewFactory.h"
 #include "tests/common/CompositorPlacement.h"
 #include "tests/common/LaptopScreen.h"
+#include "tests/common/PointerDrag.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/zelapp/OrganizerInZelApp.h"
 
 namespace {
-
-// A left-button drag over the view from `from` by `by`, as the pointer gives it.
-void Drag(QWidget& view, QPoint from, QPoint by) {
-    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, at, view.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-        QApplication::sendEvent(&view, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
-    for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + by * step / 4, Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, from + by, Qt::NoButton);
-}
 
 QString Describe(const QRect& r) {
     return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -69,7 +59,7 @@ TEST_F(OrganizerWindow, SizeButtonKeepsTheOrganizerWithinALaptopsScreenAndItStil
         EXPECT_TRUE(area.contains(grown)) << Describe(grown).toStdString();
 
         const QPoint by(-30, -8);
-        Drag(*view_, QPoint(view_->width() / 2, 30), by);
+        testenv::Drag(*view_, QPoint(view_->width() / 2, 30), by);
         EXPECT_EQ(compositorMoves, 0) << "no compositor moves a maximized window";
         EXPECT_EQ(shown().topLeft(), grown.topLeft() + by) << Describe(shown()).toStdString();
 
