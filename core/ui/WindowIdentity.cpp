@@ -1,6 +1,5 @@
 #include "core/ui/WindowIdentity.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
@@ -23,10 +22,10 @@ QImage ResourcePng(const QString& file) {
 QIcon SuiteIcon(const char* name) {
     QIcon icon;
     for (const char* size : {"48x48", "128x128"}) {
-        const QString file = QString(":/suite-icons/%1/%2.png").arg(size, name);
-        if (QFile::exists(file))
-            if (const QImage image = ResourcePng(file); !image.isNull())
-                icon.addPixmap(QPixmap::fromImage(image));
+        // A size the resources lack reads as a null picture.
+        const QImage image = ResourcePng(QString(":/suite-icons/%1/%2.png").arg(size, name));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
     }
     return icon.isNull() ? QIcon::fromTheme(name) : icon;
 }
