@@ -15,6 +15,9 @@ constexpr uint32_t kSkinTransparent = 0xFF0000;
 constexpr int kSkinBodyWidth = 994, kSkinBodyHeight = 624;
 constexpr int kSkinHeaderWidth = 1008;
 constexpr int kSkinMaxLeftMargin = 16;
+// The skin archive's pictures the skin is composed of.
+constexpr const char* kFrameBodyEntry = "bkimage\\bkbody1.bmp";
+constexpr const char* kFrameHeaderEntry = "bkimage\\bkhead1_l.bmp";
 
 struct FrameSkin {
     PackedDib dib;        // 24-bit, width x SkinHeightForWidth(width)

@@ -88,8 +88,8 @@ namespace {
 FrameSkin ComposeSkinFor(CZELApp* app, int width) {
     PackedDib body, header;
     if (app) {
-        body = app->LoadSkinDib("bkimage\\bkbody1.bmp");
-        header = app->LoadSkinDib("bkimage\\bkhead1_l.bmp");
+        body = app->LoadSkinDib(kFrameBodyEntry);
+        header = app->LoadSkinDib(kFrameHeaderEntry);
     }
     return ComposeFrameSkin(width, body, header);
 }
@@ -108,7 +108,7 @@ CMainFrame::CMainFrame(ViewFactory organizerView, ViewFactory albumView)
     // Before the views: the organizer's cover and pages are drawn from these settings.
     LoadFrameSettings();
     // The skin is composed on a worker while the views are built; OnCreate takes it from there.
-    PrepareFrameSkin(ApplyFrameSizeRule(m_rcWindow, m_rcWindow).Width());
+    PrepareFrameSkin(StartWidth());
     m_pOrgView = organizerView ? organizerView(*this) : nullptr;
     if (!m_pOrgView)
         m_pOrgView = new CEmptyOrganizerPane(this);
@@ -144,10 +144,19 @@ void CMainFrame::WatchScreen() {
             [this](const QRect& geometry) { OnDisplayChange(geometry.width()); });
 }
 
+int CMainFrame::StartWidth() {
+    const RECT opening{0, 0, kDefaultWidth, kDefaultHeight};
+    return ApplyFrameSizeRule(opening, opening).Width();
+}
+
 void CMainFrame::PrepareFrameSkin(int width) {
     CZELApp* app = TheApp();
     m_preparedSkinWidth = width;
-    m_preparedSkin = std::async(std::launch::async, [app, width] { return ComposeSkinFor(app, width); });
+    // The program may have begun it before the window: it is the window's first wait.
+    if (app && app->Parts().startFrameSkin)
+        m_preparedSkin = app->Parts().startFrameSkin(width);
+    if (!m_preparedSkin.valid())
+        m_preparedSkin = std::async(std::launch::async, [app, width] { return ComposeSkinFor(app, width); });
 }
 
 void CMainFrame::RenderFrameSkin(RECT& rect) {

@@ -59,6 +59,8 @@ public:
     // Creates the frame with the organizer view (an empty pane when no factory is given) and
     // applies the default window rectangle; the window is not shown yet.
     CMainFrame(ViewFactory organizerView, ViewFactory albumView);
+    // The width the window opens at, before any size is asked for.
+    static int StartWidth();
     ~CMainFrame() override;
 
     // Applies the size rule to `rect` (adjusted in place), rebuilds the skin when the size

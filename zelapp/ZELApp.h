@@ -11,10 +11,12 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "albumview/BookFrameSkin.h"
 #include "albumview/ZELDoc.h"
 #include "core/account/AccountRecord.h"
 #include "core/files/FolderGuard.h"
@@ -53,6 +55,9 @@ struct ZelAppParts {
     // and how long a start waits while another program holds it locked.
     platform::Registry* settingsStore = nullptr;
     int settingsStoreWaitMs = 20000;
+    // The frame's skin for a window of the given width, composed since the start (an empty
+    // future when there is none for that width: the window composes its own).
+    std::function<std::future<FrameSkin>(int width)> startFrameSkin;
 };
 
 class CZELApp {

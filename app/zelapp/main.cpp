@@ -2,6 +2,7 @@
 // main window, and the application object's exit runs the shut-down.
 #include <QApplication>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/ui/FontPreload.h"
@@ -14,14 +15,20 @@
 #include "organizer/DescriptionWnd.h"
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
+#include "platform/Paths.h"
 #include "platform/StartHeap.h"
+#include "zelapp/MainFrame.h"
+#include "zelapp/StartFrameSkin.h"
 #include "zelapp/ZELApp.h"
 
 int main(int argc, char** argv) {
     // Before any other allocation and before any thread.
     platform::GrowStartHeap();
     platform::ForbidCoreDumps();  // before any password is typed or read
+    // The window's skin is read while Qt connects to the display, and composed once Qt is up.
+    zel::CStartFrameSkin startSkin(platform::ProgramFolder(), zel::CMainFrame::StartWidth());
     QApplication application(argc, argv);
+    startSkin.QtReady();
     // The cover's words are written in the skin's lettering while the first window is made.
     const FontPreload fonts({DescriptionFont(), SkinTitleFont(60, true), SkinLabelFont(13)});
     CloseOnTerminationSignals(application);
@@ -35,7 +42,9 @@ int main(int argc, char** argv) {
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
 
-    zel::CZELApp app;
+    zel::ZelAppParts parts;
+    parts.startFrameSkin = [&startSkin](int width) { return startSkin.Take(width); };
+    zel::CZELApp app(std::move(parts));
     const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
     return app.ExitInstance(exitCode);
 }
