@@ -1,12 +1,10 @@
 #include "zelapp/StartFrameSkin.h"
 
-#include "core/formats/SkinArchive.h"
-
 namespace zel {
 
 CStartFrameSkin::CStartFrameSkin(std::string programFolder, int width)
-    : m_width(width), m_result(m_skin.get_future()) {
-    m_worker = std::thread([this, folder = std::move(programFolder)] { Compose(folder); });
+    : m_width(width), m_archive(std::move(programFolder)), m_result(m_skin.get_future()) {
+    m_worker = std::thread([this] { Compose(); });
 }
 
 CStartFrameSkin::~CStartFrameSkin() {
@@ -32,20 +30,31 @@ bool CStartFrameSkin::WaitForQt() {
     return m_qtReady;
 }
 
-void CStartFrameSkin::Compose(const std::string& programFolder) {
-    // An archive of its own: the program's is opened later, by the program's own set-up.
-    CSkinArchive archive(programFolder);
+void CStartFrameSkin::Compose() {
     PackedDib body, header;
-    if (archive.OpenSkinArchive()) {
-        archive.ReadSkinDib(kFrameBodyEntry, body);
-        archive.ReadSkinDib(kFrameHeaderEntry, header);
+    if (m_archive.OpenSkinArchive()) {
+        m_archive.ReadSkinDib(kFrameBodyEntry, body);
+        m_archive.ReadSkinDib(kFrameHeaderEntry, header);
     }
+    {
+        std::lock_guard lock(m_lock);
+        m_archiveRead = true;
+    }
+    m_changed.notify_all();
     // Painting before Qt's application object is made would race with its set-up.
     if (!WaitForQt()) {
         m_skin.set_value({});
         return;
     }
     m_skin.set_value(ComposeFrameSkin(m_width, body, header));
+}
+
+bool CStartFrameSkin::HandOverArchive(CSkinArchive& into) {
+    {
+        std::unique_lock lock(m_lock);
+        m_changed.wait(lock, [this] { return m_archiveRead; });
+    }
+    return into.TakeOpenArchive(m_archive);
 }
 
 std::future<FrameSkin> CStartFrameSkin::Take(int width) {

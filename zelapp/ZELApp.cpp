@@ -179,7 +179,9 @@ bool CZELApp::InitEnvironment() {
     }
     RemoveLeftRunFolders();  // runs that were killed leave their folders to the next start
     KeepMarkedFileJournal();
-    OpenSkinArchive();  // without the skin the program still runs, undecorated
+    // Without the skin the program still runs, undecorated. The start may have opened it.
+    if (!m_parts.startSkinArchive || !m_parts.startSkinArchive(m_SkinArchive))
+        OpenSkinArchive();
     InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())
         return false;

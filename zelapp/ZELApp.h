@@ -58,6 +58,8 @@ struct ZelAppParts {
     // The frame's skin for a window of the given width, composed since the start (an empty
     // future when there is none for that width: the window composes its own).
     std::function<std::future<FrameSkin>(int width)> startFrameSkin;
+    // Hands the skin archive the start has opened already to the program's own (false: none).
+    std::function<bool(CSkinArchive& into)> startSkinArchive;
 };
 
 class CZELApp {

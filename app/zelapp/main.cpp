@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
 
     zel::ZelAppParts parts;
     parts.startFrameSkin = [&startSkin](int width) { return startSkin.Take(width); };
+    parts.startSkinArchive = [&startSkin](CSkinArchive& into) { return startSkin.HandOverArchive(into); };
     zel::CZELApp app(std::move(parts));
     const int exitCode = app.InitInstance(arguments) ? QApplication::exec() : 0;
     return app.ExitInstance(exitCode);

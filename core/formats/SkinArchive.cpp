@@ -93,6 +93,17 @@ bool CSkinArchive::OpenSkinArchive() {
     return true;
 }
 
+bool CSkinArchive::TakeOpenArchive(CSkinArchive& other) {
+    if (&other == this) return IsOpen();
+    std::scoped_lock locks(m_lock, other.m_lock);
+    if (!other.m_archive.IsOpen() || other.m_programFolder != m_programFolder) return false;
+    m_archive.Close();
+    m_archive.Swap(other.m_archive);
+    m_index = std::move(other.m_index);
+    other.m_index.clear();
+    return true;
+}
+
 void CSkinArchive::CloseSkinArchive() {
     std::lock_guard lock(m_lock);
     m_archive.Close();

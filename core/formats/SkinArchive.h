@@ -36,6 +36,10 @@ public:
     bool OpenSkinArchive();
     void CloseSkinArchive();
     bool IsOpen() const;
+    // Takes over the archive `other` has open, when it is this program folder's: opened once
+    // for the run, by whichever part of the start needed it first. False when `other` has none
+    // open or another folder's; nothing changes then.
+    bool TakeOpenArchive(CSkinArchive& other);
 
     // Full path of the entry extracted to "<program>/qivbktmp/<name>", or "" when the entry is
     // missing. When writing fails, a copy left there by an earlier extraction is still answered.

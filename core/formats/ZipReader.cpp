@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,6 +128,12 @@ bool CZipReader::IsEncryptedEntry(int64_t index) const {
         zip_stat_index(m_archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
         return false;
     return (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+}
+
+void CZipReader::Swap(CZipReader& other) noexcept {
+    std::swap(m_archive, other.m_archive);
+    std::swap(m_archiveSize, other.m_archiveSize);
+    m_lastError.swap(other.m_lastError);
 }
 
 void CZipReader::Close() {

@@ -21,6 +21,8 @@ public:
     bool Open(const std::string& archivePath);
     void Close();
     bool IsOpen() const { return m_archive != nullptr; }
+    // Exchanges the archives the two readers have open.
+    void Swap(CZipReader& other) noexcept;
     // The password of encrypted entries (a protected album's archive); set after Open.
     bool SetPassword(const std::string& password);
     // Whether the entry's data is encrypted.

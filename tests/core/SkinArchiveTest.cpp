@@ -304,3 +304,20 @@ TEST(SkinArchive, TheDresserChangesEntriesReadButNotEntriesAsStored) {
     EXPECT_EQ(bytes, "other");
     EXPECT_FALSE(skins.ReadStoredEntry("coverpg\\Rainy Day.jpg", bytes));
 }
+
+TEST(SkinArchive, AnArchiveOpenedOnceIsTakenOverOnlyForItsOwnFolder) {
+    const std::string folder = MakeProgramFolder({{"bkimage/bkbody1.bmp", "body"}});
+    const std::string other = MakeProgramFolder({{"bkimage/bkbody1.bmp", "other"}});
+    CSkinArchive opened(folder), program(folder), elsewhere(other);
+    EXPECT_FALSE(program.TakeOpenArchive(opened)) << "nothing open to take";
+    ASSERT_TRUE(opened.OpenSkinArchive());
+    EXPECT_FALSE(elsewhere.TakeOpenArchive(opened)) << "another folder's archive";
+    ASSERT_TRUE(opened.IsOpen());
+
+    ASSERT_TRUE(program.TakeOpenArchive(opened));
+    EXPECT_FALSE(opened.IsOpen());
+    std::string bytes;
+    EXPECT_FALSE(opened.ReadSkinEntry("bkimage\\bkbody1.bmp", bytes));
+    ASSERT_TRUE(program.ReadSkinEntry("BKIMAGE\\bkbody1.bmp", bytes)) << "found by any spelling, as when opened here";
+    EXPECT_EQ(bytes, "body");
+}

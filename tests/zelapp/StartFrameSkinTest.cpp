@@ -41,6 +41,13 @@ TEST(StartFrameSkin, IsTheArchivesSkinForItsWidthTakenOnce) {
     EXPECT_TRUE(SameDib(skin.dib, own.dib));
     EXPECT_EQ(skin.skinLeft, own.skinLeft);
     EXPECT_EQ(skin.cornerStrip, own.cornerStrip);
+
+    // The archive opened for it is the program's from then on.
+    CSkinArchive program(folder);
+    ASSERT_TRUE(early.HandOverArchive(program));
+    PackedDib body;
+    ASSERT_TRUE(program.ReadSkinDib(kFrameBodyEntry, body));
+    EXPECT_EQ(GetDibWidth(body), kSkinBodyWidth);
 }
 
 TEST(StartFrameSkin, WithoutAnArchiveIsUndecoratedAndEndsWithoutQt) {
@@ -51,6 +58,8 @@ TEST(StartFrameSkin, WithoutAnArchiveIsUndecoratedAndEndsWithoutQt) {
         std::future<FrameSkin> taken = early.Take(600);
         ASSERT_TRUE(taken.valid());
         EXPECT_TRUE(SameDib(taken.get().dib, ComposeFrameSkin(600, {}, {}).dib));
+        CSkinArchive program(empty);
+        EXPECT_FALSE(early.HandOverArchive(program));
     }
     // A start that ends before Qt is up (a second instance, a failed start) does not wait for it.
     CStartFrameSkin neverUsed(zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader()), 800);

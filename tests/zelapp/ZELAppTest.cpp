@@ -32,6 +32,7 @@
 #include "tests/common/WaitLimits.h"
 #include "zelapp/AlbumDriveDlg.h"
 #include "zelapp/MainFrame.h"
+#include "zelapp/StartFrameSkin.h"
 
 namespace fs = std::filesystem;
 using namespace zel;
@@ -357,6 +358,26 @@ TEST_F(ZELApp, FirstRunSetsUpTheRootUnpacksSamplesAndConsumesTheVersion) {
     EXPECT_EQ(script.driveDialogRuns, 1);
     EXPECT_EQ(again.m_bFirstRun, 0);
     again.ExitInstance();
+}
+
+// The skin archive the start opened to compose the window's skin is the program's: it is not
+// opened a second time.
+TEST_F(ZELApp, TheArchiveOpenedAtTheStartIsTheProgramsOwn) {
+    const std::string program = zeltest::MakeProgramFolder(zeltest::SkinBody(8), zeltest::SkinHeader());
+    CStartFrameSkin early(program, CMainFrame::StartWidth());
+    early.QtReady();
+    ScriptedParts script;
+    script.root = zeltest::MakeHomeFolder("r") + "/Mnemora/Folder-Album";
+    ZelAppParts parts = script.Make();
+    int handedOver = 0;
+    parts.startSkinArchive = [&](CSkinArchive& into) { return early.HandOverArchive(into) && ++handedOver; };
+    CZELApp app(std::move(parts));
+    ASSERT_TRUE(app.InitInstance({}));
+    EXPECT_EQ(handedOver, 1);
+    EXPECT_TRUE(app.m_SkinArchive.IsOpen());
+    CSkinArchive another(program);
+    EXPECT_FALSE(early.HandOverArchive(another)) << "the start holds it no longer";
+    app.ExitInstance();
 }
 
 // The samples come into a Folder-Album that may already hold the user's own files under their
