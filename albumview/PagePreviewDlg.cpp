@@ -237,15 +237,19 @@ void CPagePreviewDlg::StartTurn() {
 }
 
 void CPagePreviewDlg::RunTurn(TurnJob job) {
+    // A turn that cannot be drawn (no room, no memory for its frames) still opens the cover: the
+    // organizer starts as after the last frame, else the user is left before a cover that
+    // no longer answers a click.
+    const auto endUndrawn = [this] { Queue(this, [this] { EndTurn(!m_stopRequested.load()); }); };
     if (job.page.isNull()) {
-        m_turnRunning.store(false);
+        endUndrawn();
         return;
     }
     CPageTurnRenderer renderer;
     const FlipParameters& p = job.params;
     const RECT& area = job.areas.captured;
     if (!renderer.Begin(job.background, area, &job.page, p.swing)) {
-        m_turnRunning.store(false);
+        endUndrawn();
         return;
     }
     renderer.shadow = p.shadow;

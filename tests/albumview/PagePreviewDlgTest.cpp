@@ -286,6 +286,18 @@ TEST_F(PagePreviewDlgTest, OneTurnThenTheOrganizerStarts) {
     EXPECT_FALSE(panel->isVisible());
 }
 
+// A turn with nothing to draw in (a panel of no size, frames that cannot be made) still opens
+// the cover: the organizer starts.
+TEST_F(PagePreviewDlgTest, ATurnThatCannotBeDrawnStillStartsTheOrganizer) {
+    panel->LoadCover();
+    panel->resize(0, 0);
+    panel->StartTurn();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return owner.startups == 1; }, testenv::kEventLimitMs))
+        << "the cover stays and the organizer never starts";
+    EXPECT_FALSE(panel->IsTurnRunning());
+    EXPECT_FALSE(panel->isVisible());
+}
+
 TEST_F(PagePreviewDlgTest, FramesWhenTheFlipFileHasNoCount) {
     ASSERT_TRUE(testenv::WriteFile(host.flipIni, "[SETTING]\nSLEEP=1\nSWING=10\n"));
     panel->LoadCover();
