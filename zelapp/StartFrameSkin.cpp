@@ -59,9 +59,8 @@ bool CStartFrameSkin::HandOverArchive(CSkinArchive& into) {
 
 std::future<FrameSkin> CStartFrameSkin::Take(int width) {
     std::lock_guard lock(m_lock);
-    if (width != m_width || m_taken)
+    if (width != m_width)
         return {};
-    m_taken = true;
     return std::move(m_result);
 }
 

@@ -46,10 +46,10 @@ private:
     const int m_width;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    bool m_qtReady = false, m_ending = false, m_taken = false, m_archiveRead = false;
+    bool m_qtReady = false, m_ending = false, m_archiveRead = false;
     CSkinArchive m_archive;
     std::promise<FrameSkin> m_skin;
-    std::future<FrameSkin> m_result;
+    std::future<FrameSkin> m_result;  // empty once taken
     std::thread m_worker;
 };
 
