@@ -1,5 +1,5 @@
 # Libraries the suite is built on (all Debian packages, see scripts/setup.sh).
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Test DBus)
 find_package(Qt6 QUIET COMPONENTS Multimedia Svg)
 find_package(PkgConfig REQUIRED)
 find_package(JPEG REQUIRED)

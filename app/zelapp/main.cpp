@@ -16,6 +16,7 @@
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/Paths.h"
+#include "platform/SessionBus.h"
 #include "platform/StartHeap.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/StartFrameSkin.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // Before any other allocation and before any thread.
     platform::GrowStartHeap();
     platform::ForbidCoreDumps();  // before any password is typed or read
+    platform::JoinSessionBusFirst();  // before any other thread
     // The window's skin is read while Qt connects to the display, and composed once Qt is up.
     zel::CStartFrameSkin startSkin(platform::ProgramFolder(), zel::CMainFrame::StartWidth());
     QApplication application(argc, argv);

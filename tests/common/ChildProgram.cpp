@@ -35,7 +35,10 @@ std::vector<std::string> MergedEnvironment(const std::vector<std::string>& given
         if (!replaced)
             merged.push_back(own);
     }
-    merged.insert(merged.end(), given.begin(), given.end());
+    // A name given without a value takes the variable away.
+    for (const std::string& entry : given)
+        if (entry.find('=') != std::string::npos)
+            merged.push_back(entry);
     return merged;
 }
 

@@ -21,7 +21,8 @@ std::string BuildProgramFolder();
 
 class ChildProgram {
 public:
-    // `environment` holds "NAME=value" entries that replace or add to the test's own.
+    // `environment` holds "NAME=value" entries that replace or add to the test's own, and
+    // "NAME" entries that take a variable of the test's away.
     ChildProgram(const std::string& path, const std::vector<std::string>& arguments,
                  const std::vector<std::string>& environment = {});
     ~ChildProgram();
