@@ -12,10 +12,11 @@
 #include <QPainter>
 #include <QPointer>
 
-#include <chrono>
-#include <future>
 #include <sys/stat.h>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -65,9 +66,14 @@ void CPagePreviewDlg::StartLoadingCover() {
     if (!userSource.empty() && userSource == m_coverSource)
         return;
     if (!userSource.empty()) {
-        DecodeCoverLater(userSource, true, [userFile](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
-            return cover.LoadForBox(userFile, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
-        });
+        DecodeCoverLater(userSource, true,
+                         [userFile](CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
+                                    const FoundTeller& found) {
+                             // The file is there; if it is no picture, the theme takes its place.
+                             found(true);
+                             return cover.LoadForBox(userFile, static_cast<UINT>(box.width()),
+                                                     static_cast<UINT>(box.height()), sink);
+                         });
         return;
     }
     StartLoadingThemeCover();
@@ -85,24 +91,45 @@ void CPagePreviewDlg::StartLoadingThemeCover() {
     // Read and decoded on the worker, from the archive in memory: a start writes no copy of it
     // to disk. The words go on the decoded picture: written on the stored page, they cost the
     // window a decode and an encode more before its first paint.
-    DecodeCoverLater(source, false, [&host = m_host, entry](CJpegPixelBlock& cover, QSize box, IMessageSink& sink) {
-        std::string bytes;
-        return host.ReadSkinEntry(entry, bytes) &&
-               cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink,
-                                     [&entry](QImage& page) { WriteCoverWords(entry, page); });
-    });
+    DecodeCoverLater(source, false,
+                     [&host = m_host, entry](CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
+                                             const FoundTeller& found) {
+                         std::string bytes;
+                         const bool read = host.ReadSkinEntry(entry, bytes);
+                         found(read);
+                         return read && cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()),
+                                                              static_cast<UINT>(box.height()), sink,
+                                                              [&entry](QImage& page) {
+                                                                  WriteCoverWords(entry, page);
+                                                              });
+                     });
 }
 
 void CPagePreviewDlg::DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode) {
     const QSize box = CJpegPixelBlock::ScreenBox();
     m_coverDecode.source = source;
     m_coverDecode.userFile = userFile;
-    m_coverDecode.result = std::async(std::launch::async, [decode = std::move(decode), box] {
-        CSilentSink quiet;
-        CJpegPixelBlock cover;
-        decode(cover, box, quiet);
-        return cover;
-    });
+    std::promise<bool> found;
+    m_coverDecode.found = found.get_future().share();
+    m_coverDecode.result = std::async(
+        std::launch::async, [decode = std::move(decode), box, found = std::move(found)]() mutable {
+            bool told = false;
+            const FoundTeller tell = [&](bool picture) {
+                if (!std::exchange(told, true))
+                    found.set_value(picture);
+            };
+            CSilentSink quiet;
+            CJpegPixelBlock cover;
+            decode(cover, box, quiet, tell);
+            tell(!cover.IsNull());
+            return cover;
+        });
+}
+
+bool CPagePreviewDlg::HasCover() const {
+    if (m_coverDecode.result.valid())
+        return m_coverDecode.found.get();
+    return !m_cover.IsNull();
 }
 
 void CPagePreviewDlg::FinishCoverDecode() {
@@ -120,9 +147,9 @@ void CPagePreviewDlg::FinishCoverDecode() {
 }
 
 void CPagePreviewDlg::LoadCover() {
+    // A decode under way is taken by the first paint: the window is shown meanwhile.
     if (!m_coverDecode.result.valid())
         StartLoadingCover();
-    FinishCoverDecode();
     // Over the owner's page area, a pixel wider at the left and taller at the top and bottom.
     const RECT page = ComputePageGeometry(m_owner.width(), m_owner.height()).page;
     setGeometry(QRect(page.left - 1, page.top - 1, page.Width() + 1, page.Height() + 2));
@@ -130,7 +157,8 @@ void CPagePreviewDlg::LoadCover() {
     raise();
 }
 
-QImage CPagePreviewDlg::RenderCover(QSize size) const {
+QImage CPagePreviewDlg::RenderCover(QSize size) {
+    FinishCoverDecode();
     QImage image(size, QImage::Format_RGB32);
     image.fill(kFrameGrey);
     QPainter painter(&image);
@@ -145,8 +173,12 @@ void CPagePreviewDlg::paintEvent(QPaintEvent*) {
             painter.drawImage(QPoint(0, 0), m_frame);
         return;
     }
-    if (m_cover.IsNull())
+    // The first paint waits for a cover still being decoded: the panel is never seen without it.
+    FinishCoverDecode();
+    if (m_cover.IsNull()) {
+        OpenWithoutTurn();
         return;
+    }
     painter.drawImage(QPoint(0, 0), RenderCover(size()));
 }
 
@@ -173,13 +205,18 @@ bool CPagePreviewDlg::event(QEvent* event) {
 void CPagePreviewDlg::StartTurn() {
     if (m_bTurnStarted)
         return;
+    // A click may come before the first paint took the cover.
+    FinishCoverDecode();
+    if (m_cover.IsNull()) {
+        OpenWithoutTurn();
+        return;
+    }
     m_bTurnStarted = true;
     const PageTurnFiles files = m_host.OrganizerTurnFiles();
 
     TurnJob job;
     job.sound = files.sound;
-    if (!m_cover.IsNull())
-        job.page = RenderCover(size());
+    job.page = RenderCover(size());
     // The panel's own area, grown by the swing above and below: what the turn draws over.
     job.params = ReadFlipParameters(files.flipIni, width(), kDefaultFrames);
     job.params.light = 0;        // the cover turns without a light band
@@ -264,8 +301,16 @@ void CPagePreviewDlg::EndTurn(bool finished) {
     OnCancel();
 }
 
+void CPagePreviewDlg::OpenWithoutTurn() {
+    m_bTurnStarted = true;
+    // Queued: it may be found while the panel paints.
+    Queue(this, [this] { EndTurn(true); });
+}
+
 void CPagePreviewDlg::OnCancel() {
     hide();
+    // A decode still under way is dropped with the cover (its worker is waited for).
+    m_coverDecode = CoverDecode();
     m_cover = CJpegPixelBlock();
     m_coverSource.clear();
 }

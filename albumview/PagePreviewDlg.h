@@ -9,6 +9,9 @@
 // UM_RELAYOUT after the owner's size changed. RequestStop ends a running turn without
 // UM_ORG_STARTUP; IsTurnRunning tells whether one runs.
 //
+// The cover is decoded on a worker while the window is built and shown; the panel's first paint
+// (or a click before it) takes it, waiting for the worker if it has not finished, so the panel is
+// never seen without its cover. A cover that cannot be decoded opens at once, without a turn.
 // The frames are computed on a worker thread; everything that touches a window (showing a
 // frame, resizing the panel, the sound, the end) is queued to the user-interface thread. The
 // cover is drawn from its page file, never read back from the screen.
@@ -38,10 +41,12 @@ public:
     // Starts decoding the cover (the user-edited cover page, else the organizer's cover theme)
     // on a worker, so that the caller can build the rest of its window meanwhile.
     void StartLoadingCover();
-    // Takes the cover (waiting for a decode under way, or decoding it now when none was
-    // started), places the panel over the owner's page area and shows it.
+    // Places the panel over the owner's page area and shows it. A decode under way is left to the
+    // first paint; without one the cover is asked for again (its source may have changed).
     void LoadCover();
-    bool HasCover() const { return !m_cover.IsNull(); }
+    // Whether there is a cover to click: one taken, or one whose picture was found and is being
+    // decoded. Waits for the worker's read of the picture, never for its decode.
+    bool HasCover() const;
 
     // Starts the turn, once; what a click on the panel does.
     void StartTurn();
@@ -54,8 +59,9 @@ public:
     // Hides the panel and frees the cover.
     void OnCancel();
 
-    // The panel's picture: the cover inside a one-pixel dark grey frame, `size` large.
-    QImage RenderCover(QSize size) const;
+    // The panel's picture: the cover inside a one-pixel dark grey frame, `size` large. Takes a
+    // cover still being decoded first.
+    QImage RenderCover(QSize size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,14 +80,22 @@ private:
     // A cover being decoded on a worker, and where it comes from.
     struct CoverDecode {
         std::future<CJpegPixelBlock> result;
+        // Told before the decode: whether the worker has a picture to decode.
+        std::shared_future<bool> found;
         std::string source;
         bool userFile = false;
     };
     void StartLoadingThemeCover();
-    // Decodes into the block, at the size of the largest screen; runs on a worker.
-    using CoverDecoder = std::function<bool(CJpegPixelBlock& cover, QSize box, IMessageSink& sink)>;
+    // Decodes into the block, at the size of the largest screen; runs on a worker and tells
+    // `found` as soon as it knows whether there is a picture (else it is told after the decode).
+    using FoundTeller = std::function<void(bool found)>;
+    using CoverDecoder = std::function<bool(CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
+                                            const FoundTeller& found)>;
     void DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode);
+    // Takes a decode under way into m_cover, waiting for it; nothing when none is.
     void FinishCoverDecode();
+    // Nothing to show: the panel goes as after its turn and the owner's start goes on.
+    void OpenWithoutTurn();
     void RunTurn(TurnJob job);
     void ShowFrame(const QImage& frame, const QRect& where);
     void EndTurn(bool finished);

@@ -10,7 +10,39 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
+
+// Holds the skin's reads until the test opens it (or the wait limit passes, so that a panel that
+// waits for the read cannot hang the test).
+class ReadLatch {
+public:
+    ~ReadLatch() { Open(); }
+    void Pass() {
+        std::unique_lock lock(m_mutex);
+        m_opened.wait_for(lock, std::chrono::milliseconds(testenv::kEventLimitMs),
+                          [this] { return m_open; });
+        m_passed = true;
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_opened.notify_all();
+    }
+    bool Passed() {
+        std::lock_guard lock(m_mutex);
+        return m_passed;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    bool m_passed = false;
+};
 
 class StubHost : public IPagePreviewHost {
 public:
@@ -21,12 +53,15 @@ public:
     std::string flipIni;
     std::vector<std::string> extracted;
     int turnFilesAsked = 0;
+    ReadLatch* hold = nullptr;
 
     std::string UserCoverPageFile() const override { return userCover; }
     std::string OrganizerCoverTheme() const override { return organizerTheme; }
     void SetOrganizerCoverTheme(const std::string& theme) override { organizerTheme = theme; }
     std::string DefaultCoverTheme() const override { return defaultTheme; }
     bool ReadSkinEntry(const std::string& entry, std::string& bytes) override {
+        if (hold)
+            hold->Pass();
         extracted.push_back(entry);
         std::optional<std::string> read = platform::ReadTextFile(skinFolder + "/cover.jpg");
         bytes = read.value_or("");
@@ -66,6 +101,9 @@ protected:
         owner.show();
         panel = std::make_unique<CPagePreviewDlg>(owner, host);
     }
+
+    // The panel as the window paints it.
+    QImage Painted() { return panel->grab().toImage(); }
 
     bool WaitForEnd() {
         return QTest::qWaitFor([this] { return !panel->IsTurnRunning(); }, testenv::kEventLimitMs);
@@ -137,19 +175,29 @@ TEST_F(PagePreviewDlgTest, WhichCoverItShows) {
     host.organizerTheme = "user edited cover";
     panel->LoadCover();
     EXPECT_EQ(host.organizerTheme, "Snowy Day");
+    Painted();
     EXPECT_EQ(host.extracted.back(), "coverpg\\Snowy Day.jpg");
 
+    // No theme at all is the default one too.
+    host.organizerTheme = "Autumn Brown";
+    panel->LoadCover();
+    Painted();
     host.organizerTheme.clear();
     panel->LoadCover();
+    Painted();
     EXPECT_EQ(host.extracted.back(), "coverpg\\Snowy Day.jpg");
 }
 
 TEST_F(PagePreviewDlgTest, RelayoutsKeepTheCoverUntilItsSourceChanges) {
+    // The window paints between its relayouts.
     panel->LoadCover();
+    Painted();
     panel->LoadCover();
+    Painted();
     EXPECT_EQ(host.extracted.size(), 1u) << "the same cover is not taken from the skin again";
     host.organizerTheme = "Autumn Brown";
     panel->LoadCover();
+    Painted();
     EXPECT_EQ(host.extracted.back(), "coverpg\\Autumn Brown.jpg");
 
     // The user's cover file rewritten under the same name is shown at the next relayout.
@@ -171,10 +219,53 @@ TEST_F(PagePreviewDlgTest, ACoverStartedEarlyIsTakenOnceAndADamagedUserCoverGive
     panel->LoadCover();
     ASSERT_TRUE(panel->HasCover());
     EXPECT_TRUE(panel->isVisible());
+    // The damaged file is found out when the cover is taken, at the first paint.
+    EXPECT_TRUE(pagefixture::Near(Painted().pixel(20, 15), Qt::yellow));
     EXPECT_EQ(host.extracted, std::vector<std::string>{"coverpg\\Dream Sky.jpg"});
-    EXPECT_TRUE(pagefixture::Near(panel->RenderCover(QSize(40, 30)).pixel(20, 15), Qt::yellow));
     panel->LoadCover();
+    EXPECT_TRUE(pagefixture::Near(Painted().pixel(20, 15), Qt::yellow));
     EXPECT_EQ(host.extracted.size(), 1u);
+}
+
+// The skin's page was read but is no picture: the owner kept the panel, which has nothing to
+// show; it goes at once and the owner's start goes on, whether it is painted or clicked first.
+TEST_F(PagePreviewDlgTest, ACoverThatCannotBeDecodedOpensAtOnce) {
+    ASSERT_TRUE(testenv::WriteFile(folder + "/cover.jpg", "no picture"));
+    const std::vector<std::pair<const char*, std::function<void(CPagePreviewDlg&)>>> firsts = {
+        {"painted", [](CPagePreviewDlg& p) { p.grab(); }},
+        {"clicked",
+         [](CPagePreviewDlg& p) { QTest::mouseClick(&p, Qt::LeftButton, {}, QPoint(20, 20)); }},
+    };
+    for (const auto& [name, first] : firsts) {
+        SCOPED_TRACE(name);
+        owner.startups = 0;
+        panel = std::make_unique<CPagePreviewDlg>(owner, host);
+        panel->LoadCover();
+        EXPECT_TRUE(panel->HasCover()) << "the page was found";
+        first(*panel);
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return owner.startups == 1; }, testenv::kEventLimitMs));
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_FALSE(panel->HasCover());
+        platform::SendUserMessage(panel.get(), UM_RELAYOUT);
+        EXPECT_FALSE(panel->isVisible()) << "it does not come back";
+    }
+}
+
+// The window is laid out and shown while the cover is still read and decoded on its worker: the
+// panel's first paint takes the cover, so the window never shows the panel without it.
+TEST_F(PagePreviewDlgTest, TheRelayoutDoesNotWaitForTheCoverButItsFirstPaintShowsIt) {
+    ReadLatch latch;
+    host.hold = &latch;
+    panel->StartLoadingCover();
+    platform::SendUserMessage(panel.get(), UM_RELAYOUT);
+    EXPECT_FALSE(latch.Passed()) << "the relayout waited for the cover";
+    EXPECT_TRUE(panel->isVisible());
+    latch.Open();
+    const QImage shown = Painted();
+    EXPECT_EQ(shown.pixel(0, 10), qRgb(102, 102, 102));
+    EXPECT_TRUE(pagefixture::Near(shown.pixel(10, 10), Qt::yellow));
+    EXPECT_TRUE(pagefixture::Near(shown.pixel(shown.width() - 2, shown.height() / 2), Qt::yellow));
 }
 
 TEST_F(PagePreviewDlgTest, OneTurnThenTheOrganizerStarts) {
