@@ -338,6 +338,9 @@ TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEven
         }
         if (!started) {
             Start({});
+            // A second after a hand-over opens, its Undo All hint asks for an answer; on a busy
+            // machine that comes during the next case's open, with no one here to give it.
+            app.Settings().ShowUndoAllHint = 0;
         }
         bool opened = false;
         EXPECT_TRUE(ServesEventsDuring([&] {
