@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <zlib.h>
 
 #include "editor/image/ImageStdioFile.h"
 #include "tests/common/HandWrittenTiff.h"
@@ -648,5 +649,69 @@ TEST(RasterTIF, StoredRowsDecodeAsTheLibraryDoes) {
             }
         }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+namespace {
+
+// A grey page of two Deflate strips of `rowsPerStrip` rows `width` pixels wide, the first of
+// which is a whole zlib stream of only `firstRows` rows: sound as a stream, short as a strip.
+std::string ShortDeflateStripTiff(uint32_t width, uint32_t rowsPerStrip, uint32_t firstRows) {
+    const auto deflated = [&](uint32_t rows) {
+        std::string picture(size_t{width} * rows, '\0');
+        for (size_t i = 0; i < picture.size(); ++i)
+            picture[i] = static_cast<char>(i % width * 7 + i / width);
+        uLongf size = compressBound(picture.size());
+        std::string stream(size, '\0');
+        compress2(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(picture.data()),
+                  picture.size(), 6);
+        stream.resize(size);
+        return stream;
+    };
+    const std::string first = deflated(firstRows), second = deflated(rowsPerStrip);
+    constexpr uint16_t kEntries = 9;
+    constexpr uint32_t kOffsets = 8 + 2 + kEntries * 12 + 4, kCounts = kOffsets + 8, kData = kCounts + 8;
+    std::string t = HandWrittenTiff({{256, 4, 1, width},
+                                     {257, 4, 1, 2 * rowsPerStrip},
+                                     {258, 3, 1, 8},
+                                     {259, 3, 1, COMPRESSION_ADOBE_DEFLATE},
+                                     {262, 3, 1, PHOTOMETRIC_MINISBLACK},
+                                     {273, 4, 2, kOffsets},
+                                     {277, 3, 1, 1},
+                                     {278, 4, 1, rowsPerStrip},
+                                     {279, 4, 2, kCounts}});
+    testenv::PutLe(t, kData, 4);
+    testenv::PutLe(t, kData + uint32_t(first.size()), 4);
+    testenv::PutLe(t, uint32_t(first.size()), 4);
+    testenv::PutLe(t, uint32_t(second.size()), 4);
+    return t + first + second;
+}
+
+}  // namespace
+
+// A Deflate strip whose stream ends before the strip's rows do is damaged data, as the library
+// finds it: the page is refused, never shown with rows the strip did not hold. Both ways a strip
+// is decoded: a small one whole at once, a large one as a stream a piece at a time.
+TEST(RasterTIF, ADeflateStripThatDecodesShortIsRefused) {
+    const struct {
+        const char* name;
+        uint32_t width, rowsPerStrip, firstRows;
+    } cases[] = {
+        {"a small strip, decoded whole", 64, 8, 5},
+        {"a large strip, decoded as a stream", 1024, 1024, 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = CasePath("short-deflate.tif");
+        ASSERT_TRUE(testenv::WriteFile(path, ShortDeflateStripTiff(c.width, c.rowsPerStrip, c.firstRows)));
+        std::vector<uint32_t> rgba(size_t{c.width} * 2 * c.rowsPerStrip);
+        TIFF* t = TIFFOpen(path.c_str(), "r");
+        ASSERT_NE(t, nullptr);
+        EXPECT_FALSE(TIFFReadRGBAImageOriented(t, c.width, 2 * c.rowsPerStrip, rgba.data(), ORIENTATION_TOPLEFT, 1))
+            << "the library finds the strip short";
+        TIFFClose(t);
+        const auto image = Load(path);
+        EXPECT_TRUE(image->IsEmpty());
+        EXPECT_EQ(image->LastError().rfind("Corrupted TIFF file!", 0), 0u) << image->LastError();
     }
 }
