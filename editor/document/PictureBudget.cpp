@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/files/MessageFormat.h"
+#include "core/files/TextHelpers.h"
 #include "core/image/ImageLimits.h"
 #include "editor/image/Raster.h"
 #include "editor/strings/ImagerStrings.h"
@@ -30,7 +31,12 @@ uint64_t EditingBudgetBytes() {
 }
 
 std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget) {
-    // However much memory there is, no picture holds more pixels than the fixed cap.
+    // However much memory there is, no picture is longer or wider than the fixed side, nor holds
+    // more pixels than the fixed cap.
+    if (size.width > uint64_t(kMaxRasterSide) || size.height > uint64_t(kMaxRasterSide))
+        return FillPlaceholders(ImagerString(IDS_OVER_SIDE_CAP),
+                                {FormatThousands(int64_t(size.width)), FormatThousands(int64_t(size.height)),
+                                 FormatThousands(kMaxRasterSide)});
     if (size.width * size.height > imagelimits::kMaxPixels)
         return FillPlaceholders(ImagerString(IDS_OVER_PIXEL_CAP),
                                 {std::to_string(size.width), std::to_string(size.height),
@@ -47,7 +53,8 @@ std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget)
 
 std::string RefusalOfSize(uint64_t width, uint64_t height) {
     const uint64_t budget = EditingBudgetBytes();
-    if (width * height <= std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels))
+    if (width <= uint64_t(kMaxRasterSide) && height <= uint64_t(kMaxRasterSide) &&
+        width * height <= std::min(budget / kBytesPerPixel, imagelimits::kMaxPixels))
         return {};
     return OverBudgetReason(CRaster::DeclaredSize{width, height}, budget);
 }

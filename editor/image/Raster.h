@@ -268,8 +268,9 @@ public:
     // --- files ---
     // The most pixels a decode into this image may make; 0 leaves only the fixed caps. Every
     // decoder asks AdmitsSize with the size its file declares as soon as it has read it, before
-    // it allocates anything: a size beyond the limit ends the whole load (no other decoder is
-    // tried) and stays in RefusedSize, for the words that say why.
+    // it allocates anything: a size beyond the limit or longer or wider than kMaxRasterSide ends
+    // the whole load (no other decoder is tried) and stays in RefusedSize, for the words that say
+    // why.
     void SetPixelLimit(uint64_t pixels) { m_pixelLimit = pixels; }
     uint64_t PixelLimit() const { return m_pixelLimit; }
     bool AdmitsSize(uint64_t width, uint64_t height);

@@ -97,7 +97,9 @@ CRaster::CRaster(const std::string& path, int32_t type) {
 }
 
 bool CRaster::AdmitsSize(uint64_t width, uint64_t height) {
-    if (m_pixelLimit == 0 || width * height <= m_pixelLimit)
+    // No picture is longer or wider than the fixed side, however few pixels it has.
+    const bool withinSides = width <= uint64_t(kMaxRasterSide) && height <= uint64_t(kMaxRasterSide);
+    if (withinSides && (m_pixelLimit == 0 || width * height <= m_pixelLimit))
         return true;
     m_refusedSize = DeclaredSize{width, height};
     SetLastError(ImagerString(IDS_CODEC_TOO_LARGE));

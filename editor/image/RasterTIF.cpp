@@ -184,8 +184,6 @@ bool CRasterTIF::Decode(CImageFile& file) {
         if (!TiffDataCanHold(m_tiff, tags.fileSize))
             return Fail(IDS_TIFF_CORRUPT);
     }
-    if (tags.width > uint32_t(kMaxRasterSide) || tags.length > uint32_t(kMaxRasterSide))
-        return Fail(IDS_TIFF_CANNOT_CREATE);
     if (!(colourPath ? ReadColourPage(tags) : ReadLinePage(tags, bits)))
         return false;
 

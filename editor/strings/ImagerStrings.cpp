@@ -45,6 +45,8 @@ void RegisterImagerStrings() {
         {IDS_REPLACE_READ_ONLY, "%s is read-only. Replace it?"},
         {IDS_OVER_PIXEL_CAP,
          "The picture is %s x %s pixels, more than the %s million pixels the editor can hold."},
+        {IDS_OVER_SIDE_CAP,
+         "The picture is %s x %s pixels, more than the %s pixels on a side the editor can hold."},
         {IDS_UNWRITTEN_TYPE,
          "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .jpe, .jfif, "
          ".pjpeg, .bmp, .dib, .tif or .tiff files."},

@@ -37,6 +37,7 @@ constexpr uint32_t IDS_REPLACE_READ_ONLY = 61414;     // "%s is read-only. Repla
 constexpr uint32_t IDS_OVER_PIXEL_CAP = 61415;        // more pixels than any picture may have
 constexpr uint32_t IDS_UNWRITTEN_TYPE = 61416;        // Save As to a type the editor does not write
 constexpr uint32_t IDS_PLAIN_IN_PROTECTOR = 61417;    // Save As of a type left plain in the Photo Protector
+constexpr uint32_t IDS_OVER_SIDE_CAP = 61419;         // longer or wider than any picture may be
 
 // Labels of the menus, bars and dialogs: every text the user reads comes from the table, so a
 // language file "x9kimager.lang" beside the program changes them all.

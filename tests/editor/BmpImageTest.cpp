@@ -214,7 +214,8 @@ TEST(BmpImage, DamagedFilesFailWithText) {
         {"unknown header size", BuildBmp(good).replace(14, 1, "\x20"), "Error reading BMP info"},
         {"cut in the pixels", file.substr(0, file.size() - 5), "Error reading BMP data"},
         {"huge size from a tiny file", BuildBmp(huge), "Can't allocate memory"},
-        {"height that cannot be negated", BuildBmp(tall), "Can't allocate memory"},
+        // 2^31 rows declared, taller than any picture may be.
+        {"height that cannot be negated", BuildBmp(tall), "The picture is too large to be opened"},
         {"unknown depth", BuildBmp(oddDepth), "Error reading BMP info"},
         {"24 bits with a run-length code", BuildBmp(rle24), "unknown compression"},
         {"palette with an embedded JPEG", BuildBmp(jpegInBmp), "compression type not supported"},

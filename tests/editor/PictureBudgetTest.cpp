@@ -372,3 +372,61 @@ TEST(PictureBudget, ALayoutThatWouldHoldTooMuchIsRefusedBeforeItsPixelsAreRead) 
 }
 
 }  // namespace
+
+namespace {
+
+// A grey TIFF page of `width` x `height` pixels, as the library writes it.
+bool WriteGreyTiff(const std::string& path, uint32_t width, uint32_t height) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (!tiff)
+        return false;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    const std::vector<uint8_t> line(width, 0x80);
+    bool written = true;
+    for (uint32_t y = 0; y < height && written; ++y)
+        written = TIFFWriteScanline(tiff, const_cast<uint8_t*>(line.data()), y, 0) >= 0;
+    TIFFClose(tiff);
+    return written;
+}
+
+// A picture longer or wider than the 65,535 pixels a side the editor holds is refused with its
+// size, however few pixels it has, by the editor, Mix and the open dialog's preview alike: a
+// sound file is never called unreadable or damaged.
+TEST(PictureBudget, APictureLongerThanASideMayBeIsRefusedWithItsSize) {
+    RegisterImagerStrings();
+    const AvailableMemoryStandIn available(2 * kGiB);
+    const std::string folder = testenv::MakeTempFolder("sides");
+    const std::string column = folder + "/column.tif", row = folder + "/row.tif", bmp = folder + "/column.bmp";
+    ASSERT_TRUE(WriteGreyTiff(column, 1, 70000));
+    ASSERT_TRUE(WriteGreyTiff(row, 70000, 1));
+    ASSERT_TRUE(testenv::WriteFile(bmp, WithFileHeader(InfoHeader(1, 70000) + std::string(1024, '\0'))));
+    const struct {
+        std::string path;
+        const char* declared;
+    } cases[] = {{column, "1 x 70,000"}, {row, "70,000 x 1"}, {bmp, "1 x 70,000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string said =
+            "The picture is " + std::string(c.declared) + " pixels, more than the 65,535 pixels on a side the editor can hold.";
+        CQivImagerDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path));
+        EXPECT_NE(doc.OpenFailure().find(said), std::string::npos) << doc.OpenFailure();
+        EXPECT_EQ(doc.OpenFailure().find("damaged"), std::string::npos) << doc.OpenFailure();
+        std::string reason;
+        EXPECT_FALSE(LoadPictureForEditing(c.path, kImageUnknown, reason));
+        EXPECT_EQ(reason, said);
+        EXPECT_TRUE(DecodePreview(c.path, QSize(180, 180), reason).isNull());
+        EXPECT_EQ(reason, said);
+    }
+    EXPECT_EQ(RefusalOfSize(1, 70000), "The picture is 1 x 70,000 pixels, more than the 65,535 pixels on a side the "
+                                        "editor can hold.");
+    EXPECT_EQ(RefusalOfSize(1, 65535), "");
+}
+
+}  // namespace
