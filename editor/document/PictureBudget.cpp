@@ -77,10 +77,10 @@ std::unique_ptr<CRaster> LoadPictureForEditing(const std::string& path, int32_t 
         reason = OverBudgetReason(*refused, budget);
         return nullptr;
     }
-    // The decoder's own words say what it met; the sentence before them what it means.
+    // The decoder's own words say what it met; the sentence before them what it means: a sound
+    // picture of a kind the decoder does not draw is not called damaged.
+    const std::string meaning = ImagerString(image->RefusedKind() ? IDS_UNDRAWABLE_PICTURE : IDS_NOT_READABLE_PICTURE);
     const std::string codec = image->LastError();
-    reason = codec.empty() ? ImagerString(IDS_NOT_READABLE_PICTURE)
-                           : FillPlaceholders(ImagerString(IDS_REASON_AND_DECODER),
-                                              {ImagerString(IDS_NOT_READABLE_PICTURE), codec});
+    reason = codec.empty() ? meaning : FillPlaceholders(ImagerString(IDS_REASON_AND_DECODER), {meaning, codec});
     return nullptr;
 }

@@ -289,6 +289,11 @@ public:
         uint64_t heldBytes = 0;  // what its decode would hold, when that was what refused it
     };
     const std::optional<DeclaredSize>& RefusedSize() const { return m_refusedSize; }
+    // A decoder that finds a sound picture of a kind it cannot draw says so here, its reason in
+    // LastError: the load ends (no other decoder is tried) and the words for the user say what
+    // the picture is, never that it is damaged.
+    void RefuseKind() { m_refusedKind = true; }
+    bool RefusedKind() const { return m_refusedKind; }
     bool LoadFile(const std::string& path, int32_t type);
     bool DecodeFromStdio(FILE* stream, int32_t type);
     bool Decode(CImageFile& file, int32_t type);
@@ -331,4 +336,5 @@ private:
     uint64_t m_memoryLimit = 0;
     IRowsWatcher* m_rowsWatcher = nullptr;
     std::optional<DeclaredSize> m_refusedSize;
+    bool m_refusedKind = false;
 };

@@ -35,6 +35,8 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             // Under the same limit the image refuses that size too, and keeps it for the reason.
             if (const auto& refused = codec.RefusedSize())
                 image.AdmitsDecode(refused->width, refused->height, refused->heldBytes);
+            if (codec.RefusedKind())
+                image.RefuseKind();
         }
     };
     switch (type) {
@@ -82,8 +84,8 @@ bool DecodeByContent(CRaster& image, CImageFile& file, int32_t skipped) {
         file.Seek(start + attempt.offset, CImageFile::kStart);
         if (DecodeAs(attempt.type, image, file, true))
             return true;
-        if (image.RefusedSize())
-            return false;  // the content was found, and it is too large
+        if (image.RefusedSize() || image.RefusedKind())
+            return false;  // the content was found, and it is too large or of a kind not drawn
     }
     image.SetLastError(ImagerString(IDS_CODEC_UNKNOWN_FORMAT));
     return false;
@@ -120,13 +122,14 @@ bool CRaster::LoadFile(const std::string& path, int32_t type) {
     if (path.empty())
         return false;
     m_refusedSize.reset();
+    m_refusedKind = false;
     if (IsKnownType(type)) {
         CImageStdioFile file(path, "rb");
         if (!file.IsOpen())
             return false;
         if (Decode(file, type))
             return true;
-        if (m_refusedSize)
+        if (m_refusedSize || m_refusedKind)
             return false;
     }
     // The extension may lie: look at the content. The typed attempt's error is the one to

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "editor/image/Raster.h"
 #include "editor/image/TiffBinding.h"
@@ -24,17 +25,26 @@ public:
 private:
     struct PageTags;
     struct ColourReading;
+    // What a row reader does with a decoded row: the row's number, its stored samples and a
+    // scratch buffer of its own; false on a failure.
+    using RowStore = std::function<bool(uint32_t row, const uint8_t* line, uint32_t* scratch)>;
     bool Fail(uint32_t text);  // a number of the string table
+    bool Fail(const std::string& reason);
+    // A sound page of a kind the decoder does not draw: refused as such, never called damaged.
+    bool Refuse(uint32_t text);
+    bool Refuse(const std::string& reason);
     void CloseHandle();
     // Admits the picture with what its decode holds beside it (`workingBytes`), then makes it.
     // With `bandBytes`, what each further band of rows decoded on a thread of its own holds:
     // the bands (m_bands) are as many as the cores, the strips and the memory allow.
     bool MakePicture(const PageTags& tags, int bits, bool alpha, uint64_t workingBytes, uint64_t bandBytes = 0);
-    // Hands each row of the page (its first plane) to `store` with a scratch buffer of
-    // `scratchWords` words: in m_bands bands of whole strips, each decoded on a thread of its
-    // own by a reader of its own where `stored` reads the page. A failure's text, or 0.
+    // Hands each row of sample plane `plane` of the page (0 where the samples lie together) to
+    // `store` with a scratch buffer of `scratchWords` words: in m_bands bands of whole strips,
+    // each decoded on a thread of its own by a reader of its own where `stored` reads the page.
+    // The rows watcher hears of the rows where `rowsFinal` (the last pass over them). A
+    // failure's text, or 0.
     uint32_t StoreRowsInBands(TiffStoredRows* stored, const PageTags& tags, uint64_t scanline, uint64_t scratchWords,
-                              const std::function<bool(uint32_t, const uint8_t*, uint32_t*)>& store);
+                              uint16_t plane, bool rowsFinal, const RowStore& store);
     bool ReadColourPage(const PageTags& tags);
     // What reading the page row by row holds beside the picture; `stored` is made when the
     // rows can be decoded from the stored bytes a piece at a time.
@@ -48,8 +58,11 @@ private:
     // A row of 8-bit RGB samples (and the alpha after them, where `alphaSample`).
     void StoreRgbSamples(const uint8_t* line, uint32_t y, const PageTags& tags, bool alphaSample);
     uint8_t* AlphaRow(uint32_t y);
-    bool ReadLinePage(const PageTags& tags, int bits);
-    bool ReadLineTiles(const PageTags& tags, uint64_t lineSize);
+    bool ReadLinePage(const PageTags& tags);
+    // The rows of plane `plane` a row of tiles at a time, each to `store` (with a scratch
+    // buffer of `scratchWords` words); `tags` as the plane's own rows hold the samples.
+    bool ReadLineTiles(const PageTags& tags, uint64_t lineSize, uint16_t plane, uint64_t scratchWords,
+                       const RowStore& store);
     bool MakeLinePalette(const PageTags& tags);
     bool StoreLine(const uint8_t* line, uint64_t lineSize, const PageTags& tags, int32_t y);
     bool WritePage();

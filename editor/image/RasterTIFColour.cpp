@@ -60,10 +60,12 @@ bool CRasterTIF::ReadColourPage(const PageTags& tags) {
     }
     ColourReading reading;
     char message[1024] = {};
+    // The conversion checks the page's tags, which were read whole: a layout it does not take
+    // is a kind of page, not damage. The library's words say which.
     if (!TIFFRGBAImageOK(m_tiff, message) || !TIFFRGBAImageBegin(&reading.image, m_tiff, 1, message)) {
         if (!m_messages.hadError)
             m_messages = {message, true};
-        return Fail(IDS_TIFF_CORRUPT);
+        return Refuse(IDS_TIFF_KIND_UNSUPPORTED);
     }
     reading.begun = true;
     const TIFFRGBAImage& image = reading.image;
@@ -151,7 +153,7 @@ bool CRasterTIF::ReadColourRows(ColourReading& reading, const PageTags& tags, Ti
                           (image.alpha == 0 || image.alpha == EXTRASAMPLE_ASSOCALPHA) &&
                           scanline >= uint64_t{tags.width} * tags.samples;
     const uint32_t failure = StoreRowsInBands(
-        stored, tags, scanline, straight ? 0 : tags.width, [&](uint32_t row, const uint8_t* line, uint32_t* rgba) {
+        stored, tags, scanline, straight ? 0 : tags.width, 0, true, [&](uint32_t row, const uint8_t* line, uint32_t* rgba) {
             if (straight) {
                 StoreRgbSamples(line, row, tags, image.alpha != 0);
                 return true;

@@ -21,6 +21,8 @@ struct CRasterTIF::PageTags {
     uint16_t planar = PLANARCONFIG_CONTIG;
     bool tiled = false;
     bool alphaSample = false;  // ExtraSamples names the first extra sample alpha
+    uint16_t extraCount = 0;  // samples after the photometric's own, as ExtraSamples counts them
+    uint16_t firstExtra = EXTRASAMPLE_UNSPECIFIED;  // the kind of the first of them
     uint64_t fileSize = 0;  // 0 when the file does not say
 };
 

@@ -47,6 +47,7 @@ void RegisterImagerStrings() {
          "The picture is %s x %s pixels, more than the %s million pixels the editor can hold."},
         {IDS_OVER_SIDE_CAP,
          "The picture is %s x %s pixels, more than the %s pixels on a side the editor can hold."},
+        {IDS_UNDRAWABLE_PICTURE, "It is a picture of a kind the editor cannot show."},
         {IDS_UNWRITTEN_TYPE,
          "The editor cannot write .%s files. It saves pictures as .jpg, .jpeg, .jpe, .jfif, "
          ".pjpeg, .bmp, .dib, .tif or .tiff files."},
@@ -183,6 +184,9 @@ void RegisterImagerStrings() {
         {IDS_TIFF_SAVE_DIRECTORY, "Error saving TIFF directory"},
         {IDS_REASON_AND_DECODER, "%s\n(%s)"},
         {IDS_REASON_AND_LIBRARY, "%s (%s)"},
+        {IDS_TIFF_KIND_UNSUPPORTED, "TIFF pages of this kind are not supported"},
+        {IDS_TIFF_DEPTH_UNSUPPORTED, "TIFF pages of %s bits a sample are not supported"},
+        {IDS_TIFF_CODEC_UNSUPPORTED, "TIFF pages compressed with scheme %s are not supported"},
         {IDS_READY, "Ready"},
         {IDS_INDICATOR_CAPS, "CAP"},
         {IDS_INDICATOR_NUM, "NUM"},

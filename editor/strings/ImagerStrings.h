@@ -37,6 +37,7 @@ constexpr uint32_t IDS_REPLACE_READ_ONLY = 61414;     // "%s is read-only. Repla
 constexpr uint32_t IDS_OVER_PIXEL_CAP = 61415;        // more pixels than any picture may have
 constexpr uint32_t IDS_UNWRITTEN_TYPE = 61416;        // Save As to a type the editor does not write
 constexpr uint32_t IDS_PLAIN_IN_PROTECTOR = 61417;    // Save As of a type left plain in the Photo Protector
+constexpr uint32_t IDS_UNDRAWABLE_PICTURE = 61418;    // a sound picture of a kind no decoder draws
 constexpr uint32_t IDS_OVER_SIDE_CAP = 61419;         // longer or wider than any picture may be
 
 // Labels of the menus, bars and dialogs: every text the user reads comes from the table, so a
@@ -166,6 +167,10 @@ constexpr uint32_t IDS_TIFF_SAVE_DIRECTORY = 61546;
 // library's English out.
 constexpr uint32_t IDS_REASON_AND_DECODER = 61547;  // "%s\n(%s)"
 constexpr uint32_t IDS_REASON_AND_LIBRARY = 61548;  // "%s (%s)"
+// Pages of a sound file that the decoder cannot draw: said so, never called damaged.
+constexpr uint32_t IDS_TIFF_KIND_UNSUPPORTED = 61549;
+constexpr uint32_t IDS_TIFF_DEPTH_UNSUPPORTED = 61550;  // "TIFF pages of %s bits a sample ..."
+constexpr uint32_t IDS_TIFF_CODEC_UNSUPPORTED = 61551;  // "... compressed with scheme %s ..."
 constexpr uint32_t IDS_OPENED_INCOMPLETE = 61560;   // a picture whose data ends early, named
 // The status bar's idle text and key indicators.
 constexpr uint32_t IDS_READY = 57345;

@@ -429,4 +429,66 @@ TEST(PictureBudget, APictureLongerThanASideMayBeIsRefusedWithItsSize) {
     EXPECT_EQ(RefusalOfSize(1, 65535), "");
 }
 
+// A sound TIFF page of a kind the editor cannot draw is refused as such, with the decoder's
+// reason beside, never as a damaged file; a damaged one is still called damaged.
+TEST(PictureBudget, APageOfAKindTheEditorCannotDrawIsNotCalledDamaged) {
+    RegisterImagerStrings();
+    const AvailableMemoryStandIn available(2 * kGiB);
+    const std::string folder = testenv::MakeTempFolder("kinds");
+    const auto write = [&](const std::string& name, uint16_t photometric, uint16_t samples, uint16_t bits,
+                           uint16_t planar, uint16_t format = SAMPLEFORMAT_UINT) {
+        const std::string path = folder + "/" + name;
+        TIFF* tiff = TIFFOpen(path.c_str(), "w");
+        EXPECT_NE(tiff, nullptr);
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 8u);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 4u);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, format);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, planar);
+        if (photometric == PHOTOMETRIC_SEPARATED)
+            TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 4u);
+        const std::vector<uint8_t> line(static_cast<size_t>(TIFFScanlineSize(tiff)), 0x40);
+        for (uint16_t plane = 0; plane < (planar == PLANARCONFIG_SEPARATE ? samples : 1); ++plane)
+            for (uint32_t y = 0; y < 4; ++y)
+                EXPECT_GE(TIFFWriteScanline(tiff, const_cast<uint8_t*>(line.data()), y, plane), 0);
+        TIFFClose(tiff);
+        return path;
+    };
+    const struct {
+        std::string path;
+        const char* detail;
+    } cases[] = {
+        {write("float.tif", PHOTOMETRIC_MINISBLACK, 1, 32, PLANARCONFIG_CONTIG, SAMPLEFORMAT_IEEEFP),
+         "TIFF pages of 32 bits a sample are not supported"},
+        {write("lab-planes.tif", PHOTOMETRIC_CIELAB, 3, 8, PLANARCONFIG_SEPARATE),
+         "TIFF pages of this kind with their samples stored apart are not supported"},
+        {write("rgb-4-bit-planes.tif", PHOTOMETRIC_RGB, 3, 4, PLANARCONFIG_SEPARATE),
+         "TIFF pages of this kind with their samples stored apart are not supported"},
+        {write("cmyk-16-bit.tif", PHOTOMETRIC_SEPARATED, 4, 16, PLANARCONFIG_CONTIG),
+         "TIFF pages of this kind are not supported"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        CQivImagerDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(c.path));
+        EXPECT_EQ(doc.OpenFailure().rfind(ImagerString(IDS_UNDRAWABLE_PICTURE) + "\n(" + c.detail, 0), 0u)
+            << doc.OpenFailure();
+        EXPECT_EQ(doc.OpenFailure().find("damaged"), std::string::npos) << doc.OpenFailure();
+        EXPECT_EQ(doc.OpenFailure().find("Corrupted"), std::string::npos) << doc.OpenFailure();
+        std::string reason;
+        EXPECT_TRUE(DecodePreview(c.path, QSize(180, 180), reason).isNull());
+        EXPECT_EQ(reason, doc.OpenFailure());
+    }
+    // The same kind of page cut short is damaged.
+    const std::string cut = folder + "/cut.tif";
+    const std::string whole = testenv::ReadFile(write("grey.tif", PHOTOMETRIC_MINISBLACK, 1, 8, PLANARCONFIG_CONTIG));
+    ASSERT_TRUE(testenv::WriteFile(cut, whole.substr(0, 20)));
+    CQivImagerDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument(cut));
+    EXPECT_EQ(doc.OpenFailure().rfind(ImagerString(IDS_NOT_READABLE_PICTURE), 0), 0u) << doc.OpenFailure();
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -32,6 +33,7 @@ struct Page {
     uint32_t width = 37, height = 11;  // rows end inside a byte at every packed depth
     uint32_t rowsPerStrip = 4;
     uint16_t predictor = PREDICTOR_NONE;
+    uint16_t planar = PLANARCONFIG_CONTIG;  // planes apart: plane s holds sample s of every pixel
 };
 
 constexpr uint32_t kWidth = 37, kHeight = 11;  // the size of every page but the large ones
@@ -66,7 +68,7 @@ void WritePage(const std::string& path, const Page& p) {
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, p.bits);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, p.photometric);
     TIFFSetField(t, TIFFTAG_COMPRESSION, p.compression);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, p.planar);
     if (p.predictor != PREDICTOR_NONE)
         TIFFSetField(t, TIFFTAG_PREDICTOR, p.predictor);
     if (!p.extras.empty())
@@ -82,30 +84,38 @@ void WritePage(const std::string& path, const Page& p) {
         }
         TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + n, map.data() + 2 * n);
     }
-    const size_t lineBytes = (size_t{p.width} * p.samples * p.bits + 7) / 8;
-    std::vector<std::vector<uint8_t>> lines(p.height, std::vector<uint8_t>(lineBytes, 0));
-    for (uint32_t y = 0; y < p.height; ++y)
-        for (uint32_t x = 0; x < p.width; ++x)
-            for (uint16_t s = 0; s < p.samples; ++s)
-                PutSample(lines[y], p.bits, size_t{x} * p.samples + s, SampleAt(x, y, s, p.bits));
+    // The rows of each plane: all the samples of a pixel together, or one sample a plane.
+    const bool apart = p.planar == PLANARCONFIG_SEPARATE;
+    const uint16_t planes = apart ? p.samples : 1, perPixel = apart ? 1 : p.samples;
+    const size_t lineBytes = (size_t{p.width} * perPixel * p.bits + 7) / 8;
+    std::vector<std::vector<std::vector<uint8_t>>> lines(
+        planes, std::vector<std::vector<uint8_t>>(p.height, std::vector<uint8_t>(lineBytes, 0)));
+    for (uint16_t plane = 0; plane < planes; ++plane)
+        for (uint32_t y = 0; y < p.height; ++y)
+            for (uint32_t x = 0; x < p.width; ++x)
+                for (uint16_t s = 0; s < perPixel; ++s)
+                    PutSample(lines[plane][y], p.bits, size_t{x} * perPixel + s,
+                              SampleAt(x, y, uint16_t(plane + s), p.bits));
     if (p.tiled) {
         constexpr uint32_t kTile = 16;
         TIFFSetField(t, TIFFTAG_TILEWIDTH, kTile);
         TIFFSetField(t, TIFFTAG_TILELENGTH, kTile);
         const size_t tileRow = static_cast<size_t>(TIFFTileRowSize(t));
         std::vector<uint8_t> tile(static_cast<size_t>(TIFFTileSize(t)));
-        for (uint32_t left = 0; left < p.width; left += kTile) {
-            std::fill(tile.begin(), tile.end(), 0);
-            const size_t offset = size_t{left} * p.samples * p.bits / 8;
-            for (uint32_t r = 0; r < p.height; ++r)
-                std::memcpy(&tile[r * tileRow], &lines[r][offset], std::min(tileRow, lineBytes - offset));
-            ASSERT_GE(TIFFWriteTile(t, tile.data(), left, 0, 0, 0), 0);
-        }
+        for (uint16_t plane = 0; plane < planes; ++plane)
+            for (uint32_t left = 0; left < p.width; left += kTile) {
+                std::fill(tile.begin(), tile.end(), 0);
+                const size_t offset = size_t{left} * perPixel * p.bits / 8;
+                for (uint32_t r = 0; r < p.height; ++r)
+                    std::memcpy(&tile[r * tileRow], &lines[plane][r][offset], std::min(tileRow, lineBytes - offset));
+                ASSERT_GE(TIFFWriteTile(t, tile.data(), left, 0, 0, plane), 0);
+            }
     } else {
         // JPEG strips hold whole blocks of eight rows.
         TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, p.compression == COMPRESSION_JPEG ? 8u : p.rowsPerStrip);
-        for (uint32_t y = 0; y < p.height; ++y)
-            ASSERT_GE(TIFFWriteScanline(t, lines[y].data(), y, 0), 0);
+        for (uint16_t plane = 0; plane < planes; ++plane)
+            for (uint32_t y = 0; y < p.height; ++y)
+                ASSERT_GE(TIFFWriteScanline(t, lines[plane][y].data(), y, plane), 0);
     }
     TIFFClose(t);
 }
@@ -227,8 +237,13 @@ TEST(RasterTIFDepth, PagesDecodedInBandsOfStripsDrawAsTheLibraryReadsThem) {
         {"grey 4-bit Deflate", PHOTOMETRIC_MINISBLACK, 4, COMPRESSION_ADOBE_DEFLATE},
         {"grey 8-bit PackBits", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_PACKBITS},
         {"grey and alpha LZW", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_LZW, 2, {EXTRASAMPLE_ASSOCALPHA}},
+        {"grey and alpha in planes apart, Deflate", PHOTOMETRIC_MINISBLACK, 8, COMPRESSION_ADOBE_DEFLATE, 2,
+         {EXTRASAMPLE_ASSOCALPHA}},
+        {"grey 16-bit and alpha in planes apart, LZW predictor", PHOTOMETRIC_MINISBLACK, 16, COMPRESSION_LZW, 3,
+         {EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNSPECIFIED}},
     };
-    pages[0].predictor = pages[2].predictor = pages[4].predictor = PREDICTOR_HORIZONTAL;
+    pages[0].predictor = pages[2].predictor = pages[4].predictor = pages[11].predictor = PREDICTOR_HORIZONTAL;
+    pages[10].planar = pages[11].planar = PLANARCONFIG_SEPARATE;
     const std::string path = CasePath("bands.tif");
     for (Page p : pages) {
         for (const uint32_t rows : {1u, 97u}) {
@@ -377,5 +392,80 @@ TEST(RasterTIFDepth, PackedRgbPagesShowTheirSamplesSpreadOverTheByte) {
                 }
             }
         EXPECT_EQ(wrong, 0);
+    }
+}
+
+// Grey and min-is-white pages whose samples lie in planes apart, 8 and 16 bits, with one to
+// three extra samples of every kind, in strips and tiles of every codec: each drawn as the
+// library draws it, with the alpha where the library finds one. Two departures, those of the
+// colour pages: unassociated alpha is kept as stored (the library's reading of the same page
+// declared associated is the one to match), and a min-is-white page is white where its samples
+// are 0 (the library draws such planes as min-is-black ones, a negative of the page).
+TEST(RasterTIFDepth, GreyPagesWithExtraSamplesInPlanesApartDrawAsTheLibraryDrawsThem) {
+    const uint16_t codecs[] = {COMPRESSION_NONE, COMPRESSION_LZW, COMPRESSION_ADOBE_DEFLATE, COMPRESSION_PACKBITS};
+    const uint16_t kinds[] = {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_ASSOCALPHA, EXTRASAMPLE_UNASSALPHA};
+    const char* kindNames[] = {"unspecified", "associated", "unassociated"};
+    const std::string path = CasePath("planes.tif"), twinPath = CasePath("planes-twin.tif");
+    int index = 0;
+    for (uint16_t photometric : {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE}) {
+        for (uint16_t bits : {8, 16}) {
+            for (uint16_t count = 1, combinations = 3; count <= 3; ++count, combinations *= 3) {
+                for (uint16_t combination = 0; combination < combinations; ++combination, ++index) {
+                    std::vector<uint16_t> extras;
+                    std::string name = std::string(photometric == PHOTOMETRIC_MINISWHITE ? "min-is-white " : "grey ") +
+                                       std::to_string(bits) + "-bit,";
+                    for (uint16_t c = combination, i = 0; i < count; ++i, c /= 3) {
+                        extras.push_back(kinds[c % 3]);
+                        name += std::string(" ") + kindNames[c % 3];
+                    }
+                    Page p{name, photometric, bits, codecs[index % 4], uint16_t(1 + count), extras, index % 3 == 0};
+                    p.planar = PLANARCONFIG_SEPARATE;
+                    SCOPED_TRACE(p.name + (p.tiled ? ", tiles" : ", strips") + ", codec " +
+                                 std::to_string(p.compression));
+                    WritePage(path, p);
+                    Page twin = p;
+                    twin.photometric = PHOTOMETRIC_MINISBLACK;
+                    std::replace(twin.extras.begin(), twin.extras.end(), uint16_t(EXTRASAMPLE_UNASSALPHA),
+                                 uint16_t(EXTRASAMPLE_ASSOCALPHA));
+                    WritePage(twinPath, twin);
+                    std::vector<uint32_t> want = LibraryReading(twinPath);
+                    if (want.empty())
+                        continue;
+                    if (photometric == PHOTOMETRIC_MINISWHITE) {
+                        for (uint32_t& w : want)
+                            w = (w & 0xFF000000u) | (~w & 0x00FFFFFFu);
+                    }
+                    ExpectAsLibrary(path, want);
+                }
+            }
+        }
+    }
+}
+
+// Planes apart of pages the library's reading does not take that way (grey of 1, 2 and 4 bits,
+// palette): the first plane is the picture, drawn as the page of that sample alone.
+TEST(RasterTIFDepth, PackedAndPalettePagesInPlanesApartShowTheirFirstPlane) {
+    std::vector<Page> pages = {
+        {"grey 1-bit, one extra", PHOTOMETRIC_MINISBLACK, 1, COMPRESSION_NONE, 2, {EXTRASAMPLE_UNSPECIFIED}},
+        {"grey 4-bit, two extras", PHOTOMETRIC_MINISBLACK, 4, COMPRESSION_LZW, 3,
+         {EXTRASAMPLE_UNSPECIFIED, EXTRASAMPLE_UNSPECIFIED}},
+        {"min-is-white 2-bit and alpha", PHOTOMETRIC_MINISWHITE, 2, COMPRESSION_ADOBE_DEFLATE, 2,
+         {EXTRASAMPLE_ASSOCALPHA}},
+        {"palette 8-bit, one extra", PHOTOMETRIC_PALETTE, 8, COMPRESSION_PACKBITS, 2, {EXTRASAMPLE_UNSPECIFIED}},
+        {"palette 4-bit tiles, one extra", PHOTOMETRIC_PALETTE, 4, COMPRESSION_LZW, 2, {EXTRASAMPLE_UNSPECIFIED},
+         true},
+    };
+    const std::string path = CasePath("planes.tif"), firstPath = CasePath("first-plane.tif");
+    for (Page p : pages) {
+        SCOPED_TRACE(p.name);
+        Page first = p;
+        first.samples = 1, first.extras.clear();
+        WritePage(firstPath, first);
+        const std::vector<uint32_t> want = LibraryReading(firstPath);
+        if (want.empty())
+            continue;
+        p.planar = PLANARCONFIG_SEPARATE;
+        WritePage(path, p);
+        ExpectAsLibrary(path, want);
     }
 }
