@@ -37,11 +37,7 @@ bool PlanesGoStraightIn(const TIFFRGBAImage& image, uint16_t bits) {
 
 // A stored sample as the 8 bits the picture keeps, rounded as the library's conversion does.
 inline uint8_t SampleAt(const uint8_t* line, uint32_t x, bool sixteen) {
-    if (!sixteen)
-        return line[x];
-    uint16_t v;
-    std::memcpy(&v, line + 2 * size_t{x}, 2);
-    return static_cast<uint8_t>((v + 128u) / 257u);
+    return sixteen ? tiffparts::RoundedSixteen(line, x) : line[x];
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "editor/strings/ImagerStrings.h"
 
 using tiffparts::AllocateWork;
+using tiffparts::RoundedSixteen;
 
 namespace {
 
@@ -46,14 +47,6 @@ void Widen(const uint8_t* line, uint64_t pixels, uint8_t* row) {
         std::memcpy(row + x, &widened[*in], perByte);
     if (x < pixels)
         std::memcpy(row + x, &widened[line[x / perByte]], pixels - x);
-}
-
-// A 16-bit sample of `line` as 8 bits, rounded as the library rounds the samples of planes
-// apart.
-inline uint8_t RoundedSample(const uint8_t* line, uint32_t x) {
-    uint16_t v;
-    std::memcpy(&v, line + 2 * size_t{x}, 2);
-    return static_cast<uint8_t>((v + 128u) / 257u);
 }
 
 // The plane of the alpha of a grey or palette page whose samples lie in planes apart, 0 for
@@ -232,13 +225,13 @@ bool CRasterTIF::ReadLinePage(const PageTags& tags) {
             return StoreLine(line, lineSize, rows, static_cast<int32_t>(row));
         auto* bytes = reinterpret_cast<uint8_t*>(scratch);
         for (uint32_t x = 0; x < tags.width; ++x)
-            bytes[x] = RoundedSample(line, x);
+            bytes[x] = RoundedSixteen(line, x);
         return StoreLine(bytes, tags.width, roundedRows, static_cast<int32_t>(row));
     };
     const RowStore storeAlpha = [&](uint32_t row, const uint8_t* line, uint32_t*) {
         uint8_t* out = AlphaRow(row);
         for (uint32_t x = 0; x < tags.width; ++x)
-            out[x] = tags.bitsPerSample == 16 ? RoundedSample(line, x) : line[x];
+            out[x] = tags.bitsPerSample == 16 ? RoundedSixteen(line, x) : line[x];
         return true;
     };
 

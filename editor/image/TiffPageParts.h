@@ -3,7 +3,9 @@
 // memory a decode holds beside the picture, which decides before any pixel is read whether
 // the picture may be opened at all.
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -33,6 +35,14 @@ std::unique_ptr<T[]> AllocateWork(uint64_t count) {
     if (count == 0 || count * sizeof(T) > kMaxRasterBytes)
         return nullptr;
     return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+// The 16-bit sample `x` of a stored row as the 8 bits the picture keeps, rounded as the library's
+// colour conversion rounds it.
+inline uint8_t RoundedSixteen(const uint8_t* line, uint32_t x) {
+    uint16_t v;
+    std::memcpy(&v, line + 2 * size_t{x}, 2);
+    return static_cast<uint8_t>((v + 128u) / 257u);
 }
 
 // What decoding rows from the stored bytes a piece at a time holds: the piece read, the
