@@ -26,6 +26,7 @@ struct TiffLayout {
     uint16_t compression;
     uint16_t predictor;
     bool oneStrip;  // else the library's default strips of about 8 KB
+    uint16_t planar = PLANARCONFIG_CONTIG;  // planes apart: a plane for each sample
 };
 
 inline const std::vector<TiffLayout>& TiffLayouts() {
@@ -39,6 +40,8 @@ inline const std::vector<TiffLayout>& TiffLayouts() {
         {"LZW palette 8-bit strips", PHOTOMETRIC_PALETTE, 8, 1, COMPRESSION_LZW, PREDICTOR_NONE, false},
         {"LZW grey 2-bit strips", PHOTOMETRIC_MINISBLACK, 2, 1, COMPRESSION_LZW, PREDICTOR_NONE, false},
         {"PackBits grey 8-bit strips", PHOTOMETRIC_MINISBLACK, 8, 1, COMPRESSION_PACKBITS, PREDICTOR_NONE, false},
+        {"Deflate grey and alpha planes apart", PHOTOMETRIC_MINISBLACK, 8, 2, COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE,
+         false, PLANARCONFIG_SEPARATE},
     };
     return layouts;
 }
@@ -66,8 +69,13 @@ inline std::string WriteTiffLayout(const TiffLayout& layout) {
     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, layout.samples);
     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, layout.bits);
     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, layout.photometric);
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(t, TIFFTAG_PLANARCONFIG, layout.planar);
     TIFFSetField(t, TIFFTAG_COMPRESSION, layout.compression);
+    // A grey page's second sample is its alpha.
+    if (layout.samples == 2) {
+        const uint16_t alpha = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &alpha);
+    }
     if (layout.predictor != PREDICTOR_NONE)
         TIFFSetField(t, TIFFTAG_PREDICTOR, layout.predictor);
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, layout.oneStrip ? kTiffHeight : TIFFDefaultStripSize(t, 0));
@@ -78,28 +86,33 @@ inline std::string WriteTiffLayout(const TiffLayout& layout) {
             map[i] = uint16_t(i * 257), map[256 + i] = uint16_t((255 - i) * 257), map[512 + i] = uint16_t((i * 7 & 255) * 257);
         TIFFSetField(t, TIFFTAG_COLORMAP, map.data(), map.data() + 256, map.data() + 512);
     }
-    const size_t lineBytes = (size_t{kTiffWidth} * layout.samples * layout.bits + 7) / 8;
+    // Each plane's rows: every sample of a pixel together, or one sample a plane.
+    const bool apart = layout.planar == PLANARCONFIG_SEPARATE;
+    const uint16_t planes = apart ? layout.samples : 1, perPixel = apart ? 1 : layout.samples;
+    const size_t lineBytes = (size_t{kTiffWidth} * perPixel * layout.bits + 7) / 8;
     std::vector<uint8_t> line(lineBytes);
     uint32_t noise = 12345;
     bool written = true;
-    for (uint32_t y = 0; y < kTiffHeight && written; ++y) {
-        std::fill(line.begin(), line.end(), 0);
-        for (uint32_t x = 0; x < kTiffWidth; ++x) {
-            for (uint32_t s = 0; s < layout.samples; ++s) {
-                const uint32_t v = TiffSampleAt(x, y, layout.samples == 1 ? 1 : s, noise);
-                const size_t index = size_t{x} * layout.samples + s;
-                if (layout.bits == 16) {
-                    const uint16_t wide = uint16_t(v * 257);
-                    std::memcpy(&line[2 * index], &wide, 2);
-                } else if (layout.bits == 8) {
-                    line[index] = uint8_t(v);
-                } else {
-                    const size_t bit = index * layout.bits;
-                    line[bit / 8] |= uint8_t((v >> (8 - layout.bits)) << (8 - layout.bits - bit % 8));
+    for (uint32_t plane = 0; plane < planes && written; ++plane) {
+        for (uint32_t y = 0; y < kTiffHeight && written; ++y) {
+            std::fill(line.begin(), line.end(), 0);
+            for (uint32_t x = 0; x < kTiffWidth; ++x) {
+                for (uint32_t s = 0; s < perPixel; ++s) {
+                    const uint32_t v = TiffSampleAt(x, y, layout.samples == 1 ? 1 : plane + s, noise);
+                    const size_t index = size_t{x} * perPixel + s;
+                    if (layout.bits == 16) {
+                        const uint16_t wide = uint16_t(v * 257);
+                        std::memcpy(&line[2 * index], &wide, 2);
+                    } else if (layout.bits == 8) {
+                        line[index] = uint8_t(v);
+                    } else {
+                        const size_t bit = index * layout.bits;
+                        line[bit / 8] |= uint8_t((v >> (8 - layout.bits)) << (8 - layout.bits - bit % 8));
+                    }
                 }
             }
+            written = TIFFWriteScanline(t, line.data(), y, uint16_t(plane)) >= 0;
         }
-        written = TIFFWriteScanline(t, line.data(), y, 0) >= 0;
     }
     TIFFClose(t);
     return written ? path : std::string();
