@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Process.h"
+#include "platform/UserDataFolders.h"
 
 namespace platform {
 
@@ -122,19 +123,6 @@ bool SplitExec(const std::string& exec, std::vector<std::string>& args) {
     return !args.empty();
 }
 
-std::vector<std::string> MimeAppsLists() {
-    std::vector<std::string> lists;
-    const std::string configHome = EnvOr("XDG_CONFIG_HOME", EnvOr("HOME", "") + "/.config");
-    lists.push_back(configHome + "/mimeapps.list");
-    for (const auto& dir : SplitList(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':'))
-        lists.push_back(dir + "/mimeapps.list");
-    for (const auto& dir : ApplicationFolders()) {
-        lists.push_back(dir + "/mimeapps.list");
-        lists.push_back(dir + "/defaults.list");
-    }
-    return lists;
-}
-
 void CollectEntries(const fs::path& folder, const std::string& prefix,
                     std::map<std::string, std::string>& byId) {
     std::error_code ec;
@@ -152,11 +140,31 @@ void CollectEntries(const fs::path& folder, const std::string& prefix,
 
 std::vector<std::string> ApplicationFolders() {
     std::vector<std::string> folders;
-    folders.push_back(EnvOr("XDG_DATA_HOME", EnvOr("HOME", "") + "/.local/share") +
-                      "/applications");
+    folders.push_back(DataHomeFolder() + "/applications");
     for (const auto& dir : SplitList(EnvOr("XDG_DATA_DIRS", "/usr/local/share:/usr/share"), ':'))
         folders.push_back(dir + "/applications");
     return folders;
+}
+
+std::vector<std::string> MimeAppsLists() {
+    std::vector<std::string> desktops;
+    for (std::string desktop : SplitList(EnvOr("XDG_CURRENT_DESKTOP", ""), ':')) {
+        for (char& c : desktop)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        desktops.push_back(desktop);
+    }
+    std::vector<std::string> folders{ConfigHomeFolder()};
+    for (const auto& dir : SplitList(EnvOr("XDG_CONFIG_DIRS", "/etc/xdg"), ':')) folders.push_back(dir);
+    const std::vector<std::string> applicationFolders = ApplicationFolders();
+    folders.insert(folders.end(), applicationFolders.begin(), applicationFolders.end());
+    std::vector<std::string> lists;
+    for (const std::string& folder : folders) {
+        for (const std::string& desktop : desktops) lists.push_back(folder + "/" + desktop + "-mimeapps.list");
+        lists.push_back(folder + "/mimeapps.list");
+    }
+    for (const std::string& folder : applicationFolders) lists.push_back(folder + "/defaults.list");
+    return lists;
 }
 
 std::optional<DesktopApp> ReadDesktopApp(const std::string& path, const std::string& id) {

@@ -22,6 +22,12 @@ struct DesktopApp {
 // "$XDG_DATA_HOME/applications", then "<dir>/applications" for each of $XDG_DATA_DIRS.
 std::vector<std::string> ApplicationFolders();
 
+// Every list of preferred applications the desktop reads, first the one that wins: in the
+// config folders, then the application folders (an older place, still read), each folder's
+// lists of the running desktops ("xfce-mimeapps.list", by $XDG_CURRENT_DESKTOP) before its
+// "mimeapps.list", and the oldest "defaults.list" of the application folders last.
+std::vector<std::string> MimeAppsLists();
+
 // The application entry of a desktop file; nothing for another kind of entry, a hidden one
 // or one without Exec.
 std::optional<DesktopApp> ReadDesktopApp(const std::string& path, const std::string& id);

@@ -38,6 +38,19 @@ void AddLine(std::string& text, const char* key, const std::string& value) {
         text += std::string(key) + "=" + EscapeValue(value) + "\n";
 }
 
+// The shell and its script that start the program named after them with the arguments after it.
+constexpr const char* kShell = "/bin/sh";
+constexpr const char* kHandOver = "exec \"$0\" \"$@\"";
+
+// GIO finds the shell; the program's path becomes an argument, whose "%%" GIO turns back.
+std::vector<std::string> CommandGioFinds(const std::vector<std::string>& command) {
+    if (command.empty() || command.front().find('%') == std::string::npos)
+        return command;
+    std::vector<std::string> throughShell{kShell, "-c", kHandOver};
+    throughShell.insert(throughShell.end(), command.begin(), command.end());
+    return throughShell;
+}
+
 }  // namespace
 
 std::string QuoteExecArgument(const std::string& argument) {
@@ -71,7 +84,7 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
         AddLine(text, "Name", entry.name);
         AddLine(text, "Comment", entry.comment);
         std::string exec;
-        for (const std::string& argument : entry.command) {
+        for (const std::string& argument : CommandGioFinds(entry.command)) {
             if (!exec.empty())
                 exec += ' ';
             exec += QuoteExecArgument(argument);
@@ -89,6 +102,12 @@ std::string FormatDesktopEntry(const DesktopEntry& entry) {
     if (entry.noDisplay)
         text += "NoDisplay=true\n";
     return text;
+}
+
+std::string StartedProgram(const std::vector<std::string>& command) {
+    if (command.size() > 3 && command[0] == kShell && command[1] == "-c" && command[2] == kHandOver)
+        return command[3];
+    return command.empty() ? std::string() : command.front();
 }
 
 bool WriteDesktopEntry(const std::string& path, const DesktopEntry& entry) {

@@ -25,7 +25,13 @@ struct DesktopEntry {
 std::string QuoteExecArgument(const std::string& argument);
 
 // The file's text: "[Desktop Entry]" with Type=Application and Exec, or Type=Link and URL.
+// A program whose path holds a '%' is started through the shell: GIO looks for the Exec line's
+// first word as written, "%%" and all, and takes no entry whose program it cannot find.
 std::string FormatDesktopEntry(const DesktopEntry& entry);
+
+// The program an entry's command (its Exec line split and its field codes filled in) starts:
+// the first argument, or the program the shell hands over to in a command written as above.
+std::string StartedProgram(const std::vector<std::string>& command);
 
 // Writes the entry to `path`, replacing a file there only once the new one is complete; the file
 // is made executable, which desktops ask of launchers they trust. The folder must exist.

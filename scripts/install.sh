@@ -236,13 +236,16 @@ rm -rf -- "$replaced"
 exec 9<&-
 
 # --- The desktop ----------------------------------------------------------------------------------------
-# The installed ZELapp writes the menu entries, the icons and the file types, as at each start.
+# The installed ZELapp writes the menu entries, the icons and the file types, as at each start,
+# and says on its standard error what it could not do.
 if QT_QPA_PLATFORM=offscreen "$target/zelapp" --desktop-integration &&
    [ -f "$data_home/applications/mnemora.desktop" ]; then
   echo "Mnemora is installed in $target"
   echo "Start it from the applications menu (Graphics), or run: $target/zelapp"
   echo "Uninstall it with \"Uninstall Mnemora\" in the menu, or run: $target/uninstall"
 else
-  echo "Mnemora is installed in $target, but its menu entries could not be written."
-  echo "Start it once with: $target/zelapp   (its start adds the menu entries, icons and file types)"
+  echo "install.sh: Mnemora is installed in $target, but the desktop does not know all of it (see above):" >&2
+  echo "install.sh: its menu entries or file types are missing. Mend the cause, then run install.sh again" >&2
+  echo "install.sh: (or start $target/zelapp: each start tries again and tells what is still wrong)." >&2
+  exit 1
 fi

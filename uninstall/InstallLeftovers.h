@@ -1,8 +1,8 @@
 #pragma once
-// The folders an install that was cut short left beside the program folder: the new
-// installation it began and the previous one it had set aside (the program folder being whole,
-// that switch was made). Each is install.sh's own by the mark it wrote into it first, and goes
-// only while no running install holds that mark.
+// What an install that was cut short left: beside the program folder, the new installation it
+// began and the previous one it had set aside (the program folder being whole, that switch was
+// made); inside it, the marks of a switch about to be made or just made. Each is install.sh's own
+// by its mark, and goes only while no running install holds the mark.
 
 #include <string>
 #include <vector>
@@ -11,5 +11,10 @@ namespace uninst {
 
 // Removes them beside `programFolder`; answers what could not be removed.
 std::vector<std::string> RemoveInstallLeftovers(const std::string& programFolder);
+
+// Removes the marks an install cut short just before or after its switch left inside the
+// program folder (open as `folderFd`), which would keep the folder from going; nothing while an
+// install runs.
+void RemoveLeftInstallMarks(int folderFd, const std::string& programFolder);
 
 }  // namespace uninst

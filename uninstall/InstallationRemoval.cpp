@@ -159,6 +159,7 @@ RemovalReport RemoveInstallation(const std::string& programFolderIn,
     std::sort(folders.begin(), folders.end(),
               [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     for (const std::string& folder : folders) RemoveEmptyFolderInside(folderFd, folder);
+    RemoveLeftInstallMarks(folderFd, programFolder);
     if (!UnlinkInside(folderFd, kInstallManifestName))
         fail(programFolder + kInstallManifestName);
     close(folderFd);

@@ -182,7 +182,7 @@ bool CZELApp::InitEnvironment() {
     // Without the skin the program still runs, undecorated. The start may have opened it.
     if (!m_parts.startSkinArchive || !m_parts.startSkinArchive(m_SkinArchive))
         OpenSkinArchive();
-    InstallShortcutsAndAssociations();
+    TellDesktopFailures(InstallShortcutsAndAssociations());
     if (!CheckAlbumRoot())
         return false;
     ConsumeVersionFile();
@@ -255,7 +255,7 @@ int CZELApp::ExitInstance(int exitCode) {
         platform::StringTable::DropLanguage();
         m_bLanguageLoaded = false;
     }
-    return exitCode;
+    return exitCode != 0 ? exitCode : m_nEndCode;
 }
 
 void CZELApp::OpenUpdatePage() {

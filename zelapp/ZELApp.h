@@ -82,12 +82,15 @@ public:
     bool OnFileNew();
     void OpenUpdatePage();
 
-    // Launchers, file types, icons and `dir` (an installed program only), and the file-manager
-    // actions: "/s" registers, "/u /s" unregisters; `withKeys` writes the menu texts first.
-    void InstallShortcutsAndAssociations();
-    // "--desktop-integration": the install's run, which writes what a start writes and ends.
+    // Launchers, file types, icons and `dir` (an installed program only); answers what the user
+    // is told of what failed, a sentence each. A start tells it in a box.
+    std::vector<std::string> InstallShortcutsAndAssociations();
+    // "--desktop-integration": the install's run, which writes what a start writes and ends,
+    // telling a failure on its standard error and in its exit code.
     static constexpr const char* kDesktopIntegrationSwitch = "--desktop-integration";
     void WriteDesktopIntegrationOnly();
+    // The file-manager actions: "/s" registers, "/u /s" unregisters; `withKeys` writes the menu
+    // texts first.
     bool RegisterShellExtension(const std::string& switches, bool withKeys);
 
     // The uninstall run's sequence, at exit.
@@ -129,6 +132,7 @@ public:
     std::unique_ptr<platform::InstanceLock> m_hMutex;  // null or not held: a second instance
     bool m_bLanguageLoaded = false;
     int m_bUninstall = 0;
+    int m_nEndCode = 0;  // the exit code of a run that ends without the event loop
     CSkinArchive m_SkinArchive;
     CFolderGuard m_GuardFiles;
     AccountRecord m_Account;  // holds the OptionBlock, the password and the login state
@@ -152,6 +156,7 @@ private:
     bool DecipherProtectorForUninstall();
     bool SettingsStoreReadable();
     static void ReportUnusableInstanceLock(const std::string& path, const std::string& reason);
+    static void TellDesktopFailures(const std::vector<std::string>& failures);
 
     ZelAppParts m_parts;
     // The album and the sink of unreadable photos outlive the main frame and its views.

@@ -3,6 +3,8 @@
 // the install manifest) does this: a development run leaves the user's desktop alone.
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include "core/files/DesktopIntegration.h"
 #include "core/files/FileUtils.h"
 #include "core/files/InstallManifest.h"
@@ -11,6 +13,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/ui/ZelMessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 #include "platform/Strings.h"
@@ -33,17 +36,18 @@ std::string LauncherName(uint32_t linkNameId) {
 
 }  // namespace
 
-void CZELApp::InstallShortcutsAndAssociations() {
+std::vector<std::string> CZELApp::InstallShortcutsAndAssociations() {
     const std::string folder = platform::ProgramFolder();
     if (folder.empty() || !IsInstallationFolder(folder))
-        return;
+        return {};
     uninst::RegisterUninstallStrings();
     LauncherNames names;
     names.desktop = names.start = LoadResString(128);
     names.uninstall = LauncherName(uninst::IDS_UNINSTALL_SHORTCUT);
     names.imageEditor = UiString(62760, "Mnemora Image Editor");
-    WriteDesktopIntegration(folder, names);
+    std::vector<std::string> told = WriteDesktopIntegration(folder, names);
     WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", folder);
+    return told;
 }
 
 void CZELApp::WriteDesktopIntegrationOnly() {
@@ -51,7 +55,20 @@ void CZELApp::WriteDesktopIntegrationOnly() {
     const bool languageFile = FileAttrKind(platform::ProgramFolder() + kProgramName + ".lang") == 0;
     if (languageFile && LanguageChosen(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid")))
         m_bLanguageLoaded = platform::StringTable::LoadLanguageFor(kProgramName).has_value();
-    InstallShortcutsAndAssociations();
+    // install.sh shows what is said here and tells the install unfinished.
+    for (const std::string& failure : InstallShortcutsAndAssociations()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        m_nEndCode = 1;
+    }
+}
+
+void CZELApp::TellDesktopFailures(const std::vector<std::string>& failures) {
+    if (failures.empty())
+        return;
+    std::string text;
+    for (const std::string& failure : failures) text += (text.empty() ? "" : "\n\n") + failure;
+    // Told at the start, before the main window is there to own the box.
+    ZelMessageBox(nullptr, text, LoadResString(57810), MB_OK | MB_ICONWARNING);
 }
 
 bool CZELApp::RegisterShellExtension(const std::string& switches, bool withKeys) {

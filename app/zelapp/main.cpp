@@ -20,6 +20,7 @@
 #include "platform/StartHeap.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/StartFrameSkin.h"
+#include "zelapp/StartupDecisions.h"
 #include "zelapp/ZELApp.h"
 
 int main(int argc, char** argv) {
@@ -36,13 +37,14 @@ int main(int argc, char** argv) {
     CloseOnTerminationSignals(application);
     AskYesNoInTheSuitesBox();
     platform::SignalFirstWindowWhenAsked(application);
-    ShowWindowsAsTheirEntry("zelapp");
-    KeepDialogTitlesWhole();
-    GiveFileDialogsRoom();
     // Qt has taken its own options out; what is left is the program's command line.
     std::vector<std::string> arguments;
     const QStringList given = QCoreApplication::arguments();
     for (qsizetype i = 1; i < given.size(); ++i) arguments.push_back(given[i].toStdString());
+    // The uninstaller hands its run over: its windows are still the uninstaller's.
+    ShowWindowsAsTheirEntry(zel::IsUninstallCommand(zel::RawCommandLine(arguments)) ? "uninstall" : "zelapp");
+    KeepDialogTitlesWhole();
+    GiveFileDialogsRoom();
 
     zel::ZelAppParts parts;
     parts.startFrameSkin = [&startSkin](int width) { return startSkin.Take(width); };

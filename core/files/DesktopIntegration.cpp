@@ -6,13 +6,17 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "core/files/FileUtils.h"
-#include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
+#include "core/files/MessageFormat.h"
 #include "core/files/MimeAppsList.h"
 #include "core/files/PathUtils.h"
+#include "core/files/ResString.h"
+#include "core/files/SystemReason.h"
+#include "platform/DesktopApps.h"
 #include "platform/DesktopEntries.h"
 #include "platform/Paths.h"
 #include "platform/UserDataFolders.h"
@@ -23,7 +27,6 @@
 namespace {
 
 constexpr const char* kCategories = "Graphics;Photography;";
-constexpr int kMimeUpdateLimitMs = 30000;
 constexpr const char* kIconSizes[] = {"48x48", "128x128"};
 // context folder and icon name, as the program folder's icons/hicolor tree holds them
 constexpr const char* kIcons[][2] = {{"apps", "mnemora"},
@@ -51,12 +54,10 @@ void RemoveOwnFile(const std::string& path, std::vector<std::string>& failures) 
     }
 }
 
-std::string MimeFolder() { return platform::DataHomeFolder() + "/mime"; }
-
-void UpdateMimeDatabase() {
-    const std::string folder = MimeFolder();
-    if (!platform::RunAndWaitAtMost({"update-mime-database", folder}, kMimeUpdateLimitMs))
-        AppendLogLine("update-mime-database %s did not finish", folder.c_str());
+// What the user is told of a file of the desktop's that could not be written.
+std::string NotWritten(const std::string& path, int error) {
+    AppendLogLine("Can't write [%s] error code=%d", path.c_str(), error);
+    return FillPlaceholders(UiString(62766, "%s could not be written: %s"), {path, SystemReasonText(error)});
 }
 
 std::string IconFile(const std::string& base, const char* size, const char* const icon[2]) {
@@ -65,7 +66,7 @@ std::string IconFile(const std::string& base, const char* size, const char* cons
 
 std::string HicolorFolder() { return platform::DataHomeFolder() + "/icons/hicolor"; }
 
-void CopyIcons(const std::string& programFolder) {
+void CopyIcons(const std::string& programFolder, std::vector<std::string>& told) {
     for (const char* size : kIconSizes) {
         for (const auto& icon : kIcons) {
             const std::string from = IconFile(programFolder + "icons/hicolor", size, icon);
@@ -77,7 +78,7 @@ void CopyIcons(const std::string& programFolder) {
                 continue;
             MakePathDirs(to);
             if (!platform::ReplaceFileContents(to, bytes, {.mode = 0644}))
-                AppendLogLine("Can't write icon[%s]", to.c_str());
+                told.push_back(NotWritten(to, errno));
         }
     }
 }
@@ -86,12 +87,23 @@ std::vector<SuiteOpener> SuiteOpeners() {
     return {{kEjpMimeType, kEjpOpenerFile}, {kX9kMimeType, kX9kOpenerFile}};
 }
 
+std::string SuitesMimeAppsList() { return platform::ConfigHomeFolder() + "/mimeapps.list"; }
+
+// What the user chose in every other list the desktop reads.
+ChoicesElsewhere ChoicesInOtherLists() {
+    ChoicesElsewhere choices;
+    for (const std::string& list : platform::MimeAppsLists())
+        if (list != SuitesMimeAppsList() && IsRegularFile(list))
+            AddChoices(ReadWhole(list), choices);
+    return choices;
+}
+
 bool RewriteMimeApps(bool set) {
-    const std::string path = platform::ConfigHomeFolder() + "/mimeapps.list";
+    const std::string path = SuitesMimeAppsList();
     const bool exists = IsRegularFile(path);
     const std::string old = exists ? ReadWhole(path) : std::string();
-    const std::string edited =
-        set ? WithSuiteOpeners(old, SuiteOpeners()) : WithoutSuiteOpeners(old, SuiteOpeners());
+    const std::string edited = set ? WithSuiteOpeners(old, SuiteOpeners(), ChoicesInOtherLists())
+                                   : WithoutSuiteOpeners(old, SuiteOpeners());
     if (edited == old || (!exists && !set))
         return true;
     // A list that held nothing but our openers goes with them.
@@ -101,23 +113,10 @@ bool RewriteMimeApps(bool set) {
     return platform::ReplaceFileContents(path, edited);
 }
 
-void WriteLauncher(const std::string& path, const platform::DesktopEntry& entry) {
+void WriteLauncher(const std::string& path, const platform::DesktopEntry& entry, std::vector<std::string>& told) {
     MakePathDirs(path);
     if (!platform::WriteDesktopEntry(path, entry))
-        AppendLogLine("Can't write launcher[%s]", path.c_str());
-}
-
-std::string ExecValue(const std::string& file) {
-    std::ifstream in(file);
-    std::string line;
-    bool inMainGroup = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.front() == '[')
-            inMainGroup = line == "[Desktop Entry]";
-        else if (inMainGroup && line.rfind("Exec=", 0) == 0)
-            return line.substr(5);
-    }
-    return {};
+        told.push_back(NotWritten(path, errno));
 }
 
 void RemoveLaunchersIn(const std::string& folder, const std::string& programFolder,
@@ -178,56 +177,15 @@ bool PathIsInside(const std::string& path, const std::string& folder) {
 }
 
 std::string LauncherProgram(const std::string& desktopFile) {
-    // The value's own escapes first ("\\" is one backslash), then the Exec quoting.
-    const std::string raw = ExecValue(desktopFile);
-    std::string value;
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '\\' && i + 1 < raw.size() && raw[i + 1] == '\\')
-            ++i;
-        value += raw[i];
-    }
-    std::string program;
-    if (!value.empty() && value.front() == '"') {
-        for (size_t i = 1; i < value.size() && value[i] != '"'; ++i) {
-            if (value[i] == '\\' && i + 1 < value.size())
-                ++i;
-            program += value[i];
-        }
-    } else {
-        program = value.substr(0, value.find(' '));
-    }
-    return program;
+    const std::optional<platform::DesktopApp> app = platform::ReadDesktopApp(desktopFile, "");
+    return app ? platform::StartedProgram(platform::AppCommandLine(*app, "")) : std::string();
 }
 
-std::string MimePackagePath() { return MimeFolder() + "/packages/mnemora.xml"; }
-
-std::string MimePackageText() {
-    return R"(<?xml version="1.0" encoding="UTF-8"?>
-<mime-info xmlns="http://www.freedesktop.org/standards/shared-mime-info">
-  <mime-type type="image/x-x9k">
-    <comment>x9k file type</comment>
-    <icon name="image-x-x9k"/>
-    <glob pattern="*.x9k"/>
-    <magic priority="60">
-      <match type="string" value="X9K" offset="0"/>
-    </magic>
-  </mime-type>
-  <mime-type type="application/x-ejp">
-    <comment>ejp file type</comment>
-    <icon name="application-x-ejp"/>
-    <glob pattern="*.ejp"/>
-    <magic priority="60">
-      <match type="big32" value="0x45504700" offset="0"/>
-    </magic>
-  </mime-type>
-</mime-info>
-)";
-}
-
-void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherNames& names) {
+std::vector<std::string> WriteDesktopIntegration(const std::string& programFolderIn, const LauncherNames& names) {
     const std::string programFolder = platform::WithTrailingSeparator(programFolderIn);
     const std::string zelapp = programFolder + *platform::OwnFileName("zelapp.exe");
     const std::string menu = platform::ApplicationsMenuFolder();
+    std::vector<std::string> told;
 
     platform::DesktopEntry start;
     start.name = names.start;
@@ -235,12 +193,12 @@ void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherN
     start.workingFolder = programFolder;
     start.categories = kCategories;
     TieToProgram(start, "zelapp.exe");
-    WriteLauncher(menu + "/" + kStartLauncherFile, start);
+    WriteLauncher(menu + "/" + kStartLauncherFile, start, told);
 
     platform::DesktopEntry desktop = start;
     desktop.name = names.desktop;
     desktop.workingFolder.clear();
-    WriteLauncher(platform::DesktopFolder() + "/" + names.desktop + ".desktop", desktop);
+    WriteLauncher(platform::DesktopFolder() + "/" + names.desktop + ".desktop", desktop, told);
 
     platform::DesktopEntry uninstall;
     uninstall.name = names.uninstall;
@@ -248,7 +206,7 @@ void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherN
     uninstall.workingFolder = programFolder;
     uninstall.categories = kCategories;
     TieToProgram(uninstall, "Uninstall.exe");
-    WriteLauncher(menu + "/" + kUninstallLauncherFile, uninstall);
+    WriteLauncher(menu + "/" + kUninstallLauncherFile, uninstall, told);
 
     // The openers "Open With" lists carry the names of the programs they start.
     platform::DesktopEntry ejp;
@@ -258,28 +216,21 @@ void WriteDesktopIntegration(const std::string& programFolderIn, const LauncherN
     ejp.mimeTypes = std::string(kEjpMimeType) + ";";
     ejp.noDisplay = true;
     TieToProgram(ejp, "zelapp.exe");
-    WriteLauncher(menu + "/" + kEjpOpenerFile, ejp);
+    WriteLauncher(menu + "/" + kEjpOpenerFile, ejp, told);
 
     platform::DesktopEntry x9k = ejp;
     x9k.name = names.imageEditor;
     x9k.command = {programFolder + *platform::OwnFileName("x9kimager.exe")};
     x9k.mimeTypes = std::string(kX9kMimeType) + ";";
     TieToProgram(x9k, "x9kimager.exe");
-    WriteLauncher(menu + "/" + kX9kOpenerFile, x9k);
+    WriteLauncher(menu + "/" + kX9kOpenerFile, x9k, told);
     if (!RewriteMimeApps(true))
-        AppendLogLine("Can't write the file-type defaults");
+        told.push_back(NotWritten(SuitesMimeAppsList(), errno));
 
-    CopyIcons(programFolder);
-
-    // Rebuilding the database takes a moment: only when the package is new or changed.
-    const std::string package = MimePackagePath();
-    if (ReadWhole(package) != MimePackageText()) {
-        MakePathDirs(package);
-        if (platform::ReplaceFileContents(package, MimePackageText(), {.mode = 0644}))
-            UpdateMimeDatabase();
-        else
-            AppendLogLine("Can't write the file types[%s]", package.c_str());
-    }
+    CopyIcons(programFolder, told);
+    if (const std::string typesUnknown = KeepSuiteMimeTypes(); !typesUnknown.empty())
+        told.push_back(typesUnknown);
+    return told;
 }
 
 std::vector<std::string> RemoveDesktopIntegration(const std::string& programFolder) {
@@ -295,14 +246,6 @@ std::vector<std::string> RemoveDesktopIntegration(const std::string& programFold
                                    std::string("icons/hicolor/") + size + "/" + icon[0]);
         }
     }
-    const std::string package = MimePackagePath();
-    if (IsRegularFile(package)) {
-        RemoveOwnFile(package, failures);
-        // Without any package left, the user's database holds nothing but what ours built.
-        if (rmdir((MimeFolder() + "/packages").c_str()) == 0)
-            DeleteFolderTree(MimeFolder());
-        else
-            UpdateMimeDatabase();
-    }
+    for (const std::string& path : RemoveSuiteMimeTypes()) failures.push_back(path);
     return failures;
 }

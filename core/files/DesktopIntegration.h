@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-constexpr const char* kEjpMimeType = "application/x-ejp";
-constexpr const char* kX9kMimeType = "image/x-x9k";
+#include "core/files/SuiteMimeTypes.h"
 
 // The names launchers show; callers take them from their string table.
 struct LauncherNames {
@@ -36,16 +35,10 @@ struct ProgramEntry {
 // Nothing for a program without an entry (the players go to machines the suite is not on).
 const ProgramEntry* EntryOfProgram(const std::string& program);
 
-// "<data home>/mime/packages/mnemora.xml".
-std::string MimePackagePath();
-
-// The package's text: both types by extension and by magic.
-std::string MimePackageText();
-
 // Writes (or rewrites, after a move of the program folder) everything above for the programs
-// of `programFolder`. The MIME database is rebuilt, with a time limit, only when the package
-// changed. Failures are logged one by one and do not stop the rest.
-void WriteDesktopIntegration(const std::string& programFolder, const LauncherNames& names);
+// of `programFolder`, and sees that the desktop knows the file types (SuiteMimeTypes). Answers
+// what the user is told of what failed, a sentence each; a failure does not stop the rest.
+std::vector<std::string> WriteDesktopIntegration(const std::string& programFolder, const LauncherNames& names);
 
 // Removes what WriteDesktopIntegration wrote: every launcher on the desktop and in the menu
 // whose command is a program of `programFolder` (the openers among them), the MIME package and
@@ -53,8 +46,8 @@ void WriteDesktopIntegration(const std::string& programFolder, const LauncherNam
 // removed.
 std::vector<std::string> RemoveDesktopIntegration(const std::string& programFolder);
 
-// The program an entry's Exec line starts (its first argument, unquoted by the desktop-entry
-// rules); empty when the file has no Exec line.
+// The program an application entry's Exec line starts, by the desktop-entry rules; empty for a
+// file that is no application entry.
 std::string LauncherProgram(const std::string& desktopFile);
 
 // Removes `base/relative` and then each folder above it up to `base` (not `base` itself), as

@@ -1,6 +1,5 @@
 #include "core/files/MimeAppsList.h"
 
-#include <set>
 #include <sstream>
 
 namespace {
@@ -82,12 +81,28 @@ void AddKey(std::vector<Line>& lines, const char* group, const std::string& type
 
 }  // namespace
 
-std::string WithSuiteOpeners(const std::string& text, const std::vector<SuiteOpener>& openers) {
+void AddChoices(const std::string& text, ChoicesElsewhere& choices) {
+    for (const Line& line : SplitLines(text)) {
+        const size_t equals = line.text.find('=');
+        if (line.text.empty() || line.text.front() == '[' || equals == std::string::npos)
+            continue;
+        const std::string type = line.text.substr(0, equals);
+        const std::vector<std::string> ids = SplitIds(line.text.substr(equals + 1));
+        if (line.group == kDefaults && !ids.empty())
+            choices.typesWithDefault.insert(type);
+        else if (line.group == kRemoved)
+            for (const std::string& id : ids) choices.removed.insert({type, id});
+    }
+}
+
+std::string WithSuiteOpeners(const std::string& text, const std::vector<SuiteOpener>& openers,
+                             const ChoicesElsewhere& elsewhere) {
     std::vector<Line> lines = SplitLines(text);
     for (const SuiteOpener& opener : openers) {
         const std::string& type = opener.mimeType;
         const size_t removed = FindKey(lines, kRemoved, type);
-        if (removed < lines.size() && Names(lines[removed].text, type, opener.desktopId))
+        if ((removed < lines.size() && Names(lines[removed].text, type, opener.desktopId)) ||
+            elsewhere.removed.count({type, opener.desktopId}))
             continue;
         const size_t added = FindKey(lines, kAdded, type);
         if (added == lines.size()) {
@@ -99,6 +114,8 @@ std::string WithSuiteOpeners(const std::string& text, const std::vector<SuiteOpe
             line += opener.desktopId + ";";
         }
         const size_t chosen = FindKey(lines, kDefaults, type);
+        if (elsewhere.typesWithDefault.count(type))
+            continue;
         if (chosen == lines.size())
             AddKey(lines, kDefaults, type, opener.desktopId);
         else if (SplitIds(lines[chosen].text.substr(type.size() + 1)).empty())

@@ -1,9 +1,13 @@
 #include "core/ui/WindowIdentity.h"
 
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QStringList>
+#include <QWindow>
 
 #include "core/files/DesktopIntegration.h"
 
@@ -30,9 +34,29 @@ QIcon SuiteIcon(const char* name) {
     return icon.isNull() ? QIcon::fromTheme(name) : icon;
 }
 
+// X11 gives a window the class "instance", "Class" after the program's file unless told: a run
+// that speaks for another program (ZELapp's for the uninstaller) names that program instead.
+void NameTheWindowsClass(const QString& program) {
+    QCoreApplication::setApplicationName(program);  // the class
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.isEmpty() || arguments.front().section('/', -1) == program)
+        return;
+    // The instance: Qt's X11 side takes it from RESOURCE_NAME once, as it makes its first
+    // window, so one is made now; the variable goes again before any program is started.
+    const QByteArray before = qgetenv("RESOURCE_NAME");
+    const bool had = qEnvironmentVariableIsSet("RESOURCE_NAME");
+    qputenv("RESOURCE_NAME", program.toLocal8Bit());
+    QWindow().create();
+    if (had)
+        qputenv("RESOURCE_NAME", before);
+    else
+        qunsetenv("RESOURCE_NAME");
+}
+
 }  // namespace
 
 void ShowWindowsAsTheirEntry(const std::string& program) {
+    NameTheWindowsClass(QString::fromStdString(program));
     const ProgramEntry* entry = EntryOfProgram(program);
     if (entry) {
         QString file = entry->launcherFile;

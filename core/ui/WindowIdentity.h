@@ -5,6 +5,8 @@
 
 #include <string>
 
-// `program` is the program's own file name ("zelapp"); a program without a menu entry (a
-// player) gets the icon alone. Call it once the application object exists.
+// `program` is the program's own file name ("zelapp"), or the program a run speaks for (ZELapp's
+// uninstall run: "uninstall"), whose class and icon the windows then carry; a program without a
+// menu entry (a player) gets the icon alone. Call it once the application object exists, before
+// the first window.
 void ShowWindowsAsTheirEntry(const std::string& program);

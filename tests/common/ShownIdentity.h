@@ -36,6 +36,7 @@ inline std::string OnDisplay(const std::string& display, const QString& tool, co
 struct ShownIdentity {
     std::string probeNote;         // "desktop=<entry name> icon=<1|0>", as the program holds them
     std::string windowProperties;  // xprop's WM_CLASS and _NET_WM_ICON of the first window
+    std::string icons;             // its _NET_WM_ICON as numbers: "_NET_WM_ICON 48, 48, <pixels>, ..."
 };
 
 // Starts `program` on `display` with the probe at `probePath` loaded, waits for its first window,
@@ -63,11 +64,11 @@ inline std::optional<ShownIdentity> StartAndReadIdentity(const std::string& prog
                     display, "xdotool", {"search", "--onlyvisible", "--pid", QString::number(child.Pid())});
                 if (window.empty())
                     return false;
+                const QString first = QString::fromStdString(window.substr(0, window.find('\n')));
                 identity.windowProperties =
-                    OnDisplay(display, "xprop",
-                              {"-id", QString::fromStdString(window.substr(0, window.find('\n'))), "WM_CLASS",
-                               "_NET_WM_ICON"})
-                        .substr(0, 300);
+                    OnDisplay(display, "xprop", {"-id", first, "WM_CLASS", "_NET_WM_ICON"}).substr(0, 300);
+                identity.icons = OnDisplay(display, "xprop",
+                                           {"-id", first, "-notype", "-f", "_NET_WM_ICON", "32c", " $0+", "_NET_WM_ICON"});
                 return identity.windowProperties.find("WM_CLASS(STRING)") != std::string::npos;
             },
             kEventLimitMs);

@@ -6,6 +6,7 @@
 
 #include <QStandardPaths>
 #include <filesystem>
+#include <iterator>
 #include <map>
 
 #include "core/files/InstallManifest.h"
@@ -75,11 +76,11 @@ void UseTheInstallation(const std::string& folder) {
 }  // namespace
 
 TEST(InstallRoom, RefusesADiskWithoutRoomNamingItAndTheShortfall) {
-    insttest::SmallDisk disk(12);
+    insttest::SmallDisk disk(2);
     if (disk.Folder().empty())
         GTEST_SKIP() << disk.Failure();
     const std::string dataHome = disk.Folder() + "/share";
-    const insttest::InstallRun run = RunInstallScript(dataHome);
+    const insttest::InstallRun run = RunInstallScript(dataHome, "", insttest::MakeStandInBuild({}, 3'000'000));
     ASSERT_TRUE(run.ended);
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("mounted at " + disk.Folder()), std::string::npos) << run.output;
@@ -88,14 +89,15 @@ TEST(InstallRoom, RefusesADiskWithoutRoomNamingItAndTheShortfall) {
 }
 
 TEST(InstallRoom, AFullDiskLeavesThePreviousInstallationWholeAndTheNextInstallFinishes) {
-    insttest::SmallDisk disk(90);
+    insttest::SmallDisk disk(4);
     if (disk.Folder().empty())
         GTEST_SKIP() << disk.Failure();
     const std::string dataHome = disk.Folder() + "/share";
     const std::string installed = dataHome + "/mnemora";
+    const std::string build = insttest::MakeStandInBuild();
     const std::string fillsAtTheFifthCopy = ToolThatActsOnCall("cp", 5, FillTheDisk(disk.Folder()));
 
-    insttest::InstallRun run = RunInstallScript(dataHome, fillsAtTheFifthCopy);
+    insttest::InstallRun run = RunInstallScript(dataHome, fillsAtTheFifthCopy, build);
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("nothing was installed"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("mounted at " + disk.Folder() + " (tmpfs) is full"), std::string::npos) << run.output;
@@ -103,19 +105,19 @@ TEST(InstallRoom, AFullDiskLeavesThePreviousInstallationWholeAndTheNextInstallFi
     EXPECT_TRUE(LeftNothingBeside(dataHome));
 
     fs::remove(disk.Folder() + "/filler");
-    run = RunInstallScript(dataHome);
+    run = RunInstallScript(dataHome, "", build);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     UseTheInstallation(installed);
     const auto before = Snapshot(installed);
 
-    run = RunInstallScript(dataHome, ToolThatActsOnCall("cp", 5, FillTheDisk(disk.Folder())));
+    run = RunInstallScript(dataHome, ToolThatActsOnCall("cp", 5, FillTheDisk(disk.Folder())), build);
     EXPECT_NE(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("the installation in " + installed + " is as it was"), std::string::npos) << run.output;
     EXPECT_TRUE(Snapshot(installed) == before) << "the upgrade that ran out of room changed the installation";
     EXPECT_TRUE(LeftNothingBeside(dataHome));
 
     fs::remove(disk.Folder() + "/filler");
-    run = RunInstallScript(dataHome);
+    run = RunInstallScript(dataHome, "", build);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadFile(installed + "/album_set.dat"), "the album settings");
     EXPECT_EQ(ReadFile(installed + "/sample folders/trip/a.jpg"), "a photo");
@@ -128,36 +130,59 @@ TEST(InstallRoom, AFullDiskLeavesThePreviousInstallationWholeAndTheNextInstallFi
 }
 
 // A run killed at a copy leaves the folder it began; one killed between the two renames of the
-// switch leaves the previous installation set aside. The next install takes both back and keeps
-// the user's files; the uninstaller removes a left folder with the installation.
+// switch leaves the previous installation set aside; one killed just after the switch leaves its
+// mark in the program folder. The next install takes each back and keeps the user's files; the
+// uninstaller removes what a cut left with the installation. A stand-in build: the steps are the
+// same for a few small files as for the real programs.
 TEST(InstallRoom, AnInstallCutShortIsTakenBackByTheNextInstallAndTheUninstaller) {
     const std::string dataHome = testenv::MakeTempFolder("data");
     const std::string installed = dataHome + "/mnemora";
-    ASSERT_EQ(RunInstallScript(dataHome).exitCode, 0);
+    const std::string build = insttest::MakeStandInBuild();
+    ASSERT_EQ(RunInstallScript(dataHome, "", build).exitCode, 0);
     UseTheInstallation(installed);
     const auto used = Snapshot(installed);
+    const std::string killThen = "kill -KILL $PPID; exit 1";
     struct Cut {
         const char* tool;
         int nth;
-        const char* left;
-    } cuts[] = {{"cp", 5, kInstallStagingFolder}, {"mv", 1, kInstallReplacedFolder}};
+        std::string act;
+        std::string left;  // what the cut leaves, in the data folder
+    } const cuts[] = {
+        {"cp", 5, killThen, kInstallStagingFolder},
+        {"mv", 1, "'" + QStandardPaths::findExecutable("mv").toStdString() + "' \"$@\"; kill -KILL $PPID; exit 0",
+         kInstallReplacedFolder},
+        // the second rm takes the stage mark out of the folder that has just taken the program
+        // folder's place
+        {"rm", 2, killThen, std::string("mnemora/") + kInstallStagingMark},
+    };
     for (const Cut& cut : cuts) {
-        const std::string act = std::string(cut.tool) == "mv" ? "'" + QStandardPaths::findExecutable("mv").toStdString() +
-                                                                     "' \"$@\"; kill -KILL $PPID; exit 0"
-                                                               : "kill -KILL $PPID; exit 1";
-        insttest::InstallRun run = RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, act));
-        EXPECT_NE(run.exitCode, 0) << cut.tool << run.output;
-        EXPECT_TRUE(fs::exists(dataHome + "/" + cut.left)) << cut.tool;
-        run = RunInstallScript(dataHome);
-        ASSERT_EQ(run.exitCode, 0) << cut.tool << run.output;
-        EXPECT_TRUE(LeftNothingBeside(dataHome)) << cut.tool;
-        EXPECT_TRUE(Snapshot(installed) == used) << cut.tool;
+        SCOPED_TRACE(cut.left);
+        insttest::InstallRun run = RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, cut.act), build);
+        EXPECT_NE(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(fs::exists(dataHome + "/" + cut.left));
+        run = RunInstallScript(dataHome, "", build);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(LeftNothingBeside(dataHome));
+        EXPECT_TRUE(Snapshot(installed) == used);
     }
 
-    ASSERT_NE(RunInstallScript(dataHome, ToolThatActsOnCall("cp", 5, "kill -KILL $PPID; exit 1")).exitCode, 0);
-    ASSERT_TRUE(fs::exists(dataHome + "/" + kInstallStagingFolder));
-    EXPECT_TRUE(uninst::RemoveInstallation(installed, nullptr).failures.empty());
-    EXPECT_TRUE(LeftNothingBeside(dataHome));
+    for (const Cut& cut : cuts) {
+        if (cut.tool == std::string("mv"))
+            continue;  // no installation in the program folder for the uninstaller to start from
+        SCOPED_TRACE(cut.left);
+        ASSERT_NE(RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, cut.act), build).exitCode, 0);
+        ASSERT_TRUE(fs::exists(dataHome + "/" + cut.left));
+        EXPECT_TRUE(uninst::RemoveInstallation(installed, nullptr).failures.empty());
+        EXPECT_TRUE(LeftNothingBeside(dataHome));
+        const auto left = Snapshot(installed);
+        EXPECT_EQ(left.size(), 1u) << "only the user's own file stays";
+        EXPECT_EQ(left.count("my notes.txt"), 1u);
+        if (&cut == &cuts[std::size(cuts) - 1])
+            break;
+        fs::remove_all(installed);  // the user takes the file away: the folder is free again
+        ASSERT_EQ(RunInstallScript(dataHome, "", build).exitCode, 0);
+        UseTheInstallation(installed);
+    }
 }
 
 TEST(InstallRoom, RefusesWhileZelappRuns) {

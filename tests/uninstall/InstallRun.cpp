@@ -24,7 +24,8 @@ int Run(const QString& program, const QStringList& arguments, std::string* outpu
 
 }  // namespace
 
-InstallRun RunInstallScript(const std::string& dataHome, const std::string& toolsFirst) {
+InstallRun RunInstallScript(const std::string& dataHome, const std::string& toolsFirst,
+                            const std::string& buildFolder) {
     QProcess install;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome));
@@ -38,17 +39,51 @@ InstallRun RunInstallScript(const std::string& dataHome, const std::string& tool
     std::filesystem::create_directories(home + "/tmp");
     environment.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
     environment.insert("MNEMORA_BUILD_DIR",
-                       QString::fromStdString(std::filesystem::path(MNEMORA_BIN_DIR).parent_path().string()));
+                       QString::fromStdString(buildFolder.empty()
+                                                  ? std::filesystem::path(MNEMORA_BIN_DIR).parent_path().string()
+                                                  : buildFolder));
     if (!toolsFirst.empty())
         environment.insert("PATH", QString::fromStdString(toolsFirst) + ":" + environment.value("PATH"));
     install.setProcessEnvironment(environment);
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start("bash", {QString(MNEMORA_SOURCE_DIR) + "/scripts/install.sh", "--no-build"});
     InstallRun run;
+    run.home = home;
     run.ended = install.waitForFinished(300000);
     run.exitCode = run.ended && install.exitStatus() == QProcess::NormalExit ? install.exitCode() : -1;
     run.output = install.readAll().toStdString();
     return run;
+}
+
+std::string MakeStandInBuild(const std::vector<std::string>& fromTheBuild, size_t dataBytes) {
+    namespace fs = std::filesystem;
+    const std::string build = testenv::MakeTempFolder("stand-in-build");
+    const std::string bin = build + "/bin/";
+    const auto program = [&](const std::string& name, const std::string& script) {
+        testenv::WriteFile(bin + name, script);
+        fs::permissions(bin + name, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+    };
+    program("zelapp", "#!/bin/sh\n"
+                      "[ \"$1\" = --desktop-integration ] || exit 2\n"
+                      "menu=\"${XDG_DATA_HOME:-$HOME/.local/share}/applications\"\n"
+                      "mkdir -p \"$menu\" && : > \"$menu/mnemora.desktop\"\n");
+    program("x9kimager", "#!/bin/sh\n");
+    program("uninstall", "#!/bin/sh\n");
+    testenv::WriteFile(bin + "libzelctrl.so", testenv::PatternBytes(2048, 'l'));
+    testenv::WriteFile(bin + "bkimage2.dat", testenv::PatternBytes(dataBytes, 'b'));
+    testenv::WriteFile(bin + "zl_para.ini", "[para]\n");
+    testenv::WriteFile(bin + "icons/hicolor/48x48/apps/mnemora.png", testenv::PatternBytes(512, 'i'));
+    // A program as a link (the build's bin/ is only read), a folder as a copy (install.sh takes
+    // only the files below a folder of its own).
+    for (const std::string& name : fromTheBuild) {
+        const std::string built = std::string(MNEMORA_BIN_DIR) + "/" + name;
+        fs::remove_all(bin + name);
+        if (fs::is_directory(built))
+            fs::copy(built, bin + name, fs::copy_options::recursive);
+        else
+            fs::create_symlink(built, bin + name);
+    }
+    return build;
 }
 
 SmallDisk::SmallDisk(int megabytes) {

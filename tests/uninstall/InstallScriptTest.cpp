@@ -6,44 +6,64 @@
 #include <elf.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
 
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/uninstall/InstallRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The names of an ELF64 file's sections; nothing for a file that is no ELF64 file.
+// `size` bytes of the file from `offset`; fewer at its end.
+std::string ReadPart(const std::string& path, uint64_t offset, size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(size, '\0');
+    in.seekg(static_cast<std::streamoff>(offset));
+    in.read(bytes.data(), static_cast<std::streamsize>(size));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// The names of an ELF64 file's sections; nothing for a file that is no ELF64 file. Only the
+// header, the section table and its names are read: the programs are large.
 std::set<std::string> SectionNames(const std::string& path) {
-    const std::string bytes = testenv::ReadFile(path);
     std::set<std::string> names;
-    if (bytes.size() < sizeof(Elf64_Ehdr) || bytes.compare(0, 4, ELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
+    const std::string head = ReadPart(path, 0, sizeof(Elf64_Ehdr));
+    if (head.size() < sizeof(Elf64_Ehdr) || head.compare(0, 4, ELFMAG) != 0 || head[EI_CLASS] != ELFCLASS64)
         return names;
-    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(bytes.data());
-    const auto section = [&](size_t index) -> const Elf64_Shdr* {
-        const size_t at = header->e_shoff + index * header->e_shentsize;
-        return at + sizeof(Elf64_Shdr) <= bytes.size() ? reinterpret_cast<const Elf64_Shdr*>(bytes.data() + at)
-                                                        : nullptr;
+    Elf64_Ehdr header;
+    std::memcpy(&header, head.data(), sizeof header);
+    if (header.e_shentsize < sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum)
+        return names;
+    const std::string table = ReadPart(path, header.e_shoff, size_t{header.e_shnum} * header.e_shentsize);
+    const auto section = [&](size_t index) {
+        Elf64_Shdr each{};
+        if ((index + 1) * header.e_shentsize <= table.size())
+            std::memcpy(&each, table.data() + index * header.e_shentsize, sizeof each);
+        return each;
     };
-    const Elf64_Shdr* strings = section(header->e_shstrndx);
-    if (!strings)
-        return names;
-    for (size_t i = 0; i < header->e_shnum; ++i) {
-        const Elf64_Shdr* each = section(i);
-        if (each && strings->sh_offset + each->sh_name < bytes.size())
-            names.insert(bytes.c_str() + strings->sh_offset + each->sh_name);
+    const Elf64_Shdr strings = section(header.e_shstrndx);
+    const std::string text = ReadPart(path, strings.sh_offset, strings.sh_size);
+    for (size_t i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr each = section(i);
+        if (each.sh_name < text.size())
+            names.insert(text.c_str() + each.sh_name);
     }
     return names;
 }
 
 bool IsElf(const std::string& path) {
-    return testenv::ReadFile(path).compare(0, 4, ELFMAG) == 0;
+    return ReadPart(path, 0, 4) == ELFMAG;
 }
 
 std::string DebugSections(const std::string& path) {
@@ -69,17 +89,34 @@ std::set<std::string> BuiltProgramsWithDebugInformation() {
     return carrying;
 }
 
-// Runs scripts/install.sh over what the build made, into a data folder of the test's own;
+// Runs scripts/install.sh over `build` (the real one when empty), into a data folder of the
+// test's own whose name the desktop-entry format must escape and GIO must find programs under;
 // answers the program folder it installed, empty (after a failure) when it did not.
-std::string InstallTheBuild() {
-    // A home whose name the desktop-entry format must escape.
-    const std::string dataHome = testenv::MakeTempFolder("h9 my $dir");
-    const insttest::InstallRun run = insttest::RunInstallScript(dataHome);
+std::string InstallTheBuild(const std::string& build = "", std::string* home = nullptr) {
+    const std::string dataHome = testenv::MakeTempFolder("h9 my $dir 100%");
+    const insttest::InstallRun run = insttest::RunInstallScript(dataHome, "", build);
     if (!run.ended || run.exitCode != 0) {
         ADD_FAILURE() << run.output;
         return {};
     }
+    if (home)
+        *home = run.home;
     return dataHome + "/mnemora/";
+}
+
+// What GIO, which most desktops start programs through, prints for `gio <arguments>` as the
+// install's user, with its data folder and home.
+std::string Gio(const std::string& dataHome, const std::string& home, const QStringList& arguments) {
+    QProcess gio;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome));
+    environment.insert("HOME", QString::fromStdString(home));
+    environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
+    gio.setProcessEnvironment(environment);
+    gio.setProcessChannelMode(QProcess::MergedChannels);
+    gio.start("gio", arguments);
+    gio.waitForFinished(testenv::kEventLimitMs);
+    return gio.readAll().toStdString();
 }
 
 // The installed programs and libraries by name, with their paths.
@@ -112,9 +149,13 @@ TEST(InstallScript, InstallsEveryProgramWithItsModeAndLeavesTheBuildAsItWas) {
 }
 
 // The menu, the icons and the file types are there once the install has ended, written as a
-// start of ZELapp writes them, and each entry is one the desktop accepts.
+// start of ZELapp writes them, and each entry is one the desktop accepts: desktop-file-validate
+// passes it, GIO takes the openers for the types and a file of each type for its type. The
+// desktop step is the real ZELapp's, the other programs stand-ins: what the step writes does
+// not depend on them.
 TEST(InstallScript, LeavesTheMenuIconsAndFileTypesInPlace) {
-    const std::string installed = InstallTheBuild();
+    std::string home;
+    const std::string installed = InstallTheBuild(insttest::MakeStandInBuild({"zelapp", "icons"}), &home);
     ASSERT_FALSE(installed.empty());
     const std::string dataHome = fs::path(installed).parent_path().parent_path().string();
     for (const char* written : {"applications/mnemora.desktop", "applications/mnemora-uninstall.desktop",
@@ -123,14 +164,32 @@ TEST(InstallScript, LeavesTheMenuIconsAndFileTypesInPlace) {
                                 "icons/hicolor/48x48/mimetypes/image-x-x9k.png"})
         EXPECT_TRUE(fs::exists(dataHome + "/" + written)) << written;
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
-    if (validator.isEmpty())
-        return;
     for (const auto& entry : fs::directory_iterator(dataHome + "/applications")) {
+        if (validator.isEmpty())
+            break;
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
         validate.start(validator, {QString::fromStdString(entry.path().string())});
         ASSERT_TRUE(validate.waitForFinished(60000));
         EXPECT_EQ(validate.exitCode(), 0) << validate.readAll().toStdString();
+    }
+    if (QStandardPaths::findExecutable("gio").isEmpty())
+        return;
+    const std::string photos = testenv::MakeTempFolder("photos");
+    struct Type {
+        const char* type;
+        const char* opener;
+        std::string file;
+        const char* bytes;
+    } const types[] = {{"image/x-x9k", "mnemora-x9k-opener.desktop", photos + "/a.x9k", "X9K"},
+                       {"application/x-ejp", "mnemora-ejp-opener.desktop", photos + "/a.ejp", "EPG"}};
+    for (const Type& type : types) {
+        testenv::WriteFile(type.file, type.bytes);
+        const std::string handlers = Gio(dataHome, home, {"mime", type.type});
+        EXPECT_NE(handlers.find(std::string(": ") + type.opener + "\n"), std::string::npos) << handlers;
+        EXPECT_NE(Gio(dataHome, home, {"info", "-a", "standard::content-type", QString::fromStdString(type.file)})
+                      .find(std::string("standard::content-type: ") + type.type),
+                  std::string::npos);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "uninstall/InstallationRemoval.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,27 @@ TEST(InstallationRemoval, RemovesWhatIsListedAndNamedButNoFileOfTheUsers) {
     fs::remove(folder + "my notes.txt");
     uninst::RemoveInstallation(folder, nullptr);
     EXPECT_TRUE(Exists(folder)) << "without its manifest a second run deletes nothing";
+}
+
+// An install killed just before or after its switch leaves its marks in the program folder: they
+// are install.sh's own and go with the installation, unless a running install holds its mark.
+TEST(InstallationRemoval, AnInstallsMarksLeftInTheFolderGoWithIt) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "an install runs" : "no install runs");
+        const std::string folder = uninsttest::MakeProgramFolder(true);
+        for (const char* mark : {kInstallStagingMark, kInstallReplacedMark}) WriteFile(folder + mark, "");
+        const int hold = open((folder + kInstallStagingMark).c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(hold, 0);
+        if (held) {
+            ASSERT_EQ(flock(hold, LOCK_EX | LOCK_NB), 0);
+        }
+        const uninst::RemovalReport report = uninst::RemoveInstallation(folder, nullptr);
+        close(hold);
+        EXPECT_TRUE(report.failures.empty());
+        EXPECT_EQ(Exists(folder), held);
+        EXPECT_EQ(Exists(folder + kInstallStagingMark), held);
+        EXPECT_EQ(Exists(folder + kInstallReplacedMark), held);
+    }
 }
 
 // What the programs made in the program folder goes with it: the album page files outputs of

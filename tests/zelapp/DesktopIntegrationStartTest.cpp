@@ -3,6 +3,7 @@
 // ZELapp runs and removed at its exit, with the texts of the chosen language.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/files/DesktopIntegration.h"
@@ -11,6 +12,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
 #include "platform/Paths.h"
+#include "platform/UserDataFolders.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/ZELApp.h"
@@ -102,6 +104,39 @@ TEST_F(DesktopIntegrationStart, AnInstalledStartRegistersWhileItRunsInItsLanguag
     EXPECT_EQ(SharedValue("dir"), moved);
     EXPECT_NE(testenv::ReadFile(launcher_).find(moved + "zelapp"), std::string::npos);
     again.ExitInstance();
+}
+
+// A start that could not make the file types known tells it and goes on; the install's run
+// tells it on its standard error and ends with a failure.
+TEST_F(DesktopIntegrationStart, TellsWhenTheDesktopCannotKnowTheFileTypes) {
+    testenv::WriteFile(program_ + kInstallManifestName, "libzelctrl.so\n");
+    fs::remove_all(platform::DataHomeFolder() + "/mime");
+    const std::string tools = testenv::MakeTempFolder("tools");
+    testenv::WriteFile(tools + "/update-mime-database", "#!/bin/sh\nexit 1\n");
+    fs::permissions(tools + "/update-mime-database", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (tools + ":" + path).c_str(), 1);
+
+    zeltest::ScriptedMessageBoxes boxes(IDOK);
+    InstalledStart start;
+    CZELApp app(start.parts);
+    const bool started = app.InitInstance({});
+    std::string told;
+    for (const auto& box : boxes.shown)
+        if (box.text.find(".x9k") != std::string::npos)
+            told = box.text;
+    EXPECT_NE(told.find("update-mime-database ended with status 1"), std::string::npos) << told;
+    EXPECT_TRUE(started) << "the start goes on";
+    app.ExitInstance();
+
+    testing::internal::CaptureStderr();
+    CZELApp install(start.parts);
+    EXPECT_FALSE(install.InitInstance({CZELApp::kDesktopIntegrationSwitch}));
+    const int exitCode = install.ExitInstance();
+    const std::string said = testing::internal::GetCapturedStderr();
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_NE(said.find("update-mime-database ended with status 1"), std::string::npos) << said;
 }
 
 }  // namespace
