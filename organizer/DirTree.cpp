@@ -6,6 +6,7 @@
 #include "core/files/RegistryHelpers.h"
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
+#include "core/formats/MediaTypes.h"
 #include "core/formats/SkinArchive.h"
 #include "core/ui/ImageButton.h"
 #include "core/ui/ShellFileOperation.h"
@@ -43,6 +44,13 @@ void LogTreeFailure(int line) {
 
 std::string PathOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, CDirTree::kPathRole).toString().toStdString() : std::string();
+}
+
+// The paths of the item and of every item below it.
+void BranchPaths(const QTreeWidgetItem* item, std::vector<std::string>& into) {
+    into.push_back(PathOf(item));
+    for (int i = 0; i < item->childCount(); ++i)
+        BranchPaths(item->child(i), into);
 }
 
 }  // namespace
@@ -208,18 +216,23 @@ void CDirTree::SortChildren(QTreeWidgetItem* item, const FolderTreeListing& list
     const int count = item->childCount();
     if (count == 0)
         return;
-    std::vector<std::pair<int, QTreeWidgetItem*>> children;
+    struct Child {
+        int index;
+        QTreeWidgetItem* item;
+        bool open;  // taken out of the tree, an item forgets that the user opened it
+    };
+    std::vector<Child> children;
     for (int i = 0; i < count; ++i) {
         QTreeWidgetItem* child = item->child(i);
-        children.emplace_back(listing.OrderIndexOf(PathOf(child)), child);
+        children.push_back({listing.OrderIndexOf(PathOf(child)), child, child->isExpanded()});
     }
-    std::stable_sort(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(children.begin(), children.end(), [](const Child& a, const Child& b) { return a.index < b.index; });
     const bool blocked = blockSignals(true);
     item->takeChildren();
-    for (auto& [index, child] : children) {
-        item->addChild(child);
-        SortChildren(child, listing);
+    for (const Child& child : children) {
+        item->addChild(child.item);
+        child.item->setExpanded(child.open);
+        SortChildren(child.item, listing);
     }
     blockSignals(blocked);
 }
@@ -297,6 +310,14 @@ void CDirTree::RefreshAll() {
             UpdateIcon(root);
             SortChildren(root, listing);
         }
+    const bool moved = KeepSelection(selected);
+    blockSignals(blocked);
+    if (moved)
+        OnSelectionChanged();
+    viewport()->update();
+}
+
+bool CDirTree::KeepSelection(const std::string& selected) {
     QTreeWidgetItem* again = ItemOfPath(selected);
     // The open folder went (deleted here or by another program): its nearest folder that is
     // still there takes over, and the list follows it rather than showing a folder that is gone.
@@ -304,10 +325,55 @@ void CDirTree::RefreshAll() {
     if (QTreeWidgetItem* chosen = again ? again : survivor)
         setCurrentItem(chosen);
     m_current = currentItem();
+    return survivor != nullptr;
+}
+
+bool CDirTree::ShowsFolders(const std::string& folder, std::vector<std::string> subfolders) const {
+    const QTreeWidgetItem* item = ItemOfPath(folder);
+    if (!item || item->childCount() != static_cast<int>(subfolders.size()))
+        return false;
+    std::vector<std::string> shown;
+    for (int i = 0; i < item->childCount(); ++i)
+        shown.push_back(PathOf(item->child(i)));
+    std::sort(shown.begin(), shown.end());
+    std::sort(subfolders.begin(), subfolders.end());
+    return shown == subfolders;
+}
+
+bool CDirTree::FollowFolder(const std::string& folder) {
+    QTreeWidgetItem* item = ItemOfPath(folder);
+    // The locked Photo Protector shows no folders.
+    const bool protector = item && item->data(0, kCategoryRole).toInt() == kCategoryProtectorPhotos;
+    if (!item || (protector && !LoggedIn()))
+        return false;
+    FolderTreeListing listing;
+    // Its folders stand in its order file's order, as a refresh puts them.
+    RunOnWorker([&] { ListFolderTree(folder, protector, listing); });
+    // The tree may have been made anew while the walk ran.
+    item = ItemOfPath(folder);
+    if (!item || !listing.Holds(folder))
+        return false;
+    std::vector<std::string> shown;
+    BranchPaths(item, shown);
+    size_t stayed = 0;
+    for (const std::string& path : shown)
+        stayed += listing.Holds(path) ? 1 : 0;
+    const bool went = stayed < shown.size(), came = stayed < listing.subfolders.size();
+    if (!went && !came)
+        return false;
+    const bool blocked = blockSignals(true);
+    const std::string selected = PathOf(currentItem());
+    RefreshNode(item, listing);
+    SortChildren(item, listing);
+    // What came shows below the folder it came into.
+    if (came)
+        item->setExpanded(true);
+    const bool moved = KeepSelection(selected);
     blockSignals(blocked);
-    if (survivor)
+    if (moved)
         OnSelectionChanged();
     viewport()->update();
+    return true;
 }
 
 QTreeWidgetItem* CDirTree::NearestExistingItem(std::string path) const {
@@ -360,10 +426,16 @@ void CDirTree::GotoFolder(const std::string& path) {
             target = selected->child(i);
     if (!target)
         target = ItemOfPath(path);
-    if (target) {
-        selected->setExpanded(true);
-        setCurrentItem(target);
-    }
+    // Made since the tree last looked (a double-click on the list's row of a folder another
+    // program made, which the tree has not taken in yet): its parent's branch is read again.
+    if (const size_t slash = path.find_last_of('/'); !target && slash != std::string::npos && slash > 0 &&
+                                                     FollowFolder(path.substr(0, slash)))
+        target = ItemOfPath(path);
+    if (!target)
+        return;
+    if (QTreeWidgetItem* parent = currentItem())
+        parent->setExpanded(true);
+    setCurrentItem(target);
 }
 
 void CDirTree::ReplaceRootPrefix(const std::string& oldPrefix, const std::string& newPrefix) {

@@ -80,8 +80,15 @@ public:
     void RefreshAll();
     // First run: opens "Sample Folder 1" and selects "Sample Album 1" in it when they exist.
     bool SelectSampleAlbum();
-    // Selects the folder's item (a child of the selected one, or any item of that path).
+    // Selects the folder's item (a child of the selected one, or any item of that path). A folder
+    // made since the tree last looked is looked for in its parent's folder on the disk.
     void GotoFolder(const std::string& path);
+    // Brings the folder's branch in line with the disk: folders another program made in it or
+    // took away. The walk runs on a worker; nothing changes when the branch is as the disk is.
+    // True when it changed.
+    bool FollowFolder(const std::string& folder);
+    // Whether the folder's item shows these folders below it, and no others.
+    bool ShowsFolders(const std::string& folder, std::vector<std::string> subfolders) const;
     void ReplaceRootPrefix(const std::string& oldPrefix, const std::string& newPrefix);
 
     std::string GetCurrentPath() const;
@@ -119,6 +126,9 @@ private:
     // The roots' folders, read on a worker.
     FolderTreeListing ListRoots(bool withProtector) const;
     void RefreshNode(QTreeWidgetItem* item, const FolderTreeListing& listing);
+    // After the items changed: the selected folder again, else its nearest folder still shown.
+    // True when that is another folder, which the list must then follow (OnSelectionChanged).
+    bool KeepSelection(const std::string& selected);
     // The item of the path, or of its nearest parent folder that has one (else the Photo
     // Organizer root).
     QTreeWidgetItem* NearestExistingItem(std::string path) const;

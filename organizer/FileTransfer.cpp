@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include "core/account/AccountProtectorFolder.h"
 #include "core/files/FolderListing.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
@@ -19,6 +20,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
 #include "organizer/OrganizerStrings.h"
+#include "organizer/ProtectorCopyOut.h"
 #include "platform/CaseFold.h"
 #include "platform/MessageBoxFlags.h"
 
@@ -187,8 +189,19 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     // The looks before and after the copy run on a worker too (a status call or more per item):
     // the user's input is held across all of it.
     CInputHold hold;
+    // Whatever asks for the copy (Copy to Desktop, a paste, the file manager's "Copy to"), it is
+    // one the user must hear of when it takes photos out of the Photo Protector in the clear.
+    const std::string protector = copy ? AccountProtectorFolder() : std::string();
     TransferPlan plan;
-    RunOnWorker([&] { plan = PlanTransfer(paths, destination); });
+    PlainCopyOut plainOut;
+    RunOnWorker([&] {
+        plan = PlanTransfer(paths, destination);
+        plainOut = PlainCopyOutOfProtector(plan.sources, WithoutTrailingSeparators(folder), protector);
+    });
+    if (!plainOut.Empty() && !ConfirmPlainCopyOut(owner, plainOut)) {
+        outcome.userCancelled = true;
+        return outcome;
+    }
     outcome.failed = plan.missing;
     if (!plan.sources.empty()) {
         CShellFileOperation operation;

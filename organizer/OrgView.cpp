@@ -357,6 +357,25 @@ void COrgView::OnOpenFolder(const std::string& path, int category) {
     m_lastOpened = path;
     m_lastOpenedCategory = category;
     WatchShownFolders();
+    // The list read the folder now, the tree when it last looked: a folder another program made
+    // or took away there meanwhile shows in the tree as in the list, once the tree's choice of the
+    // folder has settled. Only a difference sends the tree to the disk.
+    if (!lockedProtector)
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                if (m_lastOpened == path && !m_tree->ShowsFolders(path, ListedFolders()))
+                    m_tree->FollowFolder(path);
+            },
+            Qt::QueuedConnection);
+}
+
+std::vector<std::string> COrgView::ListedFolders() const {
+    std::vector<std::string> folders;
+    for (int row = 0; row < m_list->RowCount(); ++row)
+        if (const CFileItem* item = m_list->Model()->ItemAt(row); item && item->IsFolder())
+            folders.push_back(item->GetPath());
+    return folders;
 }
 
 void COrgView::OnGotoFolder(const std::string& path) {

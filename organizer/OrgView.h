@@ -154,6 +154,8 @@ private:
     void OnAlbumView();
     void OnRefresh();
     void OnOpenFolder(const std::string& path, int category);
+    // The folders the list shows as rows.
+    std::vector<std::string> ListedFolders() const;
     // Whether the path is the Photo Protector's folder or lies in it while it is locked.
     bool IsInsideLockedProtector(const std::string& path) const;
     void OnToggleSize();

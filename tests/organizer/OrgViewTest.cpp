@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QGuiApplication>
 
 #include <chrono>
@@ -38,6 +39,9 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -530,6 +534,83 @@ TEST_F(OrgView, APhotoCopiedIntoTheOpenFolderFromOutsideShowsWithoutRefresh) {
     }
 }
 
+// A double-click on the row, as the user gives it.
+void DoubleClickRow(CFileList& list, int row) {
+    const QModelIndex index = list.Model()->index(row, 0);
+    list.scrollTo(index);
+    const QPoint at = list.visualRect(index).center();
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, list.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &click);
+}
+
+// Opens the folder as the user does, with a click in the tree.
+void OpenInTree(COrgView& view, const std::string& folder) {
+    view.Tree()->setCurrentItem(view.Tree()->ItemOfPath(folder));
+    ASSERT_EQ(view.OpenFolder(), folder);
+}
+
+// A folder another program makes (a shell's `mkdir`, a file manager's copy) shows in the tree as
+// in the list once the organizer shows its parent, without Refresh, and a double-click on its row
+// opens it: made while its parent is open, and made while another folder is open and its parent
+// opened after.
+TEST_F(OrgView, AFolderMadeByAnotherProgramShowsInTheTreeAndOpensFromItsRow) {
+    host->firstRun = false;
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    new CFileListActions(*view->List(), {view, [] { return false; }, host->protector});
+    const std::string sampleFolder = host->organizer + "/Sample Folder 1";
+    struct Case {
+        const char* what;
+        std::string parent;
+        bool parentOpen;  // else the album is open while it is made
+    };
+    const Case cases[] = {
+        {"its parent open", sampleFolder, true},
+        {"its parent opened after", sampleFolder, false},
+        {"the Photo Organizer opened after", host->organizer, false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenInTree(*view, c.parentOpen ? c.parent : album);
+        const std::string made = c.parent + "/Made Outside " + std::to_string(++number);
+        ASSERT_EQ(::mkdir(made.c_str(), 0755), 0);
+        if (!c.parentOpen) OpenInTree(*view, c.parent);
+        ASSERT_TRUE(WaitFor([&] { return view->List()->Model()->RowOfPath(made) >= 0; }));
+        EXPECT_TRUE(WaitFor([&] { return view->Tree()->ItemOfPath(made) != nullptr; }));
+        DoubleClickRow(*view->List(), view->List()->Model()->RowOfPath(made));
+        EXPECT_TRUE(WaitFor([&] { return view->OpenFolder() == made; }));
+        EXPECT_EQ(view->Tree()->GetCurrentPath(), made);
+    }
+}
+
+// The same for a folder copied in while the cover is shown: before the organizer is made behind
+// it, and once it is there.
+TEST_F(OrgView, AFolderCopiedInWhileTheCoverIsShownReachesTheTree) {
+    host->cover.coverPhoto = MakePhoto(root, "cover.jpg", 64, 48);
+    const std::string outside = testenv::MakeTempFolder("outside");
+    MakePhoto(MakeFolder(outside, "Trip"), "beach.jpg", 40, 30);
+    const std::string before = host->organizer + "/Copied Before", behind = host->organizer + "/Copied Behind";
+    frame = std::make_unique<QWidget>();
+    frame->resize(800, 572);
+    view = new COrgView(*host, frame.get());
+    view->setGeometry(0, 0, 800, 572);
+    std::filesystem::copy(outside + "/Trip", before, std::filesystem::copy_options::recursive);
+    frame->show();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    ASSERT_EQ(view->OpenFolder(), album);
+    std::filesystem::copy(outside + "/Trip", behind, std::filesystem::copy_options::recursive);
+    // The cover still lies over the organizer.
+    ASSERT_EQ(view->childAt(view->PagePreview()->geometry().center()), view->PagePreview());
+    OpenInTree(*view, host->organizer);
+    for (const std::string& copied : {before, behind}) {
+        SCOPED_TRACE(copied);
+        EXPECT_TRUE(WaitFor([&] { return view->List()->Model()->RowOfPath(copied) >= 0; }));
+        EXPECT_TRUE(WaitFor([&] { return view->Tree()->ItemOfPath(copied) != nullptr; }));
+    }
+}
+
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
     const std::string inside = MakeFolder(host->protector, "Private");
     MakeFolder(inside, "Deeper");
@@ -788,6 +869,41 @@ TEST(DirTree, FoldersHoldingPhotosOrMusicShowTheAlbumPicture) {
     std::filesystem::remove(photo);
     tree.RefreshAll();
     ASSERT_TRUE(WaitFor([&] { return picture(empty) == "list_a1" && picture(trip) == "list_f3"; }));
+}
+
+// A folder the tree has not seen yet (made since its last look) is found when it is gone to: a
+// double-click in the list that came before the watch's look still opens it.
+TEST(DirTree, GoingToAFolderMadeSinceItsLastLookFindsIt) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    const std::string trip = MakeFolder(host.organizer, "Trip");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    tree.setCurrentItem(tree.ItemOfPath(trip));
+    const std::string made = MakeFolder(trip, "Day 1/Morning");
+    tree.GotoFolder(trip + "/Day 1");
+    EXPECT_EQ(tree.GetCurrentPath(), trip + "/Day 1");
+    EXPECT_NE(tree.ItemOfPath(made), nullptr) << "what it holds comes with it";
+}
+
+// The tree takes in a folder made in a folder it shows without closing the branches the user
+// opened there.
+TEST(DirTree, AFolderTakenInLeavesTheOpenBranchesOpen) {
+    const std::string root = testenv::MakeTempFolder("tree");
+    FakeHost host(root);
+    const std::string trip = MakeFolder(host.organizer, "Trip");
+    MakeFolder(trip, "Day 1");
+    CDirTree tree(nullptr);
+    tree.SetRoots({host.organizer, host.protector, host.music});
+    tree.Rebuild();
+    tree.ItemOfPath(host.organizer)->setExpanded(true);
+    tree.ItemOfPath(trip)->setExpanded(true);
+    MakeFolder(host.organizer, "Made Outside");
+    ASSERT_TRUE(tree.FollowFolder(host.organizer));
+    ASSERT_NE(tree.ItemOfPath(host.organizer + "/Made Outside"), nullptr);
+    EXPECT_TRUE(tree.ItemOfPath(trip)->isExpanded());
+    EXPECT_FALSE(tree.FollowFolder(host.organizer)) << "nothing changed since";
 }
 
 TEST(DirTree, NewFoldersAndRootsThatCannotGo) {
