@@ -198,8 +198,9 @@ private:
 
     void EmptyPage();
     bool HandleUserMessage(unsigned message, uintptr_t wParam);
-    // Stops autoplay (and answers true) or holds the command while a turn runs. The Setting
-    // command is never spent that way: it stops autoplay itself, and waits for a turn's end.
+    // Stops autoplay (and answers true) or holds the command while a turn runs. The window's
+    // buttons and Setting are never spent that way: they act while the album plays, and wait
+    // for a turn's end.
     bool CommandGuard(int id);
     // Starts autoplay; `turnNow` turns the first page at once instead of after one interval.
     void StartAutoplay(bool turnNow = true);
@@ -235,7 +236,7 @@ private:
     std::vector<CDrawObj*> m_selection;
     bool m_bSelectionShown = false;
     bool m_bPageTurn = false;
-    bool m_bSettingAfterTurn = false;  // the Setting button was clicked while a turn ran
+    int m_commandAfterTurn = 0;  // a window button or Setting clicked while a turn ran
     const QImage* m_turnScreen = nullptr;
 
     std::unique_ptr<IAlbumFrame> m_frame;

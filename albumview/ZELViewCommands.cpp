@@ -29,6 +29,13 @@ bool IsGuarded(int id) {
     return (id >= ID_FIRST_PAGE && id <= ID_MINIMIZE) || id == ID_SIZE || id == ID_EDIT_PAGE;
 }
 
+// Guarded commands whose first click is never spent on stopping autoplay: the window's own
+// buttons (a player plays by itself from its start, so a receiver's first click on one comes
+// while it plays) and Setting. A turn under way holds them until its end.
+bool ActsWhileAutoplayRuns(int id) {
+    return id == ID_ALBUM_SETTING || id == ID_EXIT_ALBUM || id == ID_MINIMIZE || id == ID_SIZE;
+}
+
 int ScreenWidth() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 1024;
@@ -42,8 +49,8 @@ CPageTurnEngine& CZELView::Engine() {
             *this, [this](TurnDirection direction) { return m_frame->TurnFiles(direction); });
         // Queued: the dialog's own event loop must not run inside the turn's last frame.
         m_engine->SetTurnEndedHandler([this] {
-            if (std::exchange(m_bSettingAfterTurn, false))
-                QTimer::singleShot(0, this, [this] { OnCommand(ID_ALBUM_SETTING); });
+            if (const int held = std::exchange(m_commandAfterTurn, 0))
+                QTimer::singleShot(0, this, [this, held] { OnCommand(held); });
         });
     }
     return *m_engine;
@@ -81,15 +88,17 @@ void CZELView::OnInitialUpdate() {
 }
 
 bool CZELView::CommandGuard(int id) {
-    const bool setting = id == ID_ALBUM_SETTING;
-    if (m_bAutoplay) {
+    const bool actsAtOnce = ActsWhileAutoplayRuns(id);
+    // Setting stops the album for its dialog at once, even when the dialog waits for a turn.
+    if (m_bAutoplay && (!actsAtOnce || id == ID_ALBUM_SETTING)) {
         OnCommand(ID_STOP);
-        if (!setting)
+        if (!actsAtOnce)
             return true;
     }
-    if (m_bPageTurn && setting) {
-        m_toolbar.ResetButton(6);
-        m_bSettingAfterTurn = true;
+    if (m_bPageTurn && actsAtOnce) {
+        if (CImageButton* button = m_toolbar.ButtonFor(id))
+            button->ResetState();
+        m_commandAfterTurn = id;
     }
     return m_bPageTurn;
 }

@@ -10,6 +10,7 @@
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PageList.h"
 #include "core/formats/PlayerAlbumFiles.h"
+#include "core/formats/PlayerSettingsFile.h"
 #include "core/formats/SkinArchive.h"
 #include "core/image/PictureConversion.h"
 #include "core/image/TiffFile.h"
@@ -20,7 +21,9 @@
 #include "create/ZipArchiveWriter.h"
 #include "platform/CaseFold.h"
 #include "platform/Paths.h"
+#include "platform/Profile.h"
 #include "platform/ProgramNames.h"
+#include "platform/TextFile.h"
 
 #include <sys/stat.h>
 
@@ -229,6 +232,18 @@ private:
     std::vector<std::thread> m_threads;
 };
 
+// The player's language and its langid, read from the very files the archive carries, so that
+// the words before the album opens are the ones after.
+std::optional<AlbumPackageLanguage> LanguageOutsideTheArchive(const zel::OutputJob& job) {
+    if (job.languageFile.empty()) return std::nullopt;
+    const std::optional<std::string> text = platform::ReadTextFile(job.languageFile);
+    if (!text) return std::nullopt;
+    const PlayerKind kind = job.outputType == zel::OutputJob::kEmailAlbum ? PlayerKind::Pocketreel : PlayerKind::Zelcab;
+    const std::string settings =
+        job.settingsFile.empty() ? platform::ProgramFolder() + PlayerSettingsFileName(kind) : job.settingsFile;
+    return AlbumPackageLanguage{platform::GetPrivateProfileString("attrib", "langid", "", settings), *text};
+}
+
 bool ContainsBuildFolderMark(const std::string& path) {
     return Lower(path).find("zeltmp0") != std::string::npos;
 }
@@ -385,6 +400,7 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
     std::error_code sizeError;
     uint64_t need = kPackageSpareBytes + fs::file_size(*player, sizeError) + fs::file_size(job.archivePath, sizeError);
     if (!job.passwordFilePath.empty()) need += fs::file_size(job.passwordFilePath, sizeError);
+    if (!job.languageFile.empty()) need += fs::file_size(job.languageFile, sizeError);
     const uint64_t freeBytes =
         hooks.freeBytes ? hooks.freeBytes(job.outputPath) : FreeBytesAtDestination(job.outputPath);
     if (freeBytes <= need) {
@@ -402,6 +418,7 @@ PackageBuildResult AlbumPackageBuildThread(const zel::OutputJob& job, CSkinArchi
         result.outcome = PackageBuildOutcome::NoArchive;
         return result;
     }
+    package.SetLanguage(LanguageOutsideTheArchive(job));
     result.outcome = PackageBuildOutcome::Built;
     result.buildCode = package.Build(*player, job.outputPath);
     result.reason = package.LastError();

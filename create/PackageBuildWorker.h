@@ -2,7 +2,9 @@
 // The worker behind the "Processing!" window that turns an album into a self-playing program:
 // it packs the package list's files, the player's language file the job names, the fixed page files, the album's pages and photos and
 // last the page list "userdata.dat" into the album archive "$$$tmp", then appends the password
-// file (first, for a protected album) and that archive to a copy of the output type's player.
+// file (first, for a protected album) and that archive to a copy of the output type's player;
+// the player's language file goes in the clear right behind the player as well, so that the
+// album speaks it before the archive is open (AlbumPackageLanguage.h).
 //
 // The worker never changes the process's current folder: every archive entry is added relative
 // to a base folder the worker names (the program folder, the skin scratch folder, the folder of

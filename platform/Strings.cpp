@@ -137,11 +137,14 @@ std::vector<uint32_t> StringTable::NumbersWithTwoTexts() {
 }
 
 std::optional<size_t> StringTable::LoadLanguageFile(const std::string& path) {
-    std::optional<std::string> text = ReadTextFile(path);
+    const std::optional<std::string> text = ReadTextFile(path);
     if (!text)
         return std::nullopt;
+    return LoadLanguageText(*text);
+}
 
-    std::string_view bytes(*text);
+size_t StringTable::LoadLanguageText(const std::string& text) {
+    std::string_view bytes(text);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")  // a byte-order mark some editors write
         bytes.remove_prefix(3);
     std::unordered_map<uint32_t, std::string> entries;

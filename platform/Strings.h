@@ -28,6 +28,8 @@ public:
     // (the texts stay as they were). It replaces a language loaded before; lines that are no
     // entry are skipped.
     static std::optional<size_t> LoadLanguageFile(const std::string& path);
+    // The same from a language file's text.
+    static size_t LoadLanguageText(const std::string& text);
     // Loads "<program folder><program>.lang" when it is there.
     static std::optional<size_t> LoadLanguageFor(std::string_view program);
     // Drops the loaded language, back to the built-in texts and Qt's English.

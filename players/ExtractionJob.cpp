@@ -21,15 +21,15 @@ namespace {
 // The bar ends a few steps short of full, as it always has.
 constexpr int kRangeBeyondEntries = 3;
 
-void Warn(const ExtractionJob& job, const std::string& text) {
-    zel::ZelMessageBox(job.dialog, text, LoadResString(IDS_WARNING), MB_OK | MB_ICONWARNING);
-}
-
-// The texts the user sees for the package's result codes.
-std::string FailureText(int status) {
-    if (status == kAlbumPackageNoMarker || status == kAlbumPackageEmpty)
-        return UiString(62604, "Archive contins no data");
-    return UiString(62605, "Internal Error");
+// What the user is told for the package's result codes: an album that did not arrive whole is
+// the sender's to send again, which the receiver is told in as many words.
+void TellFailure(const ExtractionJob& job, int status) {
+    if (status == kAlbumPackageNoMarker || status == kAlbumPackageEmpty) {
+        TellDamagedAlbum(job.dialog);
+        return;
+    }
+    zel::ZelMessageBox(job.dialog, UiString(62605, "Internal Error"), LoadResString(IDS_WARNING),
+                       MB_OK | MB_ICONWARNING);
 }
 
 int CopyArchiveOut(const ExtractionJob& job) {
@@ -86,7 +86,7 @@ int ExtractionThread(ExtractionJob* job) {
         return 0;
     job->status = CopyArchiveOut(*job);
     if (job->status != kAlbumPackageDone) {
-        Warn(*job, FailureText(job->status));
+        TellFailure(*job, job->status);
         DiscardExtraction(*job);
         return 0;
     }
@@ -95,7 +95,7 @@ int ExtractionThread(ExtractionJob* job) {
         const bool stopped = job->cancel.load() != 0;
         job->status = kAlbumPackageNoMarker;
         if (!stopped)
-            Warn(*job, FailureText(job->status));
+            TellFailure(*job, job->status);
         DiscardExtraction(*job);
         return 0;
     }

@@ -2,19 +2,21 @@
 
 #include <QApplication>
 
+#include <utility>
+
 #include "albumview/ZELDoc.h"
 #include "players/PlayerFrame.h"
 
 namespace player {
 
-int RunPlayer(PlayerKind kind) {
+int RunPlayer(PlayerKind kind, PlayerPackage package) {
     // The document outlives the frame and its view.
     CZELDoc document;
     int exitCode = 0;
     {
-        CMainFrame frame(kind, document);
+        CMainFrame frame(kind, document, std::move(package));
         if (!frame.OnCreate())
-            return 0;  // no album, cancelled or failed: the user has been told what there was
+            return frame.ExitCode();  // the user has been told what there was
         frame.show();
         frame.activateWindow();
         exitCode = QApplication::exec();

@@ -18,6 +18,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/formats/AlbumPackage.h"
+#include "core/formats/AlbumPackageLanguage.h"
 #include "core/formats/PageList.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/image/DibPainters.h"
@@ -106,25 +107,39 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::OnCreate() {
     CAlbumBackdropWnd::Create(*this, m_backdrop);
     setWindowTitle("Mnemora");
+    m_packageFd = m_package.path.empty() ? OpenOwnProgramFile()
+                                         : open(m_package.path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The words of the first windows (the password question, the boxes, "Opening!") come with
+    // the package, in the clear, before anything of the album is read.
+    const std::optional<AlbumPackageLanguage> language = ReadAlbumPackageLanguage(m_packageFd);
+    if (language && AlbumSpeaksDesktopLanguage(language->id, DesktopLanguages())) {
+        platform::StringTable::LoadLanguageText(language->text);
+        m_albumLanguage = true;
+    }
     // Folders of players that were killed go now; a running player's stays.
     RemoveLeftoverExtractionFolders();
     if (!FindFreeTempFolder(m_extractFolder)) {
         WarnNoDocument();
+        m_exitCode = kToldFailure;
         return false;
     }
     if (!Unpack())
         return false;
 
-    // A language file in the album is data: texts by number, never code.
-    const std::string settingsFile = m_extractFolder + PlayerSettingsFileName(m_kind);
-    const std::string languageId = platform::GetPrivateProfileString("attrib", "langid", "", settingsFile);
-    const std::string languageFile =
-        m_extractFolder + (m_kind == PlayerKind::Zelcab ? "zelcab.lang" : "pocketreel.lang");
-    if (AlbumSpeaksDesktopLanguage(languageId, DesktopLanguages()) && FileAttrKind(languageFile) == 0)
-        m_albumLanguage = platform::StringTable::LoadLanguageFile(languageFile).has_value();
+    // An album made before its language travelled outside the archive brings it inside. A
+    // language file in the album is data: texts by number, never code.
+    if (!m_albumLanguage) {
+        const std::string settingsFile = m_extractFolder + PlayerSettingsFileName(m_kind);
+        const std::string languageFile =
+            m_extractFolder + (m_kind == PlayerKind::Zelcab ? "zelcab.lang" : "pocketreel.lang");
+        const std::string languageId = platform::GetPrivateProfileString("attrib", "langid", "", settingsFile);
+        if (AlbumSpeaksDesktopLanguage(languageId, DesktopLanguages()) && FileAttrKind(languageFile) == 0)
+            m_albumLanguage = platform::StringTable::LoadLanguageFile(languageFile).has_value();
+    }
 
     if (!ReadPageList()) {
         WarnNoDocument();
+        m_exitCode = kToldFailure;
         return false;
     }
     ReadAlbumSettings();
@@ -144,19 +159,27 @@ bool CMainFrame::OnCreate() {
 }
 
 bool CMainFrame::Unpack() {
-    m_packageFd = m_package.path.empty() ? OpenOwnProgramFile()
-                                         : open(m_package.path.c_str(), O_RDONLY | O_CLOEXEC);
     CAlbumPackage package;
-    // No package (the player as built), a damaged one or none at all: end without a word.
-    if (package.ReadDirectoryFd(m_packageFd) != kAlbumPackageDone)
+    if (package.ReadDirectoryFd(m_packageFd) != kAlbumPackageDone) {
+        // The player as built holds no album and ends without a word; whatever lies behind the
+        // program was an album that did not arrive whole, and the receiver must hear of it.
+        if (HoldsMoreThanItsProgram(m_packageFd)) {
+            TellDamagedAlbum();
+            m_exitCode = kToldFailure;
+        }
         return false;
+    }
     int entryIndex = 0;
     std::string password;
     if (package.Count() >= 2) {
         if (m_kind == PlayerKind::Zelcab) {
-            if (AskAlbumPassword(m_package.path, m_extractFolder, &password, m_packageFd) !=
-                PasswordAnswer::Right)
+            const PasswordAnswer answer = AskAlbumPassword(m_package.path, m_extractFolder, &password, m_packageFd);
+            if (answer != PasswordAnswer::Right) {
+                // Cancel is the receiver's own choice; a wrong password or a damaged record is not.
+                if (answer != PasswordAnswer::Cancelled)
+                    m_exitCode = kToldFailure;
                 return false;
+            }
         }
         entryIndex = 1;
     }
@@ -171,7 +194,11 @@ bool CMainFrame::Unpack() {
     job.dialog = &progress;
     const int status = RunExtraction(job);
     password.assign(password.size(), '\0');
-    return status == kAlbumPackageDone;
+    if (status != kAlbumPackageDone) {
+        m_exitCode = kToldFailure;  // the extraction told why
+        return false;
+    }
+    return true;
 }
 
 bool CMainFrame::ReadPageList() {

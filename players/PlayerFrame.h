@@ -35,8 +35,12 @@ public:
     ~CMainFrame() override;
 
     // The whole start-up. True when the album is ready to show; false ends the program (the
-    // user has been told where there was something to tell).
+    // user has been told where there was something to tell) with ExitCode().
     bool OnCreate();
+    // 0 when a start-up that did not show the album had nothing to tell (a player without an
+    // album, the password question cancelled), kToldFailure when it told a failure.
+    static constexpr int kToldFailure = 1;
+    int ExitCode() const { return m_exitCode; }
     bool IsAlbumLoaded() const { return m_albumLoaded; }
 
     PlayerKind Kind() const { return m_kind; }
@@ -108,6 +112,7 @@ private:
     PlayerPackage m_package;
     int m_packageFd = -1;
     bool m_albumLoaded = false;
+    int m_exitCode = 0;
     bool m_albumLanguage = false;
     bool m_largeScreen = true;  // the screen was at least 1024 pixels wide at the start
 

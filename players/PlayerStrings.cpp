@@ -1,5 +1,8 @@
 #include "players/PlayerStrings.h"
 
+#include "core/files/ResString.h"
+#include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/Strings.h"
 
 namespace player {
@@ -32,6 +35,16 @@ void RegisterPlayerStrings() {
         {IDS_COVER_PAGE_MISSING, "The cover page of this album is missing:\n\n%s"},
         {IDS_BACK_PAGE_MISSING, "The back page of this album is missing:\n\n%s"},
     });
+}
+
+void TellDamagedAlbum(QWidget* owner) {
+    // Without an owner the box comes before any window of the player: it must not hide behind
+    // the receiver's other windows.
+    const uint32_t flags = MB_OK | MB_ICONWARNING | (owner ? 0 : MB_TOPMOST);
+    zel::ZelMessageBox(owner,
+                       UiString(62618, "This album is damaged or incomplete, so it cannot be shown. Ask the "
+                                       "person who sent it to send it again."),
+                       LoadResString(IDS_WARNING), flags);
 }
 
 }  // namespace player

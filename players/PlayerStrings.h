@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class QWidget;
+
 namespace player {
 
 constexpr uint32_t IDS_WARNING = 57810;          // "Warning!"
@@ -13,5 +15,8 @@ constexpr uint32_t IDS_BACK_PAGE_MISSING = 61402;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterPlayerStrings();
+
+// The box that says a received album did not arrive whole, and what the receiver can do.
+void TellDamagedAlbum(QWidget* owner = nullptr);
 
 }  // namespace player

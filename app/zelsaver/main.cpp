@@ -1,19 +1,23 @@
 // The screen saver: plays the album appended to its own file. Standing alone it covers the
-// screen and ends at a key or a pointer move; started by xscreensaver ("-root", "-window-id"
-// or XSCREENSAVER_WINDOW) it draws into the window that program hands over.
+// screen and ends at a key, a click or a pointer move (it has no buttons of its own); started by
+// xscreensaver ("-root", "-window-id" or XSCREENSAVER_WINDOW) it draws into the window that
+// program hands over. An album that did not arrive whole is told when it stands alone.
 #include <QApplication>
 #include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/formats/AlbumPackage.h"
+#include "core/formats/AlbumPackageLanguage.h"
 #include "core/ui/TerminationSignals.h"
 #include "core/ui/TitleWidth.h"
 #include "core/ui/WindowIdentity.h"
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/ExtractionFolder.h"
+#include "players/PlayerStrings.h"
 #include "players/SaverAlbum.h"
 #include "players/SaverWindow.h"
 
@@ -30,6 +34,15 @@ WId HostWindow(int argc, char** argv) {
     return 0;
 }
 
+// Whether anything lies behind the saver program: an album, whole or not.
+bool SaverHoldsAnAlbum() {
+    const int own = OpenOwnProgramFile();
+    const bool holds = HoldsMoreThanItsProgram(own);
+    if (own >= 0)
+        close(own);
+    return holds;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,10 +52,17 @@ int main(int argc, char** argv) {
     platform::SignalFirstWindowWhenAsked(application);
     ShowWindowsAsTheirEntry("zelsaver");
     KeepDialogTitlesWhole();
-    player::SaverAlbum album;
-    if (!player::UnpackSaverAlbum(GetModulePath(), album))
-        return 1;
     const WId host = HostWindow(argc, argv);
+    player::SaverAlbum album;
+    if (!player::UnpackSaverAlbum(GetModulePath(), album)) {
+        // A saver whose album did not arrive whole says so where it stands alone; inside the
+        // window xscreensaver hands over nobody could answer a box.
+        if (host == 0 && SaverHoldsAnAlbum()) {
+            player::RegisterPlayerStrings();
+            player::TellDamagedAlbum();
+        }
+        return 1;
+    }
     player::CSaverWindow window(album, host == 0);
     QWindow* foreign = host ? QWindow::fromWinId(host) : nullptr;
     if (foreign) {

@@ -43,6 +43,7 @@ void CAlbumPackage::Clear() {
     for (AlbumPackageEntry& entry : m_entries) entry = AlbumPackageEntry{};
     m_count = 0;
     m_trailerLength = 0;
+    m_language.reset();
 }
 
 bool CAlbumPackage::AddFile(const std::string& path) {
@@ -81,6 +82,10 @@ int CAlbumPackage::Build(const std::string& playerPath, const std::string& outpu
                                      {.mode = static_cast<int>(playerInfo.st_mode & 07777)});
     if (!output.Create()) return Failed(kAlbumPackageCopyFailed, "");
     if (!CopyStream(player.Get(), output.Descriptor())) return Failed(kAlbumPackageCopyFailed, "");
+    // A language file too large to be one goes without the block; the archive still carries it.
+    if (const std::optional<std::string> block = m_language ? AlbumPackageLanguageBlock(*m_language) : std::nullopt;
+        block && !WriteFully(output.Descriptor(), block->data(), block->size()))
+        return Failed(kAlbumPackageWriteFailed, "");
     const int result = AppendFiles(output.Descriptor(), progress, value);
     if (result != kAlbumPackageDone) return result;
     if (!output.Commit()) return Failed(kAlbumPackageWriteFailed, "");

@@ -4,15 +4,23 @@
 // by reading its own file from the end. ZELapp writes it, ZELCab and Pocketreel read it, so the
 // layout below is fixed (all integers 32-bit little-endian):
 //
-//   player program | entry 0 bytes | entry 1 bytes | ... |
+//   player program | [language block] | entry 0 bytes | entry 1 bytes | ... |
 //   per entry, in order: offset (absolute), size, name bytes (no NUL), name length |
 //   count | "!QUOX_SFX!"
+//
+// The language block (AlbumPackageLanguage.h) is found from the front, where the player program
+// ends; a reader of the directory alone never sees it, since every entry keeps its absolute
+// offset.
 //
 // A package comes from outside when an album arrives by mail: the reader checks every count,
 // offset and name length against the file, and every name before it becomes a path.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "core/formats/AlbumPackageLanguage.h"
 
 // Result codes shared by writer and reader.
 constexpr int kAlbumPackageNoOwnFile = 1000;    // reader: the file cannot be opened
@@ -46,6 +54,9 @@ public:
     // Writer. AddFile records the file's base name and current length; false when the table is
     // full, the file cannot be read, or it is too large for the 32-bit format.
     bool AddFile(const std::string& path);
+    // The language the player speaks before it opens the album (AlbumPackageLanguage.h): Build
+    // writes it right behind the player program. None by default.
+    void SetLanguage(std::optional<AlbumPackageLanguage> language) { m_language = std::move(language); }
     // Writes player program + package to outputPath. The file is built under a temporary name
     // beside it and renamed at the end, so a failure never leaves a half-written program there.
     int Build(const std::string& playerPath, const std::string& outputPath,
@@ -83,6 +94,7 @@ private:
     int Failed(int code, const std::string& what);
 
     AlbumPackageEntry m_entries[kAlbumPackageMaxEntries];
+    std::optional<AlbumPackageLanguage> m_language;
     int32_t m_count = 0;
     int32_t m_trailerLength = 0;
     std::string m_lastError;

@@ -196,6 +196,16 @@ TEST_F(ZELViewCommandsTest, SettingsStopAutoplayAndOpenTheFramesDialog) {
     EXPECT_EQ(frame->settingsOpened, 1);
 }
 
+TEST_F(ZELViewCommandsTest, ExitLeavesTheAlbumAtTheFirstPressWhileItPlays) {
+    view->OnCommand(ID_AUTOPLAY);
+    ASSERT_TRUE(view->IsPageTurn());
+    view->OnCommand(ID_EXIT);
+    EXPECT_EQ(frame->organizerSwitches, 0) << "held while the page turns";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return frame->organizerSwitches == 1; }, testenv::kEventLimitMs))
+        << "and done once the turn is over";
+    EXPECT_FALSE(view->IsAutoplay());
+}
+
 TEST_F(ZELViewCommandsTest, EditingNeedsAPhotoInTheAlbum) {
     Open({});
     view->OnCommand(ID_EDIT_PAGE);

@@ -1,11 +1,14 @@
 #include "core/files/MessageSink.h"
+#include "core/files/DescriptorIo.h"
 #include "core/formats/AlbumPackage.h"
+#include "core/formats/AlbumPackageLanguage.h"
 #include "core/formats/SkinArchive.h"
 #include "core/formats/ZipReader.h"
 #include "core/formats/ZipWriter.h"
 #include "create/OutputJob.h"
 #include "create/PackageBuildWorker.h"
 #include "platform/Paths.h"
+#include "tests/common/PretendProgram.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/core/TiffFixtures.h"
 
@@ -13,7 +16,10 @@
 
 #include <QImage>
 
+#include <fcntl.h>
+
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 using testenv::MakeTempFolder;
@@ -151,6 +157,44 @@ TEST_F(PackageBuildWorkerTest, ProtectedAlbumPutsThePasswordFileFirstAndEncrypts
     ASSERT_TRUE(reader.SetPassword("secret-pass"));
     ASSERT_TRUE(reader.ReadEntry(reader.FindEntry("beach.x9k"), bytes));
     EXPECT_EQ(bytes, "page of beach");
+}
+
+// The archive of a protected album is enciphered, but the words its player needs before the
+// password is typed must be readable: the language file and its langid go in the clear right
+// behind the player. The package reads as it always has, password record first, and the archive
+// still carries the language file.
+TEST_F(PackageBuildWorkerTest, TheAlbumsLanguageTravelsInTheClearBehindThePlayer) {
+    const std::string player = testenv::PretendElfProgram();
+    ASSERT_TRUE(WriteFile(program + "zelcab", player));
+    ASSERT_TRUE(WriteFile(program + "selfexe.ini", "[attrib]\r\nlangid=de\r\n"));
+    const std::string language = "language\tde\n62600\tPasswortgesch\xc3\xbctztes Album \xc3\xb6" "ffnen\n";
+    job.languageFile = program + "zelcab.lang";
+    ASSERT_TRUE(WriteFile(job.languageFile, language));
+    job.passwordFilePath = program + "qivpass.dat";
+    job.archivePassword = "secret-pass";
+    ASSERT_TRUE(WriteFile(job.passwordFilePath, "password record"));
+    ASSERT_EQ(Run().buildCode, kAlbumPackageDone);
+
+    CUniqueFd output(open(job.outputPath.c_str(), O_RDONLY | O_CLOEXEC));
+    const std::optional<AlbumPackageLanguage> outside = ReadAlbumPackageLanguage(output.Get());
+    ASSERT_TRUE(outside.has_value());
+    EXPECT_EQ(outside->id, "de");
+    EXPECT_EQ(outside->text, language);
+
+    CAlbumPackage package;
+    ASSERT_EQ(package.ReadDirectory(job.outputPath), kAlbumPackageDone);
+    ASSERT_EQ(package.Count(), 2);
+    EXPECT_GT(package.Entry(0).offset, player.size()) << "the block lies between the player and the entries";
+    const std::string unpacked = MakeTempFolder("unpacked");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 0, unpacked), kAlbumPackageDone);
+    EXPECT_EQ(ReadFile(unpacked + "/qivpass.dat"), "password record");
+    ASSERT_EQ(package.ExtractEntryFrom(job.outputPath, 1, unpacked), kAlbumPackageDone);
+    CZipReader reader;
+    ASSERT_TRUE(reader.Open(unpacked + "/$$$tmp"));
+    ASSERT_TRUE(reader.SetPassword("secret-pass"));
+    std::string inside;
+    ASSERT_TRUE(reader.ReadEntry(reader.FindEntry("zelcab.lang"), inside));
+    EXPECT_EQ(inside, language);
 }
 
 TEST_F(PackageBuildWorkerTest, MissingFixedPageIsLeftOutSilently) {

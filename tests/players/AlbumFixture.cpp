@@ -14,6 +14,7 @@
 #include "platform/ByteOrder.h"
 #include "platform/Messages.h"
 #include "players/PlayerStrings.h"
+#include "tests/common/PretendProgram.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,6 @@ std::string U32(uint32_t value) {
     le::Write32(field, value);
     return std::string(reinterpret_cast<char*>(field), 4);
 }
-
-const std::string kPlayerBytes = "\x7f" "ELF pretend player program";
 
 }  // namespace
 
@@ -86,7 +85,7 @@ bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files) {
 
 std::string BuildAlbumProgram(const std::string& work, const std::vector<std::string>& sources) {
     const std::string player = work + "/player.bin";
-    EXPECT_TRUE(testenv::WriteFile(player, kPlayerBytes));
+    EXPECT_TRUE(testenv::WriteFile(player, testenv::PretendElfProgram()));
     CAlbumPackage package;
     for (const std::string& source : sources) EXPECT_TRUE(package.AddFile(source)) << source;
     const std::string output = work + "/Photo_Album.exe";
@@ -94,9 +93,9 @@ std::string BuildAlbumProgram(const std::string& work, const std::vector<std::st
     return output;
 }
 
-std::string CraftPackage(const std::string& path,
-                         const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string bytes = kPlayerBytes;
+std::string CraftPackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                         const std::string& behindPlayer) {
+    std::string bytes = testenv::PretendElfProgram() + behindPlayer;
     std::string records;
     for (const auto& [name, data] : entries) {
         records += U32(static_cast<uint32_t>(bytes.size())) + U32(static_cast<uint32_t>(data.size())) +

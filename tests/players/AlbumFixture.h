@@ -16,6 +16,11 @@ using AlbumFiles = std::map<std::string, std::string>;  // stored name -> bytes
 // A small album: page list, settings file and a file in a sub-folder.
 AlbumFiles SampleAlbum();
 
+// The box, as the recorder writes it, that tells the receiver the album did not arrive whole.
+inline const std::string kDamagedAlbumBox =
+    "Warning!|This album is damaged or incomplete, so it cannot be shown. Ask the person who sent it to "
+    "send it again.";
+
 // Picture files as bytes.
 std::string Jpeg(int width, int height);
 std::string Bmp(int width, int height, unsigned rgb);
@@ -31,8 +36,10 @@ bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files);
 // given files (each written under its base name in <work>/src first). Answers its path.
 std::string BuildAlbumProgram(const std::string& work, const std::vector<std::string>& sources);
 
-// A package made by hand: player bytes, the entry bytes, then one directory record per name.
-std::string CraftPackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries);
+// A package made by hand: player bytes, `behindPlayer`, the entry bytes, then one directory
+// record per name.
+std::string CraftPackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+                         const std::string& behindPlayer = "");
 
 // The files below folder (relative names -> bytes), links and folders left out.
 AlbumFiles FilesBelow(const std::string& folder);

@@ -100,7 +100,7 @@ TEST_F(ExtractionJobTest, UnpacksTheAlbumArchiveBehindTheProgressWindow) {
 }
 
 TEST_F(ExtractionJobTest, DamagedAlbumsAreToldAndLeaveNoHalfUnpackedFolder) {
-    const std::string noData = "Warning!|Archive contins no data";
+    const std::string damaged = kDamagedAlbumBox;
     const std::string internal = "Warning!|Internal Error";
     const std::string outside = work + "/evil";
     AlbumFiles escaping = SampleAlbum();
@@ -120,14 +120,14 @@ TEST_F(ExtractionJobTest, DamagedAlbumsAreToldAndLeaveNoHalfUnpackedFolder) {
         std::string box;
     };
     const std::vector<Case> cases = {
-        {"package of no entries", {}, 0, kAlbumPackageEmpty, noData},
-        {"entry name leaving the folder", {{"../evil", "planted"}}, 0, kAlbumPackageNoMarker, noData},
+        {"package of no entries", {}, 0, kAlbumPackageEmpty, damaged},
+        {"entry name leaving the folder", {{"../evil", "planted"}}, 0, kAlbumPackageNoMarker, damaged},
         {"entry the package lacks", {{"$$$tmp", "x"}}, 1, kAlbumPackageWriteFailed, internal},
-        {"archive that is no ZIP", {{"$$$tmp", std::string(3000, 'x')}}, 0, kAlbumPackageNoMarker, noData},
+        {"archive that is no ZIP", {{"$$$tmp", std::string(3000, 'x')}}, 0, kAlbumPackageNoMarker, damaged},
         {"archive with a name leaving the folder", {{"$$$tmp", testenv::ReadFile(escapingArchive)}}, 0,
-         kAlbumPackageNoMarker, noData},
+         kAlbumPackageNoMarker, damaged},
         {"archive holding an entry named like itself", {{"$$$tmp", testenv::ReadFile(selfNamedArchive)}}, 0,
-         kAlbumPackageNoMarker, noData},
+         kAlbumPackageNoMarker, damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -142,7 +142,7 @@ TEST_F(ExtractionJobTest, DamagedAlbumsAreToldAndLeaveNoHalfUnpackedFolder) {
     // A program without a package, and one that cannot be read.
     ASSERT_TRUE(WriteFile(work + "/plain.exe", "\x7f" "ELF shipped player, nothing appended"));
     for (const auto& [program, status, box] :
-         {std::tuple{work + "/plain.exe", kAlbumPackageNoMarker, noData},
+         {std::tuple{work + "/plain.exe", kAlbumPackageNoMarker, damaged},
           std::tuple{work + "/missing.exe", kAlbumPackageNoOwnFile, internal}}) {
         boxes.clear();
         fs::create_directory(folder);

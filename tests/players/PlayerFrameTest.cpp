@@ -11,6 +11,7 @@
 #include "players/ExtractionFolder.h"
 #include "players/ExtractionJob.h"
 #include "players/PlayerProcessingDlg.h"
+#include "tests/common/PretendProgram.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/players/AlbumFixture.h"
 
@@ -66,37 +67,56 @@ TEST_F(PlayerFrameTest, BothPlayersPlayAPackageWrittenByHand) {
     }
 }
 
-TEST_F(PlayerFrameTest, DamagedProgramsEndWithoutAWindowAndWriteNothingOutside) {
+// A received album that did not arrive whole (cut short on its way, its end or its directory
+// changed) tells the receiver so, before any window of the album, and ends with a failure; it
+// unpacks nothing outside its folder and leaves no folder behind. The player as built, with no
+// album behind it, ends without a word.
+TEST_F(PlayerFrameTest, DamagedAlbumsAreToldAndEndWithAFailure) {
+    const std::string archive = work + "/$$$tmp";
+    ASSERT_TRUE(WriteAlbumArchive(archive, PlayableAlbum("[attrib]\r\n")));
     const std::string good = testenv::ReadFile(AlbumProgram(PlayableAlbum("[attrib]\r\n")));
     std::string wrongMarker = good;
     wrongMarker.replace(wrongMarker.size() - 3, 3, "XX!");
+    // The directory's last record ends with the name "$$$tmp" and its length, before the count
+    // and the marker; the entry's size stands before the name.
+    std::string fourGiB = good;
+    fourGiB.replace(fourGiB.size() - 10 - 4 - 4 - 6 - 4, 4, "\xff\xff\xff\xff");
     const std::string outside = work + "/evil";
     struct Case {
         const char* what;
         std::string bytes;
+        bool told;
     };
     const std::vector<Case> cases = {
-        {"truncated program", good.substr(0, good.size() - 7)},
-        {"wrong end marker", wrongMarker},
+        {"cut short at its end", good.substr(0, good.size() - 7), true},
+        {"cut short in its middle", good.substr(0, good.size() / 2), true},
+        {"wrong end marker", wrongMarker, true},
         {"entry name leaving the folder",
-         testenv::ReadFile(CraftPackage(work + "/escape.exe", {{"../evil", "planted"}}))},
-        {"no package at all", "\x7f" "ELF the player as built"},
+         testenv::ReadFile(CraftPackage(work + "/escape.exe", {{"../evil", "planted"}})), true},
+        {"archive under another name",
+         testenv::ReadFile(CraftPackage(work + "/renamed.exe", {{"album.zip", testenv::ReadFile(archive)}})), true},
+        {"entry that claims 4 GiB", fourGiB, true},
+        {"package of no entries", testenv::ReadFile(CraftPackage(work + "/empty.exe", {})), true},
+        {"the player as built", testenv::PretendElfProgram(), false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::string program = work + "/damaged.exe";
-        ASSERT_TRUE(testenv::WriteFile(program, c.bytes));
-        {
-            CZELDoc document;
-            player::CMainFrame frame(PlayerKind::Zelcab, document, player::PlayerPackage{program});
-            EXPECT_FALSE(frame.OnCreate());
-            EXPECT_FALSE(frame.IsAlbumLoaded());
+    for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (kind == PlayerKind::Zelcab ? " (ZELCab)" : " (Pocketreel)"));
+            boxes.clear();
+            const std::string program = work + "/damaged.exe";
+            ASSERT_TRUE(testenv::WriteFile(program, c.bytes));
+            {
+                CZELDoc document;
+                player::CMainFrame frame(kind, document, player::PlayerPackage{program});
+                EXPECT_FALSE(frame.OnCreate());
+                EXPECT_FALSE(frame.IsAlbumLoaded());
+                EXPECT_EQ(frame.ExitCode(), c.told ? player::CMainFrame::kToldFailure : 0);
+            }
+            EXPECT_EQ(boxes, c.told ? std::vector<std::string>{kDamagedAlbumBox} : std::vector<std::string>{});
+            EXPECT_FALSE(fs::exists(outside));
+            EXPECT_TRUE(ExtractionFolders().empty()) << "its folder is removed again";
         }
-        EXPECT_FALSE(fs::exists(outside));
-        EXPECT_TRUE(ExtractionFolders().empty()) << "its folder is removed again";
     }
-    // Nothing to tell: a program without a (sound) album ends silently.
-    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PlayerFrameTest, AlbumSettingsOutOfRangeAreClamped) {

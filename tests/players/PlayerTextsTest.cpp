@@ -162,6 +162,14 @@ TEST_F(PlayerTextsTest, EveryBoxOfThePlayersTakesItsWordsFromTheLanguageFile) {
          [&](const testenv::RecordedBoxes&) { extract(CraftPackage(work + "/empty.exe", {})); }},
         {"program that cannot be read",
          [&](const testenv::RecordedBoxes&) { extract(work + "/missing.exe"); }},
+        {"album cut short",
+         [&](const testenv::RecordedBoxes&) {
+             const std::string whole = testenv::ReadFile(AlbumProgram(PlayableAlbum("[attrib]\r\n")));
+             const std::string program = work + "/cut.exe";
+             ASSERT_TRUE(testenv::WriteFile(program, whole.substr(0, whole.size() / 2)));
+             player::CMainFrame frame(PlayerKind::Zelcab, m_document, player::PlayerPackage{program});
+             EXPECT_FALSE(frame.OnCreate());
+         }},
         {"album without its page list",
          [&](const testenv::RecordedBoxes&) {
              player::CMainFrame frame(PlayerKind::Zelcab, m_document,

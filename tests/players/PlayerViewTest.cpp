@@ -107,7 +107,7 @@ TEST_F(PlayerViewTest, ToolbarComesFromTheAlbumWithThePlayersTooltips) {
     }
 }
 
-TEST_F(PlayerViewTest, PlaysAtOnceTurnsWithKeysAndExitFirstStopsThenCloses) {
+TEST_F(PlayerViewTest, PlaysAtOnceAndTurnsWithKeys) {
     const auto frame = Start(PlayerKind::Zelcab, ToolbarAlbum());
     CZELView& view = *frame->View();
     EXPECT_TRUE(frame->IsAutoplayRunning()) << "a player plays by itself";
@@ -115,10 +115,7 @@ TEST_F(PlayerViewTest, PlaysAtOnceTurnsWithKeysAndExitFirstStopsThenCloses) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.GetPageIndex() == 0; }, testenv::kEventLimitMs))
         << "autoplay turns the first page after the album's interval";
 
-    view.OnCommand(ID_EXIT);
-    EXPECT_FALSE(frame->IsAutoplayRunning());
-    EXPECT_TRUE(frame->isVisible()) << "Exit while the album plays only stops it";
-
+    view.OnCommand(ID_STOP);
     ASSERT_TRUE(WaitForTurn(view));
     QTest::keyClick(&view, Qt::Key_Right);
     ASSERT_TRUE(WaitForTurn(view));
@@ -126,9 +123,58 @@ TEST_F(PlayerViewTest, PlaysAtOnceTurnsWithKeysAndExitFirstStopsThenCloses) {
     QTest::keyClick(&view, Qt::Key_Left);
     ASSERT_TRUE(WaitForTurn(view));
     EXPECT_EQ(view.GetPageIndex(), 0);
+    frame->close();
+}
 
-    view.OnCommand(ID_EXIT);
-    EXPECT_FALSE(frame->isVisible()) << "a second Exit ends the player";
+// The album plays by itself from the start, so a receiver's first click on a window button
+// comes while it plays: the button does what it shows at once (a page button's first click only
+// stops the album). A click during a turn acts once the turn is over.
+TEST_F(PlayerViewTest, WindowButtonsActOnTheFirstClickWhileTheAlbumPlays) {
+    enum class Acts { Closes, Minimizes, Resizes };
+    struct Case {
+        const char* what;
+        PlayerKind kind;
+        int command;
+        Acts acts;
+        bool duringTurn;
+    };
+    const Case cases[] = {
+        {"ZELCab Exit", PlayerKind::Zelcab, ID_EXIT, Acts::Closes, false},
+        {"ZELCab Minimize", PlayerKind::Zelcab, ID_MINIMIZE, Acts::Minimizes, false},
+        {"ZELCab Size", PlayerKind::Zelcab, ID_SIZE, Acts::Resizes, false},
+        {"ZELCab Exit during a turn", PlayerKind::Zelcab, ID_EXIT, Acts::Closes, true},
+        {"Pocketreel Exit", PlayerKind::Pocketreel, ID_EXIT, Acts::Closes, false},
+        {"Pocketreel Size", PlayerKind::Pocketreel, ID_SIZE, Acts::Resizes, false},
+        {"Pocketreel Size during a turn", PlayerKind::Pocketreel, ID_SIZE, Acts::Resizes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto frame = Start(c.kind, ToolbarAlbum());
+        CZELView& view = *frame->View();
+        CImageButton* button = view.Toolbar().ButtonFor(c.command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        ASSERT_TRUE(frame->IsAutoplayRunning());
+        if (c.duringTurn) {
+            view.OnCommand(ID_TURN_NEXT);
+            ASSERT_TRUE(view.Engine().IsTurning());
+        }
+        const QSize before = frame->size();
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() / 2, button->height() / 2));
+        const auto acted = [&] {
+            switch (c.acts) {
+            case Acts::Closes: return !frame->isVisible();
+            case Acts::Minimizes: return frame->isMinimized();
+            case Acts::Resizes: return frame->size() != before;
+            }
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(acted, testenv::kEventLimitMs)) << "the first click acts";
+        if (c.acts != Acts::Closes) {
+            EXPECT_TRUE(frame->IsAutoplayRunning()) << "the album plays on in its new window";
+        }
+        frame->close();
+    }
 }
 
 TEST_F(PlayerViewTest, PocketreelFillsThePhotoFrameAndTurnsInFourteenFrames) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTest>
 #include <filesystem>
 
 #include "core/formats/PageList.h"
@@ -12,7 +15,9 @@
 #include "players/ExtractionFolder.h"
 #include "players/SaverAlbum.h"
 #include "players/SaverTransition.h"
+#include "players/SaverWindow.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/TiffFixtures.h"
 #include "tests/players/AlbumFixture.h"
 
@@ -137,4 +142,45 @@ TEST(ScreenSaver, AnArchiveEntryNamedLikeTheArchiveItselfIsRefused) {
     ASSERT_TRUE(GetTempFolder(temp));
     for (const auto& item : fs::directory_iterator(temp))
         EXPECT_NE(item.path().filename().string().rfind("zeltmp0", 0), 0u) << "no folder is left behind";
+}
+
+// The saver has no buttons: standing alone, the first click, key or pointer move ends it. Inside
+// the window xscreensaver hands over, xscreensaver decides.
+TEST(ScreenSaver, StandingAloneTheFirstInputEndsIt) {
+    const std::string folder = MakeTempFolder("saver-input");
+    enum class Input { Click, Key, Move };
+    struct Case {
+        const char* what;
+        Input input;
+        bool standingAlone;
+    };
+    for (const Case& c : {Case{"click", Input::Click, true}, Case{"key", Input::Key, true},
+                          Case{"move", Input::Move, true}, Case{"click inside xscreensaver", Input::Click, false}}) {
+        SCOPED_TRACE(c.what);
+        player::SaverAlbum album;
+        album.pictures = {SavePicture(folder + "/a.jpg", Qt::red)};
+        player::CSaverWindow window(album, c.standingAlone);
+        window.resize(160, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testenv::kEventLimitMs));
+        window.Start();
+        switch (c.input) {
+        case Input::Click: QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(80, 60)); break;
+        case Input::Key: QTest::keyClick(&window, Qt::Key_Space); break;
+        case Input::Move:
+            // The first move only says where the pointer rests; the next one beyond a shake ends.
+            for (const QPointF at : {QPointF(80, 60), QPointF(120, 90)}) {
+                QMouseEvent move(QEvent::MouseMove, at, window.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(&window, &move);
+            }
+            break;
+        }
+        if (c.standingAlone) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, testenv::kEventLimitMs));
+        } else {
+            QApplication::processEvents();
+            EXPECT_TRUE(window.isVisible());
+        }
+    }
 }
