@@ -16,6 +16,7 @@
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/ResString.h"
+#include "core/files/RunFolderRemoval.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorFolder.h"
@@ -25,7 +26,6 @@
 #include "platform/MarkedNameLog.h"
 #include "tests/protector/KilledWalk.h"
 #include "tests/protector/ProtectorFolderFixture.h"
-#include "zelapp/LeftRunFolders.h"
 
 namespace {
 
@@ -119,7 +119,7 @@ TEST_F(ProtectorFolderTest, LookAlikesAndARunningSavesFileStayThroughLogoutLogin
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(kept(), before) << "login";
     ASSERT_TRUE(protector_.Logout(nullptr));
-    zel::RemoveLeftRunFolders();
+    RemoveLeftRunFolders();
     EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
     EXPECT_EQ(kept(), before) << "start";
     close(fd);
