@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,16 @@
 #include "platform/UnnamedFile.h"
 
 namespace platform {
+namespace {
+std::atomic<BeforeHiddenNameGoes> g_beforeHiddenNameGoes{nullptr};
+
+void HiddenNameStandsWhole(const std::string& hiddenPath) {
+    if (const BeforeHiddenNameGoes call = g_beforeHiddenNameGoes.load())
+        call(hiddenPath);
+}
+}  // namespace
+
+void SetBeforeHiddenNameGoes(BeforeHiddenNameGoes call) { g_beforeHiddenNameGoes.store(call); }
 
 ReplacementFile::ReplacementFile(std::string target, ReplacementOptions options)
     : m_target(std::move(target)), m_options(options) {}
@@ -124,12 +135,16 @@ bool ReplacementFile::Commit() {
         if ((m_options.durable && ::fdatasync(m_fd) != 0) || !NameUnnamed()) return Failed();
         const bool closed = ::close(m_fd) == 0;
         m_fd = -1;
-        if (!closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
+        if (!closed) return Failed();
+        HiddenNameStandsWhole(m_temp);
+        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
         NoteMarkedNameGone(m_temp);
         m_temp.clear();
         return true;
     }
-    if (!FlushAndClose() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
+    if (!FlushAndClose()) return Failed();
+    HiddenNameStandsWhole(m_temp);
+    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
     NoteMarkedNameGone(m_temp);
     m_temp.clear();
     return true;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -48,7 +49,8 @@ std::vector<std::filesystem::path> MissingFolders(const std::string& path) {
         at = at.parent_path();  // a trailing separator
     std::vector<std::filesystem::path> missing;
     std::error_code error;
-    for (; at.has_relative_path() && !std::filesystem::exists(std::filesystem::symlink_status(at, error));
+    for (; at.has_relative_path() &&
+           !std::filesystem::exists(std::filesystem::symlink_status(at, error));
          at = at.parent_path())
         missing.push_back(at);
     return missing;
@@ -284,6 +286,19 @@ void HandOverKeys(const std::set<uint64_t>& keys) {
     close(fd);
 }
 
+// Calls `visit` with the run folder of each journal, in every place one may lie.
+void ForEachJournalFolder(const std::function<void(const std::string& folder)>& visit) {
+    for (const std::string& place : MarkedFileJournalPlaces()) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(place, error);
+             !error && it != std::filesystem::end(it); it.increment(error)) {
+            if (it->path().filename().string().starts_with(kJournalRunPrefix) &&
+                !it->is_symlink(error) && it->is_directory(error))
+                visit(it->path().string());
+        }
+    }
+}
+
 bool IsLeftMarkedFile(const std::string& path) {
     struct stat status {};
     return path.starts_with('/') && lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -332,21 +347,25 @@ int RemoveJournaledFiles(const std::string& runFolder) {
 std::vector<uint64_t> LeftNameKeys() {
     std::set<uint64_t> keys = KeysIn(LeftKeysPath());
     const std::string own = MarkedFileJournalFolder();
-    for (const std::string& place : MarkedFileJournalPlaces()) {
-        std::error_code error;
-        for (auto it = std::filesystem::directory_iterator(place, error); !error && it != std::filesystem::end(it);
-             it.increment(error)) {
-            const std::string folder = it->path().string();
-            if (!it->path().filename().string().starts_with(kJournalRunPrefix) || folder == own ||
-                !it->is_directory(error) || it->is_symlink(error))
-                continue;
-            // A journal a running program holds is that program's: its names are still at work.
-            const platform::FolderHold hold = platform::FolderHold::Take(folder);
-            if (hold.Held())
-                keys.merge(KeysIn(folder + "/" + kMarkedFileJournal));
-        }
-    }
+    ForEachJournalFolder([&](const std::string& folder) {
+        if (folder == own)
+            return;
+        // A journal a running program holds is that program's: its names are still at work.
+        const platform::FolderHold hold = platform::FolderHold::Take(folder);
+        if (hold.Held())
+            keys.merge(KeysIn(folder + "/" + kMarkedFileJournal));
+    });
     return {keys.begin(), keys.end()};
+}
+
+std::vector<std::string> MarkedNamesAtWork() {
+    std::set<std::string> named;
+    ForEachJournalFolder([&](const std::string& folder) {
+        // Held: its program runs (this one's own journal is held too).
+        if (platform::IsFolderHeld(folder))
+            named.merge(StillNamed(folder + "/" + kMarkedFileJournal).paths);
+    });
+    return {named.begin(), named.end()};
 }
 
 void ForgetLeftNameKeys(const std::vector<uint64_t>& keys) {

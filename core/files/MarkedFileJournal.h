@@ -45,3 +45,7 @@ int RemoveJournaledFiles(const std::string& runFolder);
 // of some forgets them.
 std::vector<uint64_t> LeftNameKeys();
 void ForgetLeftNameKeys(const std::vector<uint64_t>& keys);
+
+// The marked names that the journals of running programs (this one's too) still name: their
+// programs are still writing them, and will give them their own names or remove them.
+std::vector<std::string> MarkedNamesAtWork();
