@@ -152,14 +152,9 @@ bool ReplacementFile::Commit() {
 
 int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
     if (m_isUnnamed && m_fd >= 0) {
-        if (m_options.durable && ::fdatasync(m_fd) != 0) {
-            Failed();
-            return m_error;
-        }
         // A link never replaces: the file takes the name only while nothing has it.
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
+        if (const int error = NameUnnamedFile(m_fd, name, m_options.durable); error != 0) {
+            errno = error;
             if (error != EEXIST) Failed();
             return error;
         }
