@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,16 @@
 #include "platform/UnnamedFile.h"
 
 namespace platform {
+namespace {
+std::atomic<BeforeHiddenNameGoes> g_beforeHiddenNameGoes{nullptr};
+
+void HiddenNameStandsWhole(const std::string& hiddenPath) {
+    if (const BeforeHiddenNameGoes call = g_beforeHiddenNameGoes.load())
+        call(hiddenPath);
+}
+}  // namespace
+
+void SetBeforeHiddenNameGoes(BeforeHiddenNameGoes call) { g_beforeHiddenNameGoes.store(call); }
 
 ReplacementFile::ReplacementFile(std::string target, ReplacementOptions options)
     : m_target(std::move(target)), m_options(options) {}
@@ -124,12 +135,16 @@ bool ReplacementFile::Commit() {
         if ((m_options.durable && ::fdatasync(m_fd) != 0) || !NameUnnamed()) return Failed();
         const bool closed = ::close(m_fd) == 0;
         m_fd = -1;
-        if (!closed || std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
+        if (!closed) return Failed();
+        HiddenNameStandsWhole(m_temp);
+        if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
         NoteMarkedNameGone(m_temp);
         m_temp.clear();
         return true;
     }
-    if (!FlushAndClose() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
+    if (!FlushAndClose()) return Failed();
+    HiddenNameStandsWhole(m_temp);
+    if (std::rename(m_temp.c_str(), m_target.c_str()) != 0) return Failed();
     NoteMarkedNameGone(m_temp);
     m_temp.clear();
     return true;
@@ -137,14 +152,9 @@ bool ReplacementFile::Commit() {
 
 int ReplacementFile::CommitWithoutReplacing(const std::string& name) {
     if (m_isUnnamed && m_fd >= 0) {
-        if (m_options.durable && ::fdatasync(m_fd) != 0) {
-            Failed();
-            return m_error;
-        }
         // A link never replaces: the file takes the name only while nothing has it.
-        const std::string self = "/proc/self/fd/" + std::to_string(m_fd);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
+        if (const int error = NameUnnamedFile(m_fd, name, m_options.durable); error != 0) {
+            errno = error;
             if (error != EEXIST) Failed();
             return error;
         }

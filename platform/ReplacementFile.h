@@ -86,6 +86,12 @@ private:
     int m_error = 0;
 };
 
+// Called by Commit once the new content stands whole under its hidden name, just before that
+// name takes the target's place (null: nothing is called). A test stops the writer there, as a
+// kill at that instant would, to see what is left.
+using BeforeHiddenNameGoes = void (*)(const std::string& hiddenPath);
+void SetBeforeHiddenNameGoes(BeforeHiddenNameGoes call);
+
 // The whole new content of `target` in one call.
 bool ReplaceFileContents(const std::string& target, std::string_view content,
                          ReplacementOptions options = {});

@@ -128,16 +128,17 @@ UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs
         close(to);
         return UnnamedCopy::kFailed;
     }
-    const std::string self = "/proc/self/fd/" + std::to_string(to);
-    const bool named = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
-    const int linkError = errno;
+    // On the disk before it has a name: a power cut after the name appears leaves the whole copy.
+    const int namingError = NameUnnamedFile(to, target.string());
+    const bool named = namingError == 0;
     const bool closed = close(to) == 0;
     if (named && !closed)
         unlink(target.c_str());
     if (named)
         return closed ? UnnamedCopy::kNamed : UnnamedCopy::kFailed;
-    return linkError == ENOSPC || linkError == EDQUOT || linkError == EROFS ? UnnamedCopy::kFailed
-                                                                             : UnnamedCopy::kNotHere;
+    return namingError == ENOSPC || namingError == EDQUOT || namingError == EROFS
+               ? UnnamedCopy::kFailed
+               : UnnamedCopy::kNotHere;
 }
 
 // Copies through a scratch file beside the target renamed over it at the end, so a failed copy
@@ -149,7 +150,8 @@ bool CopyThroughScratchName(int from, const struct stat& status, const fs::path&
     const int to = CreateMarkedFile(target.parent_path().string(), kCopyHiddenPrefix, scratch);
     if (to < 0)
         return false;
-    bool ok = CopyInto(from, status, to);
+    // On the disk before it takes the name, as a copy without a name is.
+    bool ok = CopyInto(from, status, to) && FlushBeforeName(to) == 0;
     ok = close(to) == 0 && ok;
     if (ok)
         ok = rename(scratch.c_str(), target.c_str()) == 0;

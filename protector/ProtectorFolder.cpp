@@ -13,6 +13,7 @@
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/files/RunFolderRemoval.h"
 #include "core/ui/FileProperties.h"
 #include "core/ui/ProcessingDialog.h"
 #include "core/ui/ZelMessageBox.h"
@@ -156,6 +157,9 @@ CProtectorFolder::LockResult CProtectorFolder::LockProtector(bool encrypt, QWidg
                                                              int* filesLeft) {
     if (filesLeft)
         *filesLeft = 0;
+    // What a killed program left in the folder (an editor's save stopped at its commit: the
+    // whole new photo under the mark) goes as at a start, before the walk says the folder locked.
+    RemoveLeftRunFolders();
     uint64_t bytes = 0;
     const int files = CountFilesInFolder(m_folder, bytes);
     if (files == 0)
@@ -199,6 +203,9 @@ bool CProtectorFolder::Logout(QWidget* owner) {
     if (!IsLoggedIn())
         return true;
     const LockResult result = LockProtector(true, owner);
+    // Never passed over: a file under the mark that nobody accounts for may hold a photo.
+    if (result != LockResult::NoSpace)
+        TellUnaccountedMarkedFiles(owner, FindUnaccountedMarkedFiles(m_folder));
     if (result != LockResult::Done) {
         if (result == LockResult::FilesLeft)
             Tell(owner, LeftFilesBox(IDS_PROTECTOR_NOT_ENCRYPTED_NAMED, FindPlainProtectableFiles(m_folder),

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <set>
 #include <string_view>
+#include <utility>
 
 #include "core/files/FileUtils.h"
 #include "core/files/FolderListing.h"
@@ -170,6 +172,24 @@ std::vector<std::string> FindUndecipheredFiles(const std::string& folder) {
     ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
         const std::string path = dir + "/" + name;
         if (HasEjpExtension(name) && IsProtectedFile(path))
+            found.push_back(path);
+    });
+    return found;
+}
+
+std::vector<std::string> FindUnaccountedMarkedFiles(const std::string& folder) {
+    // By the file itself: a journal names a path as its program saw it, which may lead through a
+    // link to the Photo Protector.
+    std::set<std::pair<dev_t, ino_t>> atWork;
+    for (const std::string& path : MarkedNamesAtWork())
+        if (struct stat info {}; lstat(path.c_str(), &info) == 0)
+            atWork.insert({info.st_dev, info.st_ino});
+    std::vector<std::string> found;
+    ForEachProtectorFile(folder, [&](const std::string& dir, const std::string& name, uint64_t) {
+        const std::string path = dir + "/" + name;
+        struct stat info {};
+        if (platform::HasReplacementMark(name) && lstat(path.c_str(), &info) == 0 &&
+            !atWork.contains({info.st_dev, info.st_ino}))
             found.push_back(path);
     });
     return found;

@@ -16,6 +16,13 @@ std::vector<std::string> FindPlainProtectableFiles(const std::string& folder);
 // as a login deciphers each one, or removes it where the plain file of its name holds its bytes.
 std::vector<std::string> FindUndecipheredFiles(const std::string& folder);
 
+// Files below the folder under the suite's mark (platform/MarkedNameLog.h: the new contents of a
+// save, a copy or a turn) that no running program's journal names. What the journal of a run that
+// is over names goes before a walk tells the folder locked (RemoveLeftRunFolders); what is left
+// is a user's file of a like name, or what a run left that no journal names any more. Either way
+// it is not encrypted, and it is not the walk's to remove.
+std::vector<std::string> FindUnaccountedMarkedFiles(const std::string& folder);
+
 // What the clean-up of an interrupted walk did with the hidden forms it found.
 struct PartialCopies {
     int removed = 0;

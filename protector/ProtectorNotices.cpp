@@ -90,6 +90,17 @@ std::string RoomShortText(const std::string& mountPoint, uint64_t shortfall) {
            FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING), {FormatSizeText(static_cast<int64_t>(shortfall))});
 }
 
+void TellUnaccountedMarkedFiles(QWidget* owner, std::vector<std::string> files) {
+    if (files.empty())
+        return;
+    std::sort(files.begin(), files.end());
+    std::string list;
+    for (const std::string& path : files)
+        list += path + "\n";
+    zel::ZelMessageBox(owner, WithList(IDS_PROTECTOR_MARKED_LEFT, files.size(), list),
+                       LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp) {
     std::string list;
     for (const auto* paths : {&cleanUp.named, &cleanUp.kept})

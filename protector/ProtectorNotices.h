@@ -30,5 +30,9 @@ BoxParts LeftFilesBox(uint32_t headId, std::vector<std::string> left,
 // (nothing said of an amount when it is 0).
 std::string RoomShortText(const std::string& mountPoint, uint64_t shortfall);
 
+// Names each file under the suite's mark that nobody accounts for (FindUnaccountedMarkedFiles),
+// with its folder; nothing when there is none.
+void TellUnaccountedMarkedFiles(QWidget* owner, std::vector<std::string> files);
+
 // Names each hidden form the clean-up kept or gave back its name; nothing when there is none.
 void TellKeptHiddenForms(QWidget* owner, const std::string& folder, const PartialCopies& cleanUp);

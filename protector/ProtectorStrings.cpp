@@ -61,6 +61,12 @@ void RegisterProtectorStrings() {
         {IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM,
          "Its tags or other attributes did not fit: its file system keeps only so much of them "
          "for one file, however much room the disk has."},
+        {IDS_PROTECTOR_MARKED_LEFT,
+         "Photo Protector holds %d hidden file(s) named as Mnemora names a photo's new contents "
+         "while it saves them, but no Mnemora program is saving them and none that was stopped "
+         "left a record of them. They are not encrypted:\n\n%s\n"
+         "Look at each of them: it may hold a photo. Delete it, or give it a photo's name so that "
+         "the next logout encrypts it."},
         {IDS_PROTECTOR_NOT_DECRYPTED_NAMED,
          "%d file(s) of Photo Protector could not be decrypted and stay encrypted:\n\n%s"},
         {IDS_PROTECTOR_CAUSE_ALREADY_ENCIPHERED,

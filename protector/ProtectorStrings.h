@@ -34,6 +34,7 @@ constexpr uint32_t IDS_PROTECTOR_SYSTEM_SAYS = 61137;
 constexpr uint32_t IDS_PROTECTOR_UNDECIPHERED_NAMED = 61138;
 constexpr uint32_t IDS_PROTECTOR_MORE_FILES_LOGGED = 61150;
 constexpr uint32_t IDS_PROTECTOR_CAUSE_ATTRIBUTE_ROOM = 61151;
+constexpr uint32_t IDS_PROTECTOR_MARKED_LEFT = 61152;
 
 // Registers the texts with the string table; safe to call more than once.
 void RegisterProtectorStrings();

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
 
 #include "core/files/FolderDelete.h"
+#include "core/files/RunFolderDisk.h"
 #include "platform/FolderHold.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/Paths.h"
@@ -22,19 +24,6 @@ namespace {
 
 class CMarkedFileJournal;
 CMarkedFileJournal* g_journal = nullptr;
-
-std::mutex g_diskMutex;
-JournalDiskCalls g_disk;
-
-ssize_t DiskWrite(int fd, const void* bytes, size_t length) {
-    std::lock_guard lock(g_diskMutex);
-    return g_disk.write ? g_disk.write(fd, bytes, length) : ::write(fd, bytes, length);
-}
-
-int DiskFlush(int fd) {
-    std::lock_guard lock(g_diskMutex);
-    return g_disk.flush ? g_disk.flush(fd) : ::fdatasync(fd);
-}
 
 // Records of a key of names (platform/MarkedNameLog.h), as 16 hexadecimal digits.
 constexpr char kKeyNoted = 'k', kKeyGone = 'x';
@@ -53,35 +42,29 @@ std::optional<uint64_t> KeyOfText(const std::string& text) {
     return std::stoull(text, nullptr, 16);
 }
 
-// Writes every byte; 0 or the errno that stopped it.
-int WriteRecord(int fd, const std::string& record) {
-    size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t written = DiskWrite(fd, record.data() + done, record.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return written == 0 ? ENOSPC : errno;
-        done += static_cast<size_t>(written);
-    }
-    return 0;
+// The folders of `path` that are not there yet, the deepest first.
+std::vector<std::filesystem::path> MissingFolders(const std::string& path) {
+    std::filesystem::path at = std::filesystem::path(path).lexically_normal();
+    if (at.filename().empty())
+        at = at.parent_path();  // a trailing separator
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (; at.has_relative_path() &&
+           !std::filesystem::exists(std::filesystem::symlink_status(at, error));
+         at = at.parent_path())
+        missing.push_back(at);
+    return missing;
 }
 
-// Puts the folder's entries on the disk: a name made in it outlives a power cut.
-int FlushFolder(const std::string& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    const int error = DiskFlush(fd) == 0 ? 0 : errno;
-    close(fd);
-    return error;
-}
-
-// Makes `path` when missing (its parents too); 0 when it is then a real folder of this user
-// closed to others.
+// Makes `path` when missing (its parents too), each new folder's name on the disk before
+// anything is kept in it; 0 when it is then a real folder of this user closed to others.
 int MakePrivatePlace(const std::string& path) {
+    const std::vector<std::filesystem::path> missing = MissingFolders(path);
     std::error_code error;
     std::filesystem::create_directories(path, error);
+    for (const std::filesystem::path& made : missing)
+        if (const int flushed = FlushRunFolderEntries(made.parent_path().string()); flushed != 0)
+            return flushed;
     struct stat status {};
     if (lstat(path.c_str(), &status) != 0)
         return errno;
@@ -132,8 +115,7 @@ private:
             return error;
         if (const int error = Append(kind, what); error != 0)
             return error;
-        if (DiskFlush(m_fd) != 0) {
-            const int error = errno;
+        if (const int error = FlushToRunDisk(m_fd); error != 0) {
             Cut();
             return error;
         }
@@ -160,7 +142,7 @@ private:
         std::string record(1, kind);
         record += what;
         record += '\0';
-        if (const int failed = WriteRecord(m_fd, record); failed != 0) {
+        if (const int failed = WriteToRunDisk(m_fd, record); failed != 0) {
             Cut();
             return failed;
         }
@@ -201,11 +183,10 @@ private:
         m_fd = open((*m_folder + "/" + kMarkedFileJournal).c_str(),
                     O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
         int error = m_fd < 0 ? errno : 0;
-        // The journal's name and its folder's are on the disk before any record counts.
+        // The journal's name is on the disk before any record counts (the run folder's own name
+        // and mark are, before it was handed over).
         if (error == 0)
-            error = FlushFolder(*m_folder);
-        if (error == 0)
-            error = FlushFolder(place);
+            error = FlushRunFolderEntries(*m_folder);
         if (error != 0) {
             if (m_fd >= 0)
                 close(m_fd);
@@ -300,9 +281,22 @@ void HandOverKeys(const std::set<uint64_t>& keys) {
     const int fd = open(LeftKeysPath().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
-    if (WriteRecord(fd, records) == 0)
-        (void)DiskFlush(fd);
+    if (WriteToRunDisk(fd, records) == 0)
+        (void)FlushToRunDisk(fd);
     close(fd);
+}
+
+// Calls `visit` with the run folder of each journal, in every place one may lie.
+void ForEachJournalFolder(const std::function<void(const std::string& folder)>& visit) {
+    for (const std::string& place : MarkedFileJournalPlaces()) {
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(place, error);
+             !error && it != std::filesystem::end(it); it.increment(error)) {
+            if (it->path().filename().string().starts_with(kJournalRunPrefix) &&
+                !it->is_symlink(error) && it->is_directory(error))
+                visit(it->path().string());
+        }
+    }
 }
 
 bool IsLeftMarkedFile(const std::string& path) {
@@ -353,21 +347,25 @@ int RemoveJournaledFiles(const std::string& runFolder) {
 std::vector<uint64_t> LeftNameKeys() {
     std::set<uint64_t> keys = KeysIn(LeftKeysPath());
     const std::string own = MarkedFileJournalFolder();
-    for (const std::string& place : MarkedFileJournalPlaces()) {
-        std::error_code error;
-        for (auto it = std::filesystem::directory_iterator(place, error); !error && it != std::filesystem::end(it);
-             it.increment(error)) {
-            const std::string folder = it->path().string();
-            if (!it->path().filename().string().starts_with(kJournalRunPrefix) || folder == own ||
-                !it->is_directory(error) || it->is_symlink(error))
-                continue;
-            // A journal a running program holds is that program's: its names are still at work.
-            const platform::FolderHold hold = platform::FolderHold::Take(folder);
-            if (hold.Held())
-                keys.merge(KeysIn(folder + "/" + kMarkedFileJournal));
-        }
-    }
+    ForEachJournalFolder([&](const std::string& folder) {
+        if (folder == own)
+            return;
+        // A journal a running program holds is that program's: its names are still at work.
+        const platform::FolderHold hold = platform::FolderHold::Take(folder);
+        if (hold.Held())
+            keys.merge(KeysIn(folder + "/" + kMarkedFileJournal));
+    });
     return {keys.begin(), keys.end()};
+}
+
+std::vector<std::string> MarkedNamesAtWork() {
+    std::set<std::string> named;
+    ForEachJournalFolder([&](const std::string& folder) {
+        // Held: its program runs (this one's own journal is held too).
+        if (platform::IsFolderHeld(folder))
+            named.merge(StillNamed(folder + "/" + kMarkedFileJournal).paths);
+    });
+    return {named.begin(), named.end()};
 }
 
 void ForgetLeftNameKeys(const std::vector<uint64_t>& keys) {
@@ -379,9 +377,4 @@ void ForgetLeftNameKeys(const std::vector<uint64_t>& keys) {
         unlink(LeftKeysPath().c_str());
     else
         (void)platform::ReplaceFileContents(LeftKeysPath(), records, {.mode = 0600});
-}
-
-void SetJournalDiskCalls(JournalDiskCalls calls) {
-    std::lock_guard lock(g_diskMutex);
-    g_disk = std::move(calls);
 }

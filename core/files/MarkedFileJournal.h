@@ -5,12 +5,12 @@
 // walking the user's folders.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "core/files/RunFolderDisk.h"  // JournalDiskCalls: the journal's calls on its disk
 #include "core/files/TempFolder.h"
 
 // The journal in the run folder (kJournalRunPrefix): records "+<path>\0", on the disk before a
@@ -46,10 +46,6 @@ int RemoveJournaledFiles(const std::string& runFolder);
 std::vector<uint64_t> LeftNameKeys();
 void ForgetLeftNameKeys(const std::vector<uint64_t>& keys);
 
-// The journal's calls on its disk, so that a test can see their order or have one fail; an
-// empty member stands for the system's own (write, fdatasync).
-struct JournalDiskCalls {
-    std::function<ssize_t(int fd, const void* bytes, size_t length)> write;
-    std::function<int(int fd)> flush;
-};
-void SetJournalDiskCalls(JournalDiskCalls calls);
+// The marked names that the journals of running programs (this one's too) still name: their
+// programs are still writing them, and will give them their own names or remove them.
+std::vector<std::string> MarkedNamesAtWork();

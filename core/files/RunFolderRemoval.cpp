@@ -82,3 +82,11 @@ int RemoveLeftJournals() {
         removed += RemoveLeftRunFoldersIn(place, kJournalRunPrefix);
     return removed;
 }
+
+int RemoveLeftRunFolders() {
+    int removed = 0;
+    if (std::string temp; GetTempFolder(temp))
+        removed += RemoveLeftRunFoldersIn(temp);
+    // The journals live on a disk a restart keeps; an earlier version kept them in the temp folder.
+    return removed + RemoveLeftRunFoldersIn(MarkedFileJournalPlace(), kJournalRunPrefix);
+}

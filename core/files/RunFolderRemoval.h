@@ -13,6 +13,12 @@
 int RemoveLeftRunFoldersIn(const std::string& place, const char* prefix = nullptr,
                            std::vector<std::string>* failures = nullptr);
 
+// What a start of ZELapp clears, and every walk of the Photo Protector before it tells the folder
+// locked: every run folder (known by its mark) in the suite's temp folder and in the journals'
+// place that no running program holds, with the marked files its journal names wherever they
+// lie. Answers how many run folders went.
+int RemoveLeftRunFolders();
+
 // For a program whose start clears no other run folders (the image editor): removes what every
 // journal of a run that is over names, in each place a journal may lie, and its run folder.
 // Answers how many run folders went.

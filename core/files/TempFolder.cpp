@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "core/files/FolderDelete.h"
+#include "core/files/RunFolderDisk.h"
 #include "platform/FolderHold.h"
 #include "platform/Paths.h"
-#include "platform/WriteFully.h"
 
 bool GetTempFolder(std::string& folder) {
     const auto tempFolder = platform::TempFolder();
@@ -30,9 +31,20 @@ int WriteRunFolderMark(const std::string& folder) {
     const int fd = open(mark.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return -1;
-    if (!WriteFully(fd, kRunFolderMarkBytes, std::strlen(kRunFolderMarkBytes))) {
+    // The mark, its name and the folder's own name are on the disk before the folder is used: a
+    // power cut must not leave what a run kept there (a journal naming files beside photos) in
+    // a folder that a start takes for the user's, as it would with an empty mark.
+    int error = WriteToRunDisk(fd, kRunFolderMarkBytes);
+    if (error == 0)
+        error = FlushToRunDisk(fd);
+    if (error == 0)
+        error = FlushRunFolderEntries(folder);
+    if (error == 0)
+        error = FlushRunFolderEntries(std::filesystem::path(folder).parent_path().string());
+    if (error != 0) {
         close(fd);
         unlink(mark.c_str());
+        errno = error;
         return -1;
     }
     return fd;

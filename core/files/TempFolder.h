@@ -30,8 +30,9 @@ constexpr char kRunFolderMarkBytes[] = "Mnemora run folder\n";
 // Whether `name` begins as a run folder's name does; only the mark makes it one.
 bool HasRunFolderPrefix(const std::string& name);
 
-// Writes the mark into `folder`, which the caller just made; answers the open mark (a player
-// keeps it locked while it runs), or -1 when it could not be written (the folder is then no run's).
+// Writes the mark into `folder`, which the caller just made, and puts the mark, its name and the
+// folder's name on the disk (core/files/RunFolderDisk.h); answers the open mark (a player keeps
+// it locked while it runs), or -1 with errno when that failed (the folder is then no run's).
 int WriteRunFolderMark(const std::string& folder);
 
 // Whether `folder` is a real folder holding a run's mark.

@@ -25,7 +25,8 @@ void RegisterProtectorQuestions() {
          "The photos of this album are kept in the Photo Protector. The %s takes them out of it: "
          "without a password anyone who has it sees them. Whoever has it can also try passwords "
          "at great speed: a short one is found in minutes, one of 12 or more characters mixing "
-         "letters, digits and signs is not.\n\n"
+         "letters, digits and signs is not. A password hides the photos, not the album's "
+         "description nor the names and sizes of its photos.\n\n"
          "Do you want to give it a password of its own?\n\n"
          "Yes: add a password. No: make it without one. Cancel: make nothing."},
         {IDS_PROTECTOR_PLAIN_QUESTION,

@@ -2,6 +2,7 @@
 #include "core/files/RunFolderRemoval.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/FolderHold.h"
 #include "platform/MarkedNameLog.h"
@@ -247,4 +251,170 @@ TEST(MarkedFileJournal, AnotherUsersFileAJournalNamesStays) {
 
     EXPECT_EQ(RemoveLeftJournals(), 1);
     EXPECT_EQ(testenv::ReadFile(theirs), "their file");
+}
+
+namespace {
+
+// One call on the run disk (core/files/RunFolderDisk.h), by the path of what it was made on.
+struct RunDiskCall {
+    char kind;  // 'w' a write, 'f' a flush
+    std::string path;
+    size_t bytes = 0;
+    std::vector<std::string> entries;  // a folder's flush: the names it put on the disk
+};
+
+std::string PathOfDescriptor(int fd) {
+    char target[4096];
+    const ssize_t length =
+        readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+
+// The first marked name a program gives beside a photo in `folder`, in a child process as a
+// fresh program: its journal makes its run folder then. The child ends as a kill ends it, the
+// name standing. Answers every call it made on the run disk, in order, and sets `marked`.
+std::vector<RunDiskCall> FirstMarkedNameOfAFreshRun(const std::string& folder,
+                                                    std::string& marked) {
+    const std::string log = testenv::MakeTempFolder("disk-calls") + "/calls";
+    const pid_t child = fork();
+    if (child == 0) {
+        const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        const auto note = [logFd](const std::string& line) {
+            (void)!::write(logFd, line.data(), line.size());
+        };
+        SetJournalDiskCalls(
+            {.write =
+                 [note](int fd, const void* bytes, size_t length) {
+                     note("w " + std::to_string(length) + " " + PathOfDescriptor(fd) + "\n");
+                     return ::write(fd, bytes, length);
+                 },
+             .flush =
+                 [note](int fd) {
+                     const std::string path = PathOfDescriptor(fd);
+                     note("f 0 " + path + "\n");
+                     std::error_code error;
+                     if (fs::is_directory(path, error))
+                         for (const auto& entry : fs::directory_iterator(path, error))
+                             note("e 0 " + entry.path().string() + "\n");
+                     return ::fdatasync(fd);
+                 }});
+        KeepMarkedFileJournal();
+        std::string path;
+        _exit(platform::CreateMarkedFile(folder, platform::kSaveHiddenPrefix, path) >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child gave no marked name";
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (platform::HasReplacementMark(entry.path().filename().string()))
+            marked = entry.path().string();
+    std::vector<RunDiskCall> calls;
+    std::istringstream lines(testenv::ReadFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        RunDiskCall call;
+        std::istringstream fields(line);
+        fields >> call.kind >> call.bytes;
+        std::getline(fields >> std::ws, call.path);
+        if (call.kind == 'e' && !calls.empty())
+            calls.back().entries.push_back(call.path);
+        else
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+// The run folder the calls made: the folder of its mark, or of the first thing written.
+std::string RunFolderOf(const std::vector<RunDiskCall>& calls) {
+    for (const RunDiskCall& call : calls)
+        if (call.kind == 'w' &&
+            fs::path(call.path).parent_path().filename().string().starts_with(kJournalRunPrefix))
+            return fs::path(call.path).parent_path().string();
+    return {};
+}
+
+// Where the first call on `path` of `kind` is, at or after `from`; calls.size() when none is.
+size_t FirstCall(const std::vector<RunDiskCall>& calls, char kind, const std::string& path,
+                 size_t from = 0) {
+    for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].kind == kind && calls[i].path == path)
+            return i;
+    return calls.size();
+}
+
+// Leaves of the run folder only what the calls put on the disk, as a power cut right then would:
+// a name is there only when a flush of its folder found it, and a file holds what was written to
+// it before its last flush.
+void KeepOnlyWhatWasFlushed(const std::string& run, const std::vector<RunDiskCall>& calls) {
+    const auto flushedName = [&](const std::string& path) {
+        const std::string folder = fs::path(path).parent_path().string();
+        return std::any_of(calls.begin(), calls.end(), [&](const RunDiskCall& call) {
+            return call.kind == 'f' && call.path == folder &&
+                   std::find(call.entries.begin(), call.entries.end(), path) != call.entries.end();
+        });
+    };
+    if (!flushedName(run)) {
+        fs::remove_all(run);
+        return;
+    }
+    for (const auto& entry : fs::directory_iterator(run)) {
+        const std::string file = entry.path().string();
+        size_t written = 0, durable = 0;
+        for (const RunDiskCall& call : calls) {
+            if (call.path != file)
+                continue;
+            if (call.kind == 'w')
+                written += call.bytes;
+            else
+                durable = written;
+        }
+        if (!flushedName(file))
+            fs::remove(file);
+        else
+            fs::resize_file(file, durable);
+    }
+}
+
+}  // namespace
+
+// A run folder's mark is written and flushed, and its name and the folder's are on the disk,
+// before anything else is kept in the folder: the journal's first record comes after all of it.
+TEST(MarkedFileJournal, ARunFoldersMarkIsOnTheDiskBeforeTheFolderIsUsed) {
+    const std::string folder = testenv::MakeHomeFolder("Pictures/FirstUse");
+    std::string marked;
+    const std::vector<RunDiskCall> calls = FirstMarkedNameOfAFreshRun(folder, marked);
+    const std::string run = RunFolderOf(calls);
+    ASSERT_FALSE(run.empty());
+    const std::string mark = run + "/" + kRunFolderMark;
+    const std::string journal = run + "/" + kMarkedFileJournal;
+    const size_t markWritten = FirstCall(calls, 'w', mark);
+    const size_t markFlushed = FirstCall(calls, 'f', mark, markWritten);
+    const size_t folderFlushed = FirstCall(calls, 'f', run, markFlushed);
+    const size_t placeFlushed =
+        FirstCall(calls, 'f', fs::path(run).parent_path().string(), markFlushed);
+    const size_t firstUse = FirstCall(calls, 'w', journal);
+    ASSERT_LT(firstUse, calls.size()) << "the journal took no record";
+    EXPECT_LT(markWritten, firstUse) << "the mark is written first";
+    EXPECT_LT(markFlushed, firstUse) << "the mark is flushed before the folder is used";
+    EXPECT_LT(folderFlushed, firstUse)
+        << "the mark's name is on the disk before the folder is used";
+    EXPECT_LT(placeFlushed, firstUse) << "the folder's name is on the disk before it is used";
+    EXPECT_EQ(testenv::ReadFile(mark), kRunFolderMarkBytes);
+    unlink(marked.c_str());
+}
+
+// A power cut right after a run made its run folder and named a file beside a photo: what the
+// disk kept is still a run's folder by its mark, so the next start removes the file its journal
+// names, and the folder.
+TEST(MarkedFileJournal, ARunFolderCutRightAfterItWasMadeIsStillTheRunsAndItsMarkedFileGoes) {
+    const std::string folder = testenv::MakeHomeFolder("Pictures/Cut");
+    std::string marked;
+    const std::vector<RunDiskCall> calls = FirstMarkedNameOfAFreshRun(folder, marked);
+    ASSERT_FALSE(marked.empty());
+    const std::string run = RunFolderOf(calls);
+    ASSERT_FALSE(run.empty());
+    KeepOnlyWhatWasFlushed(run, calls);
+
+    RemoveLeftJournals();  // the next start's (the editor's: it clears only journals)
+    EXPECT_FALSE(fs::exists(marked)) << "the cut run's marked file outlived the start";
+    EXPECT_FALSE(fs::exists(run)) << "the cut run's folder was taken for the user's";
 }

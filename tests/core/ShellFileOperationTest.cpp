@@ -232,7 +232,12 @@ TEST(ShellFileOperationCoreTest, TheProgressWindowComesOnlyForAJobOutlastingItsD
     QProgressDialog*& shown = watcher.shown;
     const std::vector<std::string> sources = SmallPhotos(from, 20);
     const std::string quick = testenv::MakeTempFolder("quick");
-    EXPECT_EQ(TransferFilesToFolder(nullptr, sources, quick, true), TRUE);
+    {
+        // Each copy waits for the disk before it takes its name: a busy disk may take longer
+        // than the usual half second for twenty of them, which is not what is tried here.
+        const ProgressShowDelay outlasted(std::chrono::minutes(10));
+        EXPECT_EQ(TransferFilesToFolder(nullptr, sources, quick, true), TRUE);
+    }
     EXPECT_FALSE(anyWindow);
 
     // A question halfway holds the copy until the window is up and its Cancel clicked.

@@ -346,6 +346,50 @@ TEST(ShellFileOperationTest, ACopyKilledHalfwayLeavesNothingInTheFolder) {
     }
 }
 
+// A copy is on the disk before it takes its name, a copy without a name as a scratch copy on a
+// file system without such files: a power cut after the name appears leaves the whole photo
+// under it, never a cut-short one. A copy that cannot be put on the disk takes no name.
+TEST(ShellFileOperationTest, ACopyIsOnTheDiskBeforeItTakesItsName) {
+    const std::string from = testenv::MakeTempFolder("card");
+    const std::string bytes = testenv::PatternBytes(256 * 1024, 'p');
+    ASSERT_TRUE(testenv::WriteFile(from + "/photo.jpg", bytes));
+    struct Seams {
+        ~Seams() {
+            platform::SetFlushBeforeName({});
+            platform::RefuseUnnamedFiles(false);
+        }
+    } seams;
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "unnamed files refused" : "unnamed files");
+        platform::RefuseUnnamedFiles(refused);
+        struct Flush {
+            bool nameStood;
+            off_t size;
+        };
+        std::vector<Flush> flushes;
+        std::string to = testenv::MakeTempFolder("album");
+        platform::SetFlushBeforeName([&](int fd) {
+            struct stat info {};
+            fstat(fd, &info);
+            flushes.push_back({fs::exists(to + "/photo.jpg"), info.st_size});
+            return ::fdatasync(fd);
+        });
+        RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+        ASSERT_EQ(flushes.size(), 1u) << "the copy took its name without a flush";
+        EXPECT_FALSE(flushes[0].nameStood);
+        EXPECT_EQ(flushes[0].size, static_cast<off_t>(bytes.size()));
+        EXPECT_TRUE(testenv::ReadFile(to + "/photo.jpg") == bytes);
+
+        to = testenv::MakeTempFolder("album");
+        platform::SetFlushBeforeName([](int) {
+            errno = EIO;
+            return -1;
+        });
+        RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
+        EXPECT_TRUE(fs::is_empty(to)) << "a copy that is not on the disk took a name";
+    }
+}
+
 // A pipe or device named like a photo is skipped and named; every regular file around it is
 // copied, and a move leaves the special file (with its folder) where it was.
 TEST(ShellFileOperationTest, SpecialFilesAreSkippedAndNamedWhileEverythingElseIsCopied) {

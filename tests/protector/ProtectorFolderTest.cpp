@@ -16,16 +16,18 @@
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/ResString.h"
+#include "core/files/RunFolderRemoval.h"
+#include "platform/MarkedNameLog.h"
+#include "platform/ReplacementFile.h"
+#include "platform/UnnamedFile.h"
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorFolder.h"
 #include "protector/ProtectorLeftovers.h"
 #include "protector/WalkFlush.h"
 #include "tests/common/FileSizeLimit.h"
-#include "platform/MarkedNameLog.h"
 #include "tests/protector/KilledWalk.h"
 #include "tests/protector/ProtectorFolderFixture.h"
-#include "zelapp/LeftRunFolders.h"
 
 namespace {
 
@@ -119,10 +121,74 @@ TEST_F(ProtectorFolderTest, LookAlikesAndARunningSavesFileStayThroughLogoutLogin
     ASSERT_TRUE(LogInWith(kPassword));
     EXPECT_EQ(kept(), before) << "login";
     ASSERT_TRUE(protector_.Logout(nullptr));
-    zel::RemoveLeftRunFolders();
+    RemoveLeftRunFolders();
     EXPECT_EQ(protector_.RecoverInterruptedSession(nullptr), 0);
     EXPECT_EQ(kept(), before) << "start";
     close(fd);
+    unlink(saving.c_str());
+    platform::NoteMarkedNameGone(saving);
+}
+
+// The image editor's save of a photo in the Photo Protector killed at its commit: its new
+// contents stand whole under the mark beside the photo, as the name a file without a name takes
+// for the instant of its rename, or as the name a file system without such files gives it for the
+// whole save. The logout after it leaves only .ejp files in the folder.
+TEST_F(ProtectorFolderTest, AnEditorsSaveKilledAtItsCommitLeavesOnlyEjpFilesAfterTheLogout) {
+    LogIn();
+    const std::string photo = PatternBytes(70000, 'b');
+    Put("beach.jpg", photo);
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "a file system without unnamed files" : "an unnamed file");
+        const pid_t editor = fork();
+        ASSERT_GE(editor, 0);
+        if (editor == 0) {
+            KeepMarkedFileJournal();  // as the editor does at its start
+            platform::RefuseUnnamedFiles(refused);
+            platform::SetBeforeHiddenNameGoes([](const std::string&) { raise(SIGKILL); });
+            // The editor's own options for a save over a photo (editor/image/FileReplace.cpp).
+            platform::ReplaceFileContents(
+                Path("beach.jpg"), PatternBytes(90000, 'n'),
+                {.followLink = true, .hiddenPrefix = platform::kSaveHiddenPrefix, .unnamed = true});
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(editor, &status, 0), editor);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the save was not stopped at its commit";
+        ASSERT_EQ(Files(folder_).size(), 2u) << "the new contents stand beside the photo";
+
+        ASSERT_TRUE(protector_.Logout(nullptr));
+        ExpectNothingPlain();
+        EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+        ASSERT_TRUE(LogInWith(kPassword));
+        EXPECT_EQ(Files(folder_).size(), 1u);
+        EXPECT_TRUE(ReadFile(Path("beach.jpg")) == photo)
+            << "the photo is as it was before the save";
+    }
+}
+
+// A file under the suite's mark in the Photo Protector that no journal names (one of the user's
+// of a like name, or one whose journal went missing) is told at the logout, by its path, and
+// stays; one that a program at work holds is its own, and is neither told nor removed.
+TEST_F(ProtectorFolderTest, AMarkedFileNobodyAccountsForIsToldAtTheLogout) {
+    LogIn();
+    Put("beach.jpg", PatternBytes(70000, 'b'));
+    Put("Trip/.mnemora-save-Us3r01", "a photo kept where no journal names it");
+    KeepMarkedFileJournal();  // a save still at work in this program
+    std::string saving;
+    const int fd = platform::CreateMarkedFile(folder_, platform::kCopyHiddenPrefix, saving);
+    ASSERT_GE(fd, 0);
+    close(fd);
+
+    ASSERT_TRUE(protector_.Logout(nullptr));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_NE(boxes_[0].find(Path("Trip/.mnemora-save-Us3r01")), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find("not encrypted"), std::string::npos) << boxes_[0];
+    EXPECT_EQ(boxes_[0].find(saving), std::string::npos)
+        << "a save at work is its program's: " << boxes_[0];
+    EXPECT_EQ(ReadFile(Path("Trip/.mnemora-save-Us3r01")),
+              "a photo kept where no journal names it");
+    EXPECT_TRUE(fs::exists(saving));
     unlink(saving.c_str());
     platform::NoteMarkedNameGone(saving);
 }

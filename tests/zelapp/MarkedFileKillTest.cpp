@@ -15,13 +15,13 @@
 
 #include "core/files/FileCopy.h"
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 #include "platform/ShellFileOperation.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
-#include "zelapp/LeftRunFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -95,7 +95,7 @@ TEST(MarkedFileKill, ACopyKilledBesideAPhotoLeavesNothingAfterTheNextStart) {
             ASSERT_EQ(waitpid(child, &status, 0), child);
             ASSERT_TRUE(made) << "the copy never made its scratch file";
 
-            zel::RemoveLeftRunFolders();
+            RemoveLeftRunFolders();
 
             EXPECT_EQ(NamesIn(folder), usersNames);
             const std::string copied = testenv::ReadFile(target);

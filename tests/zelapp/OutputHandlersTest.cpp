@@ -26,6 +26,7 @@
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/files/RunFolderRemoval.h"
 #include "core/formats/AlbumPackage.h"
 #include "core/formats/PlayerAlbumFiles.h"
 #include "core/formats/ZipReader.h"
@@ -54,7 +55,6 @@
 #include "tests/create/WhenShown.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/FolderNoticeDlg.h"
-#include "zelapp/LeftRunFolders.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
@@ -825,7 +825,7 @@ TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfA
         const std::vector<std::string> running = TempFolderEntries(earlier);
         ASSERT_EQ(running.size(), 1u) << "the run's folder";
         const std::string runFolder = platform::TempFolder().value() + running[0];
-        EXPECT_EQ(zel::RemoveLeftRunFolders(), 0);
+        EXPECT_EQ(RemoveLeftRunFolders(), 0);
         EXPECT_TRUE(fs::is_directory(runFolder)) << "a start while the run is alive leaves its folder";
 
         child.Signal(SIGKILL);
@@ -833,7 +833,7 @@ TEST_F(OutputHandlers, AStartAfterAnOutputWasKilledLeavesNoRunFolderAndNoCopyOfA
         EXPECT_EQ(JpegFilesBelow(runFolder + "/zeltmp00"), kKilledRunPhotos) << "the converted copies were left";
         EXPECT_EQ(OpenToOthers(runFolder), std::vector<std::string>{});
 
-        EXPECT_EQ(zel::RemoveLeftRunFolders(), 1);
+        EXPECT_EQ(RemoveLeftRunFolders(), 1);
         EXPECT_EQ(TempFolderEntries(earlier), std::vector<std::string>{});
         fs::remove_all(childSandbox);
         for (const char* place : {"TMPDIR", "HOME"})

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/files/MarkedFileJournal.h"
+#include "core/files/RunFolderRemoval.h"
 #include "core/image/PhotoDescription.h"
 #include "organizer/PhotoRotation.h"
 #include "platform/Paths.h"
@@ -24,7 +25,6 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/create/SolidPhoto.h"
-#include "zelapp/LeftRunFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -129,7 +129,7 @@ TEST(RotationKill, AKilledRotationLeavesNoCopyOfAProtectorPhotoAfterTheNextStart
             fs::remove_all(testenv::ReadFile(ready));
 
             // What a start cleans up: the runs' folders in the temp folder, the Protector's partial copies.
-            zel::RemoveLeftRunFolders();
+            RemoveLeftRunFolders();
             RemovePartialCopies(protector);
 
             EXPECT_EQ(HiddenFilesBelow(protector), std::vector<std::string>{}) << "plain hidden files";

@@ -1,4 +1,4 @@
-#include "zelapp/LeftRunFolders.h"
+#include "core/files/RunFolderRemoval.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(LeftRunFolders, AStartRemovesKilledRunsFoldersAndNothingOfTheUsers) {
         left.push_back(*run);
     }
 
-    EXPECT_EQ(zel::RemoveLeftRunFolders(), 2);
+    EXPECT_EQ(RemoveLeftRunFolders(), 2);
 
     EXPECT_EQ(testenv::UsersTempFilesLost(temp), std::vector<std::string>{});
     for (const std::string& run : left)
