@@ -190,7 +190,8 @@ private:
     QPoint m_overlayScroll;
     int m_dashCount = 0;
 
-    // Floating drag.
+    // Floating drag; the selection is lifted at its first move.
+    bool m_liftOnMove = false;
     QPoint m_dragStart;
     std::optional<QRegion> m_dragRegion;  // view coordinates
 
