@@ -393,3 +393,39 @@ TEST_F(OpenOnWorker, TheEditorClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
     EXPECT_TRUE(asked);
     EXPECT_FALSE(Frame().isVisible()) << "the close asked meanwhile was forgotten";
 }
+
+// A picture window closed by its own close button while a job works on its picture closes once
+// the job has ended, asking about the changes as any close does: its close frees the document
+// the job is working on.
+TEST_F(OpenOnWorker, APictureWindowClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    QPointer<imager::CChildFrame> child = Frame().ActiveChild();
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    ASSERT_NE(child->Document().m_floating, nullptr);
+    bool asked = false;
+    QTimer answerer;  // the question about the changes: they are not kept
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answerer.start(10);
+    bool closedDuringJob = false;
+    EXPECT_TRUE(ServesEventsDuring([&] {
+        QTimer::singleShot(0, child, [&] { closedDuringJob = child->close(); });
+        Frame().Dispatch(ID_DESELECT);
+    }));
+    EXPECT_FALSE(closedDuringJob) << "closed under the job";
+    ASSERT_FALSE(child.isNull()) << "freed under the job";
+    EXPECT_EQ(child->Document().m_floating, nullptr);
+    // Generous: the close comes as soon as the events are served, on a machine that may be busy.
+    QElapsedTimer waited;
+    waited.start();
+    while (!child.isNull() && waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(child.isNull()) << "the close asked meanwhile was forgotten";
+    EXPECT_TRUE(Frame().isVisible());
+}
