@@ -41,6 +41,10 @@ QImage Halved(const QImage& source) {
 
 }  // namespace
 
+bool CDisplayCopy::IsLarge(const CRaster& layer) {
+    return int64_t{layer.Width()} * layer.Height() >= kLargeLayerPixels;
+}
+
 int CDisplayCopy::LevelFor(double zoom, int width, int height) {
     int level = 0;
     while (zoom * std::pow(2.0, level + 1) <= 1.0 && width >> (level + 1) > 0 &&
@@ -94,7 +98,9 @@ const QImage& CDisplayCopy::Level(int index) {
     int larger = index - 1;
     while (larger >= 0 && m_levels[size_t(larger)].isNull()) --larger;
     if (larger < 0) {
-        m_levels[size_t(index)] = ScreenLevel(*m_source, index);
+        // Helpers only for a large layer: waiting for threads that a busy machine starts late
+        // costs a small one more than its rows.
+        m_levels[size_t(index)] = ScreenLevel(*m_source, index, IsLarge(*m_source));
         return m_levels[size_t(index)];
     }
     for (int k = larger + 1; k <= index; ++k) {
@@ -159,7 +165,7 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
                                     shown.width() * sx, shown.height() * sy)
                                  .toAlignedRect()
                                  .adjusted(-1, -1, 1, 1);  // the pixels a smooth draw reads beside its edge
-        part = ScreenPart(layer, needed);
+        part = ScreenPart(layer, needed, &m_partBuffer);
         partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
         pixels = &part;
     } else if (m_standIn && !Made(index)) {

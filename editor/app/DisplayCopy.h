@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <vector>
 
 #include "editor/app/ScreenLevel.h"
@@ -16,6 +17,11 @@ class QPainter;
 
 class CDisplayCopy {
 public:
+    // A layer of this many pixels or more is large: a level made from its rows is a pass over
+    // the picture longer than a frame, made by helpers the maker waits for.
+    static constexpr int64_t kLargeLayerPixels = int64_t{1} << 20;
+    static bool IsLarge(const CRaster& layer);
+
     // The level a draw at `zoom` samples (the others left empty, made when a draw asks), made
     // where the caller likes (the effect runner makes it on its worker, off the window's thread).
     static std::vector<QImage> MakeLevels(const CRaster& layer, double zoom);
@@ -46,6 +52,7 @@ public:
     // While on, a draw whose level is not at hand shows the nearest level that is, scaled, or
     // draws nothing, instead of making its own: the level is being made on a worker.
     void SetStandIn(bool on) { m_standIn = on; }
+    bool StandIn() const { return m_standIn; }
     // Whether a draw of `layer` at `zoom` finds the level it samples made for the layer's pixels
     // as they are, so that it converts no more than the part it shows; for tests and benchmarks.
     bool ReadyFor(const CRaster& layer, double zoom) const;
@@ -63,5 +70,6 @@ private:
     const CRaster* m_source = nullptr;
     const void* m_sourcePixels = nullptr;
     std::vector<QImage> m_levels;
+    QImage m_partBuffer;  // the part a close zoom converts at each paint
     bool m_standIn = false;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "core/files/MessageFormat.h"
 #include "core/ui/InputHold.h"
@@ -181,32 +182,61 @@ void CQivImagerView::OnUpdate(int hint) {
         StartOutlineTimers();
     else
         StopOutlineTimer();
-    if (m_freeFormOverlay.size() != viewport()->size() || m_overlayScroll != Scroll())
+    if (m_drag == Drag::FreeForm &&
+        (m_freeFormOverlay.size() != viewport()->size() || m_overlayScroll != Scroll()))
         RedrawFreeFormOverlay();
     viewport()->update();
     if (m_events.stateChanged)
         m_events.stateChanged();
-    if (hint == kHintZoomChanged)
-        MakeZoomLevelAside();
+    MakeLevelsAside();
 }
 
-void CQivImagerView::MakeZoomLevelAside() {
-    const CRaster* layer = m_doc.m_workingImage.get();
-    if (!layer)
+void CQivImagerView::MakeLevelsAside() {
+    if (CInputHold::IsOn()) {
+        // A job's worker may be changing the layers that would be read.
+        ScheduleLevelsAside();
         return;
-    const int index = m_workingCopy.LevelFromRows(*layer, ZoomedSize().width());
-    if (index < 0)
-        return;
-    QImage level;
-    {
-        // Clicks and keys meanwhile would change the picture being read.
-        CInputHold hold;
-        m_workingCopy.SetStandIn(true);
-        RunOnWorker([&] { level = ScreenLevel(*layer, index); });
-        m_workingCopy.SetStandIn(false);
     }
-    m_workingCopy.Provide(*layer, index, std::move(level));
+    struct Wanted {
+        CDisplayCopy* copy;
+        const CRaster* layer;
+        int index;
+        QImage level;
+    };
+    std::vector<Wanted> wanted;
+    for (const LayerOnScreen& shown : LayersOnScreen()) {
+        if (!CDisplayCopy::IsLarge(*shown.layer))
+            continue;
+        const int index = shown.copy->LevelFromRows(*shown.layer, shown.drawnWidth);
+        if (index >= 0)
+            wanted.push_back({shown.copy, shown.layer, index, {}});
+    }
+    if (wanted.empty())
+        return;
+    {
+        // Clicks and keys meanwhile would change the pictures being read.
+        CInputHold hold;
+        for (Wanted& w : wanted) w.copy->SetStandIn(true);
+        RunOnWorker([&wanted] {
+            for (Wanted& w : wanted) w.level = ScreenLevel(*w.layer, w.index);
+        });
+        for (Wanted& w : wanted) w.copy->SetStandIn(false);
+    }
+    for (Wanted& w : wanted) w.copy->Provide(*w.layer, w.index, std::move(w.level));
     viewport()->update();
+}
+
+void CQivImagerView::ScheduleLevelsAside() {
+    if (m_levelsAsideDue)
+        return;
+    m_levelsAsideDue = true;
+    // While a job holds the input, asked again a little later rather than at every turn of its loop.
+    QTimer::singleShot(CInputHold::IsOn() ? 20 : 0, this, [this] {
+        m_levelsAsideDue = false;
+        // A drag makes what it draws itself; its release makes the rest.
+        if (!DragGoesOn())
+            MakeLevelsAside();
+    });
 }
 
 void CQivImagerView::resizeEvent(QResizeEvent* event) {
@@ -337,6 +367,7 @@ void CQivImagerView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CQivImagerView::leaveEvent(QEvent* event) {
+    m_pointer.reset();
     ReportPointer(QPoint(-1, -1));
     QAbstractScrollArea::leaveEvent(event);
 }
@@ -394,6 +425,7 @@ void CQivImagerView::PressAt(QPoint client, Qt::KeyboardModifiers /*modifiers*/)
 }
 
 void CQivImagerView::MoveTo(QPoint client, Qt::KeyboardModifiers /*modifiers*/, bool buttonDown) {
+    m_pointer = client;
     ReportPointer(client);
     if (!m_doc.m_workingImage)
         return;
@@ -457,10 +489,10 @@ void CQivImagerView::ReleaseAt(QPoint client, Qt::KeyboardModifiers modifiers) {
     }
     m_anchor = m_current = m_previous = QPoint(-1, -1);
     m_doc.m_freeFormCount = 0;
-    if (!m_freeFormOverlay.isNull())
-        m_freeFormOverlay.fill(Qt::transparent);
+    m_freeFormOverlay = QImage();
     EraseRubberBand();
     AfterChange();
+    MakeLevelsAside();
 }
 
 void CQivImagerView::DoubleClickAt(QPoint client) {

@@ -291,9 +291,9 @@ CRaster* CQivImagerView::SourceLayer(QPoint view, bool forPick, QPoint& pixel, b
 }
 
 bool CQivImagerView::ColorUnderCursor(COLORREF& colour, int& x, int& y) const {
-    const QPoint client = viewport()->mapFromGlobal(QCursor::pos());
-    if (!OverImage(client))
+    if (!m_pointer || !OverImage(*m_pointer))
         return false;
+    const QPoint client = *m_pointer;
     QPoint pixel;
     bool border = false;
     const CRaster* layer = SourceLayer(client + Scroll(), false, pixel, border);

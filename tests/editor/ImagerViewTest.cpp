@@ -1,6 +1,9 @@
 // The editor view's mouse tools and painting, driven through its own press, move and release.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include <functional>
@@ -147,6 +150,28 @@ TEST(ImagerView, AClickThatMovesNothingChangesNothing) {
         EXPECT_FALSE(f.doc.IsModified());
         EXPECT_EQ(f.doc.m_workingImage->MakeBitmap(), before);
     }
+}
+
+// The colour bar's readout of the pixel under the pointer follows the pointer as the window's own
+// events tell it: asking the display where the pointer is waits for the display server, which a
+// busy desktop answers a tenth of a second late, several times a second.
+TEST(ImagerView, TheReadoutTakesThePointerFromTheWindowsEvents) {
+    ViewFixture f(200, 150, Qt::red);
+    QCursor::setPos(-1000, -1000);  // wherever the display says the pointer is, it is not asked
+    const auto move = [&f](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, f.view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(f.view.viewport(), &event);
+    };
+    COLORREF colour = 0;
+    int x = -1, y = -1;
+    move(QPoint(20, 10));
+    ASSERT_TRUE(f.view.ColorUnderCursor(colour, x, y));
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    EXPECT_EQ(QPoint(x, y), QPoint(int(20 / f.doc.ZoomFactor), int(10 / f.doc.ZoomFactor)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.view, &leave);
+    EXPECT_FALSE(f.view.ColorUnderCursor(colour, x, y));
 }
 
 TEST(ImagerView, FillChangesOnlyPixelsAndPicksFeedTheFill) {

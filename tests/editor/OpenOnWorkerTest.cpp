@@ -320,6 +320,47 @@ TEST_F(OpenOnWorker, AFillOfALargeAreaLeavesTheWindowServingItsEvents) {
     EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(1500, 1000), kBlue));
 }
 
+// Undo, Redo, Deselect, Delete and a click of the fill tool on a large picture end with the screen
+// copies of the layers they changed made on a worker, the window serving its events meanwhile: the
+// paint that follows converts no whole layer on the window's thread, where it would keep the
+// window from its events for as long as a pass over the picture takes, and longer while the
+// helpers of that pass wait for a core.
+TEST_F(OpenOnWorker, ChangesOfALargePictureMakeTheirScreenCopiesOffTheWindowsThread) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    QCoreApplication::processEvents();
+    ASSERT_LT(doc.ZoomFactor, 0.5f) << "the fitted view shows a level made from the rows";
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    ASSERT_NE(doc.m_floating, nullptr);
+    const auto command = [this](int id) { return [this, id] { Frame().Dispatch(id); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"undo", command(ID_EDIT_UNDO)},
+        {"redo", command(ID_EDIT_REDO)},
+        {"deselect", command(ID_DESELECT)},
+        {"undo of the deselect", command(ID_EDIT_UNDO)},
+        {"delete", command(ID_EDIT_DELETE)},
+        {"a click of the fill tool",
+         [&] {
+             Frame().Dispatch(ID_FILL_COLOR);
+             doc.CurrentColor = RGB(0, 0, 255);
+             view.PressAt(QPoint(5, 5), Qt::NoModifier);
+             view.ReleaseAt(QPoint(5, 5), Qt::NoModifier);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ServesEventsDuring(step.act)) << "the screen copies were not made on a worker";
+        EXPECT_TRUE(view.LevelsAtHand()) << "the next paint would convert a whole layer";
+    }
+}
+
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
 // file, a hand-over whose page exists, and one composed from its background and photo.
 TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {
