@@ -122,18 +122,29 @@ const QImage* CDisplayCopy::NearestMade(int index) const {
     return nullptr;
 }
 
-int CDisplayCopy::LevelFromRows(const CRaster& layer, int drawnWidth) {
+std::optional<CDisplayCopy::LargeLevel> CDisplayCopy::LargeLevelToMake(const CRaster& layer, int drawnWidth) {
     if (layer.IsEmpty() || drawnWidth <= 0)
-        return -1;
+        return std::nullopt;
     Refresh(layer);
     const int index = LevelFor(double(drawnWidth) / layer.Width(), layer.Width(), layer.Height());
-    if (index == 0)
-        return -1;  // the part shown is converted at each paint
-    for (int k = 0; k <= index && k < int(m_levels.size()); ++k) {
-        if (!m_levels[size_t(k)].isNull())
-            return -1;
-    }
-    return index;
+    if (index == 0 || Made(index))
+        return std::nullopt;  // at index 0 the part shown is converted at each paint
+    int larger = index - 1;
+    while (larger >= 0 && !Made(larger)) --larger;
+    if (larger < 0)
+        return IsLarge(layer) ? std::optional<LargeLevel>(LargeLevel{index, -1, {}}) : std::nullopt;
+    const QImage& source = m_levels[size_t(larger)];
+    if (int64_t{source.width()} * source.height() < kLargeLayerPixels)
+        return std::nullopt;
+    return LargeLevel{index, larger, source};
+}
+
+QImage CDisplayCopy::MakeLevel(const CRaster& layer, const LargeLevel& level) {
+    if (level.from < 0)
+        return ScreenLevel(layer, level.index);
+    QImage made = level.source;
+    for (int k = level.from; k < level.index && !made.isNull(); ++k) made = Halved(made);
+    return made;
 }
 
 void CDisplayCopy::Provide(const CRaster& layer, int index, QImage level) {

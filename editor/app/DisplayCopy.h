@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor/app/ScreenLevel.h"
@@ -42,12 +43,20 @@ public:
     void Draw(QPainter& painter, const CRaster& layer, const QRectF& target, const QRect& visible);
     // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
     static int LevelFor(double zoom, int width, int height);
-    // The level a draw of `layer` `drawnWidth` pixels wide would have to make from the layer's
-    // rows, a pass over the whole picture, because no larger level is at hand to halve; -1
-    // when the draw needs no such level.
-    int LevelFromRows(const CRaster& layer, int drawnWidth);
-    // Takes `level`, made elsewhere (on a worker) by ScreenLevel, as level `index` of `layer`
-    // when the copy still shows the layer as it was when it was asked for.
+    // A level a draw would have to make by a pass over a large picture: from the layer's rows
+    // (`from` -1), or by halving the larger level `from` at hand (`source`), large itself.
+    struct LargeLevel {
+        int index = 0;
+        int from = -1;
+        QImage source;
+    };
+    // The large level a draw of `layer` `drawnWidth` pixels wide would make; nothing when the
+    // level is at hand or cheap to make.
+    std::optional<LargeLevel> LargeLevelToMake(const CRaster& layer, int drawnWidth);
+    // Makes that level, on whichever thread: it reads only the layer and the source given.
+    static QImage MakeLevel(const CRaster& layer, const LargeLevel& level);
+    // Takes `level`, made elsewhere (on a worker), as level `index` of `layer` when the copy
+    // still shows the layer as it was when it was asked for.
     void Provide(const CRaster& layer, int index, QImage level);
     // While on, a draw whose level is not at hand shows the nearest level that is, scaled, or
     // draws nothing, instead of making its own: the level is being made on a worker.

@@ -200,16 +200,13 @@ void CQivImagerView::MakeLevelsAside() {
     struct Wanted {
         CDisplayCopy* copy;
         const CRaster* layer;
-        int index;
+        CDisplayCopy::LargeLevel job;
         QImage level;
     };
     std::vector<Wanted> wanted;
     for (const LayerOnScreen& shown : LayersOnScreen()) {
-        if (!CDisplayCopy::IsLarge(*shown.layer))
-            continue;
-        const int index = shown.copy->LevelFromRows(*shown.layer, shown.drawnWidth);
-        if (index >= 0)
-            wanted.push_back({shown.copy, shown.layer, index, {}});
+        if (std::optional<CDisplayCopy::LargeLevel> job = shown.copy->LargeLevelToMake(*shown.layer, shown.drawnWidth))
+            wanted.push_back({shown.copy, shown.layer, std::move(*job), {}});
     }
     if (wanted.empty())
         return;
@@ -218,11 +215,11 @@ void CQivImagerView::MakeLevelsAside() {
         CInputHold hold;
         for (Wanted& w : wanted) w.copy->SetStandIn(true);
         RunOnWorker([&wanted] {
-            for (Wanted& w : wanted) w.level = ScreenLevel(*w.layer, w.index);
+            for (Wanted& w : wanted) w.level = CDisplayCopy::MakeLevel(*w.layer, w.job);
         });
         for (Wanted& w : wanted) w.copy->SetStandIn(false);
     }
-    for (Wanted& w : wanted) w.copy->Provide(*w.layer, w.index, std::move(w.level));
+    for (Wanted& w : wanted) w.copy->Provide(*w.layer, w.job.index, std::move(w.level));
     viewport()->update();
 }
 

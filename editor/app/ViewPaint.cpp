@@ -237,11 +237,11 @@ void CQivImagerView::DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRas
     if (HiddenByPreview(&layer))
         return;
     if (!m_effectPreview || m_effectPreview->layer != &layer || m_effectPreview->pixels.isNull()) {
-        // A level made from a large layer's rows is a pass over the whole picture: the paint
-        // leaves it to a worker and shows what it has meanwhile. A drag draws the piece it
+        // A level made by a pass over a large picture (its rows, or a large level halved) is
+        // left to a worker: the paint shows what it has meanwhile. A drag draws the piece it
         // moves at once.
-        const bool aside = !copy.StandIn() && !DragGoesOn() && CDisplayCopy::IsLarge(layer) &&
-                           copy.LevelFromRows(layer, int(target.width())) >= 0;
+        const bool aside = !copy.StandIn() && !DragGoesOn() &&
+                           copy.LargeLevelToMake(layer, int(target.width())).has_value();
         if (aside) {
             copy.SetStandIn(true);
             ScheduleLevelsAside();

@@ -361,6 +361,21 @@ TEST_F(OpenOnWorker, ChangesOfALargePictureMakeTheirScreenCopiesOffTheWindowsThr
     }
 }
 
+// A flip at 1:1 leaves the picture's screen copy at its full size; the fitted view then halves
+// it down to its level, a pass over the whole copy: that too is made on a worker, the window
+// serving its events meanwhile.
+TEST_F(OpenOnWorker, AZoomOutFromAFullSizeCopyHalvesItOnAWorker) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    Frame().Dispatch(ID_ZOOM_NORMAL);
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(ID_BEST_FIT); }))
+        << "the full-size copy was halved on the window's thread";
+    EXPECT_TRUE(view.LevelsAtHand()) << "the next paint would halve a whole copy";
+}
+
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
 // file, a hand-over whose page exists, and one composed from its background and photo.
 TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {
