@@ -17,6 +17,7 @@
 #include "editor/strings/ImagerCommands.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
+#include "platform/FirstWindowSignal.h"
 
 namespace imager {
 
@@ -313,8 +314,14 @@ void CQivImagerView::EraseRubberBand() {
 }
 
 void CQivImagerView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    PaintTo(painter, event->region());
+    {
+        QPainter painter(viewport());
+        PaintTo(painter, event->region());
+    }
+    // A start measured to its first window waits for the picture painted whole; the byte goes
+    // once this paint has gone to the screen.
+    if (platform::FirstWindowSignalHeld() && m_doc.m_workingImage && LevelsAtHand())
+        QTimer::singleShot(0, this, [] { platform::FirstWindowWhole(); });
 }
 
 void CQivImagerView::mousePressEvent(QMouseEvent* event) {
