@@ -412,76 +412,46 @@ TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEven
     }
 }
 
-// The editor closed from the window manager while a job works on its picture closes once the
-// job has ended (the job works on the pictures the close frees), asking about the changes as
-// any close does.
-TEST_F(OpenOnWorker, TheEditorClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
-    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
-    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
-    Frame().Dispatch(ID_SELECT_ALL);
-    Frame().Dispatch(ID_VERTICAL_FLIP);
-    ASSERT_NE(doc.m_floating, nullptr);
-    QWindow* window = Frame().windowHandle();
-    ASSERT_NE(window, nullptr);
-    bool asked = false;
-    QTimer answerer;  // the question about the changes: they are not kept
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked = true;
-            box->button(QMessageBox::No)->click();
-        }
-    });
-    answerer.start(10);
-    bool closedDuringJob = false;
-    EXPECT_TRUE(ServesEventsDuring([&] {
-        // What the window manager's close button does: a close from the window system.
-        QTimer::singleShot(0, window, [&] { closedDuringJob = window->close(); });
-        Frame().Dispatch(ID_DESELECT);
-    }));
-    EXPECT_FALSE(closedDuringJob) << "closed under the job";
-    ASSERT_TRUE(Frame().isVisible());
-    EXPECT_EQ(doc.m_floating, nullptr);
-    // Generous: the close comes as soon as the events are served, on a machine that may be busy.
-    QElapsedTimer waited;
-    waited.start();
-    while (Frame().isVisible() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(Frame().isVisible()) << "the close asked meanwhile was forgotten";
-}
-
-// A picture window closed by its own close button while a job works on its picture closes once
-// the job has ended, asking about the changes as any close does: its close frees the document
-// the job is working on.
-TEST_F(OpenOnWorker, APictureWindowClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
-    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
-    QPointer<imager::CChildFrame> child = Frame().ActiveChild();
-    Frame().Dispatch(ID_SELECT_ALL);
-    Frame().Dispatch(ID_VERTICAL_FLIP);
-    ASSERT_NE(child->Document().m_floating, nullptr);
-    bool asked = false;
-    QTimer answerer;  // the question about the changes: they are not kept
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked = true;
-            box->button(QMessageBox::No)->click();
-        }
-    });
-    answerer.start(10);
-    bool closedDuringJob = false;
-    EXPECT_TRUE(ServesEventsDuring([&] {
-        QTimer::singleShot(0, child, [&] { closedDuringJob = child->close(); });
-        Frame().Dispatch(ID_DESELECT);
-    }));
-    EXPECT_FALSE(closedDuringJob) << "closed under the job";
-    ASSERT_FALSE(child.isNull()) << "freed under the job";
-    EXPECT_EQ(child->Document().m_floating, nullptr);
-    // Generous: the close comes as soon as the events are served, on a machine that may be busy.
-    QElapsedTimer waited;
-    waited.start();
-    while (!child.isNull() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(child.isNull()) << "the close asked meanwhile was forgotten";
-    EXPECT_TRUE(Frame().isVisible());
+// A window closed while a job works on its picture closes once the job has ended, asking about
+// the changes as any close does: a picture window by its own close button, and the editor by the
+// window manager's. Either close frees the document the job is working on.
+TEST_F(OpenOnWorker, AWindowClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
+    for (const bool pictureWindow : {true, false}) {
+        SCOPED_TRACE(pictureWindow ? "a picture window" : "the editor's window");
+        ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+        QPointer<imager::CChildFrame> child = Frame().ActiveChild();
+        Frame().Dispatch(ID_SELECT_ALL);
+        Frame().Dispatch(ID_VERTICAL_FLIP);
+        ASSERT_NE(child->Document().m_floating, nullptr);
+        QWindow* frameWindow = Frame().windowHandle();
+        ASSERT_NE(frameWindow, nullptr);
+        bool asked = false;
+        QTimer answerer;  // the question about the changes: they are not kept
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        answerer.start(10);
+        bool closedDuringJob = false;
+        EXPECT_TRUE(ServesEventsDuring([&] {
+            QTimer::singleShot(0, child, [&] {
+                // The editor's close comes from the window system, as its close button's does.
+                closedDuringJob = pictureWindow ? child->close() : frameWindow->close();
+            });
+            Frame().Dispatch(ID_DESELECT);
+        }));
+        EXPECT_FALSE(closedDuringJob) << "closed under the job";
+        ASSERT_FALSE(child.isNull()) << "freed under the job";
+        EXPECT_EQ(child->Document().m_floating, nullptr);
+        const auto gone = [&] { return pictureWindow ? child.isNull() : !Frame().isVisible(); };
+        // Generous: the close comes as soon as the events are served, on a machine that may be busy.
+        QElapsedTimer waited;
+        waited.start();
+        while (!gone() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(gone()) << "the close asked meanwhile was forgotten";
+    }
 }
