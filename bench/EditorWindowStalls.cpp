@@ -378,12 +378,12 @@ void BM_EditorRealWindow(benchmark::State& state) {
         return state.SkipWithError(why.c_str());
     if (PagePath().empty())
         return state.SkipWithError("no page");
-    const std::string probe = platform::ProgramFolder() + "libmnemora-stall-probe.so";
+    const std::string probe = bench::BenchFolder() + "libmnemora-stall-probe.so";
     constexpr int kProbeSeconds = 600;  // ended by the benchmark once the steps are done
     std::map<std::string, std::vector<double>> ours, idle;
     std::map<std::string, bench::ProbedStall> worst;
     for (auto _ : state) {
-        bench::StartedProgram empty({platform::ProgramFolder() + "minimal-qt-window"}, ChildEnvironment(), probe,
+        bench::StartedProgram empty({bench::BenchFolder() + "minimal-qt-window"}, ChildEnvironment(), probe,
                                     kProbeSeconds);
         bench::StartedProgram editor({bench::RunProgramFolder() + "x9kimager", PagePath()}, ChildEnvironment(), probe,
                                      kProbeSeconds);
@@ -461,7 +461,7 @@ void BM_EditorOpenToPainted(benchmark::State& state) {
         return -1.0;
     };
     const std::string editor = bench::RunProgramFolder() + "x9kimager";
-    const std::string viewer = platform::ProgramFolder() + "minimal-picture-viewer";
+    const std::string viewer = bench::BenchFolder() + "minimal-picture-viewer";
     std::vector<double> ours, theirs;
     bool oursFirst = true;
     for (auto _ : state) {

@@ -24,7 +24,6 @@
 
 #include "bench/ScratchFolder.h"
 #include "platform/FirstWindowSignal.h"
-#include "platform/Paths.h"
 #include "platform/ReadWithin.h"
 #include "tests/common/OwnProgramFolder.h"
 
@@ -54,10 +53,18 @@ inline std::vector<std::string> WithVariables(std::vector<std::string> environme
     return environment;
 }
 
+// The benchmarks' own folder, with its trailing separator, where the reference programs and the
+// stall probe are built: the folder of the running benchmark, whatever program folder the code
+// it runs in process was given.
+inline std::string BenchFolder() {
+    namespace fs = std::filesystem;
+    return fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+}
+
 // The build's program folder, with its trailing separator: bin/ beside the benchmarks' folder.
 inline std::string BuildProgramFolder() {
     namespace fs = std::filesystem;
-    return (fs::path(platform::ProgramFolder()).parent_path().parent_path() / "bin").string() + "/";
+    return (fs::path(BenchFolder()).parent_path().parent_path() / "bin").string() + "/";
 }
 
 // A program folder of the run's own holding what the build's holds, with its trailing separator:
