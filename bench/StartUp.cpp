@@ -35,200 +35,44 @@
 #include "bench/BenchMain.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
+#include "bench/StartedProgram.h"
 #include "core/account/AccountRecord.h"
 #include "platform/FirstWindowSignal.h"
 #include "platform/Paths.h"
-#include "platform/ReadWithin.h"
-#include "tests/common/OwnProgramFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kChildFd = 100;  // where the started program finds its end of the pipe
-// A start that is late is waited for: on a machine busy many times over, a window may take
-// many times its usual second. Only a program that shows nothing for this long has failed.
-constexpr auto kTimeLimit = std::chrono::minutes(5);
-constexpr int kProbeFd = 101;  // where a probed program finds its end of the probe's pipe
 // How long after its start a program's GUI thread is watched for stalls.
 constexpr auto kFirstSeconds = std::chrono::seconds(5);
 
-std::string BuildBin() {
-    return (fs::path(platform::ProgramFolder()).parent_path().parent_path() / "bin").string() + "/";
-}
+std::string BuildBin() { return bench::BuildProgramFolder(); }
 
 std::string MinimalWindowProgram() { return platform::ProgramFolder() + "minimal-qt-window"; }
 
 // ZELapp runs from a program folder of the run's own, never the build's: its first start takes
 // version.ini out of its folder, which the tests read. Empty when it could not be made.
-std::string OwnProgramFolder() {
-    static const std::string folder = [] {
-        const std::string own = bench::RunScratch().File("program");
-        std::string failure;
-        if (testenv::MirrorProgramFolder(BuildBin(), own, failure))
-            return own + "/";
-        std::fprintf(stderr, "no program folder of the run's own: %s\n", failure.c_str());
-        return std::string();
-    }();
-    return folder;
-}
-
-// A start of the program: its process, the end of the pipe its first window is told on, and
-// with a probe the end of the pipe the stall probe reports on. Ended (SIGTERM) and waited for
-// when it goes; one that ended by itself keeps its status.
-class StartedProgram {
-public:
-    StartedProgram(const std::string& program, const std::vector<std::string>& environment, bool probed) {
-        int window[2] = {-1, -1}, probe[2] = {-1, -1};
-        if (pipe2(window, O_CLOEXEC) != 0 || (probed && pipe2(probe, O_CLOEXEC) != 0)) {
-            for (const int fd : {window[0], window[1], probe[0], probe[1]})
-                if (fd >= 0)
-                    close(fd);
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, window[1], kChildFd);
-        if (probed)
-            posix_spawn_file_actions_adddup2(&actions, probe[1], kProbeFd);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        std::string arg0 = program;
-        char* argv[] = {arg0.data(), nullptr};
-        std::vector<std::string> variables = environment;
-        std::vector<char*> envp;
-        for (std::string& variable : variables)
-            envp.push_back(variable.data());
-        envp.push_back(nullptr);
-        m_start = std::chrono::steady_clock::now();
-        m_started = posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(window[1]);
-        m_window = window[0];
-        if (probed) {
-            close(probe[1]);
-            m_probe = probe[0];
-        }
-    }
-    ~StartedProgram() {
-        End();
-        for (const int fd : {m_window, m_probe})
-            if (fd >= 0)
-                close(fd);
-    }
-    StartedProgram(const StartedProgram&) = delete;
-    StartedProgram& operator=(const StartedProgram&) = delete;
-
-    bool Started() const { return m_started; }
-    std::chrono::steady_clock::time_point StartedAt() const { return m_start; }
-
-    // Waits for the byte the program writes when its first window is on the screen, until the
-    // limit; a signal that interrupts the wait does not end it. False when the program ended
-    // without a window (its end of the pipe closed) or the limit passed.
-    bool FirstWindowShown() {
-        char byte = 0;
-        if (!m_started || platform::ReadWithin(m_window, &byte, 1, m_start + kTimeLimit) != 1)
-            return false;
-        m_shownAt = std::chrono::steady_clock::now();
-        return true;
-    }
-    std::chrono::steady_clock::time_point ShownAt() const { return m_shownAt; }
-
-    // All the probe wrote, up to its closing "end" line: empty when the program ended before.
-    std::string ProbeReport() {
-        std::string report;
-        char buffer[4096];
-        ssize_t got = 0;
-        while ((got = platform::ReadWithin(m_probe, buffer, sizeof buffer, m_start + kTimeLimit)) > 0)
-            report.append(buffer, static_cast<size_t>(got));
-        return report.size() >= 4 && report.compare(report.size() - 4, 4, "end\n") == 0 ? report : std::string();
-    }
-
-    // Why the program showed no window or report: late, or how it ended.
-    std::string Failure() {
-        if (!m_started)
-            return "could not be started";
-        if (std::chrono::steady_clock::now() >= m_start + kTimeLimit)
-            return "nothing within " + std::to_string(kTimeLimit.count()) + " minutes";
-        End();
-        if (WIFSIGNALED(m_status))
-            return std::string("ended by signal ") + strsignal(WTERMSIG(m_status));
-        return "ended with code " + std::to_string(WEXITSTATUS(m_status));
-    }
-
-private:
-    void End() {
-        if (!m_started || m_ended)
-            return;
-        kill(m_pid, SIGTERM);
-        while (waitpid(m_pid, &m_status, 0) < 0 && errno == EINTR) {
-        }
-        m_ended = true;
-    }
-
-    pid_t m_pid = -1;
-    bool m_started = false, m_ended = false;
-    int m_status = 0;
-    int m_window = -1, m_probe = -1;
-    std::chrono::steady_clock::time_point m_start, m_shownAt;
-};
-
-std::vector<std::string> Environment() {
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        variables.emplace_back(*variable);
-    return variables;
-}
+std::string OwnProgramFolder() { return bench::RunProgramFolder(); }
 
 // Starts the program, waits for its first window and ends it again; the seconds from the start
 // to the window, or a negative number when no window came (`failure` then says why).
 double SecondsToFirstWindow(const std::string& program, std::string& failure) {
-    StartedProgram started(program, Environment(), false);
+    bench::StartedProgram started({program}, bench::OwnEnvironment());
     if (started.FirstWindowShown())
-        return std::chrono::duration<double>(started.ShownAt() - started.StartedAt()).count();
+        return started.SecondsToFirstWindow();
     failure = started.Failure();
     return -1;
 }
 
-// The longest gap of a probe's report, with what the GUI thread did over it.
-struct Stall {
-    double ms = 0;       // the part of the gap inside the measured time
-    double cpuMs = 0;    // the thread's own processor time over the whole gap
-    double readyMs = 0;  // its time ready to run without a core over the whole gap
-};
-
-// The longest time that the probe's report shows the GUI thread away from its event loop
-// between `from` and `to` (a gap that began before or ended after counts only its part inside).
-Stall LongestGap(const std::string& report, std::chrono::steady_clock::time_point from,
-                 std::chrono::steady_clock::time_point to) {
-    const auto ns = [](std::chrono::steady_clock::time_point at) {
-        return std::chrono::duration_cast<std::chrono::nanoseconds>(at.time_since_epoch()).count();
-    };
-    const long long first = ns(from), last = ns(to);
-    Stall longest;
-    std::istringstream lines(report);
-    std::string line;
-    while (std::getline(lines, line)) {
-        long long start = 0, end = 0, cpu = 0, ready = 0;
-        if (std::sscanf(line.c_str(), "%lld %lld %lld %lld", &start, &end, &cpu, &ready) < 2)
-            continue;
-        const double inside = static_cast<double>(std::min(end, last) - std::max(start, first)) / 1e6;
-        if (inside > longest.ms)
-            longest = {inside, static_cast<double>(cpu) / 1e6, static_cast<double>(ready) / 1e6};
-    }
-    return longest;
-}
+using Stall = bench::ProbedStall;
 
 // Starts ZELapp with the stall probe preloaded and lets it run its first seconds: the longest
 // GUI stall from its first window to kFirstSeconds after its start, or a negative length
 // (`failure` says why). `shownMs` is when the window came.
 Stall LongestStallOfFirstSeconds(const std::string& program, double& shownMs, std::string& failure) {
-    std::vector<std::string> environment = Environment();
-    std::erase_if(environment, [](const std::string& v) { return v.rfind("LD_PRELOAD=", 0) == 0; });
-    environment.push_back("LD_PRELOAD=" + platform::ProgramFolder() + "libmnemora-stall-probe.so");
-    environment.push_back("MNEMORA_STALL_PROBE_FD=" + std::to_string(kProbeFd));
-    environment.push_back("MNEMORA_STALL_PROBE_SECONDS=" + std::to_string(kFirstSeconds.count()));
-    StartedProgram started(program, environment, true);
+    bench::StartedProgram started({program}, bench::OwnEnvironment(),
+                                  platform::ProgramFolder() + "libmnemora-stall-probe.so", int(kFirstSeconds.count()));
     if (!started.FirstWindowShown()) {
         failure = "no window: " + started.Failure();
         return {-1};
@@ -239,7 +83,7 @@ Stall LongestStallOfFirstSeconds(const std::string& program, double& shownMs, st
         failure = "no report from the stall probe: " + started.Failure();
         return {-1};
     }
-    return LongestGap(report, started.ShownAt(), started.StartedAt() + kFirstSeconds);
+    return bench::LongestProbedGap(report, started.ShownAt(), started.StartedAt() + kFirstSeconds);
 }
 
 constexpr int kSamePhotoLinks = 5000;
@@ -327,8 +171,6 @@ bool UseHomeOf(benchmark::State& state) {
     // Both sides on the same display; without one, both on the offscreen platform.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Each program started here tells its first window on the descriptor it finds there.
-    setenv(platform::kFirstWindowFdVariable, std::to_string(kChildFd).c_str(), 1);
     static std::map<int64_t, std::string> homes;
     std::string& home = homes[state.range(0)];
     if (home.empty())

@@ -115,7 +115,9 @@ section_editor() {
       row("open dialog preview vs library 1/8", v["ours_ms"], v["reference_ms"], v["vs_library"], 1.2, load_of(v["load"]), 0, "ms")
     }
     $1 ~ /^BM_TiffOpenToPainted/ {
-      row("TIFF open to painted vs libtiff RGBA to QImage, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
+      # In process, the decode and the fitted paint alone; what a user waits for from the start is
+      # "start to page painted" of the editor_window section.
+      row("TIFF decode + fitted paint in process vs libtiff RGBA + paint, " v["label"], v["ours_ms"], v["reference_ms"], v["vs_viewer"], 1, load_of(v["load"]), 0, "ms")
       # In parentheses: a bare ">" among the arguments of printf would send the line into a file.
       printf "(the same viewer reusing a buffer it touched before: %.1f ms, ours over it %.2f)\n", v["vs_viewer_reusing_ms"], (v["vs_viewer_reusing_ms"] > 0 ? v["ours_ms"] / v["vs_viewer_reusing_ms"] : 0)
     }
@@ -127,15 +129,30 @@ section_editor() {
     }'
 }
 
-# The editor's window while a 4000 x 3000 LZW TIFF page is opened, zoomed and saved: its longest
-# GUI stall in each, beside an event loop with nothing to do (what the load alone makes of it).
+# The editor's window while a 4000 x 3000 LZW TIFF page is opened, zoomed, flipped, put down,
+# copied, filled and saved: its longest GUI stall in each, in process beside an event loop with
+# nothing to do, and in the real program on a display of its own driven by xdotool beside the
+# empty Qt window probed over the same stretches (what the machine and the display server alone
+# make of it). Then the real editor's start to its page painted on the screen against the
+# smallest viewer built from the same libraries, started the same way.
 section_editor_window() {
-  header "image editor's window on a 4000 x 3000 LZW TIFF: longest GUI stall (idle loop beside it)"
+  header "image editor's window on a 4000 x 3000 LZW TIFF: longest GUI stall; start to page painted vs a minimal viewer"
   judge EditorWindowStalls '
     $1 ~ /^BM_IdleLoopStalls/ { idle = sprintf("%.0f", v["longest_gui_stall_ms"]) }
     $1 ~ /^BM_EditorTiffStalls/ {
       limit("longest GUI stall, TIFF " v["label"], v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-      printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits; idle loop %s ms)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], idle
+      printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits; idle loop %s ms; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], idle, v["machine_late_ms"]
+    }
+    $1 ~ /^BM_EditorRealWindow/ {
+      split("open zoom flip undo deselect copy fill save", step, " ")
+      split("open to page painted|zoom 1:1 and fitted|Select All + Vertical Flip|Undo + Redo|Deselect after flip|Select All + Copy|fill tool click|Save", what, "|")
+      for (k = 1; k <= 8; k++) {
+        limit("real window stall, " what[k], v[step[k] "_ms"], 50, "ms", load_of(v["load"]))
+        printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
+      }
+    }
+    $1 ~ /^BM_EditorOpenToPainted/ {
+      row("start to page painted vs minimal viewer, " v["label"], v["ours_ms"], v["viewer_ms"], v["vs_viewer"], 1.2, load_of(v["load"]), 0, "ms")
     }'
 }
 

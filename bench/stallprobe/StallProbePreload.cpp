@@ -5,9 +5,12 @@
 // "<start ns> <end ns> <processor ns> <ready ns>" (the monotonic clock; the thread's own processor
 // time over the gap and its time ready to run without a core), to the descriptor
 // MNEMORA_STALL_PROBE_FD names,
-// until MNEMORA_STALL_PROBE_SECONDS after the application object was made; then "end" and the
-// descriptor is closed. The benchmark lays the gaps beside the moment the first window showed.
+// until MNEMORA_STALL_PROBE_SECONDS after the application object was made, or until the
+// descriptor MNEMORA_STALL_PROBE_END_FD names reads its end (the benchmark closed its side);
+// then "first <ns>" (the loop's first turn), "end", and the descriptor is closed. The benchmark
+// lays the gaps beside the moment the first window showed, or the steps it drove.
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <fcntl.h>
@@ -55,39 +58,57 @@ void WriteAll(int fd, const std::string& text) {
 
 class GapProbe : public QObject {
 public:
-    GapProbe(int fd, int64_t untilNs)
+    GapProbe(int fd, int64_t untilNs, int endFd)
         : m_fd(fd), m_schedstat(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)), m_untilNs(untilNs),
           m_lastTurnNs(NowNs()), m_lastCpuNs(NsOf(CLOCK_THREAD_CPUTIME_ID)), m_lastReadyNs(ReadyNs(m_schedstat)) {
         m_timer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_timer, &QTimer::timeout, this, [this] { Turn(); });
         m_timer.start(kProbeMs);
+        if (endFd >= 0) {
+            // Readable once the benchmark closes its side: the probe ends at once.
+            m_end = new QSocketNotifier(endFd, QSocketNotifier::Read, this);
+            QObject::connect(m_end, &QSocketNotifier::activated, this, [this, endFd] {
+                m_end->setEnabled(false);
+                ::close(endFd);
+                Finish();
+            });
+        }
     }
 
 private:
     void Turn() {
         const int64_t now = NowNs();
         const int64_t cpu = NsOf(CLOCK_THREAD_CPUTIME_ID), ready = ReadyNs(m_schedstat);
+        if (m_firstTurnNs == 0)
+            m_firstTurnNs = now;
         if (now - m_lastTurnNs > kReportedMs * 1000000)
             m_gaps += std::to_string(m_lastTurnNs) + " " + std::to_string(now) + " " +
                       std::to_string(cpu - m_lastCpuNs) + " " + std::to_string(ready - m_lastReadyNs) + "\n";
         m_lastTurnNs = now;
         m_lastCpuNs = cpu;
         m_lastReadyNs = ready;
-        if (now < m_untilNs)
+        if (now >= m_untilNs)
+            Finish();
+    }
+    void Finish() {
+        if (m_fd < 0)
             return;
         // Written only at the end: writing as it goes would be work of its own on the thread.
         m_timer.stop();
-        WriteAll(m_fd, m_gaps + "end\n");
+        WriteAll(m_fd, m_gaps + "first " + std::to_string(m_firstTurnNs) + "\nend\n");
         ::close(m_fd);
+        m_fd = -1;
         if (m_schedstat >= 0)
             ::close(m_schedstat);
         deleteLater();
     }
 
     QTimer m_timer;
+    QSocketNotifier* m_end = nullptr;
     int m_fd;
     int m_schedstat;
     int64_t m_untilNs;
+    int64_t m_firstTurnNs = 0;
     int64_t m_lastTurnNs, m_lastCpuNs, m_lastReadyNs;
     std::string m_gaps;
 };
@@ -104,13 +125,17 @@ int NumberFrom(const char* variable) {
 void StartProbe() {
     const int fd = NumberFrom("MNEMORA_STALL_PROBE_FD");
     const int seconds = NumberFrom("MNEMORA_STALL_PROBE_SECONDS");
-    // For this program alone: what it starts in turn is not probed, nor holds the descriptor.
+    const int endFd = NumberFrom("MNEMORA_STALL_PROBE_END_FD");
+    // For this program alone: what it starts in turn is not probed, nor holds the descriptors.
     unsetenv("MNEMORA_STALL_PROBE_FD");
+    unsetenv("MNEMORA_STALL_PROBE_END_FD");
     unsetenv("LD_PRELOAD");
     if (fd < 3 || seconds < 0)
         return;
     ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    new GapProbe(fd, NowNs() + int64_t{seconds} * 1000000000);
+    if (endFd >= 3)
+        ::fcntl(endFd, F_SETFD, FD_CLOEXEC);
+    new GapProbe(fd, NowNs() + int64_t{seconds} * 1000000000, endFd >= 3 ? endFd : -1);
 }
 
 }  // namespace

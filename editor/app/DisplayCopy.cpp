@@ -41,6 +41,10 @@ QImage Halved(const QImage& source) {
 
 }  // namespace
 
+bool CDisplayCopy::IsLarge(const CRaster& layer) {
+    return int64_t{layer.Width()} * layer.Height() >= kLargeLayerPixels;
+}
+
 int CDisplayCopy::LevelFor(double zoom, int width, int height) {
     int level = 0;
     while (zoom * std::pow(2.0, level + 1) <= 1.0 && width >> (level + 1) > 0 &&
@@ -94,7 +98,9 @@ const QImage& CDisplayCopy::Level(int index) {
     int larger = index - 1;
     while (larger >= 0 && m_levels[size_t(larger)].isNull()) --larger;
     if (larger < 0) {
-        m_levels[size_t(index)] = ScreenLevel(*m_source, index);
+        // Helpers only for a large layer: waiting for threads that a busy machine starts late
+        // costs a small one more than its rows.
+        m_levels[size_t(index)] = ScreenLevel(*m_source, index, IsLarge(*m_source));
         return m_levels[size_t(index)];
     }
     for (int k = larger + 1; k <= index; ++k) {
@@ -116,18 +122,29 @@ const QImage* CDisplayCopy::NearestMade(int index) const {
     return nullptr;
 }
 
-int CDisplayCopy::LevelFromRows(const CRaster& layer, int drawnWidth) {
+std::optional<CDisplayCopy::LargeLevel> CDisplayCopy::LargeLevelToMake(const CRaster& layer, int drawnWidth) {
     if (layer.IsEmpty() || drawnWidth <= 0)
-        return -1;
+        return std::nullopt;
     Refresh(layer);
     const int index = LevelFor(double(drawnWidth) / layer.Width(), layer.Width(), layer.Height());
-    if (index == 0)
-        return -1;  // the part shown is converted at each paint
-    for (int k = 0; k <= index && k < int(m_levels.size()); ++k) {
-        if (!m_levels[size_t(k)].isNull())
-            return -1;
-    }
-    return index;
+    if (index == 0 || Made(index))
+        return std::nullopt;  // at index 0 the part shown is converted at each paint
+    int larger = index - 1;
+    while (larger >= 0 && !Made(larger)) --larger;
+    if (larger < 0)
+        return IsLarge(layer) ? std::optional<LargeLevel>(LargeLevel{index, -1, {}}) : std::nullopt;
+    const QImage& source = m_levels[size_t(larger)];
+    if (int64_t{source.width()} * source.height() < kLargeLayerPixels)
+        return std::nullopt;
+    return LargeLevel{index, larger, source};
+}
+
+QImage CDisplayCopy::MakeLevel(const CRaster& layer, const LargeLevel& level) {
+    if (level.from < 0)
+        return ScreenLevel(layer, level.index);
+    QImage made = level.source;
+    for (int k = level.from; k < level.index && !made.isNull(); ++k) made = Halved(made);
+    return made;
 }
 
 void CDisplayCopy::Provide(const CRaster& layer, int index, QImage level) {
@@ -159,7 +176,7 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
                                     shown.width() * sx, shown.height() * sy)
                                  .toAlignedRect()
                                  .adjusted(-1, -1, 1, 1);  // the pixels a smooth draw reads beside its edge
-        part = ScreenPart(layer, needed);
+        part = ScreenPart(layer, needed, &m_partBuffer);
         partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
         pixels = &part;
     } else if (m_standIn && !Made(index)) {

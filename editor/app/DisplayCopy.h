@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor/app/ScreenLevel.h"
@@ -16,6 +18,11 @@ class QPainter;
 
 class CDisplayCopy {
 public:
+    // A layer of this many pixels or more is large: a level made from its rows is a pass over
+    // the picture longer than a frame, made by helpers the maker waits for.
+    static constexpr int64_t kLargeLayerPixels = int64_t{1} << 20;
+    static bool IsLarge(const CRaster& layer);
+
     // The level a draw at `zoom` samples (the others left empty, made when a draw asks), made
     // where the caller likes (the effect runner makes it on its worker, off the window's thread).
     static std::vector<QImage> MakeLevels(const CRaster& layer, double zoom);
@@ -36,16 +43,25 @@ public:
     void Draw(QPainter& painter, const CRaster& layer, const QRectF& target, const QRect& visible);
     // The halving a draw at `zoom` samples, for a picture of `width` x `height`.
     static int LevelFor(double zoom, int width, int height);
-    // The level a draw of `layer` `drawnWidth` pixels wide would have to make from the layer's
-    // rows, a pass over the whole picture, because no larger level is at hand to halve; -1
-    // when the draw needs no such level.
-    int LevelFromRows(const CRaster& layer, int drawnWidth);
-    // Takes `level`, made elsewhere (on a worker) by ScreenLevel, as level `index` of `layer`
-    // when the copy still shows the layer as it was when it was asked for.
+    // A level a draw would have to make by a pass over a large picture: from the layer's rows
+    // (`from` -1), or by halving the larger level `from` at hand (`source`), large itself.
+    struct LargeLevel {
+        int index = 0;
+        int from = -1;
+        QImage source;
+    };
+    // The large level a draw of `layer` `drawnWidth` pixels wide would make; nothing when the
+    // level is at hand or cheap to make.
+    std::optional<LargeLevel> LargeLevelToMake(const CRaster& layer, int drawnWidth);
+    // Makes that level, on whichever thread: it reads only the layer and the source given.
+    static QImage MakeLevel(const CRaster& layer, const LargeLevel& level);
+    // Takes `level`, made elsewhere (on a worker), as level `index` of `layer` when the copy
+    // still shows the layer as it was when it was asked for.
     void Provide(const CRaster& layer, int index, QImage level);
     // While on, a draw whose level is not at hand shows the nearest level that is, scaled, or
     // draws nothing, instead of making its own: the level is being made on a worker.
     void SetStandIn(bool on) { m_standIn = on; }
+    bool StandIn() const { return m_standIn; }
     // Whether a draw of `layer` at `zoom` finds the level it samples made for the layer's pixels
     // as they are, so that it converts no more than the part it shows; for tests and benchmarks.
     bool ReadyFor(const CRaster& layer, double zoom) const;
@@ -63,5 +79,6 @@ private:
     const CRaster* m_source = nullptr;
     const void* m_sourcePixels = nullptr;
     std::vector<QImage> m_levels;
+    QImage m_partBuffer;  // the part a close zoom converts at each paint
     bool m_standIn = false;
 };

@@ -1,6 +1,7 @@
 #include "editor/app/MainFrame.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QDragEnterEvent>
@@ -41,6 +42,7 @@ CMainFrame::CMainFrame(CQivImagerApp& app) : m_app(app), m_mdi(new QMdiArea(this
             child->Document().ShowImageSize();
         RefreshCommands();
     });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { m_clipboardHasImage.reset(); });
     // The buttons follow the documents' states, and the colour bar the pointer, at idle time.
     auto* idle = new QTimer(this);
     connect(idle, &QTimer::timeout, this, [this] {

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/wintypes.h"
@@ -73,8 +74,12 @@ private:
     void AddPhoto(CChildFrame& child);
     void ShowUndoAllHint(CChildFrame& child);
     void UpdateReadout();
+    // Whether the clipboard holds a picture, asked once after each change of the clipboard: on
+    // X11 each question about another program's clipboard waits for the display server.
+    bool ClipboardHasImage();
 
     CQivImagerApp& m_app;
+    std::optional<bool> m_clipboardHasImage;
     QMdiArea* m_mdi;
     QMap<int, QAction*> m_actions;
     QMap<int, EffectHandler> m_effects;

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 
 #include "core/files/MessageFormat.h"
 #include "editor/app/ChildFrame.h"
@@ -56,7 +57,7 @@ void CMainFrame::Dispatch(int id) {
         case ID_FILE_NEW: return;
         default: break;
     }
-    CChildFrame* child = ActiveChild();
+    QPointer<CChildFrame> child = ActiveChild();
     if (!child || !child->Document().m_workingImage)
         return;
     if (IsEffectCommand(id)) {
@@ -65,6 +66,9 @@ void CMainFrame::Dispatch(int id) {
     } else if (!DispatchDocumentCommand(id, *child)) {
         return;
     }
+    // What the command changed is shown from screen copies made off the window's thread.
+    if (child)
+        child->View().MakeLevelsAside();
     RefreshCommands();
 }
 
@@ -206,11 +210,17 @@ void CMainFrame::AddPhoto(CChildFrame& child) {
     doc.AddPhoto(std::move(photo));
 }
 
+bool CMainFrame::ClipboardHasImage() {
+    if (!m_clipboardHasImage)
+        m_clipboardHasImage = MimeDataHasImage(QApplication::clipboard()->mimeData());
+    return *m_clipboardHasImage;
+}
+
 void CMainFrame::RefreshCommands() {
     CChildFrame* child = ActiveChild();
     CQivImagerDoc* doc = child ? &child->Document() : nullptr;
     const bool open = doc && doc->m_workingImage;
-    const bool clipboardImage = open && MimeDataHasImage(QApplication::clipboard()->mimeData());
+    const bool clipboardImage = open && ClipboardHasImage();
     for (auto it = m_actions.begin(); it != m_actions.end(); ++it) {
         const int id = it.key();
         QAction* action = it.value();

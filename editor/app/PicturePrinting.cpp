@@ -1,12 +1,15 @@
 // Printing a document's picture through Qt's print dialog.
 #include "editor/app/PicturePrinting.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,6 +33,7 @@
 #include "editor/document/QivImagerDoc.h"
 #include "editor/strings/ImagerStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/ReplacementFile.h"
 #include "platform/ShownPaths.h"
@@ -84,6 +88,61 @@ std::string PrintToFileProposal(const std::string& picturePath, const std::strin
 
 namespace {
 
+// The file a name in the print dialog's field stands for, as stored: the proposal's bytes when
+// the user kept a name shown with a stand-in; a relative name is taken in the home folder, as
+// the dialog takes it.
+std::string PrintTargetOf(const QString& shown, const std::string& proposal) {
+    const QString absolute = QDir::isRelativePath(shown) ? QDir::homePath() + "/" + shown : shown;
+    return platform::PathOfShownText(absolute, proposal);
+}
+
+// Whether the printout may go to `file`: a folder of that name, or a folder that cannot be
+// written, is told; an existing file is replaced only when the user says so.
+bool MayPrintInto(QWidget* parent, const std::string& file) {
+    struct stat status {};
+    const bool exists = ::lstat(file.c_str(), &status) == 0;
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    int refusal = exists && S_ISDIR(status.st_mode) ? EISDIR : 0;
+    if (refusal == 0 && ::access(folder.empty() ? "/" : folder.c_str(), W_OK | X_OK) != 0)
+        refusal = errno;
+    if (refusal != 0) {
+        zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_NOT_SAVED), {file, SystemReasonText(refusal)}),
+                           ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return !exists || zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_REPLACE_QUESTION), {file}),
+                                         ImagerString(IDS_PRINT_CAPTION), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Qt's dialog checks the file its field names before it closes: it asks about replacing that
+// file, and opens and removes it to see that it can be written. For a name shown with a stand-in
+// that is another file than the one printed: the printout went over its own earlier self without
+// a question, and a file of the shown name was asked about, made and removed. The Print button
+// therefore checks the file that will be written itself, then lets Qt's checks of everything
+// else run with the field out of their way.
+void CheckPrintTargetOnPrint(QPrintDialog& dialog, const std::string& proposal, const std::string& protector) {
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!buttons)
+        return;
+    QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, proposal, protector] {
+        auto* name = dialog.findChild<QLineEdit*>("filename");
+        const bool toFile = name && name->isEnabled();
+        if (toFile) {
+            const std::string file = PrintTargetOf(name->text(), proposal);
+            // A place in the Photo Protector is refused once the dialog has closed.
+            if (!IsWithinFolder(file, protector) && !MayPrintInto(&dialog, file))
+                return;
+            name->setEnabled(false);
+        }
+        const bool checked = QMetaObject::invokeMethod(&dialog, "_q_checkFields");
+        if (toFile)
+            name->setEnabled(true);
+        if (!checked)
+            dialog.accept();
+    });
+}
+
 // Runs the print dialog until the user cancels or chooses where to print: nothing when cancelled,
 // an empty path for a printer, else the file's path as stored (the proposal's bytes when the user
 // kept a name shown with a stand-in). A file is never placed in the Photo Protector, whose walk
@@ -96,6 +155,7 @@ std::optional<std::string> ChoosePrintTarget(QWidget* parent, QPrinter& printer,
             printer.setOutputFileName(shown);
         QPrintDialog dialog(&printer, parent);
         ProposePrintFile(dialog, shown);
+        CheckPrintTargetOnPrint(dialog, proposal, protector);
         dialog.setMinMax(1, 1);
         dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
@@ -103,7 +163,7 @@ std::optional<std::string> ChoosePrintTarget(QWidget* parent, QPrinter& printer,
             return std::nullopt;
         if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty())
             return std::string();  // to a printer
-        const std::string file = platform::PathOfShownText(printer.outputFileName(), proposal);
+        const std::string file = PrintTargetOf(printer.outputFileName(), proposal);
         if (IsWithinFolder(file, protector)) {
             zel::ZelMessageBox(parent, FillPlaceholders(ImagerString(IDS_PRINT_IN_PROTECTOR), {file}),
                                ImagerString(IDS_PRINT_CAPTION), MB_OK | MB_ICONWARNING);

@@ -17,6 +17,7 @@
 #include "editor/image/PasterStore.h"
 #include "editor/strings/ImagerStrings.h"
 #include "platform/DesktopOpen.h"
+#include "platform/FirstWindowSignal.h"
 #include "platform/Paths.h"
 #include "platform/Strings.h"
 
@@ -71,8 +72,12 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
         m_frame->setGeometry(screen->availableGeometry());
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
-    if (!path.empty())
-        m_frame->OpenDocumentFile(path, IsTrustedHandOver(path, m_programFolder));
+    if (!path.empty()) {
+        // The window a start is measured to is the one showing the picture, once it is painted.
+        platform::HoldFirstWindowSignalFor(m_frame->windowHandle());
+        if (!m_frame->OpenDocumentFile(path, IsTrustedHandOver(path, m_programFolder)))
+            platform::FirstWindowWhole();  // no picture will come: the window is as whole as it gets
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "core/files/MessageFormat.h"
 #include "core/ui/InputHold.h"
@@ -16,6 +17,7 @@
 #include "editor/strings/ImagerCommands.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
+#include "platform/FirstWindowSignal.h"
 
 namespace imager {
 
@@ -181,32 +183,58 @@ void CQivImagerView::OnUpdate(int hint) {
         StartOutlineTimers();
     else
         StopOutlineTimer();
-    if (m_freeFormOverlay.size() != viewport()->size() || m_overlayScroll != Scroll())
+    if (m_drag == Drag::FreeForm &&
+        (m_freeFormOverlay.size() != viewport()->size() || m_overlayScroll != Scroll()))
         RedrawFreeFormOverlay();
     viewport()->update();
     if (m_events.stateChanged)
         m_events.stateChanged();
-    if (hint == kHintZoomChanged)
-        MakeZoomLevelAside();
+    MakeLevelsAside();
 }
 
-void CQivImagerView::MakeZoomLevelAside() {
-    const CRaster* layer = m_doc.m_workingImage.get();
-    if (!layer)
+void CQivImagerView::MakeLevelsAside() {
+    if (CInputHold::IsOn()) {
+        // A job's worker may be changing the layers that would be read.
+        ScheduleLevelsAside();
         return;
-    const int index = m_workingCopy.LevelFromRows(*layer, ZoomedSize().width());
-    if (index < 0)
-        return;
-    QImage level;
-    {
-        // Clicks and keys meanwhile would change the picture being read.
-        CInputHold hold;
-        m_workingCopy.SetStandIn(true);
-        RunOnWorker([&] { level = ScreenLevel(*layer, index); });
-        m_workingCopy.SetStandIn(false);
     }
-    m_workingCopy.Provide(*layer, index, std::move(level));
+    struct Wanted {
+        CDisplayCopy* copy;
+        const CRaster* layer;
+        CDisplayCopy::LargeLevel job;
+        QImage level;
+    };
+    std::vector<Wanted> wanted;
+    for (const LayerOnScreen& shown : LayersOnScreen()) {
+        if (std::optional<CDisplayCopy::LargeLevel> job = shown.copy->LargeLevelToMake(*shown.layer, shown.drawnWidth))
+            wanted.push_back({shown.copy, shown.layer, std::move(*job), {}});
+    }
+    if (wanted.empty())
+        return;
+    {
+        // Clicks and keys meanwhile would change the pictures being read.
+        CInputHold hold;
+        for (Wanted& w : wanted) w.copy->SetStandIn(true);
+        RunOnWorker([&wanted] {
+            for (Wanted& w : wanted) w.level = CDisplayCopy::MakeLevel(*w.layer, w.job);
+        });
+        for (Wanted& w : wanted) w.copy->SetStandIn(false);
+    }
+    for (Wanted& w : wanted) w.copy->Provide(*w.layer, w.job.index, std::move(w.level));
     viewport()->update();
+}
+
+void CQivImagerView::ScheduleLevelsAside() {
+    if (m_levelsAsideDue)
+        return;
+    m_levelsAsideDue = true;
+    // While a job holds the input, asked again a little later rather than at every turn of its loop.
+    QTimer::singleShot(CInputHold::IsOn() ? 20 : 0, this, [this] {
+        m_levelsAsideDue = false;
+        // A drag makes what it draws itself; its release makes the rest.
+        if (!DragGoesOn())
+            MakeLevelsAside();
+    });
 }
 
 void CQivImagerView::resizeEvent(QResizeEvent* event) {
@@ -286,8 +314,14 @@ void CQivImagerView::EraseRubberBand() {
 }
 
 void CQivImagerView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    PaintTo(painter, event->region());
+    {
+        QPainter painter(viewport());
+        PaintTo(painter, event->region());
+    }
+    // A start measured to its first window waits for the picture painted whole; the byte goes
+    // once this paint has gone to the screen.
+    if (platform::FirstWindowSignalHeld() && m_doc.m_workingImage && LevelsAtHand())
+        QTimer::singleShot(0, this, [] { platform::FirstWindowWhole(); });
 }
 
 void CQivImagerView::mousePressEvent(QMouseEvent* event) {
@@ -337,6 +371,7 @@ void CQivImagerView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CQivImagerView::leaveEvent(QEvent* event) {
+    m_pointer.reset();
     ReportPointer(QPoint(-1, -1));
     QAbstractScrollArea::leaveEvent(event);
 }
@@ -394,6 +429,7 @@ void CQivImagerView::PressAt(QPoint client, Qt::KeyboardModifiers /*modifiers*/)
 }
 
 void CQivImagerView::MoveTo(QPoint client, Qt::KeyboardModifiers /*modifiers*/, bool buttonDown) {
+    m_pointer = client;
     ReportPointer(client);
     if (!m_doc.m_workingImage)
         return;
@@ -457,10 +493,10 @@ void CQivImagerView::ReleaseAt(QPoint client, Qt::KeyboardModifiers modifiers) {
     }
     m_anchor = m_current = m_previous = QPoint(-1, -1);
     m_doc.m_freeFormCount = 0;
-    if (!m_freeFormOverlay.isNull())
-        m_freeFormOverlay.fill(Qt::transparent);
+    m_freeFormOverlay = QImage();
     EraseRubberBand();
     AfterChange();
+    MakeLevelsAside();
 }
 
 void CQivImagerView::DoubleClickAt(QPoint client) {

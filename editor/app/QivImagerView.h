@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/app/DisplayCopy.h"
 #include "editor/app/EffectPreview.h"
@@ -65,7 +66,9 @@ public:
     void InvalidatePhotoOutline();
     void EraseRubberBand();
 
-    // The pixel under the pointer: false off the image or outside the window.
+    // The pixel under the pointer where the last move over the window left it: false off the
+    // image or outside the window. The pointer is never asked of the display, which answers
+    // only after a round trip that a busy desktop makes late.
     bool ColorUnderCursor(COLORREF& colour, int& x, int& y) const;
 
     // Paints the view's layers for the client area `exposed` (client coordinates).
@@ -80,6 +83,11 @@ public:
     void SetEffectPreview(const EffectPreview* preview);
     // An open effect dialog changed the layers: the screen copies it made are taken as they are.
     void LayersPlaced(LayerChange change);
+    // Makes on a worker, the user's input held, every level the next paint would have to make
+    // from a large layer's rows, a pass over the whole picture; the window paints what it has
+    // meanwhile. Updates, commands and clicks that change the picture end with it. While a job
+    // holds the input it is left for when the job has ended.
+    void MakeLevelsAside();
 
     // Mouse handling in client coordinates, also driven by the benchmarks and tests.
     void PressAt(QPoint client, Qt::KeyboardModifiers modifiers);
@@ -105,10 +113,17 @@ private:
     enum class Drag { None, Band, FreeForm, Floating, Tracker, Frame };
     enum class Tracked { Selection, Inner, Photo };
 
-    // A zoom whose level would be made from the picture's rows, a pass over the whole picture,
-    // has it made on a worker with the user's input held; the window paints the nearest level
-    // at hand meanwhile.
-    void MakeZoomLevelAside();
+    // A layer as the paint draws it: its screen copy and the width it is drawn at.
+    struct LayerOnScreen {
+        CDisplayCopy* copy;
+        const CRaster* layer;
+        int drawnWidth;
+    };
+    std::vector<LayerOnScreen> LayersOnScreen();
+    // A paint that found a large layer's level missing has it made after the paint.
+    void ScheduleLevelsAside();
+    // Whether a drag is on: the piece it moves is drawn at once, its level made where needed.
+    bool DragGoesOn() const { return m_buttonDown || m_drag != Drag::None; }
 
     // --- geometry ---
     QSize ZoomedSize() const;
@@ -190,7 +205,8 @@ private:
     QPoint m_overlayScroll;
     int m_dashCount = 0;
 
-    // Floating drag.
+    // Floating drag; the selection is lifted at its first move.
+    bool m_liftOnMove = false;
     QPoint m_dragStart;
     std::optional<QRegion> m_dragRegion;  // view coordinates
 
@@ -203,6 +219,8 @@ private:
     bool m_trackMoved = false;
 
     bool m_buttonDown = false;
+    std::optional<QPoint> m_pointer;  // client coordinates, while over the window
+    bool m_levelsAsideDue = false;
 };
 
 }  // namespace imager

@@ -312,12 +312,21 @@ void CLevelRows::MakeColours(const CRaster& layer, int32_t begin, int32_t end) {
     }
 }
 
-QImage ScreenPart(const CRaster& layer, const QRect& area) {
+QImage ScreenPart(const CRaster& layer, const QRect& area, QImage* buffer) {
     const QRect part = area & QRect(0, 0, layer.Width(), layer.Height());
     if (layer.IsEmpty() || part.isEmpty())
         return {};
     const ScreenRow rows(layer);
-    QImage out(part.size(), rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    const QImage::Format format = rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QImage out;
+    if (buffer) {
+        if (buffer->format() != format || buffer->width() < part.width() || buffer->height() < part.height())
+            *buffer = QImage(part.size().expandedTo(buffer->size()), format);
+        if (!buffer->isNull())
+            out = QImage(buffer->bits(), part.width(), part.height(), buffer->bytesPerLine(), format);
+    } else {
+        out = QImage(part.size(), format);
+    }
     if (out.isNull())
         return out;
     for (int y = 0; y < part.height(); ++y)
@@ -325,7 +334,7 @@ QImage ScreenPart(const CRaster& layer, const QRect& area) {
     return out;
 }
 
-QImage ScreenLevel(const CRaster& layer, int level) {
+QImage ScreenLevel(const CRaster& layer, int level, bool withHelpers) {
     if (layer.IsEmpty())
         return {};
     // No level smaller than a pixel either way.
@@ -338,11 +347,14 @@ QImage ScreenLevel(const CRaster& layer, int level) {
         if (rows.Image().isNull())
             return {};
         std::atomic<bool> whole{true};
-        ParallelBands(rows.Image().height(), int64_t(rows.Image().width()) * blockPixels,
-                      [&](int32_t begin, int32_t end) {
-                          if (!rows.Make(layer, begin, end))
-                              whole.store(false);
-                      });
+        const auto make = [&](int32_t begin, int32_t end) {
+            if (!rows.Make(layer, begin, end))
+                whole.store(false);
+        };
+        if (withHelpers)
+            ParallelBands(rows.Image().height(), int64_t(rows.Image().width()) * blockPixels, make);
+        else
+            make(0, rows.Image().height());
         if (whole.load())
             return rows.Take();
     }

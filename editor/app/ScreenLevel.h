@@ -15,12 +15,16 @@ class CRaster;
 QImage ScreenPixels(const CRaster& layer);
 
 // The part `area` (picture pixels, clipped to the picture) of ScreenPixels(layer), made
-// without the rest: what a view at 1:1 or closer shows of a large picture.
-QImage ScreenPart(const CRaster& layer, const QRect& area);
+// without the rest: what a view at 1:1 or closer shows of a large picture. With `buffer`, made
+// in its memory when it is large enough (else in a new one it keeps): a paint's part of the
+// window's size would otherwise cost fresh pages at every paint. The answer then shares the
+// buffer's memory and lives no longer than the buffer's next use.
+QImage ScreenPart(const CRaster& layer, const QRect& area, QImage* buffer = nullptr);
 
 // The level `level` of the screen copy of `layer` (0: ScreenPixels); each pixel the rounded
-// mean of its block, a see-through pixel counting as nothing.
-QImage ScreenLevel(const CRaster& layer, int level);
+// mean of its block, a see-through pixel counting as nothing. `withHelpers` shares the rows
+// among helper threads, which the caller then waits for.
+QImage ScreenLevel(const CRaster& layer, int level, bool withHelpers = true);
 
 // A level (1 or more) made a band of its rows at a time, on whichever thread has the layer's
 // rows at hand: the decoder's, as it finishes them, or the workers of ScreenLevel.

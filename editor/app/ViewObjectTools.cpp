@@ -77,12 +77,12 @@ bool CQivImagerView::TrackSelection(QPoint client) {
     if (hit < 0)
         return false;
     if (hit == CRectTracker::hitMiddle) {
-        m_doc.MakeFloating();
+        // The selection is lifted once the pointer moves it: a click in place changes nothing.
+        m_liftOnMove = !m_doc.m_floating;
         m_dragStart = client + Scroll();
         m_drag = Drag::Floating;
         m_dragRegion = m_doc.SelectionOutline;
         InvalidateSelectionOutline();
-        PixelsChanged();
         return true;
     }
     m_drag = Drag::Tracker;
@@ -177,7 +177,12 @@ void CQivImagerView::FinishTracker() {
             shrink(r);
         }
     }
-    object->SetPlacement(KeepSize(r));
+    const RECT placement = KeepSize(r), was = object->Placement();
+    // A move or resize that rounds back to the pixels it had changes nothing.
+    if (placement.left == was.left && placement.top == was.top && placement.right == was.right &&
+        placement.bottom == was.bottom)
+        return;
+    object->SetPlacement(placement);
     if (m_tracked == Tracked::Photo)
         doc.RebuildPhotoFrameRegion();
     doc.PageChanged = 1;
@@ -187,7 +192,7 @@ void CQivImagerView::FinishTracker() {
 
 void CQivImagerView::DragFloating(QPoint client) {
     const int tool = m_doc.CurrentTool;
-    if (!m_doc.m_floating || !m_dragRegion || !IsSelectionTool(tool))
+    if ((!m_doc.m_floating && !m_liftOnMove) || !m_dragRegion || !IsSelectionTool(tool))
         return;
     const QPoint p = client + Scroll();
     if (p == m_dragStart)
@@ -206,6 +211,13 @@ void CQivImagerView::DragFloating(QPoint client) {
         offset.setY(2 - boxBottom);
     if (offset.isNull())
         return;
+    if (m_liftOnMove) {
+        m_liftOnMove = false;
+        m_doc.MakeFloating();
+        PixelsChanged();
+        if (!m_doc.m_floating)
+            return;
+    }
     const QRect oldBox = box.translated(-Scroll());
     m_dragRegion->translate(offset);
     viewport()->update(oldBox.united(oldBox.translated(offset)));
@@ -213,14 +225,15 @@ void CQivImagerView::DragFloating(QPoint client) {
 }
 
 void CQivImagerView::FinishFloatingDrag() {
+    m_liftOnMove = false;
     if (!m_dragRegion)
         return;
     const RECT box = ToRECT(m_dragRegion->boundingRect());
-    if (m_doc.MoveSelectionTo(&box)) {
-        m_dragRegion.reset();
-        m_doc.SetModifiedFlag();
+    // Put down where it was picked up: nothing moved.
+    const bool moved = m_doc.SelectionOutline && m_dragRegion->boundingRect().topLeft() !=
+                                                     m_doc.SelectionOutline->boundingRect().topLeft();
+    if (moved && m_doc.MoveSelectionTo(&box))
         StartOutlineTimers();
-    }
     m_dragRegion.reset();
     m_boundaryCache.reset();
     viewport()->update();
@@ -278,9 +291,9 @@ CRaster* CQivImagerView::SourceLayer(QPoint view, bool forPick, QPoint& pixel, b
 }
 
 bool CQivImagerView::ColorUnderCursor(COLORREF& colour, int& x, int& y) const {
-    const QPoint client = viewport()->mapFromGlobal(QCursor::pos());
-    if (!OverImage(client))
+    if (!m_pointer || !OverImage(*m_pointer))
         return false;
+    const QPoint client = *m_pointer;
     QPoint pixel;
     bool border = false;
     const CRaster* layer = SourceLayer(client + Scroll(), false, pixel, border);

@@ -213,12 +213,42 @@ bool CQivImagerView::HiddenByPreview(const CRaster* layer) const {
     return m_effectPreview && m_effectPreview->moved && m_effectPreview->layer == layer;
 }
 
+std::vector<CQivImagerView::LayerOnScreen> CQivImagerView::LayersOnScreen() {
+    std::vector<LayerOnScreen> layers;
+    const CRaster* working = m_doc.m_workingImage.get();
+    if (!working)
+        return layers;
+    const float zoom = m_doc.ZoomFactor;
+    // The widths PaintLayers draws them at.
+    layers.push_back({&m_workingCopy, working, ZoomedSize().width()});
+    const std::optional<QRegion>& floatingPlace =
+        m_drag == Drag::Floating && m_dragRegion ? m_dragRegion : m_doc.SelectionOutline;
+    if (m_doc.m_floating && floatingPlace)
+        layers.push_back({&m_floatingCopy, m_doc.m_floating.get(), floatingPlace->boundingRect().width()});
+    if (const CRaster* inner = working->InnerImage())
+        layers.push_back({&m_innerCopy, inner, int(ZoomedPlacement(inner->Placement(), zoom).width())});
+    if (const CRaster* photo = m_doc.PageMode == kPageModeComposed ? m_doc.m_pagePhoto.get() : nullptr)
+        layers.push_back({&m_photoCopy, photo, int(ZoomedPlacement(photo->Placement(), zoom).width())});
+    return layers;
+}
+
 void CQivImagerView::DrawLayer(QPainter& painter, CDisplayCopy& copy, const CRaster& layer,
                                const QRectF& target, const QRect& visible) {
     if (HiddenByPreview(&layer))
         return;
     if (!m_effectPreview || m_effectPreview->layer != &layer || m_effectPreview->pixels.isNull()) {
+        // A level made by a pass over a large picture (its rows, or a large level halved) is
+        // left to a worker: the paint shows what it has meanwhile. A drag draws the piece it
+        // moves at once.
+        const bool aside = !copy.StandIn() && !DragGoesOn() &&
+                           copy.LargeLevelToMake(layer, int(target.width())).has_value();
+        if (aside) {
+            copy.SetStandIn(true);
+            ScheduleLevelsAside();
+        }
         copy.Draw(painter, layer, target, visible);
+        if (aside)
+            copy.SetStandIn(false);
         return;
     }
     // The preview is smaller than the layer: it is stretched over the layer's place.

@@ -145,11 +145,15 @@ void CQivImagerView::DrawFreeFormSegment(int index) {
 
 void CQivImagerView::RedrawFreeFormOverlay() {
     m_overlayScroll = Scroll();
+    // The overlay is the window's size: it exists only while a path is drawn, not at every
+    // resize and scroll.
+    if (m_drag != Drag::FreeForm) {
+        m_freeFormOverlay = QImage();
+        return;
+    }
     if (m_freeFormOverlay.size() != viewport()->size())
         m_freeFormOverlay = QImage(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
     m_freeFormOverlay.fill(Qt::transparent);
-    if (m_drag != Drag::FreeForm)
-        return;
     const int count = m_doc.m_freeFormCount;
     for (int i = 1; i < count; ++i) DrawFreeFormSegment(i);
     viewport()->update();

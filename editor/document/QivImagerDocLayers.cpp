@@ -250,16 +250,17 @@ void CQivImagerDoc::MergeImageLayer(bool withUndo) {
 }
 
 BOOL CQivImagerDoc::ResizeFloating(const RECT* viewRect) {
-    if (!m_workingImage || !m_workingImage->Selection() || !SelectionOutline)
-        return FALSE;
-    MakeFloating();
-    if (!m_floating || !viewRect)
+    if (!m_workingImage || !m_workingImage->Selection() || !SelectionOutline || !viewRect)
         return FALSE;
     RECT target = *viewRect;
     ViewToImage(&target, true);
+    // The size it has already: nothing is lifted, nothing changes.
     if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
         return TRUE;
     if (target.right - target.left <= 0 || target.bottom - target.top <= 0)
+        return FALSE;
+    MakeFloating();
+    if (!m_floating)
         return FALSE;
     PushUndoStep(UNDO_FLOATING);
     SetModifiedFlag();
@@ -278,7 +279,10 @@ const QRegion* CQivImagerDoc::MoveSelectionTo(const RECT* viewRect) {
         return nullptr;
     RECT target = *viewRect;
     ViewToImage(&target, true);
-    if (SameRect(target, BoundingRECT(*m_workingImage->Selection())))
+    // Only the corner counts: the box's far edges, scaled to the view and back, may round
+    // otherwise than the selection's own.
+    const RECT box = BoundingRECT(*m_workingImage->Selection());
+    if (target.left == box.left && target.top == box.top)
         return &*SelectionOutline;
     m_workingImage->MoveSelectionTo(target.left, target.top);
     if (m_floating)

@@ -1,5 +1,7 @@
 #include "editor/image/ClipboardImage.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -18,13 +20,12 @@ bool WithinCaps(QSize size) {
 bool MimeDataHasImage(const QMimeData* data) {
     if (!data)
         return false;
-    if (data->hasImage())
-        return true;
-    for (const QString& format : data->formats()) {
-        if (format.startsWith("image/"))
-            return true;
-    }
-    return false;
+    // One look at the formats: on X11 each question about another program's clipboard is a
+    // round trip to the display server.
+    const QStringList formats = data->formats();
+    return std::any_of(formats.begin(), formats.end(), [](const QString& format) {
+        return format.startsWith("image/") || format == "application/x-qt-image";
+    });
 }
 
 std::unique_ptr<CRaster> ImageFromMimeData(const QMimeData* data) {

@@ -14,10 +14,12 @@ extern char** environ;
 
 namespace testenv {
 
-// A private X server; it picks a free display number itself and says which.
+// A private X server; it picks a free display number itself and says which. With
+// `ownSession` it runs in a session of its own, as a desktop's display server does: busy
+// programs of the caller's session do not share their processor time with it.
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    explicit PrivateDisplay(bool ownSession = false) {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
             return;
@@ -30,8 +32,13 @@ public:
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
-        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, argv.data(), environ) != 0)
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        if (ownSession)
+            posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+        if (posix_spawnp(&m_pid, "Xvfb", &actions, &attributes, argv.data(), environ) != 0)
             m_pid = -1;
+        posix_spawnattr_destroy(&attributes);
         posix_spawn_file_actions_destroy(&actions);
         close(ready[1]);
         // The number comes with a newline once the server takes connections; a server that

@@ -2,12 +2,15 @@
 // it: the program itself runs on a private X server, so the whole path from its main counts.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 
@@ -71,3 +74,44 @@ TEST(ImagerCommandLine, APhotoWhoseNameIsNotUtf8OpensFromTheCommandLine) {
     EXPECT_NE(names.find(opened), std::string::npos) << names;
     EXPECT_EQ(std::count(names.begin(), names.end(), '\n'), 1) << "a box besides the window:\n" << names;
 }
+
+// The editor started on a photo tells its first window once the photo is painted in it, not when
+// its frame first shows with the photo still being decoded: a start measured to that moment is
+// what the user waits for. The program is stopped as it tells, and the screen then shows the photo.
+TEST(ImagerCommandLine, TheFirstWindowIsToldOnceThePhotoIsPainted) {
+    for (const char* tool : {"Xvfb", "import"})
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            GTEST_SKIP() << tool << " is not installed";
+    testenv::PrivateDisplay display;
+    ASSERT_FALSE(display.Name().empty());
+    // Large enough that its decode outlasts the frame's first paint by far.
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    picture.fill(qRgb(220, 30, 40));
+    const std::string photo = testenv::MakeTempFolder("large") + "/red.jpg";
+    ASSERT_TRUE(picture.save(QString::fromStdString(photo), "JPEG"));
+
+    testenv::ChildProgram editor(testenv::BuiltProgram("x9kimager"), {photo},
+                                 {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb"});
+    ASSERT_TRUE(editor.WaitForFirstWindow(testenv::kEventLimitMs)) << editor.Output();
+    editor.Signal(SIGSTOP);
+    QProcess grab;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", QString::fromStdString(display.Name()));
+    grab.setProcessEnvironment(environment);
+    grab.start("import", {"-window", "root", "png:-"});
+    grab.waitForFinished(testenv::kEventLimitMs);
+    editor.Signal(SIGCONT);
+    QImage screen;
+    ASSERT_TRUE(screen.loadFromData(grab.readAllStandardOutput(), "PNG"));
+    int64_t red = 0;
+    for (int y = 0; y < screen.height(); y += 4)
+        for (int x = 0; x < screen.width(); x += 4) {
+            const QColor c = screen.pixelColor(x, y);
+            red += std::abs(c.red() - 220) < 24 && c.green() < 60 && c.blue() < 70;
+        }
+    const int64_t sampled = int64_t(screen.width() / 4) * (screen.height() / 4);
+    EXPECT_GT(red * 4, sampled) << "a quarter of the screen or more shows the photo when the window is told";
+    editor.Signal(SIGTERM);
+    editor.WaitForEnd(testenv::kEventLimitMs);
+}
+

@@ -256,7 +256,7 @@ TEST(DisplayCopy, WhileALevelIsMadeElsewhereADrawMakesNoneOfItsOwn) {
     QImage window(64, 48, QImage::Format_RGB32);
     window.fill(Qt::black);
     QPainter painter(&window);
-    EXPECT_EQ(copy.LevelFromRows(*picture, 32), 1) << "nothing at hand: the level comes from the rows";
+    EXPECT_FALSE(copy.LargeLevelToMake(*picture, 32)) << "a small picture's level is made where it is drawn";
     copy.SetStandIn(true);
     copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
     EXPECT_EQ(copy.MemoryBytes(), 0u);
@@ -267,7 +267,7 @@ TEST(DisplayCopy, WhileALevelIsMadeElsewhereADrawMakesNoneOfItsOwn) {
     copy.Draw(painter, *picture, QRectF(0, 0, 32, 24), window.rect());
     EXPECT_EQ(copy.MemoryBytes(), size_t(smallest.sizeInBytes())) << "the smaller level stands in";
     EXPECT_NE(window.pixel(3, 3), qRgb(0, 0, 0));
-    EXPECT_EQ(copy.LevelFromRows(*picture, 4), -1) << "a smaller level is halved from one at hand";
+
 
     const QImage wanted = ScreenLevel(*picture, 1);
     copy.Provide(*picture, 1, wanted);
@@ -276,5 +276,29 @@ TEST(DisplayCopy, WhileALevelIsMadeElsewhereADrawMakesNoneOfItsOwn) {
     painter.end();
     EXPECT_EQ(copy.MemoryBytes(), size_t(smallest.sizeInBytes() + wanted.sizeInBytes()));
     EXPECT_EQ(window.pixel(5, 7), wanted.pixel(5, 7));
-    EXPECT_EQ(copy.LevelFromRows(*picture, 32), -1);
+}
+
+// Which level a draw would make by a pass over a large picture, left to a worker: one from the
+// rows with nothing at hand, one halved from a large level at hand; none when a level at hand is
+// small to halve, or the level itself is at hand, or the zoom converts the part shown.
+TEST(DisplayCopy, ALevelThatTakesAPassOverALargePictureIsLeftToAWorker) {
+    auto picture = NoisyPicture(2048, 1024, 24);
+    ASSERT_TRUE(CDisplayCopy::IsLarge(*picture));
+    CDisplayCopy copy;
+    std::optional<CDisplayCopy::LargeLevel> job = copy.LargeLevelToMake(*picture, 512);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->index, 2);
+    EXPECT_EQ(job->from, -1);
+    EXPECT_FALSE(copy.LargeLevelToMake(*picture, 2048)) << "at 1:1 only the part shown is converted";
+
+    copy.Provide(*picture, 0, ScreenLevel(*picture, 0));
+    job = copy.LargeLevelToMake(*picture, 512);
+    ASSERT_TRUE(job) << "halving the full-size copy is a pass over the whole picture";
+    EXPECT_EQ(job->from, 0);
+    const QImage made = CDisplayCopy::MakeLevel(*picture, *job);
+    EXPECT_EQ(made.size(), QSize(512, 256));
+    EXPECT_EQ(made.pixel(100, 50), ScreenLevel(*picture, 2).pixel(100, 50));
+    copy.Provide(*picture, 2, made);
+    EXPECT_FALSE(copy.LargeLevelToMake(*picture, 512)) << "at hand";
+    EXPECT_FALSE(copy.LargeLevelToMake(*picture, 256)) << "halved from a small level at hand";
 }

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QDir>
 #include <QStatusBar>
 #include <QColorDialog>
@@ -165,6 +167,43 @@ TEST_F(EditorShell, OpensTheQuotedPhotoOfTheCommandLineWithTheDocumentMenus) {
     EXPECT_TRUE(Frame().Children().isEmpty());
     Frame().RefreshCommands();
     EXPECT_FALSE(MenuShown("&Edit"));
+}
+
+// On X11 every question about another program's clipboard is a round trip to the display server,
+// which a busy desktop answers late: the buttons, brought up to date several times a second, ask
+// the clipboard once after each change of it, and Paste From Clipboard follows what it holds.
+TEST_F(EditorShell, TheButtonsAskTheClipboardOnlyWhenItChanges) {
+    class CountedData : public QMimeData {
+    public:
+        explicit CountedData(int& asked) : m_asked(asked) {}
+        QStringList formats() const override {
+            ++m_asked;
+            return QMimeData::formats();
+        }
+        bool hasFormat(const QString& format) const override {
+            ++m_asked;
+            return QMimeData::hasFormat(format);
+        }
+
+    private:
+        int& m_asked;
+    };
+    Start({folder + "/photo.jpg"});
+    int asked = 0;
+    auto* words = new CountedData(asked);
+    words->setText("words");
+    QApplication::clipboard()->setMimeData(words);  // the clipboard's from now on
+    Frame().RefreshCommands();
+    EXPECT_FALSE(Frame().Action(ID_PASTE_FROM_CLIPBOARD)->isEnabled());
+    const int once = asked;
+    for (int i = 0; i < 5; ++i) Frame().RefreshCommands();
+    EXPECT_EQ(asked, once) << "the clipboard was asked again although it did not change";
+
+    auto* picture = new QMimeData;
+    picture->setImageData(QImage(4, 3, QImage::Format_RGB32));
+    QApplication::clipboard()->setMimeData(picture);
+    Frame().RefreshCommands();
+    EXPECT_TRUE(Frame().Action(ID_PASTE_FROM_CLIPBOARD)->isEnabled());
 }
 
 TEST_F(EditorShell, CloseAllAsksAboutEditedDocumentsAndCancelKeepsThemAll) {

@@ -1,7 +1,14 @@
 // The editor view's mouse tools and painting, driven through its own press, move and release.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QPainter>
+
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "editor/strings/ImagerCommands.h"
 #include "editor/document/QivImagerDoc.h"
@@ -95,6 +102,76 @@ TEST(ImagerView, DraggingTheSelectionMovesItsContents) {
     const QImage shown = f.Paint();
     EXPECT_EQ(QColor(shown.pixel(20, 20)), QColor(Qt::white));  // the hole it left
     EXPECT_EQ(QColor(shown.pixel(70, 60)), QColor(Qt::red));
+}
+
+// A click that moves nothing changes nothing: a press and release in one place on a selection,
+// at a zoom where the window's pixels do not fall on the picture's (a photo fitted to the
+// window), leaves the picture, the undo steps and the modified mark as they were, whether the
+// selection is the whole picture, a part of it or a piece already lifted, and whether the
+// click lands inside it or on a handle.
+TEST(ImagerView, AClickThatMovesNothingChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(ViewFixture&)> select;
+        std::function<QPoint(const QRect&)> click;  // where, given the selection's box on the screen
+    };
+    const auto selectPart = [](ViewFixture& f) { f.Drag({40, 30}, {330, 230}); };
+    const auto inside = [](const QRect& box) { return box.center(); };
+    const auto corner = [](const QRect& box) { return box.bottomRight() - QPoint(1, 1); };
+    const Case cases[] = {
+        {"Select All, inside", [](ViewFixture& f) { f.doc.OnSelectAll(); }, inside},
+        {"a part, inside", selectPart, inside},
+        {"a part, on its corner handle", selectPart, corner},
+        {"a lifted piece, inside",
+         [&selectPart](ViewFixture& f) {
+             selectPart(f);
+             f.doc.MakeFloating();
+         },
+         inside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewFixture f(1600, 1200, Qt::darkCyan);  // fitted: about a quarter, no whole ratio
+        ASSERT_NE(f.doc.ZoomFactor, 0.25f);
+        const QImage before = f.doc.m_workingImage->MakeBitmap();
+        c.select(f);
+        ASSERT_TRUE(f.doc.SelectionOutline);
+        const std::optional<std::string> steps = f.doc.OnUpdateEditUndo().text;
+        const QRect box = f.doc.SelectionOutline->boundingRect();
+        const QPoint at = c.click(box);
+        f.view.PressAt(at, Qt::NoModifier);
+        f.view.ReleaseAt(at, Qt::NoModifier);
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(f.doc.OnUpdateEditUndo().text, steps);
+        ASSERT_TRUE(f.doc.SelectionOutline);
+        EXPECT_EQ(f.doc.SelectionOutline->boundingRect(), box);
+        // Put down again, the picture is the one there was.
+        f.doc.OnDeselect();
+        EXPECT_FALSE(f.doc.IsModified());
+        EXPECT_EQ(f.doc.m_workingImage->MakeBitmap(), before);
+    }
+}
+
+// The colour bar's readout of the pixel under the pointer follows the pointer as the window's own
+// events tell it: asking the display where the pointer is waits for the display server, which a
+// busy desktop answers a tenth of a second late, several times a second.
+TEST(ImagerView, TheReadoutTakesThePointerFromTheWindowsEvents) {
+    ViewFixture f(200, 150, Qt::red);
+    QCursor::setPos(-1000, -1000);  // wherever the display says the pointer is, it is not asked
+    const auto move = [&f](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, f.view.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(f.view.viewport(), &event);
+    };
+    COLORREF colour = 0;
+    int x = -1, y = -1;
+    move(QPoint(20, 10));
+    ASSERT_TRUE(f.view.ColorUnderCursor(colour, x, y));
+    EXPECT_EQ(colour, RGB(255, 0, 0));
+    EXPECT_EQ(QPoint(x, y), QPoint(int(20 / f.doc.ZoomFactor), int(10 / f.doc.ZoomFactor)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&f.view, &leave);
+    EXPECT_FALSE(f.view.ColorUnderCursor(colour, x, y));
 }
 
 TEST(ImagerView, FillChangesOnlyPixelsAndPicksFeedTheFill) {

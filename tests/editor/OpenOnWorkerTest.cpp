@@ -320,6 +320,62 @@ TEST_F(OpenOnWorker, AFillOfALargeAreaLeavesTheWindowServingItsEvents) {
     EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(1500, 1000), kBlue));
 }
 
+// Undo, Redo, Deselect, Delete and a click of the fill tool on a large picture end with the screen
+// copies of the layers they changed made on a worker, the window serving its events meanwhile: the
+// paint that follows converts no whole layer on the window's thread, where it would keep the
+// window from its events for as long as a pass over the picture takes, and longer while the
+// helpers of that pass wait for a core.
+TEST_F(OpenOnWorker, ChangesOfALargePictureMakeTheirScreenCopiesOffTheWindowsThread) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    QCoreApplication::processEvents();
+    ASSERT_LT(doc.ZoomFactor, 0.5f) << "the fitted view shows a level made from the rows";
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    ASSERT_NE(doc.m_floating, nullptr);
+    const auto command = [this](int id) { return [this, id] { Frame().Dispatch(id); }; };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"undo", command(ID_EDIT_UNDO)},
+        {"redo", command(ID_EDIT_REDO)},
+        {"deselect", command(ID_DESELECT)},
+        {"undo of the deselect", command(ID_EDIT_UNDO)},
+        {"delete", command(ID_EDIT_DELETE)},
+        {"a click of the fill tool",
+         [&] {
+             Frame().Dispatch(ID_FILL_COLOR);
+             doc.CurrentColor = RGB(0, 0, 255);
+             view.PressAt(QPoint(5, 5), Qt::NoModifier);
+             view.ReleaseAt(QPoint(5, 5), Qt::NoModifier);
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ServesEventsDuring(step.act)) << "the screen copies were not made on a worker";
+        EXPECT_TRUE(view.LevelsAtHand()) << "the next paint would convert a whole layer";
+    }
+}
+
+// A flip at 1:1 leaves the picture's screen copy at its full size; the fitted view then halves
+// it down to its level, a pass over the whole copy: that too is made on a worker, the window
+// serving its events meanwhile.
+TEST_F(OpenOnWorker, AZoomOutFromAFullSizeCopyHalvesItOnAWorker) {
+    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+    imager::CQivImagerView& view = Frame().ActiveChild()->View();
+    Frame().Dispatch(ID_ZOOM_NORMAL);
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_VERTICAL_FLIP);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ServesEventsDuring([&] { Frame().Dispatch(ID_BEST_FIT); }))
+        << "the full-size copy was halved on the window's thread";
+    EXPECT_TRUE(view.LevelsAtHand()) << "the next paint would halve a whole copy";
+}
+
 // Album pages and the album view's hand-over decode on the worker as plain pictures do: a page
 // file, a hand-over whose page exists, and one composed from its background and photo.
 TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEvents) {
@@ -356,40 +412,46 @@ TEST_F(OpenOnWorker, AlbumPagesAndHandOversAreDecodedWhileTheWindowServesItsEven
     }
 }
 
-// The editor closed from the window manager while a job works on its picture closes once the
-// job has ended (the job works on the pictures the close frees), asking about the changes as
-// any close does.
-TEST_F(OpenOnWorker, TheEditorClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
-    ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
-    CQivImagerDoc& doc = Frame().ActiveChild()->Document();
-    Frame().Dispatch(ID_SELECT_ALL);
-    Frame().Dispatch(ID_VERTICAL_FLIP);
-    ASSERT_NE(doc.m_floating, nullptr);
-    QWindow* window = Frame().windowHandle();
-    ASSERT_NE(window, nullptr);
-    bool asked = false;
-    QTimer answerer;  // the question about the changes: they are not kept
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            asked = true;
-            box->button(QMessageBox::No)->click();
-        }
-    });
-    answerer.start(10);
-    bool closedDuringJob = false;
-    EXPECT_TRUE(ServesEventsDuring([&] {
-        // What the window manager's close button does: a close from the window system.
-        QTimer::singleShot(0, window, [&] { closedDuringJob = window->close(); });
-        Frame().Dispatch(ID_DESELECT);
-    }));
-    EXPECT_FALSE(closedDuringJob) << "closed under the job";
-    ASSERT_TRUE(Frame().isVisible());
-    EXPECT_EQ(doc.m_floating, nullptr);
-    // Generous: the close comes as soon as the events are served, on a machine that may be busy.
-    QElapsedTimer waited;
-    waited.start();
-    while (Frame().isVisible() && waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    EXPECT_TRUE(asked);
-    EXPECT_FALSE(Frame().isVisible()) << "the close asked meanwhile was forgotten";
+// A window closed while a job works on its picture closes once the job has ended, asking about
+// the changes as any close does: a picture window by its own close button, and the editor by the
+// window manager's. Either close frees the document the job is working on.
+TEST_F(OpenOnWorker, AWindowClosedWhileAJobRunsClosesWhenTheJobHasEnded) {
+    for (const bool pictureWindow : {true, false}) {
+        SCOPED_TRACE(pictureWindow ? "a picture window" : "the editor's window");
+        ASSERT_NO_FATAL_FAILURE(OpenLargePage(folder + "/large.tif"));
+        QPointer<imager::CChildFrame> child = Frame().ActiveChild();
+        Frame().Dispatch(ID_SELECT_ALL);
+        Frame().Dispatch(ID_VERTICAL_FLIP);
+        ASSERT_NE(child->Document().m_floating, nullptr);
+        QWindow* frameWindow = Frame().windowHandle();
+        ASSERT_NE(frameWindow, nullptr);
+        bool asked = false;
+        QTimer answerer;  // the question about the changes: they are not kept
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                asked = true;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        answerer.start(10);
+        bool closedDuringJob = false;
+        EXPECT_TRUE(ServesEventsDuring([&] {
+            QTimer::singleShot(0, child, [&] {
+                // The editor's close comes from the window system, as its close button's does.
+                closedDuringJob = pictureWindow ? child->close() : frameWindow->close();
+            });
+            Frame().Dispatch(ID_DESELECT);
+        }));
+        EXPECT_FALSE(closedDuringJob) << "closed under the job";
+        ASSERT_FALSE(child.isNull()) << "freed under the job";
+        EXPECT_EQ(child->Document().m_floating, nullptr);
+        const auto gone = [&] { return pictureWindow ? child.isNull() : !Frame().isVisible(); };
+        // Generous: the close comes as soon as the events are served, on a machine that may be busy.
+        QElapsedTimer waited;
+        waited.start();
+        while (!gone() && waited.elapsed() < 60000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(gone()) << "the close asked meanwhile was forgotten";
+    }
 }

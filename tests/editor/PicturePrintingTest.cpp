@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QStandardPaths>
 #include <QTimer>
@@ -23,6 +27,9 @@
 #include "editor/app/PicturePrinting.h"
 #include "editor/document/QivImagerDoc.h"
 #include "platform/Paths.h"
+#include "platform/ReplacementFile.h"
+#include "core/files/MessageFormat.h"
+#include "editor/strings/ImagerStrings.h"
 #include "tests/create/WhenShown.h"
 #include "tests/editor/DocFixtures.h"
 
@@ -237,6 +244,131 @@ TEST(PicturePrinting, PrintToFileWritesTheNameTheUserKeptByItsOwnBytes) {
     EXPECT_NE(boxes[0].find("could not be saved"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[0].find("No such file or directory"), std::string::npos) << boxes[0];
     EXPECT_EQ(Names(album), (std::vector<std::string>{"caf\xe9.jpg", "caf\xe9.pdf"}));
+    zel::SetZelMessageBoxAnswerer({});
+}
+
+// The names made in a folder from the watch's start on, in order (a file written unnamed and
+// linked at the end counts once, by the name it takes).
+class MadeNames {
+public:
+    explicit MadeNames(const std::string& folder) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        if (m_fd >= 0)
+            inotify_add_watch(m_fd, folder.c_str(), IN_CREATE | IN_MOVED_TO);
+    }
+    ~MadeNames() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool Watching() const { return m_fd >= 0; }
+    std::vector<std::string> Take() {
+        std::vector<std::string> names;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t got = 0;
+        while ((got = read(m_fd, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0)
+                    names.emplace_back(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd;
+};
+
+// Print to File of a photo whose name is no valid UTF-8, with the print dialog's own Print
+// button: the dialog shows the name with a stand-in, a name of another file. The question about
+// replacing is asked about the file that will be written, an unrelated file of the shown name
+// is nobody's business, and no file but the printout is made on the way.
+TEST(PicturePrinting, PrintToFileOfANameNotUtf8AsksAboutTheFileItWillWrite) {
+    const std::string album = testenv::MakeTempFolder("latin1");
+    const std::string photo = album + "/caf\xe9.jpg", printout = album + "/caf\xe9.pdf";
+    const std::string lookalike = album + "/caf\xef\xbf\xbd.pdf";  // the name as shown
+    ASSERT_TRUE(doctest::SavePicture(doctest::Solid(40, 30, Qt::yellow), photo, kImageJpeg));
+    CQivImagerDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(photo));
+    MadeNames made(album);
+    ASSERT_TRUE(made.Watching());
+
+    std::vector<std::string> asked;  // every question and box, ours or Qt's
+    std::vector<int> answers;        // ours, in turn; Qt's boxes are answered No
+    zel::SetZelMessageBoxAnswerer([&](const std::string& text, const std::string&, uint32_t type) {
+        asked.push_back(text);
+        if ((type & MB_TYPEMASK) != MB_YESNO || answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    // Each time the dialog is there to act on: "print" presses its Print button, "cancel" closes it.
+    std::vector<std::string> steps;
+    const auto print = [&] {
+        bool printed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked.push_back(box->text().toStdString());
+                box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
+                return;
+            }
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (steps.empty() || steps.front() == "cancel") {
+                dialog->reject();
+            } else if (auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+                buttons->button(QDialogButtonBox::Ok)->click();
+            }
+            if (!steps.empty())
+                steps.erase(steps.begin());
+        });
+        poll.start();
+        printed = imager::PrintDocument(nullptr, doc);
+        return printed;
+    };
+    const auto madeNames = [&made] {
+        std::vector<std::string> names = made.Take();
+        std::erase_if(names, [](const std::string& name) { return name.rfind(platform::kSaveHiddenPrefix, 0) == 0; });
+        return names;
+    };
+
+    // An earlier printout of the photo: asked about by its own name; No keeps the dialog open and
+    // the old printout as it was.
+    testenv::WriteFile(printout, "an earlier printout");
+    made.Take();
+    steps = {"print", "cancel"};
+    answers = {IDNO};
+    EXPECT_FALSE(print());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], FillPlaceholders(ImagerString(IDS_REPLACE_QUESTION), {printout}));
+    EXPECT_EQ(testenv::ReadFile(printout), "an earlier printout");
+    EXPECT_EQ(madeNames(), std::vector<std::string>{});
+
+    // Yes replaces it.
+    asked.clear();
+    steps = {"print"};
+    answers = {IDYES};
+    EXPECT_TRUE(print());
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(testenv::ReadFile(printout).substr(0, 5), "%PDF-");
+    EXPECT_EQ(madeNames(), std::vector<std::string>{"caf\xe9.pdf"});
+
+    // A file of the name as shown, and no printout: nothing to ask, and that file stays as it was.
+    std::filesystem::remove(printout);
+    testenv::WriteFile(lookalike, "somebody else's");
+    made.Take();
+    asked.clear();
+    steps = {"print"};
+    EXPECT_TRUE(print());
+    EXPECT_EQ(asked, std::vector<std::string>{});
+    EXPECT_EQ(testenv::ReadFile(printout).substr(0, 5), "%PDF-");
+    EXPECT_EQ(testenv::ReadFile(lookalike), "somebody else's");
+    EXPECT_EQ(madeNames(), std::vector<std::string>{"caf\xe9.pdf"});
     zel::SetZelMessageBoxAnswerer({});
 }
 

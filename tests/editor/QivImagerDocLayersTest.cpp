@@ -127,12 +127,14 @@ TEST_F(DocLayers, ResizeFloatingResamplesToTheViewRectangle) {
     doc.ZoomFactor = 2.0f;
     doc.SetSelectionRegion(QRegion(4, 4, 10, 8), CRaster::RGN_COPY);
     doc.UpdateSelectionOutline();
+    // The size it has: nothing is lifted or recorded.
     const RECT same{8, 8, 28, 24};
     EXPECT_TRUE(doc.ResizeFloating(&same));
-    ASSERT_TRUE(doc.m_floating);
-    EXPECT_EQ(doc.m_floating->Width(), 10);
+    EXPECT_FALSE(doc.m_floating);
+    EXPECT_TRUE(undo.pushes.empty());
     const RECT bigger{0, 0, 40, 32};
     EXPECT_TRUE(doc.ResizeFloating(&bigger));
+    ASSERT_TRUE(doc.m_floating);
     EXPECT_EQ(doc.m_floating->Width(), 20);
     EXPECT_EQ(doc.m_floating->Height(), 16);
     RECT box{};
