@@ -19,7 +19,7 @@ void CThumbnailQueue::StartWorkers() {
     for (int i = 0; i < m_workerCount; ++i)
         m_workers.emplace_back([this] {
             // They keep every core busy while a folder fills: scrolling must not wait for them.
-            platform::LowerThisThreadForBulkWork();
+            platform::LowerThisThreadForBackgroundWork();
             Work();
         });
 }
