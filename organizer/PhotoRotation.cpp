@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ReadOnlyTargets.h"
@@ -13,6 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "protector/ExtendedAttributes.h"
 #include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
 
@@ -53,14 +55,23 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
                                            .unnamed = true});
     const auto write = [&file](const void* bytes, size_t length) { return file.Write(bytes, length); };
     const std::string trailer = described ? PhotoDescriptionTrailer(description) : std::string();
+    // The tags and comments a file manager keeps with the photo go with it: the turn changes the
+    // picture, not what the user said about it. A photo that would lose them is not turned.
+    int attributesCause = 0;
+    const auto carryAttributes = [&] {
+        if (CopyExtendedAttributes(fd, file.Descriptor()))
+            return true;
+        attributesCause = errno != 0 ? errno : EIO;
+        return false;
+    };
     const bool turned = file.Create() && WriteTurnedJpeg(source, 90, write) &&
-                        file.Write(trailer.data(), trailer.size()) && file.Commit();
+                        file.Write(trailer.data(), trailer.size()) && carryAttributes() && file.Commit();
     ::close(fd);
     if (turned)
         return true;
     // The cause is the failing call's own (a full disk, a folder not writable), kept by the file
     // whatever its clean-up and the journal did after it; a photo that is no JPEG has none.
-    const int cause = file.Error();
+    const int cause = attributesCause != 0 ? attributesCause : file.Error();
     file.Discard();
     return Fail(owner, photo, cause != 0 ? SystemReasonText(cause) : std::string());
 }
