@@ -208,14 +208,14 @@ acting_rows() {  # program...
 # (and the kernel's autogroup) with the benchmark and the reference tools, as the programs a user
 # started share it with ours. Each row keeps its goal.
 section_loaded() {
-  local loops count
+  local count owner=$BASHPID loops=()
   count=$(( 2 * $(nproc) ))
-  loops=()
+  # Each loop also ends by itself soon after this section's shell is gone, however it ended.
   for _ in $(seq "$count"); do
-    ( while :; do :; done ) &
+    ( while kill -0 "$owner" 2>/dev/null; do for _ in {1..20000}; do :; done; done ) &
     loops+=($!)
   done
-  trap 'kill "${loops[@]}" 2>/dev/null' EXIT
+  trap "kill ${loops[*]} 2>/dev/null" EXIT
   header "Loaded: ${count} busy loops in the benchmark's session (autogroup $(cut -d' ' -f1 /proc/self/autogroup 2>/dev/null || echo none)); our median over the reference's, run by run"
   ROW_PREFIX="loaded: " acting_rows OrganizerTransfer OrganizerRotate ProtectorLogout
 }

@@ -72,8 +72,8 @@ using JpegByteWriter = std::function<bool(const void* bytes, size_t length)>;
 
 // The same turn handed to `write` a piece at a time as it is made, for a writer of its own (a
 // photo keeps its description after the picture). False when the source is no readable JPEG, too
-// large to turn, could not be read to its end, or the writer refused: what was written then is
-// no picture.
+// large to turn, failed to read (an I/O error; a file merely cut short turns as every viewer shows
+// it, grey below the cut), or the writer refused: what was written then is no picture.
 bool WriteTurnedJpeg(const std::string& source, int angle, const JpegByteWriter& write);
 
 // The "X9K" that opens an album page file in place of a JPEG's start-of-image marker.
