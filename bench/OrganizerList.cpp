@@ -220,7 +220,7 @@ bool DecodeFolderScaledOnAllCores(const std::string& folder) {
     std::vector<std::thread> threads;
     for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
         threads.emplace_back([&] {
-            platform::LowerThisThreadForBulkWork();
+            platform::LowerThisThreadForBackgroundWork();
             for (size_t n; (n = next++) < photos.size();)
                 if (!DecodeScaledJpeg(photos[n], 8))
                     failed = true;

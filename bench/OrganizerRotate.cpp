@@ -3,7 +3,7 @@
 // the marked name journalled, the turned photo flushed before it takes the photo's name),
 // against `jpegtran -copy all -rotate 90` of the same photos with a flush per file (its output
 // flushed and renamed over the photo), run in the same repetition ("vs_jpegtran_flush", goal
-// <= 1.2). The longest time the GUI thread stays away from its event loop over every turn is
+// <= 1). The longest time the GUI thread stays away from its event loop over every turn is
 // "longest_gui_stall_ms" (goal <= 50). The photos are made before any timing; each side starts
 // with the disk written back, and the two take turns going first.
 

@@ -1,8 +1,9 @@
 // The self-playing album of 200 photos of 4000 x 3000, held against the tools a user would run by
 // hand on the same input, both sides timed in the same repetition and compared by their medians:
 //  - building the album program (fixed pages, player settings, the worker that converts and packs
-//    the photos and appends the archive to a copy of ZELCab) against "zip -9 -r" of the same
-//    photos plus "cp" of the player ("vs_zip_cp", goal <= 1.2);
+//    the photos and appends the archive to a copy of ZELCab) against the same album made with the
+//    tools a user would pick: each photo shrunk by "djpeg -scale 1/4 | cjpeg" on every core, the
+//    pages zipped by "zip -9 -r", the player copied ("vs_by_hand", goal <= 1.2);
 //  - ZELCab's start to the first page on show, against "unzip -q" of the same album archive
 //    ("vs_goal" = ours / (1.2 x unzip + 0.3 s for the window), goal <= 1). The frame (reading the
 //    package, unpacking the album archive behind the "Opening!" window, the first page) is timed
@@ -112,15 +113,16 @@ bool BuildAlbumProgram(const Album& album, const std::string& output, const std:
 
 std::string ProgramPath() { return TheAlbum().base + "/Photo_Album.exe"; }
 
-// The album program's work done by hand with the usual tools: each photo shrunk to the page's
-// 728 x 546 on every core (ImageMagick one thread per photo, decoding at twice the page size as
-// the album's own reduced decode does), the pages zipped at -9, the player copied.
+// The album program's work done by hand with the usual tools: each photo shrunk with
+// libjpeg-turbo's own tools, one pipe per photo on every core (djpeg decoding at a quarter, the
+// library's nearest reduction to the 728 x 546 page, and cjpeg encoding that), the pages zipped
+// at -9, the player copied.
 bool MakeAlbumByHand(const Album& album) {
     const std::string cores = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     const std::string script =
-        "mkdir -p pages && printf '%s\\0' Holiday/* | MAGICK_THREAD_LIMIT=1 xargs -0 -P " + cores +
-        " -I{} sh -c 'convert -define jpeg:size=1456x1092 \"$1\" -resize 728x546 -quality 90 "
-        "\"pages/${1##*/}\"' _ {} && zip -9 -r -q by-hand.zip pages && cp \"$0\" zelcab.copy";
+        "mkdir -p pages && printf '%s\\0' Holiday/* | xargs -0 -P " + cores +
+        " -I{} sh -c 'djpeg -scale 1/4 \"$1\" | cjpeg -quality 90 > \"pages/${1##*/}\"' _ {} && "
+        "zip -9 -r -q by-hand.zip pages && cp \"$0\" zelcab.copy";
     const bool done = bench::RunTool({"sh", "-c", script, album.program + "zelcab"}, album.base);
     std::error_code ignored;
     fs::remove_all(album.base + "/pages", ignored);

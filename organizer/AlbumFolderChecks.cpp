@@ -71,7 +71,7 @@ void CAlbumFolderChecks::StartNextBatch() {
     m_running = std::async(std::launch::async, [this, batch = std::exchange(m_waiting, {}), check = m_check,
                                                 stop = m_stop] {
         // An album of thousands of photos is looked through while the tree is scrolled.
-        platform::LowerThisThreadForBulkWork();
+        platform::LowerThisThreadForBackgroundWork();
         Answers answers;
         for (const auto& [folder, category] : batch) {
             if (stop->load())

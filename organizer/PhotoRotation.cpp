@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ReadOnlyTargets.h"
@@ -13,6 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "protector/ExtendedAttributes.h"
 #include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
 
@@ -27,20 +29,6 @@ bool Fail(QWidget* owner, const std::string& photo, const std::string& why = {})
     return false;
 }
 
-// The turned photo with its description, read through the photo's open descriptor, so that a
-// name that is no valid UTF-8 (a camera card from an old system) turns like any other.
-std::string TurnedBytes(const std::string& photo) {
-    const int fd = platform::OpenRegularFile(photo);
-    if (fd < 0) return {};
-    const std::string source = "/proc/self/fd/" + std::to_string(fd);
-    std::string turned = RotatedJpegBytes(source, 90);
-    std::string description;
-    if (!turned.empty() && ReadPhotoDescription(source, description))
-        turned += PhotoDescriptionTrailer(description);
-    ::close(fd);
-    return turned;
-}
-
 }  // namespace
 
 bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
@@ -50,17 +38,40 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
     struct stat original {};
     if (lstat(photo.c_str(), &original) != 0 || !S_ISREG(original.st_mode))
         return Fail(owner, photo);
-    const std::string turned = TurnedBytes(photo);
-    if (turned.empty())
+    // Read through the photo's open descriptor, so that a name that is no valid UTF-8 (a camera
+    // card from an old system) turns like any other, and the picture and its description are
+    // read from one file.
+    const int fd = platform::OpenRegularFile(photo);
+    if (fd < 0)
         return Fail(owner, photo);
+    const std::string source = "/proc/self/fd/" + std::to_string(fd);
+    std::string description;
+    const bool described = ReadPhotoDescription(source, description) != FALSE;
     // Written without a name beside the photo and named only to take the photo's place: a turn
-    // cut short leaves no copy of the photo anywhere, inside the Photo Protector or out.
+    // cut short leaves no copy of the photo anywhere, inside the Photo Protector or out. The
+    // turned picture goes to the file as it is made, its description after it.
     platform::ReplacementFile file(photo, {.mode = static_cast<int>(original.st_mode & 07777),
                                            .hiddenPrefix = platform::kTurnHiddenPrefix,
                                            .unnamed = true});
+    const auto write = [&file](const void* bytes, size_t length) { return file.Write(bytes, length); };
+    const std::string trailer = described ? PhotoDescriptionTrailer(description) : std::string();
+    // The tags and comments a file manager keeps with the photo go with it: the turn changes the
+    // picture, not what the user said about it. A photo that would lose them is not turned.
+    int attributesCause = 0;
+    const auto carryAttributes = [&] {
+        if (CopyExtendedAttributes(fd, file.Descriptor()))
+            return true;
+        attributesCause = errno != 0 ? errno : EIO;
+        return false;
+    };
+    const bool turned = file.Create() && WriteTurnedJpeg(source, 90, write) &&
+                        file.Write(trailer.data(), trailer.size()) && carryAttributes() && file.Commit();
+    ::close(fd);
+    if (turned)
+        return true;
     // The cause is the failing call's own (a full disk, a folder not writable), kept by the file
-    // whatever its clean-up and the journal did after it.
-    if (!file.Create() || !file.Write(turned.data(), turned.size()) || !file.Commit())
-        return Fail(owner, photo, SystemReasonText(file.Error()));
-    return true;
+    // whatever its clean-up and the journal did after it; a photo that is no JPEG has none.
+    const int cause = attributesCause != 0 ? attributesCause : file.Error();
+    file.Discard();
+    return Fail(owner, photo, cause != 0 ? SystemReasonText(cause) : std::string());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Turning a JPEG photo (or album page file) a quarter turn clockwise without loss, keeping its
-// EXIF data and its description. The turned picture is written into a file without a name in
-// the photo's own folder, which takes the photo's name once whole, so the photo is never missing
-// and never half written, and a turn cut short leaves no copy behind.
+// EXIF data, its description and its extended attributes. The turned picture is written into a
+// file without a name in the photo's own folder, which takes the photo's name once whole, so the
+// photo is never missing and never half written, and a turn cut short leaves no copy behind.
 
 #include <string>
 

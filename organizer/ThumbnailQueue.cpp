@@ -19,7 +19,7 @@ void CThumbnailQueue::StartWorkers() {
     for (int i = 0; i < m_workerCount; ++i)
         m_workers.emplace_back([this] {
             // They keep every core busy while a folder fills: scrolling must not wait for them.
-            platform::LowerThisThreadForBulkWork();
+            platform::LowerThisThreadForBackgroundWork();
             Work();
         });
 }
@@ -31,7 +31,7 @@ CThumbnailQueue::~CThumbnailQueue() {
         m_urgent.clear();
         m_behind.clear();
     }
-    m_wake.notify_all();
+    WakeWorkers();
     for (std::thread& worker : m_workers)
         worker.join();
 }
@@ -129,7 +129,12 @@ void CThumbnailQueue::PushToTheFront(RowPictureJob job) const {
 void CThumbnailQueue::Wake() {
     if (m_workers.empty())
         StartWorkers();
-    m_wake.notify_all();
+    WakeWorkers();
+}
+
+void CThumbnailQueue::WakeWorkers() const {
+    m_wakeups.fetch_add(1);
+    m_wakeups.notify_all();
 }
 
 void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) const {
@@ -141,14 +146,14 @@ void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) co
 size_t CThumbnailQueue::Waiting() const {
     std::lock_guard<std::mutex> guard(m_lock);
     if (TakeInbox())
-        m_wake.notify_all();
+        WakeWorkers();
     return m_urgent.size() + m_behind.size();
 }
 
 bool CThumbnailQueue::Idle() const {
     std::lock_guard<std::mutex> guard(m_lock);
     if (TakeInbox())
-        m_wake.notify_all();
+        WakeWorkers();
     return m_urgent.empty() && m_behind.empty() && m_busy == 0;
 }
 
@@ -157,7 +162,13 @@ void CThumbnailQueue::Work() {
         RowPictureJob job;
         {
             std::unique_lock<std::mutex> guard(m_lock);
-            m_wake.wait(guard, [this] { return m_stopping || !m_urgent.empty() || !m_behind.empty(); });
+            while (!m_stopping && m_urgent.empty() && m_behind.empty()) {
+                // Read under the lock: a job queued after this look changes the count after it.
+                const uint32_t seen = m_wakeups.load();
+                guard.unlock();
+                m_wakeups.wait(seen);
+                guard.lock();
+            }
             if (m_stopping)
                 return;
             std::deque<RowPictureJob>& from = m_urgent.empty() ? m_behind : m_urgent;

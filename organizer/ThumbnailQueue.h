@@ -3,9 +3,11 @@
 // pictures and texts off the GUI thread. Rows in view are asked for first; the rest of the
 // folder follows behind them. Finished rows come back to the GUI thread as queued calls, each
 // carrying its path and the generation it was asked for, so a result for a folder that is no
-// longer shown is dropped. The GUI thread never waits for the workers' lock: a worker, running
-// at a lower priority, may be kept off a core while it holds it, so what the GUI thread hands
-// over waits in its own inbox until the lock is free.
+// longer shown is dropped. The GUI thread never waits for a worker: a worker, running at a lower
+// priority, may be kept off a core for long on a busy desktop. What the GUI thread hands over
+// waits in its own inbox until the workers' lock is free, and the workers are woken through a
+// counter, not a condition variable, whose broadcast waits until the workers it woke before
+// have run.
 
 #include "core/files/MessageSink.h"
 #include "organizer/RowPicture.h"
@@ -14,8 +16,7 @@
 #include <QTimer>
 
 #include <atomic>
-
-#include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -67,14 +68,17 @@ private:
     bool IsAtTheFront(const std::string& path) const;
     void PushToTheFront(RowPictureJob job) const;
     void EndMaking(const std::string& path, uint64_t generation) const;
-    // Starts the workers with the first job and wakes one.
+    // Starts the workers with the first job and wakes them.
     void Wake();
+    // Wakes the workers; never waits.
+    void WakeWorkers() const;
 
     Delivery m_deliver;
     CSkinArchive* m_skin;
     CLogSink m_sink;
     mutable std::mutex m_lock;
-    mutable std::condition_variable m_wake;
+    // Counts the wake-ups: a worker with nothing to do waits for it to change.
+    mutable std::atomic<uint32_t> m_wakeups{0};
     // Under m_lock (mutable: the inbox is handed over by the const questions too).
     mutable std::deque<RowPictureJob> m_urgent;
     mutable std::deque<RowPictureJob> m_behind;

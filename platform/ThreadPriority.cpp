@@ -10,13 +10,13 @@ namespace platform {
 
 // A thread of the normal policy has no other priority that takes effect: a Qt thread's
 // LowPriority changes nothing on Linux, and PRIO_PROCESS with a thread's id names that thread.
-void LowerThisThreadForBulkWork() {
+void LowerThisThreadForBackgroundWork() {
     const id_t thread = static_cast<id_t>(gettid());
     errno = 0;
     const int current = getpriority(PRIO_PROCESS, thread);
     if (current == -1 && errno != 0)
         return;
-    setpriority(PRIO_PROCESS, thread, std::min(current + kBulkWorkerNiceness, 19));
+    setpriority(PRIO_PROCESS, thread, std::min(current + kBackgroundWorkerNiceness, 19));
 }
 
 }  // namespace platform

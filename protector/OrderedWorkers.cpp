@@ -1,7 +1,5 @@
 #include "protector/OrderedWorkers.h"
 
-#include "platform/ThreadPriority.h"
-
 #include <sched.h>
 
 #include <algorithm>
@@ -27,11 +25,8 @@ COrderedWorkers::COrderedWorkers(int threads) {
         return;
     try {
         for (int t = 0; t < threads; ++t)
-            m_threads.emplace_back([this] {
-                // The walk's window keeps answering while every core ciphers.
-                platform::LowerThisThreadForBulkWork();
-                Work();
-            });
+            // At the program's own priority: the user waits for the walk (platform/ThreadPriority.h).
+            m_threads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // The threads that started share the jobs; with none, the jobs run in place.
     }

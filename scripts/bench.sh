@@ -2,7 +2,7 @@
 # Builds the benchmarks and runs them beside the reference tools they are measured against.
 #   bash scripts/bench.sh            every section
 #   bash scripts/bench.sh cipher     one section (cipher, ejp, io, editor, editor_window, tiff,
-#                                    organizer, acting, turn, outputs, startup)
+#                                    organizer, acting, loaded, turn, outputs, startup)
 # Every figure is one row: measure, ours, the reference, the ratio, the goal, the load (one-minute
 # average) when it was taken, and "ok" or what is wrong. A section that fails does not stop the
 # others; the status is non-zero when a section failed or a figure missed its goal or is missing.
@@ -183,22 +183,30 @@ section_organizer() {
 # opening the Photo Protector folder, each against the tool that does the same by hand.
 section_acting() {
   header "Organizer at work: our median time over the reference's median, run by run"
+  acting_rows OrganizerTransfer OrganizerRotate PhotoSearchBench ProtectorLogout
+}
+
+# The rows of the named organizer benchmarks; ROW_PREFIX (in the environment) goes before each
+# row's measure.
+acting_rows() {  # program...
   local program
-  for program in OrganizerTransfer OrganizerRotate PhotoSearchBench ProtectorLogout; do
+  for program in "$@"; do
     judge "$program" '
       function mine(name, counter, goal) {
         ref = v[counter] != "" ? (v["reference_ms"] != "" ? v["reference_ms"] : v["real_time"] / v[counter]) : ""
-        row(name, v["ours_ms"] != "" ? v["ours_ms"] : v["real_time"], ref, v[counter], goal, load_of(v["load"]), 0, "ms")
+        row(ENVIRON["ROW_PREFIX"] name, v["ours_ms"] != "" ? v["ours_ms"] : v["real_time"], ref, v[counter], goal, load_of(v["load"]), 0, "ms")
+      }
+      function stall(name) {
+        limit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name, v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
+        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
       }
       $1 ~ /^BM_DropImport1000/ {
         mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2)
-        limit("longest GUI stall, drop of 1,000", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
+        stall("drop of 1,000")
       }
       $1 ~ /^BM_OrganizerRotate/ {
-        mine("Rotate 6000x4000 vs jpegtran, flush per file", "vs_jpegtran_flush", 1.2)
-        limit("longest GUI stall, Rotate", v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
+        mine("Rotate 6000x4000 vs jpegtran+flush+mv", "vs_jpegtran_flush", 1)
+        stall("Rotate")
       }
       $1 ~ /^BM_SearchByName10000/ { mine("search by name vs find in process", "vs_find", 1.2) }
       $1 ~ /^BM_SearchByDescription10000/ { mine("search by description vs tail -c", "vs_tail", 2) }
@@ -206,10 +214,27 @@ section_acting() {
         walk = $1 ~ /Logout/ ? "Protector logout 1 GiB" : "Protector login 1 GiB"
         mine(walk " vs cp -r, flush per file", "vs_cp_flush", 1.5)
         ours = v["ours_ms"]; synced = v["cp_sync_ms"]
-        row(walk " vs cp -r && sync", ours, synced, v["vs_cp_sync"], 1.5, load_of(v["load"]), 0, "ms")
+        row(ENVIRON["ROW_PREFIX"] walk " vs cp -r && sync", ours, synced, v["vs_cp_sync"], 1.5, load_of(v["load"]), 0, "ms")
         printf "(against plain cp -r: %.2f)\n", v["vs_cp"]
       }'
   done
+}
+
+# The jobs a user waits for (a drop, a Rotate, the Protector's logout and login) on a busy
+# desktop: busy loops at twice the cores, started from this script, so they share its session
+# (and the kernel's autogroup) with the benchmark and the reference tools, as the programs a user
+# started share it with ours. Each row keeps its goal.
+section_loaded() {
+  local count owner=$BASHPID loops=()
+  count=$(( 2 * $(nproc) ))
+  # Each loop also ends by itself soon after this section's shell is gone, however it ended.
+  for _ in $(seq "$count"); do
+    ( while kill -0 "$owner" 2>/dev/null; do for _ in {1..20000}; do :; done; done ) &
+    loops+=($!)
+  done
+  trap "kill ${loops[*]} 2>/dev/null" EXIT
+  header "Loaded: ${count} busy loops in the benchmark's session (autogroup $(cut -d' ' -f1 /proc/self/autogroup 2>/dev/null || echo none)); our median over the reference's, run by run"
+  ROW_PREFIX="loaded: " acting_rows OrganizerTransfer OrganizerRotate ProtectorLogout
 }
 
 # A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
@@ -234,7 +259,7 @@ section_outputs() {
     $1 ~ /^BM_BackupZip200/ { row("backup ZIP of 200 vs zip -9 -r", v["ours_ms"], v["reference_ms"], v["vs_zip"], 1.2, load_of(v["load"]), 0, "ms") }
     $1 ~ /^BM_VideoDisc20/ { row("video disc of 20 vs mpeg2enc pipeline", v["ours_ms"], v["reference_ms"], v["vs_pipeline"], 1.2, load_of(v["load"]), 0, "ms") }'
   judge PlayerAlbum '
-    $1 ~ /^BM_AlbumProgram200/ { row("album program of 200 vs by hand", v["ours_ms"], v["reference_ms"], v["vs_by_hand"], 1.2, load_of(v["load"]), 0, "ms") }
+    $1 ~ /^BM_AlbumProgram200/ { row("album program of 200 vs djpeg|cjpeg, zip", v["ours_ms"], v["reference_ms"], v["vs_by_hand"], 1.2, load_of(v["load"]), 0, "ms") }
     $1 ~ /^BM_PlayerStart200/ {
       row("ZELCab start vs 1.2 x unzip + 0.3 s", v["real_time"] + v["launch_s"] * 1000, v["vs_goal"] > 0 ? (v["real_time"] + v["launch_s"] * 1000) / v["vs_goal"] : "", v["vs_goal"], 1, load_of(v["load"]), 0, "ms")
     }'
@@ -289,7 +314,7 @@ section_startup() {
 }
 
 sections=("$@")
-[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor editor_window tiff organizer acting turn outputs startup)
+[ ${#sections[@]} -gt 0 ] || sections=(cipher ejp io editor editor_window tiff organizer acting loaded turn outputs startup)
 failed=()
 for section in "${sections[@]}"; do
   # Each section in a shell of its own that stops at its first failure; the run goes on. Each

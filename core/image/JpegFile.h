@@ -13,6 +13,8 @@
 #include "core/image/RgbRows.h"
 #include "platform/wintypes.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,9 +67,14 @@ BOOL WriteRgbToJpeg(const std::string& path, const uint8_t* rgb, UINT width, UIN
 // destination was not written (then no partial file is left).
 BOOL RotateJpegLossless(const std::string& source, int angle, const std::string& destination);
 
-// The same turn, its bytes answered for a writer of its own; empty when the source is no readable
-// JPEG.
-std::string RotatedJpegBytes(const std::string& source, int angle);
+// Takes a turned file's bytes in order; false stops the turn (the writer keeps why).
+using JpegByteWriter = std::function<bool(const void* bytes, size_t length)>;
+
+// The same turn handed to `write` a piece at a time as it is made, for a writer of its own (a
+// photo keeps its description after the picture). False when the source is no readable JPEG, too
+// large to turn, failed to read (an I/O error; a file merely cut short turns as every viewer shows
+// it, grey below the cut), or the writer refused: what was written then is no picture.
+bool WriteTurnedJpeg(const std::string& source, int angle, const JpegByteWriter& write);
 
 // The "X9K" that opens an album page file in place of a JPEG's start-of-image marker.
 constexpr char kPageFileSignature[] = "X9K";

@@ -6,6 +6,7 @@
 #include "platform/RegularFile.h"
 #include "core/image/ImageLimits.h"
 #include "core/image/JpegFile.h"
+#include "core/image/JpegFileSource.h"
 #include "core/image/JpegFileSupport.h"
 #include "core/image/PhotoOrientation.h"
 
@@ -14,69 +15,9 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <jerror.h>
 #include <sys/stat.h>
 
 namespace {
-
-constexpr size_t kSourceBufferSize = 64 * 1024;
-const JOCTET kFakeEndOfImage[2] = {0xFF, JPEG_EOI};
-
-// Our source manager: reads the file in blocks and, in the first block, shows the library the
-// JPEG start of image where a page file has "X9K". Without this the library would skip the
-// page's first segment while searching for a marker, and an EXIF thumbnail in it could be
-// mistaken for the picture.
-struct FileSource {
-    jpeg_source_mgr manager;  // first: the library sees only this part
-    std::FILE* file = nullptr;
-    bool started = false;
-    JOCTET buffer[kSourceBufferSize];
-};
-
-void InitSource(j_decompress_ptr) {}
-
-boolean FillInputBuffer(j_decompress_ptr cinfo) {
-    auto* source = reinterpret_cast<FileSource*>(cinfo->src);
-    size_t got = std::fread(source->buffer, 1, kSourceBufferSize, source->file);
-    if (got == 0) {
-        // A cut-off file ends as if its end-of-image marker were there; the missing part
-        // decodes grey, as every viewer shows it.
-        WARNMS(cinfo, JWRN_JPEG_EOF);
-        source->manager.next_input_byte = kFakeEndOfImage;
-        source->manager.bytes_in_buffer = 2;
-        return TRUE;
-    }
-    if (!source->started) RestoreStartOfImage(source->buffer, got);
-    source->started = true;
-    source->manager.next_input_byte = source->buffer;
-    source->manager.bytes_in_buffer = got;
-    return TRUE;
-}
-
-void SkipInputData(j_decompress_ptr cinfo, long count) {
-    jpeg_source_mgr* source = cinfo->src;
-    while (count > static_cast<long>(source->bytes_in_buffer)) {
-        count -= static_cast<long>(source->bytes_in_buffer);
-        FillInputBuffer(cinfo);
-    }
-    if (count > 0) {
-        source->next_input_byte += count;
-        source->bytes_in_buffer -= static_cast<size_t>(count);
-    }
-}
-
-void TermSource(j_decompress_ptr) {}
-
-void AttachFileSource(j_decompress_ptr cinfo, FileSource& source) {
-    source.manager.init_source = InitSource;
-    source.manager.fill_input_buffer = FillInputBuffer;
-    source.manager.skip_input_data = SkipInputData;
-    source.manager.resync_to_restart = jpeg_resync_to_restart;
-    source.manager.term_source = TermSource;
-    source.manager.bytes_in_buffer = 0;
-    source.manager.next_input_byte = nullptr;
-    cinfo->src = &source.manager;
-}
 
 enum class Reduction { None, Scaled, Thumbnail, Covering };
 
@@ -90,7 +31,7 @@ struct Request {
 struct Decoder {
     jpeg_decompress_struct cinfo;
     JpegErrorTrap trap;
-    FileSource source;
+    JpegFileSource source;
     uint64_t dataSize = 0;  // of the file or the bytes in memory
     bool created = false;
     RgbBuffer pixels;

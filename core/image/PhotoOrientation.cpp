@@ -96,10 +96,8 @@ RgbBuffer OrientPixels(const uint8_t* pixels, UINT& width, UINT& height, uint64_
     return upright;
 }
 
-bool SetJpegOrientationUpright(uint8_t* bytes, size_t size) {
-    size_t bodyLength = 0;
-    uint8_t* body = FindExifBody(bytes, size, bodyLength);
-    if (!body || bodyLength < 6 + 8) return false;
+bool SetExifOrientationUpright(uint8_t* body, size_t bodyLength) {
+    if (!body || bodyLength < 6 + 8 || std::memcmp(body, "Exif\0\0", 6) != 0) return false;
     uint8_t* base = body + 6;
     const size_t blockLength = bodyLength - 6;
     const bool big = base[0] == 'M' && base[1] == 'M';

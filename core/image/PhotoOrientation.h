@@ -29,6 +29,6 @@ inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && 
 RgbBuffer OrientPixels(const uint8_t* pixels, UINT& width, UINT& height, uint64_t rowLength,
                        bool bottomUp, int orientation);
 
-// Sets the orientation of the first EXIF block in the JPEG file's bytes to 1, in place. False
-// when there is no orientation tag to set.
-bool SetJpegOrientationUpright(uint8_t* bytes, size_t size);
+// Sets the orientation in an APP1 body ("Exif\0\0" and on, `bodyLength` bytes) to 1, in place.
+// False when there is no orientation tag to set.
+bool SetExifOrientationUpright(uint8_t* body, size_t bodyLength);

@@ -1,7 +1,5 @@
 #include "core/ui/LatestOnWorker.h"
 
-#include "platform/ThreadPriority.h"
-
 #include <QMetaObject>
 
 #include <utility>
@@ -36,8 +34,7 @@ void CLatestOnWorker::Forget() {
 }
 
 void CLatestOnWorker::Work() {
-    // The window the user moves and repaints meanwhile comes first.
-    platform::LowerThisThreadForBulkWork();
+    // At the program's own priority: the user looks for the outcome (platform/ThreadPriority.h).
     for (;;) {
         Job job;
         uint64_t number = 0;

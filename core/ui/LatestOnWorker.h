@@ -3,7 +3,8 @@
 // photo selected now, not of the ones passed over on the way to it. Each job runs on one worker
 // thread while the window goes on answering; a job asked while another runs waits for it and
 // takes the place of any other still waiting; a job's outcome is applied on the GUI thread only
-// when no later job was asked meanwhile, so a slow old one never overwrites a newer one.
+// when no later job was asked meanwhile, so a slow old one never overwrites a newer one. The user
+// looks for the outcome: the worker keeps the program's priority.
 
 #include <QObject>
 

@@ -4,8 +4,6 @@
 #include <QEventLoop>
 #include <QThread>
 
-#include "platform/ThreadPriority.h"
-
 #include <atomic>
 #include <thread>
 
@@ -18,9 +16,8 @@ void RunOnWorker(const std::function<void()>& work, const std::function<void()>&
     QObject context;
     QEventLoop loop;
     std::atomic<bool> done{false};
+    // At the program's own priority: the user waits for it (platform/ThreadPriority.h).
     std::thread worker([&] {
-        // The window the user watches meanwhile comes first.
-        platform::LowerThisThreadForBulkWork();
         work();
         done = true;
         // Posted, never called: a quit before the loop runs would be lost.

@@ -1,7 +1,8 @@
 #pragma once
-// A job the user waits for, run on a thread of its own while the GUI thread goes on painting,
-// moving its windows and answering the job's questions (a box the worker asks for). The caller
-// holds the user's input meanwhile when the job's outcome depends on what is shown.
+// A job the user waits for, run on a thread of its own at the program's priority while the GUI
+// thread goes on painting, moving its windows and answering the job's questions (a box the worker
+// asks for). The caller holds the user's input meanwhile when the job's outcome depends on what
+// is shown. Work nobody waits for does not come here (platform/ThreadPriority.h).
 
 #include <functional>
 

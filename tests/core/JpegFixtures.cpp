@@ -31,6 +31,11 @@ std::string MakeJpeg(const Options& o) {
     jpeg_set_quality(&cinfo, o.quality, TRUE);
     cinfo.write_JFIF_header = o.jfif ? TRUE : FALSE;
     if (o.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
+    if (o.components == 3 && o.hSampling > 0 && o.vSampling > 0) {
+        cinfo.comp_info[0].h_samp_factor = o.hSampling;
+        cinfo.comp_info[0].v_samp_factor = o.vSampling;
+    }
     jpeg_start_compress(&cinfo, TRUE);
     for (const auto& [code, body] : o.segments) {
         jpeg_write_marker(&cinfo, code, reinterpret_cast<const JOCTET*>(body.data()),

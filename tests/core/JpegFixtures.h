@@ -16,6 +16,10 @@ struct Options {
     int quality = 95;
     bool jfif = true;
     bool progressive = false;  // false: the caller's segments come first after the start of image
+    bool arithmetic = false;   // arithmetic coding in place of Huffman's
+    // The first component's sampling of a colour picture (the others take 1 x 1); 0 x 0 keeps
+    // the library's 2 x 2.
+    int hSampling = 0, vSampling = 0;
     // Segments written right after the start of image: marker code and body.
     std::vector<std::pair<int, std::string>> segments;
     // Every pixel of a CMYK picture (C, M, Y, K as stored).

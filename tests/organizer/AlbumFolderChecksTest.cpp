@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,10 +89,15 @@ TEST(AlbumFolderChecks, AnswersAreFoundOnAWorkerAndArriveInOrderOnTheAskersThrea
         answers.insert(answers.end(), batch.begin(), batch.end());
     });
     std::atomic<int> onTheGuiThread{0};
+    // Nobody waits for these answers: the worker yields to everything else.
+    const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    std::atomic<int> lowered{0};
     QThread* const gui = QThread::currentThread();
     checks.SetCheck([&](const std::string& folder, int category) {
         if (QThread::currentThread() == gui)
             ++onTheGuiThread;
+        if (getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) == std::min(own + 10, 19))
+            ++lowered;
         return category == 0 && folder.back() == '1';
     });
     checks.Ask("a1", 0);
@@ -101,6 +109,7 @@ TEST(AlbumFolderChecks, AnswersAreFoundOnAWorkerAndArriveInOrderOnTheAskersThrea
     const CAlbumFolderChecks::Answers expected = {{"a1", true}, {"b2", false}, {"c1", false}, {"d1", true}};
     EXPECT_EQ(answers, expected);
     EXPECT_EQ(onTheGuiThread.load(), 0);
+    EXPECT_EQ(lowered.load(), 4) << "a folder check ran at the program's priority";
     for (QThread* thread : deliveredOn)
         EXPECT_EQ(thread, gui);
 }

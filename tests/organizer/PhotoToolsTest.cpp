@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <QCheckBox>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
@@ -40,6 +43,7 @@
 #include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/core/ExifFixtures.h"
 #include "tests/core/JpegFixtures.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -87,8 +91,23 @@ TEST(PhotoRotation, TurnsThePhotoAndKeepsItsExifAndDescription) {
     const std::string folder = testenv::MakeTempFolder("rotate");
     const std::string photo = CameraPhoto(folder);
     ASSERT_TRUE(WritePhotoDescription(photo, "Grandma's birthday"));
+    ASSERT_EQ(chmod(photo.c_str(), 0604), 0);
+    // The turned photo is jpegtran's turn of the picture with the description after it, byte for
+    // byte (jpegtran reads the picture up to its end and leaves the description out).
+    std::string expected;
+    if (!QStandardPaths::findExecutable("jpegtran").isEmpty()) {
+        QProcess jpegtran;
+        jpegtran.start("jpegtran", {"-copy", "all", "-rotate", "90", QString::fromStdString(photo)});
+        ASSERT_TRUE(jpegtran.waitForFinished(testenv::kEventLimitMs));
+        expected = jpegtran.readAllStandardOutput().toStdString() + PhotoDescriptionTrailer("Grandma's birthday");
+    }
     Boxes boxes;
     ASSERT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
+    if (!expected.empty())
+        EXPECT_TRUE(testenv::ReadFile(photo) == expected);
+    struct stat turned {};
+    ASSERT_EQ(stat(photo.c_str(), &turned), 0);
+    EXPECT_EQ(turned.st_mode & 07777, 0604u);
     UINT width = 0, height = 0;
     CSilentSink sink;
     ASSERT_TRUE(ReadJpegSize(photo, width, height, sink));
@@ -103,6 +122,22 @@ TEST(PhotoRotation, TurnsThePhotoAndKeepsItsExifAndDescription) {
     EXPECT_STREQ(summary.make, "Mnemora Cam");
     EXPECT_EQ(Entries(folder), std::vector<std::string>{"camera.jpg"});
     EXPECT_TRUE(boxes.texts.empty());
+}
+
+// The tags, ratings and comments a file manager keeps in a photo's extended attributes stay with
+// the turned photo: the turn changed the picture, not what the user said about it.
+TEST(PhotoRotation, TheTurnedPhotoKeepsItsExtendedAttributes) {
+    const std::string folder = testenv::MakeTempFolder("rotate");
+    const std::string photo = PlainPhoto(folder);
+    const std::string tags = "Lake,Summer";
+    if (setxattr(photo.c_str(), "user.xdg.tags", tags.data(), tags.size(), 0) != 0)
+        GTEST_SKIP() << "the test folder's file system keeps no extended attributes";
+    ASSERT_TRUE(RotatePhotoKeepingDescription(photo, nullptr));
+    std::string kept(64, '\0');
+    const ssize_t got = getxattr(photo.c_str(), "user.xdg.tags", kept.data(), kept.size());
+    ASSERT_GE(got, 0) << "the tags went with the old photo";
+    kept.resize(static_cast<size_t>(got));
+    EXPECT_EQ(kept, tags);
 }
 
 TEST(PhotoRotation, AFailureLeavesThePhotoWholeAndSaysSo) {

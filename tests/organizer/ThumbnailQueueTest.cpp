@@ -13,9 +13,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ctime>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -175,6 +181,62 @@ TEST(ThumbnailQueue, WorkersStartWithTheFirstJobAndRunNicerThanTheGuiThread) {
     queue.Push(job, true);
     EXPECT_TRUE(WaitFor([&] { return ThreadsAtNice(workerNice) == before + 2; }));
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), own) << "the GUI thread keeps its priority";
+}
+
+// The state letter of a thread of this process (R running, S sleeping, ...).
+char ThreadState(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+// A worker kept off the processor after it was woken (in the signal handler below, as a nicer
+// worker is on a busy desktop) while the GUI thread hands over more jobs.
+std::atomic<bool> g_workerHeld{false}, g_releaseWorker{false};
+
+void HoldWorker(int) {
+    g_workerHeld = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kEventLimitMs);
+    while (!g_releaseWorker && std::chrono::steady_clock::now() < deadline) {
+        const timespec pause{0, 1000000};
+        nanosleep(&pause, nullptr);
+    }
+    g_workerHeld = false;
+}
+
+// The GUI thread hands jobs to the workers without ever waiting for one of them: a condition
+// variable's broadcast waited until every worker it had woken before had run, so a nice worker
+// on a busy desktop held the window for as long as it was kept off the processor (half a second
+// at a time while a drop's thumbnails were made beside busy programs).
+TEST(ThumbnailQueue, HandingOverJobsNeverWaitsForAWorkerKeptOffTheProcessor) {
+    int delivered = 0;
+    const std::set<std::string> before = Threads();
+    CThumbnailQueue queue([&](RowPictureResult&) { ++delivered; }, nullptr, 2);
+    queue.Push(Job("/nonexistent/first.jpg"), true);
+    ASSERT_TRUE(WaitFor([&] { return delivered == 1 && queue.Idle(); }));
+    std::vector<pid_t> workers;
+    for (const std::string& thread : Threads())
+        if (!before.count(thread)) workers.push_back(std::stoi(thread));
+    ASSERT_EQ(workers.size(), 2u);
+
+    struct sigaction hold {}, previous {};
+    hold.sa_handler = HoldWorker;
+    sigemptyset(&hold.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &hold, &previous), 0);
+    g_releaseWorker = false;
+    ASSERT_EQ(syscall(SYS_tgkill, getpid(), workers[0], SIGUSR1), 0);
+    ASSERT_TRUE(WaitFor([] { return g_workerHeld.load(); }));
+    // The other worker makes the next job and waits again beside the held one.
+    queue.Push(Job("/nonexistent/second.jpg"), true);
+    ASSERT_TRUE(WaitFor([&] { return delivered == 2 && ThreadState(workers[1]) == 'S'; }));
+    queue.Push(Job("/nonexistent/third.jpg"), true);
+    const bool handedOverWhileHeld = g_workerHeld;
+    g_releaseWorker = true;
+    EXPECT_TRUE(handedOverWhileHeld) << "the hand-over waited for the held worker";
+    EXPECT_TRUE(WaitFor([&] { return delivered == 3 && !g_workerHeld; }));
+    sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST(RowPicture, TypesWithoutAPictureOfTheirOwn) {

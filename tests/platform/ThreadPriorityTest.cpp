@@ -19,12 +19,12 @@ TEST(ThreadPriorityTest, LowersTheCallingThreadAlone) {
     int before = 0, after = 0;
     std::thread worker([&] {
         before = NicenessOf(gettid());
-        platform::LowerThisThreadForBulkWork();
+        platform::LowerThisThreadForBackgroundWork();
         after = NicenessOf(gettid());
     });
     worker.join();
     EXPECT_EQ(before, program);
-    EXPECT_EQ(after, std::min(program + platform::kBulkWorkerNiceness, 19));
+    EXPECT_EQ(after, std::min(program + platform::kBackgroundWorkerNiceness, 19));
     EXPECT_EQ(NicenessOf(gettid()), program) << "the starting thread was lowered too";
     EXPECT_EQ(getpriority(PRIO_PROCESS, 0), program);
 }
