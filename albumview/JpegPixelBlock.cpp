@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QScreen>
 
-#include <cstring>
 
 namespace {
 
@@ -37,51 +36,15 @@ QSize CJpegPixelBlock::ScreenBox() {
     return largest;
 }
 
-bool CJpegPixelBlock::LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink,
-                                      const std::function<void(QImage&)>& drawOn) {
+bool CJpegPixelBlock::LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink) {
     UINT width = 0, height = 0;
     RgbBuffer rgb = ReadJpegBytesToRgbScaled(bytes, width, height, boxWidth, boxHeight, sink);
-    if (rgb && drawOn) {
-        const int w = static_cast<int>(width), h = static_cast<int>(height);
-        QImage picture = QImage(rgb.get(), w, h, static_cast<qsizetype>(w) * 3, QImage::Format_RGB888)
-                             .convertToFormat(QImage::Format_RGB32);
-        rgb.reset();
-        drawOn(picture);
-        return TakeImage(picture);
-    }
     return TakeRgb(std::move(rgb), width, height);
 }
 
 bool CJpegPixelBlock::LoadForScreen(const std::string& path, IMessageSink& sink) {
     const QSize box = ScreenBox();
     return LoadForBox(path, static_cast<UINT>(box.width()), static_cast<UINT>(box.height()), sink);
-}
-
-bool CJpegPixelBlock::TakeImage(const QImage& drawn) {
-    m_bits.reset();
-    m_width = m_height = m_rowLength = 0;
-    const QImage picture = drawn.format() == QImage::Format_RGB32 ? drawn : drawn.convertToFormat(QImage::Format_RGB32);
-    if (picture.isNull()) return false;
-    const UINT width = static_cast<UINT>(picture.width()), height = static_cast<UINT>(picture.height());
-    const UINT rowLength = AlignedRowLength(width);
-    RgbBuffer rows = AllocateImageBuffer(static_cast<uint64_t>(rowLength) * height);
-    if (!rows) return false;
-    // In one pass: blue, green, red, the bottom row first, each row padded.
-    for (UINT y = 0; y < height; ++y) {
-        const auto* from = reinterpret_cast<const QRgb*>(picture.constScanLine(static_cast<int>(y)));
-        uint8_t* to = rows.get() + static_cast<size_t>(height - 1 - y) * rowLength;
-        for (UINT x = 0; x < width; ++x, to += 3) {
-            to[0] = static_cast<uint8_t>(qBlue(from[x]));
-            to[1] = static_cast<uint8_t>(qGreen(from[x]));
-            to[2] = static_cast<uint8_t>(qRed(from[x]));
-        }
-        std::memset(to, 0, rowLength - width * 3);
-    }
-    m_bits = std::move(rows);
-    m_width = width;
-    m_height = height;
-    m_rowLength = rowLength;
-    return true;
 }
 
 bool CJpegPixelBlock::TakeRgb(RgbBuffer rgb, UINT width, UINT height) {

@@ -6,12 +6,10 @@
 #include "core/image/RgbRows.h"
 #include "platform/wintypes.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 class IMessageSink;
-class QImage;
 class QPainter;
 class QSize;
 
@@ -21,10 +19,8 @@ public:
     bool Load(const std::string& path, IMessageSink& sink);
     // Decodes the file, at a reduced scale when it is at least twice the box.
     bool LoadForBox(const std::string& path, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
-    // As LoadForBox, from the file's bytes in memory (an archive's entry); `drawOn`, when given,
-    // draws on the decoded picture before it is kept.
-    bool LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink,
-                         const std::function<void(QImage&)>& drawOn = {});
+    // As LoadForBox, from the file's bytes in memory (an archive's entry).
+    bool LoadBytesForBox(std::string_view bytes, UINT boxWidth, UINT boxHeight, IMessageSink& sink);
     // Decodes the file for a page that may fill the largest screen: reduced only when it is at
     // least twice that.
     bool LoadForScreen(const std::string& path, IMessageSink& sink);
@@ -44,7 +40,6 @@ public:
 
 private:
     bool TakeRgb(RgbBuffer rgb, UINT width, UINT height);
-    bool TakeImage(const QImage& drawn);
 
     RgbBuffer m_bits;
     UINT m_width = 0;

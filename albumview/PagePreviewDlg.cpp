@@ -66,7 +66,7 @@ void CPagePreviewDlg::StartLoadingCover() {
     if (!userSource.empty() && userSource == m_coverSource)
         return;
     if (!userSource.empty()) {
-        DecodeCoverLater(userSource, true,
+        DecodeCoverLater(userSource, true, {},
                          [userFile](CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
                                     const FoundTeller& found) {
                              // The file is there; if it is no picture, the theme takes its place.
@@ -89,26 +89,26 @@ void CPagePreviewDlg::StartLoadingThemeCover() {
     if (source == m_coverSource)
         return;
     // Read and decoded on the worker, from the archive in memory: a start writes no copy of it
-    // to disk. The words go on the decoded picture: written on the stored page, they cost the
-    // window a decode and an encode more before its first paint.
-    DecodeCoverLater(source, false,
+    // to disk. The words go on the picture as the panel draws it, at the screen's scale: written
+    // on the stored page, they cost the window a decode and an encode more before its first
+    // paint, and on the decoded page they are enlarged with it on a high-density screen.
+    DecodeCoverLater(source, false, entry,
                      [&host = m_host, entry](CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
                                              const FoundTeller& found) {
                          std::string bytes;
                          const bool read = host.ReadSkinEntry(entry, bytes);
                          found(read);
                          return read && cover.LoadBytesForBox(bytes, static_cast<UINT>(box.width()),
-                                                              static_cast<UINT>(box.height()), sink,
-                                                              [&entry](QImage& page) {
-                                                                  WriteCoverWords(entry, page);
-                                                              });
+                                                              static_cast<UINT>(box.height()), sink);
                      });
 }
 
-void CPagePreviewDlg::DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode) {
+void CPagePreviewDlg::DecodeCoverLater(const std::string& source, bool userFile, const std::string& wordsEntry,
+                                       CoverDecoder decode) {
     const QSize box = CJpegPixelBlock::ScreenBox();
     m_coverDecode.source = source;
     m_coverDecode.userFile = userFile;
+    m_coverDecode.wordsEntry = wordsEntry;
     std::promise<bool> found;
     m_coverDecode.found = found.get_future().share();
     m_coverDecode.result = std::async(
@@ -143,6 +143,7 @@ void CPagePreviewDlg::FinishCoverDecode() {
         return;
     }
     m_coverSource = cover.IsNull() ? std::string() : m_coverDecode.source;
+    m_coverWords = cover.IsNull() ? std::string() : m_coverDecode.wordsEntry;
     m_cover = std::move(cover);
 }
 
@@ -157,12 +158,24 @@ void CPagePreviewDlg::LoadCover() {
     raise();
 }
 
-QImage CPagePreviewDlg::RenderCover(QSize size) {
+QImage CPagePreviewDlg::RenderCover(QSize size, qreal scale) {
     FinishCoverDecode();
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     image.fill(kFrameGrey);
-    QPainter painter(&image);
-    m_cover.Draw(painter, RECT{1, 1, size.width() - 1, size.height() - 1}, true);
+    // The cover inside the one-pixel frame, in device pixels.
+    const int frame = qRound(scale);
+    const QSize inside = image.size() - 2 * QSize(frame, frame);
+    if (!inside.isEmpty()) {
+        QImage page(inside, QImage::Format_RGB32);
+        QPainter onPage(&page);
+        m_cover.Draw(onPage, RECT{0, 0, inside.width(), inside.height()}, true);
+        onPage.end();
+        if (!m_coverWords.empty())
+            WriteCoverWords(m_coverWords, page);
+        QPainter painter(&image);
+        painter.drawImage(QPoint(frame, frame), page);
+    }
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
@@ -179,7 +192,7 @@ void CPagePreviewDlg::paintEvent(QPaintEvent*) {
         OpenWithoutTurn();
         return;
     }
-    painter.drawImage(QPoint(0, 0), RenderCover(size()));
+    painter.drawImage(QPoint(0, 0), RenderCover(size(), devicePixelRatioF()));
 }
 
 void CPagePreviewDlg::mouseReleaseEvent(QMouseEvent* event) {
@@ -313,4 +326,5 @@ void CPagePreviewDlg::OnCancel() {
     m_coverDecode = CoverDecode();
     m_cover = CJpegPixelBlock();
     m_coverSource.clear();
+    m_coverWords.clear();
 }

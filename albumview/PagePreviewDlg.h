@@ -59,9 +59,10 @@ public:
     // Hides the panel and frees the cover.
     void OnCancel();
 
-    // The panel's picture: the cover inside a one-pixel dark grey frame, `size` large. Takes a
-    // cover still being decoded first.
-    QImage RenderCover(QSize size);
+    // The panel's picture: the cover inside a one-pixel dark grey frame, `size` large, drawn at
+    // `scale` device pixels to a pixel (the screen's scale: the plate's words stay sharp on a
+    // high-density screen). Takes a cover still being decoded first.
+    QImage RenderCover(QSize size, qreal scale = 1.0);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -84,6 +85,7 @@ private:
         std::shared_future<bool> found;
         std::string source;
         bool userFile = false;
+        std::string wordsEntry;  // the skin entry whose words go on the plate; "" for none
     };
     void StartLoadingThemeCover();
     // Decodes into the block, at the size of the largest screen; runs on a worker and tells
@@ -91,7 +93,8 @@ private:
     using FoundTeller = std::function<void(bool found)>;
     using CoverDecoder = std::function<bool(CJpegPixelBlock& cover, QSize box, IMessageSink& sink,
                                             const FoundTeller& found)>;
-    void DecodeCoverLater(const std::string& source, bool userFile, CoverDecoder decode);
+    void DecodeCoverLater(const std::string& source, bool userFile, const std::string& wordsEntry,
+                          CoverDecoder decode);
     // Takes a decode under way into m_cover, waiting for it; nothing when none is.
     void FinishCoverDecode();
     // Nothing to show: the panel goes as after its turn and the owner's start goes on.
@@ -104,6 +107,7 @@ private:
     IPagePreviewHost& m_host;
     CJpegPixelBlock m_cover;
     std::string m_coverSource;  // where m_cover came from; "" when nothing was decoded
+    std::string m_coverWords;   // the skin entry whose title m_cover's plate carries; "" for none
     CoverDecode m_coverDecode;
     bool m_bTurnStarted = false;
     std::atomic<bool> m_stopRequested{false};

@@ -1,9 +1,12 @@
 #include "albumview/PagePreviewDlg.h"
 
+#include "albumview/CoverTitle.h"
+
 #include "albumview/PageGeometry.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "tests/albumview/PageFixtures.h"
+#include "tests/common/ScreenScale.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 
@@ -158,6 +161,51 @@ TEST_F(PagePreviewDlgTest, TheCoverCarriesItsTitleOnItsPlate) {
     }
     EXPECT_GT(rowsWithLetters, 40) << "the title and the theme's name are written on the plate";
     EXPECT_TRUE(pagefixture::Near(picture.pixel(100, 100), cream, 12)) << "and nothing outside it";
+}
+
+// On a screen scaled by 2 the plate's words are drawn at the screen's pixels: the panel shows
+// them as sharp as words written on a cover of twice the size, not the words of the cover's own
+// size enlarged.
+TEST_F(PagePreviewDlgTest, TheCoversWordsAreDrawnAtTheScreensScale) {
+    if (!testenv::OnDoubleScaleScreen()) return;
+    const QColor cream(0xfb, 0xf3, 0xe1);
+    QImage cover(978, 622, QImage::Format_RGB32);
+    cover.fill(cream);
+    for (int x = 319; x < 749; ++x)
+        for (int y = 224; y < 229; ++y) cover.setPixelColor(x, y, QColor(0x40, 0x20, 0x10));
+    ASSERT_TRUE(cover.save(QString::fromStdString(folder + "/cover.jpg"), "JPG", 95));
+    cover = QImage(QString::fromStdString(folder + "/cover.jpg")).convertToFormat(QImage::Format_RGB32);
+    owner.resize(1000, 700);
+    panel->LoadCover();
+    ASSERT_TRUE(panel->HasCover());
+    const QImage shown = Painted();
+    ASSERT_EQ(shown.size(), panel->size() * 2);
+
+    // The cover lies inside the panel's one-pixel frame; the plate, scaled with it.
+    const QSize inside = panel->size() - QSize(2, 2);
+    const QRect plate(2 + 319 * 2 * inside.width() / 978, 2 + 226 * 2 * inside.height() / 622,
+                      430 * 2 * inside.width() / 978, 170 * 2 * inside.height() / 622);
+    const auto words = [](QImage page) {
+        EXPECT_TRUE(WriteCoverWords("coverpg\\Dream Sky.jpg", page));
+        return page;
+    };
+    const QImage sharp = words(cover.scaled(inside * 2, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const QImage small = words(cover.scaled(inside, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // The mean difference per channel over the plate.
+    const auto distance = [&](const QImage& drawn) {
+        double sum = 0;
+        for (int y = plate.top(); y <= plate.bottom(); ++y)
+            for (int x = plate.left(); x <= plate.right(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = drawn.pixel(x - 2, y - 2);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        return sum / (3.0 * plate.width() * plate.height());
+    };
+    const double toSharp = distance(sharp);
+    const double toEnlarged = std::min(distance(small.scaled(inside * 2)),
+                                       distance(small.scaled(inside * 2, Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation)));
+    EXPECT_LT(toSharp * 2, toEnlarged) << "to the sharp words " << toSharp << ", to the enlarged " << toEnlarged;
 }
 
 TEST_F(PagePreviewDlgTest, WhichCoverItShows) {
