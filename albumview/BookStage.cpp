@@ -11,7 +11,6 @@
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -101,7 +100,7 @@ void CBookStage::PaintColor(COLORREF color) {
 }
 
 void CBookStage::HoldWithinArea(bool hold) {
-    hold = hold && CompositorPlacesWindows();
+    hold = hold && WindowManagerMaximizes();
     if (hold == m_held)
         return;
     const bool wasInside = IsInside();
@@ -110,7 +109,7 @@ void CBookStage::HoldWithinArea(bool hold) {
 }
 
 void CBookStage::Resize(bool grows, const std::function<void()>& resize) {
-    // Grown from where it stands the book may reach past the screen, and where the compositor
+    // Grown from where it stands the book may reach past the screen, and where the window manager
     // places the windows the window cannot be moved back.
     if (grows)
         HoldWithinArea(true);
@@ -161,9 +160,9 @@ void CBookStage::LeaveInside() {
         m_book->setGeometry(QRect(QPoint(0, 0), m_bookSize));
     }
     m_shape.Cut(m_outline);
-    // A compositor holds a maximized window to the size it gave until its answer lets the
-    // window go (a surface of another size before it is a protocol error that ends the program).
-    if (maximized && CompositorPlacesWindows()) {
+    // A manager holds a maximized window to the size it gave until its answer lets the window go
+    // (on Wayland a surface of another size before it is a protocol error that ends the program).
+    if (maximized && WindowManagerMaximizes()) {
         m_sizeWhenLetGo = true;
         return;
     }
@@ -208,15 +207,24 @@ void CBookStage::TakeClicksOnTheBook() {
     QWindow* handle = m_window.windowHandle();
     if (!handle || !IsInside())
         return;
-    // The backdrop takes every click; a held window only those on the book. The mask goes to
-    // the window system alone: the window's own painting, a drag's outline beside the book
-    // included, is not cut.
-    if (m_painted || !m_book) {
-        handle->setMask(QRegion());
-        return;
+    // The backdrop takes every click; a held window only those on the book (and a drag's
+    // outline beside it, which X11 would cut away). The mask goes to the window system alone.
+    QRegion taken;
+    if (!m_painted && m_book) {
+        const QRegion book = m_outline.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_bookSize)) : m_outline;
+        taken = book.translated(m_book->pos()) + m_alsoShown;
     }
-    const QRegion book = m_outline.isEmpty() ? QRegion(QRect(QPoint(0, 0), m_bookSize)) : m_outline;
-    handle->setMask(book.translated(m_book->pos()));
+    // An X11 server draws nothing outside a window's mask, and XWayland shows the window whole:
+    // what the book leaves is cleared while the old mask still lets it be drawn.
+    const QRegion leaving = handle->mask() - taken;
+    if (!taken.isEmpty() && !leaving.isEmpty() && !WindowSystemCutsShapes())
+        m_window.repaint(leaving);
+    handle->setMask(taken);
+}
+
+void CBookStage::AlsoShow(const QRegion& region) {
+    m_alsoShown = region;
+    TakeClicksOnTheBook();
 }
 
 bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
@@ -237,18 +245,4 @@ bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void ShowDragOutline(QPointer<QRubberBand>& outline, const QRect& screenRect, const CBookStage* stage) {
-    QWidget* window = stage && stage->IsInside() ? &stage->Window() : nullptr;
-    if (outline && outline->parentWidget() != window)
-        delete outline.data();
-    if (!outline)
-        outline = new QRubberBand(QRubberBand::Rectangle, window);
-    if (window)
-        outline->setGeometry(QRect(window->mapFromGlobal(screenRect.topLeft()), screenRect.size()));
-    else
-        outline->setGeometry(screenRect);
-    outline->show();
-    outline->raise();
 }

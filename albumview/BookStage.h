@@ -2,8 +2,8 @@
 // CBookStage: where the album's book stands on the screen. Normally the book is the album window
 // itself, placed and shaped by its frame. The book stands inside a larger window in two cases:
 // in the painted backdrop form (BackdropForm.h) the window covers the screen in the backdrop
-// colour; and where the compositor places the windows, a grown book is held within the area the
-// compositor leaves free (HoldWithinArea). Inside, the book is the album view, first in the
+// colour; and where the window manager maximizes on request, a grown book is held within the
+// area it leaves free (HoldWithinArea). Inside, the book is the album view, first in the
 // middle: the frame's placing and shaping then go to the view, and coming out gives the window
 // back its own place, size and outline. The frames of ZELapp and of both players place their
 // window through one of these, so the album behaves alike in each; in ZELapp the organizer
@@ -21,7 +21,6 @@
 
 class CAlbumBackdropWnd;
 class QPainter;
-class QRubberBand;
 class QWidget;
 
 class CBookStage : public QObject {
@@ -52,11 +51,12 @@ public:
     // The painted form is on: the window covers the screen and the book stands inside it.
     bool IsPainted() const { return m_painted; }
 
-    // A program cannot keep a window on the screen by placing it where the compositor places the
-    // windows (Wayland), and a book grown from where it stands may reach past the screen's edge.
-    // Held, the window asks the compositor to maximize it, which fits it to the area the
-    // compositor leaves free, and the book stands inside, the window clear and open to clicks
-    // round it. Let go, the window is the book again. Elsewhere the window stays the book.
+    // A book grown from where it stands may reach past the screen's edge, and a program cannot
+    // keep a window on the screen by placing it where the window manager places the windows
+    // (Wayland, and X11 managers that ignore a program's moves, as XWayland's may). Held, the
+    // window asks the manager to maximize it, which fits it to the area the manager leaves free,
+    // and the book stands inside, the window clear and open to clicks round it. Let go, the window
+    // is the book again. Where no manager maximizes on request the window stays the book.
     void HoldWithinArea(bool hold);
     bool IsHeld() const { return m_held; }
     // Sizes the book through `resize` (the frame's size rule, placing and outline): a book that
@@ -70,6 +70,9 @@ public:
     bool IsInside() const { return m_painted || m_held; }
     // The window the book stands in.
     QWidget& Window() const { return m_window; }
+    // While the book stands inside, `region` of the window (a drag's outline beside the book) is
+    // shown and taken with the book; an empty region ends it.
+    void AlsoShow(const QRegion& region);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,16 +95,11 @@ private:
     QPointer<QWidget> m_book;
     bool m_painted = false;
     bool m_held = false;
-    bool m_sizeWhenLetGo = false;  // the window takes the book's size once the compositor lets it go
+    bool m_sizeWhenLetGo = false;  // the window takes the book's size once the manager lets it go
     COLORREF m_color = 0;
     QPoint m_windowPos;  // the window's own place and size, given back on coming out
     QSize m_ownSize;
     QSize m_bookSize;
     QRegion m_outline;
+    QRegion m_alsoShown;  // beside the book, in the window's coordinates
 };
-
-// Shows `outline` (made when null) over `screenRect`, where a drag puts the book: a window of its
-// own on the screen, or, while the book stands inside a larger window, inside that window, where
-// the book can go (no window of the program's is placed where it likes on Wayland). `stage` is
-// null where the window is always the book.
-void ShowDragOutline(QPointer<QRubberBand>& outline, const QRect& screenRect, const CBookStage* stage);

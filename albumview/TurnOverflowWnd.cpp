@@ -45,8 +45,9 @@ QRegion CTurnOverflowWnd::SwungRegion(int spineLeft, int turnWidth, int swing, i
 
 void CTurnOverflowWnd::ShowFrame(const QImage& frame, const RECT& captured, const RECT& animated,
                                  int turnWidth, int swing, int viewHeight, QPoint viewOrigin) {
-    // Wayland places no window of ours; there a window of its own is never shown.
-    if (isWindow() && CompositorPlacesWindows())
+    // Wayland places no window of ours, and XWayland shows a compositor the window's whole
+    // rectangle, black round the corner: there a window of its own is never shown.
+    if (isWindow() && (CompositorPlacesWindows() || RunsThroughXWayland()))
         return;
     const QRegion swung =
         SwungRegion(animated.left, turnWidth, swing, animated.bottom, viewHeight);

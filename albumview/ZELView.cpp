@@ -17,7 +17,6 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRubberBand>
 #include <QToolTip>
 
 #include <algorithm>
@@ -55,8 +54,6 @@ CZELView::CZELView(CZELDoc& document, std::unique_ptr<IAlbumPageSource> source, 
 }
 
 CZELView::~CZELView() {
-    // The drag outline is a window of its own, or a child of the painted backdrop's window.
-    delete m_outline.data();
     StopMusic();
     m_engine.reset();
     m_document.RemoveView(this);

@@ -13,6 +13,7 @@
 #include "albumview/AlbumToolbar.h"
 #include "albumview/AlbumView.h"
 #include "albumview/AlbumWindowRules.h"
+#include "albumview/BookDrag.h"
 #include "albumview/PageSequence.h"
 #include "albumview/ZELViewToolHost.h"
 #include "core/image/PackedDib.h"
@@ -31,7 +32,6 @@
 class CZELDoc;
 class CPageTurnEngine;
 class IMessageSink;
-class QRubberBand;
 
 // The view's commands (toolbar buttons, keys) and the two page-turn commands.
 enum AlbumCommand : int {
@@ -215,9 +215,6 @@ private:
     // Moves the book (the window, or this view inside the painted backdrop) to a new top-left
     // corner on the screen.
     void MoveBookTo(QPoint screenTopLeft);
-    // The drag outline over `screenRect`: above the desktop, or inside the painted backdrop's
-    // window, where a window system that places no windows of ours still shows it.
-    void ShowDragOutline(const QRect& screenRect);
     void ShowPhotoPage(int index);
     void ShowCurrentPage();
     void RemoveAllObjects();
@@ -256,11 +253,8 @@ private:
     // is over one of its windows, so a position kept from before it left is no guide.
     bool m_bPointerInside = false;
     QPoint m_pointerPos;  // where it was last seen over the view
-    DragMode m_dragMode = DragMode::None;
-    QRect m_dragRect;
+    CBookDrag m_drag{*this};  // a move or resize of the book the view runs itself
     QPoint m_pressPoint;
-    QPoint m_lastPoint;
-    QPointer<QRubberBand> m_outline;
 
     bool m_bTipCreated = false;
     bool m_bTipActive = false;

@@ -1,6 +1,7 @@
 #include "albumview/ZELViewToolHost.h"
 
 #include "albumview/ZELView.h"
+#include "core/ui/WindowSystem.h"
 #include "platform/Messages.h"
 
 CZELViewToolHost::CZELViewToolHost(CZELView& view, std::function<bool()> autoplayRunning,
@@ -18,18 +19,24 @@ void CZELViewToolHost::StopAutoplay() {
 }
 
 bool CZELViewToolHost::HasMouseCapture() const {
-    return QWidget::mouseGrabber() == &m_view;
+    return m_captured && (!m_grabbed || QWidget::mouseGrabber() == &m_view);
 }
 
 void CZELViewToolHost::CaptureMouse() {
-    // Only a shown window can hold the mouse.
-    if (m_view.isVisible())
+    // Only a shown window can hold the mouse. Where the window system grants no grab, the press
+    // holds it for the view until the release.
+    if (!m_view.isVisible())
+        return;
+    m_captured = true;
+    m_grabbed = WindowSystemGrantsPointerGrabs();
+    if (m_grabbed)
         m_view.grabMouse();
 }
 
 void CZELViewToolHost::ReleaseMouseCapture() {
-    if (HasMouseCapture())
+    if (HasMouseCapture() && m_grabbed)
         m_view.releaseMouse();
+    m_captured = m_grabbed = false;
 }
 
 const std::vector<CDrawObj*>& CZELViewToolHost::Selection() const {

@@ -29,4 +29,6 @@ private:
     CZELView& m_view;
     std::function<bool()> m_autoplayRunning;
     std::function<void()> m_stopAutoplay;
+    bool m_captured = false;  // between a tool's press and its release
+    bool m_grabbed = false;   // and the view holds a pointer grab for it
 };

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QScreen>
 
 namespace {
@@ -74,24 +73,16 @@ void CZELView::mousePressEvent(QMouseEvent* event) {
 }
 
 void CZELView::BeginDrag(DragMode mode, QPoint globalPos) {
-    // Where the compositor places windows it runs the drag itself: the program draws nothing
-    // over the book and gets no release that counts as a click on the page.
-    if (!IsBookInside() && CompositorPlacesWindows()) {
+    // Where the window manager runs the drag itself (a Wayland compositor, an X11 manager that
+    // offers _NET_WM_MOVERESIZE) the program draws nothing and gets no release that counts as a
+    // click on the page. A program cannot place its window on Wayland: there a drag the
+    // compositor refused leaves the window where it is. No manager moves a maximized window: a
+    // book inside one is moved by the view.
+    if (!IsBookInside() && (AskWindowManagerToMove(*this, CompositorEdges(mode)) || CompositorPlacesWindows())) {
         CPageTool::s_currentTool = kPageToolWindowDragEnded;
-        AskCompositorToMove(*this, CompositorEdges(mode));
         return;
     }
-    m_dragMode = mode;
-    m_dragRect = ScreenRect();
-    m_lastPoint = globalPos;
-    setCursor(static_cast<Qt::CursorShape>(DragZoneCursor(mode)));
-    // The outline shows where the book goes; the book follows on release.
-    ShowDragOutline(m_dragRect);
-    grabMouse();
-}
-
-void CZELView::ShowDragOutline(const QRect& screenRect) {
-    ::ShowDragOutline(m_outline, screenRect, m_frame->BookStage());
+    m_drag.Begin(mode, globalPos, m_frame->BookStage(), static_cast<Qt::CursorShape>(DragZoneCursor(mode)));
 }
 
 void CZELView::mouseMoveEvent(QMouseEvent* event) {
@@ -101,7 +92,7 @@ void CZELView::mouseMoveEvent(QMouseEvent* event) {
     if (m_bPageTurn)
         return;
     const QPoint global = event->globalPosition().toPoint();
-    if (m_dragMode == DragMode::None) {
+    if (!m_drag.IsActive()) {
         // A press on the page that moves far enough with the left button alone moves the window.
         const bool leftOnly = event->buttons() == Qt::LeftButton && event->modifiers() == 0;
         if (leftOnly && CPageTool::s_currentTool == kPageToolSelect && !m_bAutoplay &&
@@ -113,10 +104,7 @@ void CZELView::mouseMoveEvent(QMouseEvent* event) {
         UpdateCursor(pos);
         return;
     }
-    const QPoint delta = global - m_lastPoint;
-    m_dragRect = ToQRect(ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y()));
-    m_lastPoint = global;
-    ShowDragOutline(m_dragRect.normalized());
+    m_drag.Follow(global);
 }
 
 void CZELView::mouseReleaseEvent(QMouseEvent* event) {
@@ -133,7 +121,7 @@ void CZELView::mouseReleaseEvent(QMouseEvent* event) {
         OnCommand(ID_STOP);
         return;
     }
-    const bool dragging = m_dragMode != DragMode::None;
+    const bool dragging = m_drag.IsActive();
     PageButtonUp(m_toolHost, MouseFlags(event), ToPoint(event->position().toPoint()), dragging);
     if (dragging)
         EndDrag(event->globalPosition().toPoint());
@@ -142,14 +130,12 @@ void CZELView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CZELView::EndDrag(QPoint globalPos) {
-    releaseMouse();
+    const DragMode mode = m_drag.Mode();
+    const QRect dragged = m_drag.End(globalPos);
     CPageTool::s_currentTool = kPageToolWindowDragEnded;
-    if (m_outline)
-        m_outline->hide();
-    const QPoint delta = globalPos - m_lastPoint;
-    RECT rect = ApplyDrag(ToRECT(m_dragRect), m_dragMode, delta.x(), delta.y());
+    RECT rect = ToRECT(dragged);
     // The frame sizes the book to what its size rule allows.
-    if (m_dragMode != DragMode::Move) {
+    if (mode != DragMode::Move) {
         m_frame->UpdateFrameRegion(1, rect);
         Relayout();
     }
@@ -162,7 +148,6 @@ void CZELView::EndDrag(QPoint globalPos) {
     }
     MoveBookTo(target);
     update();
-    m_dragMode = DragMode::None;
     UpdateCursor(mapFromGlobal(QCursor::pos()));
 }
 
@@ -222,7 +207,7 @@ void CZELView::leaveEvent(QEvent* event) {
 }
 
 void CZELView::OnShapePoll() {
-    if (m_bPageTurn || m_dragMode != DragMode::None || !isVisible())
+    if (m_bPageTurn || m_drag.IsActive() || !isVisible())
         return;
     // Where the pointer was last seen over the view, not where the window system says it is
     // now: Wayland answers only while the pointer is over one of our windows, and then in
@@ -256,7 +241,6 @@ void CZELView::ToggleSize(int screenWidth) {
             MoveBookTo(centred.topLeft());
         }
     }
-    m_dragRect = ScreenRect();
 }
 
 void CZELView::LetGoOfArea() {

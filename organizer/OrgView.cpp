@@ -398,7 +398,6 @@ void COrgView::OnToggleSize() {
         stage->Resize(grows, resize);
     else
         resize();
-    m_rcDrag = rect;
     if (CImageButton* size = m_buttons[14])
         size->SetTooltipText(LoadResString(SizeToggleEnlarges(ScreenWidth(), next.width()) ? 57719 : 57718), true);
 }

@@ -12,6 +12,7 @@
 // with a `const char*` path in lParam (the category in wParam); UM_GOTO_FOLDER is posted with
 // a `new std::string` path in lParam, which the view deletes.
 
+#include "albumview/BookDrag.h"
 #include "core/ui/SectionView.h"
 #include "organizer/FolderWatch.h"
 #include "organizer/OrgButtons.h"
@@ -20,7 +21,6 @@
 #include "platform/wintypes.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -38,7 +38,6 @@ class CLatestOnWorker;
 class CFileList;
 class CImageButton;
 class COrgSplitterBar;
-class QRubberBand;
 class QTimer;
 struct PreviewPictures;
 
@@ -199,8 +198,6 @@ private:
 
     // Window dragging.
     void StartWindowDrag(int mode, QPoint globalPoint);
-    // The outline of the window as the drag leaves it (m_rcDrag).
-    void ShowDragOutline();
     void EndWindowDrag(QPoint globalPoint);
     RECT ClientOnScreen() const;
 
@@ -254,11 +251,8 @@ private:
     std::unique_ptr<CFolderWatch> m_folderWatch;
     std::unique_ptr<CFolderChanges> m_openFolderChanges;
 
-    // Window drag state: 0 none, 1 move, 2 top, 3 right, 4 bottom, 5 top-right, 6 bottom-right.
-    int m_nDragMode = 0;
-    RECT m_rcDrag{};
-    QPoint m_ptDragLast;
+    // A drag of the window the organizer runs itself (zones as OrgDragZoneAt numbers them).
+    CBookDrag m_drag{*this};
     QPoint m_ptPress;
     bool m_pressed = false;
-    QPointer<QRubberBand> m_outline;
 };

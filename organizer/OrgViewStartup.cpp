@@ -185,7 +185,6 @@ void COrgView::ShowStartupNotices() {
     if (m_host.IsFirstRun())
         QTimer::singleShot(kStartingNoticeDelayMs, this, [this] { m_host.ShowStartingNotice(this); });
     StartMusic(m_host.OrganizerMusicPath());
-    m_rcDrag = ClientOnScreen();
     m_host.CheckUpdateReminder(this);
 }
 

@@ -1,9 +1,10 @@
-// Moving and resizing the frameless main window by dragging inside the organizer. On X11 the
-// drag shows an outline and the window follows on release, through the frame's size rules; on
-// Wayland, where a program cannot place its own windows, the compositor moves and resizes it
-// and the size rules are applied once the new size arrives. A grown organizer held within the
-// compositor's area stands inside a maximized window, which no compositor moves: there the
-// drag moves and resizes the organizer inside the window, as on X11.
+// Moving and resizing the frameless main window by dragging inside the organizer. The window
+// manager moves and resizes it where it offers to (a Wayland compositor, where a program cannot
+// place its own windows, and an X11 manager that offers _NET_WM_MOVERESIZE), and the size rules
+// are applied once the new size arrives. Under an X11 manager without that request the drag shows
+// an outline and the window follows on release, through the frame's size rules. A grown
+// organizer held within the manager's area stands inside a maximized window, which no manager
+// moves: there the organizer follows the drag inside the window.
 
 #include "organizer/OrgView.h"
 
@@ -17,7 +18,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QRubberBand>
 #include <QScreen>
 #include <QWindow>
 
@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kDragStartDistance = 6;
-constexpr int kOutlineWidth = 4;
 constexpr int kMinimumOnScreen = 50;
 
 Qt::CursorShape CursorForZone(int zone) {
@@ -52,48 +51,33 @@ RECT COrgView::ClientOnScreen() const {
     return RECT{topLeft.x(), topLeft.y(), topLeft.x() + width(), topLeft.y() + height()};
 }
 
-void COrgView::ShowDragOutline() {
-    ::ShowDragOutline(m_outline, ToQRect(m_rcDrag).adjusted(-kOutlineWidth / 2, -kOutlineWidth / 2,
-                                                           kOutlineWidth / 2, kOutlineWidth / 2),
-                      m_host.BookStage());
-}
-
 void COrgView::StartWindowDrag(int mode, QPoint globalPoint) {
     QWidget* frame = window();
-    const CBookStage* stage = m_host.BookStage();
+    CBookStage* stage = m_host.BookStage();
     const bool inside = stage && stage->IsInside();
-    if (CompositorPlacesWindows() && frame->windowHandle() && !inside) {
-        // The compositor runs the drag; a resize comes back through the frame's size rules.
-        AskCompositorToMove(*frame, mode == 1 ? Qt::Edges{} : EdgesForMode(mode));
+    // The manager runs the drag; a resize comes back through the frame's size rules. On Wayland
+    // a drag the compositor refused leaves the window where it is.
+    if (!inside && frame->windowHandle() &&
+        (AskWindowManagerToMove(*frame, mode == 1 ? Qt::Edges{} : EdgesForMode(mode)) || CompositorPlacesWindows()))
         return;
-    }
-    m_nDragMode = mode;
-    m_rcDrag = ClientOnScreen();
-    m_ptDragLast = globalPoint;
-    ShowDragOutline();
-    grabMouse(mode == 1 ? Qt::ClosedHandCursor : CursorForZone(mode));
+    m_drag.Begin(static_cast<DragMode>(mode), globalPoint, stage, mode == 1 ? Qt::ClosedHandCursor : CursorForZone(mode));
 }
 
 void COrgView::EndWindowDrag(QPoint globalPoint) {
-    releaseMouse();
-    if (m_outline)
-        m_outline->hide();
-    m_rcDrag = ApplyDrag(m_rcDrag, static_cast<DragMode>(m_nDragMode), globalPoint.x() - m_ptDragLast.x(),
-                         globalPoint.y() - m_ptDragLast.y());
-    const int mode = m_nDragMode;
-    m_nDragMode = 0;
+    const int mode = static_cast<int>(m_drag.Mode());
+    RECT dragged = ToRECT(m_drag.End(globalPoint));
     QWidget* frame = window();
     if (mode >= 2)
-        m_host.UpdateFrameRegion(m_host.RegionForm(), m_rcDrag);
+        m_host.UpdateFrameRegion(m_host.RegionForm(), dragged);
     // At least a part of the window stays on the screen to take hold of again.
-    QPoint target(m_rcDrag.left, m_rcDrag.top);
+    QPoint target(dragged.left, dragged.top);
     const QScreen* screen = QGuiApplication::screenAt(globalPoint);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen) {
         const QRect area = screen->availableGeometry();
-        target = KeepOnScreen(m_rcDrag, RECT{area.left(), area.top(), area.left() + area.width(),
-                                             area.top() + area.height()}, kMinimumOnScreen);
+        target = KeepOnScreen(dragged, RECT{area.left(), area.top(), area.left() + area.width(),
+                                            area.top() + area.height()}, kMinimumOnScreen);
     }
     if (CBookStage* stage = m_host.BookStage())
         stage->MoveTo(target);
@@ -120,19 +104,15 @@ void COrgView::mouseMoveEvent(QMouseEvent* event) {
     if (PagePreviewShown())
         return;
     const QPoint global = event->globalPosition().toPoint();
-    if (m_nDragMode == 0 && m_pressed && event->buttons() == Qt::LeftButton) {
+    if (!m_drag.IsActive() && m_pressed && event->buttons() == Qt::LeftButton) {
         const QPoint moved = global - m_ptPress;
         if (std::abs(moved.x()) + std::abs(moved.y()) > kDragStartDistance) {
             m_pressed = false;
             StartWindowDrag(1, m_ptPress);
         }
     }
-    if (m_nDragMode != 0) {
-        m_rcDrag = ApplyDrag(m_rcDrag, static_cast<DragMode>(m_nDragMode), global.x() - m_ptDragLast.x(),
-                             global.y() - m_ptDragLast.y());
-        m_ptDragLast = global;
-        if (m_outline)
-            ShowDragOutline();
+    if (m_drag.IsActive()) {
+        m_drag.Follow(global);
         return;
     }
     const int zone = OrgDragZoneAt(ClientOnScreen(), POINT{global.x(), global.y()});
@@ -153,7 +133,7 @@ void COrgView::mouseReleaseEvent(QMouseEvent* event) {
         releaseMouse();
         return;
     }
-    if (m_nDragMode != 0 && event->button() == Qt::LeftButton)
+    if (m_drag.IsActive() && event->button() == Qt::LeftButton)
         EndWindowDrag(event->globalPosition().toPoint());
 }
 

@@ -25,7 +25,6 @@
 #include "core/image/PictureConversion.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/UiText.h"
-#include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -337,10 +336,9 @@ void CMainFrame::paintEvent(QPaintEvent*) {
 
 void CMainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // Where the compositor resizes the window itself, the size it gave still follows the
-    // player's size rule once the resize has settled.
-    if (!CompositorPlacesWindows() || m_bookStage.IsInside() ||
-        event->size() == QSize(m_window.Width(), m_window.Height()))
+    // Where the window manager resizes the window itself (a drag on an edge it runs), the size
+    // it gave still follows the player's size rule once the resize has settled.
+    if (m_bookStage.IsInside() || event->size() == QSize(m_window.Width(), m_window.Height()))
         return;
     QTimer::singleShot(0, this, [this] {
         if (m_bookStage.IsInside() || size() == QSize(m_window.Width(), m_window.Height()))

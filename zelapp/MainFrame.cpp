@@ -15,7 +15,6 @@
 #include "core/formats/ThemeTables.h"
 #include "core/image/DibPainters.h"
 #include "core/ui/QtRect.h"
-#include "core/ui/WindowSystem.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
@@ -345,10 +344,9 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
         if (view)
             view->setGeometry(rect());
     }
-    // On Wayland the compositor resizes the window itself; the size it gave still follows the
-    // size rule, once the resize has settled.
-    if (CompositorPlacesWindows() &&
-        event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
+    // Where the window manager resizes the window itself (a drag on an edge it runs), the size
+    // it gave still follows the size rule, once the resize has settled.
+    if (event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
         QTimer::singleShot(0, this, [this] {
             if (m_bookStage.IsInside() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
                 return;

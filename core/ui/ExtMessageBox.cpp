@@ -330,7 +330,7 @@ QDialog* CMsgBoxTemplate::Build(QWidget* owner, const std::string& caption) cons
                            Qt::WindowSystemMenuHint |
                            (MsgBoxCanClose(m_type) ? Qt::WindowCloseButtonHint : Qt::Widget));
     const QString title = QString::fromStdString(caption);
-    const int gained = std::max(0, std::min(TitleBarWidthFor(title), m_screenWidth) - m_layout.client.width());
+    const int gained = std::max(0, std::min(WidthForTitle(title), m_screenWidth) - m_layout.client.width());
     dialog->setFixedSize(m_layout.client + QSize(gained, 0));
     QPushButton* defaultButton = nullptr;
     for (const Item& item : m_items) {

@@ -1,9 +1,9 @@
 #pragma once
 // CSkinWindowShape: cuts a frameless skinned window to its skin's outline on every window system.
 // X11 cuts the window to its mask. A Wayland compositor cannot: it shows all the window drew,
-// the skin's mask colour outside the outline included. There the window is translucent and
-// nothing is drawn outside the outline: the window's own painting keeps inside it (Clip), and
-// every view inside the window is masked to it.
+// the skin's mask colour outside the outline included, and so it shows an X11 window run through
+// XWayland. There the window is translucent and nothing is drawn outside the outline: the
+// window's own painting keeps inside it (Clip), and every view inside the window is masked to it.
 
 #include <QObject>
 #include <QRegion>

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include "core/ui/WindowSystem.h"
+
 namespace {
 
 // The window buttons (close, maximize, minimize) of a drawn title bar, with their spacing and
@@ -17,7 +19,7 @@ namespace {
 constexpr int kButtonsWidth = 3 * 28 + 2 * 5 + 8;
 
 int NeededWidth(const QWidget& box) {
-    const int needed = TitleBarWidthFor(box.windowTitle());
+    const int needed = WidthForTitle(box.windowTitle());
     const QScreen* screen = box.screen();
     return screen ? std::min(needed, screen->availableGeometry().width()) : needed;
 }
@@ -44,8 +46,14 @@ int TitleBarWidthFor(const QString& title) {
     return QFontMetrics(font).horizontalAdvance(title) + 2 * kButtonsWidth;
 }
 
+int WidthForTitle(const QString& title) {
+    return ProgramDrawsTitleBars() ? TitleBarWidthFor(title) : 0;
+}
+
 void WidenToTitle(QWidget& box) {
     const int needed = NeededWidth(box);
+    if (needed == 0)
+        return;
     if (box.maximumWidth() < needed)
         box.setMaximumWidth(needed);
     box.setMinimumWidth(std::max(box.minimumWidth(), needed));

@@ -1,25 +1,25 @@
 #include "core/ui/WindowSystem.h"
 
+#include "core/ui/X11ManagerSupport.h"
+
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
 
-struct StandIn {
-    QString name;
-    SystemMoveRequest systemMove;
-};
-
-StandIn& CurrentStandIn() {
-    static StandIn standIn;
+WindowSystemStandIn& CurrentStandIn() {
+    static WindowSystemStandIn standIn;
     return standIn;
 }
+
+bool IsStandingIn() { return !CurrentStandIn().name.isEmpty(); }
 
 }  // namespace
 
 QString WindowSystemName() {
-    const StandIn& standIn = CurrentStandIn();
+    const WindowSystemStandIn& standIn = CurrentStandIn();
     return standIn.name.isEmpty() ? QGuiApplication::platformName() : standIn.name;
 }
 
@@ -27,19 +27,56 @@ bool CompositorPlacesWindows() {
     return WindowSystemName().startsWith("wayland");
 }
 
-bool WindowSystemCutsShapes() {
-    return WindowSystemName() == "xcb";
+bool RunsThroughXWayland() {
+    if (WindowSystemName() != "xcb")
+        return false;
+    if (IsStandingIn())
+        return CurrentStandIn().xwayland;
+    // An X11 program started in a Wayland session, as QT_QPA_PLATFORM=xcb does; XWayland names
+    // its screens after itself.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return true;
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->name().startsWith("XWAYLAND"))
+            return true;
+    return false;
 }
 
-bool AskCompositorToMove(QWidget& window, Qt::Edges edges) {
+bool WindowSystemCutsShapes() {
+    return WindowSystemName() == "xcb" && !RunsThroughXWayland();
+}
+
+bool ProgramDrawsTitleBars() {
+    return CompositorPlacesWindows();
+}
+
+bool WindowManagerMaximizes() {
+    if (CompositorPlacesWindows())
+        return true;
+    if (WindowSystemName() != "xcb")
+        return false;
+    if (IsStandingIn())
+        return CurrentStandIn().managerMaximizes;
+    return X11ManagerSupports({"_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"});
+}
+
+bool WindowSystemGrantsPointerGrabs() {
+    return !CompositorPlacesWindows();
+}
+
+bool AskWindowManagerToMove(QWidget& window, Qt::Edges edges) {
     QWindow* handle = window.window()->windowHandle();
     if (!handle)
         return false;
-    if (const SystemMoveRequest& standIn = CurrentStandIn().systemMove)
-        return standIn(*handle, edges);
+    if (IsStandingIn()) {
+        const SystemMoveRequest& systemMove = CurrentStandIn().systemMove;
+        return systemMove && systemMove(*handle, edges);
+    }
+    // Qt's X11 plugin sends _NET_WM_MOVERESIZE where the manager names it, and answers false
+    // where it does not.
     return edges ? handle->startSystemResize(edges) : handle->startSystemMove();
 }
 
-void StandInWindowSystem(const QString& name, SystemMoveRequest systemMove) {
-    CurrentStandIn() = name.isEmpty() ? StandIn{} : StandIn{name, std::move(systemMove)};
+void StandInWindowSystemAs(WindowSystemStandIn standIn) {
+    CurrentStandIn() = standIn.name.isEmpty() ? WindowSystemStandIn{} : std::move(standIn);
 }

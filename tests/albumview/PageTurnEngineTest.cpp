@@ -5,6 +5,7 @@
 #include "albumview/ZELView.h"
 #include "core/files/MessageSink.h"
 #include "core/image/DibHelpers.h"
+#include "core/ui/WindowSystem.h"
 #include "tests/albumview/PageFixtures.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
@@ -239,6 +240,27 @@ TEST_F(PageTurnEngineTest, TheSwungCornerBelowTheViewIsShownWhole) {
     EXPECT_TRUE(pagefixture::Near(overflow->Picture().pixel(corner), Qt::yellow, 40));
     ASSERT_TRUE(WaitForTurnEnd());
     EXPECT_FALSE(overflow->isVisible());
+}
+
+// The corner swings below the book in a window of its own only where the window system cuts a
+// window to its shape: Wayland places no window of the program's, and XWayland shows a
+// compositor the whole window, its uncut rectangle black round the corner.
+TEST_F(PageTurnEngineTest, NoWindowOfItsOwnShowsTheCornerWhereWindowsAreNotCut) {
+    ASSERT_TRUE(testenv::WriteFile(ini, "[SETTING]\nTOTAL=2\nSLEEP=200\nSWING=65\n"
+                                        "[TOTAL]\n0=300\n1=600\n"));
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testenv::kEventLimitMs));
+    for (const WindowSystemStandIn& system : {WindowSystemStandIn{.name = "wayland"},
+                                              WindowSystemStandIn{.name = "xcb", .xwayland = true}}) {
+        SCOPED_TRACE(system.name.toStdString());
+        StandInWindowSystemAs(system);
+        engine->OnNextPage();  // the first frame shows at once
+        const CTurnOverflowWnd* overflow = engine->Overflow();
+        EXPECT_FALSE(overflow && overflow->isVisible());
+        EXPECT_TRUE(WaitForTurnEnd());
+        view->ShowPreviousPage();
+    }
+    StandInWindowSystem({});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "albumview/ZELView.h"
 #include "albumview/ZELViewToolHost.h"
 #include "core/files/MessageSink.h"
+#include "core/ui/WindowSystem.h"
 #include "platform/Messages.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,28 @@ TEST(ZELViewToolHostTest, APageClickReachesTheViewAsItsNextPageCommand) {
     EXPECT_EQ(recorder.commands, std::vector<WPARAM>{static_cast<WPARAM>(kNextPageCommand)});
     EXPECT_FALSE(host.HasMouseCapture());
     EXPECT_EQ(&host.AlbumView(), static_cast<const IAlbumView*>(&view));
+}
+
+// A page tool holds the pointer from its press to its release. X11 grants the program a grab;
+// Wayland grants grabs to popups alone (and warns at each refused one), and a press holds the
+// pointer for its window until the release anyway.
+TEST(ZELViewToolHostTest, APageToolHoldsThePointerWithoutAGrabWhereOnlyPopupsMayGrab) {
+    CZELDoc document;
+    SilentSink sink;
+    CZELView view(document, std::make_unique<EmptySource>(), sink);
+    view.show();
+    CZELViewToolHost host(view);
+    for (const char* windowSystem : {"xcb", "wayland"}) {
+        SCOPED_TRACE(windowSystem);
+        StandInWindowSystem(windowSystem);
+        host.CaptureMouse();
+        EXPECT_TRUE(host.HasMouseCapture());
+        EXPECT_EQ(QWidget::mouseGrabber(), CompositorPlacesWindows() ? nullptr : &view);
+        host.ReleaseMouseCapture();
+        EXPECT_FALSE(host.HasMouseCapture());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+    StandInWindowSystem({});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Where the program draws the title bar (a Wayland compositor leaving decorations to the client),
 // a box narrower than its title shows the title cut: every box is as wide as its title needs,
-// within its screen.
+// within its screen. Where the window manager draws the title (X11), the box keeps its own width:
+// widened there, a box laid out to fixed places shows a blank strip at its right.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 
 #include "core/ui/ExtMessageBox.h"
 #include "core/ui/TitleWidth.h"
+#include "core/ui/WindowSystem.h"
 #include "tests/common/WaitLimits.h"
 
 namespace {
@@ -29,7 +31,14 @@ int ScreenWidth() {
     return QGuiApplication::primaryScreen()->availableGeometry().width();
 }
 
-TEST(TitleWidth, AMessageBoxIsAsWideAsItsTitleWithItsButtonsCentred) {
+// The program draws the title bars for one test.
+class ProgramDrawnTitles : public testing::Test {
+protected:
+    void SetUp() override { StandInWindowSystem("wayland"); }
+    void TearDown() override { StandInWindowSystem({}); }
+};
+
+TEST_F(ProgramDrawnTitles, AMessageBoxIsAsWideAsItsTitleWithItsButtonsCentred) {
     for (const char* title : kLongTitles) {
         SCOPED_TRACE(title);
         const CMsgBoxTemplate box("Done.", MB_OKCANCEL | MB_ICONINFORMATION);
@@ -49,7 +58,7 @@ TEST(TitleWidth, AMessageBoxIsAsWideAsItsTitleWithItsButtonsCentred) {
     EXPECT_EQ(dialog->width(), ScreenWidth());
 }
 
-TEST(TitleWidth, EveryDialogShownIsWidenedToItsTitle) {
+TEST_F(ProgramDrawnTitles, EveryDialogShownIsWidenedToItsTitle) {
     KeepDialogTitlesWhole();
     for (const char* title : kLongTitles) {
         SCOPED_TRACE(title);
@@ -69,6 +78,28 @@ TEST(TitleWidth, EveryDialogShownIsWidenedToItsTitle) {
     endless.setWindowTitle(QString(2000, QLatin1Char('W')));
     endless.show();
     EXPECT_EQ(endless.width(), ScreenWidth()) << "never past the screen";
+}
+
+// The window manager draws the title on X11, and nothing draws one offscreen: no box is widened.
+TEST(TitleWidth, WhereTheWindowManagerDrawsTheTitleEveryBoxKeepsItsOwnWidth) {
+    KeepDialogTitlesWhole();
+    for (const char* windowSystem : {"xcb", "offscreen"}) {
+        SCOPED_TRACE(windowSystem);
+        StandInWindowSystem(windowSystem);
+        const char* title = kLongTitles[0];
+        const CMsgBoxTemplate box("Done.", MB_OKCANCEL | MB_ICONINFORMATION);
+        const std::unique_ptr<QDialog> built(box.Build(nullptr, title));
+        EXPECT_EQ(built->width(), box.Layout().client.width());
+
+        QDialog fixed;
+        fixed.setWindowTitle(QString::fromUtf8(title));
+        fixed.setFixedSize(200, 120);
+        WidenToTitle(fixed);
+        fixed.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fixed, testenv::kEventLimitMs));
+        EXPECT_EQ(fixed.width(), 200);
+    }
+    StandInWindowSystem({});
 }
 
 }  // namespace

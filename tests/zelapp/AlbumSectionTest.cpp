@@ -69,16 +69,20 @@ TEST(AlbumViewFactoryTest, MainFrameOpensTheAlbumSectionAtTheFrontCover) {
 }
 
 // The album view's Size button grows the book from where it stands: on a laptop's screen the grown
-// book stays within the screen's available area. Where the compositor places the windows ZELapp
-// cannot move its window back onto the screen: the compositor maximizes it and the book stands
-// inside; leaving the album gives the organizer the window as it was.
+// book stays within the screen's available area. Where the window manager maximizes on request
+// (a Wayland compositor, where ZELapp cannot move its window back onto the screen, and an X11
+// manager that offers it) the window is maximized and the book stands inside; leaving the album
+// gives the organizer the window as it was.
 TEST(AlbumViewFactoryTest, SizeButtonKeepsTheBookWithinALaptopsScreen) {
     if (!testenv::OnLaptopScreen()) return;
     const std::string folder = testenv::MakeTempFolder("album");
     ASSERT_TRUE(pagefixture::WriteSolidJpeg(folder + "/one.jpg", 100, 80, Qt::red));
-    for (const char* windowSystem : {"xcb", "wayland"}) {
-        SCOPED_TRACE(windowSystem);
-        StandInWindowSystem(windowSystem);
+    const WindowSystemStandIn systems[] = {
+        {.name = "wayland"}, {.name = "xcb"}, {.name = "xcb", .managerMaximizes = false}};
+    for (const WindowSystemStandIn& system : systems) {
+        SCOPED_TRACE(system.name.toStdString() + (system.managerMaximizes ? " maximizes" : ""));
+        const bool managerMaximizes = system.managerMaximizes;
+        StandInWindowSystemAs(system);
         const bool compositorPlaces = CompositorPlacesWindows();
         CZELDoc document;
         CSilentSink sink;
@@ -102,6 +106,7 @@ TEST(AlbumViewFactoryTest, SizeButtonKeepsTheBookWithinALaptopsScreen) {
             testenv::kEventLimitMs));
         const QRect book = shownBook();
         EXPECT_TRUE(area.contains(book)) << book.x() << "," << book.y() << " " << book.width() << "x" << book.height();
+        EXPECT_EQ(frame.isMaximized(), managerMaximizes);
 
         view->OnCommand(ID_EXIT_ALBUM);
         const auto shownWindow = [&] { return testenv::ShownWindowRect(frame, compositorPlaces, given); };

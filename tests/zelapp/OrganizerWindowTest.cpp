@@ -27,6 +27,14 @@ QString Describe(const QRect& r) {
     return QString("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+// Wayland, and X11 under a manager that maximizes on request and under one that does not.
+const WindowSystemStandIn kWindowSystems[] = {
+    {.name = "wayland"}, {.name = "xcb"}, {.name = "xcb", .managerMaximizes = false}};
+
+std::string Describe(const WindowSystemStandIn& system) {
+    return system.name.toStdString() + (system.managerMaximizes ? " maximizes" : "");
+}
+
 }  // namespace
 
 using OrganizerWindow = OrganizerInZelApp;
@@ -38,10 +46,12 @@ using OrganizerWindow = OrganizerInZelApp;
 TEST_F(OrganizerWindow, SizeButtonKeepsTheOrganizerWithinALaptopsScreenAndItStillMoves) {
     if (!testenv::OnLaptopScreen()) return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const char* windowSystem : {"xcb", "wayland"}) {
-        SCOPED_TRACE(windowSystem);
+    for (WindowSystemStandIn system : kWindowSystems) {
+        SCOPED_TRACE(Describe(system));
+        const bool managerMaximizes = system.managerMaximizes;
         int compositorMoves = 0;
-        StandInWindowSystem(windowSystem, [&](QWindow&, Qt::Edges) { return ++compositorMoves, true; });
+        system.systemMove = [&](QWindow&, Qt::Edges) { return ++compositorMoves, true; };
+        StandInWindowSystemAs(system);
         const bool compositorPlaces = CompositorPlacesWindows();
         Open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get(), testenv::kEventLimitMs));
@@ -58,10 +68,24 @@ TEST_F(OrganizerWindow, SizeButtonKeepsTheOrganizerWithinALaptopsScreenAndItStil
         const QRect grown = shown();
         EXPECT_TRUE(area.contains(grown)) << Describe(grown).toStdString();
 
+        EXPECT_EQ(frame_->isMaximized(), managerMaximizes);
         const QPoint by(-30, -8);
-        testenv::Drag(*view_, QPoint(view_->width() / 2, 30), by);
-        EXPECT_EQ(compositorMoves, 0) << "no compositor moves a maximized window";
-        EXPECT_EQ(shown().topLeft(), grown.topLeft() + by) << Describe(shown()).toStdString();
+        testenv::Drag(*view_, QPoint(view_->width() / 2, 30), by, [&] {
+            if (!frame_->isMaximized())
+                return;
+            // Inside the maximized window the organizer itself follows the pointer, nothing drawn
+            // over it, without the pointer grab Wayland refuses.
+            EXPECT_EQ(shown().topLeft(), grown.topLeft() + by / 2) << Describe(shown()).toStdString();
+            if (compositorPlaces) {
+                EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+            }
+        });
+        if (managerMaximizes) {
+            EXPECT_EQ(compositorMoves, 0) << "no manager moves a maximized window";
+            EXPECT_EQ(shown().topLeft(), grown.topLeft() + by) << Describe(shown()).toStdString();
+        } else {
+            EXPECT_EQ(compositorMoves, 1) << "the manager moves the window";
+        }
 
         view_->OnCommand(kCmdToggleSize);
         EXPECT_EQ(view_->size(), before) << "the organizer is back to its size";
@@ -81,9 +105,10 @@ TEST_F(OrganizerWindow, TheAlbumOpenedFromTheGrownOrganizerGivesItsWindowBack) {
     const std::string page = root_ + "/one.jpg";
     ASSERT_TRUE(pagefixture::WriteSolidJpeg(page, 100, 80, Qt::red));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const char* windowSystem : {"xcb", "wayland"}) {
-        SCOPED_TRACE(windowSystem);
-        StandInWindowSystem(windowSystem);
+    for (const WindowSystemStandIn& system : kWindowSystems) {
+        SCOPED_TRACE(Describe(system));
+        const bool managerMaximizes = system.managerMaximizes;
+        StandInWindowSystemAs(system);
         const bool compositorPlaces = CompositorPlacesWindows();
         CZELDoc document;
         CSilentSink sink;
@@ -106,16 +131,16 @@ TEST_F(OrganizerWindow, TheAlbumOpenedFromTheGrownOrganizerGivesItsWindowBack) {
         ASSERT_EQ(frame_->SwitchSection(1), 1);
         auto* album = dynamic_cast<CZELView*>(frame_->ShownView());
         ASSERT_NE(album, nullptr);
-        // Held within the compositor's area, the organizer gives the window back first and the
+        // Held within the manager's area, the organizer gives the window back first and the
         // album opens at the organizer's own size; elsewhere it opens where the organizer stood.
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isMaximized(); }, testenv::kEventLimitMs));
         const QRect shownAlbum = testenv::ShownRect(*frame_, *album, compositorPlaces, given);
-        EXPECT_EQ(shownAlbum.size(), compositorPlaces ? before : grown.size());
+        EXPECT_EQ(shownAlbum.size(), managerMaximizes ? before : grown.size());
         EXPECT_TRUE(area.contains(shownAlbum));
 
         album->OnCommand(ID_EXIT_ALBUM);
         ASSERT_EQ(frame_->ShownView(), view_);
-        const QSize expected = compositorPlaces ? before : grown.size();
+        const QSize expected = managerMaximizes ? before : grown.size();
         EXPECT_TRUE(QTest::qWaitFor([&] { return frame_->size() == expected; }, testenv::kEventLimitMs))
             << frame_->width() << "x" << frame_->height();
         EXPECT_FALSE(frame_->windowState() & Qt::WindowMaximized);
