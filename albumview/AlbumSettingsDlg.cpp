@@ -1,6 +1,7 @@
 #include "albumview/AlbumSettingsDlg.h"
 
 #include "albumview/AlbumViewStrings.h"
+#include "albumview/ThemeNameStrings.h"
 #include "albumview/MusicFileList.h"
 #include "core/files/FileUtils.h"
 #include "core/files/PathUtils.h"
@@ -32,9 +33,6 @@ namespace {
 
 // The previews are drawn at their own size; the boxes keep the room when one is missing.
 constexpr int kPreviewWidth = 172, kPreviewHeight = 110;
-// The string-table numbers of the first cover theme, inside-page theme and page-turn sound;
-// the others follow in the tables' order.
-constexpr uint32_t kFirstCoverName = 57838, kFirstInsideName = 57856, kFirstSoundName = 57876;
 
 int IndexOfExact(const std::vector<std::string>& table, const std::string& name) {
     for (size_t i = 0; i < table.size(); ++i)

@@ -1,4 +1,5 @@
 #include "albumview/CoverTitle.h"
+#include "albumview/ThemeNameStrings.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -20,7 +21,6 @@ namespace {
 // The cover page's size and its plate, as the skin draws them; previews are the page scaled.
 constexpr double kPageWidth = 978, kPageHeight = 622;
 const QRectF kPlate(534 - 215, 311 - 85, 430, 170);
-constexpr uint32_t kFirstCoverName = 57838;  // the cover themes' names follow in the table's order
 
 // The plate's ink is its frame's colour: a theme's accent or dark colour, whichever reads on
 // cream. The darkest pixel along the top of the frame is that colour where the frame is a thin

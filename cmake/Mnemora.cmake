@@ -24,8 +24,14 @@ function(mnemora_program name)
   endif()
 endfunction()
 
+# A test program's cases are registered in CTest one by one, each run by a start of its own;
+# with MNEMORA_TEST_PARTS set, the program is registered as that many parts instead, each running
+# its share of the cases in one start (GoogleTest's sharding). Under the sanitizers a start of a
+# test program costs more than most of its cases, so the test command runs that tree in parts.
+set(MNEMORA_TEST_PARTS 0 CACHE STRING "Register each test program as this many parts (0: case by case)")
+
 # mnemora_tests(FOLDER [LIBS ...]): one test program per folder of tests/, made of every
-# source file in it, with each test case registered in CTest.
+# source file in it, registered in CTest as above.
 function(mnemora_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -34,9 +40,21 @@ function(mnemora_tests folder)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} mnemora_testmain)
   # A test that hangs fails after ten minutes instead of holding up the run: the slowest healthy
-  # test takes under a minute here, and a few times that on a small machine under the sanitizer.
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}."
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  # test takes under a minute here, and a few times that on a small machine under the sanitizer;
+  # a part's cases together take less than that.
+  if(MNEMORA_TEST_PARTS GREATER 0)
+    math(EXPR last "${MNEMORA_TEST_PARTS} - 1")
+    foreach(part RANGE ${last})
+      math(EXPR number "${part} + 1")
+      set(name ${folder}.part${number}of${MNEMORA_TEST_PARTS})
+      add_test(NAME ${name} COMMAND ${target})
+      set_tests_properties(${name} PROPERTIES TIMEOUT 600 ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${MNEMORA_TEST_PARTS};GTEST_SHARD_INDEX=${part}")
+    endforeach()
+  else()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${folder}."
+                         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  endif()
 endfunction()
 
 # Every target made under a directory and its subdirectories.
@@ -65,11 +83,12 @@ function(mnemora_folder_tests_target folder)
   endif()
 endfunction()
 
-# suite: everything a user gets (the programs with their libraries and data, and the benchmarks)
-# without the test programs, for a test pass that builds those in another tree.
+# suite: everything a user gets (the programs with their libraries and data), without the test
+# programs and the benchmarks: what the run, install and test commands build. The benchmarks are
+# built by scripts/bench.sh, and the test command proves their sources compile.
 function(mnemora_suite_target)
   get_property(subdirs DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY SUBDIRECTORIES)
-  list(REMOVE_ITEM subdirs ${CMAKE_SOURCE_DIR}/tests)
+  list(REMOVE_ITEM subdirs ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/bench)
   set(targets)
   foreach(subdir IN LISTS subdirs)
     mnemora_targets_under(${subdir} more)

@@ -1,4 +1,5 @@
 #include "organizer/DirTreeActions.h"
+#include "organizer/WarningBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -38,9 +39,6 @@ bool IsSameFolder(const std::string& a, const std::string& b) {
     return IsSameOrInside(a, b) && IsSameOrInside(b, a);
 }
 
-void Warn(QWidget* owner, const std::string& text) {
-    zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
-}
 
 }  // namespace
 
@@ -108,7 +106,7 @@ void CDirTreeActions::OnDelete() {
     const std::string folder = m_tree.GetCurrentPath();
     const int category = m_tree.GetCurrentCategory();
     if (category == kCategoryProtectorPhotos && !(m_context.protector && m_context.protector->IsLoggedIn())) {
-        Warn(&m_tree, LoadResString(57722));
+        zel::OrganizerWarning(&m_tree, LoadResString(57722));
         return;
     }
     // Inside the open Photo Protector the folder's photos are plaintext: deleted for good.
@@ -212,7 +210,7 @@ void CDirTreeActions::StartDragOut(const std::string& folder) {
 void CDirTreeActions::ImportMimeData(const QMimeData* data, QTreeWidgetItem* item, bool copy,
                                      bool cutPaste) {
     const ClipboardFiles files = ReadFileMimeData(data);
-    if (!files.paths.refused.empty()) Warn(&m_tree, RefusedPathsText(files.paths));
+    if (!files.paths.refused.empty()) zel::OrganizerWarning(&m_tree, RefusedPathsText(files.paths));
     if (files.paths.accepted.empty()) return;
     const std::vector<std::string> arrived = DropFiles(files.paths.accepted, item, copy);
     if (cutPaste && !copy && !arrived.empty()) ClearClipboardAfterCutPaste(files.uriList);
@@ -225,7 +223,7 @@ std::vector<std::string> CDirTreeActions::DropFiles(const std::vector<std::strin
     const std::string folder = item->data(0, CDirTree::kPathRole).toString().toStdString();
     const int category = item->data(0, CDirTree::kCategoryRole).toInt();
     if (category == kCategoryProtectorPhotos && !(m_context.protector && m_context.protector->IsLoggedIn())) {
-        Warn(&m_tree, LoadResString(57722));
+        zel::OrganizerWarning(&m_tree, LoadResString(57722));
         return arrived;
     }
     if (!CheckDropCategory(paths, category)) {

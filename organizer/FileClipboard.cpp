@@ -66,7 +66,7 @@ namespace {
 
 // The receiver moves the files after (or just before) it takes the clipboard: look a moment
 // later, once, however many changes came.
-constexpr int kSettleMs = 100;
+constexpr int kClipboardSettleMs = 100;
 
 bool PathExists(const std::string& path) {
     struct stat status {};
@@ -92,7 +92,7 @@ CPendingCut::CPendingCut(Moved moved)
       m_watcher(new QFileSystemWatcher(m_context.get())),
       m_settle(new QTimer(m_context.get())) {
     m_settle->setSingleShot(true);
-    m_settle->setInterval(kSettleMs);
+    m_settle->setInterval(kClipboardSettleMs);
     QObject::connect(m_settle, &QTimer::timeout, m_context.get(), [this] { Check(); });
     QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_context.get(), [this] { m_settle->start(); });
     if (QClipboard* clipboard = QGuiApplication::clipboard())

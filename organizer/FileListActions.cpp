@@ -1,4 +1,5 @@
 #include "organizer/FileListActions.h"
+#include "organizer/WarningBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -56,9 +57,6 @@ bool IsPhotoItem(const CFileItem* item) {
            !IsVideoFile(item->GetPath(), FALSE);
 }
 
-void Warn(QWidget* owner, const std::string& text) {
-    zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
-}
 
 }  // namespace
 
@@ -228,7 +226,7 @@ void CFileListActions::StartDragOut() {
 
 void CFileListActions::ImportMimeData(const QMimeData* data, bool copy, bool cutPaste, int position) {
     const ClipboardFiles files = ReadFileMimeData(data);
-    if (!files.paths.refused.empty()) Warn(&m_list, RefusedPathsText(files.paths));
+    if (!files.paths.refused.empty()) zel::OrganizerWarning(&m_list, RefusedPathsText(files.paths));
     if (files.paths.accepted.empty()) return;
     const std::vector<std::string> arrived = DropFiles(files.paths.accepted, copy, position);
     if (cutPaste && !copy && !arrived.empty()) ClearClipboardAfterCutPaste(files.uriList);
@@ -253,9 +251,9 @@ std::vector<std::string> CFileListActions::DropFiles(const std::vector<std::stri
     if (!judgement.Takes()) {
         QApplication::restoreOverrideCursor();
         if (judgement.folderGone)
-            Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_FOLDER_NO_LONGER_EXISTS), {destination}));
+            zel::OrganizerWarning(&m_list, FillPlaceholders(LoadResString(zel::IDS_FOLDER_NO_LONGER_EXISTS), {destination}));
         else if (judgement.protectorLocked)
-            Warn(&m_list, LoadResString(57722));
+            zel::OrganizerWarning(&m_list, LoadResString(57722));
         else if (judgement.ejpFile)
             PostToView(UM_EJP_DROP_HINT);
         if (judgement.unsupported) PostToView(UM_UNSUPPORTED_DROP, static_cast<WPARAM>(category));
@@ -464,7 +462,7 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
     }
     if (name == current) return;
     if (static_cast<int>(name.size()) > freeChars) {
-        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_NAME_TOO_LONG), {name}));
+        zel::OrganizerWarning(&m_list, FillPlaceholders(LoadResString(zel::IDS_NAME_TOO_LONG), {name}));
         return;
     }
     if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
@@ -473,7 +471,7 @@ void CFileListActions::RenameItem(CFileItem& item, int row, std::string name) {
     }
     bool declined = false;
     if (!item.Rename(name, &m_list, &declined)) {
-        if (!declined) Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_NOT_RENAMED), {item.GetPath()}));
+        if (!declined) zel::OrganizerWarning(&m_list, FillPlaceholders(LoadResString(zel::IDS_NOT_RENAMED), {item.GetPath()}));
         return;
     }
     m_list.Model()->PathChanged(row);
@@ -521,7 +519,7 @@ void CFileListActions::OnDescriptionClick(int row) {
     if (dialog.exec() != QDialog::Accepted) return;
     if (!WritePhotoDescription(item->GetPath(), dialog.Description())) {
         const std::string why = WhyNotWritableInPlace(item->GetPath());
-        Warn(&m_list, FillPlaceholders(LoadResString(zel::IDS_DESCRIPTION_NOT_SAVED), {item->GetPath()}) +
+        zel::OrganizerWarning(&m_list, FillPlaceholders(LoadResString(zel::IDS_DESCRIPTION_NOT_SAVED), {item->GetPath()}) +
                           (why.empty() ? std::string() : "\n\n(" + why + ")"));
         return;
     }

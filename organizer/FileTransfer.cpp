@@ -1,4 +1,5 @@
 #include "organizer/FileTransfer.h"
+#include "organizer/WarningBox.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -106,7 +107,7 @@ void ReportFailedItems(QWidget* owner, const std::string& what,
     for (size_t i = 0; i < shown; ++i) text += "\n" + failed[i];
     if (failed.size() > shown)
         text += "\n" + FillPlaceholders(LoadResString(zel::IDS_AND_MORE), {std::to_string(failed.size() - shown)});
-    zel::ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+    zel::OrganizerWarning(owner, text);
 }
 
 namespace {

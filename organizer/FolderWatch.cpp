@@ -8,7 +8,7 @@
 namespace {
 
 // A rename or a deletion comes as a burst of changes: look once, a moment after the first.
-constexpr int kSettleMs = 100;
+constexpr int kBurstSettleMs = 100;
 // While the owner cannot be told, look again this much later.
 constexpr int kRetryMs = 500;
 
@@ -45,7 +45,7 @@ CFolderWatch::CFolderWatch(Gone gone, Ready ready)
     : m_gone(std::move(gone)),
       m_ready(std::move(ready)),
       // Not put off by later changes: a folder filling up must not put the look off for good.
-      m_changes([this] { Check(); }, kSettleMs, CFolderChanges::Burst::kLookAfterFirst) {}
+      m_changes([this] { Check(); }, kBurstSettleMs, CFolderChanges::Burst::kLookAfterFirst) {}
 
 CFolderWatch::~CFolderWatch() = default;
 
@@ -66,7 +66,7 @@ void CFolderWatch::Watch(const std::vector<std::string>& folders, const std::str
     m_top = WithoutTrailingSlash(top);
     WatchFoldersAndParents();
     if (missing && !m_changes.LookWaits())
-        m_changes.LookIn(kSettleMs);
+        m_changes.LookIn(kBurstSettleMs);
 }
 
 void CFolderWatch::WatchFoldersAndParents() {

@@ -4,6 +4,7 @@
 // made again, empty, once he was told.
 
 #include "organizer/OrgView.h"
+#include "organizer/WarningBox.h"
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
@@ -29,7 +30,7 @@ constexpr int kOpenFolderLookMs = 300;
 // While a dialog or a job runs, or the organizer is not on the screen, look again this much later.
 constexpr int kOpenFolderRetryMs = 500;
 
-bool Contains(const std::vector<std::string>& list, const std::string& path) {
+bool IsListed(const std::vector<std::string>& list, const std::string& path) {
     return std::find(list.begin(), list.end(), path) != list.end();
 }
 
@@ -42,7 +43,7 @@ std::string Lines(const std::vector<std::string>& paths) {
 // The folder the tree goes to when `path` is gone: the nearest one above it that is there, or
 // that is about to be made again.
 std::string NearestFolder(std::string path, const std::vector<std::string>& remade) {
-    while (!path.empty() && FileAttrKind(path) != 1 && !Contains(remade, path)) {
+    while (!path.empty() && FileAttrKind(path) != 1 && !IsListed(remade, path)) {
         const size_t slash = path.find_last_of('/');
         if (slash == std::string::npos || slash == 0)
             return {};
@@ -57,7 +58,7 @@ std::string FoldersGoneText(const std::vector<std::string>& working, const std::
     std::string text;
     if (!working.empty())
         text = FillPlaceholders(LoadResString(zel::kIdsWorkingFoldersGone), {Lines(working)});
-    if (open.empty() || FileAttrKind(open) == 1 || Contains(working, open) ||
+    if (open.empty() || FileAttrKind(open) == 1 || IsListed(working, open) ||
         CPendingCut::Awaits(open))
         return text;
     return text + (text.empty() ? "" : "\n\n") +
@@ -116,14 +117,14 @@ void COrgView::OnFoldersGone(const std::vector<std::string>& gone) {
         return;
     std::vector<std::string> working;
     for (const std::string& folder : WorkingFolders())
-        if (Contains(told, folder))
+        if (IsListed(told, folder))
             working.push_back(folder);
     const std::string text = FoldersGoneText(working, m_lastOpened);
     // Nothing to make again: the list leaves the folder before the user reads why.
     if (working.empty())
         m_tree->RefreshAll();
     if (!text.empty())
-        zel::ZelMessageBox(this, text, LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+        zel::OrganizerWarning(this, text);
     if (!working.empty())
         RemakeWorkingFolders(working);
     WatchShownFolders();

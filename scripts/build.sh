@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${MNEMORA_BUILD_DIR:-build}
-options=(-DCMAKE_UNITY_BUILD=ON)
+options=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16)
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   options+=("$1")
   shift

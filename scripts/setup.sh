@@ -22,6 +22,7 @@ packages=(
   ccache zip unzip libjpeg-turbo-progs gstreamer1.0-tools imagemagick xvfb xauth xdotool libxtst-dev python3 openssl
   desktop-file-utils  # desktop-file-validate, which the tests ask about every desktop entry the suite writes
   libglib2.0-bin  # gio: the tests start the suite's entries and ask for the types' defaults as desktops do
+  clang  # the check that every source compiles on its own parses with clang's precompiled headers
   attr  # getfattr and setfattr, to look at the extended attributes the Photo Protector carries
 )
 

@@ -17,8 +17,8 @@ step setup bash scripts/setup.sh
 
 # Every test program is built and run once. The folders whose code reads outside files or raw
 # pixels run theirs in the sanitizer tree; the others run theirs in the optimized tree, which also
-# builds every program, library and benchmark (the suite target). Building each test program in
-# one tree only keeps the run short on a machine with few cores.
+# builds every program and library as the run command does (the suite target). Building each test
+# program in one tree only keeps the run short on a machine with few cores.
 sanitized=(platform core protector albumview organizer create players editor zelapp)
 plain=()
 for list in tests/*/CMakeLists.txt; do
@@ -55,15 +55,16 @@ keeping_program_folder() {  # tree command...
 step build bash scripts/build.sh -- suite "${plain[@]/#/tests_}"
 check_built build "${plain[@]}"
 # The build batches its sources; a user's edit, or another build, must not find one that compiles
-# only beside its neighbours.
-step "sources on their own" python3 scripts/check-sources.py build
+# only beside its neighbours. The benchmarks, which scripts/bench.sh builds, are compiled here too.
+step "sources on their own" python3 scripts/check-sources.py build --not-built bench
 step tests keeping_program_folder build bash -c "cd build && ctest --output-on-failure -j $jobs -R '$(pattern_of "${plain[@]}")'"
 
 # The sanitizer tree builds only the test programs it runs and what they need. Line tables (-g1)
 # are all a sanitizer's report needs for file and line, at less compile and link time than full
-# debug information.
+# debug information. A start of a sanitized test program costs more than most of its cases, so
+# each program runs its cases in eight parts rather than a start per case.
 step "sanitizer build" env MNEMORA_BUILD_DIR=build-asan bash scripts/build.sh \
-  -DMNEMORA_SANITIZE=ON -DMNEMORA_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug \
+  -DMNEMORA_SANITIZE=ON -DMNEMORA_BENCH=OFF -DMNEMORA_TEST_PARTS=8 -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 -- "${sanitized[@]/#/tests_}"
 check_built build-asan "${sanitized[@]}"
 

@@ -14,6 +14,7 @@
 #include "core/files/ResString.h"
 #include "core/files/SharedRegistryKey.h"
 #include "core/ui/ZelMessageBox.h"
+#include "platform/MessageBoxFlags.h"
 #include "platform/Paths.h"
 #include "platform/ProgramNames.h"
 #include "platform/Strings.h"

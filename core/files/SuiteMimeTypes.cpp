@@ -10,6 +10,7 @@
 #include "core/files/FolderDelete.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
+#include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/files/SystemReason.h"
 #include "platform/Process.h"

@@ -65,7 +65,10 @@ ChildProgram::ChildProgram(const std::string& path, const std::vector<std::strin
     m_firstWindow = pipeEnds[0];
     m_outputPath = testenv::MakeTempFolder("child") + "/output.txt";
 
-    std::vector<std::string> variables = environment;
+    // A test program started again for one of its cases runs that case, not this start's share
+    // of the cases when the run is split into parts.
+    std::vector<std::string> variables = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"};
+    variables.insert(variables.end(), environment.begin(), environment.end());
     variables.push_back(std::string(platform::kFirstWindowFdVariable) + "=" +
                         std::to_string(kChildFirstWindowFd));
     variables = MergedEnvironment(variables);

@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 // folder, whatever its name begins with.
 TEST(LeftRunFolders, AStartRemovesKilledRunsFoldersAndNothingOfTheUsers) {
     const std::string temp = platform::TempFolder().value();
+    RemoveLeftRunFolders();  // what earlier cases of this start left
     const testenv::PlacedUsersTempFiles users(temp);
     std::vector<std::string> left;
     for (const char* prefix : {kOutputRunPrefix, kAlbumBuildRunPrefix}) {

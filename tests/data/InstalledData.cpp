@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/formats/SkinArchive.h"
+#include "core/image/PackedDibFile.h"
 #include "tests/common/TestEnvironment.h"
 
 namespace installed {
@@ -42,6 +43,11 @@ std::string SkinEntry(const std::string& name) {
 bool HasSkinEntry(const std::string& name) {
     std::string bytes;
     return Archive().ReadSkinEntry(name, bytes);
+}
+
+PackedDib SkinPicture(const std::string& name) {
+    const std::string bytes = SkinEntry(name);
+    return ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 std::vector<std::string> SkinEntryNames() { return Archive().EntryNames(); }

@@ -1,6 +1,8 @@
 #pragma once
 // Access to the installation data the build wrote into the program folder, for the tests.
 
+#include "core/image/PackedDib.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@ std::string ProgramFolder();
 // The bytes of a skin archive entry (any case, "/" or "\"), or "" when it is missing.
 std::string SkinEntry(const std::string& name);
 bool HasSkinEntry(const std::string& name);
+// A skin entry's picture read as the programs read it; empty when missing or unreadable.
+PackedDib SkinPicture(const std::string& name);
 std::vector<std::string> SkinEntryNames();
 // A file of the program folder, whole.
 std::string ProgramFile(const std::string& name);

@@ -11,18 +11,9 @@
 
 using namespace installed;
 
-namespace {
-
-PackedDib Picture(const std::string& name) {
-    const std::string bytes = SkinEntry(name);
-    return ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
-}  // namespace
-
 TEST(MainSkin, RedKeyCutsTheWindowShape) {
-    const PackedDib body = Picture("bkimage\\bkbody1.bmp");
-    const PackedDib header = Picture("bkimage\\bkhead1_l.bmp");
+    const PackedDib body = SkinPicture("bkimage\\bkbody1.bmp");
+    const PackedDib header = SkinPicture("bkimage\\bkhead1_l.bmp");
     ASSERT_TRUE(body);
     ASSERT_TRUE(header);
     for (int width : {600, 800, 1008}) {
@@ -54,8 +45,8 @@ TEST(MainSkin, RedKeyCutsTheWindowShape) {
 
 TEST(MainSkin, AlbumHeaderSharesTheOrganizerHeadersOutline) {
     // The window is always cut from the first header; the album view paints the second over it.
-    const PackedDib body = Picture("bkimage\\bkbody1.bmp");
-    const zel::FrameSkin organizer = zel::ComposeFrameSkin(800, body, Picture("bkimage\\bkhead1_l.bmp"));
-    const zel::FrameSkin album = zel::ComposeFrameSkin(800, body, Picture("bkimage\\bkhead2_l.bmp"));
+    const PackedDib body = SkinPicture("bkimage\\bkbody1.bmp");
+    const zel::FrameSkin organizer = zel::ComposeFrameSkin(800, body, SkinPicture("bkimage\\bkhead1_l.bmp"));
+    const zel::FrameSkin album = zel::ComposeFrameSkin(800, body, SkinPicture("bkimage\\bkhead2_l.bmp"));
     EXPECT_EQ(zel::FrameRegionFromSkin(organizer.dib, 1), zel::FrameRegionFromSkin(album.dib, 1));
 }

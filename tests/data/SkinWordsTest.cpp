@@ -22,11 +22,6 @@ using namespace installed;
 
 namespace {
 
-PackedDib Picture(const std::string& name) {
-    const std::string bytes = SkinEntry(name);
-    return ReadDibBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-}
-
 // The rows of `area` that are not one colour from end to end: the band, the plates and the
 // leather shade by row alone, so only drawn letters break a row.
 int RowsWithMarks(const QImage& image, const QRect& area) {
@@ -55,7 +50,7 @@ TEST(SkinWords, PicturesLeaveThePlacesOfTheirWordsEmpty) {
         {"bkimage\\bkhead2_l.bmp", {62, 37, 110, 11}},
     };
     for (const Place& place : places) {
-        const QImage image = DibToImage(Picture(place.entry));
+        const QImage image = DibToImage(SkinPicture(place.entry));
         ASSERT_FALSE(image.isNull()) << place.entry;
         EXPECT_EQ(RowsWithMarks(image, place.area), 0) << place.entry;
     }
@@ -100,7 +95,7 @@ TEST(SkinWords, TheAlbumViewWritesCloseFromTheLanguageFile) {
     const auto drawn = [&] {
         QWidget window;
         CAlbumToolbar toolbar;
-        toolbar.Load(window, layout, [](const std::string& entry) { return Picture(entry); }, {});
+        toolbar.Load(window, layout, [](const std::string& entry) { return SkinPicture(entry); }, {});
         CImageButton* close = toolbar.ButtonFor(1807);
         EXPECT_NE(close, nullptr);
         return close ? std::make_pair(close->Word(), close->grab().toImage()) : std::make_pair(QString(), QImage());

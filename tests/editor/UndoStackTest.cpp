@@ -13,7 +13,8 @@ namespace {
 
 using namespace doctest;
 
-constexpr RGBQUAD kWhite{255, 255, 255, 0};
+// The colour of the hole a lifted selection leaves.
+constexpr RGBQUAD kHoleColour{255, 255, 255, 0};
 
 // Every pixel different, so a shifted or partial restore shows.
 std::unique_ptr<CRaster> Pattern(int w, int h, int seed) {
@@ -187,7 +188,7 @@ TEST_F(UndoStack, LiftingASelectionIsUndoneAndRedoneWithItsPixels) {
     doc.m_workingImage->SetSelection(QRegion(5, 6, 10, 8), CRaster::RGN_COPY);
     doc.MakeFloating();
     ASSERT_TRUE(doc.m_floating);
-    ASSERT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(7, 8), kWhite));
+    ASSERT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(7, 8), kHoleColour));
 
     doc.OnEditUndo();
     EXPECT_FALSE(doc.m_floating);
@@ -197,7 +198,7 @@ TEST_F(UndoStack, LiftingASelectionIsUndoneAndRedoneWithItsPixels) {
     doc.OnEditRedo();
     ASSERT_TRUE(doc.m_floating);
     EXPECT_EQ(*doc.m_workingImage->Selection(), QRegion(5, 6, 10, 8));
-    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(7, 8), kWhite));
+    EXPECT_TRUE(CRaster::ColorsEqual(doc.m_workingImage->ReadPixel(7, 8), kHoleColour));
 }
 
 TEST_F(UndoStack, PagePhotoStepRebuildsOrDropsThePhotoOutline) {

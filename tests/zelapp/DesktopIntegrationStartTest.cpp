@@ -11,6 +11,7 @@
 #include "core/files/InstallManifest.h"
 #include "core/files/RegistryHelpers.h"
 #include "core/files/SharedRegistryKey.h"
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/UserDataFolders.h"
 #include "tests/common/TestEnvironment.h"
