@@ -1,7 +1,10 @@
 // Importing photos into an album by dropping them from the file manager: 1,000 camera photos
 // dropped with Ctrl held (a copy) on the organizer's file list, through the list's own drop
 // handling (the uri-list read, the category checks, the copy with its progress window, the new
-// rows), against `cp -r` of the same folder run in the same repetition ("vs_cp", goal <= 1.2).
+// rows), against `cp -r` of the same folder followed by a flush of each copied file, run in the
+// same repetition ("vs_cp_flush", goal <= 1.2: the drop puts each copy on the disk before it
+// takes its name, so that a power cut never leaves a cut-short photo under a real name), and
+// against plain `cp -r` ("vs_cp", shown beside it).
 // The photos are made before any timing; after each run the copies are removed and the list is
 // refilled outside the timing, and both sides start with the disk written back. The two take
 // turns going first, so neither always follows the other's clean-up. On a busy
@@ -100,8 +103,8 @@ void BM_DropImport1000(benchmark::State& state) {
     CFileListActions actions(list, {&view, [] { return false; }, input.root + "/Folder-Album/Photo Protector"});
     list.FillFolder(input.album, 0);
     const std::string copy = input.root + "/cp-copy";
-    std::vector<double> laps, reference, ourCpu, referenceCpu;
-    // The reference in the same repetition, under the same load.
+    std::vector<double> laps, reference, flushedReference, ourCpu, referenceCpu;
+    // The references in the same repetition, under the same load.
     const auto runReference = [&] {
         sync();
         const double cpuBefore = ProcessorSeconds(RUSAGE_CHILDREN);
@@ -109,6 +112,11 @@ void BM_DropImport1000(benchmark::State& state) {
         referenceCpu.push_back(ProcessorSeconds(RUSAGE_CHILDREN) - cpuBefore);
         fs::remove_all(copy);
         reference.insert(reference.end(), one.begin(), one.end());
+        sync();
+        const std::vector<double> flushed =
+            bench::TimeRuns(1, [&] { return bench::CopyFlushingEachFile(input.camera, copy); });
+        fs::remove_all(copy);
+        flushedReference.insert(flushedReference.end(), flushed.begin(), flushed.end());
     };
     int arrived = 0;
     bench::StallProbe probe;
@@ -164,8 +172,10 @@ void BM_DropImport1000(benchmark::State& state) {
         for (size_t i = 0; i < laps.size() && i < reference.size(); ++i)
             std::fprintf(stderr, "run %zu: ours %.0f ms (processor %.0f ms), cp %.0f ms (processor %.0f ms)\n", i,
                          laps[i] * 1e3, ourCpu[i] * 1e3, reference[i] * 1e3, referenceCpu[i] * 1e3);
-    if (reference.size() == laps.size())
-        bench::SetComparison(state, "vs_cp", laps, reference);
+    if (reference.size() == laps.size() && flushedReference.size() == laps.size()) {
+        state.counters["vs_cp"] = bench::Median(laps) / bench::Median(reference);
+        bench::SetComparison(state, "vs_cp_flush", laps, flushedReference);
+    }
     bench::ReportLongestStall(state, probe);
 }
 BENCHMARK(BM_DropImport1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);

@@ -83,8 +83,7 @@ bool CopyFolder(const std::string& folder, const std::string& copy, Copy how) {
         case Copy::Plain:
             return bench::RunTool({"cp", "-r", folder, copy});
         case Copy::FlushPerFile:
-            return bench::RunTool(
-                {"sh", "-c", "cp -r \"$0\" \"$1\" && find \"$1\" -exec sync -- {} +", folder, copy});
+            return bench::CopyFlushingEachFile(folder, copy);
         case Copy::SyncAfter:
             return bench::RunTool({"sh", "-c", "cp -r \"$0\" \"$1\" && sync", folder, copy});
     }

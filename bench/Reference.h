@@ -43,6 +43,12 @@ inline bool RunTool(std::vector<std::string> argv, const std::string& folder = "
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// `cp -r` of `folder` to `copy`, then a flush of every file and folder of the copy, each on its
+// own: what a copy that puts each file on the disk before it takes its name writes.
+inline bool CopyFlushingEachFile(const std::string& folder, const std::string& copy) {
+    return RunTool({"sh", "-c", "cp -r \"$0\" \"$1\" && find \"$1\" -exec sync -- {} +", folder, copy});
+}
+
 inline double Median(std::vector<double> values) {
     if (values.empty())
         return 0;

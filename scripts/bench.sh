@@ -201,7 +201,8 @@ acting_rows() {  # program...
         printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
       }
       $1 ~ /^BM_DropImport1000/ {
-        mine("drop of 1,000 photos vs cp -r", "vs_cp", 1.2)
+        mine("drop of 1,000 photos vs cp -r, flush per file", "vs_cp_flush", 1.2)
+        printf "(against plain cp -r: %.2f)\n", v["vs_cp"]
         stall("drop of 1,000")
       }
       $1 ~ /^BM_OrganizerRotate/ {
