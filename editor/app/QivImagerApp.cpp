@@ -7,6 +7,7 @@
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/RunFolderRemoval.h"
+#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"
@@ -70,6 +71,9 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
     // Without a window manager "maximised" means nothing: the frame takes the screen itself.
     if (QScreen* screen = QGuiApplication::primaryScreen())
         m_frame->setGeometry(screen->availableGeometry());
+    // The picture is opened while the window paints its first frame: the frame is not to wait
+    // for the kernel to map its surface.
+    WarmUpWindowSurface(*m_frame);
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
     if (!path.empty()) {
