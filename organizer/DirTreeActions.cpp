@@ -1,5 +1,4 @@
 #include "organizer/DirTreeActions.h"
-#include "organizer/WarningBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +12,6 @@
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/formats/MediaTypes.h"
-#include "core/ui/ZelMessageBox.h"
 #include "organizer/DirTree.h"
 #include "organizer/DropChoice.h"
 #include "organizer/FileClipboard.h"
@@ -21,7 +19,7 @@
 #include "organizer/FileTransfer.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/PasteFit.h"
-#include "platform/MessageBoxFlags.h"
+#include "organizer/WarningBox.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "protector/ProtectorFolder.h"

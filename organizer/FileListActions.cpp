@@ -1,5 +1,4 @@
 #include "organizer/FileListActions.h"
-#include "organizer/WarningBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +38,7 @@
 #include "organizer/OrgMenuStrings.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/PasteFit.h"
+#include "organizer/WarningBox.h"
 #include "platform/CaseFold.h"
 #include "platform/DesktopOpen.h"
 #include "platform/MessageBoxFlags.h"

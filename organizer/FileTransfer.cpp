@@ -1,5 +1,4 @@
 #include "organizer/FileTransfer.h"
-#include "organizer/WarningBox.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,12 +17,11 @@
 #include "core/ui/InputHold.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/WorkerRun.h"
-#include "core/ui/ZelMessageBox.h"
 #include "organizer/FileItem.h"
 #include "organizer/OrganizerStrings.h"
 #include "organizer/ProtectorCopyOut.h"
+#include "organizer/WarningBox.h"
 #include "platform/CaseFold.h"
-#include "platform/MessageBoxFlags.h"
 
 namespace fs = std::filesystem;
 

@@ -4,18 +4,16 @@
 // made again, empty, once he was told.
 
 #include "organizer/OrgView.h"
-#include "organizer/WarningBox.h"
 
 #include "core/files/FileUtils.h"
 #include "core/files/LogFile.h"
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
-#include "core/ui/ZelMessageBox.h"
 #include "organizer/DirTree.h"
 #include "organizer/FileClipboard.h"
 #include "organizer/FileList.h"
 #include "organizer/OrgViewStrings.h"
-#include "platform/MessageBoxFlags.h"
+#include "organizer/WarningBox.h"
 
 #include <QThread>
 
