@@ -1,4 +1,5 @@
 #include "platform/ShellFileOperation.h"
+#include "platform/FlushQueue.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "platform/Trash.h"
@@ -11,7 +12,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -115,21 +118,30 @@ bool CopyInto(int from, const struct stat& status, int to) {
 
 enum class UnnamedCopy { kNamed, kFailed, kNotHere };
 
-// Writes the copy as a file without a name in the target's folder and links it under the
-// target's name only once whole, which fails rather than replace anything: a copy stopped
-// halfway (a crash, a power cut, a kill) leaves nothing, neither a cut-short photo under its
-// real name, which a user could take for whole and delete the camera's original, nor a scratch
-// file. kNotHere when the file system makes no such files or the name was taken meanwhile.
-UnnamedCopy CopyThroughUnnamedFile(int from, const struct stat& status, const fs::path& target) {
+// Writes the copy as a file without a name in the target's folder, to be linked under the
+// target's name only once whole and on the disk (NameWrittenCopy): a copy stopped halfway (a
+// crash, a power cut, a kill) leaves nothing, neither a cut-short photo under its real name,
+// which a user could take for whole and delete the camera's original, nor a scratch file. The
+// open copy, or -1 with `failure` kNotHere when the file system makes no such files.
+int WriteUnnamedCopy(int from, const struct stat& status, const fs::path& target, UnnamedCopy& failure) {
     const int to = OpenUnnamedFile(target.parent_path().string(), O_WRONLY);
-    if (to < 0)
-        return UnnamedCopy::kNotHere;
+    if (to < 0) {
+        failure = UnnamedCopy::kNotHere;
+        return -1;
+    }
     if (!CopyInto(from, status, to)) {
         close(to);
-        return UnnamedCopy::kFailed;
+        failure = UnnamedCopy::kFailed;
+        return -1;
     }
-    // On the disk before it has a name: a power cut after the name appears leaves the whole copy.
-    const int namingError = NameUnnamedFile(to, target.string());
+    return to;
+}
+
+// Gives a written copy without a name its target's name, once its flush (`flushError`, 0 when
+// it is on the disk) came through, and closes it. A link fails rather than replace anything:
+// kNotHere when the file system links no such files or the name was taken meanwhile.
+UnnamedCopy NameWrittenCopy(int to, int flushError, const fs::path& target) {
+    const int namingError = flushError != 0 ? flushError : NameUnnamedFile(to, target.string(), false);
     const bool named = namingError == 0;
     const bool closed = close(to) == 0;
     if (named && !closed)
@@ -158,35 +170,6 @@ bool CopyThroughScratchName(int from, const struct stat& status, const fs::path&
     if (ok || unlink(scratch.c_str()) == 0 || errno == ENOENT)
         NoteMarkedNameGone(scratch);
     return ok;
-}
-
-// Copies one file whose lstat is `seen`. A new name gets an unnamed file linked when whole; a
-// file the user agreed to replace, or a file system without unnamed files, a scratch file
-// renamed over the target. A copy counts only when it holds as many bytes as the source had.
-CopyStatus CopyOneFile(const fs::path& source, const struct stat& seen, const fs::path& target, bool replacing) {
-    if (IsSpecialFile(seen))
-        return CopyStatus::kSkipped;
-    if (S_ISLNK(seen.st_mode)) {
-        std::error_code ec;
-        fs::remove(target, ec);
-        fs::copy_symlink(source, target, ec);
-        return ec ? CopyStatus::kFailed : CopyStatus::kCopied;
-    }
-    // Without waiting: a pipe put in the source's place since must not hang the copy.
-    const int from = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (from < 0)
-        return CopyStatus::kFailed;
-    struct stat status {};
-    bool ok = fstat(from, &status) == 0 && S_ISREG(status.st_mode);
-    if (ok) {
-        const UnnamedCopy unnamed = replacing ? UnnamedCopy::kNotHere : CopyThroughUnnamedFile(from, status, target);
-        if (unnamed == UnnamedCopy::kNotHere)
-            ok = lseek(from, 0, SEEK_SET) == 0 && CopyThroughScratchName(from, status, target);
-        else
-            ok = unnamed == UnnamedCopy::kNamed;
-    }
-    close(from);
-    return ok ? CopyStatus::kCopied : CopyStatus::kFailed;
 }
 
 // Writes the file system holding `folder` to the disk.
@@ -239,15 +222,21 @@ public:
             return Finish(kFileOpInvalidParameter);
         for (size_t i = 0; i < m_request.sources.size(); ++i) {
             if (!Progress(m_request.sources[i], i))
-                return Finish(RemoveMovedSources(kFileOpCancelled));
+                return Finish(RemoveMovedSources(NameEveryWrittenCopy(kFileOpCancelled)));
             const fs::path source = fs::path(m_request.sources[i]);
-            const int code = m_request.function == FO_RENAME ? RenameItem(source, targets[i])
-                                                             : TransferItem(source, targets[i]);
+            int code = m_request.function == FO_RENAME ? RenameItem(source, targets[i])
+                                                       : TransferItem(source, targets[i]);
+            if (code == kFileOpOk && m_namingFailed)
+                code = kFileOpFailed;
             if (code != kFileOpOk)
-                return Finish(RemoveMovedSources(code));
+                return Finish(RemoveMovedSources(NameEveryWrittenCopy(code)));
         }
-        return Finish(RemoveMovedSources(kFileOpOk));
+        return Finish(RemoveMovedSources(NameEveryWrittenCopy(kFileOpOk)));
     }
+
+    ~COperation() { DropWrittenCopies(); }
+    COperation(const COperation&) = delete;
+    COperation& operator=(const COperation&) = delete;
 
 private:
     FileOpResult Finish(int code) {
@@ -259,15 +248,28 @@ private:
         return m_result;
     }
 
-    bool Progress(const std::string& item, size_t done) {
+    // Reports the item the operation reached: what the caller is told is done are the items
+    // before it whose copies all have their names.
+    bool Progress(const std::string& item, size_t index) {
+        m_item = item;
+        m_itemIndex = index;
+        return Report();
+    }
+
+    bool Report() {
         if ((m_request.flags & FOF_SILENT) || !m_request.progress)
             return true;
-        if (m_request.progress(item, done, m_request.sources.size()))
-            return true;
-        return false;
+        const size_t done = m_written.empty() ? m_itemIndex : std::min(m_itemIndex, m_written.front().item);
+        return m_request.progress(m_item, done, m_request.sources.size());
     }
 
     FileOpAnswer Ask(const FileOpQuestion& question) {
+        // The user answers looking at the folder: every copy made before the question shows
+        // there, and is reported done.
+        if (!m_written.empty()) {
+            NameWrittenCopies(true);
+            Report();
+        }
         return m_request.asker ? m_request.asker(question) : FileOpAnswer::Cancel;
     }
 
@@ -309,6 +311,9 @@ private:
     // several look-ups of each.
     int TransferItem(const fs::path& source, fs::path target) {
         const bool move = m_request.function == FO_MOVE;
+        // A copy still waiting for its name is where it will stand: it is asked about as such.
+        if (AwaitsName(target) && !NameWrittenCopies(true))
+            return kFileOpFailed;
         std::error_code ec;
         const fs::file_status sourceStatus = fs::symlink_status(source, ec);
         if (!fs::exists(sourceStatus))
@@ -416,6 +421,8 @@ private:
     }
 
     fs::path Renamed(const fs::path& target) {
+        // A new name is free only once the copies waiting for theirs have them.
+        NameWrittenCopies(true);
         const fs::path renamed =
             target.parent_path() /
             CollisionFreeName(target.parent_path().string(), target.filename().string());
@@ -452,6 +459,8 @@ private:
     // `replacing`: the target is a file the user agreed to replace.
     bool CopyItem(const fs::path& source, const fs::path& target, std::vector<CMovedSource>& copied,
                   bool replacing) {
+        if (m_namingFailed)
+            return false;
         struct stat seen {};
         if (lstat(source.c_str(), &seen) != 0)
             return false;
@@ -483,6 +492,89 @@ private:
             return false;
         copied.push_back({source, target, true});
         return true;
+    }
+
+    // Copies one file whose lstat is `seen`. A new name gets a file without a name, handed to
+    // the flush queue while the next file is written and linked once on the disk (in the order
+    // the copies were made); a file the user agreed to replace, or a file system without unnamed
+    // files, a scratch file renamed over the target. A copy counts only when it holds as many
+    // bytes as the source had; a copy waiting for its name counts until its naming fails, which
+    // stops the operation at the next file.
+    CopyStatus CopyOneFile(const fs::path& source, const struct stat& seen, const fs::path& target, bool replacing) {
+        if (IsSpecialFile(seen))
+            return CopyStatus::kSkipped;
+        if (S_ISLNK(seen.st_mode)) {
+            std::error_code ec;
+            fs::remove(target, ec);
+            fs::copy_symlink(source, target, ec);
+            return ec ? CopyStatus::kFailed : CopyStatus::kCopied;
+        }
+        // Without waiting: a pipe put in the source's place since must not hang the copy.
+        const int from = open(source.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (from < 0)
+            return CopyStatus::kFailed;
+        struct stat status {};
+        if (fstat(from, &status) != 0 || !S_ISREG(status.st_mode)) {
+            close(from);
+            return CopyStatus::kFailed;
+        }
+        UnnamedCopy failure = UnnamedCopy::kNotHere;
+        const int to = replacing ? -1 : WriteUnnamedCopy(from, status, target, failure);
+        if (to >= 0) {
+            m_written.push_back({m_itemIndex, from, status, target, to});
+            m_flushes.Hand(to);
+            return NameWrittenCopies(false) ? CopyStatus::kCopied : CopyStatus::kFailed;
+        }
+        const bool ok = failure == UnnamedCopy::kNotHere && lseek(from, 0, SEEK_SET) == 0 &&
+                        CopyThroughScratchName(from, status, target);
+        close(from);
+        return ok ? CopyStatus::kCopied : CopyStatus::kFailed;
+    }
+
+    // Names the written copies whose flushes came through, oldest first: with `all`, every one,
+    // waiting for their flushes; else those already flushed, waiting only while more than
+    // kCopiesAhead wait. A copy the file system will not link is copied again under a scratch
+    // name. False once a naming failed: the copies written after it are dropped unnamed.
+    bool NameWrittenCopies(bool all) {
+        while (!m_written.empty() && !m_namingFailed) {
+            const std::optional<int> flushError = m_flushes.TakeOldest(all || m_written.size() > kCopiesAhead);
+            if (!flushError)
+                break;
+            const CWrittenCopy copy = m_written.front();
+            m_written.pop_front();
+            UnnamedCopy named = NameWrittenCopy(copy.to, *flushError, copy.target);
+            if (named == UnnamedCopy::kNotHere)
+                named = lseek(copy.from, 0, SEEK_SET) == 0 && CopyThroughScratchName(copy.from, copy.status, copy.target)
+                            ? UnnamedCopy::kNamed
+                            : UnnamedCopy::kFailed;
+            close(copy.from);
+            m_namingFailed = named != UnnamedCopy::kNamed;
+        }
+        if (m_namingFailed)
+            DropWrittenCopies();
+        return !m_namingFailed;
+    }
+
+    // The operation's end: every written copy takes its name first. A naming that fails turns
+    // a success into a failure.
+    int NameEveryWrittenCopy(int code) {
+        const bool named = NameWrittenCopies(true);
+        return !named && code == kFileOpOk ? kFileOpFailed : code;
+    }
+
+    // Closes the written copies without naming them, each once its flush is over (the flush
+    // queue holds its descriptor until then): nothing of them is left.
+    void DropWrittenCopies() {
+        for (; !m_written.empty(); m_written.pop_front()) {
+            m_flushes.TakeOldest(true);
+            close(m_written.front().to);
+            close(m_written.front().from);
+        }
+    }
+
+    bool AwaitsName(const fs::path& target) const {
+        return std::any_of(m_written.begin(), m_written.end(),
+                           [&](const CWrittenCopy& copy) { return copy.target == target; });
     }
 
     int DeleteAll() {
@@ -524,6 +616,24 @@ private:
     std::vector<CMovedSource> m_moved;    // copied by moves, removed at the end
     std::vector<fs::path> m_syncFolders;  // where those copies lie
     fs::path m_madeFolder;                // the last target folder made sure of
+
+    // A copy written without a name, waiting for its flush before it takes its target's name;
+    // its source stays open for a copy under a scratch name should the link fail.
+    struct CWrittenCopy {
+        size_t item;  // the operation's item it belongs to
+        int from;
+        struct stat status;  // the source's, as it was copied
+        fs::path target;
+        int to;
+    };
+    // How many written copies may wait for their flushes while the next ones are written.
+    static constexpr size_t kCopiesAhead = 8;
+    std::deque<CWrittenCopy> m_written;  // oldest first, as handed to m_flushes
+    bool m_namingFailed = false;
+    std::string m_item;      // the item reached, as reported
+    size_t m_itemIndex = 0;  // and its place among the sources
+    // Declared after m_written: destroyed first, it waits for every flush it was handed.
+    FlushQueue m_flushes;
 };
 
 }  // namespace

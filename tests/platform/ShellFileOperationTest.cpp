@@ -10,10 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <thread>
 
 #include "tests/common/FileSizeLimit.h"
 #include "tests/common/OtherFileSystemFolder.h"
@@ -219,10 +222,10 @@ TEST(ShellFileOperationTest, ProgressSeesEveryItemAndCanCancel) {
     std::vector<std::string> seen;
     FileOpRequest r = Request(FO_COPY, {dir + "/a", dir + "/b"}, {dir + "/out"}, 0);
     fs::create_directory(dir + "/out");
-    r.progress = [&](const std::string& item, size_t done, size_t total) {
+    r.progress = [&](const std::string& item, size_t, size_t total) {
         seen.push_back(item);
         EXPECT_EQ(total, 2u);
-        return done == 0;
+        return item != dir + "/b";
     };
     const FileOpResult result = RunFileOperation(r);
     EXPECT_EQ(result.code, kFileOpCancelled);
@@ -274,19 +277,24 @@ TEST_F(MoveFromCardTest, AMoveToAnotherFileSystemRemovesTheSourceOnlyAfterItsCop
     EXPECT_FALSE(fs::exists(card.Path() + "/photo.jpg"));
 }
 
-// A copy found unlike its source when the sources are removed (here cut short by another
-// program meanwhile) keeps its source: only the items whose copies still match leave the card.
+// A copy found unlike its source when the sources are removed (here cut short between its
+// check and its flush, as a failing disk or another program could) keeps its source: only the
+// items whose copies still match leave the card.
 TEST_F(MoveFromCardTest, AMoveKeepsASourceWhoseCopyNoLongerMatchesIt) {
     const std::string a = testenv::PatternBytes(8 * 1024, 'a');
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/a.jpg", a));
     ASSERT_TRUE(testenv::WriteFile(card.Path() + "/b.jpg", "b"));
     FileOpRequest request =
         Request(FO_MOVE, {card.Path() + "/a.jpg", card.Path() + "/b.jpg"}, {to}, FOF_NOCONFIRMATION);
-    request.progress = [&](const std::string&, size_t done, size_t) {
-        if (done == 1)
-            fs::resize_file(to + "/a.jpg", 100);
-        return true;
-    };
+    struct Seam {
+        ~Seam() { platform::SetFlushBeforeName({}); }
+    } seam;
+    platform::SetFlushBeforeName([&](int fd) {
+        struct stat copy {};
+        if (fstat(fd, &copy) == 0 && copy.st_size == static_cast<off_t>(a.size()) && ftruncate(fd, 100) != 0)
+            return -1;
+        return ::fdatasync(fd);
+    });
     EXPECT_EQ(RunFileOperation(request).code, kFileOpFailed);
     EXPECT_EQ(testenv::ReadFile(card.Path() + "/a.jpg"), a);
     EXPECT_FALSE(fs::exists(card.Path() + "/b.jpg"));
@@ -387,6 +395,92 @@ TEST(ShellFileOperationTest, ACopyIsOnTheDiskBeforeItTakesItsName) {
         });
         RunFileOperation(Request(FO_COPY, {from + "/photo.jpg"}, {to}, FOF_NOCONFIRMATION));
         EXPECT_TRUE(fs::is_empty(to)) << "a copy that is not on the disk took a name";
+    }
+}
+
+namespace {
+
+// How many files without a name this process holds open in `folder`: copies not yet named.
+int UnnamedFilesOpenIn(const std::string& folder) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", ec)) {
+        const std::string link = fs::read_symlink(entry.path(), ec).string();
+        if (!ec && link.rfind(folder + "/#", 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+// While one copy is put on the disk the next one is written: a drop of many photos costs what
+// the disk takes, not the disk's time and the copying's one after the other. The names still
+// come in order, each after its own flush, and a flush that fails stops the copy there: the
+// photos before it have their names, none after it does, and nothing without a name is left.
+TEST(ShellFileOperationTest, TheNextCopyIsWrittenWhileTheLastIsPutOnTheDisk) {
+    const std::string from = testenv::MakeTempFolder("card");
+    std::vector<std::string> sources;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        ASSERT_TRUE(testenv::WriteFile(from + "/" + name, testenv::PatternBytes(64 * 1024, name[0])));
+        sources.push_back(from + "/" + name);
+    }
+    struct Seam {
+        ~Seam() { platform::SetFlushBeforeName({}); }
+    } seam;
+
+    std::string to = testenv::MakeTempFolder("album");
+    std::atomic<bool> overlapped{false};
+    std::atomic<int> calls{0};
+    platform::SetFlushBeforeName([&](int fd) {
+        if (calls++ == 0) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!overlapped && std::chrono::steady_clock::now() < deadline) {
+                overlapped = UnnamedFilesOpenIn(to) >= 2;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        return ::fdatasync(fd);
+    });
+    EXPECT_EQ(RunFileOperation(Request(FO_COPY, sources, {to}, FOF_NOCONFIRMATION)).code, kFileOpOk);
+    EXPECT_TRUE(overlapped) << "the next copy waited for the last one's flush";
+    for (const std::string& source : sources)
+        EXPECT_EQ(testenv::ReadFile(to + "/" + fs::path(source).filename().string()), testenv::ReadFile(source));
+
+    to = testenv::MakeTempFolder("album");
+    calls = 0;
+    platform::SetFlushBeforeName([&](int fd) {
+        if (++calls >= 3) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    });
+    EXPECT_EQ(RunFileOperation(Request(FO_COPY, sources, {to}, FOF_NOCONFIRMATION)).code, kFileOpFailed);
+    std::vector<std::string> named;
+    for (const auto& entry : fs::directory_iterator(to)) named.push_back(entry.path().filename().string());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(UnnamedFilesOpenIn(to), 0);
+}
+
+// Two photos of one name from two folders: the second still finds the first in its place and
+// asks, though the first may not have its name yet when the second is reached.
+TEST(ShellFileOperationTest, ASecondPhotoOfTheSameNameAsksToReplaceTheFirst) {
+    const std::string first = testenv::MakeTempFolder("card1");
+    const std::string second = testenv::MakeTempFolder("card2");
+    const std::string to = testenv::MakeTempFolder("album");
+    ASSERT_TRUE(testenv::WriteFile(first + "/IMG_0001.JPG", "first"));
+    ASSERT_TRUE(testenv::WriteFile(second + "/IMG_0001.JPG", "second"));
+    for (const FileOpAnswer answer : {FileOpAnswer::No, FileOpAnswer::Yes}) {
+        fs::remove(to + "/IMG_0001.JPG");
+        CScript script;
+        script.answers = {answer};
+        FileOpRequest r = Request(FO_COPY, {first + "/IMG_0001.JPG", second + "/IMG_0001.JPG"}, {to}, 0);
+        r.asker = script.Asker();
+        EXPECT_EQ(RunFileOperation(r).code, kFileOpOk);
+        ASSERT_EQ(script.asked.size(), 1u);
+        EXPECT_EQ(testenv::ReadFile(to + "/IMG_0001.JPG"), answer == FileOpAnswer::Yes ? "second" : "first");
     }
 }
 
