@@ -7,7 +7,7 @@
 // (on a lock, the disk, or the event loop itself). Beside it a thread of its own only sleeps
 // as long at a time: how late its wake-ups come is what the machine alone does to any thread
 // (a loaded or virtual machine's timers come up to a hundred milliseconds late), told apart from
-// what the program does.
+// what the program does: how late it came over the GUI thread's longest gap is kept beside it.
 
 #include <benchmark/benchmark.h>
 
@@ -23,7 +23,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <vector>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -41,6 +43,7 @@ public:
         double readyMs = 0;  // ready to run, waiting for a core
         long waits = 0;      // waits it entered itself
         long preempted = 0;  // times the system took the processor away
+        double machineMs = 0;  // the latest the sleeping thread woke up over the same stretch
     };
 
     StallProbe() : schedstat_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {
@@ -49,6 +52,7 @@ public:
     }
     // From now on; the longest gap so far is kept.
     void Start() {
+        longestChanged_ = false;
         sinceLastTurn_.start();
         atLastTurn_ = Now();
         timer_.start(kProbeMs);
@@ -61,6 +65,9 @@ public:
             timer_.stop();
         }
         StopSleeper();
+        if (longestChanged_)
+            longest_.machineMs = static_cast<double>(LatestWakeOver(longestFrom_, longestTo_)) / 1e3;
+        wakes_.clear();
         return longest_.ms;
     }
     const Gap& Longest() const { return longest_; }
@@ -83,10 +90,13 @@ private:
             while (sleeping_) {
                 const auto before = std::chrono::steady_clock::now();
                 ::poll(nullptr, 0, kProbeMs);
-                const auto late = std::chrono::duration_cast<std::chrono::microseconds>(
-                                      std::chrono::steady_clock::now() - before).count() - kProbeMs * 1000;
+                const auto now = std::chrono::steady_clock::now();
+                const auto late =
+                    std::chrono::duration_cast<std::chrono::microseconds>(now - before).count() - kProbeMs * 1000;
                 if (late > sleeperLateUs_)
                     sleeperLateUs_ = late;
+                std::lock_guard lock(wakesMutex_);
+                wakes_.push_back({before, now, late});
             }
         });
     }
@@ -94,6 +104,18 @@ private:
         sleeping_ = false;
         if (sleeper_.joinable())
             sleeper_.join();
+    }
+
+    // The latest wake-up of the sleeping thread whose sleep overlapped [from, to], in
+    // microseconds. Read once the sleeper stopped: a wake-up still late when the GUI thread
+    // came back counts too.
+    int64_t LatestWakeOver(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+        std::lock_guard lock(wakesMutex_);
+        int64_t latest = 0;
+        for (const Wake& wake : wakes_)
+            if (wake.woke >= from && wake.slept <= to)
+                latest = std::max(latest, wake.lateUs);
+        return latest;
     }
 
     struct Usage {
@@ -118,9 +140,13 @@ private:
     }
     void Turn(int64_t gap) {
         const Usage now = Now();
-        if (gap > longest_.ms)
+        if (gap > longest_.ms) {
             longest_ = {gap, now.cpuMs - atLastTurn_.cpuMs, now.readyMs - atLastTurn_.readyMs,
                         now.waits - atLastTurn_.waits, now.preempted - atLastTurn_.preempted};
+            longestTo_ = std::chrono::steady_clock::now();
+            longestFrom_ = longestTo_ - std::chrono::milliseconds(gap);
+            longestChanged_ = true;
+        }
         atLastTurn_ = now;
     }
 
@@ -132,6 +158,14 @@ private:
     std::thread sleeper_;
     std::atomic<bool> sleeping_{false};
     std::atomic<int64_t> sleeperLateUs_{0};
+    struct Wake {
+        std::chrono::steady_clock::time_point slept, woke;
+        int64_t lateUs;
+    };
+    std::mutex wakesMutex_;
+    std::vector<Wake> wakes_;  // this measure's
+    std::chrono::steady_clock::time_point longestFrom_, longestTo_;
+    bool longestChanged_ = false;  // the longest gap is this measure's
 };
 
 // Ends the probe and writes its longest gap, and what the GUI thread did over it, as the row's
@@ -143,6 +177,7 @@ inline void ReportLongestStall(benchmark::State& state, StallProbe& probe) {
     state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
     state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
     state.counters["machine_late_ms"] = probe.MachineLateMs();
+    state.counters["longest_gui_stall_machine_ms"] = probe.Longest().machineMs;
 }
 
 }  // namespace bench

@@ -187,7 +187,9 @@ section_acting() {
 }
 
 # The rows of the named organizer benchmarks; ROW_PREFIX (in the environment) goes before each
-# row's measure.
+# row's measure. With STALL_BESIDE_SLEEPER=1 a GUI stall is held against how late a thread of the
+# benchmark that only sleeps woke up over the same stretch (what the machine alone did to any
+# thread then): at most 50 ms more.
 acting_rows() {  # program...
   local program
   for program in "$@"; do
@@ -196,9 +198,15 @@ acting_rows() {  # program...
         ref = v[counter] != "" ? (v["reference_ms"] != "" ? v["reference_ms"] : v["real_time"] / v[counter]) : ""
         row(ENVIRON["ROW_PREFIX"] name, v["ours_ms"] != "" ? v["ours_ms"] : v["real_time"], ref, v[counter], goal, load_of(v["load"]), 0, "ms")
       }
-      function stall(name) {
-        limit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name, v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], v["machine_late_ms"]
+      function stall(name,   ours, machine) {
+        ours = v["longest_gui_stall_ms"]; machine = v["longest_gui_stall_machine_ms"]
+        if (ENVIRON["STALL_BESIDE_SLEEPER"] == 1)
+          emit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name " vs a sleeping thread", ours == "" ? "-" : sprintf("%.1f ms", ours),
+               machine == "" ? "-" : sprintf("%.1f ms", machine), "-", "<= +50 ms", load_of(v["load"]),
+               verdict(ours == "" || machine == "" ? "" : ours - machine, 50, 0))
+        else
+          limit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name, ours, 50, "ms", load_of(v["load"]))
+        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late over the same stretch, %.1f ms over the whole run)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], machine, v["machine_late_ms"]
       }
       $1 ~ /^BM_DropImport1000/ {
         mine("drop of 1,000 photos vs cp -r, flush per file", "vs_cp_flush", 1.2)
@@ -224,7 +232,9 @@ acting_rows() {  # program...
 # The jobs a user waits for (a drop, a Rotate, the Protector's logout and login) on a busy
 # desktop: busy loops at twice the cores, started from this script, so they share its session
 # (and the kernel's autogroup) with the benchmark and the reference tools, as the programs a user
-# started share it with ours. Each row keeps its goal.
+# started share it with ours. Each row keeps its goal. A GUI stall there is mostly the wait for a
+# core that every thread of the machine meets, which no program can shorten: it is held against
+# the wait of a thread that only sleeps, measured over the same stretch.
 section_loaded() {
   local count owner=$BASHPID loops=()
   count=$(( 2 * $(nproc) ))
@@ -235,7 +245,7 @@ section_loaded() {
   done
   trap "kill ${loops[*]} 2>/dev/null" EXIT
   header "Loaded: ${count} busy loops in the benchmark's session (autogroup $(cut -d' ' -f1 /proc/self/autogroup 2>/dev/null || echo none)); our median over the reference's, run by run"
-  ROW_PREFIX="loaded: " acting_rows OrganizerTransfer OrganizerRotate ProtectorLogout
+  ROW_PREFIX="loaded: " STALL_BESIDE_SLEEPER=1 acting_rows OrganizerTransfer OrganizerRotate ProtectorLogout
 }
 
 # A whole page turn of the album view at 1008 x 701 and 800 x 572, for three flip files.
