@@ -134,7 +134,9 @@ section_editor() {
 # nothing to do, and in the real program on a display of its own driven by xdotool beside the
 # empty Qt window probed over the same stretches (what the machine and the display server alone
 # make of it). Then the real editor's start to its page painted on the screen against the
-# smallest viewer built from the same libraries, started the same way.
+# smallest viewer built from the same libraries, started the same way. Last, the real window's
+# steps again on a busy desktop: busy loops at twice the cores in the benchmark's session (the
+# editor's session too), the display server in a session of its own as a desktop's is.
 section_editor_window() {
   header "image editor's window on a 4000 x 3000 LZW TIFF: longest GUI stall; start to page painted vs a minimal viewer"
   judge EditorWindowStalls '
@@ -143,18 +145,42 @@ section_editor_window() {
       limit("longest GUI stall, TIFF " v["label"], v["longest_gui_stall_ms"], 50, "ms", load_of(v["load"]))
       printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits; idle loop %s ms; a thread that only sleeps woke up to %.1f ms late meanwhile)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], idle, v["machine_late_ms"]
     }
-    $1 ~ /^BM_EditorRealWindow/ {
-      split("open zoom flip undo deselect copy fill save", step, " ")
-      split("open to page painted|zoom 1:1 and fitted|Select All + Vertical Flip|Undo + Redo|Deselect after flip|Select All + Copy|fill tool click|Save", what, "|")
-      for (k = 1; k <= 8; k++) {
-        limit("real window stall, " what[k], v[step[k] "_ms"], 50, "ms", load_of(v["load"]))
-        printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
-      }
-    }
+    $1 ~ /^BM_EditorRealWindow/ { '"$real_window_rows"' }
     $1 ~ /^BM_EditorOpenToPainted/ {
       row("start to page painted vs minimal viewer, " v["label"], v["ours_ms"], v["viewer_ms"], v["vs_viewer"], 1.2, load_of(v["load"]), 0, "ms")
     }'
+  busy_loops
+  # The one-minute load rises with the loops: the steps start once it has.
+  sleep 60
+  echo "(loaded: $(( 2 * $(nproc) )) busy loops in the benchmark's session)"
+  "$bench/bench_EditorWindowStalls" --benchmark_filter='^BM_EditorRealWindow' --benchmark_format=csv 2>/dev/null | csv_rows |
+    ROW_PREFIX="loaded: " awk -F'\t' -v ROWS="$rows" "$figures"'
+      { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
+      $1 ~ /^BM_EditorRealWindow/ { '"$real_window_rows"' }'
 }
+
+# Busy loops at twice the cores, started from the calling section's shell: they share its session
+# (and the kernel's autogroup) with the benchmark and the programs it starts, as the programs a
+# user started share it with ours. Each ends by itself soon after that shell is gone, however it
+# ended, and at once when it exits.
+busy_loops() {
+  local owner=$BASHPID loops=()
+  for _ in $(seq $(( 2 * $(nproc) ))); do
+    ( while kill -0 "$owner" 2>/dev/null; do for _ in {1..20000}; do :; done; done ) &
+    loops+=($!)
+  done
+  trap "kill ${loops[*]} 2>/dev/null" EXIT
+}
+
+# The rows of the real editor window's steps, for the awk of section_editor_window; ROW_PREFIX (in
+# the environment) goes before each row's measure.
+real_window_rows='
+      split("open zoom flip undo deselect copy fill save", step, " ")
+      split("open to page painted|zoom 1:1 and fitted|Select All + Vertical Flip|Undo + Redo|Deselect after flip|Select All + Copy|fill tool click|Save", what, "|")
+      for (k = 1; k <= 8; k++) {
+        limit(ENVIRON["ROW_PREFIX"] "real window stall, " what[k], v[step[k] "_ms"], 50, "ms", load_of(v["load"]))
+        printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
+      }'
 
 # The editor's own TIFF strip decoders: every codec, depth and strip layout it decodes itself.
 section_tiff() {

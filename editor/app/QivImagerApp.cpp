@@ -13,6 +13,7 @@
 #include "editor/app/FolderPlaces.h"
 #include "editor/app/ImageOpenDialog.h"
 #include "editor/app/MainFrame.h"
+#include "editor/app/SettledFrames.h"
 #include "editor/document/HandOverTrust.h"
 #include "editor/document/QivImagerDoc.h"
 #include "editor/image/PasterStore.h"
@@ -74,6 +75,7 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
     // The picture is opened while the window paints its first frame: the frame is not to wait
     // for the kernel to map its surface.
     WarmUpWindowSurface(*m_frame);
+    SettleLayoutsBeforeEachFrame(*m_frame);
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
     if (!path.empty()) {

@@ -8,9 +8,11 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWindow>
 
@@ -94,6 +96,35 @@ TEST_F(OpenOnWorker, TheWindowServesItsEventsWhileALargePageIsDecoded) {
     EXPECT_EQ(doc.m_workingImage->Height(), 2000);
     // The decode made the level the fitted view shows: the view holds it before its first paint.
     EXPECT_GT(Frame().ActiveChild()->View().DisplayMemory(), 0u);
+}
+
+// The window's first frame is its last full one until the page comes: the display server takes
+// a while to take in a frame of a whole window, and a paint that follows at once waits for it. A
+// layout pass after the first frame (the docks and bars settling) would bring such a paint.
+TEST_F(OpenOnWorker, TheWindowIsLaidOutBeforeItsFirstFrameWhileAPageOpens) {
+    const std::string page = folder + "/large.tif";
+    ASSERT_TRUE(WriteNoisyPage(page, 3000, 2000));
+    struct LayoutsAfterFirstPaint : QObject {
+        bool painted = false;
+        QStringList laidOut;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (!widget || !qobject_cast<QMainWindow*>(widget->window()))
+                return false;
+            if (event->type() == QEvent::Paint)
+                painted = true;
+            else if (event->type() == QEvent::LayoutRequest && painted)
+                laidOut << QString::fromLatin1(widget->metaObject()->className());
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    Start({page});
+    qApp->removeEventFilter(&watch);
+    ASSERT_NE(Frame().ActiveChild(), nullptr);
+    EXPECT_TRUE(watch.painted);
+    EXPECT_TRUE(watch.laidOut.isEmpty()) << "laid out after the first frame: "
+                                         << watch.laidOut.join(", ").toStdString();
 }
 
 // Save writes the page on a worker: the window answers meanwhile, and the file written is the
