@@ -154,7 +154,7 @@ section_editor_window() {
   sleep 60
   echo "(loaded: $(( 2 * $(nproc) )) busy loops in the benchmark's session)"
   "$bench/bench_EditorWindowStalls" --benchmark_filter='^BM_EditorRealWindow' --benchmark_format=csv 2>/dev/null | csv_rows |
-    ROW_PREFIX="loaded: " awk -F'\t' -v ROWS="$rows" "$figures"'
+    ROW_PREFIX="loaded: " STALL_BESIDE_IDLE=1 awk -F'\t' -v ROWS="$rows" "$figures"'
       { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
       $1 ~ /^BM_EditorRealWindow/ { '"$real_window_rows"' }'
 }
@@ -173,12 +173,20 @@ busy_loops() {
 }
 
 # The rows of the real editor window's steps, for the awk of section_editor_window; ROW_PREFIX (in
-# the environment) goes before each row's measure.
+# the environment) goes before each row's measure. With STALL_BESIDE_IDLE=1 a step's stall is held
+# against the empty window's over the same stretches (what the machine and the display server
+# alone did to a window then): at most 50 ms more.
 real_window_rows='
       split("open zoom flip undo deselect copy fill save", step, " ")
       split("open to page painted|zoom 1:1 and fitted|Select All + Vertical Flip|Undo + Redo|Deselect after flip|Select All + Copy|fill tool click|Save", what, "|")
       for (k = 1; k <= 8; k++) {
-        limit(ENVIRON["ROW_PREFIX"] "real window stall, " what[k], v[step[k] "_ms"], 50, "ms", load_of(v["load"]))
+        ours = v[step[k] "_ms"]; idle = v[step[k] "_idle_ms"]
+        if (ENVIRON["STALL_BESIDE_IDLE"] == 1)
+          emit(ENVIRON["ROW_PREFIX"] "real window stall vs empty window, " what[k], ours == "" ? "-" : sprintf("%.1f ms", ours),
+               idle == "" ? "-" : sprintf("%.1f ms", idle), "-", "<= +50 ms", load_of(v["load"]),
+               verdict(ours == "" || idle == "" ? "" : ours - idle, 50, 0))
+        else
+          limit(ENVIRON["ROW_PREFIX"] "real window stall, " what[k], ours, 50, "ms", load_of(v["load"]))
         printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
       }'
 
@@ -262,14 +270,9 @@ acting_rows() {  # program...
 # core that every thread of the machine meets, which no program can shorten: it is held against
 # the wait of a thread that only sleeps, measured over the same stretch.
 section_loaded() {
-  local count owner=$BASHPID loops=()
+  local count
   count=$(( 2 * $(nproc) ))
-  # Each loop also ends by itself soon after this section's shell is gone, however it ended.
-  for _ in $(seq "$count"); do
-    ( while kill -0 "$owner" 2>/dev/null; do for _ in {1..20000}; do :; done; done ) &
-    loops+=($!)
-  done
-  trap "kill ${loops[*]} 2>/dev/null" EXIT
+  busy_loops
   header "Loaded: ${count} busy loops in the benchmark's session (autogroup $(cut -d' ' -f1 /proc/self/autogroup 2>/dev/null || echo none)); our median over the reference's, run by run"
   ROW_PREFIX="loaded: " STALL_BESIDE_SLEEPER=1 acting_rows OrganizerTransfer OrganizerRotate ProtectorLogout
 }
