@@ -8,6 +8,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <thread>
 
@@ -32,14 +33,18 @@ void WarmUpWindowSurface(QWidget& window) {
     const QImage* surface = dynamic_cast<const QImage*>(store->paintDevice());
     if (!surface || surface->isNull())
         return;
+    WarmUpPages(surface->constBits(), size_t(surface->sizeInBytes()));
+}
+
+void WarmUpPages(const void* bits, size_t bytes) {
     const long page = ::sysconf(_SC_PAGESIZE);
-    if (page <= 0)
+    if (page <= 0 || !bits || bytes == 0)
         return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(surface->constBits()) & ~uintptr_t(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(surface->constBits()) + uintptr_t(surface->sizeInBytes());
+    const uintptr_t first = reinterpret_cast<uintptr_t>(bits) & ~uintptr_t(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(bits) + bytes;
     // Only the kernel touches the range, and only to map it: the pixels stay as they are, so the
-    // paint may start meanwhile. A surface dropped meanwhile leaves the call failing, harmlessly.
-    // Not waited for: the thread ends with the call, and a program ending first ends it.
+    // paint may start meanwhile. Not waited for: the thread ends with the call, and a program
+    // ending first ends it.
     std::thread([first, end] { ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE); })
         .detach();
 }

@@ -9,5 +9,12 @@
 
 class QWidget;
 
+#include <cstddef>
+
 // `window` is a top-level widget about to be shown.
 void WarmUpWindowSurface(QWidget& window);
+
+// Has a worker map the pages of `bytes` bytes from `bits` (memory just allocated, that a paint
+// will soon write) without waiting for it; the contents stay as they are, so the caller may
+// write them meanwhile. Memory freed meanwhile leaves the call failing, harmlessly.
+void WarmUpPages(const void* bits, size_t bytes);

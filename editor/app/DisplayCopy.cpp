@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/image/LargeBlocks.h"
 #include "editor/image/Raster.h"
 #include "editor/app/ScreenLevel.h"
@@ -200,6 +201,14 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
     painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom < 1.0);
     painter.drawImage(shown, *pixels, source);
     painter.restore();
+}
+
+void CDisplayCopy::ReservePart(QSize size) {
+    if (size.isEmpty() || (m_partBuffer.width() >= size.width() && m_partBuffer.height() >= size.height()))
+        return;
+    // Any layer's screen pixels take 32 bits: the part of a see-through one reuses it as it is.
+    m_partBuffer = QImage(size.expandedTo(m_partBuffer.size()), QImage::Format_RGB32);
+    WarmUpPages(m_partBuffer.constBits(), size_t(m_partBuffer.sizeInBytes()));
 }
 
 bool CDisplayCopy::ReadyFor(const CRaster& layer, double zoom) const {

@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QSize>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -65,6 +66,12 @@ public:
     // Whether a draw of `layer` at `zoom` finds the level it samples made for the layer's pixels
     // as they are, so that it converts no more than the part it shows; for tests and benchmarks.
     bool ReadyFor(const CRaster& layer, double zoom) const;
+    // Makes the memory a draw at 1:1 or closer converts the part shown in, `size` pixels (the
+    // view's), and has a worker map its pages: the first such draw, often long after, would
+    // otherwise take the page faults of a window's worth of fresh memory on the window's thread.
+    void ReservePart(QSize size);
+    // The memory of the part a draw at 1:1 converts; for tests.
+    const QImage& PartBuffer() const { return m_partBuffer; }
     // Bytes held, for the benchmarks.
     size_t MemoryBytes() const;
 

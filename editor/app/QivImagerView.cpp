@@ -161,6 +161,7 @@ void CQivImagerView::OnUpdate(int hint) {
         m_openingLevel.reset();
     }
     UpdateScrollBars();
+    ReservePartForOneToOne();
     int* anchor = m_doc.m_zoomAnchor;
     if (anchor[0] != -1 && anchor[1] != -1 && anchor[2] != -1 && anchor[3] != -1) {
         POINT p{anchor[0], anchor[1]};
@@ -245,7 +246,16 @@ void CQivImagerView::resizeEvent(QResizeEvent* event) {
         m_boundaryCache.reset();
     }
     UpdateScrollBars();
+    ReservePartForOneToOne();
     RedrawFreeFormOverlay();
+}
+
+void CQivImagerView::ReservePartForOneToOne() {
+    const CRaster* working = m_doc.m_workingImage.get();
+    if (!working || !CDisplayCopy::IsLarge(*working))
+        return;
+    // A draw at 1:1 reads a pixel beside each edge of the part shown and rounds it outwards.
+    m_workingCopy.ReservePart(viewport()->size() + QSize(4, 4));
 }
 
 void CQivImagerView::scrollContentsBy(int dx, int dy) {

@@ -88,6 +88,10 @@ public:
     // meanwhile. Updates, commands and clicks that change the picture end with it. While a job
     // holds the input it is left for when the job has ended.
     void MakeLevelsAside();
+    // Has the memory a 1:1 draw of a large picture converts its part in made now at the view's
+    // size, its pages mapped by a worker: the first zoom to 1:1 would fault in a window's worth
+    // of fresh memory on the window's thread (about 20 ms on a virtual machine).
+    void ReservePartForOneToOne();
 
     // Mouse handling in client coordinates, also driven by the benchmarks and tests.
     void PressAt(QPoint client, Qt::KeyboardModifiers modifiers);

@@ -320,7 +320,8 @@ QImage ScreenPart(const CRaster& layer, const QRect& area, QImage* buffer) {
     const QImage::Format format = rows.Keyed() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     QImage out;
     if (buffer) {
-        if (buffer->format() != format || buffer->width() < part.width() || buffer->height() < part.height())
+        // Every screen format takes 32 bits a pixel: a buffer made for another is used as it is.
+        if (buffer->depth() != 32 || buffer->width() < part.width() || buffer->height() < part.height())
             *buffer = QImage(part.size().expandedTo(buffer->size()), format);
         if (!buffer->isNull())
             out = QImage(buffer->bits(), part.width(), part.height(), buffer->bytesPerLine(), format);

@@ -5,6 +5,14 @@
 
 #include <QPainter>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
 #include "editor/app/DisplayCopy.h"
 #include "editor/app/OpeningLevel.h"
 #include "editor/document/PictureBudget.h"
@@ -204,6 +212,50 @@ TEST(DisplayCopy, ADrawAtOneToOneOrCloserConvertsOnlyThePartShown) {
                              (full.pixel((x + scroll.x()) / zoom, (y + scroll.y()) / zoom) & 0xFFFFFF);
             EXPECT_EQ(wrong, 0);
         }
+    }
+}
+
+// How many of the pages under `image`'s pixels the kernel has mapped, of `pages`.
+size_t MappedPages(const QImage& image, size_t& pages) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(image.constBits()) & ~uintptr_t(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes());
+    pages = (end - first + uintptr_t(page) - 1) / uintptr_t(page);
+    std::vector<unsigned char> resident(pages);
+    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
+        return 0;
+    size_t mapped = 0;
+    for (unsigned char r : resident) mapped += r & 1;
+    return mapped;
+}
+
+// The memory a draw at 1:1 converts the part shown in is made beforehand at the view's size,
+// its pages mapped by a worker, and the draw converts in it (a see-through picture's part too)
+// instead of faulting in fresh memory on the window's thread.
+TEST(DisplayCopy, ADrawAtOneToOneConvertsInThePartMemoryReservedForIt) {
+    for (const bool seeThrough : {false, true}) {
+        SCOPED_TRACE(seeThrough);
+        const auto picture = NoisyPicture(1600, 1200, 8);
+        if (seeThrough)
+            picture->SetTransparentIndex(3);
+        CDisplayCopy copy;
+        copy.ReservePart(QSize(1284, 1028));
+        const QImage& reserved = copy.PartBuffer();
+        ASSERT_FALSE(reserved.isNull());
+        size_t pages = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (MappedPages(reserved, pages) < pages && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(MappedPages(reserved, pages), pages) << "of " << pages << " pages";
+
+        const uchar* bits = reserved.constBits();
+        QImage window(400, 300, QImage::Format_RGB32);
+        QPainter painter(&window);
+        copy.Draw(painter, *picture, QRectF(-501, -303, 1600, 1200), window.rect());
+        painter.end();
+        EXPECT_EQ(copy.PartBuffer().constBits(), bits) << "the draw made memory of its own";
+        const QImage full = ScreenPixels(*picture);
+        EXPECT_EQ(window.pixel(7, 9) & 0xFFFFFF, full.pixel(508, 312) & 0xFFFFFF);
     }
 }
 
