@@ -6,33 +6,16 @@
 #include <QTest>
 #include <QWidget>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdint>
 #include <thread>
-#include <vector>
+
+#include "tests/common/MappedPages.h"
 
 namespace {
 
 const QImage* SurfaceOf(QWidget& window) {
     QBackingStore* store = window.backingStore();
     return store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
-}
-
-// How many of the surface's pages the kernel has mapped.
-size_t MappedPages(const QImage& surface, size_t& pages) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const uintptr_t first = reinterpret_cast<uintptr_t>(surface.constBits()) & ~uintptr_t(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(surface.constBits()) + uintptr_t(surface.sizeInBytes());
-    pages = (end - first + uintptr_t(page) - 1) / uintptr_t(page);
-    std::vector<unsigned char> resident(pages);
-    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
-        return 0;
-    size_t mapped = 0;
-    for (unsigned char r : resident) mapped += r & 1;
-    return mapped;
 }
 
 }  // namespace
@@ -49,9 +32,9 @@ TEST(WindowSurfaceWarmUpTest, FirstPaintFindsItsSurfaceMapped) {
     EXPECT_EQ(surface->size(), window.size() * window.devicePixelRatio());
     size_t pages = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (MappedPages(*surface, pages) < pages && std::chrono::steady_clock::now() < deadline)
+    while (testenv::MappedPages(*surface, pages) < pages && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(MappedPages(*surface, pages), pages) << "of " << pages << " pages";
+    EXPECT_EQ(testenv::MappedPages(*surface, pages), pages) << "of " << pages << " pages";
 
     const uchar* warmed = surface->constBits();
     window.show();

@@ -5,8 +5,6 @@
 
 #include <QPainter>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include "editor/app/DisplayCopy.h"
 #include "editor/app/OpeningLevel.h"
 #include "editor/document/PictureBudget.h"
+#include "tests/common/MappedPages.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -215,20 +214,6 @@ TEST(DisplayCopy, ADrawAtOneToOneOrCloserConvertsOnlyThePartShown) {
     }
 }
 
-// How many of the pages under `image`'s pixels the kernel has mapped, of `pages`.
-size_t MappedPages(const QImage& image, size_t& pages) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const uintptr_t first = reinterpret_cast<uintptr_t>(image.constBits()) & ~uintptr_t(page - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(image.constBits()) + uintptr_t(image.sizeInBytes());
-    pages = (end - first + uintptr_t(page) - 1) / uintptr_t(page);
-    std::vector<unsigned char> resident(pages);
-    if (::mincore(reinterpret_cast<void*>(first), end - first, resident.data()) != 0)
-        return 0;
-    size_t mapped = 0;
-    for (unsigned char r : resident) mapped += r & 1;
-    return mapped;
-}
-
 // The memory a draw at 1:1 converts the part shown in is made beforehand at the view's size,
 // its pages mapped by a worker, and the draw converts in it (a see-through picture's part too)
 // instead of faulting in fresh memory on the window's thread.
@@ -244,9 +229,9 @@ TEST(DisplayCopy, ADrawAtOneToOneConvertsInThePartMemoryReservedForIt) {
         ASSERT_FALSE(reserved.isNull());
         size_t pages = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (MappedPages(reserved, pages) < pages && std::chrono::steady_clock::now() < deadline)
+        while (testenv::MappedPages(reserved, pages) < pages && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        EXPECT_EQ(MappedPages(reserved, pages), pages) << "of " << pages << " pages";
+        EXPECT_EQ(testenv::MappedPages(reserved, pages), pages) << "of " << pages << " pages";
 
         const uchar* bits = reserved.constBits();
         QImage window(400, 300, QImage::Format_RGB32);
