@@ -36,11 +36,6 @@ std::optional<int> FlushQueue::TakeOldest(bool wait) {
     return error;
 }
 
-size_t FlushQueue::Count() {
-    std::lock_guard lock(m_mutex);
-    return m_entries.size();
-}
-
 void FlushQueue::Work() {
     std::unique_lock lock(m_mutex);
     for (;;) {

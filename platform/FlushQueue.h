@@ -27,8 +27,6 @@ public:
     // The result of the oldest file whose result was not taken yet: 0 or the flush's errno. With
     // `wait` it waits for the flush; without, it answers nothing while the flush goes on.
     std::optional<int> TakeOldest(bool wait);
-    // Files handed in whose results were not taken yet.
-    size_t Count();
 
 private:
     void Work();

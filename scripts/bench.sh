@@ -36,7 +36,8 @@ csv_rows() {
 
 # The awk functions every section prints its figures with. row(): a comparison, ours over the
 # reference (`higher` when more is better, as for rates); limit(): a figure against a bound of
-# its own. Both take the load from the benchmark's counter when it has one, else from now. Each
+# its own; beside(): a stall against what the machine did to a reference over the same stretch, at
+# most 50 ms more. All take the load from the benchmark's counter when it has one, else from now. Each
 # printed row is also kept for the table at the end.
 figures='
 function load_now(   line, f) { getline line < "/proc/loadavg"; close("/proc/loadavg"); split(line, f, " "); return f[1] }
@@ -56,6 +57,10 @@ function row(measure, ours, reference, ratio, goal, load, higher, unit) {
 }
 function limit(measure, value, goal, unit, load) {
   emit(measure, value == "" ? "-" : sprintf("%.2f %s", value, unit), "-", "-", "<= " goal " " unit, load, verdict(value, goal, 0))
+}
+function beside(measure, ours, reference, load) {
+  emit(measure, ours == "" ? "-" : sprintf("%.1f ms", ours), reference == "" ? "-" : sprintf("%.1f ms", reference), "-",
+       "<= +50 ms", load, verdict(ours == "" || reference == "" ? "" : ours - reference, 50, 0))
 }'
 
 # awk over the named benchmark program's CSV rows, with the figure functions; `v[column]` holds
@@ -182,9 +187,7 @@ real_window_rows='
       for (k = 1; k <= 8; k++) {
         ours = v[step[k] "_ms"]; idle = v[step[k] "_idle_ms"]
         if (ENVIRON["STALL_BESIDE_IDLE"] == 1)
-          emit(ENVIRON["ROW_PREFIX"] "real window stall vs empty window, " what[k], ours == "" ? "-" : sprintf("%.1f ms", ours),
-               idle == "" ? "-" : sprintf("%.1f ms", idle), "-", "<= +50 ms", load_of(v["load"]),
-               verdict(ours == "" || idle == "" ? "" : ours - idle, 50, 0))
+          beside(ENVIRON["ROW_PREFIX"] "real window stall vs empty window, " what[k], ours, idle, load_of(v["load"]))
         else
           limit(ENVIRON["ROW_PREFIX"] "real window stall, " what[k], ours, 50, "ms", load_of(v["load"]))
         printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
@@ -235,9 +238,7 @@ acting_rows() {  # program...
       function stall(name,   ours, machine) {
         ours = v["longest_gui_stall_ms"]; machine = v["longest_gui_stall_machine_ms"]
         if (ENVIRON["STALL_BESIDE_SLEEPER"] == 1)
-          emit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name " vs a sleeping thread", ours == "" ? "-" : sprintf("%.1f ms", ours),
-               machine == "" ? "-" : sprintf("%.1f ms", machine), "-", "<= +50 ms", load_of(v["load"]),
-               verdict(ours == "" || machine == "" ? "" : ours - machine, 50, 0))
+          beside(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name " vs a sleeping thread", ours, machine, load_of(v["load"]))
         else
           limit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name, ours, 50, "ms", load_of(v["load"]))
         printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late over the same stretch, %.1f ms over the whole run)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], machine, v["machine_late_ms"]
