@@ -44,6 +44,7 @@
 #include "bench/BenchTiff.h"
 #include "bench/Reference.h"
 #include "bench/ScratchFolder.h"
+#include "bench/CoreSleepers.h"
 #include "bench/StallProbe.h"
 #include "bench/StartedProgram.h"
 #include "editor/app/ChildFrame.h"
@@ -371,7 +372,9 @@ const std::vector<WindowStep>& WindowSteps() {
 
 // The editor's window driven through the steps, with the empty window beside it: per step the
 // longest GUI stall ("<step>_ms", the median of the runs; the processor and ready-without-a-core
-// time of the worst over it) and the empty window's over the same stretches ("<step>_idle_ms").
+// time of the worst over it), the empty window's over the same stretches ("<step>_idle_ms"), and
+// how late a thread that only sleeps on the cores the editor's GUI thread was on woke up over its
+// longest gap ("<step>_machine_ms").
 // "open_ms": from the editor's loop's first turn to its page painted.
 void BM_EditorRealWindow(benchmark::State& state) {
     if (const std::string why = OutsideUnavailable(); !why.empty())
@@ -380,9 +383,11 @@ void BM_EditorRealWindow(benchmark::State& state) {
         return state.SkipWithError("no page");
     const std::string probe = bench::BenchFolder() + "libmnemora-stall-probe.so";
     constexpr int kProbeSeconds = 600;  // ended by the benchmark once the steps are done
-    std::map<std::string, std::vector<double>> ours, idle;
+    std::map<std::string, std::vector<double>> ours, idle, machine;
     std::map<std::string, bench::ProbedStall> worst;
+    bench::CoreSleepers sleepers(bench::StallProbe::kProbeMs);
     for (auto _ : state) {
+        sleepers.Start();
         bench::StartedProgram empty({bench::BenchFolder() + "minimal-qt-window"}, ChildEnvironment(), probe,
                                     kProbeSeconds);
         bench::StartedProgram editor({bench::RunProgramFolder() + "x9kimager", PagePath()}, ChildEnvironment(), probe,
@@ -417,6 +422,7 @@ void BM_EditorRealWindow(benchmark::State& state) {
         const std::string title = Xdotool({"getwindowname", QString::fromStdString(window)});
         editor.EndProbe();
         empty.EndProbe();
+        sleepers.Stop();
         const std::string report = editor.ProbeReport(), emptyReport = empty.ProbeReport();
         if (report.empty() || emptyReport.empty())
             return state.SkipWithError("no report from a stall probe");
@@ -430,6 +436,8 @@ void BM_EditorRealWindow(benchmark::State& state) {
             if (stall.ms >= worst[stretch.key].ms)
                 worst[stretch.key] = stall;
             idle[stretch.key].push_back(bench::LongestProbedGap(emptyReport, stretch.from, stretch.to).ms);
+            const int64_t lateUs = sleepers.LatestWakeOver({stall.cores[0], stall.cores[1]}, stall.from, stall.to);
+            machine[stretch.key].push_back(static_cast<double>(lateUs) / 1e3);
         }
     }
     for (const auto& [key, runs] : ours) {
@@ -437,6 +445,7 @@ void BM_EditorRealWindow(benchmark::State& state) {
         state.counters[key + "_cpu_ms"] = worst[key].cpuMs;
         state.counters[key + "_ready_ms"] = worst[key].readyMs;
         state.counters[key + "_idle_ms"] = bench::Median(idle[key]);
+        state.counters[key + "_machine_ms"] = bench::Median(machine[key]);
     }
     state.counters["load"] = bench::LoadAverage();
 }

@@ -4,12 +4,13 @@
 // thread on a core the workers need). Well under the 50 ms a stall may last. The thread's
 // processor time, its time ready to run without a core and its context switches over the
 // longest gap tell work done on it from waiting for a core on a busy machine and from sleeping
-// (on a lock, the disk, or the event loop itself). Beside it a thread of its own only sleeps
-// as long at a time: how late its wake-ups come is what the machine alone does to any thread
-// (a loaded or virtual machine's timers come up to a hundred milliseconds late), told apart from
-// what the program does: how late it came over the GUI thread's longest gap is kept beside it.
+// (on a lock, the disk, or the event loop itself). Beside it a thread on each core only sleeps
+// as long at a time (CoreSleepers.h): how late those on the cores the GUI thread was on woke up
+// over its longest gap is what the machine alone did there, told apart from what the program did.
 
 #include <benchmark/benchmark.h>
+
+#include "bench/CoreSleepers.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,14 +19,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <poll.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <mutex>
-#include <thread>
-#include <vector>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -39,14 +34,16 @@ public:
     // What the GUI thread did over its longest gap.
     struct Gap {
         int64_t ms = 0;
-        double cpuMs = 0;    // its own processor time
-        double readyMs = 0;  // ready to run, waiting for a core
-        long waits = 0;      // waits it entered itself
-        long preempted = 0;  // times the system took the processor away
-        double machineMs = 0;  // the latest the sleeping thread woke up over the same stretch
+        double cpuMs = 0;      // its own processor time
+        double readyMs = 0;    // ready to run, waiting for a core
+        long waits = 0;        // waits it entered itself
+        long preempted = 0;    // times the system took the processor away
+        double machineMs = 0;  // the latest a sleeper on its cores woke up over the same stretch
     };
 
-    StallProbe() : schedstat_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)) {
+    StallProbe()
+        : schedstat_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)),
+          sleepers_(kProbeMs) {
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Turn(sinceLastTurn_.restart()); });
     }
@@ -55,8 +52,9 @@ public:
         longestChanged_ = false;
         sinceLastTurn_.start();
         atLastTurn_ = Now();
+        coreAtLastTurn_ = sched_getcpu();
         timer_.start(kProbeMs);
-        StartSleeper();
+        sleepers_.Start();
     }
     // Ends the measure with the gap up to now; answers the longest gap in milliseconds.
     int64_t Stop() {
@@ -64,17 +62,20 @@ public:
             Turn(sinceLastTurn_.elapsed());
             timer_.stop();
         }
-        StopSleeper();
-        if (longestChanged_)
-            longest_.machineMs = static_cast<double>(LatestWakeOver(longestFrom_, longestTo_)) / 1e3;
-        wakes_.clear();
+        sleepers_.Stop();
+        if (longestChanged_) {
+            const int64_t lateUs = sleepers_.LatestWakeOver({longestCores_[0], longestCores_[1]},
+                                                            longestFrom_, longestTo_);
+            longest_.machineMs = static_cast<double>(lateUs) / 1e3;
+        }
+        longestChanged_ = false;
+        machineLateUs_ = std::max(machineLateUs_, sleepers_.LatestWake());
         return longest_.ms;
     }
     const Gap& Longest() const { return longest_; }
-    // The latest a wake-up of the sleeping thread came, in milliseconds, over every measure.
-    double MachineLateMs() const { return static_cast<double>(sleeperLateUs_.load()) / 1e3; }
+    // The latest a wake-up of a sleeper on any core came, in milliseconds, over every measure.
+    double MachineLateMs() const { return static_cast<double>(machineLateUs_) / 1e3; }
     ~StallProbe() {
-        StopSleeper();
         if (schedstat_ >= 0)
             ::close(schedstat_);
     }
@@ -82,42 +83,6 @@ public:
     StallProbe& operator=(const StallProbe&) = delete;
 
 private:
-    void StartSleeper() {
-        if (sleeper_.joinable())
-            return;
-        sleeping_ = true;
-        sleeper_ = std::thread([this] {
-            while (sleeping_) {
-                const auto before = std::chrono::steady_clock::now();
-                ::poll(nullptr, 0, kProbeMs);
-                const auto now = std::chrono::steady_clock::now();
-                const auto late =
-                    std::chrono::duration_cast<std::chrono::microseconds>(now - before).count() - kProbeMs * 1000;
-                if (late > sleeperLateUs_)
-                    sleeperLateUs_ = late;
-                std::lock_guard lock(wakesMutex_);
-                wakes_.push_back({before, now, late});
-            }
-        });
-    }
-    void StopSleeper() {
-        sleeping_ = false;
-        if (sleeper_.joinable())
-            sleeper_.join();
-    }
-
-    // The latest wake-up of the sleeping thread whose sleep overlapped [from, to], in
-    // microseconds. Read once the sleeper stopped: a wake-up still late when the GUI thread
-    // came back counts too.
-    int64_t LatestWakeOver(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
-        std::lock_guard lock(wakesMutex_);
-        int64_t latest = 0;
-        for (const Wake& wake : wakes_)
-            if (wake.woke >= from && wake.slept <= to)
-                latest = std::max(latest, wake.lateUs);
-        return latest;
-    }
-
     struct Usage {
         double cpuMs = 0, readyMs = 0;
         long waits = 0, preempted = 0;
@@ -128,26 +93,32 @@ private:
         if (schedstat_ < 0 || ::pread(schedstat_, text, sizeof text - 1, 0) <= 0)
             return 0;
         unsigned long long running = 0, waiting = 0;
-        return std::sscanf(text, "%llu %llu", &running, &waiting) == 2 ? static_cast<double>(waiting) / 1e6 : 0;
+        return std::sscanf(text, "%llu %llu", &running, &waiting) == 2
+                   ? static_cast<double>(waiting) / 1e6
+                   : 0;
     }
     Usage Now() const {
         timespec cpu{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
         rusage usage{};
         getrusage(RUSAGE_THREAD, &usage);
-        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6, ReadyMs(),
-                usage.ru_nvcsw, usage.ru_nivcsw};
+        return {static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6,
+                ReadyMs(), usage.ru_nvcsw, usage.ru_nivcsw};
     }
     void Turn(int64_t gap) {
         const Usage now = Now();
+        const int core = sched_getcpu();
         if (gap > longest_.ms) {
             longest_ = {gap, now.cpuMs - atLastTurn_.cpuMs, now.readyMs - atLastTurn_.readyMs,
                         now.waits - atLastTurn_.waits, now.preempted - atLastTurn_.preempted};
             longestTo_ = std::chrono::steady_clock::now();
             longestFrom_ = longestTo_ - std::chrono::milliseconds(gap);
+            longestCores_[0] = coreAtLastTurn_;
+            longestCores_[1] = core;
             longestChanged_ = true;
         }
         atLastTurn_ = now;
+        coreAtLastTurn_ = core;
     }
 
     const int schedstat_;
@@ -155,16 +126,12 @@ private:
     QElapsedTimer sinceLastTurn_;
     Usage atLastTurn_;
     Gap longest_;
-    std::thread sleeper_;
-    std::atomic<bool> sleeping_{false};
-    std::atomic<int64_t> sleeperLateUs_{0};
-    struct Wake {
-        std::chrono::steady_clock::time_point slept, woke;
-        int64_t lateUs;
-    };
-    std::mutex wakesMutex_;
-    std::vector<Wake> wakes_;  // this measure's
+    int coreAtLastTurn_ = -1;
+    CoreSleepers sleepers_;
+    int64_t machineLateUs_ = 0;
+    // The longest gap's stretch, and the cores the GUI thread was on as it began and ended.
     std::chrono::steady_clock::time_point longestFrom_, longestTo_;
+    int longestCores_[2] = {-1, -1};
     bool longestChanged_ = false;  // the longest gap is this measure's
 };
 
@@ -175,7 +142,8 @@ inline void ReportLongestStall(benchmark::State& state, StallProbe& probe) {
     state.counters["longest_gui_stall_cpu_ms"] = probe.Longest().cpuMs;
     state.counters["longest_gui_stall_ready_ms"] = probe.Longest().readyMs;
     state.counters["longest_gui_stall_waits"] = static_cast<double>(probe.Longest().waits);
-    state.counters["longest_gui_stall_preemptions"] = static_cast<double>(probe.Longest().preempted);
+    state.counters["longest_gui_stall_preemptions"] =
+        static_cast<double>(probe.Longest().preempted);
     state.counters["machine_late_ms"] = probe.MachineLateMs();
     state.counters["longest_gui_stall_machine_ms"] = probe.Longest().machineMs;
 }

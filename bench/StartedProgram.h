@@ -214,6 +214,10 @@ struct ProbedStall {
     double ms = 0;       // the part of the gap inside the stretch
     double cpuMs = 0;    // the thread's own processor time over the whole gap
     double readyMs = 0;  // its time ready to run without a core over the whole gap
+    // The part inside the stretch, and the cores the thread was on as the gap began and ended
+    // (-1 when the probe did not say).
+    std::chrono::steady_clock::time_point from, to;
+    int cores[2] = {-1, -1};
 };
 
 // When the probed program's event loop first turned (its "first" line); its start when none.
@@ -240,11 +244,19 @@ inline ProbedStall LongestProbedGap(const std::string& report, std::chrono::stea
     std::string line;
     while (std::getline(lines, line)) {
         long long start = 0, end = 0, cpu = 0, ready = 0;
-        if (std::sscanf(line.c_str(), "%lld %lld %lld %lld", &start, &end, &cpu, &ready) < 2)
+        int startCore = -1, endCore = -1;
+        if (std::sscanf(line.c_str(), "%lld %lld %lld %lld %d %d", &start, &end, &cpu, &ready, &startCore, &endCore) <
+            2)
             continue;
-        const double inside = static_cast<double>(std::min(end, last) - std::max(start, first)) / 1e6;
+        const long long insideFrom = std::max(start, first), insideTo = std::min(end, last);
+        const double inside = static_cast<double>(insideTo - insideFrom) / 1e6;
         if (inside > longest.ms)
-            longest = {inside, static_cast<double>(cpu) / 1e6, static_cast<double>(ready) / 1e6};
+            longest = {inside,
+                       static_cast<double>(cpu) / 1e6,
+                       static_cast<double>(ready) / 1e6,
+                       std::chrono::steady_clock::time_point(std::chrono::nanoseconds(insideFrom)),
+                       std::chrono::steady_clock::time_point(std::chrono::nanoseconds(insideTo)),
+                       {startCore, endCore}};
     }
     return longest;
 }

@@ -179,18 +179,19 @@ busy_loops() {
 
 # The rows of the real editor window's steps, for the awk of section_editor_window; ROW_PREFIX (in
 # the environment) goes before each row's measure. With STALL_BESIDE_IDLE=1 a step's stall is held
-# against the empty window's over the same stretches (what the machine and the display server
-# alone did to a window then): at most 50 ms more.
+# against what the machine and the display server alone did over the same stretch: the empty
+# window's longest stall, or how late a thread that only sleeps on the cores the editor's GUI
+# thread was on woke up over its longest gap, whichever is longer: at most 50 ms more.
 real_window_rows='
       split("open zoom flip undo deselect copy fill save", step, " ")
       split("open to page painted|zoom 1:1 and fitted|Select All + Vertical Flip|Undo + Redo|Deselect after flip|Select All + Copy|fill tool click|Save", what, "|")
       for (k = 1; k <= 8; k++) {
-        ours = v[step[k] "_ms"]; idle = v[step[k] "_idle_ms"]
+        ours = v[step[k] "_ms"]; idle = v[step[k] "_idle_ms"]; cores = v[step[k] "_machine_ms"]
         if (ENVIRON["STALL_BESIDE_IDLE"] == 1)
-          beside(ENVIRON["ROW_PREFIX"] "real window stall vs empty window, " what[k], ours, idle, load_of(v["load"]))
+          beside(ENVIRON["ROW_PREFIX"] "real window stall vs machine alone, " what[k], ours, (cores + 0 > idle + 0 ? cores : idle), load_of(v["load"]))
         else
           limit(ENVIRON["ROW_PREFIX"] "real window stall, " what[k], ours, 50, "ms", load_of(v["load"]))
-        printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], v[step[k] "_idle_ms"]
+        printf "(worst run: processor %.1f ms, ready without a core %.1f ms; the empty window meanwhile %.1f ms, a sleeping thread on its cores %.1f ms late)\n", v[step[k] "_cpu_ms"], v[step[k] "_ready_ms"], idle, cores
       }'
 
 # The editor's own TIFF strip decoders: every codec, depth and strip layout it decodes itself.
@@ -225,8 +226,8 @@ section_acting() {
 
 # The rows of the named organizer benchmarks; ROW_PREFIX (in the environment) goes before each
 # row's measure. With STALL_BESIDE_SLEEPER=1 a GUI stall is held against how late a thread of the
-# benchmark that only sleeps woke up over the same stretch (what the machine alone did to any
-# thread then): at most 50 ms more.
+# benchmark that only sleeps, on the cores the GUI thread was on, woke up over the same stretch
+# (what the machine alone did to any thread there then): at most 50 ms more.
 acting_rows() {  # program...
   local program
   for program in "$@"; do
@@ -238,10 +239,10 @@ acting_rows() {  # program...
       function stall(name,   ours, machine) {
         ours = v["longest_gui_stall_ms"]; machine = v["longest_gui_stall_machine_ms"]
         if (ENVIRON["STALL_BESIDE_SLEEPER"] == 1)
-          beside(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name " vs a sleeping thread", ours, machine, load_of(v["load"]))
+          beside(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name " vs a sleeping thread on its cores", ours, machine, load_of(v["load"]))
         else
           limit(ENVIRON["ROW_PREFIX"] "longest GUI stall, " name, ours, 50, "ms", load_of(v["load"]))
-        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps woke up to %.1f ms late over the same stretch, %.1f ms over the whole run)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], machine, v["machine_late_ms"]
+        printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps on its cores woke up to %.1f ms late over the same stretch, on any core %.1f ms over the whole run)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], machine, v["machine_late_ms"]
       }
       $1 ~ /^BM_DropImport1000/ {
         mine("drop of 1,000 photos vs cp -r, flush per file", "vs_cp_flush", 1.2)
@@ -268,8 +269,9 @@ acting_rows() {  # program...
 # desktop: busy loops at twice the cores, started from this script, so they share its session
 # (and the kernel's autogroup) with the benchmark and the reference tools, as the programs a user
 # started share it with ours. Each row keeps its goal. A GUI stall there is mostly the wait for a
-# core that every thread of the machine meets, which no program can shorten: it is held against
-# the wait of a thread that only sleeps, measured over the same stretch.
+# core that every thread of the machine meets, which no program can shorten (a virtual machine's
+# host may also hold a whole busy core back for 100 ms): it is held against the wait of a thread
+# that only sleeps on the same cores, measured over the same stretch.
 section_loaded() {
   local count
   count=$(( 2 * $(nproc) ))

@@ -2,9 +2,9 @@
 // GUI thread stays away from its event loop in its first seconds, without a line of the program
 // knowing it. As the application object is made, a timer due every few milliseconds starts on
 // the GUI thread; every gap between two of its turns longer than kReportedMs is written, as
-// "<start ns> <end ns> <processor ns> <ready ns>" (the monotonic clock; the thread's own processor
-// time over the gap and its time ready to run without a core), to the descriptor
-// MNEMORA_STALL_PROBE_FD names,
+// "<start ns> <end ns> <processor ns> <ready ns> <core> <core>" (the monotonic clock; the thread's
+// own processor time over the gap, its time ready to run without a core, and the cores it was on
+// as the gap began and ended), to the descriptor MNEMORA_STALL_PROBE_FD names,
 // until MNEMORA_STALL_PROBE_SECONDS after the application object was made, or until the
 // descriptor MNEMORA_STALL_PROBE_END_FD names reads its end (the benchmark closed its side);
 // then "first <ns>" (the loop's first turn), "end", and the descriptor is closed. The benchmark
@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -79,12 +80,15 @@ private:
     void Turn() {
         const int64_t now = NowNs();
         const int64_t cpu = NsOf(CLOCK_THREAD_CPUTIME_ID), ready = ReadyNs(m_schedstat);
+        const int core = sched_getcpu();
         if (m_firstTurnNs == 0)
             m_firstTurnNs = now;
         if (now - m_lastTurnNs > kReportedMs * 1000000)
             m_gaps += std::to_string(m_lastTurnNs) + " " + std::to_string(now) + " " +
-                      std::to_string(cpu - m_lastCpuNs) + " " + std::to_string(ready - m_lastReadyNs) + "\n";
+                      std::to_string(cpu - m_lastCpuNs) + " " + std::to_string(ready - m_lastReadyNs) + " " +
+                      std::to_string(m_lastCore) + " " + std::to_string(core) + "\n";
         m_lastTurnNs = now;
+        m_lastCore = core;
         m_lastCpuNs = cpu;
         m_lastReadyNs = ready;
         if (now >= m_untilNs)
@@ -110,6 +114,7 @@ private:
     int64_t m_untilNs;
     int64_t m_firstTurnNs = 0;
     int64_t m_lastTurnNs, m_lastCpuNs, m_lastReadyNs;
+    int m_lastCore = sched_getcpu();
     std::string m_gaps;
 };
 
