@@ -158,6 +158,9 @@ UnnamedCopy NameWrittenCopy(int to, int flushError, const fs::path& target) {
 // truncated: ext4 writes a truncated file back to the disk when it is closed, which would make
 // every copy wait for it.
 bool CopyThroughScratchName(int from, const struct stat& status, const fs::path& target) {
+    // From the source's start: a copy without a name may have read it before.
+    if (lseek(from, 0, SEEK_SET) != 0)
+        return false;
     std::string scratch;
     const int to = CreateMarkedFile(target.parent_path().string(), kCopyHiddenPrefix, scratch);
     if (to < 0)
@@ -525,8 +528,7 @@ private:
             m_flushes.Hand(to);
             return NameWrittenCopies(false) ? CopyStatus::kCopied : CopyStatus::kFailed;
         }
-        const bool ok = failure == UnnamedCopy::kNotHere && lseek(from, 0, SEEK_SET) == 0 &&
-                        CopyThroughScratchName(from, status, target);
+        const bool ok = failure == UnnamedCopy::kNotHere && CopyThroughScratchName(from, status, target);
         close(from);
         return ok ? CopyStatus::kCopied : CopyStatus::kFailed;
     }
@@ -544,9 +546,8 @@ private:
             m_written.pop_front();
             UnnamedCopy named = NameWrittenCopy(copy.to, *flushError, copy.target);
             if (named == UnnamedCopy::kNotHere)
-                named = lseek(copy.from, 0, SEEK_SET) == 0 && CopyThroughScratchName(copy.from, copy.status, copy.target)
-                            ? UnnamedCopy::kNamed
-                            : UnnamedCopy::kFailed;
+                named = CopyThroughScratchName(copy.from, copy.status, copy.target) ? UnnamedCopy::kNamed
+                                                                                    : UnnamedCopy::kFailed;
             close(copy.from);
             m_namingFailed = named != UnnamedCopy::kNamed;
         }

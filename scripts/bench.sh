@@ -64,9 +64,9 @@ function beside(measure, ours, reference, load) {
 }'
 
 # awk over the named benchmark program's CSV rows, with the figure functions; `v[column]` holds
-# the current row's cells.
-judge() {  # program awk-program
-  "$bench/bench_$1" --benchmark_format=csv 2>/dev/null | csv_rows |
+# the current row's cells. Further arguments go to the benchmark program.
+judge() {  # program awk-program [benchmark-argument...]
+  "$bench/bench_$1" --benchmark_format=csv "${@:3}" 2>/dev/null | csv_rows |
     awk -F'\t' -v ROWS="$rows" "$figures"'
       { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
       '"$2"
@@ -158,10 +158,8 @@ section_editor_window() {
   # The one-minute load rises with the loops: the steps start once it has.
   sleep 60
   echo "(loaded: $(( 2 * $(nproc) )) busy loops in the benchmark's session)"
-  "$bench/bench_EditorWindowStalls" --benchmark_filter='^BM_EditorRealWindow' --benchmark_format=csv 2>/dev/null | csv_rows |
-    ROW_PREFIX="loaded: " STALL_BESIDE_IDLE=1 awk -F'\t' -v ROWS="$rows" "$figures"'
-      { delete v; for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] } }
-      $1 ~ /^BM_EditorRealWindow/ { '"$real_window_rows"' }'
+  ROW_PREFIX="loaded: " STALL_BESIDE_IDLE=1 judge EditorWindowStalls '
+    $1 ~ /^BM_EditorRealWindow/ { '"$real_window_rows"' }' --benchmark_filter='^BM_EditorRealWindow'
 }
 
 # Busy loops at twice the cores, started from the calling section's shell: they share its session
