@@ -42,46 +42,59 @@ bool HoldsAlbumFiles(const std::string& folder, int category) {
 
 CAlbumFolderChecks::CAlbumFolderChecks(QObject& context, std::function<void(const Answers&)> deliver)
     : m_context(context), m_deliver(std::move(deliver)),
-      m_check([](const std::string& folder, int category) { return HoldsAlbumFiles(folder, category); }) {}
+      m_check([](const std::string& folder, int category) { return HoldsAlbumFiles(folder, category); }),
+      m_answers([this](const Answers& answers) { m_deliver(answers); }) {}
 
 CAlbumFolderChecks::~CAlbumFolderChecks() {
-    m_stop->store(true);
-    if (m_running.valid())
-        m_running.wait();
+    m_stop = true;
+    m_wakeups.fetch_add(1);
+    m_wakeups.notify_all();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void CAlbumFolderChecks::Ask(const std::string& folder, int category) {
     m_waiting.emplace_back(folder, category);
-    if (m_startAsked)
+    if (m_handOverAsked)
         return;
-    m_startAsked = true;
+    m_handOverAsked = true;
     QMetaObject::invokeMethod(&m_context, [this] {
-        m_startAsked = false;
-        StartNextBatch();
+        m_handOverAsked = false;
+        HandOverBatch();
     }, Qt::QueuedConnection);
 }
 
-void CAlbumFolderChecks::StartNextBatch() {
-    // One batch at a time: a later answer about a folder never arrives before an earlier one.
-    if (m_busy || m_waiting.empty())
-        return;
-    m_busy = true;
-    if (m_running.valid())
-        m_running.wait();  // the last worker has delivered and is ending
-    m_running = std::async(std::launch::async, [this, batch = std::exchange(m_waiting, {}), check = m_check,
-                                                stop = m_stop] {
-        // An album of thousands of photos is looked through while the tree is scrolled.
-        platform::LowerThisThreadForBackgroundWork();
-        Answers answers;
-        for (const auto& [folder, category] : batch) {
-            if (stop->load())
-                return;
-            answers.emplace_back(folder, check(folder, category));
+void CAlbumFolderChecks::HandOverBatch() {
+    m_batches.Push({std::exchange(m_waiting, {}), m_check});
+    if (!m_worker.joinable())
+        m_worker = std::thread([this] { Work(); });
+    m_wakeups.fetch_add(1);
+    m_wakeups.notify_all();
+}
+
+void CAlbumFolderChecks::Work() {
+    // An album of thousands of photos is looked through while the tree is scrolled.
+    platform::LowerThisThreadForBackgroundWork();
+    for (;;) {
+        // Read before the look: a batch handed over after it changes the count after it.
+        const uint32_t seen = m_wakeups.load();
+        CHandOffList<Batch>::Node* const batches = m_batches.TakeAll();
+        for (CHandOffList<Batch>::Node* batch = batches; batch && !m_stop; batch = batch->next) {
+            Answers answers;
+            for (const auto& [folder, category] : batch->value.questions) {
+                if (m_stop)
+                    break;
+                answers.emplace_back(folder, batch->value.check(folder, category));
+            }
+            if (!m_stop)
+                m_answers.Give(std::move(answers));
         }
-        QMetaObject::invokeMethod(&m_context, [this, answers = std::move(answers)] {
-            m_busy = false;
-            m_deliver(answers);
-            StartNextBatch();
-        }, Qt::QueuedConnection);
-    });
+        CHandOffList<Batch>::Free(batches);
+        if (m_stop)
+            return;
+        if (!batches) {
+            m_answers.FreeSpent();
+            m_wakeups.wait(seen);
+        }
+    }
 }

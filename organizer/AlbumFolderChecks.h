@@ -5,13 +5,14 @@
 // user interface, and each answer looks at a folder's entries only up to the first such file.
 
 #include "core/files/FolderListing.h"
+#include "core/ui/BackgroundHandOff.h"
+#include "core/ui/HandOffList.h"
 
 #include <QObject>
 
 #include <atomic>
 #include <functional>
-#include <future>
-#include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +21,9 @@
 bool HoldsAlbumFiles(const std::function<bool(FolderEntry&)>& next, int category);
 bool HoldsAlbumFiles(const std::string& folder, int category);
 
-// The questions of one GUI-thread object (its member), answered in the order asked, one batch
-// at a time on a worker.
+// The questions of one GUI-thread object (its member), answered in the order asked, on one
+// worker of its own that runs niced. The GUI thread never waits for it, nor frees what it
+// allocated (core/ui/BackgroundHandOff.h): on a busy desktop it may be kept off its core for long.
 class CAlbumFolderChecks {
 public:
     using Check = std::function<bool(const std::string& folder, int category)>;
@@ -36,18 +38,27 @@ public:
 
     // The question is asked with the others of this turn of the event loop.
     void Ask(const std::string& folder, int category);
-    // For tests: what answers a question.
+    // For tests: what answers the questions asked from now on.
     void SetCheck(Check check) { m_check = std::move(check); }
 
 private:
-    void StartNextBatch();
+    struct Batch {
+        std::vector<std::pair<std::string, int>> questions;
+        Check check;
+    };
+    // Hands this turn's questions to the worker, starting it with the first.
+    void HandOverBatch();
+    void Work();
 
     QObject& m_context;
     std::function<void(const Answers&)> m_deliver;
     Check m_check;
     std::vector<std::pair<std::string, int>> m_waiting;
-    bool m_startAsked = false;
-    bool m_busy = false;  // a batch is being answered
-    std::future<void> m_running;
-    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    bool m_handOverAsked = false;
+    CHandOffList<Batch> m_batches;
+    // Counts the batches handed over: the worker with nothing to do waits for it to change.
+    std::atomic<uint32_t> m_wakeups{0};
+    std::atomic<bool> m_stop{false};
+    CBackgroundHandOff<Answers> m_answers;
+    std::thread m_worker;
 };

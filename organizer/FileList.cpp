@@ -102,7 +102,7 @@ CFileList::CFileList(CSkinArchive* skin, QWidget* parent)
     m_header->setSectionsClickable(true);
     connect(m_header, &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
     m_queue = std::make_unique<CThumbnailQueue>(
-        [this](RowPictureResult& result) { TakeResult(result); }, skin);
+        [this](const RowPictureResult& result) { TakeResult(result); }, skin);
     // A fill asks for its pictures once the list has been drawn. The type pictures and sizes
     // of the mode are already set (a mode change sets them), and the fill left no picture to
     // forget: setting the mode again here would wipe the pictures made so far and make them again.
@@ -260,7 +260,7 @@ void CFileList::FillVisibleThumbnails() {
     m_queue->PushBehind(std::move(behind));
 }
 
-void CFileList::TakeResult(RowPictureResult& result) {
+void CFileList::TakeResult(const RowPictureResult& result) {
     if (result.mode != m_nViewMode)
         return;
     const int row = m_model->RowOfPath(result.path);
@@ -268,7 +268,8 @@ void CFileList::TakeResult(RowPictureResult& result) {
         return;
     FileRow& state = m_model->Row(row);
     state.state = result.failed ? FileRow::kFailed : FileRow::kMade;
-    state.picture = result.picture.isNull() ? QPixmap() : QPixmap::fromImage(result.picture);
+    // A copy of our own: the pixmap would share the worker's pixels, freed then by this thread.
+    state.picture = result.picture.isNull() ? QPixmap() : QPixmap::fromImage(result.picture.copy());
     state.typeIndex = result.typeIndex;
     if (result.hasDetails) {
         state.hasDetails = true;

@@ -132,7 +132,7 @@ private:
     void OpenFolderAnew();
     bool UpdateRowColumns(int row, bool force, const RowStatus& status);
     void RequestFill();
-    void TakeResult(RowPictureResult& result);
+    void TakeResult(const RowPictureResult& result);
     RowPictureJob JobFor(int row) const;
     void LoadColumnWidths();
     void SaveColumnWidths();

@@ -1,13 +1,12 @@
 #include "organizer/ThumbnailQueue.h"
 
-#include <QMetaObject>
-
 #include "platform/ThreadPriority.h"
 
 #include <algorithm>
 
 CThumbnailQueue::CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers)
     : m_deliver(std::move(deliver)), m_skin(skin),
+      m_results([this](const RowPictureResult& result) { TakeResult(result); }),
       m_workerCount(workers > 0 ? workers : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {
     m_retry.setSingleShot(true);
     connect(&m_retry, &QTimer::timeout, this, [this] { HandOver(); });
@@ -143,13 +142,6 @@ void CThumbnailQueue::EndMaking(const std::string& path, uint64_t generation) co
         m_making.erase(making);
 }
 
-size_t CThumbnailQueue::Waiting() const {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (TakeInbox())
-        WakeWorkers();
-    return m_urgent.size() + m_behind.size();
-}
-
 bool CThumbnailQueue::Idle() const {
     std::lock_guard<std::mutex> guard(m_lock);
     if (TakeInbox())
@@ -166,6 +158,7 @@ void CThumbnailQueue::Work() {
                 // Read under the lock: a job queued after this look changes the count after it.
                 const uint32_t seen = m_wakeups.load();
                 guard.unlock();
+                m_results.FreeSpent();
                 m_wakeups.wait(seen);
                 guard.lock();
             }
@@ -178,7 +171,11 @@ void CThumbnailQueue::Work() {
             if (job.generation != m_generation)
                 continue;
             ++m_busy;
-            m_making.emplace_back(job.path, job.generation);
+            // The GUI thread ends the make: the entry keeps the path the GUI thread allocated,
+            // the worker makes the row from a copy of its own.
+            std::string path = job.path;
+            m_making.emplace_back(std::move(job.path), job.generation);
+            job.path = std::move(path);
         }
         RowPictureResult result = MakeRowPicture(job, m_skin, m_sink);
         {
@@ -190,16 +187,14 @@ void CThumbnailQueue::Work() {
             }
         }
         // The job stays under way until the GUI thread has its result: a row asked for again
-        // before then is not made twice. The queue is the call's context: once it is gone, the
-        // call is dropped unrun.
-        QMetaObject::invokeMethod(
-            this,
-            [this, path = job.path, generation = job.generation, result = std::move(result)]() mutable {
-                m_ended.emplace_back(path, generation);
-                HandOver();
-                if (result.generation == m_generation)
-                    m_deliver(result);
-            },
-            Qt::QueuedConnection);
+        // before then is not made twice.
+        m_results.Give(std::move(result));
     }
+}
+
+void CThumbnailQueue::TakeResult(const RowPictureResult& result) {
+    m_ended.emplace_back(result.path, result.generation);
+    HandOver();
+    if (result.generation == m_generation)
+        m_deliver(result);
 }

@@ -1,15 +1,16 @@
 #pragma once
 // The file list's picture makers: a small pool of worker threads (one a core) that make row
 // pictures and texts off the GUI thread. Rows in view are asked for first; the rest of the
-// folder follows behind them. Finished rows come back to the GUI thread as queued calls, each
-// carrying its path and the generation it was asked for, so a result for a folder that is no
-// longer shown is dropped. The GUI thread never waits for a worker: a worker, running at a lower
-// priority, may be kept off a core for long on a busy desktop. What the GUI thread hands over
-// waits in its own inbox until the workers' lock is free, and the workers are woken through a
-// counter, not a condition variable, whose broadcast waits until the workers it woke before
-// have run.
+// folder follows behind them. Finished rows come back to the GUI thread through a hand-off that
+// never has it free what a worker allocated (core/ui/BackgroundHandOff.h), each carrying its path
+// and the generation it was asked for, so a result for a folder that is no longer shown is
+// dropped. The GUI thread never waits for a worker: a worker, running at a lower priority, may be
+// kept off a core for long on a busy desktop. What the GUI thread hands over waits in its own
+// inbox until the workers' lock is free, and the workers are woken through a counter, not a
+// condition variable, whose broadcast waits until the workers it woke before have run.
 
 #include "core/files/MessageSink.h"
+#include "core/ui/BackgroundHandOff.h"
 #include "organizer/RowPicture.h"
 
 #include <QObject>
@@ -27,9 +28,10 @@
 
 class CThumbnailQueue : public QObject {
 public:
-    using Delivery = std::function<void(RowPictureResult&)>;
+    using Delivery = std::function<void(const RowPictureResult&)>;
 
-    // `deliver` runs on the GUI thread; `skin` may be null (no folder pictures).
+    // `deliver` runs on the GUI thread and copies what it keeps of the result (a worker frees
+    // it); `skin` may be null (no folder pictures).
     CThumbnailQueue(Delivery deliver, CSkinArchive* skin, int workers = 0);
     ~CThumbnailQueue() override;
 
@@ -49,9 +51,7 @@ public:
     // Queues a job at the front for a file that changed since it was last asked for: it is made
     // again even while an older make of it is under way or on its way to the GUI thread.
     void PushChangedFile(RowPictureJob job);
-    // Jobs queued and not yet started.
-    size_t Waiting() const;
-    // True while no job waits and no worker is busy.
+    // True while no job waits and no worker is busy. For tests: it waits for the workers' lock.
     bool Idle() const;
 
 private:
@@ -63,6 +63,8 @@ private:
     bool TakeInbox() const;
     void StartWorkers();
     void Work();
+    // On the GUI thread: a worker's result.
+    void TakeResult(const RowPictureResult& result);
     // These four are called with m_lock held.
     bool IsUnderWay(const std::string& path) const;
     bool IsAtTheFront(const std::string& path) const;
@@ -95,6 +97,7 @@ private:
     mutable std::vector<std::pair<std::string, uint64_t>> m_ended;
     mutable bool m_clearWaiting = false;
     QTimer m_retry;
+    CBackgroundHandOff<RowPictureResult> m_results;
     const int m_workerCount;
     std::vector<std::thread> m_workers;
 };

@@ -1,6 +1,7 @@
 #include "organizer/AlbumFolderChecks.h"
 
 #include "tests/common/TestEnvironment.h"
+#include "tests/organizer/GuiThreadForeignFrees.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,24 @@ TEST(AlbumFolderChecks, AnswersAreFoundOnAWorkerAndArriveInOrderOnTheAskersThrea
     EXPECT_EQ(lowered.load(), 4) << "a folder check ran at the program's priority";
     for (QThread* thread : deliveredOn)
         EXPECT_EQ(thread, gui);
+}
+
+// The worker runs niced: the asker frees nothing it allocated (freeing takes the lock of the
+// worker's malloc arena, which a worker kept off its core may hold).
+TEST(AlbumFolderChecks, TheAskerFreesNothingTheWorkerAllocated) {
+    if (!CGuiThreadForeignFrees::Counting())
+        GTEST_SKIP() << "the sanitizer's allocator owns free";
+    QObject context;
+    size_t answered = 0;
+    CAlbumFolderChecks checks(context, [&](const CAlbumFolderChecks::Answers& batch) { answered += batch.size(); });
+    checks.SetCheck([](const std::string&, int) { return true; });
+    CGuiThreadForeignFrees frees;  // gone before the checks, which free what is left
+    for (int batch = 0; batch < 5; ++batch) {
+        for (int i = 0; i < 10; ++i)
+            checks.Ask("/a folder of a long name that is not kept in the string itself/" + std::to_string(i), 0);
+        ASSERT_TRUE(WaitFor([&] { return answered == 10u * (batch + 1); }));
+    }
+    EXPECT_EQ(frees.Count(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Messages.h"
 #include "tests/common/ShownBoxFit.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/organizer/GuiThreadForeignFrees.h"
 #include "tests/organizer/OrganizerFixture.h"
 
 
@@ -104,6 +105,21 @@ TEST_F(FileList, AFilledFolderMakesEachThumbnailOnceAndKeepsIt) {
     EXPECT_TRUE(list->AllRowsMade());
     EXPECT_EQ(list->Model()->Row(0).picture.cacheKey(), first);
     EXPECT_EQ(changes, (std::map<int, int>{{0, 1}, {1, 1}, {2, 1}}));
+}
+
+// The thumbnail threads run niced: on a busy desktop one may be kept off its core while it holds
+// its malloc arena's lock, and a window freeing what that thread allocated would wait for it.
+TEST_F(FileList, TheWindowFreesNothingAThumbnailThreadAllocated) {
+    if (!CGuiThreadForeignFrees::Counting())
+        GTEST_SKIP() << "the sanitizer's allocator owns free";
+    for (int i = 0; i < 12; ++i)
+        MakePhoto(folder, "p" + std::to_string(i) + ".jpg", 320, 240);
+    list->ChangeViewMode(2);
+    CGuiThreadForeignFrees frees;
+    list->FillFolder(folder, 0);
+    ASSERT_TRUE(WaitFor([&] { return list->AllRowsMade(); }));
+    list->FillFolder(testenv::MakeTempFolder("empty"), 0);  // the pictures made so far go
+    EXPECT_EQ(frees.Count(), 0u);
 }
 
 TEST_F(FileList, CellsShowGridLinesAndSelectedRowsTheAlbumBlue) {

@@ -67,7 +67,7 @@ TEST(ThumbnailQueue, ResultsArriveOnTheGuiThreadAndStaleOnesAreDropped) {
     std::vector<std::string> delivered;
     bool onGuiThread = true;
     CThumbnailQueue queue(
-        [&](RowPictureResult& result) {
+        [&](const RowPictureResult& result) {
             onGuiThread = onGuiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
             delivered.push_back(result.path);
         },
@@ -93,7 +93,7 @@ TEST(ThumbnailQueue, ARowAskedForAgainWhileWaitingOrBeingMadeIsMadeOnce) {
     std::vector<std::string> delivered;
     std::map<std::string, int> made;
     CThumbnailQueue queue(
-        [&](RowPictureResult& result) {
+        [&](const RowPictureResult& result) {
             ++made[result.path];
             delivered.push_back(result.path);
         },
@@ -120,7 +120,7 @@ TEST(ThumbnailQueue, ARowAskedForAgainWhileItsPictureIsOnItsWayIsMadeOnceUnlessI
     const std::string folder = testenv::MakeTempFolder("queue");
     const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
     std::vector<std::string> delivered;
-    CThumbnailQueue queue([&](RowPictureResult& result) { delivered.push_back(result.path); }, nullptr, 1);
+    CThumbnailQueue queue([&](const RowPictureResult& result) { delivered.push_back(result.path); }, nullptr, 1);
     queue.Push(Job(photo), true);
     WaitUndelivered(queue);
     queue.Push(Job(photo), true);
@@ -170,7 +170,7 @@ TEST(ThumbnailQueue, WorkersStartWithTheFirstJobAndRunNicerThanTheGuiThread) {
     ASSERT_LT(own, workerNice);
     const int before = ThreadsAtNice(workerNice);
     const std::set<std::string> threadsBefore = Threads();
-    CThumbnailQueue queue([](RowPictureResult&) {}, nullptr, 2);
+    CThumbnailQueue queue([](const RowPictureResult&) {}, nullptr, 2);
     // A list made and shown empty, as at the program's start, costs no threads. A thread is
     // there as soon as it is started: one the queue started would be listed now.
     const std::set<std::string> threadsAfter = Threads();
@@ -213,7 +213,7 @@ void HoldWorker(int) {
 TEST(ThumbnailQueue, HandingOverJobsNeverWaitsForAWorkerKeptOffTheProcessor) {
     int delivered = 0;
     const std::set<std::string> before = Threads();
-    CThumbnailQueue queue([&](RowPictureResult&) { ++delivered; }, nullptr, 2);
+    CThumbnailQueue queue([&](const RowPictureResult&) { ++delivered; }, nullptr, 2);
     queue.Push(Job("/nonexistent/first.jpg"), true);
     ASSERT_TRUE(WaitFor([&] { return delivered == 1 && queue.Idle(); }));
     std::vector<pid_t> workers;
