@@ -1,20 +1,54 @@
 #pragma once
 // The first paint of a large window writes every byte of its surface, memory the program has
-// never touched: on a virtual machine the kernel's page faults alone cost about 4 ms a megabyte
-// (20 ms for a maximized 1280 x 1024 window), on the user-interface thread, in the middle of
-// the first frame. WarmUpWindowSurface makes the top-level window's surface at its present size
-// now and has a worker fault its pages in while the thread goes on, so that the first paint
-// finds them mapped. Where the surface is made again at another size (a window manager's frame)
-// the work was merely spent; where the kernel cannot populate pages nothing happens.
+// never touched. On a virtual machine the first access from user space to each fresh page costs
+// about 6 us even after the kernel mapped it (20 ms for a maximized 1280 x 1024 window), on the
+// user-interface thread, in the middle of the first frame; a second access costs nothing. A
+// worker maps the pages and reads a byte of each while the thread goes on, so that the first
+// paint finds them warm. The worker reads memory it does not own: whoever may free the memory
+// waits for it first.
+
+#include <QObject>
+
+#include <cstddef>
+#include <memory>
+#include <thread>
 
 class QWidget;
 
-#include <cstddef>
+// Warms `bytes` bytes from `bits` on a worker. The contents stay as they are, so the owner may
+// write them meanwhile; it must not free them before Join() (the destructor joins).
+class CPageWarmUp {
+public:
+    CPageWarmUp(const void* bits, size_t bytes);
+    ~CPageWarmUp();
+    CPageWarmUp(const CPageWarmUp&) = delete;
+    CPageWarmUp& operator=(const CPageWarmUp&) = delete;
 
-// `window` is a top-level widget about to be shown.
-void WarmUpWindowSurface(QWidget& window);
+    void Join();
 
-// Has a worker map the pages of `bytes` bytes from `bits` (memory just allocated, that a paint
-// will soon write) without waiting for it; the contents stay as they are, so the caller may
-// write them meanwhile. Memory freed meanwhile leaves the call failing, harmlessly.
-void WarmUpPages(const void* bits, size_t bytes);
+private:
+    std::thread m_worker;
+};
+
+// Makes the surface of `window` (a top-level widget about to be shown) at its present size now
+// and warms its pages. Qt frees or remakes the surface only while it paints, exposes, resizes,
+// hides or closes a window: the first such event, to any window, waits for the worker (an event
+// filter on the application) and the warm-up is over. Where the surface is made again at another
+// size (a window manager's frame) the work was merely spent. The window is deleted only after that
+// event or after this.
+class CWindowSurfaceWarmUp : public QObject {
+public:
+    explicit CWindowSurfaceWarmUp(QWidget& window);
+    ~CWindowSurfaceWarmUp() override;
+
+    // The worker is done and waited for.
+    bool Over() const { return !m_pages; }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override;
+
+private:
+    void End();
+
+    std::unique_ptr<CPageWarmUp> m_pages;
+};

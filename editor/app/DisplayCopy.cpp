@@ -3,7 +3,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/image/LargeBlocks.h"
 #include "editor/image/Raster.h"
 #include "editor/app/ScreenLevel.h"
@@ -177,6 +176,7 @@ void CDisplayCopy::Draw(QPainter& painter, const CRaster& layer, const QRectF& t
                                     shown.width() * sx, shown.height() * sy)
                                  .toAlignedRect()
                                  .adjusted(-1, -1, 1, 1);  // the pixels a smooth draw reads beside its edge
+        m_partWarmUp.reset();
         part = ScreenPart(layer, needed, &m_partBuffer);
         partAt = QPointF(needed.intersected(QRect(0, 0, layer.Width(), layer.Height())).topLeft());
         pixels = &part;
@@ -207,8 +207,9 @@ void CDisplayCopy::ReservePart(QSize size) {
     if (size.isEmpty() || (m_partBuffer.width() >= size.width() && m_partBuffer.height() >= size.height()))
         return;
     // Any layer's screen pixels take 32 bits: the part of a see-through one reuses it as it is.
+    m_partWarmUp.reset();
     m_partBuffer = QImage(size.expandedTo(m_partBuffer.size()), QImage::Format_RGB32);
-    WarmUpPages(m_partBuffer.constBits(), size_t(m_partBuffer.sizeInBytes()));
+    m_partWarmUp = std::make_unique<CPageWarmUp>(m_partBuffer.constBits(), size_t(m_partBuffer.sizeInBytes()));
 }
 
 bool CDisplayCopy::ReadyFor(const CRaster& layer, double zoom) const {

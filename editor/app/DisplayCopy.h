@@ -9,9 +9,11 @@
 #include <QRect>
 #include <QSize>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/app/ScreenLevel.h"
 
 class CRaster;
@@ -87,5 +89,6 @@ private:
     const void* m_sourcePixels = nullptr;
     std::vector<QImage> m_levels;
     QImage m_partBuffer;  // the part a close zoom converts at each paint
+    std::unique_ptr<CPageWarmUp> m_partWarmUp;  // of m_partBuffer: after it, gone before it
     bool m_standIn = false;
 };

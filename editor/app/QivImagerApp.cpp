@@ -7,7 +7,6 @@
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/RunFolderRemoval.h"
-#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"
@@ -74,7 +73,7 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
         m_frame->setGeometry(screen->availableGeometry());
     // The picture is opened while the window paints its first frame: the frame is not to wait
     // for the kernel to map its surface.
-    WarmUpWindowSurface(*m_frame);
+    m_surfaceWarmUp = std::make_unique<CWindowSurfaceWarmUp>(*m_frame);
     SettleLayoutsBeforeEachFrame(*m_frame);
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
@@ -93,6 +92,7 @@ int CQivImagerApp::ExitInstance(int exitCode) {
         store.Save(CPasterStore::PasterPath(m_programFolder), m_paster.get());
     if (m_backPaster)
         store.Save(CPasterStore::BackPasterPath(m_programFolder), m_backPaster.get());
+    m_surfaceWarmUp.reset();
     m_frame.reset();
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ui/WindowSurfaceWarmUp.h"
 #include "editor/document/EditorSettings.h"
 #include "editor/image/Raster.h"
 
@@ -49,4 +50,5 @@ private:
     std::string m_lastOpenedFolder;
     EditorSettings m_settings;
     std::unique_ptr<imager::CMainFrame> m_frame;
+    std::unique_ptr<CWindowSurfaceWarmUp> m_surfaceWarmUp;  // of m_frame's surface: gone before it
 };

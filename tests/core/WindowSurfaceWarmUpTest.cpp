@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "tests/common/MappedPages.h"
@@ -18,6 +19,20 @@ const QImage* SurfaceOf(QWidget& window) {
     return store ? dynamic_cast<const QImage*>(store->paintDevice()) : nullptr;
 }
 
+// Notes at each paint whether the warm-up was over by then.
+class PaintProbe : public QWidget {
+public:
+    std::function<bool()> over;
+    int paints = 0, paintsWhileWarming = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        if (over && !over())
+            ++paintsWhileWarming;
+    }
+};
+
 }  // namespace
 
 // The surface a window's first paint draws on is made, at the window's size, before the window
@@ -25,7 +40,7 @@ const QImage* SurfaceOf(QWidget& window) {
 TEST(WindowSurfaceWarmUpTest, FirstPaintFindsItsSurfaceMapped) {
     QWidget window;
     window.resize(1280, 1024);
-    WarmUpWindowSurface(window);
+    CWindowSurfaceWarmUp warmUp(window);
     const QImage* surface = SurfaceOf(window);
     ASSERT_NE(surface, nullptr);
     ASSERT_FALSE(surface->isNull());
@@ -43,4 +58,21 @@ TEST(WindowSurfaceWarmUpTest, FirstPaintFindsItsSurfaceMapped) {
     const QImage* painted = SurfaceOf(window);
     ASSERT_NE(painted, nullptr);
     EXPECT_EQ(painted->constBits(), warmed) << "the first paint made a surface of its own";
+}
+
+// The worker reads memory Qt owns: nothing that may free it (a paint remaking the surface at a
+// new size, here) runs before the worker is done.
+TEST(WindowSurfaceWarmUpTest, TheWorkerIsDoneBeforeAnyPaintOrResize) {
+    PaintProbe window;
+    window.resize(1280, 1024);
+    CWindowSurfaceWarmUp warmUp(window);
+    window.over = [&] { return warmUp.Over(); };
+    ASSERT_FALSE(warmUp.Over());
+    window.resize(640, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.repaint();
+    EXPECT_GT(window.paints, 0);
+    EXPECT_EQ(window.paintsWhileWarming, 0);
+    EXPECT_TRUE(warmUp.Over());
 }
