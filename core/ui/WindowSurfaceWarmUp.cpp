@@ -3,6 +3,7 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QImage>
 #include <QSize>
 #include <QWidget>
@@ -11,7 +12,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -19,31 +22,51 @@ namespace {
 constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels answer EINVAL
 #endif
 
-void WarmPages(uintptr_t first, uintptr_t end, long page) {
-    // The kernel maps the range (cheap), then one read from user space per page pays what the
-    // first paint would have paid. Reading leaves the pixels as they are.
-    ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    unsigned char sum = 0;
-    for (uintptr_t at = first; at < end; at += uintptr_t(page))
-        sum += *reinterpret_cast<const volatile unsigned char*>(at);
-    [[maybe_unused]] volatile unsigned char keep = sum;
-}
+}  // namespace
 
-// The events before which Qt may free or remake a window's surface.
-bool MayRemakeSurfaces(const QObject* receiver, const QEvent& event) {
+// The pages are handed out one at a time, so that whoever wants the memory back takes the rest
+// itself instead of waiting for a worker a busy desktop keeps off its core: it then waits only
+// for a read under way.
+struct CPageWarmUp::Pages {
+    uintptr_t first = 0;
+    size_t count = 0;
+    size_t size = 0;
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> read{0};
+
+    void ReadTheRest() {
+        for (size_t page = next.fetch_add(1); page < count; page = next.fetch_add(1)) {
+            // One read from user space pays what the first paint would have paid, and leaves
+            // the pixels as they are.
+            [[maybe_unused]] const unsigned char byte = *reinterpret_cast<const volatile unsigned char*>(first + page * size);
+            if (read.fetch_add(1) + 1 == count)
+                read.notify_all();
+        }
+    }
+};
+
+namespace {
+
+// The events before which Qt may free or remake the surface of `window` (null once deleted):
+// its window hidden, closed or deleted, a new size from the window system (which goes straight
+// to a paint), or a paint of a window whose size is not its surface's. A widget's resize event
+// only tells the widget: its paint comes later.
+bool MayRemakeSurface(const QObject* receiver, const QEvent& event, const QWidget* window, QSize warmed) {
+    if (!window)
+        return true;
+    const bool ofTheWindow = receiver == window || receiver == window->windowHandle();
     switch (event.type()) {
-    case QEvent::Expose:
-    case QEvent::UpdateRequest:
-    case QEvent::Paint:
     case QEvent::PlatformSurface:
     case QEvent::Hide:
     case QEvent::Close:
     case QEvent::DeferredDelete:
-        return true;
+        return ofTheWindow;
     case QEvent::Resize:
-        // A window's new size from the window system; a widget's resize event before it is shown
-        // only tells the widget.
-        return receiver->isWindowType();
+        return receiver == window->windowHandle() && static_cast<const QResizeEvent&>(event).size() != warmed;
+    case QEvent::Expose:
+    case QEvent::UpdateRequest:
+    case QEvent::Paint:
+        return window->size() != warmed;
     default:
         return false;
     }
@@ -52,19 +75,31 @@ bool MayRemakeSurfaces(const QObject* receiver, const QEvent& event) {
 }  // namespace
 
 CPageWarmUp::CPageWarmUp(const void* bits, size_t bytes) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (page <= 0 || !bits || bytes == 0)
+    const long size = ::sysconf(_SC_PAGESIZE);
+    if (size <= 0 || !bits || bytes == 0)
         return;
-    const uintptr_t first = reinterpret_cast<uintptr_t>(bits) & ~uintptr_t(page - 1);
+    m_pages = std::make_shared<Pages>();
+    m_pages->size = size_t(size);
+    m_pages->first = reinterpret_cast<uintptr_t>(bits) & ~uintptr_t(size - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(bits) + bytes;
-    m_worker = std::thread(WarmPages, first, end, page);
+    m_pages->count = (end - m_pages->first + m_pages->size - 1) / m_pages->size;
+    // Not joined: what it shares lives as long as it. The kernel maps the range first (cheap);
+    // on memory freed meanwhile that fails, or maps another owner's pages, harmlessly.
+    std::thread([pages = m_pages, end] {
+        ::madvise(reinterpret_cast<void*>(pages->first), end - pages->first, MADV_POPULATE_WRITE);
+        pages->ReadTheRest();
+    }).detach();
 }
 
 CPageWarmUp::~CPageWarmUp() { Join(); }
 
 void CPageWarmUp::Join() {
-    if (m_worker.joinable())
-        m_worker.join();
+    if (!m_pages)
+        return;
+    m_pages->ReadTheRest();
+    for (size_t read = m_pages->read.load(); read < m_pages->count; read = m_pages->read.load())
+        m_pages->read.wait(read);
+    m_pages.reset();
 }
 
 CWindowSurfaceWarmUp::CWindowSurfaceWarmUp(QWidget& window) {
@@ -80,6 +115,8 @@ CWindowSurfaceWarmUp::CWindowSurfaceWarmUp(QWidget& window) {
     const QImage* surface = dynamic_cast<const QImage*>(store->paintDevice());
     if (!surface || surface->isNull())
         return;
+    m_window = &window;
+    m_size = window.size();
     m_pages = std::make_unique<CPageWarmUp>(surface->constBits(), size_t(surface->sizeInBytes()));
     QCoreApplication::instance()->installEventFilter(this);
 }
@@ -87,7 +124,10 @@ CWindowSurfaceWarmUp::CWindowSurfaceWarmUp(QWidget& window) {
 CWindowSurfaceWarmUp::~CWindowSurfaceWarmUp() { End(); }
 
 bool CWindowSurfaceWarmUp::eventFilter(QObject* receiver, QEvent* event) {
-    if (m_pages && MayRemakeSurfaces(receiver, *event))
+    if (!m_pages)
+        return false;
+    // A paint at the size warmed draws on the same surface: the worker's reads go on beside it.
+    if (MayRemakeSurface(receiver, *event, m_window, m_size))
         End();
     return false;
 }

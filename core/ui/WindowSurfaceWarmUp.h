@@ -8,15 +8,17 @@
 // waits for it first.
 
 #include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
 
 #include <cstddef>
 #include <memory>
-#include <thread>
 
-class QWidget;
 
 // Warms `bytes` bytes from `bits` on a worker. The contents stay as they are, so the owner may
-// write them meanwhile; it must not free them before Join() (the destructor joins).
+// write them meanwhile; it must not free them before Join() (the destructor joins), which reads
+// what the worker has not read yet itself and waits only for a read under way.
 class CPageWarmUp {
 public:
     CPageWarmUp(const void* bits, size_t bytes);
@@ -27,21 +29,22 @@ public:
     void Join();
 
 private:
-    std::thread m_worker;
+    struct Pages;
+    std::shared_ptr<Pages> m_pages;
 };
 
 // Makes the surface of `window` (a top-level widget about to be shown) at its present size now
-// and warms its pages. Qt frees or remakes the surface only while it paints, exposes, resizes,
-// hides or closes a window: the first such event, to any window, waits for the worker (an event
-// filter on the application) and the warm-up is over. Where the surface is made again at another
-// size (a window manager's frame) the work was merely spent. The window is deleted only after that
-// event or after this.
+// and warms its pages. Qt frees or remakes the surface only when it hides, closes, deletes or
+// resizes the window, or paints it at a size that changed: the first such event waits for the
+// worker (an event filter on the application) and the warm-up is over. A paint at the size
+// warmed goes on beside the worker, which only reads. Where the surface is made again at another
+// size (a window manager's frame) the work was merely spent.
 class CWindowSurfaceWarmUp : public QObject {
 public:
     explicit CWindowSurfaceWarmUp(QWidget& window);
     ~CWindowSurfaceWarmUp() override;
 
-    // The worker is done and waited for.
+    // The worker was waited for.
     bool Over() const { return !m_pages; }
 
 protected:
@@ -50,5 +53,7 @@ protected:
 private:
     void End();
 
+    QPointer<QWidget> m_window;
+    QSize m_size;  // the surface's
     std::unique_ptr<CPageWarmUp> m_pages;
 };

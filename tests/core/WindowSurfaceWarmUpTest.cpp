@@ -61,18 +61,27 @@ TEST(WindowSurfaceWarmUpTest, FirstPaintFindsItsSurfaceMapped) {
 }
 
 // The worker reads memory Qt owns: nothing that may free it (a paint remaking the surface at a
-// new size, here) runs before the worker is done.
-TEST(WindowSurfaceWarmUpTest, TheWorkerIsDoneBeforeAnyPaintOrResize) {
-    PaintProbe window;
-    window.resize(1280, 1024);
-    CWindowSurfaceWarmUp warmUp(window);
-    window.over = [&] { return warmUp.Over(); };
-    ASSERT_FALSE(warmUp.Over());
-    window.resize(640, 480);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.repaint();
-    EXPECT_GT(window.paints, 0);
-    EXPECT_EQ(window.paintsWhileWarming, 0);
-    EXPECT_TRUE(warmUp.Over());
+// new size, a close) runs before the worker was waited for; a paint at the size warmed draws on
+// the same surface and does not wait.
+TEST(WindowSurfaceWarmUpTest, TheWorkerIsWaitedForBeforeTheSurfaceMayGo) {
+    for (const bool resized : {true, false}) {
+        PaintProbe window;
+        window.resize(1280, 1024);
+        CWindowSurfaceWarmUp warmUp(window);
+        window.over = [&] { return warmUp.Over(); };
+        ASSERT_FALSE(warmUp.Over());
+        if (resized)
+            window.resize(640, 480);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaint();
+        EXPECT_GT(window.paints, 0);
+        if (resized) {
+            EXPECT_EQ(window.paintsWhileWarming, 0);
+        } else {
+            EXPECT_EQ(window.paintsWhileWarming, window.paints) << "a paint at the size warmed waited";
+            window.close();
+        }
+        EXPECT_TRUE(warmUp.Over()) << (resized ? "resized" : "closed");
+    }
 }
