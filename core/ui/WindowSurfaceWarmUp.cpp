@@ -12,6 +12,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <thread>
@@ -28,7 +29,8 @@ constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older kernels answer EIN
 // itself instead of waiting for a worker a busy desktop keeps off its core: it then waits only
 // for a read under way.
 struct CPageWarmUp::Pages {
-    uintptr_t first = 0;
+    uintptr_t start = 0;  // the memory's first byte
+    uintptr_t first = 0;  // its page's
     size_t count = 0;
     size_t size = 0;
     std::atomic<size_t> next{0};
@@ -38,7 +40,9 @@ struct CPageWarmUp::Pages {
         for (size_t page = next.fetch_add(1); page < count; page = next.fetch_add(1)) {
             // One read from user space pays what the first paint would have paid, and leaves
             // the pixels as they are.
-            [[maybe_unused]] const unsigned char byte = *reinterpret_cast<const volatile unsigned char*>(first + page * size);
+            // The first page's read stays within the memory: its page may begin before it.
+            const uintptr_t at = std::max(first + page * size, start);
+            [[maybe_unused]] const unsigned char byte = *reinterpret_cast<const volatile unsigned char*>(at);
             if (read.fetch_add(1) + 1 == count)
                 read.notify_all();
         }
@@ -80,7 +84,8 @@ CPageWarmUp::CPageWarmUp(const void* bits, size_t bytes) {
         return;
     m_pages = std::make_shared<Pages>();
     m_pages->size = size_t(size);
-    m_pages->first = reinterpret_cast<uintptr_t>(bits) & ~uintptr_t(size - 1);
+    m_pages->start = reinterpret_cast<uintptr_t>(bits);
+    m_pages->first = m_pages->start & ~uintptr_t(size - 1);
     const uintptr_t end = reinterpret_cast<uintptr_t>(bits) + bytes;
     m_pages->count = (end - m_pages->first + m_pages->size - 1) / m_pages->size;
     // Not joined: what it shares lives as long as it. The kernel maps the range first (cheap);
