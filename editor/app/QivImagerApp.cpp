@@ -7,6 +7,7 @@
 
 #include "core/files/MarkedFileJournal.h"
 #include "core/files/RunFolderRemoval.h"
+#include "editor/app/BarsPaintedUnseen.h"
 #include "editor/app/EditorMessageBox.h"
 #include "editor/app/ChildFrame.h"
 #include "editor/app/FolderPlaces.h"
@@ -75,6 +76,7 @@ bool CQivImagerApp::InitInstance(const std::vector<std::string>& arguments) {
     // for the kernel to map its surface.
     m_surfaceWarmUp = std::make_unique<CWindowSurfaceWarmUp>(*m_frame);
     SettleLayoutsBeforeEachFrame(*m_frame);
+    PaintBarsOnceUnseen(*m_frame);
     m_frame->showMaximized();
     const std::string path = CommandLinePath(arguments);
     if (!path.empty()) {

@@ -27,6 +27,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "core/ui/TerminationSignals.h"
 #include "editor/app/ChildFrame.h"
@@ -107,6 +108,26 @@ TEST_F(EditorShell, StartsEmptyWithTheShortMenusAndWritesItsSettings) {
     // Ctrl+N makes no empty document.
     Frame().Dispatch(ID_FILE_NEW);
     EXPECT_TRUE(Frame().Children().isEmpty());
+}
+
+// The window's first frame finds its bars' glyphs, icons and style pictures made: each bar and
+// dock was painted once before the window could be seen, the empty middle was not.
+TEST_F(EditorShell, PaintsItsBarsOnceBeforeTheWindowIsSeen) {
+    struct UnseenPaints : QObject {
+        std::set<std::string> painted;
+        bool eventFilter(QObject* receiver, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(receiver);
+            if (event->type() == QEvent::Paint && widget && !widget->window()->isVisible() &&
+                qobject_cast<CMainFrame*>(widget->parentWidget()))
+                painted.insert(widget->metaObject()->className());
+            return false;
+        }
+    } unseen;
+    qApp->installEventFilter(&unseen);
+    Start({});
+    qApp->removeEventFilter(&unseen);
+    EXPECT_EQ(unseen.painted, (std::set<std::string>{"QDockWidget", "QMenuBar", "QStatusBar", "QToolBar"}));
+    EXPECT_TRUE(Frame().isVisible());
 }
 
 // A language file beside the program changes the menus, the bars and the dialogs, not only the

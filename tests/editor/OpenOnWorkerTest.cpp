@@ -111,7 +111,8 @@ TEST_F(OpenOnWorker, TheWindowIsLaidOutBeforeItsFirstFrameWhileAPageOpens) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (!widget || !qobject_cast<QMainWindow*>(widget->window()))
                 return false;
-            if (event->type() == QEvent::Paint)
+            // A paint before the window shows is no frame.
+            if (event->type() == QEvent::Paint && widget->window()->isVisible())
                 painted = true;
             else if (event->type() == QEvent::LayoutRequest && painted)
                 laidOut << QString::fromLatin1(widget->metaObject()->className());
