@@ -41,9 +41,9 @@ bool HoldsAlbumFiles(const std::string& folder, int category) {
 }
 
 CAlbumFolderChecks::CAlbumFolderChecks(QObject& context, std::function<void(const Answers&)> deliver)
-    : m_context(context), m_deliver(std::move(deliver)),
+    : m_context(context),
       m_check([](const std::string& folder, int category) { return HoldsAlbumFiles(folder, category); }),
-      m_answers([this](const Answers& answers) { m_deliver(answers); }) {}
+      m_answers(std::move(deliver)) {}
 
 CAlbumFolderChecks::~CAlbumFolderChecks() {
     m_stop = true;

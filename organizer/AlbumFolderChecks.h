@@ -51,7 +51,6 @@ private:
     void Work();
 
     QObject& m_context;
-    std::function<void(const Answers&)> m_deliver;
     Check m_check;
     std::vector<std::pair<std::string, int>> m_waiting;
     bool m_handOverAsked = false;

@@ -56,15 +56,15 @@ public:
         m_wake.Wake();
     }
     // On a background thread: frees the values the GUI thread is done with.
-    void FreeSpent() { Spent::Free(m_spent.TakeAll()); }
+    void FreeSpent() { List::Free(m_spent.TakeAll()); }
 
 private:
-    using Spent = CHandOffList<T>;
+    using List = CHandOffList<T>;
 
     void TakeArrived() {
-        typename Spent::Node* node = m_arrived.TakeAll();
+        typename List::Node* node = m_arrived.TakeAll();
         while (node) {
-            typename Spent::Node* next = node->next;
+            typename List::Node* next = node->next;
             m_take(node->value);
             m_spent.PushNode(node);
             node = next;
@@ -72,7 +72,7 @@ private:
     }
 
     std::function<void(const T&)> m_take;
-    CHandOffList<T> m_arrived;
-    CHandOffList<T> m_spent;
+    List m_arrived;
+    List m_spent;
     CGuiWake m_wake;  // last: gone before the lists
 };

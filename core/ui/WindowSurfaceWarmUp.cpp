@@ -86,7 +86,7 @@ CPageWarmUp::CPageWarmUp(const void* bits, size_t bytes) {
     m_pages->size = size_t(size);
     m_pages->start = reinterpret_cast<uintptr_t>(bits);
     m_pages->first = m_pages->start & ~uintptr_t(size - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(bits) + bytes;
+    const uintptr_t end = m_pages->start + bytes;
     m_pages->count = (end - m_pages->first + m_pages->size - 1) / m_pages->size;
     // Not joined: what it shares lives as long as it. The kernel maps the range first (cheap);
     // on memory freed meanwhile that fails, or maps another owner's pages, harmlessly.

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <memory>
 
-
 // Warms `bytes` bytes from `bits` on a worker. The contents stay as they are, so the owner may
 // write them meanwhile; it must not free them before Join() (the destructor joins), which reads
 // what the worker has not read yet itself and waits only for a read under way.

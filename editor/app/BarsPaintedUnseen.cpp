@@ -1,14 +1,14 @@
 #include "editor/app/BarsPaintedUnseen.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QLayout>
 #include <QMainWindow>
 
+#include "editor/app/SettledFrames.h"
+
 void PaintBarsOnceUnseen(QMainWindow& window) {
     // The bars take the sizes they will show at, as the window's first frame lays them out.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    SettleLayouts();
     if (QLayout* layout = window.layout())
         layout->activate();
     for (QWidget* part : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

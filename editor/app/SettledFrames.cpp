@@ -6,14 +6,14 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace {
-
-// Lays out now whatever waits to be laid out. A pass may ask for another (a dock's new size
-// asks its main window), hence the rounds; once all is settled a round finds nothing to do.
+// A pass may ask for another (a dock's new size asks its main window), hence the rounds; once
+// all is settled a round finds nothing to do.
 void SettleLayouts() {
     for (int round = 0; round < 8; ++round)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
+
+namespace {
 
 // Sees the window's frames coming: its first one (an exposure of the native window) and every
 // later one (the update request the window's repaint manager sends itself).

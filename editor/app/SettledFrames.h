@@ -8,5 +8,8 @@
 
 class QWidget;
 
+// Lays out now whatever waits to be laid out, until nothing is left.
+void SettleLayouts();
+
 // `window` is a top-level widget whose native window exists (QWidget::winId()).
 void SettleLayoutsBeforeEachFrame(QWidget& window);
