@@ -77,8 +77,6 @@ void CThumbnailQueue::HandOver() {
 
 bool CThumbnailQueue::TakeInbox() const {
     const bool anyJob = !m_inbox.empty();
-    for (const auto& [path, generation] : m_ended) EndMaking(path, generation);
-    m_ended.clear();
     if (m_clearWaiting) {
         m_urgent.clear();
         m_behind.clear();
@@ -104,6 +102,10 @@ bool CThumbnailQueue::TakeInbox() const {
         }
     }
     m_inbox.clear();
+    // Only now: a row asked for again while it was being made, whose ask waited here for the
+    // lock, was under way when it was asked for, and its picture is here.
+    for (const auto& [path, generation] : m_ended) EndMaking(path, generation);
+    m_ended.clear();
     return anyJob;
 }
 
