@@ -42,50 +42,51 @@ std::string BatchedTree(const std::vector<SourceFile>& sources) {
 
 const char kFirst[] = "#include <string>\nstd::string First() { return \"first\"; }\n";
 
+// Runs the script on a batch of `sources` (the first is compiled on its own by the build itself)
+// and checks what both cases share: the sources were parsed with one precompiled header, and it
+// holds <string>, which every source includes, and not <vector>, which only some include.
+scripttest::ScriptEnd CheckBatch(const std::vector<SourceFile>& sources) {
+    const std::string tree = BatchedTree(sources);
+    const scripttest::ScriptEnd end = scripttest::RunScript("python3", "check-sources.py", {QString::fromStdString(tree)});
+    EXPECT_TRUE(end.ended);
+    std::vector<std::string> headers;
+    for (const auto& file : std::filesystem::directory_iterator(tree + "/source-check/pch"))
+        if (file.path().extension() == ".h")
+            headers.push_back(testenv::ReadFile(file.path().string()));
+    EXPECT_EQ(headers.size(), 1u) << end.output;
+    for (const std::string& header : headers) {
+        EXPECT_NE(header.find("/string\""), std::string::npos) << header;
+        EXPECT_EQ(header.find("/vector\""), std::string::npos) << header;
+    }
+    return end;
+}
+
 }  // namespace
 
-TEST(CheckSourcesTest, TheBuildCompilersVerdictCounts) {
-    struct Case {
-        const char* name;
-        std::vector<SourceFile> sources;  // the first is compiled on its own by the build itself
-        bool compiles;
-        std::string told;  // in the script's output
-    } cases[] = {
-        // GCC's own built-in: clang refuses the source, the build's compiler takes it.
-        {"a source only the build's compiler takes",
-         {{"first.cpp", kFirst},
-          {"plain.cpp", "#include <string>\nstd::string Plain() { return \"plain\"; }\n"},
-          {"other.cpp", "#include <string>\nstd::string Other() { return \"other\"; }\n"},
-          {"gnu.cpp", "#include <string>\n[[noreturn]] void Stop();\n"
-                      "bool StopsForGood() { return __builtin_has_attribute(Stop, noreturn); }\n"}},
-         true,
-         "1 of them parsed again"},
-        // Three sources include <vector>, one uses it without: the group's precompiled header
-        // holds <string> alone, and the source fails on its own as it would in a build that does
-        // not batch.
-        {"a source that uses what only the others include",
-         {{"first.cpp", kFirst},
-          {"vector1.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> One() { return {}; }\n"},
-          {"vector2.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> Two() { return {}; }\n"},
-          {"vector3.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> Three() { return {}; }\n"},
-          {"forgot.cpp", "#include <string>\nstd::vector<std::string> Forgot() { return {}; }\n"}},
-         false,
-         "forgot.cpp"},
-    };
-    for (const Case& c : cases) {
-        const std::string tree = BatchedTree(c.sources);
-        const scripttest::ScriptEnd end =
-            scripttest::RunScript("python3", "check-sources.py", {QString::fromStdString(tree)});
-        ASSERT_TRUE(end.ended) << c.name;
-        EXPECT_EQ(end.code == 0, c.compiles) << c.name << ":\n" << end.output;
-        EXPECT_NE(end.output.find(c.told), std::string::npos) << c.name << ":\n" << end.output;
-        // The sources were parsed with one precompiled header, of what every one of them includes.
-        std::vector<std::string> headers;
-        for (const auto& file : std::filesystem::directory_iterator(tree + "/source-check/pch"))
-            if (file.path().extension() == ".h")
-                headers.push_back(testenv::ReadFile(file.path().string()));
-        ASSERT_EQ(headers.size(), 1u) << c.name;
-        EXPECT_NE(headers[0].find("/string\""), std::string::npos) << c.name << ":\n" << headers[0];
-        EXPECT_EQ(headers[0].find("/vector\""), std::string::npos) << c.name << ":\n" << headers[0];
-    }
+// GCC's own built-in: clang refuses the source, the build's compiler takes it, and the source
+// compiles on its own.
+TEST(CheckSourcesTest, ASourceOnlyTheBuildsCompilerTakesPasses) {
+    const scripttest::ScriptEnd end = CheckBatch(
+        {{"first.cpp", kFirst},
+         {"plain.cpp", "#include <string>\nstd::string Plain() { return \"plain\"; }\n"},
+         {"other.cpp", "#include <string>\nstd::string Other() { return \"other\"; }\n"},
+         {"gnu.cpp", "#include <string>\n[[noreturn]] void Stop();\n"
+                     "bool StopsForGood() { return __builtin_has_attribute(Stop, noreturn); }\n"}});
+    EXPECT_EQ(end.code, 0) << end.output;
+    EXPECT_NE(end.output.find("1 of them parsed again"), std::string::npos) << end.output;
+}
+
+// Three sources include <vector>, one uses it without: the group's precompiled header gives it
+// nothing it forgot, and it fails on its own as it would in a build that does not batch, whoever
+// parses it.
+TEST(CheckSourcesTest, ASourceUsingWhatOnlyTheRestOfItsGroupIncludesFails) {
+    const scripttest::ScriptEnd end = CheckBatch(
+        {{"first.cpp", kFirst},
+         {"vector1.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> One() { return {}; }\n"},
+         {"vector2.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> Two() { return {}; }\n"},
+         {"vector3.cpp", "#include <string>\n#include <vector>\nstd::vector<std::string> Three() { return {}; }\n"},
+         {"forgot.cpp", "#include <string>\nstd::vector<std::string> Forgot() { return {}; }\n"}});
+    EXPECT_NE(end.code, 0) << end.output;
+    EXPECT_NE(end.output.find("forgot.cpp"), std::string::npos) << end.output;
+    EXPECT_EQ(end.output.find("vector1.cpp"), std::string::npos) << "only the source at fault is named:\n" << end.output;
 }
