@@ -53,6 +53,9 @@ public:
     void PushChangedFile(RowPictureJob job);
     // True while no job waits and no worker is busy. For tests: it waits for the workers' lock.
     bool Idle() const;
+    // For tests: the workers' lock, taken on the calling thread (not the queue's own) as a worker
+    // takes it, so that what the queue's thread hands over meanwhile waits for it.
+    std::unique_lock<std::mutex> HoldWorkersLock() const { return std::unique_lock<std::mutex>(m_lock); }
 
 private:
     enum class Hand { kUrgent, kBehind, kChanged };

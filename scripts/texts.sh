@@ -12,8 +12,10 @@
 # a helper), the English held in a constant, a number given by a named constant, and a first
 # number plus an index into a list of English words (62307 + i, effects[i]). A number whose
 # English the code makes of older texts at run time shows its English as those texts read.
+#
+# MNEMORA_TEXTS_TREE names another source tree to read instead of this one (the tests' fixtures).
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${MNEMORA_TEXTS_TREE:-$(dirname "$0")/..}"
 wanted=${1:-}
 perl -e '
 use strict;

@@ -49,12 +49,18 @@ public:
     // The givers have ended by then: what is left is freed here.
     ~CBackgroundHandOff() = default;
 
-    // On a background thread.
+    // On a background thread. The value is on the list before the GUI thread is woken: woken
+    // first, it could look before the value is there, and nothing would wake it again.
     void Give(T value) {
         FreeSpent();
         m_arrived.Push(std::move(value));
+        if (m_betweenPushAndWake)
+            m_betweenPushAndWake();
         m_wake.Wake();
     }
+    // For tests: runs on the giving thread between the value's push and the wake, the moment a
+    // giver kept off its core may stop at. Set before the first Give.
+    void HoldBetweenPushAndWake(std::function<void()> hold) { m_betweenPushAndWake = std::move(hold); }
     // On a background thread: frees the values the GUI thread is done with.
     void FreeSpent() { List::Free(m_spent.TakeAll()); }
 
@@ -72,6 +78,7 @@ private:
     }
 
     std::function<void(const T&)> m_take;
+    std::function<void()> m_betweenPushAndWake;
     List m_arrived;
     List m_spent;
     CGuiWake m_wake;  // last: gone before the lists

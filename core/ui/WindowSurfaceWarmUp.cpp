@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,7 @@ struct CPageWarmUp::Pages {
     size_t size = 0;
     std::atomic<size_t> next{0};
     std::atomic<size_t> read{0};
+    Moments moments;
 
     void ReadTheRest() {
         for (size_t page = next.fetch_add(1); page < count; page = next.fetch_add(1)) {
@@ -42,6 +44,8 @@ struct CPageWarmUp::Pages {
             // the pixels as they are.
             // The first page's read stays within the memory: its page may begin before it.
             const uintptr_t at = std::max(first + page * size, start);
+            if (moments.insideRead)
+                moments.insideRead();
             [[maybe_unused]] const unsigned char byte = *reinterpret_cast<const volatile unsigned char*>(at);
             if (read.fetch_add(1) + 1 == count)
                 read.notify_all();
@@ -78,12 +82,13 @@ bool MayRemakeSurface(const QObject* receiver, const QEvent& event, const QWidge
 
 }  // namespace
 
-CPageWarmUp::CPageWarmUp(const void* bits, size_t bytes) {
+CPageWarmUp::CPageWarmUp(const void* bits, size_t bytes, Moments moments) {
     const long size = ::sysconf(_SC_PAGESIZE);
     if (size <= 0 || !bits || bytes == 0)
         return;
     m_pages = std::make_shared<Pages>();
     m_pages->size = size_t(size);
+    m_pages->moments = std::move(moments);
     m_pages->start = reinterpret_cast<uintptr_t>(bits);
     m_pages->first = m_pages->start & ~uintptr_t(size - 1);
     const uintptr_t end = m_pages->start + bytes;
@@ -102,8 +107,11 @@ void CPageWarmUp::Join() {
     if (!m_pages)
         return;
     m_pages->ReadTheRest();
-    for (size_t read = m_pages->read.load(); read < m_pages->count; read = m_pages->read.load())
+    for (size_t read = m_pages->read.load(); read < m_pages->count; read = m_pages->read.load()) {
+        if (m_pages->moments.waitingForRead)
+            m_pages->moments.waitingForRead();
         m_pages->read.wait(read);
+    }
     m_pages.reset();
 }
 

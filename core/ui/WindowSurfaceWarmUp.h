@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 // Warms `bytes` bytes from `bits` on a worker. The contents stay as they are, so the owner may
@@ -20,7 +21,15 @@
 // what the worker has not read yet itself and waits only for a read under way.
 class CPageWarmUp {
 public:
-    CPageWarmUp(const void* bits, size_t bytes);
+    // For tests: the moments a thread may be kept off its core at. `insideRead` runs on the
+    // reading thread (the worker or the one ending the warm-up) inside each page's read,
+    // `waitingForRead` on the ending thread each time before it waits for a read under way.
+    struct Moments {
+        std::function<void()> insideRead;
+        std::function<void()> waitingForRead;
+    };
+
+    CPageWarmUp(const void* bits, size_t bytes, Moments moments = {});
     ~CPageWarmUp();
     CPageWarmUp(const CPageWarmUp&) = delete;
     CPageWarmUp& operator=(const CPageWarmUp&) = delete;

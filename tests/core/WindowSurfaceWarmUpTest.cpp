@@ -6,10 +6,16 @@
 #include <QTest>
 #include <QWidget>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "tests/common/Gate.h"
 #include "tests/common/MappedPages.h"
 
 namespace {
@@ -83,5 +89,42 @@ TEST(WindowSurfaceWarmUpTest, TheWorkerIsWaitedForBeforeTheSurfaceMayGo) {
             window.close();
         }
         EXPECT_TRUE(warmUp.Over()) << (resized ? "resized" : "closed");
+    }
+}
+
+// Whoever ends a warm-up reads the pages left itself, but a page the worker is reading as it ends
+// is the worker's: the memory may go only once that read is over, also where the worker is kept
+// off its core inside it. Both ways of ending wait: Join and the destructor.
+TEST(WindowSurfaceWarmUpTest, WhoeverEndsAWarmUpWaitsForAReadUnderWay) {
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    // Never freed: where the ender does not wait, the held worker reads it after the case.
+    static std::vector<unsigned char>* const memory = new std::vector<unsigned char>(16 * page);
+    for (const bool byDestruction : {false, true}) {
+        // Shared with the worker, which may outlive the case where the ender does not wait.
+        struct Held {
+            testenv::Gate workerInsideARead;
+            std::atomic<bool> waitedWhileHeld{false};
+        };
+        const auto held = std::make_shared<Held>();
+        const std::thread::id ender = std::this_thread::get_id();
+        CPageWarmUp::Moments moments;
+        moments.insideRead = [held, ender] {
+            if (std::this_thread::get_id() != ender && !held->workerInsideARead.Reached())
+                held->workerInsideARead.Reach();
+        };
+        moments.waitingForRead = [held] {
+            if (!held->workerInsideARead.IsOpen()) {
+                held->waitedWhileHeld = true;
+                held->workerInsideARead.Open();
+            }
+        };
+        auto warmUp = std::make_unique<CPageWarmUp>(memory->data(), memory->size(), moments);
+        ASSERT_TRUE(held->workerInsideARead.WaitReached());
+        if (byDestruction)
+            warmUp.reset();
+        else
+            warmUp->Join();
+        EXPECT_TRUE(held->waitedWhileHeld) << (byDestruction ? "destroyed" : "joined") << " while the worker was reading";
+        held->workerInsideARead.Open();
     }
 }

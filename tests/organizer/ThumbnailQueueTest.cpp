@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/VideoFrame.h"
+#include "tests/common/Gate.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/organizer/OrganizerFixture.h"
@@ -28,6 +29,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -134,6 +136,38 @@ TEST(ThumbnailQueue, ARowAskedForAgainWhileItsPictureIsOnItsWayIsMadeOnceUnlessI
     orgfixture::MakePhoto(folder, "p.jpg", 150, 200);
     queue.PushChangedFile(Job(photo));
     EXPECT_TRUE(WaitFor([&] { return std::count(delivered.begin(), delivered.end(), photo) == 2; }));
+}
+
+// A row asked for again while it is being made, at a moment a worker holds the workers' lock:
+// the ask waits in the queue's inbox, and the row's picture arrives meanwhile. When the lock is
+// free the ask is taken in while the row is still under way, and only then the make ends: the
+// row is not made a second time.
+TEST(ThumbnailQueue, ARowAskedForAgainWhileAWorkerHoldsTheLockIsMadeOnce) {
+    const std::string folder = testenv::MakeTempFolder("queue");
+    const std::string photo = orgfixture::MakePhoto(folder, "p.jpg", 200, 150);
+    std::vector<std::string> delivered;
+    CThumbnailQueue queue([&](const RowPictureResult& result) { delivered.push_back(result.path); }, nullptr, 1);
+    queue.Push(Job(photo), true);
+    // The worker has made the row and needs the lock no more for it; its picture is on its way,
+    // or about to be: the GUI thread runs no events here.
+    QElapsedTimer clock;
+    clock.start();
+    while (!queue.Idle() && clock.elapsed() < testenv::kEventLimitMs) QThread::msleep(1);
+    ASSERT_TRUE(queue.Idle());
+
+    testenv::Gate lockHeld;
+    std::thread worker([&] {
+        const std::unique_lock<std::mutex> hold = queue.HoldWorkersLock();
+        lockHeld.Reach();
+    });
+    ASSERT_TRUE(lockHeld.WaitReached());
+    queue.Push(Job(photo), true);
+    const bool arrived = WaitFor([&] { return !delivered.empty(); });
+    lockHeld.Open();
+    worker.join();
+    ASSERT_TRUE(arrived);
+    ASSERT_NO_FATAL_FAILURE(WaitForALaterRow(queue, folder, delivered));
+    EXPECT_EQ(delivered, (std::vector<std::string>{photo, folder + "/later.jpg"}));
 }
 
 // The threads of this process, by id.
