@@ -56,7 +56,9 @@ protected:
         account_.m_OptionBlock.root = root_;
         account_.m_bLoggedIn = 1;
         ASSERT_TRUE(account_.SaveOptionBlock());
+        // The sandbox's desktop, emptied: each test sees only what it put there itself.
         desktop_ = platform::DesktopFolder();
+        fs::remove_all(desktop_);
         fs::create_directories(desktop_);
         previous_ = zel::SetZelMessageBoxAnswerer([this](const std::string& text, const std::string&, uint32_t type) {
             if ((type & MB_TYPEMASK) != MB_YESNO) {
