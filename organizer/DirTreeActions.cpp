@@ -98,6 +98,11 @@ bool CDirTreeActions::IsLockedProtectorRoot(const QTreeWidgetItem* item) const {
            !(m_context.protector && m_context.protector->IsLoggedIn());
 }
 
+bool CDirTreeActions::IsOpenProtectorFolder(const QTreeWidgetItem* item) const {
+    return item && item->data(0, CDirTree::kCategoryRole).toInt() == kCategoryProtectorPhotos && m_context.protector &&
+           m_context.protector->IsLoggedIn();
+}
+
 void CDirTreeActions::OnDelete() {
     QTreeWidgetItem* item = m_tree.CurrentItem();
     if (!item || !item->parent()) return;  // the three roots stay
@@ -117,7 +122,7 @@ void CDirTreeActions::OnCopy(bool cut) {
     QTreeWidgetItem* item = m_tree.CurrentItem();
     if (!item || (cut && !item->parent())) return;
     const std::string folder = m_tree.GetCurrentPath();
-    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({folder}, cut));
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({folder}, cut, IsOpenProtectorFolder(item)));
     if (cut) m_cut.Start({folder});
 }
 
@@ -195,7 +200,7 @@ void CDirTreeActions::OnDragTick() {
 
 void CDirTreeActions::StartDragOut(const std::string& folder) {
     auto* drag = new QDrag(&m_tree);
-    drag->setMimeData(MakeFileMimeData({folder}, false));
+    drag->setMimeData(MakeFileMimeData({folder}, false, IsOpenProtectorFolder(m_tree.ItemOfPath(folder))));
     // A folder leaves the album only as a move, as it does inside the tree.
     drag->exec(Qt::MoveAction, Qt::MoveAction);
     // Wherever it went, the tree and the list show the disk as it is now.
@@ -293,7 +298,7 @@ bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDropEvent*>(event);
-        if (!drag->mimeData()->hasFormat(kUriListFormat)) return false;
+        if (!OffersFiles(drag->mimeData())) return false;
         // The folder under the pointer is marked; the open folder stays as it is.
         TrackDrag(drag->position().toPoint());
         drag->setDropAction(ShownDropAction(*drag, FolderOfItem(m_tree.itemAt(drag->position().toPoint()))));
@@ -307,7 +312,7 @@ bool CDirTreeActions::eventFilter(QObject* watched, QEvent* event) {
         EndDragTracking();
         auto* drop = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* item = m_tree.itemAt(drop->position().toPoint());
-        if (!item || !drop->mimeData()->hasFormat(kUriListFormat)) return false;
+        if (!item || !OffersFiles(drop->mimeData())) return false;
         const std::optional<bool> copy = ChooseDropAction(m_tree.viewport(), *drop, FolderOfItem(item));
         if (!copy) return true;
         drop->setDropAction(*copy ? Qt::CopyAction : Qt::MoveAction);

@@ -57,6 +57,9 @@ private:
     // Marks the folder a drag would drop into (null: none).
     void HighlightDropTarget(QTreeWidgetItem* item);
     bool IsLockedProtectorRoot(const QTreeWidgetItem* item) const;
+    // Whether the folder is of the open Photo Protector, whose photos only this program's own
+    // drops and pastes may take (they ask before taking them out of it).
+    bool IsOpenProtectorFolder(const QTreeWidgetItem* item) const;
     void TrackDrag(const QPoint& point);
     void EndDragTracking();
     // Runs while a drag is over the tree: scrolls at the edges, opens the folder rested on.

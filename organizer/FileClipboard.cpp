@@ -15,9 +15,16 @@ const char* const kUriListFormat = "text/uri-list";
 const char* const kGnomeCopiedFilesFormat = "x-special/gnome-copied-files";
 const char* const kKdeCutSelectionFormat = "application/x-kde-cutselection";
 
-QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut) {
+const char* const kProtectorFilesFormat = "application/x-mnemora-protector-files";
+
+QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut, bool programOnly) {
     auto* data = new QMimeData;
     const QByteArray uriList = MakeUriList(paths);
+    if (programOnly) {
+        data->setData(kProtectorFilesFormat, uriList);
+        data->setData(kKdeCutSelectionFormat, cut ? "1" : "0");
+        return data;
+    }
     data->setData(kUriListFormat, uriList);
     // GNOME's format lists the URIs one a line after the verb, without line ends of CRLF.
     QByteArray gnome = cut ? "cut" : "copy";
@@ -33,7 +40,9 @@ QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut) {
 ClipboardFiles ReadFileMimeData(const QMimeData* data) {
     ClipboardFiles files;
     if (!data) return files;
-    if (data->hasFormat(kUriListFormat)) {
+    if (data->hasFormat(kProtectorFilesFormat)) {
+        files.uriList = data->data(kProtectorFilesFormat);
+    } else if (data->hasFormat(kUriListFormat)) {
         files.uriList = data->data(kUriListFormat);
     } else if (data->hasFormat(kGnomeCopiedFilesFormat)) {
         // Some file managers offer only their own format.
@@ -49,6 +58,11 @@ ClipboardFiles ReadFileMimeData(const QMimeData* data) {
     if (!files.cut && data->hasFormat(kGnomeCopiedFilesFormat))
         files.cut = data->data(kGnomeCopiedFilesFormat).startsWith("cut");
     return files;
+}
+
+bool OffersFiles(const QMimeData* data) {
+    return data && (data->hasFormat(kProtectorFilesFormat) || data->hasFormat(kUriListFormat) ||
+                    data->hasFormat(kGnomeCopiedFilesFormat));
 }
 
 bool StillHoldsCut(const QMimeData* data, const QByteArray& pastedUriList) {

@@ -20,9 +20,17 @@ class QTimer;
 extern const char* const kUriListFormat;
 extern const char* const kGnomeCopiedFilesFormat;
 extern const char* const kKdeCutSelectionFormat;
+// The same list in this program's own format alone, for photos of the open Photo Protector: a
+// file manager that took them would put them outside it in the clear without a word, while this
+// program's own drops and pastes ask first (core/ui/ProtectorLeaving.h).
+extern const char* const kProtectorFilesFormat;
 
-// The data for the paths; the caller (or the clipboard it is handed to) owns it.
-QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut);
+// The data for the paths; the caller (or the clipboard it is handed to) owns it. With
+// `programOnly` only this program can read it.
+QMimeData* MakeFileMimeData(const std::vector<std::string>& paths, bool cut, bool programOnly = false);
+
+// Whether the data offers files this program takes (a drop or a paste of them).
+bool OffersFiles(const QMimeData* data);
 
 struct ClipboardFiles {
     ExternalPaths paths;

@@ -176,8 +176,7 @@ bool CFileListActions::eventFilter(QObject* watched, QEvent* event) {
         if (watched != viewport) break;
         auto* drag = static_cast<QDropEvent*>(event);
         if (drag->source() == &m_list) break;  // the list reorders its own rows
-        if (!drag->mimeData()->hasFormat(kUriListFormat) &&
-            !drag->mimeData()->hasFormat(kGnomeCopiedFilesFormat)) {
+        if (!OffersFiles(drag->mimeData())) {
             drag->ignore();
             return true;
         }
@@ -217,7 +216,7 @@ void CFileListActions::StartDragOut() {
     const std::vector<std::string> paths = SelectedPathsWithPages();
     if (paths.empty()) return;
     auto* drag = new QDrag(&m_list);
-    drag->setMimeData(MakeFileMimeData(paths, false));
+    drag->setMimeData(MakeFileMimeData(paths, false, HoldsOpenProtectorItems()));
     const Qt::DropAction done = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     // A file manager that moved them away: the rows of the files that left go.
     if (done == Qt::MoveAction && drag->target() != m_list.viewport())
@@ -373,8 +372,12 @@ void CFileListActions::OpenPath(const std::string& path) {
 void CFileListActions::OnCopy(bool cut) {
     const std::vector<std::string> paths = SelectedPathsWithPages();
     if (paths.empty()) return;
-    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(paths, cut));
+    QGuiApplication::clipboard()->setMimeData(MakeFileMimeData(paths, cut, HoldsOpenProtectorItems()));
     if (cut) m_cut.Start(paths);
+}
+
+bool CFileListActions::HoldsOpenProtectorItems() const {
+    return m_list.Category() == kCategoryProtectorPhotos && m_context.loggedIn && m_context.loggedIn();
 }
 
 void CFileListActions::CompleteCut() {

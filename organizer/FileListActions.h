@@ -66,6 +66,9 @@ protected:
 
 private:
     void OnContextMenu(QPoint global);
+    // Whether the list shows the open Photo Protector, whose photos only this program's own
+    // drops and pastes may take (they ask before taking them out of it).
+    bool HoldsOpenProtectorItems() const;
     void OnDelete();
     void OnRename();
     // Ends the in-place edit; with `take` the typed name is given to the item.

@@ -15,11 +15,12 @@
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
 #include "core/ui/InputHold.h"
+#include "core/ui/ProtectorLeaving.h"
+#include "core/ui/ProtectorQuestion.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/WorkerRun.h"
 #include "organizer/FileItem.h"
 #include "organizer/OrganizerStrings.h"
-#include "organizer/ProtectorCopyOut.h"
 #include "organizer/WarningBox.h"
 #include "platform/CaseFold.h"
 
@@ -188,16 +189,19 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
     // The looks before and after the copy run on a worker too (a status call or more per item):
     // the user's input is held across all of it.
     CInputHold hold;
-    // Whatever asks for the copy (Copy to Desktop, a paste, the file manager's "Copy to"), it is
-    // one the user must hear of when it takes photos out of the Photo Protector in the clear.
-    const std::string protector = copy ? AccountProtectorFolder() : std::string();
+    // Whatever asks for the copy or move (Copy to Desktop, a paste, a drop, the file manager's
+    // "Copy to"), it is one the user must hear of when it takes photos out of the Photo Protector
+    // in the clear: a moved photo lies as plain outside it as a copy does.
+    const std::string protector = AccountProtectorFolder();
+    const std::string into = WithoutTrailingSeparators(folder);
     TransferPlan plan;
-    PlainCopyOut plainOut;
+    PlainLeaving plainOut;
     RunOnWorker([&] {
         plan = PlanTransfer(paths, destination);
-        plainOut = PlainCopyOutOfProtector(plan.sources, WithoutTrailingSeparators(folder), protector);
+        plainOut = PlainPhotosLeavingProtector(plan.sources, into, protector);
     });
-    if (!plainOut.Empty() && !ConfirmPlainCopyOut(owner, plainOut)) {
+    if (!plainOut.Empty() &&
+        !zel::ConfirmPlainLeaving(owner, copy ? zel::LeavingBy::Copy : zel::LeavingBy::Move, plainOut, into)) {
         outcome.userCancelled = true;
         return outcome;
     }

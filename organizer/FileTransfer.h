@@ -27,9 +27,9 @@ struct TransferOutcome {
 // longer than an album can hold is refused, never cut. Page files follow their photos (a page
 // given with its photo goes with it; one given alone is transferred itself). Links,
 // given or inside folders, are skipped: a link in the album would lead out of it (and out of
-// the Photo Protector's encryption). A copy that takes photos of the account's Photo Protector
-// out of it in the clear is made only after the user said Yes (ProtectorCopyOut); a No copies
-// nothing and counts as the user's cancel. The user is told of every failure and skip over `owner`.
+// the Photo Protector's encryption). A copy or move that takes photos of the account's Photo
+// Protector out of it in the clear is made only after the user said Yes (core/ui/ProtectorLeaving);
+// a No transfers nothing and counts as the user's cancel. The user is told of every failure and skip over `owner`.
 // `arriving`, when given, is called on the GUI thread while the files travel with the targets
 // of the items done since its last call that are there under their own name, each with its
 // status as a worker read it, so the list can show them before the whole transfer ends without

@@ -100,7 +100,6 @@ void RegisterOrganizerStrings() {
             {IDS_REFUSED_DOT_NAME, "names \".\" or \"..\""},
             {IDS_REFUSED_TOO_LONG, "too long for the album"},
             {IDS_REFUSED_NOT_LOCAL, "not a file of this computer"},
-            {IDS_PROTECTOR_COPY_NAME, "copy"},
         });
     });
 }

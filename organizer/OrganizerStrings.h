@@ -34,8 +34,6 @@ constexpr uint32_t IDS_REFUSED_NOT_NORMALISED = 61229;
 constexpr uint32_t IDS_REFUSED_DOT_NAME = 61230;
 constexpr uint32_t IDS_REFUSED_TOO_LONG = 61231;
 constexpr uint32_t IDS_REFUSED_NOT_LOCAL = 61232;
-// What takes photos out of the Photo Protector, in its question (core/ui/ProtectorQuestion.h).
-constexpr uint32_t IDS_PROTECTOR_COPY_NAME = 61233;
 
 // Registers the texts (with ZELapp's own) before their first use; safe to call more than once.
 void RegisterOrganizerStrings();

@@ -2,6 +2,7 @@
 
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
+#include "core/ui/ProtectorLeaving.h"
 #include "core/ui/ZelMessageBox.h"
 #include "platform/MessageBoxFlags.h"
 #include "platform/Messages.h"
@@ -38,6 +39,26 @@ void RegisterProtectorQuestions() {
          "This photo is kept in the Photo Protector. The %s takes it out of it and cannot have a "
          "password: anyone who has it sees the photo.\n\n"
          "Do you want to make the %s without a password?"},
+        {IDS_PROTECTOR_COPY_PHOTO_OUT,
+         "The photo %s is kept in the Photo Protector. The copy puts it in %s, outside the Photo "
+         "Protector, in the clear: anyone who may read that folder sees it, and no logout locks it "
+         "again.\n\nDo you want to copy it there?"},
+        {IDS_PROTECTOR_COPY_ITEMS_OUT,
+         "What you copy holds photos kept in the Photo Protector. The copy puts them in %s, outside "
+         "the Photo Protector, in the clear: anyone who may read that folder sees them, and no logout "
+         "locks them again.\n\nDo you want to copy them there?"},
+        {IDS_PROTECTOR_MOVE_PHOTO_OUT,
+         "The photo %s is kept in the Photo Protector. The move takes it to %s, outside the Photo "
+         "Protector, in the clear: anyone who may read that folder sees it, and no logout locks it "
+         "again.\n\nDo you want to move it there?"},
+        {IDS_PROTECTOR_MOVE_ITEMS_OUT,
+         "What you move holds photos kept in the Photo Protector. The move takes them to %s, outside "
+         "the Photo Protector, in the clear: anyone who may read that folder sees them, and no logout "
+         "locks them again.\n\nDo you want to move them there?"},
+        {IDS_PROTECTOR_SAVE_PHOTO_OUT,
+         "The photo %s is kept in the Photo Protector. Saved as %s it lies outside the Photo "
+         "Protector in the clear: anyone who may read that folder sees it, and no logout locks it "
+         "again.\n\nDo you want to save it there?"},
     });
 }
 
@@ -61,6 +82,25 @@ bool ConfirmPlainProtectorOutput(QWidget* owner, const std::string& outputName) 
 
 bool ConfirmPlainProtectorPhoto(QWidget* owner, const std::string& outputName) {
     return AskWhetherPlain(owner, IDS_PROTECTOR_PHOTO_QUESTION, outputName);
+}
+
+std::string PlainLeavingQuestion(LeavingBy how, const PlainLeaving& leaving, const std::string& destination) {
+    RegisterProtectorQuestions();
+    if (how == LeavingBy::SaveAs || leaving.onePhoto) {
+        const uint32_t question = how == LeavingBy::SaveAs ? IDS_PROTECTOR_SAVE_PHOTO_OUT
+                                  : how == LeavingBy::Move ? IDS_PROTECTOR_MOVE_PHOTO_OUT
+                                                           : IDS_PROTECTOR_COPY_PHOTO_OUT;
+        const std::string photo = leaving.items.empty() ? std::string() : leaving.items.front();
+        return FillPlaceholders(LoadResString(question), {photo, destination});
+    }
+    return FillPlaceholders(
+        LoadResString(how == LeavingBy::Move ? IDS_PROTECTOR_MOVE_ITEMS_OUT : IDS_PROTECTOR_COPY_ITEMS_OUT),
+        {destination});
+}
+
+bool ConfirmPlainLeaving(QWidget* owner, LeavingBy how, const PlainLeaving& leaving, const std::string& destination) {
+    return ZelMessageBox(owner, PlainLeavingQuestion(how, leaving, destination), LoadResString(kQuestionCaption),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) == IDYES;
 }
 
 }  // namespace zel

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <filesystem>
 #include <set>
 
 #include <QImage>
@@ -14,6 +15,8 @@
 #include "core/files/PathUtils.h"
 #include "core/formats/MediaTypes.h"
 #include "core/account/AccountProtectorFolder.h"
+#include "core/ui/ProtectorLeaving.h"
+#include "core/ui/ProtectorQuestion.h"
 #include "editor/strings/ImagerStrings.h"
 #include "editor/document/QivImagerDoc.h"
 
@@ -66,6 +69,14 @@ bool EndsInAKnownType(const std::string& path) {
 // readable there by anyone, after logout and uninstall too.
 bool StaysPlainInProtector(const std::string& path) {
     return !IsProtectableFile(path) && IsWithinFolder(path, AccountProtectorFolder());
+}
+
+// A photo of the Photo Protector saved elsewhere lies there in the clear, as a copy out of it
+// would: the same check and the same question, and only a Yes lets it go.
+bool UserLetsTakeOutOfProtector(IDocumentViews& views, const std::string& opened, const std::string& target) {
+    const PlainLeaving leaving = PlainPhotosLeavingProtector(
+        {opened}, std::filesystem::path(target).parent_path().string(), AccountProtectorFolder());
+    return leaving.Empty() || views.AskYesNo(zel::PlainLeavingQuestion(zel::LeavingBy::SaveAs, leaving, target));
 }
 
 // A photo saved as a JPEG keeps the camera data it was opened with.
@@ -276,7 +287,7 @@ void CQivImagerDoc::OnFileSaveAs() {
         offered = *chosen;
     }
     const std::string& target = *written;
-    if (!UserLetsReplace(target))
+    if (!UserLetsTakeOutOfProtector(*m_views, m_pathName, target) || !UserLetsReplace(target))
         return;
     const int32_t targetType = TypeOfPath(target);
     WaitCursor wait(*m_views);

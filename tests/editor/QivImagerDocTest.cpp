@@ -588,11 +588,74 @@ TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) 
     EXPECT_EQ(views.askedPaths[1], family + "/copy.bmp");
 
     // A JPEG there is locked at logout like every photo; a BMP outside it is the user's choice.
+    views.answerYes = true;
     for (const std::string& fine : {family + "/copy.jpg", testenv::MakeTempFolder("outside") + "/copy.bmp"}) {
         views.saveAsAnswer = fine;
         doc.SetModifiedFlag();
         doc.OnFileSaveAs();
         EXPECT_TRUE(Exists(fine)) << fine;
+    }
+}
+
+// A photo of the Photo Protector saved as a file outside it lies there in the clear, where anyone
+// who may read that folder sees it and no logout locks it again: Save As asks first, as a copy
+// out of it does, and No writes nothing and leaves the document as it was.
+TEST(QivImagerDoc, SaveAsOfAPhotoOfThePhotoProtectorOutsideItAsksFirst) {
+    const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
+    const std::string family = root + "/Photo Protector/Family";
+    std::filesystem::create_directories(family);
+    AccountRecord account;
+    account.m_OptionBlock.root = root;
+    ASSERT_TRUE(account.SaveOptionBlock());
+    const std::string inside = family + "/photo.jpg";
+    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), inside, kImageJpeg));
+    const std::string elsewhere = testenv::MakeTempFolder("outside");
+    const std::string outsidePhoto = elsewhere + "/own.jpg";
+    ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), outsidePhoto, kImageJpeg));
+    RegisterImagerStrings();
+    const struct {
+        const char* what;
+        std::string opened, target;
+        bool asked;
+        bool lockedMeanwhile;  // the photo's file went into its .ejp while the editor held it
+    } cases[] = {
+        {"into a folder outside", inside, elsewhere + "/out.jpg", true, false},
+        {"as another type outside", inside, elsewhere + "/out.bmp", true, false},
+        {"into the Folder-Album's other album", inside, root + "/out.jpg", true, false},
+        {"after a logout locked the photo", inside, elsewhere + "/late.jpg", true, true},
+        {"inside the Photo Protector", inside, family + "/again.jpg", false, false},
+        {"a photo from outside, outside", outsidePhoto, elsewhere + "/mine.jpg", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool yes : {false, true}) {
+            std::filesystem::remove(c.target);
+            RecordingViews views;
+            views.answerYes = yes;
+            CQivImagerDoc doc;
+            doc.SetViews(&views);
+            ASSERT_TRUE(doc.OnOpenDocument(c.opened));
+            doc.SetModifiedFlag();
+            const std::string hidden = c.opened + ".aside";
+            if (c.lockedMeanwhile) std::filesystem::rename(c.opened, hidden);
+            views.saveAsAnswer = c.target;
+            doc.OnFileSaveAs();
+            if (c.lockedMeanwhile) std::filesystem::rename(hidden, c.opened);
+            if (!c.asked) {
+                EXPECT_TRUE(views.questions.empty()) << views.questions.front();
+                EXPECT_TRUE(Exists(c.target));
+                continue;
+            }
+            ASSERT_EQ(views.questions.size(), 1u);
+            const std::string& question = views.questions[0];
+            EXPECT_NE(question.find("The photo " + c.opened + " is kept in the Photo Protector"), std::string::npos)
+                << question;
+            EXPECT_NE(question.find("Saved as " + c.target), std::string::npos) << question;
+            EXPECT_EQ(Exists(c.target), yes);
+            EXPECT_EQ(doc.GetPathName(), yes ? c.target : c.opened);
+            EXPECT_EQ(doc.IsModified(), !yes);
+            EXPECT_TRUE(views.notices.Messages().empty());
+        }
     }
 }
 
