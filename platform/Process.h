@@ -27,7 +27,6 @@ struct ProcessEnd {
     std::string output;
 
     static constexpr size_t kOutputKept = 4096;
-    bool ExitedWell() const { return how == How::Exited && code == 0; }
 };
 
 // A started program. Destroying it without waiting lets it run on; it is reaped in the
