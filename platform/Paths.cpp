@@ -103,6 +103,12 @@ bool UseTempFolder(const std::string& path, bool madeHere) {
     return true;
 }
 
+// Removes the folder open as `fd` at `path`: only once no other program holds it (the lock is
+// had exclusively) and only when it is empty.
+bool RemoveWhenUnused(int fd, const std::string& path) {
+    return flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path) && rmdir(path.c_str()) == 0;
+}
+
 // Makes (or finds) the private folder at `path` and holds it; a few tries, as a program leaving
 // a folder it made may take it away between the making and the hold.
 bool MakeAndUsePrivateFolder(const std::string& path) {
@@ -221,12 +227,27 @@ std::optional<std::string> TempFolder() {
 void LeaveTempFolders() {
     std::lock_guard lock(UsedMutex());
     for (const auto& [path, used] : UsedFolders()) {
-        // Exclusive only when no other program holds it; rmdir only when it is empty.
-        if (used.madeHere && flock(used.fd, LOCK_EX | LOCK_NB) == 0 && StillAt(used.fd, path))
-            rmdir(path.c_str());
+        if (used.madeHere)
+            RemoveWhenUnused(used.fd, path);
         close(used.fd);
     }
     UsedFolders().clear();
+}
+
+bool RemoveTempFolderNobodyUses(const std::string& folder) {
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::lock_guard lock(UsedMutex());
+    if (auto used = UsedFolders().find(path); used != UsedFolders().end()) {
+        close(used->second.fd);
+        UsedFolders().erase(used);
+    }
+    const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool removed = RemoveWhenUnused(fd, path);
+    close(fd);
+    return removed;
 }
 
 std::vector<std::string> TempFolderPlaces() {

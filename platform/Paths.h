@@ -38,6 +38,10 @@ std::optional<std::string> TempFolder();
 // leaves them last. A later TempFolder() makes and holds a folder again.
 void LeaveTempFolders();
 
+// Removes the temp folder `folder` (one of TempFolderPlaces()) when it is empty and no other
+// program of the suite uses it; this process's own use of it ends first. True when it went.
+bool RemoveTempFolderNobodyUses(const std::string& folder);
+
 // The usual place of TempFolder(), with its trailing '/', whether it is there or not; nothing is
 // made.
 std::string TempFolderPath();

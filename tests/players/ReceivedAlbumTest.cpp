@@ -113,7 +113,7 @@ TEST(ReceivedAlbum, LeavesNothingInTheTempFolder) {
                 ASSERT_EQ(mkdir((temp + "/" + tempName).c_str(), 0700), 0);
                 const std::string ready = work + "/holding";
                 std::filesystem::remove(ready);
-                beside.emplace("/bin/sh", std::vector<std::string>{"-c", "exec 7<\"$0\" && flock -s 7 && touch \"$1\" && sleep 600",
+                beside.emplace("/bin/sh", std::vector<std::string>{"-c", "exec 7<\"$0\" && flock -s 7 && touch \"$1\" && exec sleep 600",
                                                                    temp + "/" + tempName, ready});
                 ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(ready); }, testenv::kEventLimitMs));
             }
