@@ -28,8 +28,19 @@ void OverrideProgramFolder(const std::string& folder);
 // that name is taken by a link, by something that is not a folder or by another user's folder
 // (another user of a shared /tmp came first), a private folder elsewhere: "mnemora" in the
 // session's $XDG_RUNTIME_DIR, else "$TMPDIR/mnemora-<uid>-XXXXXX", found again by later calls.
-// Nothing when no private folder can be had.
+// The process holds the folder it answers as in use (LeaveTempFolders). Nothing when no private
+// folder can be had.
 std::optional<std::string> TempFolder();
+
+// The process is done with its temp folders: each one it made goes when it is empty and no other
+// program of the suite uses it (each holds the folders TempFolder() answered it while it lives).
+// A program that runs where nothing of the suite may stay (a player on a receiver's machine)
+// leaves them last. A later TempFolder() makes and holds a folder again.
+void LeaveTempFolders();
+
+// Removes the temp folder `folder` (one of TempFolderPlaces()) when it is empty and no other
+// program of the suite uses it; this process's own use of it ends first. True when it went.
+bool RemoveTempFolderNobodyUses(const std::string& folder);
 
 // The usual place of TempFolder(), with its trailing '/', whether it is there or not; nothing is
 // made.

@@ -16,8 +16,9 @@ extern char** environ;
 namespace platform {
 namespace {
 
-// The child starts with default signal handling and nothing blocked, whatever this process set.
-bool PrepareAttributes(posix_spawnattr_t& attributes) {
+// The child starts with default signal handling and nothing blocked, whatever this process set;
+// in a process group of its own when `ownGroup`, so that it can be killed with all it started.
+bool PrepareAttributes(posix_spawnattr_t& attributes, bool ownGroup) {
     if (posix_spawnattr_init(&attributes) != 0)
         return false;
     sigset_t all, none;
@@ -25,7 +26,12 @@ bool PrepareAttributes(posix_spawnattr_t& attributes) {
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (ownGroup) {
+        posix_spawnattr_setpgroup(&attributes, 0);
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    posix_spawnattr_setflags(&attributes, flags);
     return true;
 }
 
@@ -35,6 +41,43 @@ pid_t WaitRetrying(pid_t pid, int* status, int options) {
         result = waitpid(pid, status, options);
     } while (result < 0 && errno == EINTR);
     return result;
+}
+
+std::optional<ChildProcess> Spawn(const std::vector<std::string>& argv, const std::string& workingFolder,
+                                  const ChildStreams& streams, bool ownGroup) {
+    if (argv.empty() || argv[0].empty())
+        return std::nullopt;
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+        return std::nullopt;
+    posix_spawnattr_t attributes;
+    if (!PrepareAttributes(attributes, ownGroup)) {
+        posix_spawn_file_actions_destroy(&actions);
+        return std::nullopt;
+    }
+    int rc = workingFolder.empty()
+                 ? 0
+                 : posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    if (rc == 0 && streams.input >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.input, 0);
+    if (rc == 0 && streams.output >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 1);
+    if (rc == 0 && streams.output >= 0)
+        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 2);
+    pid_t pid = -1;
+    if (rc == 0) {
+        // posix_spawnp searches PATH only for names without '/'.
+        rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (rc != 0)
+        return std::nullopt;
+    return ChildProcess(pid);
 }
 
 }  // namespace
@@ -49,14 +92,27 @@ ChildProcess::~ChildProcess() {
 }
 
 std::optional<int> ChildProcess::Wait() {
+    const ProcessEnd end = WaitForEnd();
+    if (end.how != ProcessEnd::How::Exited)
+        return std::nullopt;
+    return end.code;
+}
+
+ProcessEnd ChildProcess::WaitForEnd() {
+    ProcessEnd end;
     if (!ended_) {
         if (WaitRetrying(pid_, &status_, 0) != pid_)
-            return std::nullopt;
+            return end;
         ended_ = true;
     }
-    if (!WIFEXITED(status_))
-        return std::nullopt;
-    return WEXITSTATUS(status_);
+    if (WIFEXITED(status_)) {
+        end.how = ProcessEnd::How::Exited;
+        end.code = WEXITSTATUS(status_);
+    } else if (WIFSIGNALED(status_)) {
+        end.how = ProcessEnd::How::Signalled;
+        end.code = WTERMSIG(status_);
+    }
+    return end;
 }
 
 bool ChildProcess::Running() {
@@ -107,40 +163,14 @@ std::optional<std::string> FindProgram(const std::string& name) {
 std::optional<ChildProcess> StartProcess(const std::vector<std::string>& argv,
                                          const std::string& workingFolder,
                                          const ChildStreams& streams) {
-    if (argv.empty() || argv[0].empty())
-        return std::nullopt;
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0)
-        return std::nullopt;
-    posix_spawnattr_t attributes;
-    if (!PrepareAttributes(attributes)) {
-        posix_spawn_file_actions_destroy(&actions);
-        return std::nullopt;
-    }
-    int rc = workingFolder.empty()
-                 ? 0
-                 : posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    if (rc == 0 && streams.input >= 0)
-        rc = posix_spawn_file_actions_adddup2(&actions, streams.input, 0);
-    if (rc == 0 && streams.output >= 0)
-        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 1);
-    if (rc == 0 && streams.output >= 0)
-        rc = posix_spawn_file_actions_adddup2(&actions, streams.output, 2);
-    pid_t pid = -1;
-    if (rc == 0) {
-        // posix_spawnp searches PATH only for names without '/'.
-        rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (rc != 0)
-        return std::nullopt;
-    return ChildProcess(pid);
+    return Spawn(argv, workingFolder, streams, false);
 }
+
+std::optional<ChildProcess> StartProcessInOwnGroup(const std::vector<std::string>& argv,
+                                                   const ChildStreams& streams) {
+    return Spawn(argv, "", streams, true);
+}
+
 
 bool RunProcess(const std::vector<std::string>& argv, const std::string& workingFolder) {
     return StartProcess(argv, workingFolder).has_value();
@@ -151,22 +181,6 @@ std::optional<int> RunAndWait(const std::vector<std::string>& argv,
     std::optional<ChildProcess> child = StartProcess(argv, workingFolder);
     if (!child)
         return std::nullopt;
-    return child->Wait();
-}
-
-std::optional<int> RunAndWaitAtMost(const std::vector<std::string>& argv, int limitMs) {
-    std::optional<ChildProcess> child = StartProcess(argv);
-    if (!child)
-        return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (child->Running()) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child->Pid(), SIGKILL);
-            child->Wait();
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
     return child->Wait();
 }
 

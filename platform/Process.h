@@ -4,11 +4,30 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+// How a program ended, each way told apart: a program killed by a signal did not exit, nor did
+// one that ran over its time.
+struct ProcessEnd {
+    enum class How {
+        NotStarted,  // missing, not executable, or no process could be made
+        Exited,      // `code` is its exit status
+        Signalled,   // `code` is the signal that ended it
+        OverTime,    // still running at its time limit, and killed
+        Stopped,     // killed when its waiter was asked to stop (RunStop)
+    };
+    How how = How::NotStarted;
+    int code = 0;
+    // What it wrote on its standard output and error, its first kOutputKept bytes (RunWithin).
+    std::string output;
+
+    static constexpr size_t kOutputKept = 4096;
+};
 
 // A started program. Destroying it without waiting lets it run on; it is reaped in the
 // background when it ends, so it never lingers as a zombie.
@@ -23,6 +42,8 @@ public:
     pid_t Pid() const { return pid_; }
     // Waits for the end and answers the exit code; nothing when it was ended by a signal.
     std::optional<int> Wait();
+    // Waits for the end and answers how it ended: its exit code, or the signal that ended it.
+    ProcessEnd WaitForEnd();
     // True while it runs; once it ended, Wait() answers at once.
     bool Running();
     // Asks it to end (SIGTERM). Only a child not yet waited for is signalled, so the pid cannot
@@ -63,8 +84,8 @@ bool RunProcess(const std::vector<std::string>& argv, const std::string& working
 std::optional<int> RunAndWait(const std::vector<std::string>& argv,
                               const std::string& workingFolder = "");
 
-// The same with a time limit: a program still running after `limitMs` is killed, and the
-// answer is nothing, as for one ended by a signal.
-std::optional<int> RunAndWaitAtMost(const std::vector<std::string>& argv, int limitMs);
+// StartProcess in a process group of its own, which `kill(-pid, ...)` ends with all it started.
+std::optional<ChildProcess> StartProcessInOwnGroup(const std::vector<std::string>& argv,
+                                                   const ChildStreams& streams);
 
 }  // namespace platform

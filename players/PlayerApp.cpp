@@ -5,11 +5,15 @@
 #include <utility>
 
 #include "albumview/ZELDoc.h"
+#include "platform/Paths.h"
 #include "players/PlayerFrame.h"
 
 namespace player {
 
+CTempFolderLeave::~CTempFolderLeave() { platform::LeaveTempFolders(); }
+
 int RunPlayer(PlayerKind kind, PlayerPackage package) {
+    const CTempFolderLeave leave;  // last: after the frame removed its folder
     // The document outlives the frame and its view.
     CZELDoc document;
     int exitCode = 0;

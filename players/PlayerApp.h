@@ -9,6 +9,17 @@
 
 namespace player {
 
+// A player runs on a receiver's machine and leaves nothing there: while this lives it may make
+// the suite's temp folder, and at its end the folder goes again when this run made it and no
+// other program of the suite uses it (a ZELapp beside it on a maker's machine).
+class CTempFolderLeave {
+public:
+    CTempFolderLeave() = default;
+    ~CTempFolderLeave();
+    CTempFolderLeave(const CTempFolderLeave&) = delete;
+    CTempFolderLeave& operator=(const CTempFolderLeave&) = delete;
+};
+
 // Runs the player inside an existing QApplication on its own album (tests name another package);
 // answers the exit code: not 0 after a failure the user was told of.
 int RunPlayer(PlayerKind kind, PlayerPackage package = {});

@@ -13,6 +13,16 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   shift
 done
 [ $# -eq 0 ] || shift
+# CMake reads the compiler's link line, which names the compiler's temp files, as a list of words:
+# a temp folder whose path holds a quote, a blank or the like is misread there, and the configure
+# stops finding no Qt. The build's temp files then go into the build folder (or /tmp).
+plain_path() { case "$1" in '' | *[!A-Za-z0-9/._+-]*) return 1 ;; esac; }
+if [ -n "${TMPDIR:-}" ] && ! plain_path "$TMPDIR"; then
+  mkdir -p "$build_dir/tmp"
+  TMPDIR=$(cd "$build_dir/tmp" && pwd)
+  plain_path "$TMPDIR" || TMPDIR=/tmp
+  export TMPDIR
+fi
 cmake -S . -B "$build_dir" -G Ninja "${options[@]}" >/dev/null
 if [ $# -gt 0 ]; then
   cmake --build "$build_dir" --target "$@"

@@ -25,6 +25,10 @@ manifest_name=install-manifest.txt
 # about to replace. The uninstaller knows these names (core/files/InstallManifest.h).
 stage_mark=.mnemora-install-stage
 replaced_mark=.mnemora-install-replaced
+# The scratch folder the programs are stripped into, in the temp folder, and its mark.
+scratch_prefix=mnemora-install.
+scratch_mark=.mnemora-install-scratch
+temp_dir=${TMPDIR:-/tmp}
 # ZELapp's single-instance lock (platform/InstanceLock).
 lock_name=mnemora-Orvandel_Photo_Organizer.lock
 
@@ -96,6 +100,11 @@ if [ -e "$replaced" ] || [ -L "$replaced" ]; then
   fi
 fi
 rm -f -- "$target/$replaced_mark" "$target/$stage_mark"
+# The scratch folders of runs that were killed: each ours by its mark, unless a run still holds it.
+for left in "$temp_dir/$scratch_prefix"??????; do
+  [ -d "$left" ] && [ ! -L "$left" ] && [ -O "$left" ] && [ -f "$left/$scratch_mark" ] && [ ! -L "$left/$scratch_mark" ] || continue
+  flock -n "$left/$scratch_mark" true && rm -rf -- "$left"
+done
 
 # --- What the program folder ships ----------------------------------------------------------------
 # The programs and libraries, the data the build made, the icons and the help. Working files a
@@ -148,7 +157,12 @@ finish() {
 }
 trap finish EXIT
 
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/mnemora-install.XXXXXX")
+scratch=$(mktemp -d "$temp_dir/${scratch_prefix}XXXXXX")
+# Marked and held while this run lives: a run that is killed leaves it to the next install and
+# to the uninstaller.
+: > "$scratch/$scratch_mark"
+exec 8< "$scratch/$scratch_mark"
+flock -n 8 || fail "$scratch is held by another run"
 declare -A source_of
 for name in "${files[@]}"; do
   source_of[$name]="$bin/$name"
@@ -204,6 +218,9 @@ for name in "${files[@]}"; do
   mkdir -p "$(dirname "$staging/$name")"
   cp -p -- "${source_of[$name]}" "$staging/$name"
 done
+rm -rf -- "$scratch"
+scratch=""
+exec 8<&-
 printf '%s\n' "${files[@]}" > "$staging/$manifest_name"
 
 # What the programs and the user keep in the program folder comes along: each file as a second

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
 #include "core/files/FolderDelete.h"
 #include "core/files/InstallManifest.h"
 
@@ -78,9 +82,27 @@ void RemoveLeftInstallMarks(int folderFd, const std::string& programFolder) {
         close(stage);
 }
 
+namespace {
+
+// install.sh's scratch folders in the temp folder ("$TMPDIR", else /tmp).
+void RemoveInstallScratchFolders(std::vector<std::string>& failures) {
+    const char* temp = std::getenv("TMPDIR");
+    const std::string folder = temp && temp[0] == '/' ? temp : "/tmp";
+    const size_t nameLength = std::strlen(kInstallScratchPrefix) + 6;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() == nameLength && name.starts_with(kInstallScratchPrefix))
+            RemoveMarkedFolder(entry.path().string(), kInstallScratchMark, failures);
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> RemoveInstallLeftovers(const std::string& programFolder) {
     const std::string beside = FolderBeside(programFolder);
     std::vector<std::string> failures;
+    RemoveInstallScratchFolders(failures);
     if (beside.empty())
         return failures;
     RemoveMarkedFolder(beside + kInstallStagingFolder, kInstallStagingMark, failures);

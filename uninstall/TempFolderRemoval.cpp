@@ -38,8 +38,9 @@ void RemoveSuiteFilesIn(const std::string& folder, std::vector<std::string>& fai
         return;
     RemoveLeftRunFoldersIn(folder, nullptr, &failures);
     RemoveLogs(folder, failures);
-    // Stays while it holds what the user keeps there, or a running program's folder.
-    rmdir(folder.substr(0, folder.size() - 1).c_str());
+    // Stays while it holds what the user keeps there, or a running program's folder, or while a
+    // running program of the suite uses it.
+    platform::RemoveTempFolderNobodyUses(folder);
 }
 
 }  // namespace

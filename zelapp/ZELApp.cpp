@@ -29,6 +29,7 @@
 #include "protector/EjpCommandLine.h"
 #include "protector/ProtectorFolder.h"
 #include "zelapp/AlbumViewFactory.h"
+#include "zelapp/FileTypesAtStart.h"
 #include "zelapp/MainFrame.h"
 #include "zelapp/OrganizerLink.h"
 #include "zelapp/OutputHandlers.h"
@@ -83,6 +84,7 @@ CZELApp::CZELApp(ZelAppParts parts)
 }
 
 CZELApp::~CZELApp() {
+    m_pFileTypes.reset();
     m_pMainFrame.reset();
     if (g_theApp == this) {
         g_theApp = nullptr;
@@ -182,7 +184,7 @@ bool CZELApp::InitEnvironment() {
     // Without the skin the program still runs, undecorated. The start may have opened it.
     if (!m_parts.startSkinArchive || !m_parts.startSkinArchive(m_SkinArchive))
         OpenSkinArchive();
-    TellDesktopFailures(InstallShortcutsAndAssociations());
+    m_DesktopFailures = InstallShortcutsAndAssociations();
     if (!CheckAlbumRoot())
         return false;
     ConsumeVersionFile();
@@ -209,6 +211,7 @@ bool CZELApp::OnFileNew() {
     m_pMainFrame = std::make_unique<CMainFrame>(m_pOrgTemplate, m_pAlbumTemplate);
     InstallOutputHandlers(*m_pMainFrame);
     m_pMainFrame->show();
+    StartFileTypes();
     // Plain photos an interrupted session left in the Photo Protector are locked first thing,
     // once the window is there to own the question. The look walks the whole folder: it waits
     // until the cover is on the screen, as the organizer's own reading does, and runs beside it.
@@ -233,6 +236,7 @@ void CZELApp::LockProtectorAtEnd(QWidget* owner) {
 }
 
 int CZELApp::ExitInstance(int exitCode) {
+    m_pFileTypes.reset();  // a hung update is not waited for
     LockProtectorAtEnd(m_pMainFrame.get());
     m_pMainFrame.reset();
     CloseSkinArchive();

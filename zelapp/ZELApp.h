@@ -30,6 +30,7 @@ class QWidget;
 namespace zel {
 
 class CMainFrame;
+class CFileTypesAtStart;
 
 // Makes the view a section of the main frame shows; the frame owns it.
 using ViewFactory = std::function<QWidget*(CMainFrame& frame)>;
@@ -82,8 +83,9 @@ public:
     bool OnFileNew();
     void OpenUpdatePage();
 
-    // Launchers, file types, icons and `dir` (an installed program only); answers what the user
-    // is told of what failed, a sentence each. A start tells it in a box.
+    // Launchers, icons and `dir` (an installed program only); answers what the user is told of
+    // what failed, a sentence each. A start tells it in a box, with the file types' outcome once
+    // the window shows (StartFileTypes).
     std::vector<std::string> InstallShortcutsAndAssociations();
     // "--desktop-integration": the install's run, which writes what a start writes and ends,
     // telling a failure on its standard error and in its exit code.
@@ -156,7 +158,10 @@ private:
     bool DecipherProtectorForUninstall();
     bool SettingsStoreReadable();
     static void ReportUnusableInstanceLock(const std::string& path, const std::string& reason);
-    static void TellDesktopFailures(const std::vector<std::string>& failures);
+    // An installed start sees to the file types behind its shown window and tells, in a box of
+    // the window, what failed of its place on the desktop once they are seen to.
+    void StartFileTypes();
+    static void TellDesktopFailures(const std::vector<std::string>& failures, QWidget* owner);
 
     ZelAppParts m_parts;
     // The album and the sink of unreadable photos outlive the main frame and its views.
@@ -164,6 +169,9 @@ private:
     CSilentSink m_UnreadablePhotos;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::atomic<bool> m_bLockingAtEnd{false};
+    bool m_bInstalledStart = false;  // the program folder is an installation's
+    std::vector<std::string> m_DesktopFailures;  // told with the file types' outcome
+    std::unique_ptr<CFileTypesAtStart> m_pFileTypes;  // gone before the main frame
 };
 
 // A tree of `treeBytes` fits only into more free bytes than that, never into just as many.

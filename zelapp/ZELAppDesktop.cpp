@@ -1,5 +1,6 @@
 // CZELApp's place on the desktop: the launchers, file types, icons and the `dir` value at each
-// start and at the install's own run, and the file-manager actions while it runs. Only an installed ZELapp (its folder holds
+// start (the file types behind the shown window) and at the install's own run, and the
+// file-manager actions while it runs. Only an installed ZELapp (its folder holds
 // the install manifest) does this: a development run leaves the user's desktop alone.
 #include <dlfcn.h>
 
@@ -19,6 +20,8 @@
 #include "platform/ProgramNames.h"
 #include "platform/Strings.h"
 #include "uninstall/UninstallStrings.h"
+#include "zelapp/FileTypesAtStart.h"
+#include "zelapp/MainFrame.h"
 #include "zelapp/StartupDecisions.h"
 #include "zelapp/ZELApp.h"
 
@@ -39,16 +42,29 @@ std::string LauncherName(uint32_t linkNameId) {
 
 std::vector<std::string> CZELApp::InstallShortcutsAndAssociations() {
     const std::string folder = platform::ProgramFolder();
-    if (folder.empty() || !IsInstallationFolder(folder))
+    m_bInstalledStart = !folder.empty() && IsInstallationFolder(folder);
+    if (!m_bInstalledStart)
         return {};
     uninst::RegisterUninstallStrings();
     LauncherNames names;
     names.desktop = names.start = LoadResString(128);
     names.uninstall = LauncherName(uninst::IDS_UNINSTALL_SHORTCUT);
     names.imageEditor = UiString(62760, "Mnemora Image Editor");
-    std::vector<std::string> told = WriteDesktopIntegration(folder, names);
+    std::vector<std::string> told = WriteDesktopEntries(folder, names);
     WriteRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "dir", folder);
     return told;
+}
+
+void CZELApp::StartFileTypes() {
+    if (!m_bInstalledStart)
+        return;
+    m_pFileTypes = std::make_unique<CFileTypesAtStart>();
+    m_pFileTypes->Start([this](const std::string& typesUnknown) {
+        std::vector<std::string> failures = std::move(m_DesktopFailures);
+        if (!typesUnknown.empty())
+            failures.push_back(typesUnknown);
+        TellDesktopFailures(failures, m_pMainFrame.get());
+    });
 }
 
 void CZELApp::WriteDesktopIntegrationOnly() {
@@ -57,19 +73,22 @@ void CZELApp::WriteDesktopIntegrationOnly() {
     if (languageFile && LanguageChosen(ReadRegString(HKEY_LOCAL_MACHINE, kSharedKeyPath, "langeid")))
         m_bLanguageLoaded = platform::StringTable::LoadLanguageFor(kProgramName).has_value();
     // install.sh shows what is said here and tells the install unfinished.
-    for (const std::string& failure : InstallShortcutsAndAssociations()) {
+    std::vector<std::string> failures = InstallShortcutsAndAssociations();
+    if (m_bInstalledStart)
+        if (const std::string typesUnknown = KeepSuiteMimeTypes(); !typesUnknown.empty())
+            failures.push_back(typesUnknown);
+    for (const std::string& failure : failures) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         m_nEndCode = 1;
     }
 }
 
-void CZELApp::TellDesktopFailures(const std::vector<std::string>& failures) {
+void CZELApp::TellDesktopFailures(const std::vector<std::string>& failures, QWidget* owner) {
     if (failures.empty())
         return;
     std::string text;
     for (const std::string& failure : failures) text += (text.empty() ? "" : "\n\n") + failure;
-    // Told at the start, before the main window is there to own the box.
-    ZelMessageBox(nullptr, text, LoadResString(57810), MB_OK | MB_ICONWARNING);
+    ZelMessageBox(owner, text, LoadResString(57810), MB_OK | MB_ICONWARNING);
 }
 
 bool CZELApp::RegisterShellExtension(const std::string& switches, bool withKeys) {

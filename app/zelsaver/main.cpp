@@ -17,6 +17,7 @@
 #include "platform/CoreDumps.h"
 #include "platform/FirstWindowSignal.h"
 #include "players/ExtractionFolder.h"
+#include "players/PlayerApp.h"
 #include "players/PlayerStrings.h"
 #include "players/SaverAlbum.h"
 #include "players/SaverWindow.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     ShowWindowsAsTheirEntry("zelsaver");
     KeepDialogTitlesWhole();
     const WId host = HostWindow(argc, argv);
+    const player::CTempFolderLeave leave;  // last: after the album's folder went
     player::SaverAlbum album;
     if (!player::UnpackSaverAlbum(GetModulePath(), album)) {
         // A saver whose album did not arrive whole says so where it stands alone; inside the

@@ -181,7 +181,14 @@ std::string LauncherProgram(const std::string& desktopFile) {
     return app ? platform::StartedProgram(platform::AppCommandLine(*app, "")) : std::string();
 }
 
-std::vector<std::string> WriteDesktopIntegration(const std::string& programFolderIn, const LauncherNames& names) {
+std::vector<std::string> WriteDesktopIntegration(const std::string& programFolder, const LauncherNames& names) {
+    std::vector<std::string> told = WriteDesktopEntries(programFolder, names);
+    if (const std::string typesUnknown = KeepSuiteMimeTypes(); !typesUnknown.empty())
+        told.push_back(typesUnknown);
+    return told;
+}
+
+std::vector<std::string> WriteDesktopEntries(const std::string& programFolderIn, const LauncherNames& names) {
     const std::string programFolder = platform::WithTrailingSeparator(programFolderIn);
     const std::string zelapp = programFolder + *platform::OwnFileName("zelapp.exe");
     const std::string menu = platform::ApplicationsMenuFolder();
@@ -228,8 +235,6 @@ std::vector<std::string> WriteDesktopIntegration(const std::string& programFolde
         told.push_back(NotWritten(SuitesMimeAppsList(), errno));
 
     CopyIcons(programFolder, told);
-    if (const std::string typesUnknown = KeepSuiteMimeTypes(); !typesUnknown.empty())
-        told.push_back(typesUnknown);
     return told;
 }
 

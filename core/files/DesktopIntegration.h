@@ -40,6 +40,9 @@ const ProgramEntry* EntryOfProgram(const std::string& program);
 // what the user is told of what failed, a sentence each; a failure does not stop the rest.
 std::vector<std::string> WriteDesktopIntegration(const std::string& programFolder, const LauncherNames& names);
 
+// The same but the file types, which a start sees to on a worker (KeepSuiteMimeTypes).
+std::vector<std::string> WriteDesktopEntries(const std::string& programFolder, const LauncherNames& names);
+
 // Removes what WriteDesktopIntegration wrote: every launcher on the desktop and in the menu
 // whose command is a program of `programFolder` (the openers among them), the MIME package and
 // the database it made, the defaults for both types and the icons. Answers what could not be

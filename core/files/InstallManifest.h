@@ -16,6 +16,9 @@ constexpr const char* kInstallStagingFolder = ".mnemora-installing";
 constexpr const char* kInstallStagingMark = ".mnemora-install-stage";
 constexpr const char* kInstallReplacedFolder = ".mnemora-replaced";
 constexpr const char* kInstallReplacedMark = ".mnemora-install-replaced";
+// The folder it strips the programs into, "$TMPDIR/mnemora-install.XXXXXX", with its mark.
+constexpr const char* kInstallScratchPrefix = "mnemora-install.";
+constexpr const char* kInstallScratchMark = ".mnemora-install-scratch";
 
 // True when `folder` holds the manifest as a regular file (not a link) of the current user.
 bool IsInstallationFolder(const std::string& folder);

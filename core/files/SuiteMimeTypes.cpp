@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "core/files/FileUtils.h"
@@ -14,13 +15,13 @@
 #include "core/files/ResString.h"
 #include "core/files/SystemReason.h"
 #include "platform/Process.h"
+#include "platform/RunWithin.h"
 #include "platform/ReplacementFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserDataFolders.h"
 
 namespace {
 
-constexpr int kUpdateLimitSeconds = 30;
 constexpr const char* kUpdateTool = "update-mime-database";
 
 std::string MimeFolder() { return platform::DataHomeFolder() + "/mime"; }
@@ -50,19 +51,66 @@ bool DatabaseHoldsSuiteTypes() {
     return cache && package && NotBefore(*cache, *package);
 }
 
-// Builds the database from the packages; answers why it could not, empty when it ended well.
-std::string UpdateDatabase() {
-    if (!platform::FindProgram(kUpdateTool))
-        return UiString(62762, "update-mime-database (Debian package shared-mime-info) is not installed.");
-    const std::optional<int> status =
-        platform::RunAndWaitAtMost({kUpdateTool, MimeFolder()}, kUpdateLimitSeconds * 1000);
-    if (!status)
-        return FillPlaceholders(UiString(62763, "update-mime-database did not finish within %s seconds."),
-                                {std::to_string(kUpdateLimitSeconds)});
-    if (*status != 0)
+// "9 (SIGKILL)".
+std::string SignalName(int signal) {
+    const char* abbreviation = sigabbrev_np(signal);
+    return std::to_string(signal) + (abbreviation ? std::string(" (SIG") + abbreviation + ")" : "");
+}
+
+// How the update ended, in words; empty when it ended well.
+std::string HowTheUpdateEnded(const platform::ProcessEnd& end, int limitMs) {
+    using How = platform::ProcessEnd::How;
+    switch (end.how) {
+    case How::NotStarted:
+        return UiString(62850, "update-mime-database could not be started.");
+    case How::Exited:
+        if (end.code == 0)
+            return {};
         return FillPlaceholders(UiString(62764, "update-mime-database ended with status %s."),
-                                {std::to_string(*status)});
+                                {std::to_string(end.code)});
+    case How::Signalled:
+        return FillPlaceholders(UiString(62851, "update-mime-database was ended by signal %s."),
+                                {SignalName(end.code)});
+    case How::OverTime:
+        return FillPlaceholders(UiString(62763, "update-mime-database did not finish within %s seconds."),
+                                {std::to_string((limitMs + 999) / 1000)});
+    case How::Stopped:
+        return UiString(62852, "update-mime-database was stopped: the program ended.");
+    }
     return {};
+}
+
+// Its own words, a few lines at the most, cut at a character's start.
+std::string WhatTheUpdateSaid(std::string said) {
+    constexpr size_t kShown = 600;
+    const size_t first = said.find_first_not_of(" \t\r\n");
+    said.erase(0, first == std::string::npos ? said.size() : first);
+    if (said.size() > kShown) {
+        size_t cut = kShown;
+        while (cut > 0 && (static_cast<unsigned char>(said[cut]) & 0xC0) == 0x80) --cut;
+        said.resize(cut);
+        said += "...";
+    }
+    while (!said.empty() && std::strchr(" \t\r\n", said.back())) said.pop_back();
+    return said;
+}
+
+// `reason` followed by what the update said, where it said anything.
+std::string WithWhatItSaid(const std::string& reason, const std::string& said) {
+    return said.empty() ? reason : reason + "\n" + FillPlaceholders(UiString(62853, "It said: %s"), {said});
+}
+
+struct UpdateOutcome {
+    std::string failure;  // how it failed, empty when it ended well
+    std::string said;     // its own words
+};
+
+// Builds the database from the packages.
+UpdateOutcome UpdateDatabase(const MimeUpdateLimits& limits) {
+    if (!platform::FindProgram(kUpdateTool))
+        return {UiString(62762, "update-mime-database (Debian package shared-mime-info) is not installed."), {}};
+    const platform::ProcessEnd end = platform::RunWithin({kUpdateTool, MimeFolder()}, limits.limitMs, limits.stop);
+    return {HowTheUpdateEnded(end, limits.limitMs), WhatTheUpdateSaid(end.output)};
 }
 
 std::string TypesUnknown(const std::string& reason) {
@@ -99,7 +147,7 @@ std::string MimePackageText() {
 )";
 }
 
-std::string KeepSuiteMimeTypes() {
+std::string KeepSuiteMimeTypes(const MimeUpdateLimits& limits) {
     const std::string package = MimePackagePath();
     if (ReadWhole(package) != MimePackageText()) {
         MakePathDirs(package);
@@ -109,11 +157,12 @@ std::string KeepSuiteMimeTypes() {
     // Building takes a moment: only for a database that lacks the types.
     if (DatabaseHoldsSuiteTypes())
         return {};
-    const std::string failure = UpdateDatabase();
-    if (!failure.empty())
-        return TypesUnknown(failure);
+    const UpdateOutcome update = UpdateDatabase(limits);
+    if (!update.failure.empty())
+        return TypesUnknown(WithWhatItSaid(update.failure, update.said));
     if (!DatabaseHoldsSuiteTypes())
-        return TypesUnknown(UiString(62765, "update-mime-database ended, but the database lacks the types."));
+        return TypesUnknown(WithWhatItSaid(
+            UiString(62765, "update-mime-database ended, but the database lacks the types."), update.said));
     return {};
 }
 
@@ -131,9 +180,9 @@ std::vector<std::string> RemoveSuiteMimeTypes() {
     if (rmdir((MimeFolder() + "/packages").c_str()) == 0) {
         if (!DeleteFolderTree(MimeFolder()))
             failures.push_back(MimeFolder());
-    } else if (const std::string failure = UpdateDatabase(); !failure.empty()) {
+    } else if (const UpdateOutcome update = UpdateDatabase({}); !update.failure.empty()) {
         AppendLogLine("The file types' database [%s] was not built again: %s", MimeFolder().c_str(),
-                      failure.c_str());
+                      WithWhatItSaid(update.failure, update.said).c_str());
         failures.push_back(MimeFolder());
     }
     return failures;

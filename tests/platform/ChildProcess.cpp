@@ -31,6 +31,8 @@ bool ActRoleWhenAsked() {
         code = LockHolder(arg);
     if (std::strcmp(role, "folder-holder") == 0)
         code = FolderHolder(arg);
+    if (std::strcmp(role, "temp-folder-user") == 0)
+        code = TempFolderUser(arg);
     std::fflush(nullptr);
     _exit(code);
 }

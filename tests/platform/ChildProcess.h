@@ -13,6 +13,7 @@ namespace childprocess {
 int RegistryAppender(const std::string& argument);
 int LockHolder(const std::string& argument);
 int FolderHolder(const std::string& argument);
+int TempFolderUser(const std::string& argument);
 
 // Starts this program again acting `role` with `argument`; answers the child's pid, or -1.
 pid_t Spawn(const std::string& role, const std::string& argument);

@@ -9,8 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <QTest>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
 #include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
+#include "tests/platform/ChildProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -192,4 +200,58 @@ TEST(Paths, UniqueTempNamesAreCreatedAndDistinct) {
 
     EXPECT_FALSE(platform::MakeUniqueTempFile(folder + "/missing", "tmp"));
     EXPECT_FALSE(platform::MakeUniqueTempFolder(folder + "/missing", "tmp"));
+}
+
+// Uses the temp folder of its TMPDIR and tells so by the file named `argument`; runs until killed.
+int childprocess::TempFolderUser(const std::string& argument) {
+    const std::optional<std::string> temp = platform::TempFolder();
+    if (!temp || !testenv::WriteFile(argument + ".part", *temp) ||
+        std::rename((argument + ".part").c_str(), argument.c_str()) != 0)
+        return 1;
+    for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+}
+
+// A program that leaves its temp folders (a player at its end) takes away only a folder it made,
+// once nothing is in it and no other program of the suite uses it; the next use makes it again.
+TEST(Paths, ALeftTempFolderGoesOnlyWhenThisRunMadeItAndNobodyElseUsesIt) {
+    const char* shared = std::getenv("TMPDIR");
+    const std::string sharedTemp = shared ? shared : "";
+    struct Case {
+        const char* name;
+        bool thereBefore, somethingInside, usedByAnother, gone;
+    } const cases[] = {
+        {"made by this run, empty", false, false, false, true},
+        {"there before this run", true, false, false, false},
+        {"made by this run, something left inside", false, true, false, false},
+        {"made by this run, used by another program", false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tmp = testenv::MakeTempFolder("leave");
+        setenv("TMPDIR", tmp.c_str(), 1);
+        const std::string usual = tmp + "/mnemora-" + std::to_string(geteuid());
+        if (c.thereBefore)
+            ASSERT_EQ(mkdir(usual.c_str(), 0700), 0);
+        ASSERT_EQ(platform::TempFolder(), usual + "/");
+        if (c.somethingInside)
+            testenv::WriteFile(usual + "/zel_log/zelapp.log", "kept");
+        pid_t user = -1;
+        if (c.usedByAnother) {
+            const std::string ready = testenv::MakeTempFolder("ready") + "/using";
+            user = childprocess::Spawn("temp-folder-user", ready);
+            ASSERT_GT(user, 0);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ready); }, testenv::kEventLimitMs));
+        }
+        platform::LeaveTempFolders();
+        EXPECT_EQ(fs::exists(usual), !c.gone);
+        if (c.somethingInside)
+            EXPECT_EQ(testenv::ReadFile(usual + "/zel_log/zelapp.log"), "kept");
+        if (user > 0) {
+            kill(user, SIGKILL);
+            childprocess::Wait(user);
+        }
+        EXPECT_EQ(platform::TempFolder(), usual + "/") << "made again when used again";
+        platform::LeaveTempFolders();
+    }
+    setenv("TMPDIR", sharedTemp.c_str(), 1);
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/DesktopOpen.h"
+#include "platform/RunWithin.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 
@@ -70,6 +71,52 @@ TEST(Process, StartedProcessCanBeWatchedAndWaitedFor) {
     ASSERT_TRUE(quick);
     EXPECT_EQ(quick->Wait(), 7);
     EXPECT_EQ(quick->Wait(), 7) << "a second wait answers the same";
+}
+
+// Each end of a helper is told as what it was, with what it wrote: an exit, a death by a signal,
+// a run over its time (killed with what it started) and a run stopped from outside.
+TEST(Process, RunWithinTellsEachEndAsWhatItWas) {
+    using How = ProcessEnd::How;
+    RunStop stopped;
+    stopped.Stop();
+    const std::string notes = testenv::MakeTempFolder("ends");
+    const std::string sleeper = "sleep 600 & echo $! > " + notes + "/sleeper; wait";
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        int limitMs;
+        const RunStop* stop;
+        How how;
+        int code;
+        std::string output;
+    } const cases[] = {
+        {"exit", {"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, testenv::kEventLimitMs, nullptr, How::Exited, 3,
+         "out\nerr\n"},
+        {"killed", {"/bin/sh", "-c", "echo dying >&2; kill -KILL $$"}, testenv::kEventLimitMs, nullptr,
+         How::Signalled, SIGKILL, "dying\n"},
+        {"crashed", {"/bin/sh", "-c", "kill -SEGV $$"}, testenv::kEventLimitMs, nullptr, How::Signalled, SIGSEGV, ""},
+        {"over its time", {"/bin/sh", "-c", "echo started; " + sleeper}, 300, nullptr, How::OverTime, SIGKILL,
+         "started\n"},
+        {"stopped", {"/bin/sh", "-c", sleeper}, testenv::kEventLimitMs, &stopped, How::Stopped, SIGKILL, ""},
+        {"missing", {notes + "/missing"}, testenv::kEventLimitMs, nullptr, How::NotStarted, 0, ""},
+        {"a long talk", {"/bin/sh", "-c", "head -c 100000 /dev/zero"}, testenv::kEventLimitMs, nullptr, How::Exited,
+         0, std::string(ProcessEnd::kOutputKept, '\0')},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(notes + "/sleeper");
+        const ProcessEnd end = RunWithin(c.argv, c.limitMs, c.stop);
+        EXPECT_EQ(end.how, c.how) << c.name;
+        EXPECT_EQ(end.code, c.code) << c.name;
+        EXPECT_EQ(end.output, c.output) << c.name;
+        // What it started goes with it: reaped by now, or a zombie waiting for its new parent.
+        const std::string pid = testenv::ReadFile(notes + "/sleeper");
+        const auto gone = [&] {
+            const std::string stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+            return stat.empty() || stat.find(") Z ") != std::string::npos;
+        };
+        if (!pid.empty())
+            EXPECT_TRUE(QTest::qWaitFor(gone, testenv::kEventLimitMs)) << c.name;
+    }
 }
 
 TEST(DesktopOpen, TargetsNeverBecomeOptions) {

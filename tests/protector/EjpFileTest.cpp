@@ -6,6 +6,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "protector/EjpFile.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorWalk.h"
+#include "tests/common/OtherUser.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 
@@ -241,47 +243,30 @@ TEST_F(EjpFileTest, OneFileIsOnTheDiskBeforeItTakesItsName) {
     EXPECT_EQ(FilesIn(folder_), 2u) << "no hidden file is left";
 }
 
-// Waits for a child process, killing it when it has not ended within the tests' limit; its exit
-// status.
-int ExitStatusOf(pid_t child) {
-    for (int tenths = 0; tenths < testenv::kEventLimitMs / 100; ++tenths) {
-        int status = 0;
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        usleep(100000);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    return -1;
-}
-
 // An ordinary owner's read-only photo keeps its extended attributes through both forms: a user
 // may set attributes only on a file it may write, so the new form gets the photo's mode last.
 // (Root may write any file: run as root, the walk runs as another user.)
 TEST_F(EjpFileTest, AnOrdinaryOwnersReadOnlyPhotoKeepsItsAttributes) {
-    const std::string folder = testenv::MakeTempFolder("owner");
+    const testenv::OtherUsersFolder place("owner");
+    if (!place.WhyNot().empty())
+        GTEST_SKIP() << place.WhyNot();
+    const std::string folder = place.Path();
     const std::string photo = folder + "/photo.jpg";
     WriteFile(photo, Photo(3000));
-    ASSERT_EQ(lsetxattr(photo.c_str(), "user.xdg.tags", "beach", 5, 0), 0);
+    if (lsetxattr(photo.c_str(), "user.xdg.tags", "beach", 5, 0) != 0 && errno == ENOTSUP)
+        GTEST_SKIP() << folder << " keeps no extended attributes";
     ASSERT_EQ(chmod(photo.c_str(), 0444), 0);
-    constexpr uid_t kOrdinary = 65534;
     if (geteuid() == 0) {
-        ASSERT_EQ(chmod(testenv::SandboxRoot().c_str(), 0711), 0);  // the other user passes through
-        ASSERT_EQ(chown(folder.c_str(), kOrdinary, kOrdinary), 0);
-        ASSERT_EQ(chown(photo.c_str(), kOrdinary, kOrdinary), 0);
+        ASSERT_EQ(chown(folder.c_str(), testenv::kOtherUser, testenv::kOtherUser), 0);
+        ASSERT_EQ(chown(photo.c_str(), testenv::kOtherUser, testenv::kOtherUser), 0);
     }
     const Rc4Key key = MakeFileKey("alice", "correct horse");
     const EjpHeader header = MakeEjpHeader("alice", "correct horse", 0, "", 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(kOrdinary) != 0 || setuid(kOrdinary) != 0))
-            _exit(2);
-        const bool done = EncryptFileWithHeader(photo, photo + ".ejp", key, header) == kEjpDone &&
-                          DecryptFileWithHeader(photo + ".ejp", folder + "/back.jpg", key, header, true) == kEjpDone;
-        _exit(done ? 0 : 1);
-    }
-    ASSERT_EQ(ExitStatusOf(child), 0);
+    ASSERT_EQ(testenv::RunAsOtherUser([&] {
+                  return EncryptFileWithHeader(photo, photo + ".ejp", key, header) == kEjpDone &&
+                         DecryptFileWithHeader(photo + ".ejp", folder + "/back.jpg", key, header, true) == kEjpDone;
+              }),
+              0);
     for (const std::string& path : {photo + ".ejp", folder + "/back.jpg"}) {
         char value[16] = {};
         EXPECT_EQ(lgetxattr(path.c_str(), "user.xdg.tags", value, sizeof value), 5) << path;

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 
 #include <QStandardPaths>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "core/files/InstallManifest.h"
 #include "platform/InstanceLock.h"
@@ -50,7 +53,7 @@ std::string ToolThatActsOnCall(const std::string& tool, int nth, const std::stri
     const std::string script = "#!/bin/bash\n"
                                "n=$(( $(cat '" + folder + "/count' 2>/dev/null || echo 0) + 1 ))\n"
                                "echo $n > '" + folder + "/count'\n"
-                               "if [ $n -eq " + std::to_string(nth) + " ]; then exec 9<&-; " + act + "; fi\n"
+                               "if [ $n -eq " + std::to_string(nth) + " ]; then exec 8<&- 9<&-; " + act + "; fi\n"
                                "exec '" + real + "' \"$@\"\n";
     WriteFile(folder + "/" + tool, script);
     fs::permissions(folder + "/" + tool, fs::perms::owner_all);
@@ -64,6 +67,27 @@ std::string FillTheDisk(const std::string& disk) {
 // What install.sh leaves beside the program folder while it works.
 bool LeftNothingBeside(const std::string& dataHome) {
     return !fs::exists(dataHome + "/" + kInstallStagingFolder) && !fs::exists(dataHome + "/" + kInstallReplacedFolder);
+}
+
+// TMPDIR while the object lives.
+class ScopedTemp {
+public:
+    explicit ScopedTemp(const std::string& temp) : m_old(std::getenv("TMPDIR")) { setenv("TMPDIR", temp.c_str(), 1); }
+    ~ScopedTemp() { setenv("TMPDIR", m_old.c_str(), 1); }
+    ScopedTemp(const ScopedTemp&) = delete;
+    ScopedTemp& operator=(const ScopedTemp&) = delete;
+
+private:
+    std::string m_old;
+};
+
+// The scratch folders install.sh left in the temp folder.
+std::vector<std::string> ScratchFoldersIn(const std::string& temp) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(temp))
+        if (entry.path().filename().string().starts_with(kInstallScratchPrefix))
+            left.push_back(entry.path().string());
+    return left;
 }
 
 // The files a used installation holds besides what was installed.
@@ -138,6 +162,12 @@ TEST(InstallRoom, AnInstallCutShortIsTakenBackByTheNextInstallAndTheUninstaller)
     const std::string dataHome = testenv::MakeTempFolder("data");
     const std::string installed = dataHome + "/mnemora";
     const std::string build = insttest::MakeStandInBuild();
+    // One temp folder for every run, as a user's session has, named as CMake cannot read it.
+    const std::string temp = testenv::MakeTempFolder("session") + "/it's here";
+    const auto RunInstallScript = [&temp](const std::string& dataHome, const std::string& tools,
+                                          const std::string& build) {
+        return insttest::RunInstallScript(dataHome, tools, build, temp);
+    };
     ASSERT_EQ(RunInstallScript(dataHome, "", build).exitCode, 0);
     UseTheInstallation(installed);
     const auto used = Snapshot(installed);
@@ -151,18 +181,21 @@ TEST(InstallRoom, AnInstallCutShortIsTakenBackByTheNextInstallAndTheUninstaller)
         {"cp", 5, killThen, kInstallStagingFolder},
         {"mv", 1, "'" + QStandardPaths::findExecutable("mv").toStdString() + "' \"$@\"; kill -KILL $PPID; exit 0",
          kInstallReplacedFolder},
-        // the second rm takes the stage mark out of the folder that has just taken the program
-        // folder's place
-        {"rm", 2, killThen, std::string("mnemora/") + kInstallStagingMark},
+        // the third rm (after the marks' and the scratch folder's) takes the stage mark out of
+        // the folder that has just taken the program folder's place
+        {"rm", 3, killThen, std::string("mnemora/") + kInstallStagingMark},
     };
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.left);
         insttest::InstallRun run = RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, cut.act), build);
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_TRUE(fs::exists(dataHome + "/" + cut.left));
+        if (cut.tool == std::string("cp"))
+            EXPECT_EQ(ScratchFoldersIn(temp).size(), 1u) << "killed while it copies from its scratch folder";
         run = RunInstallScript(dataHome, "", build);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(LeftNothingBeside(dataHome));
+        EXPECT_EQ(ScratchFoldersIn(temp), std::vector<std::string>{}) << "the next install takes it back";
         EXPECT_TRUE(Snapshot(installed) == used);
     }
 
@@ -172,8 +205,12 @@ TEST(InstallRoom, AnInstallCutShortIsTakenBackByTheNextInstallAndTheUninstaller)
         SCOPED_TRACE(cut.left);
         ASSERT_NE(RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, cut.act), build).exitCode, 0);
         ASSERT_TRUE(fs::exists(dataHome + "/" + cut.left));
-        EXPECT_TRUE(uninst::RemoveInstallation(installed, nullptr).failures.empty());
+        {
+            const ScopedTemp session(temp);  // the uninstaller runs in the user's session
+            EXPECT_TRUE(uninst::RemoveInstallation(installed, nullptr).failures.empty());
+        }
         EXPECT_TRUE(LeftNothingBeside(dataHome));
+        EXPECT_EQ(ScratchFoldersIn(temp), std::vector<std::string>{}) << "the uninstaller takes it back";
         const auto left = Snapshot(installed);
         EXPECT_EQ(left.size(), 1u) << "only the user's own file stays";
         EXPECT_EQ(left.count("my notes.txt"), 1u);

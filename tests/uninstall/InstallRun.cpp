@@ -25,7 +25,7 @@ int Run(const QString& program, const QStringList& arguments, std::string* outpu
 }  // namespace
 
 InstallRun RunInstallScript(const std::string& dataHome, const std::string& toolsFirst,
-                            const std::string& buildFolder) {
+                            const std::string& buildFolder, const std::string& tempFolder) {
     QProcess install;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(dataHome));
@@ -36,8 +36,9 @@ InstallRun RunInstallScript(const std::string& dataHome, const std::string& tool
     environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
     environment.insert("XDG_CACHE_HOME", QString::fromStdString(home + "/.cache"));
     environment.insert("MNEMORA_REGISTRY", QString::fromStdString(home + "/registry.db"));
-    std::filesystem::create_directories(home + "/tmp");
-    environment.insert("TMPDIR", QString::fromStdString(home + "/tmp"));
+    const std::string temp = tempFolder.empty() ? home + "/tmp" : tempFolder;
+    std::filesystem::create_directories(temp);
+    environment.insert("TMPDIR", QString::fromStdString(temp));
     environment.insert("MNEMORA_BUILD_DIR",
                        QString::fromStdString(buildFolder.empty()
                                                   ? std::filesystem::path(MNEMORA_BIN_DIR).parent_path().string()

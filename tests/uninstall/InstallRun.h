@@ -17,9 +17,9 @@ struct InstallRun {
 
 // `toolsFirst`, when given, comes first on PATH: a folder of stand-ins for the tools the
 // script calls. `buildFolder` is the build whose bin/ it installs; the test's own build when
-// none is given.
+// none is given. `tempFolder` is its TMPDIR; a fresh one of the run's home when none is given.
 InstallRun RunInstallScript(const std::string& dataHome, const std::string& toolsFirst = "",
-                            const std::string& buildFolder = "");
+                            const std::string& buildFolder = "", const std::string& tempFolder = "");
 
 // A build of a few small files standing in for the real one, whose programs are hundreds of MB:
 // what install.sh does with files (its room check, its folder beside, its switch, the files that

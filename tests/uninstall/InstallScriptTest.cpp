@@ -207,3 +207,20 @@ TEST(InstallScript, InstallsTheProgramsWithoutTheirDebugInformation) {
     for (const auto& [name, path] : programs)
         EXPECT_EQ(DebugSections(path), "") << path << " carries debug information";
 }
+
+// The install command builds first: its configure reads the compiler's link line, which names the
+// compiler's temp files. A temp folder whose name holds a quote or a blank configures all the same.
+TEST(InstallScript, TheBuildConfiguresWhateverTheTempFolderIsCalled) {
+    const std::string temp = testenv::MakeTempFolder("session") + "/it's my temp";
+    fs::create_directories(temp);
+    QProcess build;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", QString::fromStdString(temp));
+    environment.insert("MNEMORA_BUILD_DIR", QString::fromStdString(testenv::MakeTempFolder("build")));
+    build.setProcessEnvironment(environment);
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    // "help" builds nothing: the configure is what is tried.
+    build.start("bash", {QString(MNEMORA_SOURCE_DIR) + "/scripts/build.sh", "--", "help"});
+    ASSERT_TRUE(build.waitForFinished(testenv::kEventLimitMs * 2));
+    EXPECT_EQ(build.exitCode(), 0) << build.readAll().toStdString();
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QTest>
 #include <filesystem>
 
 #include "core/files/LogFile.h"
@@ -11,8 +12,10 @@
 #include "core/files/TempFolder.h"
 #include "platform/FolderHold.h"
 #include "platform/Paths.h"
+#include "tests/common/ChildProgram.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/UsersTempFiles.h"
+#include "tests/common/WaitLimits.h"
 
 namespace fs = std::filesystem;
 using testenv::ReadFile;
@@ -122,4 +125,23 @@ TEST(TempFolderRemoval, AJournalInTheStateFolderGoesWithTheFileItNames) {
 
     EXPECT_FALSE(fs::exists(left));
     EXPECT_FALSE(fs::exists(*run));
+}
+
+// An empty temp folder that a running program of the suite uses (a player on this machine) stays
+// for it; once that program is gone the folder goes.
+TEST(TempFolderRemoval, AnEmptyTempFolderARunningProgramUsesStays) {
+    std::string temp = platform::TempFolderPath();
+    temp.pop_back();
+    fs::remove_all(temp);
+    ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
+    const std::string ready = testenv::MakeTempFolder("holding") + "/held";
+    {
+        const testenv::ChildProgram user("/bin/sh", {"-c", "exec 7<\"$0\" && flock -s 7 && touch \"$1\" && exec sleep 600",
+                                                     temp, ready});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(ready); }, testenv::kEventLimitMs));
+        uninst::RemoveSuiteTempFolder();
+        EXPECT_TRUE(fs::exists(temp)) << "used by a running program";
+    }
+    uninst::RemoveSuiteTempFolder();
+    EXPECT_FALSE(fs::exists(temp));
 }

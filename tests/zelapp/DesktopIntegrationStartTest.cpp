@@ -3,6 +3,11 @@
 // ZELapp runs and removed at its exit, with the texts of the chosen language.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
@@ -14,7 +19,9 @@
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "platform/UserDataFolders.h"
+#include "tests/common/StandInTools.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
 #include "zelapp/ZELApp.h"
 
@@ -107,37 +114,85 @@ TEST_F(DesktopIntegrationStart, AnInstalledStartRegistersWhileItRunsInItsLanguag
     again.ExitInstance();
 }
 
-// A start that could not make the file types known tells it and goes on; the install's run
-// tells it on its standard error and ends with a failure.
-TEST_F(DesktopIntegrationStart, TellsWhenTheDesktopCannotKnowTheFileTypes) {
+// A start whose database lacks the types shows its window at once and sees to them behind it:
+// the box comes when update-mime-database ended, and tells how it ended, each way as what it was.
+TEST_F(DesktopIntegrationStart, ShowsTheWindowFirstAndTellsHowTheTypesUpdateEnded) {
+    testenv::WriteFile(program_ + kInstallManifestName, "libzelctrl.so\n");
+    testenv::StandInTools tools;
+    const std::string notes = testenv::MakeTempFolder("notes"), hold = notes + "/hold";
+    ASSERT_EQ(mkfifo(hold.c_str(), 0600), 0);
+    // Held until the test says how it ends: an exit status, or "kill" for its own death.
+    tools.Put("update-mime-database", "echo $$ > '" + notes + "/pid'\nread how < '" + hold +
+                                          "'\n[ \"$how\" = kill ] && kill -KILL $$\nexit \"$how\"\n");
+    struct Case {
+        const char* end;
+        const char* told;
+    } const cases[] = {{"1", "update-mime-database ended with status 1."},
+                       {"kill", "update-mime-database was ended by signal 9 (SIGKILL)."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        fs::remove_all(platform::DataHomeFolder() + "/mime");
+        fs::remove(notes + "/pid");
+        zeltest::ScriptedMessageBoxes boxes(IDOK);
+        const auto typesBox = [&boxes]() -> const zeltest::ScriptedMessageBoxes::Shown* {
+            for (const auto& box : boxes.shown)
+                if (box.text.find(".x9k") != std::string::npos)
+                    return &box;
+            return nullptr;
+        };
+        InstalledStart start;
+        CZELApp app(start.parts);
+        ASSERT_TRUE(app.InitInstance({})) << "the start goes on";
+        EXPECT_TRUE(app.MainFrame()->isVisible()) << "the window shows while the update runs";
+        EXPECT_EQ(typesBox(), nullptr) << "nothing is told before the update ended";
+
+        int holdFd = -1;  // the update is there once it reads its hold
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (holdFd = open(hold.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+                                    testenv::kEventLimitMs));
+        const std::string how = std::string(c.end) + "\n";
+        ASSERT_EQ(write(holdFd, how.data(), how.size()), static_cast<ssize_t>(how.size()));
+        close(holdFd);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typesBox() != nullptr; }, testenv::kEventLimitMs));
+        EXPECT_NE(typesBox()->text.find(c.told), std::string::npos) << typesBox()->text;
+        EXPECT_EQ(typesBox()->text.find("did not finish"), std::string::npos) << typesBox()->text;
+        app.ExitInstance();
+    }
+}
+
+// A start that ends while the update hangs does not wait for it: the update is killed.
+TEST_F(DesktopIntegrationStart, AnExitWhileTheTypesUpdateHangsKillsIt) {
     testenv::WriteFile(program_ + kInstallManifestName, "libzelctrl.so\n");
     fs::remove_all(platform::DataHomeFolder() + "/mime");
-    const std::string tools = testenv::MakeTempFolder("tools");
-    testenv::WriteFile(tools + "/update-mime-database", "#!/bin/sh\nexit 1\n");
-    fs::permissions(tools + "/update-mime-database", fs::perms::owner_all);
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (tools + ":" + path).c_str(), 1);
-
+    testenv::StandInTools tools;
+    const std::string notes = testenv::MakeTempFolder("notes");
+    tools.Put("update-mime-database", "echo $$ > '" + notes + "/pid'\nexec sleep 600\n");
     zeltest::ScriptedMessageBoxes boxes(IDOK);
     InstalledStart start;
     CZELApp app(start.parts);
-    const bool started = app.InitInstance({});
-    std::string told;
-    for (const auto& box : boxes.shown)
-        if (box.text.find(".x9k") != std::string::npos)
-            told = box.text;
-    EXPECT_NE(told.find("update-mime-database ended with status 1"), std::string::npos) << told;
-    EXPECT_TRUE(started) << "the start goes on";
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testenv::ReadFile(notes + "/pid").empty(); }, testenv::kEventLimitMs));
+    const std::string pid = testenv::ReadFile(notes + "/pid");
     app.ExitInstance();
+    const std::string stat = testenv::ReadFile("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << "the update is gone: " << stat;
+    EXPECT_TRUE(boxes.shown.empty()) << "nothing is told of a stopped update";
+}
 
+// The install's run tells a failure on its standard error and ends with a failure.
+TEST_F(DesktopIntegrationStart, TheInstallsRunTellsWhenTheDesktopCannotKnowTheFileTypes) {
+    testenv::WriteFile(program_ + kInstallManifestName, "libzelctrl.so\n");
+    fs::remove_all(platform::DataHomeFolder() + "/mime");
+    testenv::StandInTools tools;
+    tools.Put("update-mime-database", "echo 'no room for the cache' >&2\nexit 1\n");
+    InstalledStart start;
     testing::internal::CaptureStderr();
     CZELApp install(start.parts);
     EXPECT_FALSE(install.InitInstance({CZELApp::kDesktopIntegrationSwitch}));
     const int exitCode = install.ExitInstance();
     const std::string said = testing::internal::GetCapturedStderr();
-    setenv("PATH", path.c_str(), 1);
     EXPECT_NE(exitCode, 0);
-    EXPECT_NE(said.find("update-mime-database ended with status 1"), std::string::npos) << said;
+    EXPECT_NE(said.find("update-mime-database ended with status 1."), std::string::npos) << said;
+    EXPECT_NE(said.find("It said: no room for the cache"), std::string::npos) << said;
 }
 
 }  // namespace
