@@ -16,7 +16,7 @@
 #include "core/ui/FileProperties.h"
 #include "core/ui/ZelStrings.h"
 #include "organizer/FileTransfer.h"
-#include "organizer/PhotoRotation.h"
+#include "organizer/PhotoTurnJob.h"
 #include "platform/UnnamedFile.h"
 #include "tests/common/OtherFileSystemFolder.h"
 #include "tests/common/SmallFileSystem.h"
@@ -62,7 +62,7 @@ struct PhotoWrite {
 const PhotoWrite kWrites[] = {
     {"Rotate", true,
      [](const std::string& photo, const std::string&) {
-         EXPECT_FALSE(RotatePhotoKeepingDescription(photo, nullptr));
+         EXPECT_FALSE(TurnPhotoOnWorker(photo, nullptr));
      }},
     {"a drop, a paste or Copy to (a copy)", false,
      [](const std::string& photo, const std::string& folder) {
