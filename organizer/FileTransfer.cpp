@@ -14,9 +14,11 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/image/PageFileCompanions.h"
+#include "core/ui/FileProperties.h"
 #include "core/ui/InputHold.h"
 #include "core/ui/ProtectorLeaving.h"
 #include "core/ui/ProtectorQuestion.h"
+#include "core/ui/RoomShortText.h"
 #include "core/ui/ShellFileOperation.h"
 #include "core/ui/WorkerRun.h"
 #include "organizer/FileItem.h"
@@ -98,7 +100,7 @@ bool ContainsEjpFiles(const std::vector<std::string>& paths) {
 }
 
 void ReportFailedItems(QWidget* owner, const std::string& what,
-                       const std::vector<std::string>& failed) {
+                       const std::vector<std::string>& failed, const std::string& why) {
     if (failed.empty()) return;
     zel::RegisterOrganizerStrings();
     std::string text = what + ":\n";
@@ -106,6 +108,8 @@ void ReportFailedItems(QWidget* owner, const std::string& what,
     for (size_t i = 0; i < shown; ++i) text += "\n" + failed[i];
     if (failed.size() > shown)
         text += "\n" + FillPlaceholders(LoadResString(zel::IDS_AND_MORE), {std::to_string(failed.size() - shown)});
+    if (!why.empty())
+        text += "\n\n" + why;
     zel::OrganizerWarning(owner, text);
 }
 
@@ -206,6 +210,7 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         return outcome;
     }
     outcome.failed = plan.missing;
+    std::string why;  // the system's reason the operation stopped at, when it gave one
     if (!plan.sources.empty()) {
         CShellFileOperation operation;
         operation.SetOwner(owner);
@@ -228,13 +233,22 @@ TransferOutcome TransferIntoFolder(QWidget* owner, const std::vector<std::string
         for (size_t m = 0; m + 1 < mappings.size(); m += 2) renamed.emplace(mappings[m], mappings[m + 1]);
         for (std::string& target : plan.targets)
             if (const auto it = renamed.find(target); it != renamed.end()) target = it->second;
-        RunOnWorker([&] { JudgeArrivals(plan, copy, code, declined, outcome); });
+        const int cause = operation.FailureCause();
+        RunOnWorker([&] {
+            JudgeArrivals(plan, copy, code, declined, outcome);
+            // A full disk is named with the room the items that did not arrive lack there.
+            if (cause != 0 && !outcome.failed.empty())
+                why = WriteRefusalText(
+                    cause, WithoutTrailingSeparators(folder),
+                    static_cast<uint64_t>(ReadFilesProperties(outcome.failed).size));
+        });
         if (code != 0 && !outcome.userCancelled)
             AppendLogLine("File operation into [%s] ended with %d", destination.c_str(), code);
     }
     zel::RegisterOrganizerStrings();
-    ReportFailedItems(owner, LoadResString(copy ? zel::IDS_ITEMS_NOT_COPIED : zel::IDS_ITEMS_NOT_MOVED),
-                      outcome.failed);
+    ReportFailedItems(owner,
+                      LoadResString(copy ? zel::IDS_ITEMS_NOT_COPIED : zel::IDS_ITEMS_NOT_MOVED),
+                      outcome.failed, why);
     ReportFailedItems(owner, LoadResString(zel::IDS_NAMES_TOO_LONG), plan.tooLong);
     ReportFailedItems(owner, LoadResString(zel::IDS_SPECIAL_ITEMS_LEFT), outcome.skipped);
     outcome.failed.insert(outcome.failed.end(), plan.tooLong.begin(), plan.tooLong.end());

@@ -47,5 +47,7 @@ std::vector<std::string> DeleteAlbumItems(QWidget* owner, const std::vector<std:
 // Whether any path is an .ejp file, or a folder holding one (linked folders not entered).
 bool ContainsEjpFiles(const std::vector<std::string>& paths);
 
-// Names the items that failed (at most a few, then a count) in one warning.
-void ReportFailedItems(QWidget* owner, const std::string& what, const std::vector<std::string>& failed);
+// Names the items that failed (at most a few, then a count) in one warning, with `why` (the
+// reason, when one is known) below them.
+void ReportFailedItems(QWidget* owner, const std::string& what,
+                       const std::vector<std::string>& failed, const std::string& why = {});

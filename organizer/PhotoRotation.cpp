@@ -6,44 +6,55 @@
 #include <cerrno>
 
 #include "core/files/MessageFormat.h"
+#include "core/files/PathUtils.h"
 #include "core/files/ReadOnlyTargets.h"
 #include "core/files/ResString.h"
-#include "core/files/SystemReason.h"
 #include "core/image/JpegFile.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/RoomShortText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
-#include "protector/ExtendedAttributes.h"
-#include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
+#include "platform/ReplacementFile.h"
+#include "protector/ExtendedAttributes.h"
 
 namespace {
 
-bool Fail(QWidget* owner, const std::string& photo, const std::string& why = {}) {
-    zel::RegisterOrganizerStrings();
-    zel::ZelMessageBox(owner,
-                       FillPlaceholders(LoadResString(zel::IDS_NOT_ROTATED), {photo}) +
-                           (why.empty() ? "" : "\n\n(" + why + ")"),
-                       LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
-    return false;
+PhotoTurnOutcome NotTurned(const std::string& why = {}) {
+    return {false, why};
 }
 
 }  // namespace
 
+void TellPhotoNotTurned(QWidget* owner, const std::string& photo, const std::string& why) {
+    zel::RegisterOrganizerStrings();
+    zel::ZelMessageBox(owner,
+                       FillPlaceholders(LoadResString(zel::IDS_NOT_ROTATED), {photo}) +
+                           (why.empty() ? "" : "\n\n" + why),
+                       LoadResString(57810), MB_OK | MB_ICONWARNING | MB_TOPMOST);
+}
+
 bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
+    const PhotoTurnOutcome outcome = TurnPhotoKeepingDescription(photo);
+    if (!outcome.turned)
+        TellPhotoNotTurned(owner, photo, outcome.why);
+    return outcome.turned;
+}
+
+PhotoTurnOutcome TurnPhotoKeepingDescription(const std::string& photo) {
     // Links and read-only photos are left as they are, and the user is told which and why.
     if (const std::string why = WhyNotWritableInPlace(photo); !why.empty())
-        return Fail(owner, photo, why);
+        return NotTurned("(" + why + ")");
     struct stat original {};
     if (lstat(photo.c_str(), &original) != 0 || !S_ISREG(original.st_mode))
-        return Fail(owner, photo);
+        return NotTurned();
     // Read through the photo's open descriptor, so that a name that is no valid UTF-8 (a camera
     // card from an old system) turns like any other, and the picture and its description are
     // read from one file.
     const int fd = platform::OpenRegularFile(photo);
     if (fd < 0)
-        return Fail(owner, photo);
+        return NotTurned();
     const std::string source = "/proc/self/fd/" + std::to_string(fd);
     std::string description;
     const bool described = ReadPhotoDescription(source, description) != FALSE;
@@ -68,10 +79,12 @@ bool RotatePhotoKeepingDescription(const std::string& photo, QWidget* owner) {
                         file.Write(trailer.data(), trailer.size()) && carryAttributes() && file.Commit();
     ::close(fd);
     if (turned)
-        return true;
+        return {true, {}};
     // The cause is the failing call's own (a full disk, a folder not writable), kept by the file
-    // whatever its clean-up and the journal did after it; a photo that is no JPEG has none.
+    // whatever its clean-up and the journal did after it; a photo that is no JPEG has none. A full
+    // disk is named with what the turned photo lacks there once the unfinished copy is gone.
     const int cause = attributesCause != 0 ? attributesCause : file.Error();
     file.Discard();
-    return Fail(owner, photo, cause != 0 ? SystemReasonText(cause) : std::string());
+    const uint64_t needed = static_cast<uint64_t>(original.st_size) + trailer.size();
+    return NotTurned(WriteRefusalText(cause, GetParentFolder(photo), needed));
 }

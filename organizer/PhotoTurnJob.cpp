@@ -35,17 +35,23 @@ bool TurnPhotoOnWorker(const std::string& photo, QWidget* owner) {
         AppendLogLine("A turn of [%s] was asked while another ran", photo.c_str());
         return false;
     }
-    // Clicks and keys meanwhile would act on a list that is about to change.
-    CInputHold hold;
-    std::unique_ptr<QObject> window;
-    QTimer showWindow;
-    showWindow.setSingleShot(true);
-    QObject::connect(&showWindow, &QTimer::timeout, [&] {
-        window = CreateProcessingWindow(owner, LoadResString(57612), NameOf(photo), 1, 0);
-    });
-    showWindow.start(kWindowDelayMs);
-    bool turned = false;
-    RunOnWorker([&] { turned = RotatePhotoKeepingDescription(photo, owner); });
+    PhotoTurnOutcome outcome;
+    {
+        // Clicks and keys meanwhile would act on a list that is about to change.
+        CInputHold hold;
+        std::unique_ptr<QObject> window;
+        QTimer showWindow;
+        showWindow.setSingleShot(true);
+        QObject::connect(&showWindow, &QTimer::timeout, [&] {
+            window = CreateProcessingWindow(owner, LoadResString(57612), NameOf(photo), 1, 0);
+        });
+        showWindow.start(kWindowDelayMs);
+        RunOnWorker([&] { outcome = TurnPhotoKeepingDescription(photo); });
+    }
     g_turning = false;
-    return turned;
+    // Told once the turn and its window are gone: a box shown while the turn ran would have the
+    // window come up over it.
+    if (!outcome.turned)
+        TellPhotoNotTurned(owner, photo, outcome.why);
+    return outcome.turned;
 }

@@ -130,8 +130,10 @@ int WriteUnnamedCopy(int from, const struct stat& status, const fs::path& target
         return -1;
     }
     if (!CopyInto(from, status, to)) {
+        const int cause = errno;
         close(to);
         failure = UnnamedCopy::kFailed;
+        errno = cause;
         return -1;
     }
     return to;
@@ -148,6 +150,7 @@ UnnamedCopy NameWrittenCopy(int to, int flushError, const fs::path& target) {
         unlink(target.c_str());
     if (named)
         return closed ? UnnamedCopy::kNamed : UnnamedCopy::kFailed;
+    errno = namingError;
     return namingError == ENOSPC || namingError == EDQUOT || namingError == EROFS
                ? UnnamedCopy::kFailed
                : UnnamedCopy::kNotHere;
@@ -165,14 +168,17 @@ bool CopyThroughScratchName(int from, const struct stat& status, const fs::path&
     const int to = CreateMarkedFile(target.parent_path().string(), kCopyHiddenPrefix, scratch);
     if (to < 0)
         return false;
-    // On the disk before it takes the name, as a copy without a name is.
-    bool ok = CopyInto(from, status, to) && FlushBeforeName(to) == 0;
-    ok = close(to) == 0 && ok;
-    if (ok)
-        ok = rename(scratch.c_str(), target.c_str()) == 0;
-    if (ok || unlink(scratch.c_str()) == 0 || errno == ENOENT)
+    // On the disk before it takes the name, as a copy without a name is. The first step that
+    // fails is the copy's cause, whatever the clean-up meets after it.
+    int cause = CopyInto(from, status, to) ? FlushBeforeName(to) : errno;
+    if (close(to) != 0 && cause == 0)
+        cause = errno;
+    if (cause == 0 && rename(scratch.c_str(), target.c_str()) != 0)
+        cause = errno;
+    if (cause == 0 || unlink(scratch.c_str()) == 0 || errno == ENOENT)
         NoteMarkedNameGone(scratch);
-    return ok;
+    errno = cause;
+    return cause == 0;
 }
 
 // Writes the file system holding `folder` to the disk.
@@ -244,6 +250,8 @@ public:
 private:
     FileOpResult Finish(int code) {
         m_result.code = code;
+        if (code == kFileOpOk || code == kFileOpCancelled)
+            m_result.error = 0;
         if (code == kFileOpCancelled)
             m_result.anyAborted = true;
         if (!(m_request.flags & FOF_WANTMAPPINGHANDLE))
@@ -257,6 +265,12 @@ private:
         m_item = item;
         m_itemIndex = index;
         return Report();
+    }
+
+    // Keeps the system's reason for the step that stopped the operation: the first one met.
+    void NoteCause(int error) {
+        if (m_result.error == 0)
+            m_result.error = error;
     }
 
     bool Report() {
@@ -391,8 +405,10 @@ private:
             if (stat(folder.c_str(), &status) == 0 &&
                 std::find(synced.begin(), synced.end(), status.st_dev) != synced.end())
                 continue;
-            if (!SyncFileSystemOf(folder))
+            if (!SyncFileSystemOf(folder)) {
+                NoteCause(errno);
                 return code == kFileOpOk ? kFileOpFailed : code;
+            }
             synced.push_back(status.st_dev);
         }
         bool failed = false;
@@ -465,8 +481,10 @@ private:
         if (m_namingFailed)
             return false;
         struct stat seen {};
-        if (lstat(source.c_str(), &seen) != 0)
+        if (lstat(source.c_str(), &seen) != 0) {
+            NoteCause(errno);
             return false;
+        }
         if (m_request.skipLinks && S_ISLNK(seen.st_mode)) {
             m_result.skipped.push_back(source.string());
             return true;
@@ -480,13 +498,16 @@ private:
                     copied.push_back({source, target, false});
                     return true;
                 default:
+                    NoteCause(errno);
                     return false;
             }
         }
         std::error_code ec;
         fs::create_directory(target, ec);
-        if (ec)
+        if (ec) {
+            NoteCause(ec.value());
             return false;
+        }
         fs::directory_iterator entries(source, ec);
         for (; !ec && entries != fs::directory_iterator(); entries.increment(ec))
             if (!CopyItem(entries->path(), target / entries->path().filename(), copied, false))
@@ -510,6 +531,7 @@ private:
             std::error_code ec;
             fs::remove(target, ec);
             fs::copy_symlink(source, target, ec);
+            errno = ec.value();
             return ec ? CopyStatus::kFailed : CopyStatus::kCopied;
         }
         // Without waiting: a pipe put in the source's place since must not hang the copy.
@@ -548,6 +570,8 @@ private:
             if (named == UnnamedCopy::kNotHere)
                 named = CopyThroughScratchName(copy.from, copy.status, copy.target) ? UnnamedCopy::kNamed
                                                                                     : UnnamedCopy::kFailed;
+            if (named != UnnamedCopy::kNamed)
+                NoteCause(errno);
             close(copy.from);
             m_namingFailed = named != UnnamedCopy::kNamed;
         }

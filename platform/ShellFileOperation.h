@@ -83,6 +83,9 @@ struct FileOpResult {
     // Pipes, devices and sockets met on the way (and links, with skipLinks): never opened,
     // never copied, never removed.
     std::vector<std::string> skipped;
+    // The system's reason (an errno value) for the step that stopped the operation, when the
+    // system refused one; 0 otherwise.
+    int error = 0;
     // (intended target, the name it got instead), with FOF_WANTMAPPINGHANDLE only.
     std::vector<std::pair<std::string, std::string>> mappings;
 };

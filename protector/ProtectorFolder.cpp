@@ -16,6 +16,7 @@
 #include "core/files/RunFolderRemoval.h"
 #include "core/ui/FileProperties.h"
 #include "core/ui/ProcessingDialog.h"
+#include "core/ui/RoomShortText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
@@ -89,10 +90,6 @@ int WalkFolder(AccountRecord& account, const std::string& folder, bool encrypt, 
     return static_cast<int>(left);
 }
 
-// What `needed` bytes lack on a file system with `free` bytes: nothing said of an amount when the
-// room came back meanwhile.
-uint64_t Shortfall(uint64_t needed, uint64_t free) { return needed < free ? 0 : needed - free + 1; }
-
 // The disk a file system is to the user: where it is mounted.
 std::string DiskOf(const std::string& folder) { return FileSystemMountPoint(folder); }
 
@@ -106,7 +103,7 @@ int WalkWorkersWithRoom(const std::string& folder, bool encrypt, QWidget* owner)
         const uint64_t free = FreeBytesOf(disk.folder);
         const int within = disk.room.WorkersWithin(free);
         if (within == 0) {
-            Tell(owner, RoomShortText(DiskOf(disk.folder), Shortfall(disk.room.NeededBy(1), free)), MB_ICONWARNING);
+            Tell(owner, RoomShortText(DiskOf(disk.folder), RoomShortfall(disk.room.NeededBy(1), free)), MB_ICONWARNING);
             return 0;
         }
         workers = std::min(workers, within);
@@ -140,7 +137,7 @@ std::string RoomLeftText(const std::vector<WalkFailure>& failures, bool encrypt)
     std::string text;
     for (const Short& disk : disks)
         text += (text.empty() ? "" : "\n\n") +
-                RoomShortText(DiskOf(disk.folder), Shortfall(disk.needed, FreeBytesOf(disk.folder)));
+                RoomShortText(DiskOf(disk.folder), RoomShortfall(disk.needed, FreeBytesOf(disk.folder)));
     return text;
 }
 

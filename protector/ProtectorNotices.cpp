@@ -8,6 +8,7 @@
 #include "core/files/MessageFormat.h"
 #include "core/files/ResString.h"
 #include "core/ui/FileProperties.h"
+#include "core/ui/RoomShortText.h"
 #include "core/ui/ZelMessageBox.h"
 #include "core/ui/ZelStrings.h"
 #include "platform/MessageBoxFlags.h"
@@ -83,11 +84,7 @@ BoxParts LeftFilesBox(uint32_t headId, std::vector<std::string> left,
 }
 
 std::string RoomShortText(const std::string& mountPoint, uint64_t shortfall) {
-    const std::string disk = zel::DriveSpaceShortText(mountPoint);
-    if (shortfall == 0)
-        return disk;
-    return disk + "\n\n" +
-           FillPlaceholders(LoadResString(IDS_PROTECTOR_ROOM_MISSING), {FormatSizeText(static_cast<int64_t>(shortfall))});
+    return DiskShortText(mountPoint, shortfall, LoadResString(IDS_PROTECTOR_ROOM_MISSING));
 }
 
 void TellUnaccountedMarkedFiles(QWidget* owner, std::vector<std::string> files) {

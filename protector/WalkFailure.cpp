@@ -42,7 +42,7 @@ uint32_t StepTextId(WalkStep step) {
 bool IsWantOfRoom(const WalkFailure& failure) {
     const bool writing = failure.step == WalkStep::Write || failure.step == WalkStep::Flush ||
                          failure.step == WalkStep::Name;
-    return writing && (failure.error == ENOSPC || failure.error == EDQUOT);
+    return writing && IsWantOfRoom(failure.error);
 }
 
 // An attribute that did not fit: the room a file system keeps for one file's attributes is full,

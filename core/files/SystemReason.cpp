@@ -74,3 +74,7 @@ std::string SystemReasonText(int errorNumber) {
             return text;
     return FillPlaceholders(UiString(62699, "%s (system error %s)"), {english, std::to_string(errorNumber)});
 }
+
+bool IsWantOfRoom(int errorNumber) {
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
+}

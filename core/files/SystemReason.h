@@ -8,3 +8,7 @@
 // the errors a user meets (English by default); for any other, the C library's text in the
 // language's locale where the system has it, else its English text with the number. Empty for 0.
 std::string SystemReasonText(int errorNumber);
+
+// Whether the error is a want of room on a disk (no space left, or the user's quota spent): the
+// box then names the disk and how much more it must have free.
+bool IsWantOfRoom(int errorNumber);

@@ -262,7 +262,14 @@ BOOL CExifReader::WalkDirectory(const uint8_t* directory, const uint8_t* base, u
         }
         // The thumbnail's directory describes the thumbnail: its resolution and orientation
         // are not the photo's.
-        if (!thumbnailDirectory) StoreTag(tag, format, value, byteCount, summary);
+        if (thumbnailDirectory)
+            continue;
+        // The orientation counts only in the first directory, where the standard puts it and
+        // where Rotate writes 1: a copy of the tag in a sub-directory would turn a turned photo
+        // again.
+        if (tag == 0x0112 && depth > 0)
+            continue;
+        StoreTag(tag, format, value, byteCount, summary);
     }
     const uint64_t linkAt = start + 2 + 12 * uint64_t{count};
     const uint32_t next = linkAt + 4 <= length ? Get32(directory + 2 + 12 * count) : 0;

@@ -185,7 +185,9 @@ bool RunTurn(Turner& t, int angle) {
     jpeg_copy_critical_parameters(&source, &target);
     if (turn.transpose) TransposeParameters(target);
     KeepExifTrue(source, target);
-    if (orientation != 1) SetExifOrientationUpright(exif->data, exif->data_length);
+    // Whatever the tags said, the turned picture is upright.
+    if (exif)
+        SetExifOrientationUpright(exif->data, exif->data_length);
     auto* targetArrays = static_cast<jvirt_barray_ptr*>((*target.mem->alloc_small)(
         reinterpret_cast<j_common_ptr>(&target), JPOOL_IMAGE, sizeof(jvirt_barray_ptr) * target.num_components));
     if (!TurnBlocks(t, sourceArrays, turn, targetArrays)) return false;

@@ -3,10 +3,13 @@
 #include "core/image/ExifReader.h"
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
 constexpr unsigned kTagOrientation = 0x0112;
+constexpr unsigned kTagExifDirectory = 0x8769;
+constexpr unsigned kTagInteropDirectory = 0xA005;
 constexpr unsigned kFormatShort = 3;
 
 // The body of the first APP1 segment carrying "Exif" before the image data; null when none.
@@ -107,17 +110,31 @@ bool SetExifOrientationUpright(uint8_t* body, size_t bodyLength) {
         return big ? uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3]
                    : uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
     };
-    const uint64_t first = get32(base + 4);
-    if (first < 8 || first + 2 > blockLength) return false;
-    const unsigned count = get16(base + first);
-    if (first + 2 + 12 * uint64_t{count} > blockLength) return false;
-    for (unsigned i = 0; i < count; ++i) {
-        uint8_t* entry = base + first + 2 + 12 * i;
-        if (get16(entry) != kTagOrientation || get16(entry + 2) != kFormatShort || get32(entry + 4) != 1)
+    // The first directory and the Exif and Interop directories below it: a tag in a
+    // sub-directory is no reading of ours, but another program may take it and turn the upright
+    // picture again. The thumbnail's directory describes the thumbnail and stays as it is.
+    bool set = false;
+    uint64_t directories[4] = {get32(base + 4)};
+    for (size_t walked = 0, count = 1; walked < count; ++walked) {
+        const uint64_t at = directories[walked];
+        if (at < 8 || at + 2 > blockLength)
             continue;
-        entry[8] = big ? 0 : 1;
-        entry[9] = big ? 1 : 0;
-        return true;
+        const unsigned entries = get16(base + at);
+        if (at + 2 + 12 * uint64_t{entries} > blockLength)
+            continue;
+        for (unsigned i = 0; i < entries; ++i) {
+            uint8_t* entry = base + at + 2 + 12 * i;
+            const unsigned tag = get16(entry);
+            const bool link =
+                (tag == kTagExifDirectory || tag == kTagInteropDirectory) && get32(entry + 4) == 1;
+            if (link && count < std::size(directories))
+                directories[count++] = get32(entry + 8);
+            if (tag != kTagOrientation || get16(entry + 2) != kFormatShort || get32(entry + 4) != 1)
+                continue;
+            entry[8] = big ? 0 : 1;
+            entry[9] = big ? 1 : 0;
+            set = true;
+        }
     }
-    return false;
+    return set;
 }

@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The orientation an APP1 body ("Exif\0\0" and on, `bodyLength` bytes) gives the photo; 1 when
+// The orientation an APP1 body ("Exif\0\0" and on, `bodyLength` bytes) gives the photo by the tag
+// of its first directory, where the standard puts it; 1 when
 // it is no EXIF block the suite's reader accepts (as the editor reads it).
 int ExifOrientationOfSegment(const uint8_t* body, size_t bodyLength);
 
@@ -29,6 +30,7 @@ inline bool OrientationSwapsSides(int orientation) { return orientation >= 5 && 
 RgbBuffer OrientPixels(const uint8_t* pixels, UINT& width, UINT& height, uint64_t rowLength,
                        bool bottomUp, int orientation);
 
-// Sets the orientation in an APP1 body ("Exif\0\0" and on, `bodyLength` bytes) to 1, in place.
+// Sets the orientation in an APP1 body ("Exif\0\0" and on, `bodyLength` bytes) to 1, in place:
+// in the first directory and in any copy of the tag in its Exif and Interop sub-directories.
 // False when there is no orientation tag to set.
 bool SetExifOrientationUpright(uint8_t* body, size_t bodyLength);

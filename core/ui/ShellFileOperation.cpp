@@ -134,6 +134,7 @@ int CShellFileOperation::Rename() {
 
 int CShellFileOperation::Run(unsigned function) {
     m_anyAborted = false;
+    m_failureCause = 0;
     platform::FileOpRequest request;
     request.function = function;
     request.sources = m_sources;
@@ -260,6 +261,7 @@ int CShellFileOperation::Run(unsigned function) {
     m_declined = result.declined;
     m_skipped = result.skipped;
     m_mappings = result.mappings;
+    m_failureCause = result.error;
     return result.code;
 }
 

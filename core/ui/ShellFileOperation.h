@@ -57,6 +57,10 @@ public:
     // alone.
     const std::vector<std::string>& SkippedItems() const { return m_skipped; }
 
+    // The system's reason (an errno value) for the step that stopped the last operation; 0 when
+    // it was not stopped by one.
+    int FailureCause() const { return m_failureCause; }
+
     // Old name, new name, old name, new name ... of the targets that got a new name in the
     // last operation; the pairs are handed out once.
     void GetNameMappings(std::vector<std::string>& names);
@@ -82,6 +86,7 @@ private:
     std::vector<std::string> m_declined;
     std::vector<std::string> m_skipped;
     std::vector<std::pair<std::string, std::string>> m_mappings;
+    int m_failureCause = 0;
 };
 
 // Copies (copy set) or moves the paths that still exist into the folder, each under its own

@@ -6,8 +6,10 @@
 
 #include "core/files/MessageFormat.h"
 #include "core/files/MessageSink.h"
+#include "core/files/PathUtils.h"
 #include "core/files/SystemReason.h"
 #include "core/image/PhotoDescription.h"
+#include "core/ui/RoomShortText.h"
 #include "editor/image/FileReplace.h"
 #include "editor/image/Raster.h"
 #include "editor/strings/ImagerStrings.h"
@@ -18,6 +20,13 @@ constexpr char kAlbumPageStamp[3] = {'X', '9', 'K'};
 
 std::string SystemReason(int error) {
     return error != 0 ? SystemReasonText(error) : ImagerString(IDS_NOT_WRITTEN);
+}
+
+// The system's reason, and for a full disk which disk it is. How much the picture lacks is not
+// known: its encoding stopped where the room ran out.
+std::string WithRoomShort(int error, const std::string& path) {
+    const std::string room = FolderRoomShortText(error, GetParentFolder(path), 0);
+    return SystemReason(error) + (room.empty() ? "" : "\n\n" + room);
 }
 
 void ReportDenied(IMessageSink* notices, const std::string& path, int error) {
@@ -67,9 +76,11 @@ bool CRaster::SaveImageFile(const std::string& path, int32_t type, IMessageSink*
         case ReplaceResult::kWriteFailed:
             // The system's reason when it refused a write, in the user's language; otherwise
             // the codec's own words say why it gave up.
-            ReportNotSaved(notices, path,
-                           encodeFailed && streamError == 0 ? LastError()
-                                                            : SystemReason(encodeFailed ? streamError : error));
+            if (encodeFailed && streamError == 0) {
+                ReportNotSaved(notices, path, LastError());
+                return false;
+            }
+            ReportNotSaved(notices, path, WithRoomShort(encodeFailed ? streamError : error, path));
             return false;
     }
     return false;

@@ -91,11 +91,11 @@ TEST(ExifReader, SummaryHoldsWhatTheDialogShowsInBothByteOrders) {
 
 TEST(ExifReader, DerivedValuesWhenTheDirectValuesAreMissing) {
     Builder b(false);
-    std::vector<Entry> exif = {b.Short(0x8827, 64), b.Rational(0x9201, 8, 1), b.Rational(0x9202, 5, 1),
-                               b.Short(0x9209, 0x10), b.Short(0x0112, 9)};
+    std::vector<Entry> exif = {b.Short(0x8827, 64), b.Rational(0x9201, 8, 1),
+                               b.Rational(0x9202, 5, 1), b.Short(0x9209, 0x10)};
     ExifSummary s;
     CExifReader reader(&s);
-    ASSERT_EQ(Decode(reader, PhotoWithExif(b.Build({}, exif))), TRUE);
+    ASSERT_EQ(Decode(reader, PhotoWithExif(b.Build({b.Short(0x0112, 9)}, exif))), TRUE);
     EXPECT_EQ(s.isoEquivalent, 64);
     EXPECT_FLOAT_EQ(s.exposureTime, 1.0f / 256);
     EXPECT_NEAR(s.fNumber, 5.66, 0.01);

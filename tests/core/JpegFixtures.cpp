@@ -32,6 +32,8 @@ std::string MakeJpeg(const Options& o) {
     cinfo.write_JFIF_header = o.jfif ? TRUE : FALSE;
     if (o.progressive) jpeg_simple_progression(&cinfo);
     cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
+    cinfo.restart_interval = static_cast<unsigned>(o.restartInterval);
+    cinfo.restart_in_rows = o.restartRows;
     if (o.components == 3 && o.hSampling > 0 && o.vSampling > 0) {
         cinfo.comp_info[0].h_samp_factor = o.hSampling;
         cinfo.comp_info[0].v_samp_factor = o.vSampling;
@@ -102,6 +104,43 @@ std::string ExifWithOrientation(int orientation, bool big) {
     put32(tiff, 8);
     put16(tiff, 1);
     put16(tiff, 0x0112), put16(tiff, 3), put32(tiff, 1), put16(tiff, static_cast<unsigned>(orientation)), put16(tiff, 0);
+    put32(tiff, 0);
+    return std::string("Exif\0\0", 6) + tiff;
+}
+
+std::string ExifWithOrientationIn(int first, int exif, int interop) {
+    auto put16 = [](std::string& s, unsigned v) { s += char(v & 0xFF), s += char(v >> 8); };
+    auto put32 = [&](std::string& s, unsigned v) { put16(s, v & 0xFFFF), put16(s, v >> 16); };
+    auto entry = [&](std::string& s, unsigned tag, unsigned format, unsigned value) {
+        put16(s, tag), put16(s, format), put32(s, 1);
+        if (format == 3)
+            put16(s, value), put16(s, 0);
+        else
+            put32(s, value);
+    };
+    // Header, then each directory right behind the one before: first, Exif, Interop.
+    const unsigned firstAt = 8;
+    const unsigned firstCount = (first ? 1 : 0) + 1;
+    const unsigned exifAt = firstAt + 2 + 12 * firstCount + 4;
+    const unsigned exifCount = (exif ? 1 : 0) + 1;
+    const unsigned interopAt = exifAt + 2 + 12 * exifCount + 4;
+    std::string tiff = "II";
+    put16(tiff, 42), put32(tiff, firstAt);
+    put16(tiff, firstCount);
+    if (first)
+        entry(tiff, 0x0112, 3, static_cast<unsigned>(first));
+    entry(tiff, 0x8769, 4, exifAt);
+    put32(tiff, 0);
+    put16(tiff, exifCount);
+    if (exif)
+        entry(tiff, 0x0112, 3, static_cast<unsigned>(exif));
+    entry(tiff, 0xA005, 4, interopAt);
+    put32(tiff, 0);
+    put16(tiff, interop ? 2 : 1);
+    put16(tiff, 0x0001), put16(tiff, 2), put32(tiff, 4),
+        tiff += std::string("R98\0", 4);  // interoperability index
+    if (interop)
+        entry(tiff, 0x0112, 3, static_cast<unsigned>(interop));
     put32(tiff, 0);
     return std::string("Exif\0\0", 6) + tiff;
 }

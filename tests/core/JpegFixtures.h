@@ -20,6 +20,8 @@ struct Options {
     // The first component's sampling of a colour picture (the others take 1 x 1); 0 x 0 keeps
     // the library's 2 x 2.
     int hSampling = 0, vSampling = 0;
+    // Coding units between restart markers (a DRI segment), or rows of units; 0: none.
+    int restartInterval = 0, restartRows = 0;
     // Segments written right after the start of image: marker code and body.
     std::vector<std::pair<int, std::string>> segments;
     // Every pixel of a CMYK picture (C, M, Y, K as stored).
@@ -42,6 +44,11 @@ void QuadrantAt(int x, int y, int width, int height, uint8_t rgb[3]);
 
 // An APP1 body "Exif" whose first directory holds only the orientation tag.
 std::string ExifWithOrientation(int orientation, bool bigEndian = false);
+
+// An APP1 body "Exif" (little-endian) with the orientation tag in the first directory, in the
+// Exif sub-directory and in its Interop sub-directory, each where its value is not 0: some
+// cameras and tools write the tag into a sub-directory as well or only.
+std::string ExifWithOrientationIn(int first, int exif, int interop);
 
 // The JPEG as an album page file: its first three bytes replaced by "X9K".
 std::string AsPageFile(std::string jpeg);

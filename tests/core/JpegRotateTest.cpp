@@ -67,6 +67,17 @@ std::vector<Layout> Layouts() {
     add("CMYK", 30, 21, [](Options& o) { o.components = 4; });
     add("progressive", 37, 29, [](Options& o) { o.progressive = true; });
     add("arithmetic", 37, 29, [](Options& o) { o.arithmetic = true; });
+    // Cameras often mark restarts in the coded data: the turn reads across each marker and
+    // writes the data as jpegtran does.
+    add("restart every 3 units", 53, 37, [](Options& o) { o.restartInterval = 3; });
+    add("restart every unit row, 4:4:4", 45, 27, [](Options& o) {
+        o.hSampling = o.vSampling = 1;
+        o.restartRows = 1;
+    });
+    add("restart every unit, progressive", 37, 29, [](Options& o) {
+        o.progressive = true;
+        o.restartInterval = 1;
+    });
     // A camera's EXIF first and no JFIF segment: none is added, and the size the EXIF block
     // states follows the turned sides.
     add("camera EXIF", 53, 37, [](Options& o) {
@@ -85,6 +96,9 @@ TEST(JpegRotate, MatchesJpegtranForEveryCodingAndTurn) {
     const std::string source = folder + "/photo.jpg";
     for (const Layout& layout : Layouts()) {
         ASSERT_TRUE(testenv::WriteFile(source, MakeJpeg(layout.options)));
+        const bool restarts = layout.options.restartInterval > 0 || layout.options.restartRows > 0;
+        ASSERT_EQ(testenv::ReadFile(source).find("\xFF\xDD") != std::string::npos, restarts)
+            << layout.name;
         for (int angle : {90, 180, 270}) {
             SCOPED_TRACE(std::string(layout.name) + " at " + std::to_string(angle));
             const std::string ours = Turned(source, angle);

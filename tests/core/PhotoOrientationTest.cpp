@@ -10,9 +10,12 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -30,16 +33,20 @@ const std::map<int, std::array<Corner, 3>> kShownCorners = {
     {5, {TL, BL, TR}}, {6, {TR, BR, TL}}, {7, {BR, TR, BL}}, {8, {BL, TL, BR}},
 };
 
-std::string TaggedPhoto(const std::string& folder, int orientation, bool bigEndian = false) {
+std::string PhotoWithExif(const std::string& path, const std::string& exif) {
     jpegfixture::Options o;
     o.width = kStoredWidth;
     o.height = kStoredHeight;
     o.quality = 100;
     o.pattern = [](int x, int y, uint8_t rgb[3]) { jpegfixture::QuadrantAt(x, y, kStoredWidth, kStoredHeight, rgb); };
-    o.segments.push_back({0xE1, jpegfixture::ExifWithOrientation(orientation, bigEndian)});
-    const std::string path = folder + "/o" + std::to_string(orientation) + ".jpg";
+    o.segments.push_back({0xE1, exif});
     testenv::WriteFile(path, jpegfixture::MakeJpeg(o));
     return path;
+}
+
+std::string TaggedPhoto(const std::string& folder, int orientation, bool bigEndian = false) {
+    return PhotoWithExif(folder + "/o" + std::to_string(orientation) + ".jpg",
+                         jpegfixture::ExifWithOrientation(orientation, bigEndian));
 }
 
 // A decoded picture and how to read its pixel (x, y) as red, green, blue.
@@ -114,11 +121,20 @@ const DisplayReader kDisplayReaders[] = {
          keep = ReadJpegThumbnailRgb(path, w, h, 12, 8, sink);
          return BottomUpBgr(keep.get(), w, h, AlignedRowLength(w));
      }},
+    {"bytes", true,
+     [](const std::string& path, RgbBuffer& keep, PackedDib&) {
+         CSilentSink sink;
+         UINT w = 0, h = 0;
+         const std::string bytes = testenv::ReadFile(path);
+         RgbBuffer rgb = ReadJpegBytesToRgbScaled(bytes, w, h, 12, 8, sink);
+         return TopDownRgb(keep, std::move(rgb), w, h);
+     }},
     {"dib", false,
      [](const std::string& path, RgbBuffer&, PackedDib& dib) {
          CSilentSink sink;
          dib = ReadJpegToDib(path, sink);
-         if (!dib) return UprightPicture{};
+         if (!dib)
+             return UprightPicture{};
          return BottomUpBgr(GetDibBits(dib), static_cast<UINT>(GetDibWidth(dib)),
                             static_cast<UINT>(GetDibHeight(dib)), GetDibRowLength(dib));
      }},
@@ -216,6 +232,70 @@ TEST(PhotoOrientation, RotateTurnsThePictureAsShownAndWritesOrientationOne) {
         EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[0])), Red);
         EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[1])), Green);
         EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[2])), Blue);
+    }
+}
+
+// The orientation tags a file carries, little-endian, wherever they stand.
+std::vector<int> OrientationTagsIn(const std::string& bytes) {
+    const std::string tag("\x12\x01\x03\0\x01\0\0\0", 8);
+    std::vector<int> values;
+    for (size_t at = bytes.find(tag); at != std::string::npos; at = bytes.find(tag, at + 1))
+        values.push_back(static_cast<uint8_t>(bytes[at + 8]) | static_cast<uint8_t>(bytes[at + 9])
+                                                                   << 8);
+    return values;
+}
+
+// The EXIF standard places the orientation in the first directory; some tools write it into the
+// Exif or Interop sub-directory as well or only. Every reader (the list's size, the views, the
+// players, the thumbnail, the EXIF dialog) and Rotate take it from one place, the first
+// directory, and Rotate leaves no tag anywhere that would turn its upright picture again.
+TEST(PhotoOrientation, EveryReaderAndRotateTakeTheTagFromTheFirstDirectoryOnly) {
+    const std::string folder = testenv::MakeTempFolder("orientation");
+    const struct {
+        const char* name;
+        int first, exif, interop;
+        int shown;  // the orientation the photo is shown by
+    } placements[] = {
+        {"first directory", 6, 0, 0, 6},
+        {"Exif sub-directory only", 0, 6, 0, 1},
+        {"Interop sub-directory only", 0, 0, 8, 1},
+        {"first and Exif, differing", 3, 6, 0, 3},
+        {"all three, differing", 8, 6, 3, 8},
+    };
+    for (const auto& p : placements) {
+        SCOPED_TRACE(p.name);
+        const std::string path = PhotoWithExif(
+            folder + "/placed.jpg", jpegfixture::ExifWithOrientationIn(p.first, p.exif, p.interop));
+        const std::array<Corner, 3> corners = kShownCorners.at(p.shown);
+        CSilentSink sink;
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(ReadJpegSize(path, w, h, sink));
+        EXPECT_EQ(w, UINT(p.shown >= 5 ? kStoredHeight : kStoredWidth));
+        EXPECT_EQ(std::max(StoredOrientation(path), 1), p.shown);
+        for (const DisplayReader& reader : kDisplayReaders) {
+            SCOPED_TRACE(reader.name);
+            RgbBuffer keep;
+            PackedDib keepDib;
+            const UprightPicture d = reader.read(path, keep, keepDib);
+            ASSERT_TRUE(d.at);
+            EXPECT_EQ(ColourAt(d, corners[0]), Red);
+            EXPECT_EQ(ColourAt(d, corners[1]), Green);
+            EXPECT_EQ(ColourAt(d, corners[2]), Blue);
+        }
+        // Turned once from what the user saw, and shown so by every reader.
+        const std::string turned = folder + "/turned.jpg";
+        ASSERT_EQ(RotateJpegLossless(path, 90, turned), TRUE);
+        for (int value : OrientationTagsIn(testenv::ReadFile(turned))) EXPECT_EQ(value, 1);
+        for (const DisplayReader& reader : kDisplayReaders) {
+            SCOPED_TRACE(std::string("turned, ") + reader.name);
+            RgbBuffer keep;
+            PackedDib keepDib;
+            const UprightPicture d = reader.read(turned, keep, keepDib);
+            ASSERT_TRUE(d.at);
+            EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[0])), Red);
+            EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[1])), Green);
+            EXPECT_EQ(ColourAt(d, TurnedClockwise(corners[2])), Blue);
+        }
     }
 }
 

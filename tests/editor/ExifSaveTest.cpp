@@ -194,3 +194,60 @@ TEST(ExifSave, BlocksTheEditorCannotFollowAreNotSaved) {
         EXPECT_EQ(RewriteExifBlock(block, {8, 8, 72, 72}), "");
     }
 }
+
+// The editor reads the orientation where every other reader of the suite does: in the first
+// directory only, where the standard puts it. A copy of the tag in the Exif or Interop
+// sub-directory turns nothing.
+TEST(ExifSave, TheOrientationCountsOnlyInTheFirstDirectory) {
+    QImage stored(30, 20, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 15, 20, Qt::red);
+    const std::string folder = testenv::MakeTempFolder("exif");
+    const std::string plain = folder + "/plain.jpg";
+    ASSERT_TRUE(doctest::SavePicture(stored, plain, kImageJpeg));
+    const std::string jpeg = testenv::ReadFile(plain);
+    // Orientations in the first, Exif and Interop directories (0: none there).
+    const auto block = [](uint16_t first, uint16_t exif, uint16_t interop) {
+        std::vector<Field> firstFields, exifFields,
+            interopFields = {{0x0001, 2, 4, std::string("R98\0", 4)}};
+        if (first)
+            firstFields.push_back({0x0112, 3, 1, Short(first)});
+        if (exif)
+            exifFields.push_back({0x0112, 3, 1, Short(exif)});
+        if (interop)
+            interopFields.push_back({0x0112, 3, 1, Short(interop)});
+        const uint32_t exifAt = 8 + 2 + 12 * uint32_t(firstFields.size() + 1) + 4;
+        const uint32_t interopAt = exifAt + 2 + 12 * uint32_t(exifFields.size() + 1) + 4;
+        firstFields.push_back({0x8769, 4, 1, Long(exifAt)});
+        exifFields.push_back({0xA005, 4, 1, Long(interopAt)});
+        std::string tiff = "II";
+        Put16(tiff, 42), Put32(tiff, 8);
+        tiff += Directory(firstFields, 8, 0) + Directory(exifFields, exifAt, 0) +
+                Directory(interopFields, interopAt, 0);
+        return std::string("Exif\0\0", 6) + tiff;
+    };
+    const struct {
+        const char* name;
+        uint16_t first, exif, interop;
+        bool turned;  // shown a quarter turn clockwise: red on top
+    } cases[] = {
+        {"first directory", 6, 0, 0, true},
+        {"Exif sub-directory only", 0, 6, 0, false},
+        {"Interop sub-directory only", 0, 0, 6, false},
+        {"first says 1, Exif 6", 1, 6, 0, false},
+        {"first 6, Exif and Interop 8", 6, 8, 8, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string photo = folder + "/placed.jpg";
+        ASSERT_TRUE(testenv::WriteFile(
+            photo, jpeg.substr(0, 20) + App1(block(c.first, c.exif, c.interop)) + jpeg.substr(20)));
+        doctest::RecordingViews views;
+        CQivImagerDoc doc;
+        doc.SetViews(&views);
+        ASSERT_TRUE(doc.OnOpenDocument(photo));
+        const CRaster& shown = *doc.m_workingImage;
+        EXPECT_EQ(shown.Width(), c.turned ? 20 : 30);
+        EXPECT_TRUE(doctest::Near(shown, c.turned ? 10 : 3, c.turned ? 2 : 10, Qt::red));
+    }
+}

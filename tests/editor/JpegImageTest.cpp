@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/files/DiskDrives.h"
 #include "core/files/MessageSink.h"
+#include "core/files/SystemReason.h"
+#include "core/ui/ZelStrings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +14,7 @@
 #include "editor/image/ImageStdioFile.h"
 #include "platform/Strings.h"
 #include "tests/common/FileSizeLimit.h"
+#include "tests/common/SmallFileSystem.h"
 #include "tests/editor/EditorTestImages.h"
 
 using namespace edtest;
@@ -224,4 +228,29 @@ TEST(JpegImage, FullDiskKeepsTheOldFile) {
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+// A save into a folder on a disk that is full names the disk, as every write of a photo into a
+// folder does; the old file stays.
+TEST(JpegImage, ASaveOnAFullDiskNamesTheDisk) {
+    auto image = std::make_unique<CRaster>(200, 150, 24, kImageUnknown);
+    uint32_t seed = 5;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            image->WritePixel(x, y, Bgr(BYTE(seed >> 24), BYTE(seed >> 16), BYTE(seed >> 8)),
+                              false);
+        }
+    const std::string card = testenv::MakeTempFolder("full") + "/card";
+    testenv::SmallFileSystem mounted(card, 64 * 1024);
+    MOUNT_OR_SKIP(mounted);
+    ASSERT_TRUE(testenv::WriteFile(card + "/photo.jpg", "the old photo"));
+    CCollectingSink notices;
+    EXPECT_FALSE(image->SaveImageFile(card + "/photo.jpg", kImageJpeg, &notices));
+    ASSERT_EQ(notices.Messages().size(), 1u);
+    const std::string box = notices.Messages()[0];
+    EXPECT_NE(box.find(SystemReasonText(ENOSPC)), std::string::npos) << box;
+    EXPECT_NE(box.find(zel::DriveSpaceShortText(FileSystemMountPoint(card))), std::string::npos)
+        << box;
+    EXPECT_EQ(testenv::ReadFile(card + "/photo.jpg"), "the old photo");
 }

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QImageReader>
 #include <QMetaObject>
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,6 +152,34 @@ TEST(WorkerJobsTest, TheWindowAnswersWhileAPhotoTurns) {
     EXPECT_TRUE(turnedMeanwhile);
     EXPECT_EQ(SizeOf(photo), QSize(16, 64));
     EXPECT_EQ(flushes, 0u) << "the turn was written on the GUI thread";
+}
+
+// A turn that fails says so once it is over: its box never stands under the "Processing!" window
+// that a turn taking longer than the window's delay brings up.
+TEST(WorkerJobsTest, ATurnsFailureIsToldAfterItsProcessingWindowWent) {
+    const std::string folder = testenv::MakeTempFolder("album");
+    const std::string photo = orgfixture::MakeFile(folder, "broken.jpg", 100);
+    const auto visibleWindows = [] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            shown += widget->isVisible() ? 1 : 0;
+        return shown;
+    };
+    const int before = visibleWindows();
+    int boxes = 0, windowsBesideTheBox = 0;
+    const zel::MessageBoxAnswerer previous =
+        zel::SetZelMessageBoxAnswerer([&](const std::string&, const std::string&, uint32_t) {
+            ++boxes;
+            // Longer than the window's delay: a turn still running would bring its window up now.
+            QTest::qWait(800);
+            windowsBesideTheBox = visibleWindows() - before;
+            return 1;
+        });
+    EXPECT_FALSE(TurnPhotoOnWorker(photo, nullptr));
+    zel::SetZelMessageBoxAnswerer(previous);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(windowsBesideTheBox, 0);
+    EXPECT_EQ(visibleWindows(), before);
 }
 
 }  // namespace
