@@ -742,6 +742,14 @@ TEST_F(OrgView, AFoldersPictureFollowsItsPhotosWhateverBringsOrTakesThem) {
              return folder;
          },
          true},
+        {"copied in by another program while another folder was open", &host->organizer, false,
+         [&](const std::string& folder) {
+             OpenInTree(*view, other);
+             std::filesystem::copy_file(photo, folder + "/copied.jpg");
+             OpenInTree(*view, folder);
+             return folder;
+         },
+         true},
         {"taken out by another program", &host->organizer, true,
          [&](const std::string& folder) {
              std::filesystem::remove(folder + "/held.jpg");
