@@ -54,6 +54,9 @@ CAlbumFolderChecks::~CAlbumFolderChecks() {
 }
 
 void CAlbumFolderChecks::Ask(const std::string& folder, int category) {
+    // Files arriving in batches ask for their folder once a batch, all in one turn.
+    if (!m_waiting.empty() && m_waiting.back() == std::pair(folder, category))
+        return;
     m_waiting.emplace_back(folder, category);
     if (m_handOverAsked)
         return;

@@ -133,6 +133,13 @@ void CDirTree::UpdateIcon(QTreeWidgetItem* item) {
     }
 }
 
+void CDirTree::FolderContentsChanged(const std::string& folder) {
+    QTreeWidgetItem* item = ItemOfPath(folder);
+    // A root's picture says which root it is, never what it holds.
+    if (item && !IsRoot(item))
+        m_albumChecks->Ask(folder, item->data(0, kCategoryRole).toInt());
+}
+
 void CDirTree::SetPictures(QTreeWidgetItem* item, const std::string& normal, const std::string& selected) {
     const QString name = QString::fromStdString(normal);
     if (item->data(0, kPictureRole).toString() == name)

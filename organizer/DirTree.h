@@ -87,6 +87,9 @@ public:
     // took away. The walk runs on a worker; nothing changes when the branch is as the disk is.
     // True when it changed.
     bool FollowFolder(const std::string& folder);
+    // The files the folder holds changed (a photo came or went, whatever brought or took it):
+    // its picture, and the caption's while it is open, is looked at again on a worker.
+    void FolderContentsChanged(const std::string& folder);
     // Whether the folder's item shows these folders below it, and no others.
     bool ShowsFolders(const std::string& folder, std::vector<std::string> subfolders) const;
     void ReplaceRootPrefix(const std::string& oldPrefix, const std::string& newPrefix);

@@ -5,6 +5,8 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kGridLine(0xe0, 0xe0, 0xe0);
@@ -30,7 +32,13 @@ public:
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index) + QSize(1, 1);
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // A row is as high as its Name cell, which holds its picture, whichever cells are in
+        // view: the view measures a row by those only, and a list scrolled right when its rows
+        // were laid out would otherwise give them one text line and cut their pictures.
+        if (index.column() != 0)
+            size.setHeight(std::max(size.height(), QStyledItemDelegate::sizeHint(option, index.siblingAtColumn(0)).height()));
+        return size + QSize(1, 1);
     }
 };
 

@@ -140,6 +140,8 @@ private:
     bool RunBuildStep();  // false once built, or while a step runs
     bool RunBuildStep(int which);
     void MakeControls();
+    // The tree's picture of the open folder follows the files its list shows.
+    void FollowListedFiles();
     void ShowControls();
     // The first run opens the sample album; later runs take the last run's view modes.
     void OpenAsLastLeft();

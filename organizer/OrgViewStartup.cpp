@@ -131,6 +131,21 @@ void COrgView::MakeControls() {
     m_description->setProperty("controlId", kDescriptionPanelId);
     m_description->setGeometry(100, 100, 100, 100);
     m_tree->SetIcons(treeIcons.get());
+    FollowListedFiles();
+}
+
+void COrgView::FollowListedFiles() {
+    // Rows come and go exactly when the open folder's files do, whatever moved them: a drop, a
+    // paste, a move out, a deletion, another program's change the watch saw. A folder opened
+    // anew is looked at too: what another program did there while it was closed shows then.
+    const auto changed = [this] {
+        if (const CFolderContents* contents = m_list->Contents())
+            m_tree->FolderContentsChanged(contents->GetFolderPath());
+    };
+    CFileListModel* rows = m_list->Model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(rows, &QAbstractItemModel::modelReset, this, changed);
 }
 
 void COrgView::ShowControls() {

@@ -1,6 +1,7 @@
 #include "organizer/FileList.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/ui/ZelMessageBox.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -138,6 +140,50 @@ TEST_F(FileList, CellsShowGridLinesAndSelectedRowsTheAlbumBlue) {
         EXPECT_EQ(QColor(shown.pixel(cell.center().x(), cell.bottom())), QColor(0xe0, 0xe0, 0xe0)) << row;
         const QColor inside(shown.pixel(cell.center()));
         EXPECT_EQ(inside, row == 0 ? QColor(0x38, 0x75, 0xd7) : QColor(Qt::white)) << row;
+    }
+}
+
+// Rows made again while the list is scrolled right, its Name column out of view, keep the height
+// of their pictures: whatever rebuilds them, and once the Name column is in view again each row
+// shows its whole thumbnail.
+TEST_F(FileList, RowsRebuiltWhileScrolledRightKeepTheHeightOfTheirPictures) {
+    for (int i = 0; i < 6; ++i)
+        MakePhoto(folder, "p" + std::to_string(i) + ".jpg", 64, 48);
+    struct Rebuild {
+        const char* what;
+        std::function<void()> run;
+    };
+    int added = 0;
+    const Rebuild rebuilds[] = {
+        // Refresh opens the shown folder anew.
+        {"Refresh", [&] { list->FillFolder(folder, 0); }},
+        {"a photo another program put in, seen by the folder watch",
+         [&] {
+             MakePhoto(folder, "added" + std::to_string(++added) + ".jpg", 64, 48);
+             list->FollowDisk();
+         }},
+        {"a sort by a header click", [&] { list->OnColumnClick(0); }},
+        {"a switch to Large Thumbnails", [&] { list->ChangeViewMode(3); }},
+    };
+    list->show();
+    for (const Rebuild& rebuild : rebuilds) {
+        SCOPED_TRACE(rebuild.what);
+        list->ChangeViewMode(2);
+        list->FillFolder(folder, 0);
+        ASSERT_TRUE(WaitFor([&] { return list->AllRowsMade(); }));
+        QScrollBar* across = list->horizontalScrollBar();
+        across->setValue(across->maximum());
+        ASSERT_LE(list->header()->sectionViewportPosition(0) + list->columnWidth(0), 0) << "Name still in view";
+        rebuild.run();
+        ASSERT_TRUE(WaitFor([&] { return list->AllRowsMade(); }));
+        // Laid out and drawn where the user sees it: scrolled right.
+        list->viewport()->grab();
+        const int least = ThumbSize(list->ViewMode()).height();
+        EXPECT_GE(list->visualRect(list->Model()->index(0, kFileListColumns - 1)).height(), least);
+        across->setValue(0);
+        list->viewport()->grab();
+        for (int row = 0; row < list->RowCount(); ++row)
+            EXPECT_GE(list->visualRect(list->Model()->index(row, 0)).height(), least) << "row " << row;
     }
 }
 

@@ -33,6 +33,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
 
 #include <chrono>
 #include <condition_variable>
@@ -609,6 +612,182 @@ TEST_F(OrgView, AFolderCopiedInWhileTheCoverIsShownReachesTheTree) {
         EXPECT_TRUE(WaitFor([&] { return view->List()->Model()->RowOfPath(copied) >= 0; }));
         EXPECT_TRUE(WaitFor([&] { return view->Tree()->ItemOfPath(copied) != nullptr; }));
     }
+}
+
+// The pictures a folder shows in the tree, one colour each, so that a look at the screen tells
+// which one the caption above the list shows.
+const QColor kPlainSelected(10, 200, 30), kAlbumSelected(200, 20, 190);
+CDirTree::IconPictures ColouredFolderPictures() {
+    CDirTree::IconPictures pictures;
+    for (const auto& [name, colour] : {std::pair{"list_f3", QColor(10, 100, 30)}, std::pair{"list_f3o", kPlainSelected},
+                                       std::pair{"list_a1", QColor(100, 20, 90)}, std::pair{"list_a1o", kAlbumSelected}}) {
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(colour);
+        pictures[name] = picture;
+    }
+    return pictures;
+}
+
+// The user ends the edit of a folder's name in the tree with Return, after typing `typed` when
+// it is not empty.
+void EndNameEdit(CDirTree& tree, const QString& typed = {}) {
+    auto* editor = qobject_cast<QLineEdit*>(tree.indexWidget(tree.currentIndex()));
+    ASSERT_NE(editor, nullptr) << "no name being edited";
+    if (!typed.isEmpty()) editor->setText(typed);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    QCoreApplication::processEvents();
+}
+
+// Whether the caption above the list shows the colour on the screen, as last drawn there.
+bool CaptionShows(COrgView& view, const QColor& colour) {
+    const QImage screen = view.screen()->grabWindow(view.window()->winId()).toImage();
+    const QRect caption(view.mapTo(view.window(), QPoint(view.SplitterPos() + 5, view.List()->geometry().top() - 20)),
+                        QSize(325, 20));
+    for (int y = caption.top(); y <= caption.bottom(); ++y)
+        for (int x = caption.left(); x <= caption.right(); ++x)
+            if (screen.valid(x, y) && QColor(screen.pixel(x, y)) == colour)
+                return true;
+    return false;
+}
+
+// A folder's picture in the tree, and the one in the caption above the list while it is open,
+// follow what the folder holds as that changes, whatever changes it: a photo that comes makes it
+// an album's, the last one that goes a plain folder's, without Refresh. Each case works on a new
+// folder made with the New Folder button, as the user makes one.
+TEST_F(OrgView, AFoldersPictureFollowsItsPhotosWhateverBringsOrTakesThem) {
+    host->firstRun = false;
+    host->loggedIn = true;
+    Open();
+    ASSERT_TRUE(WaitFor([&] { return view->IsBuilt(); }));
+    CDirTree& tree = *view->Tree();
+    tree.SetIcons(ColouredFolderPictures());
+    auto* listActions = new CFileListActions(*view->List(), {view, [this] { return host->loggedIn; }, host->protector});
+    auto* treeActions = new CDirTreeActions(tree, {view, nullptr});
+    orgfixture::Boxes boxes;
+    orgfixture::YesToFileQuestions yes;
+    const std::string outside = testenv::MakeTempFolder("outside");
+    const std::string photo = MakePhoto(outside, "beach.jpg", 40, 30);
+    const std::string other = host->organizer + "/Other";
+    const auto pictureOf = [&](const std::string& folder) {
+        const QTreeWidgetItem* item = tree.ItemOfPath(folder);
+        return item ? item->data(0, CDirTree::kPictureRole).toString().toStdString() : std::string("none");
+    };
+    const auto selectAllRows = [&] {
+        view->List()->selectAll();
+        ASSERT_GT(view->List()->SelectedRows().size(), 0u);
+    };
+    struct Case {
+        const char* what;
+        const std::string* parent;  // where the New Folder button makes the folder
+        bool holdsPhoto;            // a photo is put in before the gesture (and shown after a Refresh)
+        std::function<std::string(const std::string& folder)> act;  // answers where the folder is then
+        bool album;
+    };
+    const Case cases[] = {
+        {"dropped from a file manager into the list", &host->organizer, false,
+         [&](const std::string& folder) {
+             const std::unique_ptr<QMimeData> dropped(MakeFileMimeData({photo}, false));
+             listActions->ImportMimeData(dropped.get(), true, false);
+             return folder;
+         },
+         true},
+        {"pasted into the list", &host->organizer, false,
+         [&](const std::string& folder) {
+             QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({photo}, false));
+             listActions->OnCommand(CFileListActions::kPaste);
+             return folder;
+         },
+         true},
+        {"dragged from the organizer's list onto the folder in the tree", &host->organizer, false,
+         [&](const std::string& folder) {
+             OpenInTree(*view, album);
+             treeActions->DropFiles({album + "/one.jpg"}, tree.ItemOfPath(folder), false);
+             return folder;
+         },
+         true},
+        {"pasted onto the folder in the tree", &host->organizer, false,
+         [&](const std::string& folder) {
+             QGuiApplication::clipboard()->setMimeData(MakeFileMimeData({photo}, false));
+             treeActions->OnPaste();
+             return folder;
+         },
+         true},
+        {"cut in the list and pasted into another folder", &host->organizer, true,
+         [&](const std::string& folder) {
+             selectAllRows();
+             listActions->OnCommand(CFileListActions::kCut);
+             OpenInTree(*view, other);
+             listActions->OnCommand(CFileListActions::kPaste);
+             return folder;
+         },
+         false},
+        {"deleted in the list", &host->organizer, true,
+         [&](const std::string& folder) {
+             selectAllRows();
+             listActions->OnCommand(CFileListActions::kDelete);
+             return folder;
+         },
+         false},
+        {"renamed in the tree", &host->organizer, true,
+         [&](const std::string&) {
+             tree.OnCommand(CDirTree::kRename);
+             EndNameEdit(tree, "Renamed");
+             return host->organizer + "/Renamed";
+         },
+         true},
+        {"copied in by another program", &host->organizer, false,
+         [&](const std::string& folder) {
+             std::filesystem::copy_file(photo, folder + "/copied.jpg");
+             return folder;
+         },
+         true},
+        {"copied in by another program while another folder was open", &host->organizer, false,
+         [&](const std::string& folder) {
+             OpenInTree(*view, other);
+             std::filesystem::copy_file(photo, folder + "/copied.jpg");
+             OpenInTree(*view, folder);
+             return folder;
+         },
+         true},
+        {"taken out by another program", &host->organizer, true,
+         [&](const std::string& folder) {
+             std::filesystem::remove(folder + "/held.jpg");
+             return folder;
+         },
+         false},
+        {"locked by the Photo Protector's walk", &host->protector, true,
+         [&](const std::string& folder) {
+             // The walk runs under its own window; the organizer looks once that has closed.
+             RunAsTheProgramDoes([&] { std::filesystem::rename(folder + "/held.jpg", folder + "/held.ejp"); });
+             return folder;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenInTree(*view, *c.parent);
+        view->OnCommand(kCmdNewFolder);
+        std::string folder = tree.GetCurrentPath();
+        ASSERT_NE(folder, *c.parent);
+        ASSERT_EQ(view->OpenFolder(), folder);
+        ASSERT_TRUE(WaitFor([&] { return pictureOf(folder) == "list_f3"; }));
+        EndNameEdit(tree);
+        if (c.holdsPhoto) {
+            MakePhoto(folder, "held.jpg", 40, 30);
+            view->OnCommand(kCmdRefresh);
+            ASSERT_TRUE(WaitFor([&] { return pictureOf(folder) == "list_a1"; }));
+            OpenInTree(*view, folder);
+        }
+        folder = c.act(folder);
+        const std::string wanted = c.album ? "list_a1" : "list_f3";
+        EXPECT_TRUE(WaitFor([&] { return pictureOf(folder) == wanted; })) << pictureOf(folder);
+        if (view->OpenFolder() == folder) {
+            EXPECT_EQ(tree.GetCurrentPath(), folder);
+            EXPECT_TRUE(WaitFor([&] { return CaptionShows(*view, c.album ? kAlbumSelected : kPlainSelected); }));
+        }
+    }
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
 }
 
 TEST_F(OrgView, AfterLogoutThePhotoProtectorShowsNoFoldersAndNothingIsWrittenInside) {
