@@ -14,7 +14,7 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
-#include "protector/ExtendedAttributes.h"
+#include "platform/ExtendedAttributes.h"
 #include "platform/ReplacementFile.h"
 #include "platform/RegularFile.h"
 
