@@ -15,9 +15,9 @@
 #include "core/ui/ZelMessageBox.h"
 #include "organizer/OrganizerStrings.h"
 #include "platform/MessageBoxFlags.h"
+#include "platform/ExtendedAttributes.h"
 #include "platform/RegularFile.h"
 #include "platform/ReplacementFile.h"
-#include "protector/ExtendedAttributes.h"
 
 namespace {
 

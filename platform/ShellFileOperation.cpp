@@ -1,6 +1,7 @@
 #include "platform/ShellFileOperation.h"
 #include "platform/FlushQueue.h"
 #include "platform/MarkedNameLog.h"
+#include "platform/PhotoKeepings.h"
 #include "platform/ReplacementFile.h"
 #include "platform/Trash.h"
 #include "platform/UnnamedFile.h"
@@ -107,13 +108,16 @@ bool IsSpecialFile(const struct stat& status) {
     return !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode) && !S_ISLNK(status.st_mode);
 }
 
-// Gives the open copy the source's permission bits and modification time, as the file manager
-// does. True when it holds as many bytes as the source had.
+// Gives the open copy the source's extended attributes (a file manager's tags and comments),
+// permission bits and modification time, as the file manager does; a disk that keeps no
+// attributes (a memory card's) takes the photo without them. True when it holds as many bytes
+// as the source had.
 bool CopyInto(int from, const struct stat& status, int to) {
     const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
     struct stat written {};
     return CopyContents(from, to) && fstat(to, &written) == 0 && written.st_size == status.st_size &&
-           fchmod(to, status.st_mode & 07777) == 0 && futimens(to, times) == 0;
+           (CarryAttributesAndMode(from, to) || errno == ENOTSUP) && fchmod(to, status.st_mode & 07777) == 0 &&
+           futimens(to, times) == 0;
 }
 
 enum class UnnamedCopy { kNamed, kFailed, kNotHere };

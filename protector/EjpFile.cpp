@@ -18,7 +18,7 @@
 #include "platform/ReplacementFile.h"
 #include "platform/ShellFileOperation.h"
 #include "platform/WriteBack.h"
-#include "protector/ExtendedAttributes.h"
+#include "platform/ExtendedAttributes.h"
 #include "protector/SpentForms.h"
 #include "protector/WalkFlush.h"
 

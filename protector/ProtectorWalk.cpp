@@ -27,7 +27,7 @@
 #include "protector/EjpBodyMatch.h"
 #include "protector/EjpFile.h"
 #include "protector/OrderedWorkers.h"
-#include "protector/PhotoKeepings.h"
+#include "platform/PhotoKeepings.h"
 #include "protector/ProtectedFile.h"
 #include "protector/ProtectorFiles.h"
 #include "protector/SpentForms.h"

@@ -16,6 +16,7 @@
 #include "core/files/PathUtils.h"
 #include "core/files/ResString.h"
 #include "core/files/YesNoQuestion.h"
+#include "platform/PhotoKeepings.h"
 #include "platform/MarkedNameLog.h"
 #include "platform/ReplacementFile.h"
 #include "platform/RenameWithoutReplacing.h"
@@ -66,6 +67,9 @@ int WriteCopyInFolder(const std::string& source, const std::string& folder, std:
         return error;
     }
     int error = CopyBytes(from, to);
+    // The photo's tags and comments go with it, where the disk keeps any.
+    if (!error && !CarryAttributesAndMode(from, to) && errno != ENOTSUP)
+        error = errno != 0 ? errno : EIO;
     const struct timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
     if (!error && fchmod(to, sourceStatus.st_mode & 07777) != 0)
         error = errno;

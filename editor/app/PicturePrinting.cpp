@@ -77,7 +77,7 @@ void ProposePrintFile(QPrintDialog& dialog, const QString& path) {
 
 std::string PrintToFileProposal(const std::string& picturePath, const std::string& programFolder,
                                 const std::string& picturesFolder, const std::string& protectorFolder) {
-    const std::string name = (picturePath.empty() ? std::string("print") : fs::path(picturePath).stem().string()) + ".pdf";
+    const std::string name = (picturePath.empty() ? ImagerString(IDS_PRINT_FILE_NAME) : fs::path(picturePath).stem().string()) + ".pdf";
     const std::string beside = fs::path(picturePath).parent_path().string();
     if (!picturePath.empty() && IsWritableFolder(beside) && !IsWithinFolder(beside, programFolder) &&
         !IsWithinFolder(beside, protectorFolder))

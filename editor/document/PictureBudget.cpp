@@ -33,10 +33,10 @@ uint64_t EditingBudgetBytes() {
 std::string OverBudgetReason(const CRaster::DeclaredSize& size, uint64_t budget) {
     // However much memory there is, no picture is longer or wider than the fixed side, nor holds
     // more pixels than the fixed cap.
-    if (size.width > uint64_t(kMaxRasterSide) || size.height > uint64_t(kMaxRasterSide))
+    if (size.width > size.longestSide || size.height > size.longestSide)
         return FillPlaceholders(ImagerString(IDS_OVER_SIDE_CAP),
                                 {FormatThousands(int64_t(size.width)), FormatThousands(int64_t(size.height)),
-                                 FormatThousands(kMaxRasterSide)});
+                                 FormatThousands(int64_t(size.longestSide))});
     if (size.width * size.height > imagelimits::kMaxPixels)
         return FillPlaceholders(ImagerString(IDS_OVER_PIXEL_CAP),
                                 {std::to_string(size.width), std::to_string(size.height),

@@ -185,6 +185,9 @@ BOOL CQivImagerDoc::OnOpenDocument(const std::string& path) {
     }
     if (opened)
         SetPathName(path);
+    // The picture as opened is the one Undo may come back to unchanged.
+    if (opened && !IsModified())
+        SetModifiedFlag(false);
     // What there is is shown, and the user is told that it is not the whole picture.
     if (opened && incomplete) {
         if (IMessageSink* notices = m_views->Notices())

@@ -22,6 +22,7 @@
 #include "editor/document/UndoStack.h"
 #include "editor/document/UndoSteps.h"
 #include "editor/image/Raster.h"
+#include "editor/strings/ImagerStrings.h"
 #include "platform/wintypes.h"
 
 class QPainter;
@@ -89,7 +90,9 @@ public:
     void SetTitle(const std::string& ignored = {});
     const std::string& GetTitle() const { return m_title; }
     bool IsModified() const { return m_modified; }
-    void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+    // True: the picture changed. False: what is shown now is what is on disk, the state Undo
+    // and Redo find unchanged when they come back to it.
+    void SetModifiedFlag(bool modified = true);
 
     // --- Undo All / Redo All ---
     bool CanUndoAll() const;
@@ -233,7 +236,7 @@ public:
     std::vector<POINT> m_freeFormViewPoints;
     int32_t m_freeFormCount = 0;
     int32_t CurrentTool = 1;
-    std::vector<std::string> TextLines{"My Photo Album"};
+    std::vector<std::string> TextLines{ImagerString(IDS_ADD_TEXT_LINES)};
     COLORREF CurrentColor = 0;
     float m_rotateScaleX = 1.0f;
     float m_rotateScaleY = 1.0f;

@@ -110,6 +110,8 @@ void CQivImagerDoc::MakeFloating() {
     // changes or drops the lifted pixels marks the document.
     PageChanged = 1;
     PushUndoStep(UNDO_WORKING_IMAGE | UNDO_FLOATING);
+    if (!m_modified)
+        m_undo->StepKeptSaved();
     auto floating = std::make_unique<CRaster>();
     floating->CopySelectionFrom(*m_workingImage);
     if (floating->IsEmpty())
@@ -126,6 +128,8 @@ bool CQivImagerDoc::PlaceFloating(std::unique_ptr<CRaster>& picture,
     PageChanged = 1;
     std::swap(m_workingImage, picture);
     m_undo->PushLiftStep(*this, std::move(picture));
+    if (!m_modified)
+        m_undo->StepKeptSaved();
     m_floating = std::move(floating);
     return true;
 }

@@ -30,11 +30,19 @@ void CQivImagerDoc::ClearUndoStack() {
     m_undo->ClearUndoStack(*this);
 }
 
+void CQivImagerDoc::SetModifiedFlag(bool modified) {
+    m_modified = modified;
+    if (!modified)
+        m_undo->MarkSaved();
+    else if (!m_undo->TakeStoredStep())
+        m_undo->ForgetSaved();
+}
+
 void CQivImagerDoc::OnEditUndo() {
     const SIZE before = WorkingSize();
     if (!m_workingImage || !m_undo->Undo(*this))
         return;
-    SetModifiedFlag();
+    m_modified = !m_undo->AtSaved();
     PageChanged = 1;
     UpdateSelectionOutline();
     AllSelected = 0;
@@ -49,7 +57,7 @@ void CQivImagerDoc::OnEditRedo() {
         return;
     // Unlike undo, redo leaves PageChanged as it is.
     UpdateSelectionOutline();
-    SetModifiedFlag();
+    m_modified = !m_undo->AtSaved();
     AllSelected = 0;
     RefreshViews();
     BestFitIfResized(before);

@@ -133,12 +133,31 @@ void CUndoStack::DropRedoTail() {
         std::move(m_slots.begin() + 1, m_slots.end(), m_slots.begin());
         m_slots.back().reset();
         m_index = kUndoSlots - 1;
+        // The oldest state goes with its step.
+        m_savedFrom = std::max(m_savedFrom - 1, 0);
+        m_savedTo = std::max(m_savedTo - 1, kNoSavedState);
     }
     for (int slot = m_index; slot < kUndoSlots; ++slot) Recycle(m_slots[slot]);
+    if (m_savedFrom > m_index)
+        ForgetSaved();
+    else
+        m_savedTo = std::min(m_savedTo, m_index);
 }
 
 void CUndoStack::Store(std::unique_ptr<UndoEntry> entry) {
     m_slots[m_index++] = std::move(entry);
+    m_stored = true;
+}
+
+void CUndoStack::MarkSaved() {
+    m_savedFrom = m_savedTo = m_index;
+    m_stored = false;
+}
+
+void CUndoStack::StepKeptSaved() {
+    if (m_stored && m_savedTo == m_index - 1)
+        m_savedTo = m_index;
+    m_stored = false;
 }
 
 void CUndoStack::PushUndoStep(CQivImagerDoc& doc, int kinds) {
@@ -224,6 +243,7 @@ bool CUndoStack::Undo(CQivImagerDoc& doc) {
         return false;
     --m_index;
     SwapLayers(doc, *m_slots[m_index]);
+    m_stored = false;
     return true;
 }
 
@@ -232,6 +252,7 @@ bool CUndoStack::Redo(CQivImagerDoc& doc) {
         return false;
     SwapLayers(doc, *m_slots[m_index]);
     ++m_index;
+    m_stored = false;
     return true;
 }
 
@@ -242,6 +263,7 @@ bool CUndoStack::HasRedoStep() const {
 void CUndoStack::ClearUndoStack(CQivImagerDoc& /*doc*/) {
     for (auto& slot : m_slots) slot.reset();
     m_index = 0;
+    ForgetSaved();
 }
 
 const UndoEntry* CUndoStack::Entry(int slot) const {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "editor/document/UndoEntry.h"
 #include "editor/document/UndoSteps.h"
@@ -27,6 +28,11 @@ public:
     int UndoCount() const override { return m_index; }
     bool HasRedoStep() const override;
     void ClearUndoStack(CQivImagerDoc& doc) override;
+    void MarkSaved() override;
+    void StepKeptSaved() override;
+    bool AtSaved() const override { return m_savedFrom <= m_index && m_index <= m_savedTo; }
+    bool TakeStoredStep() override { return std::exchange(m_stored, false); }
+    void ForgetSaved() override { m_savedFrom = 0, m_savedTo = kNoSavedState; }
 
     // The entry in a slot (0 = oldest), null when the slot is empty.
     const UndoEntry* Entry(int slot) const;
@@ -42,7 +48,14 @@ private:
     // Frees an entry, keeping its working-image copy as the next push's memory.
     void Recycle(std::unique_ptr<UndoEntry>& entry);
 
+    static constexpr int kNoSavedState = -1;
+
     std::array<std::unique_ptr<UndoEntry>, kUndoSlots> m_slots;
     int m_index = 0;
+    // The indices at which the document is as on disk (a lift between them changed nothing);
+    // none (m_savedTo kNoSavedState) once no undo or redo can come back to it: its steps
+    // dropped, or a change stored no step.
+    int m_savedFrom = 0, m_savedTo = 0;
+    bool m_stored = false;
     std::unique_ptr<CRaster> m_spare;
 };

@@ -47,4 +47,15 @@ public:
     virtual int UndoCount() const { return 0; }
     virtual bool HasRedoStep() const { return false; }
     virtual void ClearUndoStack(CQivImagerDoc& /*doc*/) {}
+    // The state the document is in now is the one on disk (opened or saved): Undo and Redo
+    // that come back to it leave nothing to save.
+    virtual void MarkSaved() {}
+    // The step just stored changed nothing on disk (a piece lifted, not yet moved): the state
+    // after it is as saved when the one before it was.
+    virtual void StepKeptSaved() {}
+    virtual bool AtSaved() const { return false; }
+    // Whether a step was stored since the last ask: a change without one cannot be undone, so
+    // no undo comes back to the saved state after it (ForgetSaved).
+    virtual bool TakeStoredStep() { return false; }
+    virtual void ForgetSaved() {}
 };

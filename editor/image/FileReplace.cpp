@@ -1,10 +1,12 @@
 #include "editor/image/FileReplace.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/PhotoKeepings.h"
 #include "platform/ReplacementFile.h"
 
 namespace {
@@ -17,6 +19,18 @@ mode_t ModeFor(const std::string& path) {
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
+}
+
+// Gives the new content the extended attributes and mode of the file it replaces (through a
+// link, the file it leads to); 0 when done or there is none, else the system's error.
+int CarryOldKeepings(const std::string& path, int to) {
+    const int old = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (old < 0)
+        return errno == ENOENT ? 0 : errno;
+    const bool carried = CarryAttributesAndMode(old, to);
+    const int error = carried ? 0 : (errno != 0 ? errno : EIO);
+    close(old);
+    return error;
 }
 
 }  // namespace
@@ -47,5 +61,9 @@ ReplaceResult ReplaceFile(const std::string& requested, const std::function<bool
     // A full disk often shows only when the buffered rest is written out at the close.
     ok = std::fclose(stream) == 0 && ok;
     if (!ok) return failed(ReplaceResult::kWriteFailed, errno);
+    // What the user said about the photo (a file manager's tags and comments) stays with it: the
+    // save changes the picture, not them. One the disk refuses is a save that did not happen.
+    if (const int carried = CarryOldKeepings(requested, file.Descriptor()); carried != 0)
+        return failed(ReplaceResult::kWriteFailed, carried);
     return file.Commit() ? ReplaceResult::kDone : failed(ReplaceResult::kWriteFailed, file.Error());
 }

@@ -15,10 +15,11 @@ enum class ReplaceResult {
     kWriteFailed,   // the content could not be written or reach the disk; nothing changed
 };
 
-// `write` fills the open stream ("r+b", at offset 0). The saved file keeps the old file's mode
-// from its first byte, read-only included (whether to replace a read-only file is the caller's
+// `write` fills the open stream ("r+b", at offset 0). The saved file keeps the old file's
+// extended attributes, and its mode from its first byte, read-only included (whether to replace a read-only file is the caller's
 // question), or gets the usual one for a new file. A path that is a link names the file the
 // link points to, and the link stays. On failure `systemError`, when given, gets the system's
-// error number of the step that failed (0 when `write` itself gave up).
+// error number of the step that failed (0 when `write` itself gave up); an attribute the disk
+// refuses fails the save, and the old file stays.
 ReplaceResult ReplaceFile(const std::string& path, const std::function<bool(FILE*)>& write,
                           int* systemError = nullptr);

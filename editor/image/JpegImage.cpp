@@ -86,6 +86,10 @@ bool CJpegImage::Decode(CImageFile& file) {
     JpegStream stream;
     cinfo.err = InstallJpegErrors(errors, Info());
     if (setjmp(errors.jump)) {
+        // The library reads no JPEG longer or wider than its own limit, below the editor's: a
+        // sound file it refuses for its size is too large, not damaged.
+        if (cinfo.err->msg_code == JERR_IMAGE_TOO_BIG)
+            RefuseSize({cinfo.image_width, cinfo.image_height, 0, JPEG_MAX_DIMENSION});
         jpeg_destroy_decompress(&cinfo);
         return false;
     }

@@ -287,8 +287,12 @@ public:
     struct DeclaredSize {
         uint64_t width = 0, height = 0;
         uint64_t heldBytes = 0;  // what its decode would hold, when that was what refused it
+        uint64_t longestSide = uint64_t(kMaxRasterSide);  // the most pixels a side the decoder takes
     };
     const std::optional<DeclaredSize>& RefusedSize() const { return m_refusedSize; }
+    // Ends the load for that size as AdmitsSize does: a decoder whose library takes fewer pixels
+    // a side than kMaxRasterSide refuses a longer picture with the side it takes.
+    void RefuseSize(const DeclaredSize& size);
     // A decoder that finds a sound picture of a kind it cannot draw says so here, its reason in
     // LastError: the load ends (no other decoder is tried) and the words for the user say what
     // the picture is, never that it is damaged.

@@ -32,9 +32,9 @@ bool DecodeAs(int32_t type, CRaster& image, CImageFile& file, bool takeInfoBlock
             image.TakeOver(codec);
         } else {
             image.SetLastError(codec.LastError());
-            // Under the same limit the image refuses that size too, and keeps it for the reason.
+            // The image keeps the size its decoder refused, for the reason.
             if (const auto& refused = codec.RefusedSize())
-                image.AdmitsDecode(refused->width, refused->height, refused->heldBytes);
+                image.RefuseSize(*refused);
             if (codec.RefusedKind())
                 image.RefuseKind();
         }
@@ -106,6 +106,11 @@ bool CRaster::AdmitsSize(uint64_t width, uint64_t height) {
     m_refusedSize = DeclaredSize{width, height};
     SetLastError(ImagerString(IDS_CODEC_TOO_LARGE));
     return false;
+}
+
+void CRaster::RefuseSize(const DeclaredSize& size) {
+    m_refusedSize = size;
+    SetLastError(ImagerString(IDS_CODEC_TOO_LARGE));
 }
 
 bool CRaster::AdmitsDecode(uint64_t width, uint64_t height, uint64_t heldBytes) {

@@ -9,6 +9,7 @@ void RegisterImagerStrings() {
         {IDS_MAIN_TITLE, "Mnemora Image Editor"},
         {IDS_COLOR_SELECTION, "Color Selection"},
         {IDS_OPEN_TITLE, "Open image file"},
+        {IDS_ADD_TEXT_LINES, "My Photo Album"},
         {IDS_CLIPBOARD_FAILED, "Unable to set Clipboard data"},
         {IDS_SELECT_REGION_FIRST, "Please select a region first!"},
         {IDS_INFORMATION, "Information!"},
@@ -85,6 +86,7 @@ void RegisterImagerStrings() {
         {IDS_PRINT_CAPTION, "Print"},
         {IDS_PRINT_FAILED, "The picture could not be sent to the printer."},
         {IDS_PRINT_FILE_OUTPUT, "printout"},
+        {IDS_PRINT_FILE_NAME, "print"},
         {IDS_PRINT_IN_PROTECTOR,
          "%s would lie in the Photo Protector, which locks only photos: a PDF file there would "
          "stay readable by anyone, after logout and uninstall too.\n\n"

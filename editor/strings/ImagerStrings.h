@@ -9,6 +9,7 @@ constexpr uint32_t IDS_UNDO_MENU = 59398;             // "&Undo"
 constexpr uint32_t IDS_MAIN_TITLE = 128;              // "Mnemora Image Editor"
 constexpr uint32_t IDS_COLOR_SELECTION = 59394;       // colour bar tooltip
 constexpr uint32_t IDS_OPEN_TITLE = 59395;            // "Open image file"
+constexpr uint32_t IDS_ADD_TEXT_LINES = 59396;        // Add Text's lines before any were typed
 constexpr uint32_t IDS_CLIPBOARD_FAILED = 59397;      // "Unable to set Clipboard data"
 constexpr uint32_t IDS_SELECT_REGION_FIRST = 59399;   // "Please select a region first!"
 constexpr uint32_t IDS_INFORMATION = 59400;           // "Information!"
@@ -78,6 +79,7 @@ constexpr uint32_t IDS_NOT_FOR_PAGES = 61452;
 constexpr uint32_t IDS_WHOLE_IMAGE = 61453;
 constexpr uint32_t IDS_PRINT_FILE_OUTPUT = 61454;     // a printout, in the Protector's question
 constexpr uint32_t IDS_PRINT_IN_PROTECTOR = 61455;    // a printed file placed in the Photo Protector
+constexpr uint32_t IDS_PRINT_FILE_NAME = 62820;       // the PDF's name for a picture without a file
 // The effect dialogs' captions and labels.
 constexpr uint32_t IDS_FX_BRIGHTNESS = 61460;
 constexpr uint32_t IDS_FX_CONTRAST = 61461;

@@ -409,6 +409,56 @@ TEST_F(EditorShell, ClosingAsksToSaveOnlyAfterAChange) {
     EXPECT_TRUE(atClose.empty()) << atClose.front();
 }
 
+// Undo and Redo back to the picture as it was opened or last saved leave nothing to save: no
+// mark in the title, Save off, and closing asks nothing. Any other state is a change, the
+// opened one after a save too, and a saved state a new edit dropped from the redo steps is
+// never reached again.
+TEST_F(EditorShell, UndoOrRedoBackToTheOpenedOrSavedPictureLeavesNothingToSave) {
+    Start({folder + "/photo.jpg"});
+    CChildFrame* child = Frame().ActiveChild();
+    ASSERT_TRUE(child);
+    CQivImagerDoc& doc = child->Document();
+    Frame().Dispatch(ID_SELECT_ALL);  // the flips turn what is selected
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool changed;
+    } steps[] = {
+        {"flip", [&] { Frame().Dispatch(ID_HORIZONTAL_FLIP); }, true},
+        {"undo to the opened picture", [&] { Frame().Dispatch(ID_EDIT_UNDO); }, false},
+        {"redo", [&] { Frame().Dispatch(ID_EDIT_REDO); }, true},
+        {"undo again", [&] { Frame().Dispatch(ID_EDIT_UNDO); }, false},
+        {"flip twice", [&] { Frame().Dispatch(ID_VERTICAL_FLIP), Frame().Dispatch(ID_HORIZONTAL_FLIP); }, true},
+        {"save", [&] { Frame().Dispatch(ID_FILE_SAVE); }, false},
+        {"undo after the save", [&] { Frame().Dispatch(ID_EDIT_UNDO); }, true},
+        {"redo to the saved picture", [&] { Frame().Dispatch(ID_EDIT_REDO); }, false},
+        {"undo twice to the opened picture", [&] { Frame().Dispatch(ID_EDIT_UNDO), Frame().Dispatch(ID_EDIT_UNDO); }, true},
+        {"a new flip instead of the saved ones", [&] { Frame().Dispatch(ID_HORIZONTAL_FLIP); }, true},
+        {"undo of it", [&] { Frame().Dispatch(ID_EDIT_UNDO); }, true},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const auto asked = WithModals(s.act, [](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+        EXPECT_TRUE(asked.empty()) << asked.front();
+        Frame().RefreshCommands();
+        EXPECT_EQ(doc.IsModified(), s.changed);
+        EXPECT_EQ(child->isWindowModified(), s.changed);
+        EXPECT_EQ(Frame().Action(ID_FILE_SAVE)->isEnabled(), s.changed);
+    }
+    // Back at the saved picture, Exit asks nothing and writes nothing.
+    Frame().Dispatch(ID_FILE_SAVE);
+    Frame().Dispatch(ID_SELECT_ALL);
+    Frame().Dispatch(ID_HORIZONTAL_FLIP);
+    Frame().Dispatch(ID_EDIT_UNDO);
+    const std::string saved = testenv::ReadFile(folder + "/photo.jpg");
+    const auto atExit = WithModals([&] { Frame().Dispatch(ID_APP_EXIT); },
+                                   [](QWidget* modal) { Press(modal, QMessageBox::Cancel); });
+    EXPECT_TRUE(atExit.empty()) << atExit.front();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().Children().isEmpty());
+    EXPECT_EQ(testenv::ReadFile(folder + "/photo.jpg"), saved);
+}
+
 // Convert Image Size as the user does it: the status bar shows the new size at once, and the
 // picture is fitted to the window again, as when it was opened.
 TEST_F(EditorShell, ConvertImageSizeShowsTheNewSizeAndFitsThePictureToTheWindow) {

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTimer>
@@ -29,6 +30,7 @@
 #include "editor/app/EffectDialogs.h"
 #include "editor/app/ImageOpenDialog.h"
 #include "editor/app/MainFrame.h"
+#include "editor/app/PicturePrinting.h"
 #include "editor/app/QivImagerApp.h"
 #include "editor/app/QivImagerView.h"
 #include "editor/document/QivImagerDoc.h"
@@ -198,6 +200,21 @@ TEST_F(EditorTexts, TheMainWindowAndEveryDialogTakeTheirWordsFromTheLanguageFile
     imager::CImageOpenDialog open(folder, &Frame());
     EXPECT_EQ(Unreached(open.windowTitle()), "");
     for (const QString& filter : open.nameFilters()) EXPECT_EQ(Unreached(filter), "");
+
+    // Add Text as its command opens it: the lines it offers before any were typed are words too.
+    QString offered;
+    WithModals([&] { Frame().Dispatch(ID_ADD_TEXT); }, [&](QWidget* modal) {
+        if (auto* dialog = dynamic_cast<imager::CAddTextDlg*>(modal))
+            offered = dialog->Input()->toPlainText();
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+    });
+    EXPECT_FALSE(offered.isEmpty());
+    EXPECT_EQ(Unreached(offered), "");
+
+    // Print to File names the PDF of a picture without a file in words too.
+    const std::string proposal = imager::PrintToFileProposal("", program, folder, "");
+    EXPECT_EQ(Unreached(QString::fromStdString(std::filesystem::path(proposal).stem().string())), "") << proposal;
 
     // The windows that come up: the Undo-All hint, About, Save As.
     for (int command : {ID_COPY_BACKGROUND, ID_APP_ABOUT, ID_FILE_SAVE_AS_PAGE}) {

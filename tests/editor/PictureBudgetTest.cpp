@@ -397,7 +397,9 @@ bool WriteGreyTiff(const std::string& path, uint32_t width, uint32_t height) {
 
 // A picture longer or wider than the 65,535 pixels a side the editor holds is refused with its
 // size, however few pixels it has, by the editor, Mix and the open dialog's preview alike: a
-// sound file is never called unreadable or damaged.
+// sound file is never called unreadable or damaged. A JPEG holds at most 65,500 pixels a side
+// for the decoder, and one beyond is told so in the same words. One pixel less than a side may
+// be opens.
 TEST(PictureBudget, APictureLongerThanASideMayBeIsRefusedWithItsSize) {
     RegisterImagerStrings();
     const AvailableMemoryStandIn available(2 * kGiB);
@@ -405,15 +407,24 @@ TEST(PictureBudget, APictureLongerThanASideMayBeIsRefusedWithItsSize) {
     const std::string column = folder + "/column.tif", row = folder + "/row.tif", bmp = folder + "/column.bmp";
     ASSERT_TRUE(WriteGreyTiff(column, 1, 70000));
     ASSERT_TRUE(WriteGreyTiff(row, 70000, 1));
+    ASSERT_TRUE(WriteGreyTiff(folder + "/just.tif", 65536, 1));
     ASSERT_TRUE(testenv::WriteFile(bmp, WithFileHeader(InfoHeader(1, 70000) + std::string(1024, '\0'))));
+    ASSERT_TRUE(testenv::WriteFile(folder + "/just.bmp", WithFileHeader(InfoHeader(1, 65536) + std::string(1024, '\0'))));
     const struct {
         std::string path;
         const char* declared;
-    } cases[] = {{column, "1 x 70,000"}, {row, "70,000 x 1"}, {bmp, "1 x 70,000"}};
+        const char* side;
+    } cases[] = {{column, "1 x 70,000", "65,535"},
+                 {row, "70,000 x 1", "65,535"},
+                 {bmp, "1 x 70,000", "65,535"},
+                 {folder + "/just.tif", "65,536 x 1", "65,535"},
+                 {folder + "/just.bmp", "1 x 65,536", "65,535"},
+                 {JpegDeclaring(folder + "/square.jpg", 65535, 65535), "65,535 x 65,535", "65,500"},
+                 {JpegDeclaring(folder + "/row.jpg", 65501, 1), "65,501 x 1", "65,500"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const std::string said =
-            "The picture is " + std::string(c.declared) + " pixels, more than the 65,535 pixels on a side the editor can hold.";
+        const std::string said = "The picture is " + std::string(c.declared) + " pixels, more than the " + c.side +
+                                 " pixels on a side the editor can hold.";
         CQivImagerDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(c.path));
         EXPECT_NE(doc.OpenFailure().find(said), std::string::npos) << doc.OpenFailure();
@@ -427,6 +438,9 @@ TEST(PictureBudget, APictureLongerThanASideMayBeIsRefusedWithItsSize) {
     EXPECT_EQ(RefusalOfSize(1, 70000), "The picture is 1 x 70,000 pixels, more than the 65,535 pixels on a side the "
                                         "editor can hold.");
     EXPECT_EQ(RefusalOfSize(1, 65535), "");
+    ASSERT_TRUE(WriteGreyTiff(folder + "/longest.tif", 1, 65535));
+    CQivImagerDoc longest;
+    EXPECT_TRUE(longest.OnOpenDocument(folder + "/longest.tif")) << longest.OpenFailure();
 }
 
 // A sound TIFF page of a kind the editor cannot draw is refused as such, with the decoder's

@@ -318,7 +318,7 @@ TEST_F(UndoStack, UndoMarksThePageChangedAndRedoLeavesThatFlag) {
     doc.AllSelected = 1;
     Edit(doc);
     doc.OnEditUndo();
-    EXPECT_TRUE(doc.IsModified());
+    EXPECT_FALSE(doc.IsModified());  // back at the picture as it was: nothing to save
     EXPECT_EQ(doc.PageChanged, 1);
     EXPECT_EQ(doc.AllSelected, 0);
     EXPECT_EQ(views.updates.back(), kHintLayersChanged);

@@ -1,4 +1,4 @@
-#include "protector/ExtendedAttributes.h"
+#include "platform/ExtendedAttributes.h"
 
 #include <sys/xattr.h>
 

@@ -1,12 +1,12 @@
-#include "protector/PhotoKeepings.h"
+#include "platform/PhotoKeepings.h"
 
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "protector/ExtendedAttributes.h"
+#include "platform/ExtendedAttributes.h"
 
-bool CarryKeepings(int from, int to) {
+bool CarryAttributesAndMode(int from, int to) {
     struct stat source {
     }, target{};
     if (::fstat(from, &source) != 0 || ::fstat(to, &target) != 0)
@@ -22,6 +22,15 @@ bool CarryKeepings(int from, int to) {
         errno = cause;
         return false;
     }
+    return true;
+}
+
+bool CarryKeepings(int from, int to) {
+    if (!CarryAttributesAndMode(from, to))
+        return false;
+    struct stat source {};
+    if (::fstat(from, &source) != 0)
+        return false;
     // A file system that keeps no such times leaves the file's own: the bytes are what count.
     const timespec times[2] = {source.st_atim, source.st_mtim};
     ::futimens(to, times);
