@@ -2,7 +2,7 @@
 // dropped with Ctrl held (a copy) on the organizer's file list, through the list's own drop
 // handling (the uri-list read, the category checks, the copy with its progress window, the new
 // rows), against `cp -r` of the same folder followed by a flush of each copied file, run in the
-// same repetition ("vs_cp_flush", goal <= 1.2: the drop puts each copy on the disk before it
+// same repetition ("vs_cp_flush", goal <= 1: the drop puts each copy on the disk before it
 // takes its name, so that a power cut never leaves a cut-short photo under a real name), and
 // against plain `cp -r` ("vs_cp", shown beside it).
 // The photos are made before any timing; after each run the copies are removed and the list is

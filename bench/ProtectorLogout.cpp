@@ -4,7 +4,7 @@
 // stands before the walk, run in the same repetition: `cp -r` followed by a flush of each copied
 // file and folder ("vs_cp_flush", goal <= 1.5; the walk puts every new form on the disk before it
 // removes the old one, and like the walk this flushes only what it wrote), `cp -r && sync`
-// ("vs_cp_sync", goal <= 1.5; `sync` writes back the whole machine, so it also times what other
+// ("vs_cp_sync", goal <= 1; `sync` writes back the whole machine, so it also times what other
 // programs left unwritten) and plain `cp -r` ("vs_cp", shown beside them). The folder is made
 // before any timing; the walk that brings it back for the next run is not timed, nor is removing
 // the references' copies, and every side starts with the disk written back. Seven runs each, so

@@ -243,7 +243,9 @@ acting_rows() {  # program...
         printf "(stall: processor %.1f ms, ready without a core %.1f ms, %d waits, %d preemptions; a thread that only sleeps on its cores woke up to %.1f ms late over the same stretch, on any core %.1f ms over the whole run)\n", v["longest_gui_stall_cpu_ms"], v["longest_gui_stall_ready_ms"], v["longest_gui_stall_waits"], v["longest_gui_stall_preemptions"], machine, v["machine_late_ms"]
       }
       $1 ~ /^BM_DropImport1000/ {
-        mine("drop of 1,000 photos vs cp -r, flush per file", "vs_cp_flush", 1.2)
+        # A drop puts each copy on the disk before it takes its name, as the reference does: at or
+        # below it, quiet and loaded.
+        mine("drop of 1,000 photos vs cp -r, flush per file", "vs_cp_flush", 1)
         printf "(against plain cp -r: %.2f)\n", v["vs_cp"]
         stall("drop of 1,000")
       }
@@ -257,7 +259,8 @@ acting_rows() {  # program...
         walk = $1 ~ /Logout/ ? "Protector logout 1 GiB" : "Protector login 1 GiB"
         mine(walk " vs cp -r, flush per file", "vs_cp_flush", 1.5)
         ours = v["ours_ms"]; synced = v["cp_sync_ms"]
-        row(ENVIRON["ROW_PREFIX"] walk " vs cp -r && sync", ours, synced, v["vs_cp_sync"], 1.5, load_of(v["load"]), 0, "ms")
+        # The walk enciphers on every core while the disk writes: at or below a copy and a sync.
+        row(ENVIRON["ROW_PREFIX"] walk " vs cp -r && sync", ours, synced, v["vs_cp_sync"], 1, load_of(v["load"]), 0, "ms")
         printf "(against plain cp -r: %.2f)\n", v["vs_cp"]
       }'
   done
