@@ -23,6 +23,7 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/zelapp/ZelAppFixture.h"
+#include "zelapp/MainFrame.h"
 #include "zelapp/ZELApp.h"
 
 namespace fs = std::filesystem;
