@@ -145,8 +145,9 @@ void WalkEveryWayBack(const std::string& program) {
         if (c.way == WayBack::ManagersRestore) {
             manager->RestoreFromManager(before.window);
         } else {
-            // Pocketreel grows a step at each press and goes back from its largest.
-            for (int press = 0; press < 6 && book().height() > ownBook.height(); ++press) {
+            // Pocketreel grows a step at each press and goes back from its largest. The book's
+            // width tells: its height in the outline depends on where the pointer is.
+            for (int press = 0; press < 6 && book().width() > ownBook.width(); ++press) {
                 const QRect pressed = book();
                 PointerClick(display.Name(), SizeButton(program, pressed));
                 EXPECT_TRUE(QTest::qWaitFor([&] { return book().size() != pressed.size(); }, testenv::kEventLimitMs))
