@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdlib>
 #include <memory>
 
 #include "core/formats/AlbumPackage.h"
@@ -126,12 +127,16 @@ void WalkEveryWayBack(const std::string& program) {
         PointerClick(display.Name(), margin(ownBook), 3);
 
         PointerClick(display.Name(), SizeButton(program, ownBook));
-        // Grown, the book stands whole in its window (a maximized one, or the window itself).
+        // Grown, the book stands whole in its window: the window itself, or in the middle of a
+        // maximized one, where it goes once the manager has given the window its size.
         QRect grown;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 grown = book();
-                return grown.height() > ownBook.height() && shown().geometry.contains(grown);
+                const QRect window = shown().geometry;
+                const QPoint off = grown.center() - window.center();
+                return grown.width() > ownBook.width() && window.contains(grown) &&
+                       (grown.width() == window.width() || (std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1));
             },
             testenv::kEventLimitMs))
             << "the book " << Described(book()) << " in a window " << Described(shown().geometry) << "\n"
