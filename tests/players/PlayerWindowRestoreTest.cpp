@@ -128,7 +128,8 @@ void WalkEveryWayBack(const std::string& program) {
 
         PointerClick(display.Name(), SizeButton(program, ownBook));
         // Grown, the book stands whole in its window: the window itself, or in the middle of a
-        // maximized one, where it goes once the manager has given the window its size.
+        // maximized one, where it goes once the manager has given the window its size (across:
+        // the outline's height depends on where the pointer is).
         QRect grown;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -136,7 +137,7 @@ void WalkEveryWayBack(const std::string& program) {
                 const QRect window = shown().geometry;
                 const QPoint off = grown.center() - window.center();
                 return grown.width() > ownBook.width() && window.contains(grown) &&
-                       (grown.width() == window.width() || (std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1));
+                       (grown.width() == window.width() || std::abs(off.x()) <= 1);
             },
             testenv::kEventLimitMs))
             << "the book " << Described(book()) << " in a window " << Described(shown().geometry) << "\n"
