@@ -5,6 +5,7 @@
 #include "albumview/BackdropForm.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/WindowSystem.h"
+#include "core/ui/X11ManagerSupport.h"
 
 #include <algorithm>
 
@@ -25,6 +26,14 @@ CBookStage::CBookStage(QWidget& window) : m_window(window), m_shape(window) {
 void CBookStage::SetBook(QWidget* view) { m_book = view; }
 
 void CBookStage::Place(const QRect& screenRect) {
+    if (m_awaitingLetGo && !IsInside()) {
+        // The manager still holds the window: what the frame asks is where it stands once let go.
+        m_windowPos = screenRect.topLeft();
+        m_bookSize = screenRect.size();
+        if (m_book)
+            m_book->setGeometry(QRect(QPoint(0, 0), m_bookSize));
+        return;
+    }
     if (!IsInside()) {
         m_window.setGeometry(screenRect);
         return;
@@ -56,6 +65,10 @@ void CBookStage::Shape(const QRegion& outline) {
 }
 
 void CBookStage::MoveTo(QPoint screenTopLeft) {
+    if (m_awaitingLetGo && !IsInside()) {
+        m_windowPos = screenTopLeft;
+        return;
+    }
     if (IsInside()) {
         if (m_book)
             m_book->move(WithinWindow(m_window.mapFromGlobal(screenTopLeft)));
@@ -139,10 +152,21 @@ void CBookStage::Restage(bool wasInside) {
 }
 
 void CBookStage::EnterInside() {
-    // Until now the window is the book: its place, size and outline are what coming out gives back.
-    m_windowPos = m_window.geometry().topLeft();
-    m_ownSize = m_window.size();
-    m_bookSize = m_window.size();
+    // Until now the window is the book: its place, size and outline are what coming out gives
+    // back. A window still waiting to be let go has its own place and size noted already.
+    if (!m_awaitingLetGo) {
+        m_windowPos = m_window.geometry().topLeft();
+        m_bookSize = m_window.size();
+    }
+    m_awaitingLetGo = false;
+    m_seenMaximized = m_resizedByManager = false;
+    m_ownSize = m_bookSize;
+    // The manager's own restore comes as a state change of the platform window.
+    if (QWindow* handle = m_window.windowHandle(); handle && handle != m_watchedHandle) {
+        handle->installEventFilter(this);
+        m_watchedHandle = handle;
+        m_stateWatch = WatchX11WindowState(m_window.winId(), [this] { FollowManager(true); });
+    }
     m_outline = m_shape.Outline();
     m_shape.Cut(QRegion());
     if (m_book) {
@@ -152,7 +176,7 @@ void CBookStage::EnterInside() {
 }
 
 void CBookStage::LeaveInside() {
-    const bool maximized = m_window.isMaximized();
+    const bool maximized = ManagerHoldsMaximized();
     m_window.update();
     m_window.showNormal();
     if (m_book) {
@@ -161,23 +185,59 @@ void CBookStage::LeaveInside() {
     }
     m_shape.Cut(m_outline);
     // A manager holds a maximized window to the size it gave until its answer lets the window go
-    // (on Wayland a surface of another size before it is a protocol error that ends the program).
+    // (on Wayland a surface of another size before it is a protocol error that ends the program;
+    // an X11 manager refuses the size and may keep it as the place to restore).
     if (maximized && WindowManagerMaximizes()) {
-        m_sizeWhenLetGo = true;
+        m_awaitingLetGo = true;
         return;
     }
+    GiveBackOwnPlace();
+}
+
+void CBookStage::GiveBackOwnPlace() {
+    m_awaitingLetGo = false;
     m_window.setGeometry(QRect(m_windowPos, m_bookSize));
 }
 
-void CBookStage::TakeOwnSizeOnceLetGo() {
-    if (!m_sizeWhenLetGo || IsInside() || m_window.isMaximized())
+bool CBookStage::ManagerHoldsMaximized() const {
+    // Qt takes a state it asked for as granted at once: the X server knows what the manager did.
+    if (const std::optional<bool> maximized = X11WindowMaximized(m_window.winId()))
+        return *maximized;
+    const QWindow* handle = m_window.windowHandle();
+    return handle && (handle->windowStates() & Qt::WindowMaximized);
+}
+
+void CBookStage::FollowManager(bool stateReported) {
+    if (m_held && !m_painted) {
+        // A maximize shows as the state or the size, whichever comes first; the window let go
+        // of has its own size again, or the manager said so.
+        if (ManagerHoldsMaximized()) {
+            m_seenMaximized = true;
+            return;
+        }
+        if (m_window.size() != m_ownSize) {
+            m_resizedByManager = true;
+            if (!stateReported || !m_seenMaximized)
+                return;
+        } else if (!m_seenMaximized && !m_resizedByManager) {
+            return;
+        }
+        // The manager gave the grown window back its size of its own accord: the book follows,
+        // as from the Size button, after the event that told it.
+        m_seenMaximized = m_resizedByManager = false;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_held || ManagerHoldsMaximized())
+                return;
+            if (m_letGo)
+                m_letGo();
+            else
+                HoldWithinArea(false);
+        });
         return;
-    m_sizeWhenLetGo = false;
-    // After the resize that brought the answer, which the frame sees too.
-    QTimer::singleShot(0, this, [this] {
-        if (!IsInside())
-            m_window.setGeometry(QRect(m_windowPos, m_bookSize));
-    });
+    }
+    // Before the frame sees the event that brought the answer: the window is the book again.
+    if (m_awaitingLetGo && !IsInside() && !ManagerHoldsMaximized())
+        GiveBackOwnPlace();
 }
 
 void CBookStage::ClipToOutline(QPainter& painter) const {
@@ -228,8 +288,12 @@ void CBookStage::AlsoShow(const QRegion& region) {
 }
 
 bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Resize)
-        TakeOwnSizeOnceLetGo();
+    const bool changed = watched == &m_window ? event->type() == QEvent::Resize || event->type() == QEvent::Move
+                                              : event->type() == QEvent::WindowStateChange;
+    if (changed && (watched == &m_window || watched == m_watchedHandle))
+        FollowManager(watched == m_watchedHandle && event->spontaneous());
+    if (watched == m_watchedHandle)
+        return QObject::eventFilter(watched, event);
     if (watched != &m_window || !IsInside())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Resize)
