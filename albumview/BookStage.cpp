@@ -275,8 +275,11 @@ void CBookStage::TakeClicksOnTheBook() {
         taken = book.translated(m_book->pos()) + m_alsoShown;
     }
     // An X11 server draws nothing outside a window's mask, and XWayland shows the window whole:
-    // what the book leaves is cleared while the old mask still lets it be drawn.
-    const QRegion leaving = handle->mask() - taken;
+    // what the book leaves is cleared while the old mask still lets it be drawn. A window without
+    // a mask (the book just gone inside) is drawn whole: its skin's margin, in the mask colour
+    // where its outline cut it, stays on the screen unless it is cleared now.
+    const QRegion shown = handle->mask().isEmpty() ? QRegion(m_window.rect()) : handle->mask();
+    const QRegion leaving = shown - taken;
     if (!taken.isEmpty() && !leaving.isEmpty() && !WindowSystemCutsShapes())
         m_window.repaint(leaving);
     handle->setMask(taken);
