@@ -107,14 +107,20 @@ std::string Identify(const std::string& path, const char* format) {
     return identify.readAllStandardOutput().toStdString();
 }
 
+// 30 x 20, the left half red, the right half blue.
+QImage LeftRedRightBlue() {
+    QImage stored(30, 20, QImage::Format_RGB32);
+    stored.fill(Qt::blue);
+    QPainter(&stored).fillRect(0, 0, 15, 20, Qt::red);
+    return stored;
+}
+
 }  // namespace
 
 TEST(ExifSave, EditedPhotoKeepsItsCameraDataWithSizeOrientationAndThumbnailUpToDate) {
     // Stored 30 x 20, left half red, right half blue, taken with the camera turned: orientation
     // 6 shows the stored left column as the top row.
-    QImage stored(30, 20, QImage::Format_RGB32);
-    stored.fill(Qt::blue);
-    QPainter(&stored).fillRect(0, 0, 15, 20, Qt::red);
+    const QImage stored = LeftRedRightBlue();
     const std::string folder = testenv::MakeTempFolder("exif");
     const std::string plain = folder + "/plain.jpg";
     ASSERT_TRUE(doctest::SavePicture(stored, plain, kImageJpeg));
@@ -199,9 +205,7 @@ TEST(ExifSave, BlocksTheEditorCannotFollowAreNotSaved) {
 // directory only, where the standard puts it. A copy of the tag in the Exif or Interop
 // sub-directory turns nothing.
 TEST(ExifSave, TheOrientationCountsOnlyInTheFirstDirectory) {
-    QImage stored(30, 20, QImage::Format_RGB32);
-    stored.fill(Qt::blue);
-    QPainter(&stored).fillRect(0, 0, 15, 20, Qt::red);
+    const QImage stored = LeftRedRightBlue();
     const std::string folder = testenv::MakeTempFolder("exif");
     const std::string plain = folder + "/plain.jpg";
     ASSERT_TRUE(doctest::SavePicture(stored, plain, kImageJpeg));

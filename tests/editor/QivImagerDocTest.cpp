@@ -560,15 +560,31 @@ TEST(QivImagerDoc, SaveAsRefusalFromALanguageFilesOlderTextNamesTheTypedType) {
     EXPECT_EQ(message.find("%s"), std::string::npos) << message;
 }
 
+// An account whose Folder-Album's Photo Protector holds the album "Family".
+struct ProtectorAlbum {
+    std::string root;
+    std::string family;
+    bool saved = false;
+};
+
+ProtectorAlbum MakeProtectorAlbum() {
+    ProtectorAlbum made;
+    made.root = testenv::MakeHomeFolder("account") + "/Folder-Album";
+    made.family = made.root + "/Photo Protector/Family";
+    std::filesystem::create_directories(made.family);
+    AccountRecord account;
+    account.m_OptionBlock.root = made.root;
+    made.saved = account.SaveOptionBlock();
+    return made;
+}
+
 // The Photo Protector's walk locks JPEG and TIFF photos only: Save As never leaves a BMP in it,
 // where it would stay readable by anyone for good, and offers the name again to be mended.
 TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) {
-    const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
-    const std::string family = root + "/Photo Protector/Family";
-    std::filesystem::create_directories(family);
-    AccountRecord account;
-    account.m_OptionBlock.root = root;
-    ASSERT_TRUE(account.SaveOptionBlock());
+    const ProtectorAlbum album = MakeProtectorAlbum();
+    ASSERT_TRUE(album.saved);
+    const std::string& root = album.root;
+    const std::string& family = album.family;
     ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), family + "/photo.jpg", kImageJpeg));
     RegisterImagerStrings();
     RecordingViews views;
@@ -601,12 +617,10 @@ TEST(QivImagerDoc, SaveAsLeavesNoFileInThePhotoProtectorThatItsWalkLeavesPlain) 
 // who may read that folder sees it and no logout locks it again: Save As asks first, as a copy
 // out of it does, and No writes nothing and leaves the document as it was.
 TEST(QivImagerDoc, SaveAsOfAPhotoOfThePhotoProtectorOutsideItAsksFirst) {
-    const std::string root = testenv::MakeHomeFolder("account") + "/Folder-Album";
-    const std::string family = root + "/Photo Protector/Family";
-    std::filesystem::create_directories(family);
-    AccountRecord account;
-    account.m_OptionBlock.root = root;
-    ASSERT_TRUE(account.SaveOptionBlock());
+    const ProtectorAlbum album = MakeProtectorAlbum();
+    ASSERT_TRUE(album.saved);
+    const std::string& root = album.root;
+    const std::string& family = album.family;
     const std::string inside = family + "/photo.jpg";
     ASSERT_TRUE(SavePicture(Solid(30, 20, Qt::blue), inside, kImageJpeg));
     const std::string elsewhere = testenv::MakeTempFolder("outside");
