@@ -144,10 +144,15 @@ void CBookStage::Restage(bool wasInside) {
     m_window.update();
     // The compositor grants the size: the whole screen for the backdrop, the area it leaves
     // free for a held book.
-    if (m_painted)
+    if (m_painted) {
         m_window.showFullScreen();
-    else
+    } else {
+        // The manager's answer may come folded with what followed it (a restore at once):
+        // a change of the window's state after this mark is the manager's.
+        m_maximizeAsked = X11RequestMark();
+        m_stateChangedSinceAsked = false;
         m_window.showMaximized();
+    }
     CentreBook();
 }
 
@@ -165,14 +170,21 @@ void CBookStage::EnterInside() {
     if (QWindow* handle = m_window.windowHandle(); handle && handle != m_watchedHandle) {
         handle->installEventFilter(this);
         m_watchedHandle = handle;
-        m_stateWatch = WatchX11WindowState(m_window.winId(), [this] { FollowManager(true); });
+        m_stateWatch = WatchX11WindowState(m_window.winId(), [this](X11WindowReport report) {
+            if (report.width >= 0)
+                m_reportedSize = QSize(report.width, report.height);
+            if (report.stateChangedAt && m_maximizeAsked && CameAfter(*report.stateChangedAt, *m_maximizeAsked))
+                m_stateChangedSinceAsked = true;
+            FollowManager();
+        });
     }
     m_outline = m_shape.Outline();
     m_shape.Cut(QRegion());
-    if (m_book) {
-        if (!m_outline.isEmpty())
-            m_book->setMask(m_outline);
-    }
+    if (m_book && !m_outline.isEmpty())
+        m_book->setMask(m_outline);
+    // The outline goes back to the window system with the one taken away: a window left without
+    // one, even until the next event, shows whole.
+    TakeClicksOnTheBook();
 }
 
 void CBookStage::LeaveInside() {
@@ -207,27 +219,29 @@ bool CBookStage::ManagerHoldsMaximized() const {
     return handle && (handle->windowStates() & Qt::WindowMaximized);
 }
 
-void CBookStage::FollowManager(bool stateReported) {
+void CBookStage::FollowManager() {
     if (m_held && !m_painted) {
-        // A maximize shows as the state or the size, whichever comes first; the window let go
-        // of has its own size again, or the manager said so.
+        // The events may come late, folded or out of order; what the window system says now is
+        // what counts. The manager has let the window go once it no longer holds it maximized
+        // after it answered the maximize: it said maximized, or gave the window another size
+        // and then its own back, or changed the window's state since it was asked.
         if (ManagerHoldsMaximized()) {
             m_seenMaximized = true;
             return;
         }
-        if (m_window.size() != m_ownSize) {
+        const QSize size = m_reportedSize.isValid() ? m_reportedSize : m_window.size();
+        if (size != m_ownSize)
             m_resizedByManager = true;
-            if (!stateReported || !m_seenMaximized)
-                return;
-        } else if (!m_seenMaximized && !m_resizedByManager) {
+        if (!m_seenMaximized && !(m_resizedByManager && size == m_ownSize) && !m_stateChangedSinceAsked)
             return;
-        }
         // The manager gave the grown window back its size of its own accord: the book follows,
-        // as from the Size button, after the event that told it.
-        m_seenMaximized = m_resizedByManager = false;
+        // as from the Size button, after the event that told it. A maximize come again
+        // meanwhile leaves it to the next event.
         QTimer::singleShot(0, this, [this] {
-            if (!m_held || ManagerHoldsMaximized())
+            if (!m_held || m_painted || ManagerHoldsMaximized())
                 return;
+            m_seenMaximized = m_resizedByManager = m_stateChangedSinceAsked = false;
+            m_maximizeAsked.reset();
             if (m_letGo)
                 m_letGo();
             else
@@ -294,7 +308,7 @@ bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
     const bool changed = watched == &m_window ? event->type() == QEvent::Resize || event->type() == QEvent::Move
                                               : event->type() == QEvent::WindowStateChange;
     if (changed && (watched == &m_window || watched == m_watchedHandle))
-        FollowManager(watched == m_watchedHandle && event->spontaneous());
+        FollowManager();
     if (watched == m_watchedHandle)
         return QObject::eventFilter(watched, event);
     if (watched != &m_window || !IsInside())

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -93,9 +94,9 @@ private:
     // Every way back to "the window restored" ends here: the window takes the book's size at its
     // own place, at once or once the manager has let the maximized window go.
     void GiveBackOwnPlace();
-    // The manager's state changed (`stateReported`) or the window's size or place did: a held
-    // window it let go of, or a window that waited for it, is given back its own size.
-    void FollowManager(bool stateReported);
+    // The manager's state changed, or the window's size or place did: a held window it let go
+    // of, or a window that waited for it, is given back its own size.
+    void FollowManager();
     // The window system holds the window maximized: as the X server last heard from the
     // manager, or as the platform reported.
     bool ManagerHoldsMaximized() const;
@@ -114,6 +115,11 @@ private:
     bool m_awaitingLetGo = false;   // the window takes the book's size once the manager lets it go
     bool m_seenMaximized = false;     // the manager has maximized the held window
     bool m_resizedByManager = false;  // or has given it another size
+    QSize m_reportedSize;  // the window's size as the X server last told it
+    // Where the maximize was asked in the stream of requests to the X server, and whether the
+    // manager has changed the window's state since.
+    std::optional<uint32_t> m_maximizeAsked;
+    bool m_stateChangedSinceAsked = false;
     std::function<void()> m_letGo;
     QPointer<QObject> m_watchedHandle;
     std::unique_ptr<QObject> m_stateWatch;  // the X server's word on the window's state

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <xcb/xcb.h>
 #include <xcb/xproto.h>
 
 #include <X11/Xatom.h>
@@ -22,11 +23,13 @@ struct LoadedXlib {
     decltype(&XInternAtom) internAtom = nullptr;
     decltype(&XGetWindowProperty) getWindowProperty = nullptr;
     decltype(&XFree) free = nullptr;
+    decltype(&xcb_no_operation) noOperation = nullptr;
 
     LoadedXlib() {
         internAtom = reinterpret_cast<decltype(&XInternAtom)>(dlsym(RTLD_DEFAULT, "XInternAtom"));
         getWindowProperty = reinterpret_cast<decltype(&XGetWindowProperty)>(dlsym(RTLD_DEFAULT, "XGetWindowProperty"));
         free = reinterpret_cast<decltype(&XFree)>(dlsym(RTLD_DEFAULT, "XFree"));
+        noOperation = reinterpret_cast<decltype(&xcb_no_operation)>(dlsym(RTLD_DEFAULT, "xcb_no_operation"));
     }
     bool Usable() const { return internAtom && getWindowProperty && free; }
 };
@@ -98,6 +101,19 @@ bool X11ManagerSupports(std::initializer_list<const char*> atoms) {
     return true;
 }
 
+std::optional<uint32_t> X11RequestMark() {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !Xlib().noOperation)
+        return std::nullopt;
+    return Xlib().noOperation(connection).sequence;
+}
+
+bool CameAfter(uint32_t sequence, uint32_t mark) {
+    // Sequences wrap round: the nearer way from the mark tells.
+    return static_cast<uint32_t>(sequence - mark) < 0x80000000u;
+}
+
 std::optional<bool> X11WindowMaximized(unsigned long window) {
     Display* display = ProgramDisplay();
     if (!display)
@@ -109,10 +125,11 @@ std::optional<bool> X11WindowMaximized(unsigned long window) {
 
 namespace {
 
-// Qt's X11 plugin hands each event to the application's native filters before it handles it.
+// Qt's X11 plugin hands each event to the application's native filters before it handles it,
+// in the order the server sent them.
 class StateWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    StateWatch(unsigned long window, unsigned long atom, std::function<void()> changed)
+    StateWatch(unsigned long window, unsigned long atom, std::function<void(X11WindowReport)> changed)
         : m_window(window), m_atom(atom), m_changed(std::move(changed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -125,23 +142,35 @@ public:
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+            if (notify->window != m_window || notify->atom != m_atom)
+                return false;
+            m_report.stateChangedAt = event->full_sequence;
+        } else if (kind == XCB_CONFIGURE_NOTIFY) {
+            const auto* notify = static_cast<const xcb_configure_notify_event_t*>(message);
+            if (notify->window != m_window)
+                return false;
+            m_report.width = notify->width;
+            m_report.height = notify->height;
+        } else {
             return false;
-        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        if (notify->window == m_window && notify->atom == m_atom)
-            QTimer::singleShot(0, this, [this] { m_changed(); });
+        }
+        QTimer::singleShot(0, this, [this] { m_changed(m_report); });
         return false;
     }
 
 private:
     unsigned long m_window;
     unsigned long m_atom;
-    std::function<void()> m_changed;
+    std::function<void(X11WindowReport)> m_changed;
+    X11WindowReport m_report;
 };
 
 }  // namespace
 
-std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void()> changed) {
+std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void(X11WindowReport)> changed) {
     Display* display = ProgramDisplay();
     if (!display || !QCoreApplication::instance())
         return nullptr;

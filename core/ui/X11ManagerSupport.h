@@ -3,6 +3,7 @@
 // (the freedesktop window manager hints). Kept apart: Xlib's names must not meet the rest of the
 // user-interface code.
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -20,8 +21,24 @@ bool X11ManagerSupports(std::initializer_list<const char*> atoms);
 // manager last set it; nothing where the program does not run on X11.
 std::optional<bool> X11WindowMaximized(unsigned long window);
 
+// What the X server last told of a window the manager may resize: its size as the last
+// ConfigureNotify gave it (invalid until one came). Qt may fold a manager's quick resize and
+// restore into none, or deliver them after the state change that followed them.
+struct X11WindowReport {
+    int width = -1;
+    int height = -1;
+    // The server's sequence at the last change of _NET_WM_STATE; nothing until one came.
+    std::optional<uint32_t> stateChangedAt;
+};
+
+// A mark in the program's stream of requests to the X server: a change the server told of after
+// it took this request, and so after every request sent before it, CameAfter the mark. Nothing
+// where the program does not run on X11.
+std::optional<uint32_t> X11RequestMark();
+bool CameAfter(uint32_t sequence, uint32_t mark);
+
 // Calls `changed` (after the event) each time the X server tells that `window`'s _NET_WM_STATE
-// changed, for as long as the answer lives: Qt reports a state only when it differs from the one
-// it saw last, and a manager's quick maximize and restore may come as none. Nothing where the
-// program does not run on X11.
-std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void()> changed);
+// changed or its size was set, for as long as the answer lives, with what the server last told:
+// Qt reports a state only when it differs from the one it saw last, and a manager's quick
+// maximize and restore may come as none. Nothing where the program does not run on X11.
+std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void(X11WindowReport)> changed);

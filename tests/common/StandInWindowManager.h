@@ -97,6 +97,18 @@ public:
         const char wake = 0;
         (void)!write(m_wake[1], &wake, 1);
     }
+    // The next maximize asked is held unanswered until AnswerHeldMaximizeWithRestore(), which
+    // maximizes and at once restores the window, both in one breath (a restore key pressed as
+    // the maximize lands): the program sees them only after both are done, its events folded.
+    void HoldNextMaximize() { m_holdMaximize = true; }
+    void AnswerHeldMaximizeWithRestore() {
+        {
+            std::lock_guard hold(m_lock);
+            m_answerHeld = true;
+        }
+        const char wake = 0;
+        (void)!write(m_wake[1], &wake, 1);
+    }
     bool IsMaximized(unsigned long window) {
         std::lock_guard hold(m_lock);
         return m_kept.count(window) != 0;
@@ -116,11 +128,18 @@ private:
                 (void)!read(m_wake[0], drained, sizeof drained);
             }
             std::vector<unsigned long> restores;
+            bool answerHeld = false;
             {
                 std::lock_guard hold(m_lock);
                 restores.swap(m_restores);
+                std::swap(answerHeld, m_answerHeld);
             }
             for (const unsigned long window : restores) Restore(window);
+            if (answerHeld && m_heldMaximize) {
+                Maximize(m_heldMaximize);
+                Restore(m_heldMaximize);
+                m_heldMaximize = 0;
+            }
             XFlush(m_display);
             while (XPending(m_display)) {
                 XEvent event;
@@ -175,7 +194,10 @@ private:
             return;
         const bool maximized = IsMaximized(asked.window);
         const bool maximize = asked.data.l[0] == 2 ? !maximized : asked.data.l[0] == 1;
-        if (maximize && !maximized)
+        // A maximize held stays unanswered however often it is asked again.
+        if (maximize && (asked.window == m_heldMaximize || (!maximized && m_holdMaximize.exchange(false))))
+            m_heldMaximize = asked.window;
+        else if (maximize && !maximized)
             Maximize(asked.window);
         else if (!maximize && maximized)
             Restore(asked.window);
@@ -243,6 +265,9 @@ private:
     std::vector<unsigned long> m_restores;
     bool m_running = false;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_holdMaximize{false};
+    bool m_answerHeld = false;        // under m_lock
+    unsigned long m_heldMaximize = 0;  // the manager's thread only
     std::thread m_thread;
     std::mutex m_lock;
     std::vector<MoveResizeRequest> m_requests;

@@ -51,7 +51,8 @@ QRect BookOnScreen(const std::string& display, unsigned long window) {
     int sx = 0, sy = 0, cx = 0, cy = 0;
     unsigned sw = 0, sh = 0, cw = 0, ch = 0;
     if (XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &x, &y, &child) &&
-        XShapeQueryExtents(connection, window, &shaped, &sx, &sy, &sw, &sh, &clipShaped, &cx, &cy, &cw, &ch))
+        XShapeQueryExtents(connection, window, &shaped, &sx, &sy, &sw, &sh, &clipShaped, &cx, &cy, &cw, &ch) &&
+        shaped)
         book = QRect(x + sx, y + sy, static_cast<int>(sw), static_cast<int>(sh));
     XCloseDisplay(connection);
     return book;

@@ -26,7 +26,8 @@ QRect WindowGeometry(const std::string& display, unsigned long window);
 WindowPlace ShownWindow(const std::string& display, pid_t pid);
 
 // The book on the screen: the bounding box of the window's shape, which the player cuts to the
-// book's outline, and within a maximized window to the book alone.
+// book's outline, and within a maximized window to the book alone. Empty while the window has no
+// shape: a player's window shown without its outline shows whole, which it never should.
 QRect BookOnScreen(const std::string& display, unsigned long window);
 
 // A left-button drag on the display's pointer from `from` (screen coordinates) by `by`.

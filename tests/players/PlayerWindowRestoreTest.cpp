@@ -2,8 +2,8 @@
 // again, under a window manager that maximizes (as openbox, xfwm4 and XWayland's do), under none,
 // and under one that has ended and left its claims on the root window. Every way back is walked:
 // the Size button twice, Size then a drag of the grown book then Size, and the manager's own
-// restore while the book is grown. Run on a private laptop-sized X server, the pointer given by
-// the X server's test extension.
+// restore while the book is grown, or as its maximize lands. Run on a private laptop-sized X
+// server, the pointer given by the X server's test extension.
 #include <gtest/gtest.h>
 
 #include <QStandardPaths>
@@ -27,7 +27,7 @@ using namespace playertest;
 namespace {
 
 enum class Manager { Maximizes, Absent, Ended };
-enum class WayBack { SizeTwice, SizeDragSize, ManagersRestore };
+enum class WayBack { SizeTwice, SizeDragSize, ManagersRestore, ManagersRestoreAtOnce };
 
 const char* Named(Manager manager) {
     switch (manager) {
@@ -43,6 +43,7 @@ const char* Named(WayBack way) {
     case WayBack::SizeTwice: return "Size, Size";
     case WayBack::SizeDragSize: return "Size, drag, Size";
     case WayBack::ManagersRestore: return "Size, the manager's restore";
+    case WayBack::ManagersRestoreAtOnce: return "Size, the manager's restore with its maximize";
     }
     return "";
 }
@@ -94,7 +95,8 @@ void WalkEveryWayBack(const std::string& program) {
         WayBack way;
     } cases[] = {
         {Manager::Maximizes, WayBack::SizeTwice},   {Manager::Maximizes, WayBack::SizeDragSize},
-        {Manager::Maximizes, WayBack::ManagersRestore}, {Manager::Absent, WayBack::SizeTwice},
+        {Manager::Maximizes, WayBack::ManagersRestore}, {Manager::Maximizes, WayBack::ManagersRestoreAtOnce},
+        {Manager::Absent, WayBack::SizeTwice},
         {Manager::Absent, WayBack::SizeDragSize},     {Manager::Ended, WayBack::SizeTwice},
         {Manager::Ended, WayBack::SizeDragSize},
     };
@@ -119,19 +121,34 @@ void WalkEveryWayBack(const std::string& program) {
         if (c.manager == Manager::Ended)
             manager.reset();
         const auto shown = [&] { return ShownWindow(display.Name(), player.Pid()); };
-        const auto book = [&] { return BookOnScreen(display.Name(), before.window); };
+        // Sampled at every look: a window shown without its outline (its mask taken away before
+        // the next one came) shows whole, the clear or masked-off margin round the book included.
+        bool shownWhole = false;
+        const auto book = [&] {
+            const QRect outline = BookOnScreen(display.Name(), before.window);
+            shownWhole = shownWhole || outline.isEmpty();
+            return outline;
+        };
         const QRect ownBook = book();
         ASSERT_TRUE(IsTheBook(before.geometry, ownBook)) << Described(ownBook);
         // The album plays by itself from its start: a right click on the margin stops it.
         const auto margin = [](const QRect& on) { return on.topLeft() + QPoint(6, on.height() / 2); };
         PointerClick(display.Name(), margin(ownBook), 3);
 
+        if (c.way == WayBack::ManagersRestoreAtOnce)
+            manager->HoldNextMaximize();
         PointerClick(display.Name(), SizeButton(program, ownBook));
+        if (c.way == WayBack::ManagersRestoreAtOnce) {
+            // The book has grown inside its own window, which waits for the manager's answer.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return book().width() > ownBook.width(); }, testenv::kEventLimitMs))
+                << "the book " << Described(book());
+            manager->AnswerHeldMaximizeWithRestore();
+        }
         // Grown, the book stands whole in its window: the window itself, or in the middle of a
         // maximized one, where it goes once the manager has given the window its size (across:
         // the outline's height depends on where the pointer is).
         QRect grown;
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(c.way == WayBack::ManagersRestoreAtOnce || QTest::qWaitFor(
             [&] {
                 grown = book();
                 const QRect window = shown().geometry;
@@ -150,7 +167,7 @@ void WalkEveryWayBack(const std::string& program) {
         }
         if (c.way == WayBack::ManagersRestore) {
             manager->RestoreFromManager(before.window);
-        } else {
+        } else if (c.way != WayBack::ManagersRestoreAtOnce) {
             // Pocketreel grows a step at each press and goes back from its largest. The book's
             // width tells: its height in the outline depends on where the pointer is.
             for (int press = 0; press < 6 && book().width() > ownBook.width(); ++press) {
@@ -167,6 +184,7 @@ void WalkEveryWayBack(const std::string& program) {
             << "the window " << Described(shown().geometry) << " with the book " << Described(book())
             << ", was " << Described(before.geometry) << "\n"
             << player.Output();
+        EXPECT_FALSE(shownWhole) << "the window was shown without its outline";
         if (manager) {
             EXPECT_FALSE(manager->IsMaximized(before.window));
             // The next drag is the window's: asked of the manager.
