@@ -5,6 +5,7 @@
 #include "albumview/BackdropForm.h"
 #include "core/ui/QtRect.h"
 #include "core/ui/WindowSystem.h"
+#include "core/ui/X11ManagerSupport.h"
 
 #include <algorithm>
 
@@ -25,6 +26,14 @@ CBookStage::CBookStage(QWidget& window) : m_window(window), m_shape(window) {
 void CBookStage::SetBook(QWidget* view) { m_book = view; }
 
 void CBookStage::Place(const QRect& screenRect) {
+    if (m_awaitingLetGo && !IsInside()) {
+        // The manager still holds the window: what the frame asks is where it stands once let go.
+        m_windowPos = screenRect.topLeft();
+        m_bookSize = screenRect.size();
+        if (m_book)
+            m_book->setGeometry(QRect(QPoint(0, 0), m_bookSize));
+        return;
+    }
     if (!IsInside()) {
         m_window.setGeometry(screenRect);
         return;
@@ -56,6 +65,10 @@ void CBookStage::Shape(const QRegion& outline) {
 }
 
 void CBookStage::MoveTo(QPoint screenTopLeft) {
+    if (m_awaitingLetGo && !IsInside()) {
+        m_windowPos = screenTopLeft;
+        return;
+    }
     if (IsInside()) {
         if (m_book)
             m_book->move(WithinWindow(m_window.mapFromGlobal(screenTopLeft)));
@@ -131,28 +144,51 @@ void CBookStage::Restage(bool wasInside) {
     m_window.update();
     // The compositor grants the size: the whole screen for the backdrop, the area it leaves
     // free for a held book.
-    if (m_painted)
+    if (m_painted) {
         m_window.showFullScreen();
-    else
+    } else {
+        // The manager's answer may come folded with what followed it (a restore at once):
+        // a change of the window's state after this mark is the manager's.
+        m_maximizeAsked = X11RequestMark();
+        m_stateChangedSinceAsked = false;
         m_window.showMaximized();
+    }
     CentreBook();
 }
 
 void CBookStage::EnterInside() {
-    // Until now the window is the book: its place, size and outline are what coming out gives back.
-    m_windowPos = m_window.geometry().topLeft();
-    m_ownSize = m_window.size();
-    m_bookSize = m_window.size();
+    // Until now the window is the book: its place, size and outline are what coming out gives
+    // back. A window still waiting to be let go has its own place and size noted already.
+    if (!m_awaitingLetGo) {
+        m_windowPos = m_window.geometry().topLeft();
+        m_bookSize = m_window.size();
+    }
+    m_awaitingLetGo = false;
+    m_seenMaximized = m_resizedByManager = false;
+    m_ownSize = m_bookSize;
+    // The manager's own restore comes as a state change of the platform window.
+    if (QWindow* handle = m_window.windowHandle(); handle && handle != m_watchedHandle) {
+        handle->installEventFilter(this);
+        m_watchedHandle = handle;
+        m_stateWatch = WatchX11WindowState(m_window.winId(), [this](X11WindowReport report) {
+            if (report.width >= 0)
+                m_reportedSize = QSize(report.width, report.height);
+            if (report.stateChangedAt && m_maximizeAsked && CameAfter(*report.stateChangedAt, *m_maximizeAsked))
+                m_stateChangedSinceAsked = true;
+            FollowManager();
+        });
+    }
     m_outline = m_shape.Outline();
     m_shape.Cut(QRegion());
-    if (m_book) {
-        if (!m_outline.isEmpty())
-            m_book->setMask(m_outline);
-    }
+    if (m_book && !m_outline.isEmpty())
+        m_book->setMask(m_outline);
+    // The outline goes back to the window system with the one taken away: a window left without
+    // one, even until the next event, shows whole.
+    TakeClicksOnTheBook();
 }
 
 void CBookStage::LeaveInside() {
-    const bool maximized = m_window.isMaximized();
+    const bool maximized = ManagerHoldsMaximized();
     m_window.update();
     m_window.showNormal();
     if (m_book) {
@@ -161,23 +197,61 @@ void CBookStage::LeaveInside() {
     }
     m_shape.Cut(m_outline);
     // A manager holds a maximized window to the size it gave until its answer lets the window go
-    // (on Wayland a surface of another size before it is a protocol error that ends the program).
+    // (on Wayland a surface of another size before it is a protocol error that ends the program;
+    // an X11 manager refuses the size and may keep it as the place to restore).
     if (maximized && WindowManagerMaximizes()) {
-        m_sizeWhenLetGo = true;
+        m_awaitingLetGo = true;
         return;
     }
+    GiveBackOwnPlace();
+}
+
+void CBookStage::GiveBackOwnPlace() {
+    m_awaitingLetGo = false;
     m_window.setGeometry(QRect(m_windowPos, m_bookSize));
 }
 
-void CBookStage::TakeOwnSizeOnceLetGo() {
-    if (!m_sizeWhenLetGo || IsInside() || m_window.isMaximized())
+bool CBookStage::ManagerHoldsMaximized() const {
+    // Qt takes a state it asked for as granted at once: the X server knows what the manager did.
+    if (const std::optional<bool> maximized = X11WindowMaximized(m_window.winId()))
+        return *maximized;
+    const QWindow* handle = m_window.windowHandle();
+    return handle && (handle->windowStates() & Qt::WindowMaximized);
+}
+
+void CBookStage::FollowManager() {
+    if (m_held && !m_painted) {
+        // The events may come late, folded or out of order; what the window system says now is
+        // what counts. The manager has let the window go once it no longer holds it maximized
+        // after it answered the maximize: it said maximized, or gave the window another size
+        // and then its own back, or changed the window's state since it was asked.
+        if (ManagerHoldsMaximized()) {
+            m_seenMaximized = true;
+            return;
+        }
+        const QSize size = m_reportedSize.isValid() ? m_reportedSize : m_window.size();
+        if (size != m_ownSize)
+            m_resizedByManager = true;
+        if (!m_seenMaximized && !(m_resizedByManager && size == m_ownSize) && !m_stateChangedSinceAsked)
+            return;
+        // The manager gave the grown window back its size of its own accord: the book follows,
+        // as from the Size button, after the event that told it. A maximize come again
+        // meanwhile leaves it to the next event.
+        QTimer::singleShot(0, this, [this] {
+            if (!m_held || m_painted || ManagerHoldsMaximized())
+                return;
+            m_seenMaximized = m_resizedByManager = m_stateChangedSinceAsked = false;
+            m_maximizeAsked.reset();
+            if (m_letGo)
+                m_letGo();
+            else
+                HoldWithinArea(false);
+        });
         return;
-    m_sizeWhenLetGo = false;
-    // After the resize that brought the answer, which the frame sees too.
-    QTimer::singleShot(0, this, [this] {
-        if (!IsInside())
-            m_window.setGeometry(QRect(m_windowPos, m_bookSize));
-    });
+    }
+    // Before the frame sees the event that brought the answer: the window is the book again.
+    if (m_awaitingLetGo && !IsInside() && !ManagerHoldsMaximized())
+        GiveBackOwnPlace();
 }
 
 void CBookStage::ClipToOutline(QPainter& painter) const {
@@ -215,8 +289,11 @@ void CBookStage::TakeClicksOnTheBook() {
         taken = book.translated(m_book->pos()) + m_alsoShown;
     }
     // An X11 server draws nothing outside a window's mask, and XWayland shows the window whole:
-    // what the book leaves is cleared while the old mask still lets it be drawn.
-    const QRegion leaving = handle->mask() - taken;
+    // what the book leaves is cleared while the old mask still lets it be drawn. A window without
+    // a mask (the book just gone inside) is drawn whole: its skin's margin, in the mask colour
+    // where its outline cut it, stays on the screen unless it is cleared now.
+    const QRegion shown = handle->mask().isEmpty() ? QRegion(m_window.rect()) : handle->mask();
+    const QRegion leaving = shown - taken;
     if (!taken.isEmpty() && !leaving.isEmpty() && !WindowSystemCutsShapes())
         m_window.repaint(leaving);
     handle->setMask(taken);
@@ -228,8 +305,12 @@ void CBookStage::AlsoShow(const QRegion& region) {
 }
 
 bool CBookStage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == &m_window && event->type() == QEvent::Resize)
-        TakeOwnSizeOnceLetGo();
+    const bool changed = watched == &m_window ? event->type() == QEvent::Resize || event->type() == QEvent::Move
+                                              : event->type() == QEvent::WindowStateChange;
+    if (changed && (watched == &m_window || watched == m_watchedHandle))
+        FollowManager();
+    if (watched == m_watchedHandle)
+        return QObject::eventFilter(watched, event);
     if (watched != &m_window || !IsInside())
         return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::Resize)

@@ -13,6 +13,8 @@
 #include "platform/wintypes.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include <QObject>
 #include <QPointer>
@@ -64,6 +66,13 @@ public:
     void Resize(bool grows, const std::function<void()>& resize);
     // The window's own size, before the book went inside a larger window.
     QSize OwnSize() const;
+    // The manager gave the held window back its size itself (its restore, a key, a double-click on
+    // a title) while the book was grown: `letGo` sizes the book back as the Size button does.
+    void SetLetGoHandler(std::function<void()> letGo) { m_letGo = std::move(letGo); }
+    // The stage, not the window manager, decides the window's size now: the book stands inside,
+    // or the window waits for the manager to let it go before it takes the book's size and place.
+    // A resize meanwhile is the manager's, not the user's.
+    bool SizesTheWindow() const { return IsInside() || m_awaitingLetGo; }
 
     // The book stands inside a larger window (painted round or held): the program places and
     // sizes it there itself.
@@ -82,7 +91,15 @@ private:
     void Restage(bool wasInside);
     void EnterInside();
     void LeaveInside();
-    void TakeOwnSizeOnceLetGo();
+    // Every way back to "the window restored" ends here: the window takes the book's size at its
+    // own place, at once or once the manager has let the maximized window go.
+    void GiveBackOwnPlace();
+    // The manager's state changed, or the window's size or place did: a held window it let go
+    // of, or a window that waited for it, is given back its own size.
+    void FollowManager();
+    // The window system holds the window maximized: as the X server last heard from the
+    // manager, or as the platform reported.
+    bool ManagerHoldsMaximized() const;
     void PaintColor(COLORREF color);
     void CentreBook();
     // The book's place inside the window, kept wholly within it as far as its size allows.
@@ -95,7 +112,17 @@ private:
     QPointer<QWidget> m_book;
     bool m_painted = false;
     bool m_held = false;
-    bool m_sizeWhenLetGo = false;  // the window takes the book's size once the manager lets it go
+    bool m_awaitingLetGo = false;   // the window takes the book's size once the manager lets it go
+    bool m_seenMaximized = false;     // the manager has maximized the held window
+    bool m_resizedByManager = false;  // or has given it another size
+    QSize m_reportedSize;  // the window's size as the X server last told it
+    // Where the maximize was asked in the stream of requests to the X server, and whether the
+    // manager has changed the window's state since.
+    std::optional<uint32_t> m_maximizeAsked;
+    bool m_stateChangedSinceAsked = false;
+    std::function<void()> m_letGo;
+    QPointer<QObject> m_watchedHandle;
+    std::unique_ptr<QObject> m_stateWatch;  // the X server's word on the window's state
     COLORREF m_color = 0;
     QPoint m_windowPos;  // the window's own place and size, given back on coming out
     QSize m_ownSize;

@@ -229,10 +229,12 @@ void CZELView::ToggleSize(int screenWidth) {
     const QPoint at = ScreenRect().topLeft();
     RECT rect{at.x(), at.y(), at.x() + next.width(), at.y() + next.height()};
     const auto resize = [&] { m_frame->UpdateFrameRegion(1, rect); };
-    // The stage keeps a grown book within the area the compositor leaves free.
-    if (CBookStage* stage = m_frame->BookStage())
+    // The stage keeps a grown book within the area the compositor leaves free; a manager that
+    // gives the window back its size itself gives the book its own size too.
+    if (CBookStage* stage = m_frame->BookStage()) {
+        stage->SetLetGoHandler([this] { LetGoOfArea(); });
         stage->Resize(grows, resize);
-    else
+    } else
         resize();
     if (m_style.centreAfterSizeToggle) {
         if (const QScreen* screen = window()->screen()) {

@@ -301,8 +301,9 @@ void CMainFrame::UpdateFrameRegion(int form, RECT& rect) {
     m_bookStage.Shape(m_regions[form == 1 ? 1 : 0]);
     m_form = form == 1 ? 1 : 0;
     if (m_view) {
-        // Inside a larger window (the painted backdrop, a held book) the stage has placed the view.
-        if (!m_bookStage.IsInside())
+        // Inside a larger window (the painted backdrop, a held book), or in one the manager has
+        // yet to let go, the stage has placed the view.
+        if (!m_bookStage.SizesTheWindow())
             m_view->setGeometry(QWidget::rect());
         platform::SendUserMessage(m_view, UM_RELAYOUT, static_cast<WPARAM>(m_form), 0);
     }
@@ -338,10 +339,10 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     // Where the window manager resizes the window itself (a drag on an edge it runs), the size
     // it gave still follows the player's size rule once the resize has settled.
-    if (m_bookStage.IsInside() || event->size() == QSize(m_window.Width(), m_window.Height()))
+    if (m_bookStage.SizesTheWindow() || event->size() == QSize(m_window.Width(), m_window.Height()))
         return;
     QTimer::singleShot(0, this, [this] {
-        if (m_bookStage.IsInside() || size() == QSize(m_window.Width(), m_window.Height()))
+        if (m_bookStage.SizesTheWindow() || size() == QSize(m_window.Width(), m_window.Height()))
             return;
         RECT given{x(), y(), x() + width(), y() + height()};
         UpdateFrameRegion(m_form, given);

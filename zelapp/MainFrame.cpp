@@ -338,7 +338,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     // With the book inside a larger window (the backdrop painted round it, or held within the
     // compositor's area) the window is not the book: the stage keeps the album view at the
     // book's place and size.
-    if (m_bookStage.IsInside())
+    if (m_bookStage.SizesTheWindow())
         return;
     for (QWidget* view : {m_pOrgView, m_pAlbumView}) {
         if (view)
@@ -348,7 +348,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
     // it gave still follows the size rule, once the resize has settled.
     if (event->size() != QSize(m_rcWindow.Width(), m_rcWindow.Height())) {
         QTimer::singleShot(0, this, [this] {
-            if (m_bookStage.IsInside() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
+            if (m_bookStage.SizesTheWindow() || size() == QSize(m_rcWindow.Width(), m_rcWindow.Height()))
                 return;
             RECT given{x(), y(), x() + width(), y() + height()};
             UpdateFrameRegion(m_nRegionForm, given);

@@ -72,8 +72,11 @@ bool AskWindowManagerToMove(QWidget& window, Qt::Edges edges) {
         const SystemMoveRequest& systemMove = CurrentStandIn().systemMove;
         return systemMove && systemMove(*handle, edges);
     }
-    // Qt's X11 plugin sends _NET_WM_MOVERESIZE where the manager names it, and answers false
-    // where it does not.
+    // Qt's X11 plugin sends _NET_WM_MOVERESIZE where the manager named it when the program
+    // started, and answers false where it did not; a manager that has ended since still seems to
+    // name it, and nobody would answer the request.
+    if (WindowSystemName() == "xcb" && !X11ManagerSupports({"_NET_WM_MOVERESIZE"}))
+        return false;
     return edges ? handle->startSystemResize(edges) : handle->startSystemMove();
 }
 

@@ -16,10 +16,11 @@ namespace testenv {
 
 // A private X server; it picks a free display number itself and says which. With
 // `ownSession` it runs in a session of its own, as a desktop's display server does: busy
-// programs of the caller's session do not share their processor time with it.
+// programs of the caller's session do not share their processor time with it. `screen` is the
+// screen's size and depth as Xvfb takes it ("1366x768x24" for a laptop's).
 class PrivateDisplay {
 public:
-    explicit PrivateDisplay(bool ownSession = false) {
+    explicit PrivateDisplay(bool ownSession = false, const std::string& screen = "1280x1024x24") {
         int ready[2];
         if (pipe2(ready, O_CLOEXEC) != 0)
             return;
@@ -28,7 +29,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, ready[1], 3);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> args = {"Xvfb", "-displayfd",   "3",         "-screen",
-                                         "0",    "1280x1024x24", "-nolisten", "tcp"};
+                                         "0",    screen,      "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);

@@ -68,6 +68,24 @@ AlbumFiles PlayableAlbum(const std::string& settings) {
             {"pocketreel/bkhead1_l.bmp", Bmp(1008, 36, 0x0000ff)}};
 }
 
+AlbumFiles ToolbarAlbum(const std::string& moreAttributes) {
+    std::string ini = "[attrib]\r\ninterval=1\r\n" + moreAttributes + "[btnzel]\r\nbtnnums=10\r\n";
+    for (int slot = 0; slot <= 10; ++slot) {
+        ini += "[btnnums" + std::to_string(slot) + "]\r\n";
+        ini += "id=" + std::to_string(slot == 7 ? 0 : 1800 + slot) + "\r\n";
+        ini += "on=b" + std::to_string(slot) + "_on\r\noff=b" + std::to_string(slot) + "\r\n";
+    }
+    AlbumFiles album = PlayableAlbum(ini);
+    for (int slot = 0; slot <= 10; ++slot) {
+        const std::string name = "b" + std::to_string(slot);
+        for (const std::string folder : {"bkimage/", "pocketreel/"}) {
+            album[folder + name + ".bmp"] = Bmp(20, 18, 0x336699);
+            album[folder + name + "_on.bmp"] = Bmp(20, 18, 0x6699cc);
+        }
+    }
+    return album;
+}
+
 bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -29,6 +29,10 @@ std::string Bmp(int width, int height, unsigned rgb);
 // both settings files with `settings`, inside page and skin.
 AlbumFiles PlayableAlbum(const std::string& settings);
 
+// The album's toolbar: every slot of the players' row (the Size button's too), pictures in both
+// players' folders; `moreAttributes` joins the settings' [attrib] section.
+AlbumFiles ToolbarAlbum(const std::string& moreAttributes = "");
+
 // Writes a ZIP archive holding the files (names stored as given, no check) at path.
 bool WriteAlbumArchive(const std::string& path, const AlbumFiles& files);
 

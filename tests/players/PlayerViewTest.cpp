@@ -26,29 +26,6 @@ using namespace playertest;
 
 namespace {
 
-// The album's toolbar: every slot of the players' row, pictures in both players' folders.
-std::string ToolbarSettings(const std::string& moreAttributes = "") {
-    std::string ini = "[attrib]\r\ninterval=1\r\n" + moreAttributes + "[btnzel]\r\nbtnnums=10\r\n";
-    for (int slot = 0; slot <= 10; ++slot) {
-        ini += "[btnnums" + std::to_string(slot) + "]\r\n";
-        ini += "id=" + std::to_string(slot == 7 ? 0 : 1800 + slot) + "\r\n";
-        ini += "on=b" + std::to_string(slot) + "_on\r\noff=b" + std::to_string(slot) + "\r\n";
-    }
-    return ini;
-}
-
-AlbumFiles ToolbarAlbum(const std::string& moreAttributes = "") {
-    AlbumFiles album = PlayableAlbum(ToolbarSettings(moreAttributes));
-    for (int slot = 0; slot <= 10; ++slot) {
-        const std::string name = "b" + std::to_string(slot);
-        for (const std::string folder : {"bkimage/", "pocketreel/"}) {
-            album[folder + name + ".bmp"] = Bmp(20, 18, 0x336699);
-            album[folder + name + "_on.bmp"] = Bmp(20, 18, 0x6699cc);
-        }
-    }
-    return album;
-}
-
 class PlayerViewTest : public PlayerAlbumTest {
 protected:
     // The player started on the album and shown, as the program shows it.

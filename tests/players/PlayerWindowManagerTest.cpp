@@ -8,9 +8,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <cstring>
-#include <sstream>
-
 #include "core/formats/AlbumPackage.h"
 #include "tests/common/ChildProgram.h"
 #include "tests/common/PrivateDisplay.h"
@@ -18,61 +15,9 @@
 #include "tests/common/StandInWindowManager.h"
 #include "tests/common/WaitLimits.h"
 #include "tests/players/AlbumFixture.h"
+#include "tests/players/PlayerOnDisplay.h"
 
 using namespace playertest;
-
-namespace {
-
-struct WindowPlace {
-    unsigned long window = 0;
-    QRect geometry;
-};
-
-// Where a window is, as the X server holds it.
-QRect WindowGeometry(const std::string& display, unsigned long window) {
-    std::istringstream shell(
-        testenv::OnDisplay(display, "xdotool", {"getwindowgeometry", "--shell", QString::number(window)}));
-    int x = 0, y = 0, width = 0, height = 0;
-    for (std::string line; std::getline(shell, line);) {
-        const auto value = [&](const char* name) {
-            return line.rfind(name, 0) == 0 ? std::stoi(line.substr(strlen(name))) : -1;
-        };
-        if (const int v = value("X="); v >= 0) x = v;
-        if (const int v = value("Y="); v >= 0) y = v;
-        if (const int v = value("WIDTH="); v >= 0) width = v;
-        if (const int v = value("HEIGHT="); v >= 0) height = v;
-    }
-    return QRect(x, y, width, height);
-}
-
-// The player's main window (its largest shown one: a page turn shows a strip below the book) and
-// where it is.
-WindowPlace ShownWindow(const std::string& display, pid_t pid) {
-    WindowPlace largest;
-    std::istringstream windows(
-        testenv::OnDisplay(display, "xdotool", {"search", "--onlyvisible", "--pid", QString::number(pid)}));
-    for (std::string line; std::getline(windows, line);) {
-        const unsigned long window = std::stoul(line);
-        const QRect geometry = WindowGeometry(display, window);
-        if (geometry.width() * geometry.height() > largest.geometry.width() * largest.geometry.height())
-            largest = {window, geometry};
-    }
-    return largest;
-}
-
-// A left-button drag on the display's pointer from `from` (screen coordinates) by `by`.
-void PointerDrag(const std::string& display, QPoint from, QPoint by) {
-    const auto tool = [&](const QStringList& arguments) { testenv::OnDisplay(display, "xdotool", arguments); };
-    tool({"mousemove", QString::number(from.x()), QString::number(from.y())});
-    tool({"mousedown", "1"});
-    for (int step = 1; step <= 4; ++step) {
-        const QPoint at = from + by * step / 4;
-        tool({"mousemove", QString::number(at.x()), QString::number(at.y())});
-    }
-    tool({"mouseup", "1"});
-}
-
-}  // namespace
 
 TEST(PlayerWindowManager, ADragAsksTheManagerToMoveThePlayerWhereItOffersToAndMovesItElsewhere) {
     for (const char* tool : {"Xvfb", "xdotool"})

@@ -201,6 +201,49 @@ TEST_F(PlayerWindowTest, TheSizeButtonKeepsTheBookWithinALaptopsScreen) {
         }
 }
 
+// What the window gives the window system holds no pixel of the skin's mask colour at any step
+// of a Size and back, with a drag of the grown book between: where the window system does not cut
+// the window (a Wayland compositor, XWayland's) every pixel drawn is shown, and the skin's red
+// margin left of the book must stay transparent while the window is grown, held and let go.
+TEST_F(PlayerWindowTest, NoFrameOfASizeAndBackShowsTheSkinsMaskColour) {
+    if (!testenv::OnLaptopScreen()) return;
+    const WindowSystemStandIn systems[] = {{.name = "wayland"}, {.name = "xcb", .xwayland = true}};
+    const auto maskColoured = [](QWidget& window) {
+        QApplication::processEvents();
+        const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                count += (shown.pixel(x, y) | 0xFF000000) == kMaskColour;
+        return count;
+    };
+    for (const WindowSystemStandIn& system : systems)
+        for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
+            SCOPED_TRACE(system.name.toStdString() + (system.xwayland ? " (XWayland) " : " ") +
+                         std::to_string(static_cast<int>(kind)));
+            StandInWindowSystemAs(system);
+            const auto frame = Start(kind);
+            CZELView& view = *frame->View();
+            const QSize own = view.size();
+            EXPECT_EQ(maskColoured(*frame), 0) << "as opened";
+            view.OnCommand(ID_SIZE);
+            EXPECT_EQ(maskColoured(*frame), 0) << "grown, before the window system's answer";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isMaximized() && frame->rect().contains(view.geometry()); },
+                                        testenv::kEventLimitMs));
+            EXPECT_EQ(maskColoured(*frame), 0) << "grown, held in the maximized window";
+            testenv::Drag(view, QPoint(2, view.height() / 2), QPoint(-40, 30),
+                          [&] { EXPECT_EQ(maskColoured(*frame), 0) << "halfway through a drag of the book"; });
+            EXPECT_EQ(maskColoured(*frame), 0) << "dragged";
+            for (int press = 0; press < 6 && view.width() > own.width(); ++press) {
+                view.OnCommand(ID_SIZE);
+                EXPECT_EQ(maskColoured(*frame), 0) << "after Size press " << press;
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame->size() == own; }, testenv::kEventLimitMs));
+            EXPECT_EQ(maskColoured(*frame), 0) << "given back its size";
+            frame->close();
+        }
+}
+
 // The grown book held within the compositor's area stands in a maximized window, which no
 // compositor moves: the player moves the book inside it. The book follows the pointer with
 // nothing drawn over it, and no pointer grab is asked for, which Wayland grants to popups only.
