@@ -57,21 +57,18 @@ bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAft
     const int fd = room ? ::open(oldForm.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
     uint64_t size = 0;
     if (fd >= 0 && MayBeWrittenOver(fd, size)) {
-        // A hidden name the leftover clean-up knows by the walk's mark, beside the new form.
+        // A hidden name the leftover clean-up knows by the walk's mark, beside the new form. The
+        // old form takes it itself: an empty file made first to hold the name would be one more
+        // file made and removed for each photo, in the folder every worker writes in.
         const std::filesystem::path path(oldForm);
         std::string hidden;
-        const int made = platform::CreateMarkedFile(
-            path.parent_path().string(), WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()),
-            hidden, m_nameKey);
-        if (made >= 0)
-            ::close(made);
-        if (made >= 0 && std::rename(oldForm.c_str(), hidden.c_str()) == 0) {
+        if (platform::RenameUnderMarkedName(
+                oldForm, path.parent_path().string(),
+                WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()), hidden, m_nameKey) == 0) {
             std::lock_guard lock(m_mutex);
             m_kept.push_back({hidden, fd, size, ++m_retirements});
             return true;
         }
-        if (made >= 0)
-            ::unlink(hidden.c_str());
     }
     if (fd >= 0)
         ::close(fd);
