@@ -33,8 +33,10 @@ public:
     // `wait` it waits for the flush; without, it answers nothing while the flush goes on.
     std::optional<int> TakeOldest(bool wait);
 
-    // How many files are flushed at once at most.
-    static constexpr size_t kMostAtOnce = 4;
+    // How many files are flushed at once at most. Two took most of the gain; with four the
+    // disk's queue grew deep enough that the program's window, beside busy programs, waited
+    // behind it longer than anything else on the machine did.
+    static constexpr size_t kMostAtOnce = 2;
 
 private:
     void Work();
