@@ -1,6 +1,8 @@
 #include "platform/FlushQueue.h"
 #include "platform/UnnamedFile.h"
 
+#include <system_error>
+
 namespace platform {
 
 FlushQueue::~FlushQueue() {
@@ -9,19 +11,28 @@ FlushQueue::~FlushQueue() {
         m_stopping = true;
     }
     m_changed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    for (std::thread& thread : m_threads)
+        thread.join();
 }
 
 void FlushQueue::Hand(int fd) {
     {
         std::lock_guard lock(m_mutex);
         m_entries.push_back({fd, std::nullopt});
-        ++m_unflushed;
+        // A thread for each file waiting for its flush to begin, as many as there may be: started
+        // by the thread that copies, each runs at that thread's priority. A thread that cannot
+        // be started leaves the file to those there are (the first always is).
+        const uint64_t waiting = m_taken + m_entries.size() - m_started;
+        if (waiting > m_idle && m_threads.size() < kMostAtOnce) {
+            try {
+                m_threads.emplace_back([this] { Work(); });
+                ++m_idle;
+            } catch (const std::system_error&) {
+                if (m_threads.empty())
+                    throw;
+            }
+        }
     }
-    // Started by the thread that copies, it runs at that thread's priority.
-    if (!m_thread.joinable())
-        m_thread = std::thread([this] { Work(); });
     m_changed.notify_all();
 }
 
@@ -33,23 +44,26 @@ std::optional<int> FlushQueue::TakeOldest(bool wait) {
         return std::nullopt;
     const int error = *m_entries.front().error;
     m_entries.pop_front();
+    ++m_taken;
     return error;
 }
 
 void FlushQueue::Work() {
     std::unique_lock lock(m_mutex);
+    const auto waiting = [this] { return m_started < m_taken + m_entries.size(); };
     for (;;) {
-        m_changed.wait(lock, [this] { return m_unflushed > 0 || m_stopping; });
-        if (m_unflushed == 0)
+        m_changed.wait(lock, [&] { return waiting() || m_stopping; });
+        if (!waiting())
             return;
-        const size_t next = m_entries.size() - m_unflushed;
-        const int fd = m_entries[next].fd;
+        const uint64_t mine = m_started++;
+        --m_idle;
+        const int fd = m_entries[mine - m_taken].fd;
         lock.unlock();
         const int error = FlushBeforeName(fd);
         lock.lock();
-        // Entries only leave from the front once flushed, so this one kept its place.
-        m_entries[m_entries.size() - m_unflushed].error = error;
-        --m_unflushed;
+        // A result is taken only once its flush is over, so this entry kept its place.
+        m_entries[mine - m_taken].error = error;
+        ++m_idle;
         m_changed.notify_all();
     }
 }

@@ -1,4 +1,5 @@
 #include "platform/MarkedNameLog.h"
+#include "platform/RenameWithoutReplacing.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -147,6 +148,16 @@ int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& pr
         return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW);
     });
     return linked == 0 ? 0 : errno;
+}
+
+int RenameUnderMarkedName(const std::string& from, const std::string& folder, const std::string& prefix,
+                          std::string& path, uint64_t key) {
+    const int renamed = UnderFreshName(folder, prefix, path, key, [&](const std::string& candidate) {
+        const int error = RenameWithoutReplacing(from, candidate);
+        errno = error;
+        return error == 0 ? 0 : -1;
+    });
+    return renamed == 0 ? 0 : errno;
 }
 
 }  // namespace platform

@@ -69,4 +69,9 @@ int CreateMarkedFile(const std::string& folder, const std::string& prefix, std::
 int LinkUnderMarkedName(int fd, const std::string& folder, const std::string& prefix, std::string& path,
                         uint64_t key = 0);
 
+// Renames `from` to such a name in `folder` (on its file system), noted before it appears, without
+// making a file first; answers 0 and sets `path`, or an errno.
+int RenameUnderMarkedName(const std::string& from, const std::string& folder, const std::string& prefix,
+                          std::string& path, uint64_t key = 0);
+
 }  // namespace platform

@@ -21,14 +21,18 @@ void RunGuarded(const std::function<void()>& work) {
 COrderedWorkers::COrderedWorkers(int threads) {
     // Two jobs per thread keep every worker busy while the reports of the head run.
     m_maxInFlight = static_cast<size_t>(std::max(threads, 1)) * 2;
-    if (threads <= 1)
+    m_wantedThreads = threads > 1 ? static_cast<size_t>(threads) : 0;
+}
+
+void COrderedWorkers::StartThreadIfWanted() {
+    if (m_threads.size() >= m_wantedThreads)
         return;
     try {
-        for (int t = 0; t < threads; ++t)
-            // At the program's own priority: the user waits for the walk (platform/ThreadPriority.h).
-            m_threads.emplace_back([this] { Work(); });
+        // At the program's own priority: the user waits for the walk (platform/ThreadPriority.h).
+        m_threads.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
         // The threads that started share the jobs; with none, the jobs run in place.
+        m_wantedThreads = m_threads.size();
     }
 }
 
@@ -54,6 +58,9 @@ int COrderedWorkers::AvailableCores() {
 void COrderedWorkers::Submit(std::function<void()> work, std::function<void()> report) {
     auto job = std::make_shared<Job>();
     job->report = std::move(report);
+    // A thread per job until all are there: the first job starts once its thread has, not once
+    // every thread of a many-core machine has (tens of milliseconds on a busy one).
+    StartThreadIfWanted();
     if (m_threads.empty()) {
         RunGuarded(work);
         job->report();

@@ -14,7 +14,8 @@
 
 class COrderedWorkers {
 public:
-    // `threads` of 1 or less runs every job on the submitting thread.
+    // `threads` of 1 or less runs every job on the submitting thread; more are started one per
+    // submitted job until there are `threads`.
     explicit COrderedWorkers(int threads);
     // Waits for every job and runs the reports still pending.
     ~COrderedWorkers();
@@ -40,6 +41,8 @@ private:
     };
 
     void Work();
+    // Starts one more thread while fewer than wanted run.
+    void StartThreadIfWanted();
     // Runs the reports of the finished jobs at the head; with `wait`, waits for the head first.
     void ReportFinished(bool wait);
 
@@ -48,7 +51,8 @@ private:
     std::condition_variable m_jobDone;
     std::deque<std::shared_ptr<Job>> m_queued;   // not yet taken by a worker
     std::deque<std::shared_ptr<Job>> m_inOrder;  // every job not yet reported
-    std::vector<std::thread> m_threads;
+    std::vector<std::thread> m_threads;  // started as the jobs come
+    size_t m_wantedThreads = 0;
     size_t m_maxInFlight = 1;
     bool m_stopping = false;
 };

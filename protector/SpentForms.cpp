@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include "core/files/FileUtils.h"
 #include "platform/MarkedNameLog.h"
@@ -16,6 +19,9 @@
 #include "protector/WalkFlush.h"
 
 namespace {
+
+// How many kept forms are removed at once at the walk's end: beyond a few the disk sets the pace.
+constexpr size_t kMostRemovers = 8;
 
 // Only a file that is nothing but this photo may be written over: a second link would show the
 // next photo's bytes under another name, another owner's file or one with attributes (labels,
@@ -51,21 +57,18 @@ bool CSpentForms::Retire(const std::string& oldForm, const std::string& namedAft
     const int fd = room ? ::open(oldForm.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
     uint64_t size = 0;
     if (fd >= 0 && MayBeWrittenOver(fd, size)) {
-        // A hidden name the leftover clean-up knows by the walk's mark, beside the new form.
+        // A hidden name the leftover clean-up knows by the walk's mark, beside the new form. The
+        // old form takes it itself: an empty file made first to hold the name would be one more
+        // file made and removed for each photo, in the folder every worker writes in.
         const std::filesystem::path path(oldForm);
         std::string hidden;
-        const int made = platform::CreateMarkedFile(
-            path.parent_path().string(), WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()),
-            hidden, m_nameKey);
-        if (made >= 0)
-            ::close(made);
-        if (made >= 0 && std::rename(oldForm.c_str(), hidden.c_str()) == 0) {
+        if (platform::RenameUnderMarkedName(
+                oldForm, path.parent_path().string(),
+                WalkHiddenPrefix(std::filesystem::path(namedAfter).filename().string()), hidden, m_nameKey) == 0) {
             std::lock_guard lock(m_mutex);
             m_kept.push_back({hidden, fd, size, ++m_retirements});
             return true;
         }
-        if (made >= 0)
-            ::unlink(hidden.c_str());
     }
     if (fd >= 0)
         ::close(fd);
@@ -140,8 +143,27 @@ void CSpentForms::RemoveAll() {
         std::lock_guard lock(m_mutex);
         kept.swap(m_kept);
     }
-    for (const Kept& form : kept) {
-        ::close(form.fd);
-        ::unlink(form.path.c_str());
+    // On a disk told of every freed block, each removal waits while the disk hears of a photo's
+    // worth of blocks, and a walk ends with about one kept form per worker: removed one after
+    // the other they held up the end of a 1 GiB walk by a third of a second; side by side the
+    // disk takes them together. The calling thread removes its share too, so every form goes
+    // even when no helper can be started.
+    std::atomic<size_t> next{0};
+    const auto removeForms = [&kept, &next] {
+        for (size_t i = next++; i < kept.size(); i = next++) {
+            ::close(kept[i].fd);
+            ::unlink(kept[i].path.c_str());
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t wanted = std::min(kept.size(), kMostRemovers) - std::min<size_t>(kept.size(), 1);
+    try {
+        while (helpers.size() < wanted)
+            helpers.emplace_back(removeForms);
+    } catch (const std::system_error&) {
+        // Fewer helpers: the forms left are shared among those there are.
     }
+    removeForms();
+    for (std::thread& helper : helpers)
+        helper.join();
 }

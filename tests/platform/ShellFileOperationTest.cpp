@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "tests/common/FileSizeLimit.h"
@@ -447,10 +449,12 @@ TEST(ShellFileOperationTest, TheNextCopyIsWrittenWhileTheLastIsPutOnTheDisk) {
     for (const std::string& source : sources)
         EXPECT_EQ(testenv::ReadFile(to + "/" + fs::path(source).filename().string()), testenv::ReadFile(source));
 
+    // The third photo's flush fails (it is the one a byte longer), whichever flush ends first.
+    ASSERT_TRUE(testenv::WriteFile(from + "/c", testenv::PatternBytes(64 * 1024 + 1, 'c')));
     to = testenv::MakeTempFolder("album");
-    calls = 0;
     platform::SetFlushBeforeName([&](int fd) {
-        if (++calls >= 3) {
+        struct stat copy {};
+        if (fstat(fd, &copy) == 0 && copy.st_size == 64 * 1024 + 1) {
             errno = EIO;
             return -1;
         }
@@ -462,6 +466,43 @@ TEST(ShellFileOperationTest, TheNextCopyIsWrittenWhileTheLastIsPutOnTheDisk) {
     std::sort(named.begin(), named.end());
     EXPECT_EQ(named, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(UnnamedFilesOpenIn(to), 0);
+}
+
+// Several copies go to the disk at once: flushes that wait together share the disk's
+// confirmation, where one after the other each waited for its own. Each copy still takes its
+// name with its own bytes.
+TEST(ShellFileOperationTest, SeveralCopiesArePutOnTheDiskAtOnce) {
+    const std::string from = testenv::MakeTempFolder("card");
+    std::vector<std::string> sources;
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        ASSERT_TRUE(testenv::WriteFile(from + "/" + name, testenv::PatternBytes(64 * 1024, name[0])));
+        sources.push_back(from + "/" + name);
+    }
+    struct Seam {
+        ~Seam() { platform::SetFlushBeforeName({}); }
+    } seam;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int underWay = 0;
+    bool together = false, gaveUp = false;
+    // The first flush waits for a second one to begin; a queue that flushes one file at a time
+    // never begins it, and the wait ends at its deadline.
+    platform::SetFlushBeforeName([&](int fd) {
+        {
+            std::unique_lock lock(mutex);
+            together = together || ++underWay >= 2;
+            changed.notify_all();
+            if (!gaveUp && !changed.wait_for(lock, std::chrono::seconds(10), [&] { return together; }))
+                gaveUp = true;
+            --underWay;
+        }
+        return ::fdatasync(fd);
+    });
+    const std::string to = testenv::MakeTempFolder("album");
+    EXPECT_EQ(RunFileOperation(Request(FO_COPY, sources, {to}, FOF_NOCONFIRMATION)).code, kFileOpOk);
+    EXPECT_TRUE(together) << "each flush began only once the one before it was over";
+    for (const std::string& source : sources)
+        EXPECT_EQ(testenv::ReadFile(to + "/" + fs::path(source).filename().string()), testenv::ReadFile(source));
 }
 
 // Two photos of one name from two folders: the second still finds the first in its place and
