@@ -170,7 +170,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void(X11WindowReport)> changed) {
+std::unique_ptr<QObject> WatchX11WindowState(unsigned long window,
+                                             std::function<void(X11WindowReport)> changed) {
     Display* display = ProgramDisplay();
     if (!display || !QCoreApplication::instance())
         return nullptr;

@@ -41,4 +41,5 @@ bool CameAfter(uint32_t sequence, uint32_t mark);
 // changed or its size was set, for as long as the answer lives, with what the server last told:
 // Qt reports a state only when it differs from the one it saw last, and a manager's quick
 // maximize and restore may come as none. Nothing where the program does not run on X11.
-std::unique_ptr<QObject> WatchX11WindowState(unsigned long window, std::function<void(X11WindowReport)> changed);
+std::unique_ptr<QObject> WatchX11WindowState(unsigned long window,
+                                             std::function<void(X11WindowReport)> changed);

@@ -414,6 +414,20 @@ int UnnamedFilesOpenIn(const std::string& folder) {
     return count;
 }
 
+// Five photos of 64 KiB in `from`, each of its own bytes; fewer where one could not be written.
+std::vector<std::string> FiveCopiesToMake(const std::string& from) {
+    std::vector<std::string> sources;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        if (testenv::WriteFile(from + "/" + name, testenv::PatternBytes(64 * 1024, name[0])))
+            sources.push_back(from + "/" + name);
+    return sources;
+}
+
+// The flush seam goes back to the plain flush when the test ends, however it ends.
+struct FlushSeamReset {
+    ~FlushSeamReset() { platform::SetFlushBeforeName({}); }
+};
+
 }  // namespace
 
 // While one copy is put on the disk the next one is written: a drop of many photos costs what
@@ -422,14 +436,9 @@ int UnnamedFilesOpenIn(const std::string& folder) {
 // photos before it have their names, none after it does, and nothing without a name is left.
 TEST(ShellFileOperationTest, TheNextCopyIsWrittenWhileTheLastIsPutOnTheDisk) {
     const std::string from = testenv::MakeTempFolder("card");
-    std::vector<std::string> sources;
-    for (const char* name : {"a", "b", "c", "d", "e"}) {
-        ASSERT_TRUE(testenv::WriteFile(from + "/" + name, testenv::PatternBytes(64 * 1024, name[0])));
-        sources.push_back(from + "/" + name);
-    }
-    struct Seam {
-        ~Seam() { platform::SetFlushBeforeName({}); }
-    } seam;
+    const std::vector<std::string> sources = FiveCopiesToMake(from);
+    ASSERT_EQ(sources.size(), 5u);
+    FlushSeamReset seam;
 
     std::string to = testenv::MakeTempFolder("album");
     std::atomic<bool> overlapped{false};
@@ -473,14 +482,9 @@ TEST(ShellFileOperationTest, TheNextCopyIsWrittenWhileTheLastIsPutOnTheDisk) {
 // name with its own bytes.
 TEST(ShellFileOperationTest, SeveralCopiesArePutOnTheDiskAtOnce) {
     const std::string from = testenv::MakeTempFolder("card");
-    std::vector<std::string> sources;
-    for (const char* name : {"a", "b", "c", "d", "e"}) {
-        ASSERT_TRUE(testenv::WriteFile(from + "/" + name, testenv::PatternBytes(64 * 1024, name[0])));
-        sources.push_back(from + "/" + name);
-    }
-    struct Seam {
-        ~Seam() { platform::SetFlushBeforeName({}); }
-    } seam;
+    const std::vector<std::string> sources = FiveCopiesToMake(from);
+    ASSERT_EQ(sources.size(), 5u);
+    FlushSeamReset seam;
     std::mutex mutex;
     std::condition_variable changed;
     int underWay = 0;

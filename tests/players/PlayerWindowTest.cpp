@@ -70,6 +70,12 @@ protected:
     CZELDoc document;
 };
 
+// A case's name in a failure's trace: the window system stood in for, and the player.
+std::string CaseName(const WindowSystemStandIn& system, PlayerKind kind) {
+    return system.name.toStdString() + (system.xwayland ? " (XWayland) " : " ") +
+           std::to_string(static_cast<int>(kind));
+}
+
 bool AnOutlineIsShown() {
     for (QWidget* widget : QApplication::allWidgets())
         if (qobject_cast<QRubberBand*>(widget) && widget->isVisible()) return true;
@@ -125,8 +131,7 @@ TEST_F(PlayerWindowTest, NothingOutsideTheBooksOutlineShowsTheSkinsMaskColour) {
     const WindowSystemStandIn systems[] = {{.name = "offscreen"}, {.name = "wayland"}, {.name = "xcb", .xwayland = true}};
     for (const WindowSystemStandIn& system : systems)
         for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
-            SCOPED_TRACE(system.name.toStdString() + (system.xwayland ? " (XWayland) " : " ") +
-                         std::to_string(static_cast<int>(kind)));
+            SCOPED_TRACE(CaseName(system, kind));
             StandInWindowSystemAs(system);
             const auto frame = Start(kind);
             ASSERT_FALSE(frame->mask().isEmpty());
@@ -219,8 +224,7 @@ TEST_F(PlayerWindowTest, NoFrameOfASizeAndBackShowsTheSkinsMaskColour) {
     };
     for (const WindowSystemStandIn& system : systems)
         for (const PlayerKind kind : {PlayerKind::Zelcab, PlayerKind::Pocketreel}) {
-            SCOPED_TRACE(system.name.toStdString() + (system.xwayland ? " (XWayland) " : " ") +
-                         std::to_string(static_cast<int>(kind)));
+            SCOPED_TRACE(CaseName(system, kind));
             StandInWindowSystemAs(system);
             const auto frame = Start(kind);
             CZELView& view = *frame->View();
