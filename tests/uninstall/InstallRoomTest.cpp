@@ -190,8 +190,9 @@ TEST(InstallRoom, AnInstallCutShortIsTakenBackByTheNextInstallAndTheUninstaller)
         insttest::InstallRun run = RunInstallScript(dataHome, ToolThatActsOnCall(cut.tool, cut.nth, cut.act), build);
         EXPECT_NE(run.exitCode, 0) << run.output;
         EXPECT_TRUE(fs::exists(dataHome + "/" + cut.left));
-        if (cut.tool == std::string("cp"))
+        if (cut.tool == std::string("cp")) {
             EXPECT_EQ(ScratchFoldersIn(temp).size(), 1u) << "killed while it copies from its scratch folder";
+        }
         run = RunInstallScript(dataHome, "", build);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_TRUE(LeftNothingBeside(dataHome));
