@@ -156,7 +156,7 @@ void CSpentForms::RemoveAll() {
         }
     };
     std::vector<std::thread> helpers;
-    const size_t wanted = std::min(kept.size(), kMostRemovers) - std::min<size_t>(kept.size(), 1);
+    const size_t wanted = kept.empty() ? 0 : std::min(kept.size(), kMostRemovers) - 1;
     try {
         while (helpers.size() < wanted)
             helpers.emplace_back(removeForms);

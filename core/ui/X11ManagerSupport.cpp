@@ -39,8 +39,13 @@ const LoadedXlib& Xlib() {
     return xlib;
 }
 
+// Qt's X11 connection; none where the program does not run on X11.
+const QNativeInterface::QX11Application* ProgramX11() {
+    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+}
+
 Display* ProgramDisplay() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto* x11 = ProgramX11();
     Display* display = x11 ? x11->display() : nullptr;
     return display && Xlib().Usable() ? display : nullptr;
 }
@@ -102,7 +107,7 @@ bool X11ManagerSupports(std::initializer_list<const char*> atoms) {
 }
 
 std::optional<uint32_t> X11RequestMark() {
-    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    const auto* x11 = ProgramX11();
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (!connection || !Xlib().noOperation)
         return std::nullopt;

@@ -195,16 +195,25 @@ TEST(JpegImage, AlbumPageStampHidesTheCameraData) {
     EXPECT_EQ(page.HorizontalDpi(), 96);  // the JFIF header's own density
 }
 
-// A disk that fills while the photo is saved: the save fails, the photo there stays whole and
-// nothing is left beside it.
-TEST(JpegImage, FullDiskKeepsTheOldFile) {
+namespace {
+
+// A 200x150 picture of noise from `seed`: JPEG cannot squeeze it, so its file is large.
+std::unique_ptr<CRaster> NoisyPicture(uint32_t seed) {
     auto image = std::make_unique<CRaster>(200, 150, 24, kImageUnknown);
-    uint32_t seed = 3;
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 200; ++x) {
             seed = seed * 1103515245u + 12345u;
             image->WritePixel(x, y, Bgr(BYTE(seed >> 24), BYTE(seed >> 16), BYTE(seed >> 8)), false);
         }
+    return image;
+}
+
+}  // namespace
+
+// A disk that fills while the photo is saved: the save fails, the photo there stays whole and
+// nothing is left beside it.
+TEST(JpegImage, FullDiskKeepsTheOldFile) {
+    const auto image = NoisyPicture(3);
     const std::string folder = testenv::MakeTempFolder("full");
     ASSERT_TRUE(testenv::WriteFile(folder + "/photo.jpg", "the old photo"));
     bool saved = true;
@@ -233,14 +242,7 @@ TEST(JpegImage, FullDiskKeepsTheOldFile) {
 // A save into a folder on a disk that is full names the disk, as every write of a photo into a
 // folder does; the old file stays.
 TEST(JpegImage, ASaveOnAFullDiskNamesTheDisk) {
-    auto image = std::make_unique<CRaster>(200, 150, 24, kImageUnknown);
-    uint32_t seed = 5;
-    for (int y = 0; y < 150; ++y)
-        for (int x = 0; x < 200; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            image->WritePixel(x, y, Bgr(BYTE(seed >> 24), BYTE(seed >> 16), BYTE(seed >> 8)),
-                              false);
-        }
+    const auto image = NoisyPicture(5);
     const std::string card = testenv::MakeTempFolder("full") + "/card";
     testenv::SmallFileSystem mounted(card, 64 * 1024);
     MOUNT_OR_SKIP(mounted);
